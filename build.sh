@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Panelwright build script.
+#   ./build.sh run [args...]   build, then start the program with the given arguments
+#   ./build.sh test [ctest args...]  build, then run the whole test suite
+#   ./build.sh bench           build, then run the benchmarks
+# BUILD_DIR chooses the build folder (default: build).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${BUILD_DIR:-$here/build}"
+cmd="${1:-}"
+[ $# -gt 0 ] && shift
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+          libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev
+          clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+build_tree() {
+    install_missing
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build" -j "$(nproc)"
+}
+
+case "$cmd" in
+    run)
+        build_tree
+        exec "$build/src/shell/panelwright" "$@"
+        ;;
+    test)
+        build_tree
+        cd "$build"
+        exec ctest --output-on-failure -j "$(nproc)" "$@"
+        ;;
+    bench)
+        build_tree
+        status=0
+        for b in "$build"/bench/bench_*; do
+            [ -x "$b" ] || continue
+            echo "== $(basename "$b")"
+            "$b" "$@" || status=1
+        done
+        exit $status
+        ;;
+    *)
+        echo "usage: ./build.sh run [args...] | test [ctest args...] | bench" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,88 @@
+#pragma once
+// Reader and writer of the Pascal-style component text in which diagrams are stored:
+//
+//   object Name: TClass
+//     Prop = value
+//     Sub.Dotted = value
+//     object Child: TChildClass
+//       ...
+//     end
+//   end
+//
+// Values: integers, floats, identifiers (True, clRed, taCenter ...), strings ('it''s', #13#10,
+// 'long' + continuation lines), sets [a, b], lists ( ... ), collections < item ... end >, binary
+// data { hex }. Properties are kept in their order, unknown ones included, and written back as read:
+// text written by WriteComponentText, read and written again, gives the same bytes.
+#include "platform/FileError.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pw {
+
+struct ComponentProperty;
+
+struct ComponentValue {
+    enum class Type { Integer, Float, String, Ident, Set, List, Collection, Binary };
+    Type type = Type::Ident;
+    QString text;                         // Integer/Float: as written; String: the decoded value; Ident: the name
+    QStringList setItems;                 // Set
+    std::vector<ComponentValue> items;    // List elements
+    // Collection: one entry per "item", each an ordered list of properties.
+    std::vector<std::vector<ComponentProperty>> collection;
+    QByteArray binary;                    // Binary
+
+    static ComponentValue Integer(qint64 v);
+    static ComponentValue Float(double v);   // written in the shortest form that reads back the same
+    static ComponentValue String(const QString& v);
+    static ComponentValue Ident(const QString& v);
+    static ComponentValue Bool(bool v) { return Ident(v ? QStringLiteral("True") : QStringLiteral("False")); }
+    static ComponentValue Set(const QStringList& v);
+    static ComponentValue Binary(const QByteArray& v);
+
+    qint64 toInt(bool* ok = nullptr) const;   // Integer (also $hex)
+    double toDouble(bool* ok = nullptr) const; // Integer or Float
+    bool toBool(bool* ok = nullptr) const;     // Ident True/False
+};
+
+struct ComponentProperty {
+    QString name;        // may be dotted: Font.Name
+    ComponentValue value;
+};
+
+struct ComponentObject {
+    QString keyword = QStringLiteral("object"); // "object", "inherited" or "inline"
+    QString name;        // may be empty: then written as "object TClass"
+    QString className;
+    std::vector<ComponentProperty> properties;
+    std::vector<ComponentObject> children;
+
+    const ComponentValue* find(const QString& propertyName) const; // case-insensitive
+    ComponentValue* find(const QString& propertyName);
+    void set(const QString& propertyName, const ComponentValue& value); // replaces in place or appends
+};
+
+// Limits that keep hostile input from exhausting memory or stack.
+constexpr int kMaxComponentNesting = 64;         // objects, lists and collections nested
+constexpr qsizetype kMaxComponentBinaryBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxComponentTextBytes = 64 * 1024 * 1024;
+
+class ComponentTextError : public FileError {
+public:
+    ComponentTextError(const QString& message, int line)
+        : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line) {}
+    int line() const { return m_line; }
+
+private:
+    int m_line;
+};
+
+// Reads one top-level object. Throws ComponentTextError with the 1-based line number.
+ComponentObject ReadComponentText(const QString& text);
+// Reads consecutive top-level objects (screen files hold several).
+std::vector<ComponentObject> ReadComponentTexts(const QString& text);
+// Writes one object; lines ended by CR LF, two blanks of indent per level.
+QString WriteComponentText(const ComponentObject& object);
+
+} // namespace pw

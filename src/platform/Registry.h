@@ -1,0 +1,20 @@
+#pragma once
+// Read-only emulation of the registry keys the system reads, from two INI files:
+// "Registry.ini" in the program data (HKEY_LOCAL_MACHINE) and "Registry.ini" in the user folder
+// (HKEY_CURRENT_USER). A key path such as "Software\Tessellon\quillC PRO for PIC" is an INI section;
+// a value name its key; the default value has the key "@".
+#include <QString>
+#include <initializer_list>
+#include <optional>
+
+namespace pw {
+
+enum class RegRoot { CurrentUser, LocalMachine };
+
+// Reads a value from one root. valueName empty = the key's default value.
+std::optional<QString> RegReadValue(RegRoot root, const QString& keyPath, const QString& valueName = {});
+// Reads a value, trying the roots in the order given; the first root that has it wins.
+std::optional<QString> RegReadValue(std::initializer_list<RegRoot> order, const QString& keyPath,
+                                    const QString& valueName = {});
+
+} // namespace pw
