@@ -1,0 +1,160 @@
+#pragma once
+// The store of the project settings. The settings dialog (TfrmOptions) shows these values; the
+// project reader fills them, the project writer and the code generator read them, always under
+// the names of the dialog's controls:
+//   check box / radio button -> bool        (EnableTPCheckBox, CodeRB, ...)
+//   edit / combo box         -> text        (DeviceCB, deviceClock, ADC_THRESHOLD, ...)
+//   combo box item list      -> <name>Items (CompilerCBItems, DeviceCBItems, ...)
+//   memo                     -> lines       (ADC_CODE_Memo, InitMCU_Memo, ...)
+//   labelled pin fields      -> LabeledEdit {caption, text, visible, enabled}
+// plus the dialog's own fields (CompilerKind, Arhitecture, ControllerName, ...).
+//
+// The handler chains that keep these values consistent live in SettingsController; the store
+// itself only answers queries. There is one store for the program (Settings()), but the class
+// can be instantiated freely (tests).
+#include "model/Boards.h"
+#include "model/Constants.h"
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace pw {
+
+// A labelled edit: the label caption is the connection name, the text the pin or value.
+struct LabeledEdit {
+    QString caption;
+    QString text;
+    bool visible = false;
+    bool enabled = true;
+    bool operator==(const LabeledEdit&) const = default;
+};
+
+constexpr int kConnectionFieldCount = 28;
+constexpr int kConnectionColumnRows = 14;
+
+// Texts of the settings the dialog shows.
+inline const QString kCustomBoard = QStringLiteral("Custom");
+inline const QString kTodo = QStringLiteral("Todo");
+
+class ProjectSettings {
+public:
+    ProjectSettings();
+    ProjectSettings(const ProjectSettings&) = delete;
+    ProjectSettings& operator=(const ProjectSettings&) = delete;
+
+    // ----- top panel -----
+    QString BoardCB;                 // "Custom" or a board name
+    QStringList BoardCBItems;        // "Custom", then the loaded boards
+    QString CompilerCB;              // one of the eighteen compiler names
+    QStringList CompilerCBItems;
+    // program options (kept in Settings.ini, not in the project)
+    bool cbGenerateCodeOnSave = true;
+    bool cbGenerate_CFG = true;
+    bool show_gen_code_cb = false;
+    bool cbShow_Warrning = true;
+    bool cb_auto_updates = true;
+    bool show_hint_objects = true;
+    int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
+
+    // ----- page "General" -----
+    QString DeviceCB;
+    QStringList DeviceCBItems;
+    QString deviceClock = QStringLiteral("8000000");
+    QStringList InitMCU_Memo;
+    QString ControllerCB;
+    QStringList ControllerCBItems;
+    QString SizeCB;                  // landscape "WxH"
+    QStringList SizeCBItems;
+    bool onePixelSpaceCB = false;
+
+    // ----- page "GLCD" -----
+    std::array<LabeledEdit, kConnectionFieldCount> LabeledEdits; // LabeledEdit0 .. LabeledEdit27
+    bool Connections_LBL = false;    // explanatory label visible (board layout)
+    bool ConnectionsBoardLayout = false; // false: the Custom grid; true: a board's two columns
+
+    // ----- page "Touch Panel" -----
+    bool EnableTPCheckBox = true;
+    QString READ_X_CH_NO, READ_Y_CH_NO, ADC_THRESHOLD;
+    QStringList ADC_CODE_Memo;
+    LabeledEdit DRIVEX_LEFT, DRIVEX_RIGHT, DRIVEX_LEFT_DIRECTION, DRIVEX_RIGHT_DIRECTION;
+    LabeledEdit DRIVEY_UP, DRIVEY_DOWN, DRIVEY_UP_DIRECTION, DRIVEY_DOWN_DIRECTION; // always hidden
+    bool Manual_RB = true;
+    bool Preset_RB = false;
+    QString XMIN_Edit, XMAX_Edit, YMIN_Edit, YMAX_Edit;
+
+    // ----- page "Resources" -----
+    bool CodeRB = true;
+    bool BinaryRB = false;
+    QString MediaCB;
+    QStringList MediaCBItems;
+    bool Jpeg2BmpCHB = true;
+    bool FileSystemCHB = true;
+    QStringList GlobalDeclMEMO, InitCodeMEMO, ReadCodeMEMO;
+
+    // ----- fields of the dialog -----
+    quint8 CompilerKind = 0;         // 1 C, 2 Pascal, 3 Basic, 0 not chosen
+    TArhitecture Arhitecture = _arUnknown;
+    quint8 PreviousCompilerKind = 0;
+    TArhitecture PreviousArhitecture = _arUnknown;
+    QString ControllerName;
+    int DisplayWidth = 0;            // pixels in the current screen's orientation; 0 until applied
+    int DisplayHeight = 0;
+    TBoard* CurrentBoard = nullptr;  // board of BoardCB, none for "Custom"
+    TExtMem* SelectedExtMem = nullptr;
+    BoardList Boards;
+    ControllerList Controllers;
+    std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
+    bool BoardModified = false;
+    bool SuppressConnectionRefresh = false;
+    QString FontWidthMode;           // compared with "WideFont" by the generator; never set
+
+    // Program-wide values the compiler change sets (SourceExtension is in Constants.h).
+    quint8 PreviousLanguage = 0;     // language before the last compiler change
+    QString CaptionHeightVar = QStringLiteral("caption_height");
+    QString CaptionLengthVar = QStringLiteral("caption_length");
+
+    // ----- enabled / visible states of the other controls, by control name -----
+    // Controls not recorded are enabled and visible.
+    bool IsEnabled(const QString& control) const { return !m_disabled.contains(control); }
+    void SetEnabled(const QString& control, bool enabled);
+    bool IsVisible(const QString& control) const { return !m_hidden.contains(control); }
+    void SetVisible(const QString& control, bool visible);
+
+    // ----- queries -----
+    quint8 GetCompilerKind() const { return CompilerKind; }
+    // Controller family 0..5 of ControllerName, names compared without regard to case.
+    quint8 GetControllerLibrary() const;
+    bool IsSpiController() const { return ControllerName.contains(QStringLiteral("SPI_")); }
+    // First visible connection field whose caption equals name (case-sensitive), or none.
+    const LabeledEdit* FindConnectionEdit(const QString& name) const;
+    LabeledEdit* FindConnectionEdit(const QString& name);
+    // Maps between board-file names and the touch-panel field names (direction 0 file to field,
+    // 1 field to file); other names come back unchanged; the direction pair maps only off ARM_ST.
+    QString TFTTP_to_GLCDTP(const QString& name, int direction) const;
+    // The touch-panel pin field of that name (DRIVEX_LEFT ... DRIVEY_DOWN_DIRECTION), or none.
+    LabeledEdit* TouchPanelEdit(const QString& fieldName);
+    const LabeledEdit* TouchPanelEdit(const QString& fieldName) const;
+    // The eight pin fields in the order the touch-panel group holds them (DRIVEY_ first).
+    std::array<LabeledEdit*, 8> TouchPanelEdits();
+    std::array<const LabeledEdit*, 8> TouchPanelEdits() const;
+    static const std::array<QString, 8>& TouchPanelEditNames();
+    // The first board named name (ignoring case), none for "Custom" or an unlisted name.
+    TBoard* FindBoard(const QString& name) const;
+    // The connection fields in the order the dialog's group holds them: 0, 1, 10..19, 2, 20..27, 3..9.
+    static const std::array<int, kConnectionFieldCount>& ConnectionFieldOrder();
+    // Label captions the generator names in its missing-field warning ("READ-X: A/D Channel", ...).
+    static QString LabelCaption(const QString& control);
+
+private:
+    QSet<QString> m_disabled;
+    QSet<QString> m_hidden;
+};
+
+// Family of a controller name (0..5), without regard to case.
+quint8 ControllerLibraryOf(const QString& controllerName);
+
+// The program's one settings store (the dialog's frmOptions), created on first use.
+ProjectSettings& Settings();
+
+} // namespace pw

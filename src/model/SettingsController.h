@@ -1,0 +1,236 @@
+#pragma once
+// The behaviour of the project settings dialog over its store (ProjectSettings): the handler
+// chains of the dialog's controls (CompilerCBChange, BoardCBChange, ControllerCBChange,
+// SizeCBChange, BoardDef_Change, ...), the board list and controller catalogue, the connection
+// fields, showing / OK / Cancel and Save Board As. The widget dialog binds to one controller and
+// forwards its controls' events here; the project reader calls the same methods.
+//
+// Selecting an entry of a combo box from code runs that box's change handler exactly as a user
+// selection does (SelectCombo*); the chains rely on it.
+//
+// What the settings must change outside the store (designer colours, the current screen's page,
+// highlighters, code views, the resource panel) goes through SettingsObserver, which the main
+// window implements.
+#include "model/ProjectSettings.h"
+#include "platform/ColorText.h"
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace pw {
+
+class IniFile;
+
+class SettingsObserver {
+public:
+    virtual ~SettingsObserver() = default;
+
+    // The designer's DrawColor and ClearColor.
+    virtual void SetDesignerColours(TColor drawColor, TColor clearColor) { (void)drawColor; (void)clearColor; }
+    // The generated-code views and the user-code editor take the highlighter of language 1..3.
+    virtual void SetCodeLanguage(int compilerKind) { (void)compilerKind; }
+
+    // The current screen, as far as the display size needs it.
+    virtual bool HasCurrentScreen() const { return false; }
+    virtual bool CurrentScreenIsPortrait() const { return false; }
+    // A display size was applied while a screen is current: the screen's snap grid becomes 1 x 1,
+    // the zoom selector takes zoomText ("400%" / "200%") and runs its change handler, the page of
+    // the current diagram becomes width x height display pixels (portrait page orientation), the
+    // diagram is refreshed and the screen tab bar follows the diagram.
+    virtual void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
+    {
+        (void)width; (void)height; (void)zoomText;
+    }
+    virtual void RepaintCurrentScreen() {}
+    // Every screen's diagram shows object hints or not.
+    virtual void SetScreensShowHint(bool show) { (void)show; }
+
+    // The project counts as modified.
+    virtual void ProjectModified() {}
+
+    // Resources stored externally: show the resource panel when its view action is checked, and
+    // while it is visible enable the locate button exactly when the binary resource file exists.
+    virtual void ShowResourcePanel() {}
+    virtual void HideResourcePanel() {}
+    virtual void RefreshLocateResourceButton() {}
+
+    // Yes to the missing S1D13700 library question: open the compiler's upgrade page.
+    virtual void OpenCompilerUpgradePage(const QString& compilerName) { (void)compilerName; }
+
+    // OK's follow-up steps.
+    virtual QString ProjectFileName() const { return {}; }
+    virtual void ConvertEventsCode() {}
+    virtual void SetOutputFolder(const QString& folder) { (void)folder; }
+    virtual void ShowGeneratedFiles() {}
+
+    // Shows the "Save Board As" dialog modally (see SaveBoardForm); returns 1 (new name),
+    // 10 (overwrite a listed board) or 2 (cancel) and the name typed.
+    virtual int ShowSaveBoardDialog(QString& boardName) { (void)boardName; return 2; }
+};
+
+// What Cancel restores, taken when the dialog is shown.
+struct SettingsSnapshot {
+    // BoardCB, CompilerCB, ControllerCB, DeviceCB, deviceClock, SizeCB, MediaCB, READ_X_CH_NO,
+    // READ_Y_CH_NO, ADC_THRESHOLD, XMIN_Edit, XMAX_Edit, YMIN_Edit, YMAX_Edit, in this order.
+    std::array<QString, 14> texts;
+    // CodeRB, BinaryRB, Jpeg2BmpCHB, FileSystemCHB, EnableTPCheckBox, cbShow_Warrning, Manual_RB, Preset_RB.
+    std::array<bool, 8> checks{};
+    // InitMCU_Memo, GlobalDeclMEMO, InitCodeMEMO, ReadCodeMEMO, ADC_CODE_Memo.
+    std::array<QStringList, 5> memos;
+    std::array<QString, 8> touchPanelTexts;           // TouchPanelEdits() order
+    std::vector<std::pair<int, QString>> connectionTexts; // visible connection fields
+};
+
+class SettingsController {
+public:
+    enum class Combo { BoardCB, CompilerCB, DeviceCB, ControllerCB, SizeCB, MediaCB };
+
+    explicit SettingsController(ProjectSettings& settings, SettingsObserver* observer = nullptr);
+
+    ProjectSettings& settings() { return s; }
+    const ProjectSettings& settings() const { return s; }
+    void SetObserver(SettingsObserver* observer) { m_observer = observer ? observer : &m_noObserver; }
+    SettingsObserver& observer() { return *m_observer; }
+
+    // ----- creation and the catalogues -----
+    // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
+    // when a program settings store is given, the program options.
+    void FormCreate(const IniFile* programSettings = nullptr);
+    void FormDestroy(IniFile* programSettings = nullptr);
+    void LoadBoards(bool useSaveDialogName);
+    void LoadControllers();
+    // The board name typed in the save-board dialog (LoadBoards(true) selects it).
+    QString SaveDialogBoardName;
+
+    // ----- compiler, device, board -----
+    static QString GetCompilerPath(const QString& compilerName);
+    void FillDevLists();
+    void FillDevicesCB(int arhitecture);
+    void CompilerCBChange();
+    void UpdateArchitecture();
+    void UpdateCompilerKind();
+    void SetCompilerKind(int kind);
+    void BoardCBChange();
+    void BoardCBSelect();
+    void SelectBoard(TBoard* board);
+    void SetBoardComponents(const QString& boardName);
+    void LoadCustomBoard();
+    TBoard* FindBoard(const QString& name) const { return s.FindBoard(name); }
+
+    // ----- controller and size -----
+    void ControllerCBChange();
+    void SizeCBChange();
+    void SetControllerName(const QString& name);
+    void SetDisplayWidth(int pixels) { s.DisplayWidth = pixels; }
+    void SetDisplayHeight(int pixels) { s.DisplayHeight = pixels; }
+    void ApplyDisplaySize(const QString& sizeText);
+    bool CompilerHasS1D13700Library() const;
+
+    // ----- connection fields and touch panel -----
+    void ChangeConnections();
+    void DrawGlcdEdits(const QStringList& connections);
+    void DrawTPEdits(const QStringList& connections);
+    void ReArrangeConnFields(const QString& boardName);
+    void EnableTPCheckBoxClick();
+    void Manual_RBClick();
+    void Preset_RBClick();
+    // sender: the control's name ("DeviceCB", "deviceClock", "LabeledEdit3", "DRIVEX_LEFT", ...).
+    void BoardDef_Change(const QString& sender);
+
+    // ----- resources and code boxes -----
+    void CodeRBClick();
+    void BinaryRBClick();
+    void MediaCBSelect();
+    void SelectExtMem(TExtMem* medium);
+    void LoadCodeMemos();
+    // sender: "InitMCU_Memo", "ADC_CODE_Memo", "GlobalDeclMEMO", "InitCodeMEMO" or "ReadCodeMEMO".
+    void MemoOnChange(const QString& sender);
+    QStringList* Memo(const QString& name);
+    // The template an empty code box receives in the present language (empty for none).
+    QStringList MemoTemplate(const QString& name) const;
+    void show_hint_objectsClick();
+    void AdvSettingsBTNClick();
+
+    // ----- showing, OK, Cancel, Save As -----
+    void FormShow();
+    void FormClose();
+    // Returns mrOk; steps as the dialog's OK button.
+    int Ok_BtnClick();
+    // Returns mrCancel; restores the snapshot.
+    int CancelBtnClick();
+    void SaveAsBtnClick();
+    void SaveBoardDefinition(const QString& path) const;
+    const SettingsSnapshot& SavedSettings() const { return m_snapshot; }
+
+    // ----- project board import -----
+    // True when the BOARD line of the project's information section names a listed board ("Custom"
+    // included); boardName receives that line's value.
+    bool IsProjectBoardKnown(const QString& projectFile, QString& boardName) const;
+    // Writes the project's board as a user board definition, reloads the boards and selects the last
+    // entry. Throws FileError (unsafe name, unreadable project, write failure).
+    void ImportBoardDefinition(const QString& projectFile, const QString& boardName);
+
+    // ----- combo boxes and edits from code (run the control's change handler) -----
+    void SetComboText(Combo combo, const QString& text);
+    // Selects the listed item equal to text without regard to case; false (nothing changes) when
+    // it is not listed.
+    bool SelectComboItem(Combo combo, const QString& text);
+    void SelectComboIndex(Combo combo, int index);
+    // Sets an edit's text and runs BoardDef_Change for it (deviceClock, READ_X_CH_NO, ...,
+    // LabeledEditN, DRIVEX_...).
+    void SetEditText(const QString& control, const QString& text);
+    // Sets a code box's lines and runs MemoOnChange for it.
+    void SetMemoLines(const QString& name, const QStringList& lines);
+
+    // Boards whose file failed to load and were reported (each is reported once).
+    const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
+
+private:
+    QString* ComboText(Combo combo);
+    QStringList* ComboItems(Combo combo);
+    void RunComboChange(Combo combo);
+    QString* EditText(const QString& control);
+    bool ControlVisibleAndEnabled(const QString& control) const;
+    void ShowMissingControllersFile() const;
+    void TakeSnapshot();
+    void FillDefaultConnectionGrid();
+    void ApplyArchitectureFromDevice();
+    bool SaveBoardAs();
+
+    ProjectSettings& s;
+    SettingsObserver m_noObserver;
+    SettingsObserver* m_observer;
+    SettingsSnapshot m_snapshot;
+    QSet<QString> m_reportedFailures;
+};
+
+// The eighteen compiler names in the order of the "Custom" board's list.
+const QStringList& CompilerNames();
+// The eleven controllers and the six sizes of the "Custom" board's lists.
+const QStringList& CustomControllerNames();
+const QStringList& CustomSizeNames();
+// Sizes a controller offers ("128x64", ...); empty for a name outside the table (exact comparison).
+QStringList ControllerSizes(const QString& controllerName);
+// Fixed device list of architecture 1..7 used when no compiler of it is installed.
+QStringList FixedDeviceList(int arhitecture);
+// The architecture a compiler name's last word gives (ignoring case); armWithStm picks ARM_ST.
+TArhitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
+// Language 1..3 of a compiler name by its family word (case-sensitive), 0 for none.
+int CompilerKindOfName(const QString& compilerName);
+// Board-file word of an architecture: "PIC", "DSPIC", ..., "ARM_ST" (upper case, "_ar" dropped).
+QString ArchitectureWord(TArhitecture arhitecture);
+// Architecture of a board's ARHITECTURE word (ignoring case), 0 for an unknown word.
+TArhitecture ArchitectureOfWord(const QString& word);
+// Black-on-white controllers: exactly "T6963C", "RA6963" and "S1D13700".
+bool IsBlackOnWhiteController(const QString& controllerText);
+
+// Program options in Settings.ini ("frmOptions" section, keys <control>_Checked).
+void LoadProgramOptions(ProjectSettings& settings, const IniFile& ini);
+void SaveProgramOptions(const ProjectSettings& settings, IniFile& ini);
+
+// The program's one controller over Settings(), created on first use.
+SettingsController& SettingsLogic();
+
+} // namespace pw

@@ -1,0 +1,55 @@
+#pragma once
+// The logic of the two small dialogs around the project settings: "Save Board As" (TfrmSaveBoard)
+// and "New Project" (TfrmNewProject). The widget dialogs bind their edits and buttons to these.
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+// TfrmSaveBoard: the board name edit with its invisible twin that undoes invalid keystrokes.
+class SaveBoardForm {
+public:
+    // Board names already listed (for the "Overwrite" caption); compared without regard to case.
+    explicit SaveBoardForm(QStringList listedBoards = {});
+
+    QString BoardNameAdvEdit;   // the name edit's text
+    QString HiddenAdvEdit;      // the last name handled
+    QString PreviousName;
+    bool OkBtnEnabled = false;
+    QString OkBtnCaption = QStringLiteral("OK"); // "OK" or "Overwrite"
+    int CaretPosition = 0;      // where the name edit's caret goes after an undo
+
+    void FormCreate() { PreviousName.clear(); }
+    void FormShow() { Check(); }
+    // The name edit's text became text (a keystroke or a paste).
+    void BoardNameAdvEditChange(const QString& text);
+    // 1 (new name) when the button reads "OK", else 10; call only while OkBtnEnabled.
+    int OkBtnClick() const { return OkBtnCaption == QStringLiteral("OK") ? 1 : 10; }
+
+    void SetListedBoards(const QStringList& boards) { m_listed = boards; }
+
+private:
+    void Check();
+    QStringList m_listed;
+};
+
+// A letter or "_" first, then letters, digits and "_" (ASCII).
+bool IsBoardIdentifier(const QString& name);
+
+// TfrmNewProject: the project file name edit and the OK checks.
+class NewProjectForm {
+public:
+    QString FileNameEdit;
+    QString HiddenFileNameEdit;
+    bool Ok_BtnEnabled = false;
+
+    // The folder "Projects" beside the program (in the user folder on this platform).
+    static QString ProjectsFolder();
+
+    void FileNameEditChange(const QString& text);
+    // 1: create (FileNameEdit holds the full path with ".pnwrt"), 2: cancel, 0: the dialog stays
+    // open. Asks and reports through the dialogs module. zoomTo100 runs before the result 1.
+    int Ok_BtnClick();
+};
+
+} // namespace pw
