@@ -1,0 +1,148 @@
+#include "model/CopyFolder.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pw {
+
+namespace {
+
+QString withTrailingSeparator(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool isValidMask(const QString& mask)
+{
+    return !mask.isEmpty() && !mask.contains(u'/') && !mask.contains(u'\\') && !mask.contains(QChar(0));
+}
+
+bool matchesWildcards(QStringView name, QStringView mask)
+{
+    // Greedy match with backtracking to the last "*": linear for masks with one star.
+    qsizetype n = 0, m = 0, starMask = -1, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == u'?' || mask[m].toCaseFolded() == name[n].toCaseFolded())) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask >= 0) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
+void createFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    if (!QDir().mkdir(folder))
+        throw FileError(QStringLiteral("Cannot create ") + folder);
+}
+
+bool isSkippedName(const QString& name)
+{
+    if (name.startsWith(u'.'))
+        return true;
+    const QString upper = name.toUpper();
+    return upper == u"RECYCLED" || upper == u"$RECYCLE";
+}
+
+// Writes the copy beside the target and renames it into place, so a failed copy leaves the older
+// target file as it was.
+bool copyFile(const QFileInfo& source, const QString& targetPath)
+{
+    QFile in(source.filePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0)
+            return false; // QSaveFile discards the temporary file
+        if (got == 0)
+            break;
+        if (out.write(buffer, got) != got)
+            return false;
+    }
+    if (!out.flush())
+        return false;
+    out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+    if (!out.commit())
+        return false;
+    // A read-only source must not give a read-only copy.
+    const auto permissions = source.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    QFile::setPermissions(targetPath, permissions);
+    return true;
+}
+
+// Copies into target, which exists.
+bool copyTree(const QString& source, const QString& target, const QString& mask, const QString& targetRoot)
+{
+    bool ok = true;
+    const QFileInfoList entries = QDir(source).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (isSkippedName(name))
+            continue;
+        const QString targetPath = target + name;
+        if (entry.isDir()) {
+            if (entry.canonicalFilePath() == targetRoot)
+                continue;
+            const QString subfolder = withTrailingSeparator(targetPath);
+            createFolder(subfolder);
+            ok = copyTree(withTrailingSeparator(entry.filePath()), subfolder, mask, targetRoot) && ok;
+        } else if (entry.isFile()) {
+            if (!MatchesFileMask(name, mask))
+                continue;
+            const QFileInfo existing(targetPath);
+            if (existing.isFile() && entry.lastModified() <= existing.lastModified())
+                continue;
+            if (!copyFile(entry, targetPath))
+                ok = false;
+        }
+        // Anything else (a pipe, a device, a dangling link) holds no file contents to copy.
+    }
+    return ok;
+}
+
+} // namespace
+
+bool MatchesFileMask(const QString& name, const QString& mask)
+{
+    if (matchesWildcards(name, mask))
+        return true;
+    return mask.endsWith(QStringLiteral(".*")) && !name.contains(u'.')
+        && matchesWildcards(name, QStringView(mask).chopped(2));
+}
+
+bool CopyFolder(const QString& source, const QString& target, const QString& mask)
+{
+    if (!isValidMask(mask)) {
+        dmDialogs().MessageBox(QStringLiteral("Invalid mask \"") + mask + QStringLiteral("\" entered, see documentation"),
+                               MsgIcon::Error, MsgButtons::Ok);
+        return false;
+    }
+    const QString targetFolder = withTrailingSeparator(target);
+    createFolder(targetFolder);
+    return copyTree(withTrailingSeparator(source), targetFolder, mask, QFileInfo(targetFolder).canonicalFilePath());
+}
+
+} // namespace pw

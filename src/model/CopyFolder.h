@@ -1,0 +1,21 @@
+#pragma once
+// Copies a folder tree file by file (the project's code folder next to a backup of the project).
+#include <QString>
+
+namespace pw {
+
+// Copies the files of the source tree whose names match mask into the target tree, replacing a
+// target file only when the source file is newer; copies arrive writable and keep the source's
+// modification time, so that a later copy again replaces only what changed. The target folder is
+// created when missing (its parent must exist); a target folder inside the source is not copied
+// into itself. The mask takes "*" (any run of characters) and "?" (one character), compared
+// without regard to case; a trailing ".*" also matches names without a dot, so "*.*" is every file.
+// Returns false when the mask is invalid (empty or holding a path separator; the user is told)
+// and when any file could not be copied (the others are still copied). Throws FileError
+// ("Cannot create " + folder) when a target folder cannot be created.
+bool CopyFolder(const QString& source, const QString& target, const QString& mask);
+
+// True when name matches mask in the sense above.
+bool MatchesFileMask(const QString& name, const QString& mask);
+
+} // namespace pw

@@ -1,0 +1,37 @@
+#pragma once
+// File-name helpers and the helpers that turn text into names of the target languages or check
+// that a file name can serve as one.
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+// The file-name part of a path ("/" and "\" both separate folders, "X:" is a drive), cut before its
+// first dot: "C:\Projects\My.Demo.pnwrt" gives "My". A name without a dot is returned whole.
+QString ExtractFileNameNoExt(const QString& path);
+
+// Appends to target (not cleared) every line strictly after the first line containing startMarker
+// and before the first later line containing endMarker (case-sensitive substring tests). Without a
+// start-marker line nothing is copied; without an end-marker line everything after the start line is.
+void CopyLinesBetween(const QStringList& lines, const QString& startMarker, const QString& endMarker,
+                      QStringList& target);
+
+// Gives name the extension ext (dot included): appended when it has none, replaced when it differs
+// (case-sensitive), otherwise name is returned unchanged. "Demo.PNWRT" gives "Demo.pnwrt".
+QString ForceFileExt(const QString& name, const QString& ext);
+
+// Every blank, "-", "+", "/" and ":" replaced by "_" (folder names made from a date and a time).
+QString SanitizeName(const QString& text);
+
+// A valid identifier of the target languages made from any text: dots removed, every other
+// character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when
+// the result would not start with a letter or "_". "1st.Font" gives "_1stFont".
+QString MakeIdentifier(const QString& text);
+
+// Checks that a file name can be used as an identifier in the generated code. kind is "project"
+// (".pnwrt" ignored), "picture" (".bmp" ignored) or "font" (any letter case; nothing ignored).
+// For an invalid project or picture name it tells the user why in a message box; for a font the
+// caller reports.
+bool ValidateIdentifierName(const QString& path, const QString& kind);
+
+} // namespace pw

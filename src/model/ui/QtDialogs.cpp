@@ -1,0 +1,197 @@
+#include "model/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pw {
+
+namespace {
+
+// A message box that, when told so, can only be left through one of its buttons: Escape and the
+// window's close box do nothing.
+class MessageDialog : public QMessageBox {
+public:
+    MessageDialog(bool closable, QWidget* parent)
+        : QMessageBox(parent), m_closable(closable)
+    {
+        if (!closable)
+            setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        labelDetailToggle();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_closable && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_closable) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    // QMessageBox labels the button that opens the detail text itself on every click. Its handler
+    // is connected anew when the box is shown, so ours, connected after that, has the last word.
+    void labelDetailToggle()
+    {
+        if (m_toggle)
+            return;
+        for (QAbstractButton* button : buttons()) {
+            if (buttonRole(button) == QMessageBox::ActionRole)
+                m_toggle = button;
+        }
+        if (!m_toggle)
+            return;
+        m_toggle->setText(QString::fromLatin1(ShowMoreInfoText));
+        connect(m_toggle, &QAbstractButton::clicked, this, [this] {
+            m_detailOpen = !m_detailOpen;
+            m_toggle->setText(QString::fromLatin1(m_detailOpen ? HideMoreInfoText : ShowMoreInfoText));
+        });
+    }
+
+    bool m_closable;
+    QAbstractButton* m_toggle = nullptr;
+    bool m_detailOpen = false;
+};
+
+// Texts of the system may end lines with LF CR or a lone CR; a label wants LF.
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QMessageBox::Icon messageIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int resultCode(QAbstractButton* clicked, const QMessageBox& box, int closed)
+{
+    switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return closed;
+    }
+}
+
+void setPlainLabel(QMessageBox& box, const char* objectName)
+{
+    if (auto* label = box.findChild<QLabel*>(QLatin1String(objectName)))
+        label->setTextFormat(Qt::PlainText);
+}
+
+int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                   bool closable, int closedResult, const QString& instruction, const QString& content,
+                   const QString& detail)
+{
+    MessageDialog box(closable, QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setIcon(icon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(instruction));
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        label->setFont(font);
+    }
+    if (!content.isEmpty()) {
+        box.setInformativeText(displayText(content));
+        setPlainLabel(box, "qt_msgbox_informativelabel");
+    }
+    box.setStandardButtons(buttons);
+    if (!detail.isEmpty())
+        box.setDetailedText(displayText(detail));
+    box.exec();
+    return resultCode(box.clickedButton(), box, closedResult);
+}
+
+} // namespace
+
+void QtDialogs::ShowErrorDialog(const QString& instruction, const QString& content, const QString& detail)
+{
+    showTaskDialog(QStringLiteral("Error"), QMessageBox::Critical, QMessageBox::Ok, true, mrOk,
+                   instruction, content, detail);
+}
+
+int QtDialogs::ShowConfirmDialog(const QString& instruction, const QString& content, const QString& detail)
+{
+    return showTaskDialog(QStringLiteral("Confirmation"), QMessageBox::Question,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, true, mrCancel,
+                          instruction, content, detail);
+}
+
+int QtDialogs::ShowWarningDialog(const QString& instruction, const QString& content, const QString& detail)
+{
+    return showTaskDialog(QStringLiteral("Warning"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                          false, mrNo, instruction, content, detail);
+}
+
+void QtDialogs::ShowInfoDialog(const QString& instruction, const QString& content, const QString& detail)
+{
+    showTaskDialog(QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, true, mrOk,
+                   instruction, content, detail);
+}
+
+int QtDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    int closedResult = mrOk;
+    bool closable = true;
+    switch (buttons) {
+    case MsgButtons::Ok: break;
+    case MsgButtons::OkCancel:
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
+        closedResult = mrCancel;
+        break;
+    case MsgButtons::YesNo: // like the system's own Yes/No boxes, one of the two has to be chosen
+        standard = QMessageBox::Yes | QMessageBox::No;
+        closedResult = mrNo;
+        closable = false;
+        break;
+    case MsgButtons::YesNoCancel:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        closedResult = mrCancel;
+        break;
+    }
+    MessageDialog box(closable, QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationName());
+    box.setIcon(messageIcon(icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    box.setStandardButtons(standard);
+    box.exec();
+    return resultCode(box.clickedButton(), box, closedResult);
+}
+
+} // namespace pw
