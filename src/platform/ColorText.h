@@ -33,11 +33,49 @@ constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
+// System colours: 0xFF000000 plus the index of the desktop colour they follow.
+constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | unsigned(index)); }
+constexpr TColor clScrollBar = SystemColor(0);
+constexpr TColor clBackground = SystemColor(1);
+constexpr TColor clActiveCaption = SystemColor(2);
+constexpr TColor clInactiveCaption = SystemColor(3);
+constexpr TColor clMenu = SystemColor(4);
+constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowFrame = SystemColor(6);
+constexpr TColor clMenuText = SystemColor(7);
+constexpr TColor clWindowText = SystemColor(8);
+constexpr TColor clCaptionText = SystemColor(9);
+constexpr TColor clActiveBorder = SystemColor(10);
+constexpr TColor clInactiveBorder = SystemColor(11);
+constexpr TColor clAppWorkSpace = SystemColor(12);
+constexpr TColor clHighlight = SystemColor(13);
+constexpr TColor clHighlightText = SystemColor(14);
+constexpr TColor clBtnFace = SystemColor(15);
+constexpr TColor clBtnShadow = SystemColor(16);
+constexpr TColor clGrayText = SystemColor(17);
+constexpr TColor clBtnText = SystemColor(18);
+constexpr TColor clInactiveCaptionText = SystemColor(19);
+constexpr TColor clBtnHighlight = SystemColor(20);
+constexpr TColor cl3DDkShadow = SystemColor(21);
+constexpr TColor cl3DLight = SystemColor(22);
+constexpr TColor clInfoText = SystemColor(23);
+constexpr TColor clInfoBk = SystemColor(24);
+constexpr TColor clHotLight = SystemColor(26);
+constexpr TColor clGradientActiveCaption = SystemColor(27);
+constexpr TColor clGradientInactiveCaption = SystemColor(28);
+constexpr TColor clMenuHighlight = SystemColor(29);
+constexpr TColor clMenuBar = SystemColor(30);
+
+// The cl* name when the value has one (clBtnFace), else "$" and 8 upper-case hex digits ("$00C08000").
 QString ColorToString(TColor color);
-// Returns false (and leaves *color alone) when the text names no colour.
+// Reads a cl* name in any letter case, "$" or "0x" hex (up to 8 digits) or a decimal number, negative
+// too. Returns false (and leaves *color alone) when the text names no colour.
 bool StringToColor(const QString& text, TColor* color);
 
-QColor ToQColor(TColor color);   // system colours (negative values) map to a plausible RGB
+// System colours map to the usual desktop defaults (clBtnFace a light grey, clWindow white),
+// clNone to transparent, clDefault to the window colour; the high byte of other values is ignored.
+QColor ToQColor(TColor color);
+// 0x00BBGGRR of an opaque colour; an invalid or fully transparent colour gives clNone.
 TColor FromQColor(const QColor& color);
 
 } // namespace pw

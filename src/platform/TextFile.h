@@ -1,16 +1,18 @@
 #pragma once
 // Text files of the system: Windows-1252, every line ended by CR LF (the last one too).
-// Readers accept LF, CR LF and a missing final line end.
+// Readers accept LF, CR LF and a missing final line end. The code page is our own table, so all
+// 256 byte values read and write back unchanged whatever codecs the Qt build has.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace pw {
 
-// Decodes Windows-1252 bytes (all 256 values map to a character).
+// Decodes Windows-1252 bytes. All 256 values map to a character; the five bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to U+0081 etc.
 QString DecodeCp1252(const QByteArray& bytes);
 // Encodes to Windows-1252. Returns false and sets *badChar (when given) to the first
-// character the code page cannot hold; nothing is dropped silently.
+// character the code page cannot hold (out is then incomplete); nothing is dropped silently.
 bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar = nullptr);
 
 // Splits text into lines at CR LF, LF or lone CR; a final line end gives no empty last line.
@@ -18,11 +20,13 @@ QStringList SplitLines(const QString& text);
 // Joins lines, each ended by CR LF.
 QString JoinLines(const QStringList& lines);
 
-// Reads a whole text file as lines. Throws FileError ("Cannot open file ...") when it cannot be read.
+// Reads a whole text file as lines (SplitLines). Throws FileError ("Cannot open file ...") when
+// it cannot be read.
 QStringList ReadTextLines(const QString& path);
 QString ReadTextFile(const QString& path);
 // Writes lines whole through a temporary file and a rename (QSaveFile). Throws FileError when the
-// file cannot be written or a character cannot be written in the code page (the message names it).
+// file cannot be written or a character cannot be written in the code page (the message names the
+// character, its U+ number and the file); nothing is written then.
 void WriteTextLines(const QString& path, const QStringList& lines);
 void WriteTextFile(const QString& path, const QString& text); // text written as it stands (no line-end change)
 

@@ -1,0 +1,148 @@
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray AllBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void PutBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(TextFile, EveryByteValueSurvivesReadAndWrite)
+{
+    const QString text = DecodeCp1252(AllBytes());
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text[0x41], QChar(u'A'));
+    EXPECT_EQ(text[0x80], QChar(u'\u20AC'));
+    EXPECT_EQ(text[0x9F], QChar(u'\u0178'));
+    EXPECT_EQ(text[0xE9], QChar(u'\u00E9'));
+    for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(text[undefined].unicode(), undefined);
+
+    QByteArray encoded;
+    ASSERT_TRUE(EncodeCp1252(text, encoded));
+    EXPECT_EQ(encoded, AllBytes());
+
+    // The same through a file: ReadTextFile and WriteTextFile change no byte.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.txt");
+    PutBytes(path, AllBytes());
+    const QString read = ReadTextFile(path);
+    EXPECT_EQ(read, text);
+    WriteTextFile(dir.filePath("again.txt"), read);
+    EXPECT_EQ(FileBytes(dir.filePath("again.txt")), AllBytes());
+}
+
+TEST(TextFile, TableAgreesWithTheSystemCodec)
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        GTEST_SKIP() << "no windows-1252 codec in this Qt build";
+    const QString ours = DecodeCp1252(AllBytes());
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue; // left undefined by the code page; codecs differ on them
+        const QString theirs = decoder.decode(QByteArray(1, char(b)));
+        EXPECT_EQ(theirs, QString(ours[b])) << "byte " << b;
+    }
+}
+
+TEST(TextFile, CharacterOutsideTheCodePageIsReportedNotDropped)
+{
+    struct Case { QString text; QString shown; const char* code; };
+    const Case cases[] = {
+        {QString::fromUtf8("a \u2192 b"), QString::fromUtf8("\u2192"), "U+2192"},
+        {QString(QChar(0x0080)), QString(QChar(0x0080)), "U+0080"},   // 0x80 holds the euro sign instead
+        {QString::fromUtf8("smile \U0001F600"), QString::fromUtf8("\U0001F600"), "U+1F600"},
+        {QString::fromUtf8("\u0394x"), QString::fromUtf8("\u0394"), "U+0394"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    PutBytes(path, "old\r\n");
+    for (const Case& c : cases) {
+        QByteArray out;
+        QChar bad;
+        EXPECT_FALSE(EncodeCp1252(c.text, out, &bad)) << c.code;
+        EXPECT_EQ(bad, c.shown[0]) << c.code;
+        try {
+            WriteTextLines(path, {QStringLiteral("first"), c.text});
+            ADD_FAILURE() << "no error for " << c.code;
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(c.shown)) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.code))) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String("out.txt"))) << e.what();
+        }
+        EXPECT_EQ(FileBytes(path), QByteArray("old\r\n")) << "file left as it was";
+    }
+}
+
+TEST(TextFile, ReadersAcceptEveryLineEnd)
+{
+    struct Case { QByteArray bytes; QStringList lines; };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\r\nb\n\n", {"a", "", "b", ""}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"only", {"only"}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    for (const Case& c : cases) {
+        PutBytes(path, c.bytes);
+        EXPECT_EQ(ReadTextLines(path), c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST(TextFile, WriterEndsEveryLineWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    WriteTextLines(path, {QString::fromUtf8("caf\u00E9"), QString(), QString::fromUtf8("\u20AC 5")});
+    EXPECT_EQ(FileBytes(path), QByteArray("caf\xE9\r\n\r\n\x80 5\r\n"));
+    WriteTextLines(path, {});
+    EXPECT_EQ(FileBytes(path), QByteArray());
+}
+
+TEST(TextFile, FailuresThrowWithTheFileName)
+{
+    QTemporaryDir dir;
+    try {
+        ReadTextLines(dir.filePath("missing.txt"));
+        ADD_FAILURE() << "no error for a missing file";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("Cannot open file"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("missing.txt"))) << e.what();
+    }
+    EXPECT_THROW(WriteTextLines(dir.filePath("no/such/folder/x.txt"), {"x"}), FileError);
+}
