@@ -9,10 +9,14 @@
 //     end
 //   end
 //
-// Values: integers, floats, identifiers (True, clRed, taCenter ...), strings ('it''s', #13#10,
-// 'long' + continuation lines), sets [a, b], lists ( ... ), collections < item ... end >, binary
-// data { hex }. Properties are kept in their order, unknown ones included, and written back as read:
-// text written by WriteComponentText, read and written again, gives the same bytes.
+// Values: integers (-5, $1F), floats (1.5, 2.5E-5, with an optional s/c/d type suffix),
+// identifiers (True, clRed, Form1.Menu), strings ('it''s', #13#10, 'long' + continuation lines),
+// sets [a, b], lists ( ... ), collections < item ... end >, binary data { hex }.
+// Properties are kept in their order, unknown ones included, and written back as read: text
+// written by WriteComponentText, read and written again, gives the same bytes.
+//
+// Strings are 8-bit text: #0..#255 are Windows-1252 codes (#128 is the euro sign), larger codes
+// are UTF-16 units. The writer puts printable ASCII in quotes and every other character as #nnn.
 #include "platform/FileError.h"
 #include <QByteArray>
 #include <QString>
@@ -26,7 +30,9 @@ struct ComponentProperty;
 struct ComponentValue {
     enum class Type { Integer, Float, String, Ident, Set, List, Collection, Binary };
     Type type = Type::Ident;
-    QString text;                         // Integer/Float: as written; String: the decoded value; Ident: the name
+    // Integer/Float: the number as written (the writer writes it back unchanged, so it must be a
+    // valid number; use the factories); String: the decoded value; Ident: the name.
+    QString text;
     QStringList setItems;                 // Set
     std::vector<ComponentValue> items;    // List elements
     // Collection: one entry per "item", each an ordered list of properties.
@@ -34,21 +40,28 @@ struct ComponentValue {
     QByteArray binary;                    // Binary
 
     static ComponentValue Integer(qint64 v);
-    static ComponentValue Float(double v);   // written in the shortest form that reads back the same
+    // Written in the shortest form that reads back the same, always as a float ("1.0", "2.5E-5").
+    // The text has no form for NaN or infinity: those are written as 0.0.
+    static ComponentValue Float(double v);
     static ComponentValue String(const QString& v);
     static ComponentValue Ident(const QString& v);
-    static ComponentValue Bool(bool v) { return Ident(v ? QStringLiteral("True") : QStringLiteral("False")); }
+    static ComponentValue Bool(bool v); // True / False
     static ComponentValue Set(const QStringList& v);
+    static ComponentValue List(const std::vector<ComponentValue>& v);
     static ComponentValue Binary(const QByteArray& v);
 
     qint64 toInt(bool* ok = nullptr) const;   // Integer (also $hex)
     double toDouble(bool* ok = nullptr) const; // Integer or Float
-    bool toBool(bool* ok = nullptr) const;     // Ident True/False
+    bool toBool(bool* ok = nullptr) const;     // Ident True/False, any letter case
+
+    bool operator==(const ComponentValue&) const = default;
 };
 
 struct ComponentProperty {
     QString name;        // may be dotted: Font.Name
     ComponentValue value;
+
+    bool operator==(const ComponentProperty&) const = default;
 };
 
 struct ComponentObject {
@@ -61,12 +74,14 @@ struct ComponentObject {
     const ComponentValue* find(const QString& propertyName) const; // case-insensitive
     ComponentValue* find(const QString& propertyName);
     void set(const QString& propertyName, const ComponentValue& value); // replaces in place or appends
+
+    bool operator==(const ComponentObject&) const = default;
 };
 
 // Limits that keep hostile input from exhausting memory or stack.
 constexpr int kMaxComponentNesting = 64;         // objects, lists and collections nested
-constexpr qsizetype kMaxComponentBinaryBytes = 16 * 1024 * 1024;
-constexpr qsizetype kMaxComponentTextBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxComponentBinaryBytes = 16 * 1024 * 1024; // one binary value
+constexpr qsizetype kMaxComponentTextBytes = 64 * 1024 * 1024;   // the whole text (characters)
 
 class ComponentTextError : public FileError {
 public:
@@ -78,9 +93,10 @@ private:
     int m_line;
 };
 
-// Reads one top-level object. Throws ComponentTextError with the 1-based line number.
+// Reads one top-level object; only blanks may follow it. Throws ComponentTextError with the
+// 1-based line number.
 ComponentObject ReadComponentText(const QString& text);
-// Reads consecutive top-level objects (screen files hold several).
+// Reads consecutive top-level objects (screen files hold several); blank text gives none.
 std::vector<ComponentObject> ReadComponentTexts(const QString& text);
 // Writes one object; lines ended by CR LF, two blanks of indent per level.
 QString WriteComponentText(const ComponentObject& object);
