@@ -30,6 +30,8 @@ public:
     void SetCompiler(int kind);
     // The lines of Current, or none.
     QStringList CurrentLines() const { return Current ? *Current : QStringList(); }
+    // The lines of language kind 1..3 (none for other kinds), whatever Current points at.
+    QStringList Lines(int kind) const;
 };
 
 // One external medium for resources (a child of EXT_MEM).
@@ -135,6 +137,10 @@ QString ExpectedControllersFile();
 QString ControllerArchitectureElement(int arhitecture);
 
 // ----- writing ----------------------------------------------------------------------------------
+
+// A name an XML element can carry (letters, digits, "_", "-", "." ; not starting with a digit,
+// "-" or "."; no namespace colon).
+bool IsValidXmlName(const QString& name);
 
 // A board name a file may carry: a valid XML name that is also a plain file name (no path
 // separators, no "..", not empty). Board files are only ever written under names that pass.

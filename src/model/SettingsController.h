@@ -156,11 +156,13 @@ public:
     // ----- showing, OK, Cancel, Save As -----
     void FormShow();
     void FormClose();
-    // Returns mrOk; steps as the dialog's OK button.
+    // Returns mrOk when the dialog closes accepted; 0 when it stays open (the board-modified
+    // question was answered Yes and the board was not saved).
     int Ok_BtnClick();
     // Returns mrCancel; restores the snapshot.
     int CancelBtnClick();
-    void SaveAsBtnClick();
+    // Returns true when a board was saved (and the board list reloaded with it selected).
+    bool SaveAsBtnClick();
     void SaveBoardDefinition(const QString& path) const;
     const SettingsSnapshot& SavedSettings() const { return m_snapshot; }
 
@@ -191,13 +193,13 @@ private:
     QString* ComboText(Combo combo);
     QStringList* ComboItems(Combo combo);
     void RunComboChange(Combo combo);
+    void ForceComboText(Combo combo, const QString& text);
     QString* EditText(const QString& control);
     bool ControlVisibleAndEnabled(const QString& control) const;
     void ShowMissingControllersFile() const;
     void TakeSnapshot();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
-    bool SaveBoardAs();
 
     ProjectSettings& s;
     SettingsObserver m_noObserver;

@@ -3,6 +3,7 @@
 // and "New Project" (TfrmNewProject). The widget dialogs bind their edits and buttons to these.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pw {
 
@@ -48,8 +49,10 @@ public:
 
     void FileNameEditChange(const QString& text);
     // 1: create (FileNameEdit holds the full path with ".pnwrt"), 2: cancel, 0: the dialog stays
-    // open. Asks and reports through the dialogs module. zoomTo100 runs before the result 1.
+    // open. Asks and reports through the dialogs module. ZoomCurrentScreenTo100 runs before the
+    // result 1.
     int Ok_BtnClick();
+    std::function<void()> ZoomCurrentScreenTo100;
 };
 
 } // namespace pw
