@@ -1,0 +1,329 @@
+#include "diagram/Diagram.h"
+#include "diagram/DiagramText.h"
+#include <algorithm>
+
+namespace pw {
+
+Diagram::Diagram() = default;
+
+Diagram::~Diagram()
+{
+    m_selection.clear();
+    // Groups first, so that no member outlives the group that points at it in between.
+    for (auto& c : m_controls)
+        if (c->IsGroup())
+            static_cast<GroupBlock*>(c.get())->ClearMembers();
+    m_controls.clear();
+}
+
+DiagramControl* Diagram::Control(int index) const
+{
+    return index >= 0 && index < ControlCount() ? m_controls[size_t(index)].get() : nullptr;
+}
+
+std::vector<DiagramControl*> Diagram::Controls() const
+{
+    std::vector<DiagramControl*> list;
+    list.reserve(m_controls.size());
+    for (const auto& c : m_controls)
+        list.push_back(c.get());
+    return list;
+}
+
+int Diagram::IndexOf(const DiagramControl* control) const
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (m_controls[i].get() == control)
+            return int(i);
+    return -1;
+}
+
+DiagramControl* Diagram::FindControl(const QString& name) const
+{
+    for (const auto& c : m_controls)
+        if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+void Diagram::Adopt(DiagramControl* control)
+{
+    control->m_diagram = this;
+}
+
+DiagramControl* Diagram::AddControl(std::unique_ptr<DiagramControl> control)
+{
+    return InsertControl(ControlCount(), std::move(control));
+}
+
+DiagramControl* Diagram::InsertControl(int index, std::unique_ptr<DiagramControl> control)
+{
+    if (!control)
+        return nullptr;
+    DiagramControl* c = control.get();
+    if (c->m_diagram && c->m_diagram != this)
+        return nullptr;   // belongs to another diagram
+    index = std::clamp(index, 0, ControlCount());
+    m_controls.insert(m_controls.begin() + index, std::move(control));
+    Adopt(c);
+    if (Events.InsertDControl)
+        Events.InsertDControl(c);
+    return c;
+}
+
+std::unique_ptr<DiagramControl> Diagram::DetachControl(DiagramControl* control)
+{
+    const int i = IndexOf(control);
+    if (i < 0)
+        return nullptr;
+    Unselect(control);
+    if (Events.RemoveDControl)
+        Events.RemoveDControl(control);
+    if (control->group())
+        control->group()->RemoveMember(control);
+    if (control->IsGroup())
+        static_cast<GroupBlock*>(control)->ClearMembers();
+    std::unique_ptr<DiagramControl> owned = std::move(m_controls[size_t(i)]);
+    m_controls.erase(m_controls.begin() + i);
+    owned->m_diagram = nullptr;
+    return owned;
+}
+
+void Diagram::RemoveControl(DiagramControl* control)
+{
+    DetachControl(control);
+}
+
+void Diagram::Clear()
+{
+    const bool hadSelection = !m_selection.empty();
+    m_selection.clear();
+    for (auto& c : m_controls)
+        if (c->IsGroup())
+            static_cast<GroupBlock*>(c.get())->ClearMembers();
+    m_controls.clear();
+    if (hadSelection && Events.SelectionChanged)
+        Events.SelectionChanged();
+}
+
+void Diagram::SendToBack(DiagramControl* control)
+{
+    const int i = IndexOf(control);
+    if (i <= 0)
+        return;
+    std::rotate(m_controls.begin(), m_controls.begin() + i, m_controls.begin() + i + 1);
+}
+
+void Diagram::BringToFront(DiagramControl* control)
+{
+    const int i = IndexOf(control);
+    if (i < 0 || i == ControlCount() - 1)
+        return;
+    std::rotate(m_controls.begin() + i, m_controls.begin() + i + 1, m_controls.end());
+}
+
+// --- Layers -------------------------------------------------------------------------------------
+
+int Diagram::AddLayer(const QString& name)
+{
+    if (int(Layers.size()) >= kMaxLayers)
+        return -1;
+    Layers.push_back(DiagramLayer{name});
+    return int(Layers.size()) - 1;
+}
+
+void Diagram::DeleteLayer(int index)
+{
+    if (index < 0 || index >= int(Layers.size()))
+        return;
+    std::vector<DiagramControl*> doomed;
+    for (const auto& c : m_controls)
+        if (c->Layer == index)
+            doomed.push_back(c.get());
+    for (DiagramControl* c : doomed)
+        RemoveControl(c);
+    Layers.erase(Layers.begin() + index);
+    for (const auto& c : m_controls)
+        if (c->Layer > index)
+            --c->Layer;
+    const quint64 below = index == 0 ? 0 : (ActiveLayers & ((quint64(1) << index) - 1));
+    const quint64 above = index >= 63 ? 0 : (ActiveLayers >> (index + 1)) << index;
+    ActiveLayers = below | above;
+}
+
+bool Diagram::IsLayerActive(int index) const
+{
+    return index >= 0 && index < 64 && ((ActiveLayers >> index) & 1u);
+}
+
+void Diagram::SetLayerActive(int index, bool active)
+{
+    if (index < 0 || index >= 64)
+        return;
+    if (active)
+        ActiveLayers |= quint64(1) << index;
+    else
+        ActiveLayers &= ~(quint64(1) << index);
+}
+
+const DiagramLayer* Diagram::LayerAt(int index) const
+{
+    return index >= 0 && index < int(Layers.size()) ? &Layers[size_t(index)] : nullptr;
+}
+
+// --- Selection ----------------------------------------------------------------------------------
+
+bool Diagram::IsSelected(const DiagramControl* control) const
+{
+    return std::find(m_selection.begin(), m_selection.end(), control) != m_selection.end();
+}
+
+void Diagram::Select(DiagramControl* control)
+{
+    if (!control || control->diagram() != this || IsSelected(control))
+        return;
+    m_selection.push_back(control);
+    if (Events.SelectDControl)
+        Events.SelectDControl(control);
+    if (Events.SelectionChanged)
+        Events.SelectionChanged();
+}
+
+void Diagram::Unselect(DiagramControl* control)
+{
+    const auto it = std::find(m_selection.begin(), m_selection.end(), control);
+    if (it == m_selection.end())
+        return;
+    m_selection.erase(it);
+    if (Events.UnselectDControl)
+        Events.UnselectDControl(control);
+    if (Events.SelectionChanged)
+        Events.SelectionChanged();
+}
+
+void Diagram::SelectAll()
+{
+    for (const auto& c : m_controls)
+        if (!c->group() && !c->HasRestriction(crNoSelect))
+            Select(c.get());
+}
+
+void Diagram::UnselectAll()
+{
+    while (!m_selection.empty())
+        Unselect(m_selection.back());
+}
+
+// --- Groups -------------------------------------------------------------------------------------
+
+GroupBlock* Diagram::GroupSelection()
+{
+    std::vector<DiagramControl*> members;
+    for (DiagramControl* c : m_selection)
+        if (!c->group())
+            members.push_back(c);
+    if (members.size() < 2)
+        return nullptr;
+    auto owned = std::make_unique<GroupBlock>();
+    GroupBlock* group = owned.get();
+    for (DiagramControl* m : members)
+        group->AddMember(m);
+    AddControl(std::move(owned));
+    UnselectAll();
+    Select(group);
+    return group;
+}
+
+void Diagram::UngroupSelection()
+{
+    std::vector<DiagramControl*> groups;
+    for (DiagramControl* c : m_selection)
+        if (c->IsGroup())
+            groups.push_back(c);
+    std::vector<DiagramControl*> released;
+    for (DiagramControl* c : groups) {
+        const auto members = static_cast<GroupBlock*>(c)->Members();
+        released.insert(released.end(), members.begin(), members.end());
+        RemoveControl(c);
+    }
+    for (DiagramControl* m : released)
+        Select(m);
+}
+
+QPointF Diagram::SnapPoint(QPointF p) const
+{
+    if (!Grid.Active || Grid.SizeX <= 0 || Grid.SizeY <= 0)
+        return p;
+    return {RoundHalfEven(p.x() / Grid.SizeX) * Grid.SizeX, RoundHalfEven(p.y() / Grid.SizeY) * Grid.SizeY};
+}
+
+// --- Undo ---------------------------------------------------------------------------------------
+
+UndoSnapshot Diagram::TakeSnapshot(const QString& caption) const
+{
+    UndoSnapshot s;
+    s.caption = caption;
+    s.content = WriteDiagramObject(*this, false);
+    if (Participant)
+        Participant->SaveUndoState(s.participant);
+    return s;
+}
+
+void Diagram::Restore(const UndoSnapshot& snapshot)
+{
+    // Reading a diagram empties its undo stack; the stack being walked must survive it.
+    UndoStack kept = std::move(m_undo);
+    try {
+        ReadDiagramObject(snapshot.content, *this, Context.get());
+    } catch (...) {
+        m_undo = std::move(kept);
+        throw;
+    }
+    m_undo = std::move(kept);
+    for (const auto& c : m_controls)
+        c->AfterRestore();
+    if (Participant)
+        Participant->RestoreUndoState(snapshot.participant);
+}
+
+void Diagram::ClearUndoStack()
+{
+    m_undo.Clear();
+}
+
+void Diagram::SetUndoBaseline()
+{
+    m_undo.Clear();
+    m_undo.Push(TakeSnapshot(QString()));
+}
+
+void Diagram::PushUndoStack(const QString& caption)
+{
+    m_undo.Push(TakeSnapshot(caption));
+}
+
+bool Diagram::Undo()
+{
+    const UndoSnapshot* s = m_undo.StepBack();
+    if (!s)
+        return false;
+    Restore(*s);
+    return true;
+}
+
+bool Diagram::Redo()
+{
+    const UndoSnapshot* s = m_undo.StepForward();
+    if (!s)
+        return false;
+    Restore(*s);
+    return true;
+}
+
+void Diagram::NotifyModified()
+{
+    if (Events.Modified)
+        Events.Modified();
+}
+
+} // namespace pw

@@ -1,0 +1,174 @@
+#pragma once
+// The diagram: the design surface's model of one screen, without any widget.
+//
+// It owns its controls in one ordered list; list order is paint order and the order in which the
+// objects are stored and generated. It keeps up to 64 layers and the mask of active layers, the
+// ordered selection, the snap grid, zoom, page, background colour and the undo stack, and reports
+// insertions, removals, selection changes and modifications through plain callbacks.
+#include "diagram/Control.h"
+#include "diagram/Registry.h"
+#include "diagram/Undo.h"
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pw {
+
+struct DiagramLayer {
+    QString LayerName;
+    bool Visible = true;
+    bool Editable = true;   // False: locked
+    bool operator==(const DiagramLayer&) const = default;
+};
+
+struct SnapGrid {
+    bool Active = true;
+    bool Force = true;
+    bool Visible = false;
+    double SizeX = 1;
+    double SizeY = 1;
+    GridStyle Style = GridStyle::gsLines;
+    DiagramPen Pen;
+    bool SnapToRuler = true;
+    bool operator==(const SnapGrid&) const = default;
+};
+
+// The page is the display: its paper is named after the display size ("128x64") and measured in
+// diagram units.
+struct PageSettings {
+    QString PaperName;
+    int PaperId = 1;
+    double PaperWidth = 0;
+    double PaperHeight = 0;
+    PageOrientation Orientation = PageOrientation::poPortrait;
+    QString LeftMargin = QStringLiteral("0");
+    QString TopMargin = QStringLiteral("0");
+    QString RightMargin = QStringLiteral("0");
+    QString BottomMargin = QStringLiteral("0");
+    bool operator==(const PageSettings&) const = default;
+};
+
+struct DiagramEvents {
+    std::function<void(DiagramControl*)> InsertDControl;    // after a control joined the list
+    std::function<void(DiagramControl*)> RemoveDControl;    // before a control leaves the list
+    std::function<void(DiagramControl*)> SelectDControl;    // after a control was selected
+    std::function<void(DiagramControl*)> UnselectDControl;  // after a control was unselected
+    std::function<void()> SelectionChanged;
+    std::function<void()> Modified;
+};
+
+class Diagram {
+public:
+    static constexpr int kMaxLayers = 64;
+
+    Diagram();
+    ~Diagram();
+    Diagram(const Diagram&) = delete;
+    Diagram& operator=(const Diagram&) = delete;
+
+    QString Name;
+
+    // --- Controls (ordered; paint order) -------------------------------------------------------
+    int ControlCount() const { return int(m_controls.size()); }
+    DiagramControl* Control(int index) const;   // nullptr outside the list
+    std::vector<DiagramControl*> Controls() const;
+    int IndexOf(const DiagramControl* control) const;   // -1 when not in this diagram
+    // Finds a control by name, without regard to case; nullptr when none.
+    DiagramControl* FindControl(const QString& name) const;
+
+    // Appends (or inserts at index) a control; the diagram takes ownership. Returns it.
+    DiagramControl* AddControl(std::unique_ptr<DiagramControl> control);
+    DiagramControl* InsertControl(int index, std::unique_ptr<DiagramControl> control);
+    // Takes a control out of the diagram: unselected, out of its group (a group loses its
+    // members), removed from the list, and handed back.
+    std::unique_ptr<DiagramControl> DetachControl(DiagramControl* control);
+    // Detaches and frees a control. Freeing a group frees only the group, its members stay.
+    void RemoveControl(DiagramControl* control);
+    void Clear();   // frees every control
+
+    void SendToBack(DiagramControl* control);
+    void BringToFront(DiagramControl* control);
+
+    // --- Layers ---------------------------------------------------------------------------------
+    std::vector<DiagramLayer> Layers;
+    quint64 ActiveLayers = 0;   // bit n: layer n is active
+    // Appends a layer; returns its index, or -1 when the diagram already has 64.
+    int AddLayer(const QString& name);
+    // Frees every control on the layer, removes the layer and moves the controls of the layers
+    // after it down by one (their Layer index and the active mask follow).
+    void DeleteLayer(int index);
+    bool IsLayerActive(int index) const;
+    void SetLayerActive(int index, bool active);
+    const DiagramLayer* LayerAt(int index) const;   // nullptr outside the list
+
+    // --- Selection (ordered) ----------------------------------------------------------------------
+    const std::vector<DiagramControl*>& Selection() const { return m_selection; }
+    int SelectedCount() const { return int(m_selection.size()); }
+    bool IsSelected(const DiagramControl* control) const;
+    void Select(DiagramControl* control);
+    void Unselect(DiagramControl* control);
+    // Selects every control that is not selected yet, not a member of a group and has no
+    // crNoSelect restriction.
+    void SelectAll();
+    void UnselectAll();
+    SelectionMode SelMode = SelectionMode::slmMultiple;
+
+    // --- Groups -----------------------------------------------------------------------------------
+    // Groups the selected controls that are not members of a selected group, in selection order,
+    // into a new group block appended to the list; the selection becomes the group alone. Returns
+    // the group, or nullptr when fewer than two controls qualify.
+    GroupBlock* GroupSelection();
+    // Frees every selected group (its members stay) and selects the former members.
+    void UngroupSelection();
+
+    // --- Settings -------------------------------------------------------------------------------
+    TColor Color = clWhite;          // background
+    TColor BorderColor = 0x808080;
+    SnapGrid Grid;
+    PageSettings Page;
+    double Zoom = 100;               // per cent
+    bool MouseWheelZoom = true;
+    int WheelZoomIncrement = 10;
+    int WheelZoomMin = 50;
+    int WheelZoomMax = 1000;
+    bool ShowHint = true;
+    bool CanMoveOutOfBounds = false;
+    bool Enabled = true;
+    std::vector<ComponentProperty> UnknownProperties;  // stored properties kept as read
+
+    // A point snapped to the grid when the grid is active (used by the design surface).
+    QPointF SnapPoint(QPointF p) const;
+
+    // --- Undo -------------------------------------------------------------------------------------
+    // The context handed to the constructors of controls rebuilt by undo, redo and paste. The
+    // diagram shares it with its owner.
+    std::shared_ptr<const CreationContext> Context;
+    UndoParticipant* Participant = nullptr;   // screen settings undone with the diagram
+
+    void ClearUndoStack();
+    void SetUndoBaseline();                    // clears and records the present state uncaptioned
+    void PushUndoStack(const QString& caption);
+    bool Undo();                               // false when there is nothing to undo
+    bool Redo();
+    QString UndoActionName() const { return m_undo.UndoCaption(); }
+    QString RedoActionName() const { return m_undo.RedoCaption(); }
+    UndoStack& undoStack() { return m_undo; }
+
+    // --- Events -----------------------------------------------------------------------------------
+    DiagramEvents Events;
+    void NotifyModified();
+
+private:
+    UndoSnapshot TakeSnapshot(const QString& caption) const;
+    void Restore(const UndoSnapshot& snapshot);
+    void Adopt(DiagramControl* control);
+
+    std::vector<std::unique_ptr<DiagramControl>> m_controls;
+    std::vector<DiagramControl*> m_selection;
+    UndoStack m_undo;
+};
+
+using TatDiagram = Diagram;
+
+} // namespace pw

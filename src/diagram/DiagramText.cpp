@@ -1,0 +1,221 @@
+#include "diagram/DiagramText.h"
+#include "diagram/PropertyBinder.h"
+#include "platform/FileError.h"
+#include <QHash>
+
+namespace pw {
+
+namespace {
+
+void BindLayer(PropertyBinder& b, DiagramLayer& layer)
+{
+    b.String(QStringLiteral("LayerName"), layer.LayerName);
+    b.Bool(QStringLiteral("Visible"), layer.Visible);
+    b.Bool(QStringLiteral("Editable"), layer.Editable);
+}
+
+// The diagram's own stored settings, in writing order.
+void BindDiagramSettings(PropertyBinder& b, Diagram& d, bool withZoom)
+{
+    b.Color(QStringLiteral("Color"), d.Color);
+    b.Color(QStringLiteral("BorderColor"), d.BorderColor);
+    if (withZoom)
+        b.Double(QStringLiteral("Zoom"), d.Zoom);
+    b.Bool(QStringLiteral("MouseWheelZoom"), d.MouseWheelZoom);
+    b.Integer(QStringLiteral("WheelZoomIncrement"), d.WheelZoomIncrement);
+    b.Integer(QStringLiteral("WheelZoomMin"), d.WheelZoomMin);
+    b.Integer(QStringLiteral("WheelZoomMax"), d.WheelZoomMax);
+    b.Bool(QStringLiteral("ShowHint"), d.ShowHint);
+    b.Enum(QStringLiteral("SelectionMode"), d.SelMode, SelectionModeNames());
+    b.Bool(QStringLiteral("CanMoveOutOfBounds"), d.CanMoveOutOfBounds);
+    b.Bool(QStringLiteral("SnapGrid.Active"), d.Grid.Active);
+    b.Bool(QStringLiteral("SnapGrid.Force"), d.Grid.Force);
+    b.Bool(QStringLiteral("SnapGrid.Visible"), d.Grid.Visible);
+    b.Double(QStringLiteral("SnapGrid.SizeX"), d.Grid.SizeX);
+    b.Double(QStringLiteral("SnapGrid.SizeY"), d.Grid.SizeY);
+    b.Enum(QStringLiteral("SnapGrid.Style"), d.Grid.Style, GridStyleNames());
+    b.Pen(QStringLiteral("SnapGrid.Pen"), d.Grid.Pen);
+    b.Bool(QStringLiteral("SnapGrid.SnapToRuler"), d.Grid.SnapToRuler);
+    b.String(QStringLiteral("PageSettings.PaperName"), d.Page.PaperName);
+    b.Integer(QStringLiteral("PageSettings.PaperId"), d.Page.PaperId);
+    b.Double(QStringLiteral("PageSettings.PaperWidth"), d.Page.PaperWidth);
+    b.Double(QStringLiteral("PageSettings.PaperHeight"), d.Page.PaperHeight);
+    b.Enum(QStringLiteral("PageSettings.Orientation"), d.Page.Orientation, PageOrientationNames());
+    b.String(QStringLiteral("PageSettings.LeftMargin"), d.Page.LeftMargin);
+    b.String(QStringLiteral("PageSettings.TopMargin"), d.Page.TopMargin);
+    b.String(QStringLiteral("PageSettings.RightMargin"), d.Page.RightMargin);
+    b.String(QStringLiteral("PageSettings.BottomMargin"), d.Page.BottomMargin);
+    qint64 active = qint64(d.ActiveLayers);
+    b.Int64(QStringLiteral("ActiveLayers"), active);
+    d.ActiveLayers = quint64(active);
+    b.Collection(QStringLiteral("Layers"), d.Layers, &BindLayer);
+    if (d.Layers.size() > size_t(Diagram::kMaxLayers))
+        d.Layers.resize(size_t(Diagram::kMaxLayers));
+}
+
+// Copies the stored settings through their own property list, so that the list of settings is
+// written down once.
+void CopySettings(const Diagram& from, Diagram& to)
+{
+    std::vector<ComponentProperty> stored;
+    PropertyBinder writer(stored);
+    BindDiagramSettings(writer, const_cast<Diagram&>(from), true);
+    PropertyBinder reader(stored);
+    BindDiagramSettings(reader, to, true);
+    to.UnknownProperties = from.UnknownProperties;
+}
+
+ComponentObject WriteControl(const DiagramControl& control, const QHash<const DiagramControl*, int>& positions)
+{
+    ComponentObject o;
+    o.name = control.Name;
+    o.className = control.ClassName();
+    PropertyBinder b(o.properties);
+    // Writing only reads the fields; the binder takes references for both directions.
+    const_cast<DiagramControl&>(control).BindProperties(b);
+    if (control.IsGroup()) {
+        std::vector<ComponentValue> members;
+        for (const DiagramControl* m : static_cast<const GroupBlock&>(control).Members()) {
+            const auto it = positions.constFind(m);
+            if (it != positions.constEnd())
+                members.push_back(ComponentValue::Integer(*it));
+        }
+        o.properties.push_back({QStringLiteral("Members"), ComponentValue::List(members)});
+    }
+    o.properties.insert(o.properties.end(), control.UnknownProperties.begin(), control.UnknownProperties.end());
+    o.children = control.UnknownChildren;
+    return o;
+}
+
+void WriteControls(ComponentObject& parent, const std::vector<const DiagramControl*>& list)
+{
+    QHash<const DiagramControl*, int> positions;
+    for (int i = 0; i < int(list.size()); ++i)
+        positions.insert(list[size_t(i)], i);
+    parent.children.reserve(list.size());
+    for (const DiagramControl* c : list)
+        parent.children.push_back(WriteControl(*c, positions));
+}
+
+// Reads the nested control objects; group members are resolved among them.
+std::vector<std::unique_ptr<DiagramControl>> ReadControls(const ComponentObject& parent, const CreationContext* context)
+{
+    std::vector<std::unique_ptr<DiagramControl>> list;
+    list.reserve(parent.children.size());
+    for (const ComponentObject& child : parent.children)
+        list.push_back(ReadControlObject(child, context));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]->IsGroup())
+            continue;
+        auto* group = static_cast<GroupBlock*>(list[i].get());
+        for (int j : group->StoredMemberIndexes)
+            if (j >= 0 && size_t(j) < list.size() && size_t(j) != i)
+                group->AddMember(list[size_t(j)].get());   // refuses members already taken and cycles
+        group->StoredMemberIndexes.clear();
+    }
+    return list;
+}
+
+ComponentObject ParseOne(const QString& text)
+{
+    return ReadComponentText(text);
+}
+
+} // namespace
+
+ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom)
+{
+    ComponentObject o;
+    o.name = diagram.Name;
+    o.className = QString::fromLatin1(kDiagramClassName);
+    PropertyBinder b(o.properties);
+    BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
+    o.properties.insert(o.properties.end(), diagram.UnknownProperties.begin(), diagram.UnknownProperties.end());
+    std::vector<const DiagramControl*> list;
+    for (int i = 0; i < diagram.ControlCount(); ++i)
+        list.push_back(diagram.Control(i));
+    WriteControls(o, list);
+    return o;
+}
+
+QString WriteDiagramText(const Diagram& diagram)
+{
+    return WriteComponentText(WriteDiagramObject(diagram));
+}
+
+void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context)
+{
+    // Everything is read into scratch objects first, so that a faulty text leaves the diagram as
+    // it was.
+    auto controls = ReadControls(stored, context);
+    Diagram scratch;
+    CopySettings(diagram, scratch);
+    PropertyBinder b(stored.properties);
+    BindDiagramSettings(b, scratch, true);
+    scratch.UnknownProperties = b.Unconsumed();
+
+    diagram.Clear();
+    diagram.ClearUndoStack();
+    diagram.Name = stored.name;
+    CopySettings(scratch, diagram);
+    for (auto& c : controls)
+        diagram.AddControl(std::move(c));
+}
+
+void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context)
+{
+    ReadDiagramObject(ParseOne(text), diagram, context);
+}
+
+ComponentObject WriteControlObject(const DiagramControl& control)
+{
+    return WriteControl(control, {});
+}
+
+std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored, const CreationContext* context)
+{
+    std::unique_ptr<DiagramControl> c = ClassRegistry::Instance().Create(stored.className, context);
+    if (!c)
+        throw FileError(QStringLiteral("Class %1 not found").arg(stored.className));
+    c->Name = stored.name;
+    PropertyBinder b(stored.properties);
+    c->BindProperties(b);
+    c->UnknownProperties = b.Unconsumed();
+    c->UnknownChildren = stored.children;
+    return c;
+}
+
+QString CopySelectionText(const Diagram& diagram)
+{
+    std::vector<const DiagramControl*> list;
+    for (int i = 0; i < diagram.ControlCount(); ++i) {
+        const DiagramControl* c = diagram.Control(i);
+        bool take = diagram.IsSelected(c);
+        for (const GroupBlock* g = c->group(); g && !take; g = g->group())
+            take = diagram.IsSelected(g);
+        if (take)
+            list.push_back(c);
+    }
+    ComponentObject o;
+    o.name = diagram.Name;
+    o.className = QString::fromLatin1(kDiagramClassName);
+    WriteControls(o, list);
+    return WriteComponentText(o);
+}
+
+std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context)
+{
+    auto controls = ReadControls(ParseOne(text), context);
+    std::vector<DiagramControl*> pasted;
+    for (auto& c : controls)
+        pasted.push_back(diagram.AddControl(std::move(c)));
+    diagram.UnselectAll();
+    for (DiagramControl* c : pasted) {
+        c->AfterRestore();
+        if (!c->group())
+            diagram.Select(c);
+    }
+    return pasted;
+}
+
+} // namespace pw

@@ -1,0 +1,56 @@
+#pragma once
+// A diagram as component text:
+//
+//   object Diagram1: TatDiagram
+//     Color = clBlack
+//     SnapGrid.SizeX = 1.0
+//     ...
+//     Layers = <
+//       item
+//         LayerName = 'Layer0'
+//         ...
+//       end>
+//     object Button1: TDgrButton
+//       ...
+//     end
+//     object GroupObj1: TGroupBlock
+//       Members = (0 1)
+//     end
+//   end
+//
+// The controls are nested objects in list order; every stored field is written, so nothing read
+// back depends on defaults. Reading a control runs its class's constructor first (through the
+// class registry) and then assigns every stored property. Group membership is stored as positions
+// in the written control list, so renaming objects in the text keeps groups intact. Pictures are
+// stored inside the text as binary data.
+#include "diagram/Diagram.h"
+#include "platform/ComponentText.h"
+
+namespace pw {
+
+constexpr const char* kDiagramClassName = "TatDiagram";
+// MIME type of the clipboard payload (the component text of the copied controls).
+constexpr const char* kDiagramClipboardMime = "application/x-panelwright-diagram";
+
+// Whole diagram. WriteDiagramObject(d, false) leaves out the zoom (undo snapshots).
+ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom = true);
+QString WriteDiagramText(const Diagram& diagram);
+// Replaces the diagram's content (controls, layers, settings) by the stored one; selection and
+// undo stack are emptied. Properties missing from the text keep their present values. Throws
+// FileError for a class the registry does not know ("Class TFoo not found") or a property value
+// of the wrong kind; the diagram is then left empty of controls.
+void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context);
+void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context);
+
+// One control (without group membership).
+ComponentObject WriteControlObject(const DiagramControl& control);
+std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored, const CreationContext* context);
+
+// Clipboard payload: a TatDiagram object holding the selected controls (with the members of
+// selected groups), in list order.
+QString CopySelectionText(const Diagram& diagram);
+// Appends the controls of a payload to the diagram and makes them the selection; returns them in
+// list order. Each pasted control's AfterRestore runs. Throws FileError like ReadDiagramText.
+std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context);
+
+} // namespace pw

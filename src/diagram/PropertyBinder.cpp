@@ -1,0 +1,291 @@
+#include "diagram/PropertyBinder.h"
+#include "platform/FileError.h"
+#include <climits>
+
+namespace pw {
+
+namespace {
+[[noreturn]] void InvalidValue(const QString& name)
+{
+    throw FileError(QStringLiteral("Invalid property value: %1").arg(name));
+}
+} // namespace
+
+PropertyBinder::PropertyBinder(std::vector<ComponentProperty>& out) : m_out(&out) {}
+
+PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in)
+    : m_in(&in), m_consumed(in.size(), false)
+{
+    m_index.reserve(int(in.size()));
+    for (int i = 0; i < int(in.size()); ++i) {
+        const QString key = in[size_t(i)].name.toLower();
+        if (!m_index.contains(key))   // the first of repeated names counts; later ones stay unknown
+            m_index.insert(key, i);
+    }
+}
+
+const ComponentValue* PropertyBinder::Take(const QString& name, ComponentValue::Type type)
+{
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        return nullptr;
+    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    if (p.value.type != type)
+        InvalidValue(p.name);
+    m_consumed[size_t(*it)] = true;
+    return &p.value;
+}
+
+const ComponentValue* PropertyBinder::TakeNumber(const QString& name)
+{
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        return nullptr;
+    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    if (p.value.type != ComponentValue::Type::Integer && p.value.type != ComponentValue::Type::Float)
+        InvalidValue(p.name);
+    m_consumed[size_t(*it)] = true;
+    return &p.value;
+}
+
+void PropertyBinder::Put(const QString& name, ComponentValue value)
+{
+    m_out->push_back(ComponentProperty{name, std::move(value)});
+}
+
+void PropertyBinder::String(const QString& name, QString& field)
+{
+    if (writing())
+        Put(name, ComponentValue::String(field));
+    else if (const ComponentValue* v = Take(name, ComponentValue::Type::String))
+        field = v->text;
+}
+
+void PropertyBinder::Int64(const QString& name, qint64& field)
+{
+    if (writing()) {
+        Put(name, ComponentValue::Integer(field));
+    } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Integer)) {
+        bool ok = false;
+        const qint64 n = v->toInt(&ok);
+        if (!ok)
+            InvalidValue(name);
+        field = n;
+    }
+}
+
+void PropertyBinder::Integer(const QString& name, int& field)
+{
+    qint64 v = field;
+    Int64(name, v);
+    if (v < INT_MIN || v > INT_MAX)
+        InvalidValue(name);
+    field = int(v);
+}
+
+void PropertyBinder::Double(const QString& name, double& field)
+{
+    if (writing()) {
+        Put(name, ComponentValue::Float(field));
+    } else if (const ComponentValue* v = TakeNumber(name)) {
+        bool ok = false;
+        const double d = v->toDouble(&ok);
+        if (!ok)
+            InvalidValue(name);
+        field = d;
+    }
+}
+
+void PropertyBinder::Bool(const QString& name, bool& field)
+{
+    if (writing()) {
+        Put(name, ComponentValue::Bool(field));
+    } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Ident)) {
+        bool ok = false;
+        const bool b = v->toBool(&ok);
+        if (!ok)
+            InvalidValue(name);
+        field = b;
+    }
+}
+
+void PropertyBinder::Color(const QString& name, TColor& field)
+{
+    if (writing()) {
+        const QString text = ColorToString(field);
+        if (text.startsWith(QLatin1Char('$')))
+            Put(name, ComponentValue::Integer(field));
+        else
+            Put(name, ComponentValue::Ident(text));
+        return;
+    }
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        return;
+    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    TColor c = 0;
+    bool ok = false;
+    if (p.value.type == ComponentValue::Type::Ident) {
+        ok = StringToColor(p.value.text, &c);
+    } else if (p.value.type == ComponentValue::Type::Integer) {
+        const qint64 n = p.value.toInt(&ok);
+        ok = ok && n >= INT_MIN && n <= qint64(UINT_MAX);
+        c = TColor(uint32_t(n));
+    }
+    if (!ok)
+        InvalidValue(p.name);
+    m_consumed[size_t(*it)] = true;
+    field = c;
+}
+
+void PropertyBinder::Binary(const QString& name, QByteArray& field)
+{
+    if (writing())
+        Put(name, ComponentValue::Binary(field));
+    else if (const ComponentValue* v = Take(name, ComponentValue::Type::Binary))
+        field = v->binary;
+}
+
+void PropertyBinder::IntegerList(const QString& name, std::vector<int>& field)
+{
+    if (writing()) {
+        std::vector<ComponentValue> items;
+        items.reserve(field.size());
+        for (int i : field)
+            items.push_back(ComponentValue::Integer(i));
+        Put(name, ComponentValue::List(items));
+        return;
+    }
+    const ComponentValue* v = Take(name, ComponentValue::Type::List);
+    if (!v)
+        return;
+    field.clear();
+    for (const ComponentValue& item : v->items) {
+        bool ok = item.type == ComponentValue::Type::Integer;
+        const qint64 n = ok ? item.toInt(&ok) : 0;
+        if (!ok || n < INT_MIN || n > INT_MAX)
+            InvalidValue(name);
+        field.push_back(int(n));
+    }
+}
+
+void PropertyBinder::Enum(const QString& name, int& field, const QStringList& names)
+{
+    if (writing()) {
+        Put(name, ComponentValue::Ident(names.value(field)));
+        return;
+    }
+    const ComponentValue* v = Take(name, ComponentValue::Type::Ident);
+    if (!v)
+        return;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(v->text, Qt::CaseInsensitive) == 0) {
+            field = i;
+            return;
+        }
+    }
+    InvalidValue(name);
+}
+
+void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringList& names)
+{
+    if (writing()) {
+        QStringList items;
+        for (int i = 0; i < names.size(); ++i)
+            if (field & (1u << i))
+                items << names[i];
+        Put(name, ComponentValue::Set(items));
+        return;
+    }
+    const ComponentValue* v = Take(name, ComponentValue::Type::Set);
+    if (!v)
+        return;
+    uint32_t bits = 0;
+    for (const QString& item : v->setItems) {
+        const int i = names.indexOf(item, 0);
+        int found = i;
+        if (found < 0) {
+            for (int k = 0; k < names.size(); ++k)
+                if (names[k].compare(item, Qt::CaseInsensitive) == 0)
+                    found = k;
+        }
+        if (found < 0)
+            InvalidValue(name);
+        bits |= 1u << found;
+    }
+    field = bits;
+}
+
+void PropertyBinder::Pen(const QString& prefix, DiagramPen& pen)
+{
+    Color(prefix + QStringLiteral(".Color"), pen.Color);
+    Integer(prefix + QStringLiteral(".Width"), pen.Width);
+    Enum(prefix + QStringLiteral(".Style"), pen.Style, PenStyleNames());
+}
+
+void PropertyBinder::Font(const QString& prefix, DiagramFont& font)
+{
+    String(prefix + QStringLiteral(".Name"), font.Name);
+    Integer(prefix + QStringLiteral(".Size"), font.Size);
+    Color(prefix + QStringLiteral(".Color"), font.Color);
+    uint32_t style = font.Style;
+    Flags(prefix + QStringLiteral(".Style"), style, FontStyleNames());
+    font.Style = TFontStyles(style);
+}
+
+void PropertyBinder::Gradient(const QString& prefix, DiagramGradient& gradient)
+{
+    Bool(prefix + QStringLiteral(".Visible"), gradient.Visible);
+    Enum(prefix + QStringLiteral(".Direction"), gradient.Direction, GradientDirectionNames());
+    Color(prefix + QStringLiteral(".StartColor"), gradient.StartColor);
+    Color(prefix + QStringLiteral(".EndColor"), gradient.EndColor);
+}
+
+void PropertyBinder::Shadow(const QString& prefix, BlockShadow& shadow)
+{
+    Bool(prefix + QStringLiteral(".Visible"), shadow.Visible);
+    Integer(prefix + QStringLiteral(".HOffset"), shadow.HOffset);
+    Integer(prefix + QStringLiteral(".VOffset"), shadow.VOffset);
+    Color(prefix + QStringLiteral(".Color"), shadow.Color);
+    Integer(prefix + QStringLiteral(".Transparency"), shadow.Transparency);
+}
+
+void PropertyBinder::WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items)
+{
+    ComponentValue v;
+    v.type = ComponentValue::Type::Collection;
+    v.collection = std::move(items);
+    Put(name, std::move(v));
+}
+
+void BindTextCell(PropertyBinder& b, TTextCell& cell)
+{
+    b.String(QStringLiteral("Text"), cell.Text);
+    b.Font(QStringLiteral("Font"), cell.Font);
+    b.Enum(QStringLiteral("Alignment"), cell.Alignment, CellAlignmentNames());
+    b.Enum(QStringLiteral("VertAlign"), cell.VertAlign, CellVertAlignmentNames());
+    b.Bool(QStringLiteral("WordWrap"), cell.WordWrap);
+    b.Bool(QStringLiteral("Clip"), cell.Clip);
+    b.Bool(QStringLiteral("AutoFrame"), cell.AutoFrame);
+    b.Bool(QStringLiteral("RotateFont"), cell.RotateFont);
+    b.Bool(QStringLiteral("DControlAngle"), cell.DControlAngle);
+    b.Bool(QStringLiteral("DControlFont"), cell.DControlFont);
+}
+
+void PropertyBinder::TextCells(const QString& name, std::vector<TTextCell>& cells)
+{
+    Collection(name, cells, &BindTextCell);
+}
+
+std::vector<ComponentProperty> PropertyBinder::Unconsumed() const
+{
+    std::vector<ComponentProperty> rest;
+    if (!m_in)
+        return rest;
+    for (size_t i = 0; i < m_in->size(); ++i)
+        if (!m_consumed[i])
+            rest.push_back((*m_in)[i]);
+    return rest;
+}
+
+} // namespace pw

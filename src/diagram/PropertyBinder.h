@@ -1,0 +1,92 @@
+#pragma once
+// One list of stored properties per class serves both directions of component text: a class
+// names each of its stored fields once, in writing order, to a PropertyBinder, which either appends
+// them to a property list (writing) or assigns the stored values found under those names
+// (reading; names compared without regard to case). Reading assigns fields directly, without any
+// setter logic, so an object read back holds exactly what was written.
+#include "diagram/DiagramTypes.h"
+#include "platform/ComponentText.h"
+#include <QHash>
+#include <functional>
+#include <vector>
+
+namespace pw {
+
+class PropertyBinder {
+public:
+    // Writing: every bound field is appended to out.
+    explicit PropertyBinder(std::vector<ComponentProperty>& out);
+    // Reading: bound fields take the value stored under their name, when there is one.
+    explicit PropertyBinder(const std::vector<ComponentProperty>& in);
+
+    bool writing() const { return m_out != nullptr; }
+
+    void String(const QString& name, QString& field);
+    void Integer(const QString& name, int& field);
+    void Int64(const QString& name, qint64& field);
+    void Double(const QString& name, double& field);
+    void Bool(const QString& name, bool& field);
+    void Color(const QString& name, TColor& field);
+    void Binary(const QString& name, QByteArray& field);
+    // Integers stored as a list "(1 2 3)".
+    void IntegerList(const QString& name, std::vector<int>& field);
+    // An enumeration stored as one of names (the value is the index).
+    void Enum(const QString& name, int& field, const QStringList& names);
+    template <typename E>
+    void Enum(const QString& name, E& field, const QStringList& names)
+    {
+        int v = static_cast<int>(field);
+        Enum(name, v, names);
+        field = static_cast<E>(v);
+    }
+    // A bit set stored as a set of names, bit n standing for names[n].
+    void Flags(const QString& name, uint32_t& field, const QStringList& names);
+
+    // Compound values, stored as dotted names (prefix "Pen" gives Pen.Color, Pen.Width, ...).
+    void Pen(const QString& prefix, DiagramPen& pen);
+    void Font(const QString& prefix, DiagramFont& font);
+    void Gradient(const QString& prefix, DiagramGradient& gradient);
+    void Shadow(const QString& prefix, BlockShadow& shadow);
+    // A collection "< item ... end >" whose items are bound by bindItem.
+    template <typename T>
+    void Collection(const QString& name, std::vector<T>& items, void (*bindItem)(PropertyBinder&, T&))
+    {
+        if (writing()) {
+            std::vector<std::vector<ComponentProperty>> stored;
+            for (T& item : items) {
+                stored.emplace_back();
+                PropertyBinder itemBinder(stored.back());
+                bindItem(itemBinder, item);
+            }
+            WriteCollection(name, std::move(stored));
+        } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Collection)) {
+            items.clear();
+            for (const auto& storedItem : v->collection) {
+                items.emplace_back();
+                PropertyBinder itemBinder(storedItem);
+                bindItem(itemBinder, items.back());
+            }
+        }
+    }
+    void TextCells(const QString& name, std::vector<TTextCell>& cells);
+
+    // Reading: the stored properties that no bound field took, in their stored order.
+    std::vector<ComponentProperty> Unconsumed() const;
+
+private:
+    // Reading: the value stored under name when it has the expected type; nullptr when there is
+    // none. A value of another type throws FileError ("Invalid property value").
+    const ComponentValue* Take(const QString& name, ComponentValue::Type type);
+    const ComponentValue* TakeNumber(const QString& name);
+    void Put(const QString& name, ComponentValue value);
+    void WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items);
+
+    std::vector<ComponentProperty>* m_out = nullptr;
+    const std::vector<ComponentProperty>* m_in = nullptr;
+    QHash<QString, int> m_index;   // lower-case name -> position in *m_in
+    std::vector<bool> m_consumed;
+};
+
+void BindTextCell(PropertyBinder& binder, TTextCell& cell);
+
+} // namespace pw

@@ -1,0 +1,802 @@
+#include "model/DisplayObjects.h"
+#include "diagram/Diagram.h"
+#include "diagram/PropertyBinder.h"
+#include "diagram/Registry.h"
+#include "model/Bitmaps.h"
+#include "platform/FileError.h"
+#include "platform/Folders.h"
+#include <QFile>
+#include <algorithm>
+
+namespace pw {
+
+const QStringList& TextAlignmentNames()
+{
+    static const QStringList names = {QStringLiteral("_taLeft"), QStringLiteral("_taCenter"), QStringLiteral("_taRight")};
+    return names;
+}
+
+const QStringList& ProgressBarAlignmentNames()
+{
+    static const QStringList names = {QStringLiteral("_pbHorizontal"), QStringLiteral("_pbVertical")};
+    return names;
+}
+
+DisplayObject* AsDisplayObject(DiagramControl* control)
+{
+    return dynamic_cast<DisplayObject*>(control);
+}
+
+const DisplayObject* AsDisplayObject(const DiagramControl* control)
+{
+    return dynamic_cast<const DisplayObject*>(control);
+}
+
+namespace {
+
+constexpr TColor kPressGrey = 0xC0C0C0;
+
+// Fill, selection colour and outline of a filled kind; the gradient off.
+void SetLooks(Block& b, TColor fill, TColor pen, int penWidth)
+{
+    b.Color = fill;
+    b.SelColor = fill;
+    b.Pen.Color = pen;
+    b.Pen.Width = penWidth;
+    b.Gradient.Visible = false;
+}
+
+void SetSize(Block& b, const DisplayContext& ctx, double widthSteps, double heightSteps)
+{
+    if (!ctx.HasCurrentScreen)
+        return;
+    b.SetWidth(widthSteps * ctx.GridSizeX);
+    b.SetHeight(heightSteps * ctx.GridSizeY);
+}
+
+void HideSideHandles(DiagramControl& c)
+{
+    for (int key : {2, 4, 6, 8})
+        c.HideStretchHandle(key);
+}
+
+void HideAllHandles(DiagramControl& c)
+{
+    for (int key = 1; key <= 9; ++key)
+        c.HideStretchHandle(key);
+}
+
+void RecolorFilled(Block& b, TColor draw)
+{
+    b.Color = draw;
+    b.SelColor = draw;
+    b.Pen.Color = draw;
+}
+
+// The four event routine names every kind stores first among its own properties.
+void BindDisplayEvents(PropertyBinder& b, DisplayObject& o)
+{
+    b.String(QStringLiteral("OnUp"), o.OnUp);
+    b.String(QStringLiteral("OnDown"), o.OnDown);
+    b.String(QStringLiteral("OnClick"), o.OnClick);
+    b.String(QStringLiteral("OnPress"), o.OnPress);
+}
+
+void SetCaptionColor(DiagramControl& c, TColor color)
+{
+    if (!c.TextCells.empty())
+        c.TextCells[0].Font.Color = color;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Common bases
+
+void TDgrBlock::SetIsActive(bool active)
+{
+    if (!TextCells.empty())
+        TextCells[0].RotateFont = active;
+}
+
+void TDgrBlock::SetTransparentKeepingGradient(bool transparent)
+{
+    if (!HasGradientBackup()) {
+        Transparent = transparent;
+        return;
+    }
+    if (transparent) {
+        GradientBackup = Gradient.Visible;
+        Gradient.Visible = false;
+        Transparent = true;
+    } else {
+        Transparent = false;
+        Gradient.Visible = GradientBackup;
+    }
+}
+
+void TDgrBlock::FinishConstruction(const DisplayContext& context)
+{
+    Static_ = false;
+    SetIsVisible(true);
+    SetIsActive(true);
+    PropertySet = PropertySetOf(Kind());
+    if (context.UniqueName)
+        Name = context.UniqueName(ClassName());
+}
+
+void TDgrBlock::BindEvents(PropertyBinder& b)
+{
+    BindDisplayEvents(b, *this);
+}
+
+void TDgrTextBlock::SetMaxLength(int length)
+{
+    Shadow.HOffset = std::clamp(length, 0, 65535);
+}
+
+TTextCell& TDgrTextBlock::CaptionCell()
+{
+    if (TextCells.empty())
+        TextCells.emplace_back();
+    return TextCells[0];
+}
+
+void TDgrTextBlock::InitCaption(const DisplayContext& context, const QString& caption)
+{
+    TTextCell& cell = CaptionCell();
+    if (context.HasCurrentScreen)
+        cell.Font.Size = 7 * RoundHalfEven(context.GridSizeY);
+    cell.Text = caption;
+    cell.Font.Style = 0;
+    cell.WordWrap = false;
+    cell.VertAlign = CellVertAlignment::vaCenter;
+    StartChar = 32;
+    EndChar = 127;
+}
+
+void TDgrTextButton::BindButtonProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("StartChar"), StartChar);
+    b.Integer(QStringLiteral("EndChar"), EndChar);
+    b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
+}
+
+void TDgrTextButton::RecolorAsButton(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
+    SetCaptionColor(*this, colors.Clear);
+}
+
+void TDgrTextButton::SetTextAlign(TTextAlignment align)
+{
+    m_textAlign = align;
+    UpdateCaptionAlignment();
+}
+
+void TDgrTextButton::UpdateCaptionAlignment()
+{
+    static const CellAlignment cellAlign[] = {CellAlignment::taLeftJustify, CellAlignment::taCenter,
+                                              CellAlignment::taRightJustify};
+    if (!TextCells.empty() && m_textAlign >= _taLeft && m_textAlign <= _taRight)
+        TextCells[0].Alignment = cellAlign[m_textAlign];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button kinds
+
+TDgrButton::TDgrButton(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    SetSize(*this, ctx, 30, 15);
+    Restrictions = crNoRotation;
+    SetLooks(*this, col.Draw, col.Draw, 0);
+    CaptionCell().Font.Color = col.Clear;
+    Shape = BlockShape::bsRectangle;
+    CaptionCell().Alignment = CellAlignment::taCenter;
+    Font = CaptionCell().Font;
+    PressColorEnabled = true;
+    SetMaxLength(0);
+    SetPressColorValue(kPressGrey);
+    MinWidth = 10;
+    MinHeight = 10;
+    Hint = QStringLiteral("This is a button");
+    m_textAlign = _taCenter;
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrButton::BindProperties(PropertyBinder& b)
+{
+    BindButtonProperties(b);
+}
+
+void TDgrButton::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorAsButton(colors);
+}
+
+TDgrButtonRound::TDgrButtonRound(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    TextCells.emplace_back();
+    SetSize(*this, ctx, 30, 15);
+    Restrictions = crNoRotation;
+    SetLooks(*this, col.Draw, col.Draw, 1);
+    CaptionCell().Font.Color = col.Clear;
+    Shape = BlockShape::bsRoundRect;
+    CaptionCell().Alignment = CellAlignment::taCenter;
+    Font = CaptionCell().Font;
+    PressColorEnabled = true;
+    SetMaxLength(0);
+    CornerRadius = 3;
+    MinWidth = RoundHalfEven(MeasureTightTextWidth(*this, ctx.measurer()));
+    MinHeight = 15;
+    m_textAlign = _taCenter;
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrButtonRound::BindProperties(PropertyBinder& b)
+{
+    BindButtonProperties(b);
+    b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
+}
+
+void TDgrButtonRound::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorAsButton(colors);
+}
+
+TDgrCircleButton::TDgrCircleButton(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    TextCells.emplace_back();
+    SetSize(*this, ctx, 30, 30);
+    Restrictions = crNoRotation | crKeepRatio;
+    SetLooks(*this, col.Draw, col.Draw, 0);
+    CaptionCell().Font.Color = col.Clear;
+    Shape = BlockShape::bsEllipse;
+    CaptionCell().Alignment = CellAlignment::taCenter;
+    Font = CaptionCell().Font;
+    PressColorEnabled = true;
+    SetMaxLength(0);
+    HideSideHandles(*this);
+    m_textAlign = _taCenter;
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrCircleButton::BindProperties(PropertyBinder& b)
+{
+    BindButtonProperties(b);
+}
+
+void TDgrCircleButton::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorAsButton(colors);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+TDgrBox::TDgrBox(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    SetSize(*this, ctx, 30, 15);
+    Restrictions = crNoRotation;
+    SetLooks(*this, col.Draw, col.Draw, 0);
+    Shape = BlockShape::bsNoShape;
+    MinWidth = 1;
+    MinHeight = 1;
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrBox::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("Static_"), Static_);
+}
+
+void TDgrBox::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
+}
+
+TDgrBoxRound::TDgrBoxRound(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    SetSize(*this, ctx, 30, 15);
+    Restrictions = crNoRotation;
+    SetLooks(*this, col.Draw, col.Draw, Pen.Width);
+    Shape = BlockShape::bsRoundRect;
+    CornerRadius = 3;
+    MinWidth = 2 * CornerRadius + 4;
+    MinHeight = 2 * CornerRadius + 4;
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrBoxRound::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
+}
+
+void TDgrBoxRound::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
+}
+
+TDgrCircle::TDgrCircle(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    if (ctx.HasCurrentScreen) {
+        // An odd number of pixels, so that the circle has a centre pixel: 21 at grid 1, 41 at 2.
+        SetWidth(20 * ctx.GridSizeX + 1);
+        SetHeight(20 * ctx.GridSizeY + 1);
+    }
+    Restrictions = crNoRotation | crKeepRatio;
+    SetLooks(*this, col.Draw, col.Draw, 0);
+    Shape = BlockShape::bsEllipse;
+    MinWidth = 1;
+    MinHeight = 1;
+    HideSideHandles(*this);
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrCircle::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("Static_"), Static_);
+}
+
+void TDgrCircle::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Image
+
+namespace {
+constexpr const char* kPlaceholderPicture = "Images/no_image_GLCD.bmp";
+} // namespace
+
+TDgrImage::TDgrImage(const DisplayContext& ctx)
+{
+    SetBounds(0, 0, 37, 31);
+    Restrictions = crNoResize | crNoRotation;
+    Color = kPressGrey;
+    Transparent = true;
+    Pen.Style = PenStyle::psClear;
+    Pen.Width = 0;
+    Shape = BlockShape::bsRectangle;
+    SetPictureRatio(1);
+    MinWidth = 1;
+    MinHeight = 1;
+    HideAllHandles(*this);
+    const QString placeholder = FindDataFile(QString::fromLatin1(kPlaceholderPicture));
+    if (placeholder.isEmpty())
+        throw FileError(QStringLiteral("Cannot open file %1/%2").arg(ProgramDataDir(), QString::fromLatin1(kPlaceholderPicture)));
+    LoadPictureFile(placeholder);
+    PicturePath = placeholder;
+    PictureMode = BitmapMode::bmStretch;
+    PixelMatrix.Resize(ctx.DisplayWidth, ctx.DisplayHeight);
+    Tag = 0;
+    FinishConstruction(ctx);
+}
+
+void TDgrImage::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.String(QStringLiteral("PictureName"), PictureName);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Integer(QStringLiteral("Ratio"), Ratio);
+    b.String(QStringLiteral("PicturePath"), PicturePath);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("PictureWidth"), PictureWidth);
+    b.Integer(QStringLiteral("PictureHeight"), PictureHeight);
+}
+
+void TDgrImage::SetPictureRatio(int ratio)
+{
+    Shadow.Transparency = std::clamp(ratio, 1, 5000);
+}
+
+void TDgrImage::LoadPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file %1").arg(path));
+    Picture = file.readAll();
+}
+
+void TDgrImage::SizePixelMatrix(int columns, int rows, const DisplayContext& context)
+{
+    PixelMatrix.Resize(std::min(columns, context.DisplayWidth), std::min(rows, context.DisplayHeight));
+}
+
+void TDgrImage::ClearPixelMatrix()
+{
+    if (PixelMatrix.Columns() == 0)
+        return;
+    PixelMatrix.ClearArea(RoundHalfEven(Width()), RoundHalfEven(Height()));
+}
+
+void TDgrImage::AfterRestore()
+{
+    const DisplayContext& ctx = DisplayContext::Of(diagram() ? diagram()->Context.get() : nullptr);
+    SizePixelMatrix(PictureWidth, PictureHeight, ctx);
+    FillPixelMatrix(*this, ctx, Picture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label
+
+TDgrLabel::TDgrLabel(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    Restrictions = crNoResize | crNoRotation;
+    Shape = BlockShape::bsNoShape;
+    TTextCell& cell = CaptionCell();
+    cell.Font.Color = col.Draw;
+    cell.Alignment = CellAlignment::taCenter;
+    cell.VertAlign = CellVertAlignment::vaCenter;
+    cell.Clip = false;
+    Font = cell.Font;
+    SetMaxLength(0);
+    SetFontColorCode(1);
+    HideAllHandles(*this);
+    FinishConstruction(ctx);
+}
+
+void TDgrLabel::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("StartChar"), StartChar);
+    b.Integer(QStringLiteral("EndChar"), EndChar);
+}
+
+void TDgrLabel::ApplyDisplayColors(const DisplayColors& colors)
+{
+    SetCaptionColor(*this, colors.Draw);
+}
+
+int TDgrLabel::FontColorCode() const
+{
+    return Tag == 1 || Tag == 2 ? Tag : 3;
+}
+
+TGLCDColor TDgrLabel::FontColor() const
+{
+    switch (FontColorCode()) {
+    case 1: return _clDraw;
+    case 2: return _clInvert;
+    default: return _clClear;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check box and radio button
+
+TDgrCheckBox::TDgrCheckBox(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    SetSize(*this, ctx, 30, 10);
+    Restrictions = crNoRotation | crKeepRatio;
+    SelColor = Color;   // the base's fill, taken before the fill changes
+    Color = col.Draw;
+    CaptionCell().Font.Color = col.Draw;
+    Pen.Color = col.Clear;
+    Pen.Width = 0;
+    Gradient.Visible = false;
+    Shape = BlockShape::bsRectangle;
+    CaptionCell().Alignment = CellAlignment::taRightJustify;
+    CaptionCell().AutoFrame = true;
+    Checked = true;
+    Rounded = true;
+    CornerRadius = 3;
+    m_textAlign = _taLeft;
+    SetMaxLength(0);
+    SetPressColorValue(kPressGrey);
+    MinHeight = 7;
+    MinWidth = RoundHalfEven(MeasureTightTextWidth(*this, ctx.measurer()) + Height());
+    HideSideHandles(*this);
+    Hint = QStringLiteral("This is a CheckBox");
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrCheckBox::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("BackColor"), BackColor);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("StartChar"), StartChar);
+    b.Integer(QStringLiteral("EndChar"), EndChar);
+    b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
+    b.Bool(QStringLiteral("Checked"), Checked);
+    b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
+    b.Bool(QStringLiteral("Rounded"), Rounded);
+}
+
+void TDgrCheckBox::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
+    SetCaptionColor(*this, colors.Draw);
+}
+
+void TDgrCheckBox::UpdateCaptionAlignment()
+{
+    if (!TextCells.empty() && m_textAlign != _taCenter)
+        TextCells[0].Alignment = CellAlignment::taLeftJustify;
+}
+
+TDgrRadioButton::TDgrRadioButton(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QStringLiteral("Text"));
+    SetSize(*this, ctx, 30, 10);
+    Restrictions = crNoRotation | crKeepRatio;
+    SelColor = Color;   // the base's fill, taken before the fill changes
+    Color = col.Draw;
+    Pen.Color = col.Draw;
+    Pen.Width = 0;
+    Gradient.Visible = false;
+    Shape = BlockShape::bsEllipse;
+    CaptionCell().Alignment = CellAlignment::taLeftJustify;
+    Checked = true;
+    PressColorEnabled = true;
+    m_textAlign = _taLeft;
+    SetMaxLength(0);
+    SetPressColorValue(kPressGrey);
+    BackColor = col.Clear;
+    MinWidth = 10;
+    MinHeight = 7;
+    HideSideHandles(*this);
+    Hint = QStringLiteral("This is a Radio Button");
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrRadioButton::BindProperties(PropertyBinder& b)
+{
+    Block::BindProperties(b);
+    BindEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("BackColor"), BackColor);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
+    b.Bool(QStringLiteral("Static_"), Static_);
+    b.Integer(QStringLiteral("StartChar"), StartChar);
+    b.Integer(QStringLiteral("EndChar"), EndChar);
+    b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
+    b.Bool(QStringLiteral("Checked"), Checked);
+}
+
+void TDgrRadioButton::ApplyDisplayColors(const DisplayColors& colors)
+{
+    SetCaptionColor(*this, colors.Draw);
+}
+
+void TDgrRadioButton::UpdateCaptionAlignment()
+{
+    if (TextCells.empty())
+        return;
+    if (m_textAlign == _taLeft)
+        TextCells[0].Alignment = CellAlignment::taRightJustify;
+    else if (m_textAlign == _taRight)
+        TextCells[0].Alignment = CellAlignment::taLeftJustify;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress bar
+
+TDgrProgressBar::TDgrProgressBar(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    InitCaption(ctx, QString::number(m_position));
+    TextCells.emplace_back();
+    SetSize(*this, ctx, 60, 7.5);
+    Restrictions = crNoRotation;
+    SetLooks(*this, col.Draw, col.Draw, 0);
+    CaptionCell().Font.Color = col.Clear;
+    CaptionCell().Alignment = CellAlignment::taCenter;
+    Font = CaptionCell().Font;
+    PressColorEnabled = true;
+    SetMaxLength(0);
+    BackColor = col.Clear;
+    Orientation = _pbHorizontal;
+    Rounded = true;
+    CornerRadius = 3;
+    Smooth = true;
+    m_textAlign = _taCenter;
+    MinWidth = 10;
+    MinHeight = RoundHalfEven(MeasureTextHeight(*this, ctx.measurer()));
+    Tag = 1;
+    FinishConstruction(ctx);
+}
+
+void TDgrProgressBar::BindProperties(PropertyBinder& b)
+{
+    BindButtonProperties(b);
+    b.Integer(QStringLiteral("Position"), m_position);
+    b.Enum(QStringLiteral("Orientation"), Orientation, ProgressBarAlignmentNames());
+    b.Integer(QStringLiteral("MinPos"), m_minPos);
+    b.Integer(QStringLiteral("MaxPos"), m_maxPos);
+    b.Color(QStringLiteral("BackColor"), BackColor);
+    b.Bool(QStringLiteral("Rounded"), Rounded);
+    b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
+    b.Bool(QStringLiteral("ShowPercentage"), m_showPercentage);
+    b.Bool(QStringLiteral("ShowPosition"), m_showPosition);
+    b.Bool(QStringLiteral("Smooth"), Smooth);
+}
+
+void TDgrProgressBar::ApplyDisplayColors(const DisplayColors& colors)
+{
+    SetCaptionColor(*this, colors.Clear);
+}
+
+void TDgrProgressBar::SetPosition(int v) { m_position = v; UpdateCaption(); }
+void TDgrProgressBar::SetMinPos(int v) { m_minPos = v; UpdateCaption(); }
+void TDgrProgressBar::SetMaxPos(int v) { m_maxPos = v; UpdateCaption(); }
+void TDgrProgressBar::SetShowPercentage(bool v) { m_showPercentage = v; UpdateCaption(); }
+void TDgrProgressBar::SetShowPosition(bool v) { m_showPosition = v; UpdateCaption(); }
+
+double TDgrProgressBar::Fraction() const
+{
+    if (m_minPos == m_maxPos)
+        return 0;
+    const double q = (double(m_position) - m_minPos) / (double(m_maxPos) - m_minPos);
+    if (!(q > 0))   // negative, or not a number
+        return 0;
+    return std::min(q, 1.0);
+}
+
+QString TDgrProgressBar::ComputedCaption() const
+{
+    if (!m_showPosition)
+        return QString();
+    if (m_showPercentage)
+        return QString::number(RoundHalfEven(Fraction() * 100)) + QLatin1Char('%');
+    return QString::number(m_position);
+}
+
+void TDgrProgressBar::UpdateCaption()
+{
+    CaptionCell().Text = ComputedCaption();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line
+
+TDgrLine::TDgrLine(const DisplayContext& ctx)
+{
+    const DisplayColors col = ctx.Colors();
+    X0 = 0;
+    Y0 = 0;
+    X1 = 5;
+    Y1 = 5;
+    Restrictions = crNoLink;
+    Pen.Width = 1;
+    Pen.Color = col.Draw;
+    SelPen.Color = col.Draw;
+    Tag = 0;
+    Static_ = false;
+    PropertySet = PropertySetOf(ObjectKind::Line);
+    if (ctx.UniqueName)
+        Name = ctx.UniqueName(ClassName());
+}
+
+void TDgrLine::BindProperties(PropertyBinder& b)
+{
+    DiagramLine::BindProperties(b);
+    BindDisplayEvents(b, *this);
+    b.Bool(QStringLiteral("Static_"), Static_);
+}
+
+void TDgrLine::ApplyDisplayColors(const DisplayColors& colors)
+{
+    Pen.Color = colors.Draw;
+    SelPen.Color = colors.Draw;
+}
+
+void TDgrLine::SetIsVisible(bool visible)
+{
+    if (TextCells.empty())
+        TextCells.emplace_back();
+    TextCells[0].DControlAngle = visible;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and registration
+
+std::unique_ptr<DiagramControl> CreateDisplayObject(ObjectKind kind, const DisplayContext& context)
+{
+    switch (kind) {
+    case ObjectKind::Label: return std::make_unique<TDgrLabel>(context);
+    case ObjectKind::Button: return std::make_unique<TDgrButton>(context);
+    case ObjectKind::ButtonRound: return std::make_unique<TDgrButtonRound>(context);
+    case ObjectKind::CircleButton: return std::make_unique<TDgrCircleButton>(context);
+    case ObjectKind::Image: return std::make_unique<TDgrImage>(context);
+    case ObjectKind::CheckBox: return std::make_unique<TDgrCheckBox>(context);
+    case ObjectKind::RadioButton: return std::make_unique<TDgrRadioButton>(context);
+    case ObjectKind::ProgressBar: return std::make_unique<TDgrProgressBar>(context);
+    case ObjectKind::Box: return std::make_unique<TDgrBox>(context);
+    case ObjectKind::BoxRound: return std::make_unique<TDgrBoxRound>(context);
+    case ObjectKind::Circle: return std::make_unique<TDgrCircle>(context);
+    case ObjectKind::Line: return std::make_unique<TDgrLine>(context);
+    }
+    return nullptr;
+}
+
+void RegisterObjectKinds()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    struct Entry {
+        ObjectKind kind;
+        const char* caption;
+        const char* category;
+    };
+    static const Entry entries[] = {
+        {ObjectKind::Label, "Label", "Common"},
+        {ObjectKind::Button, "Button", "Common"},
+        {ObjectKind::ButtonRound, "Rounded Button", "Common"},
+        {ObjectKind::CircleButton, "Circle Button", "Common"},
+        {ObjectKind::Image, "Image", "Common"},
+        {ObjectKind::CheckBox, "CheckBox", "Common"},
+        {ObjectKind::RadioButton, "Radio Button", "Common"},
+        {ObjectKind::ProgressBar, "ProgressBar", "Common"},
+        {ObjectKind::Box, "Box", "Basic"},
+        {ObjectKind::BoxRound, "Rounded Box", "Basic"},
+        {ObjectKind::Circle, "Circle", "Basic"},
+        {ObjectKind::Line, "Line", "Basic"},
+    };
+    for (const Entry& e : entries) {
+        const ObjectKind kind = e.kind;
+        ControlFactory factory = [kind](const CreationContext* c) {
+            return CreateDisplayObject(kind, DisplayContext::Of(c));
+        };
+        const QString className = ObjectKindClassName(kind);
+        ClassRegistry::Instance().Register(className, factory);
+        BlockRegistry::Instance().Register(
+            {className, QString::fromLatin1(e.caption), QString::fromLatin1(e.category), factory, QString()});
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,347 @@
+#pragma once
+// The twelve kinds of design objects that screens hold, their published properties (what the
+// project file stores and the code generator reads), the logical properties kept in borrowed
+// fields of the base block, and their constructor defaults.
+//
+// Borrowed fields (part of the project file format):
+//   IsVisible          blocks: Shadow.VOffset (1 = visible, anything else hidden);
+//                      line: TextCells[0].DControlAngle
+//   IsActive           TextCells[0].RotateFont (no text cells: active)
+//   MaxLength          Shadow.HOffset (text kinds)
+//   press colour       Shadow.Color
+//   PictureRatio       Shadow.Transparency (image)
+//   FontColorCode      Tag (label: 1 Draw, 2 Invert, 3 Clear; 0 reads as Clear)
+//   press-colour flag  Tag (box, rounded box, circle: 1 Enabled, anything else Disabled)
+//
+// Values derived from other properties (a progress bar's caption, the caption alignment of the
+// button kinds, check box and radio button, the caption colour of check box, radio button and
+// progress bar) are recomputed by the setters of the properties they come from and by
+// ApplyDisplayColors, never while painting. Reading stored text assigns fields as stored.
+#include "diagram/Control.h"
+#include "model/DisplayContext.h"
+#include "model/ObjectProperties.h"
+#include "model/PixelMatrix.h"
+
+namespace pw {
+
+enum TTextAlignment { _taLeft = 0, _taCenter = 1, _taRight = 2 };
+enum TProgressBarAlignment { _pbHorizontal = 0, _pbVertical = 1 };
+const QStringList& TextAlignmentNames();        // "_taLeft", "_taCenter", "_taRight"
+const QStringList& ProgressBarAlignmentNames(); // "_pbHorizontal", "_pbVertical"
+
+// What every one of the twelve kinds has.
+class DisplayObject {
+public:
+    virtual ~DisplayObject() = default;
+    virtual ObjectKind Kind() const = 0;
+    virtual DiagramControl& control() = 0;
+    virtual const DiagramControl& control() const = 0;
+
+    virtual bool IsVisible() const = 0;
+    virtual void SetIsVisible(bool visible) = 0;
+    // Lines have no active flag and always count as active.
+    virtual bool IsActive() const = 0;
+    virtual void SetIsActive(bool active) = 0;
+
+    // Recolours the object for new display colours (the designer's colour switch).
+    virtual void ApplyDisplayColors(const DisplayColors& colors) = 0;
+
+    QString OnUp;
+    QString OnDown;
+    QString OnClick;
+    QString OnPress;
+    bool Static_ = false;
+    TObjProperties PropertySet;   // constant per kind, not stored
+};
+
+DisplayObject* AsDisplayObject(DiagramControl* control);
+const DisplayObject* AsDisplayObject(const DiagramControl* control);
+
+// Common base of the eleven block kinds.
+class TDgrBlock : public Block, public DisplayObject {
+public:
+    DiagramControl& control() override { return *this; }
+    const DiagramControl& control() const override { return *this; }
+
+    bool IsVisible() const override { return Shadow.VOffset == 1; }
+    void SetIsVisible(bool visible) override { Shadow.VOffset = visible ? 1 : 0; }
+    bool IsActive() const override { return TextCells.empty() || TextCells[0].RotateFont; }
+    void SetIsActive(bool active) override;
+
+    // The designer's press colour (kept in the shadow colour; nothing draws it).
+    TColor PressColorValue() const { return Shadow.Color; }
+    void SetPressColorValue(TColor color) { Shadow.Color = color; }
+    // Box, rounded box and circle: the designer's press-colour flag.
+    bool PressColorFlagEnabled() const { return Tag == 1; }
+    void SetPressColorFlagEnabled(bool enabled) { Tag = enabled ? 1 : 0; }
+
+    // Whether the kind publishes GradientBackup (all block kinds but image and label).
+    virtual bool HasGradientBackup() const { return true; }
+    // The inspector's Transparent switch: on saves Gradient.Visible in GradientBackup and turns
+    // the gradient off; off restores it. Kinds without GradientBackup only switch Transparent.
+    void SetTransparentKeepingGradient(bool transparent);
+
+    TColor PressColor = 0;        // published, kept with the object, never set
+    bool GradientBackup = false;
+
+protected:
+    TDgrBlock() = default;
+    // Steps every block kind's constructor ends with: visible, active, Static_ off, the kind's
+    // property set, the name from the context's naming service.
+    void FinishConstruction(const DisplayContext& context);
+    void BindEvents(PropertyBinder& binder);
+};
+
+// Kinds with a caption: button, rounded button, circle button, label, check box, radio button,
+// progress bar.
+class TDgrTextBlock : public TDgrBlock {
+public:
+    // Length of the caption buffer on the target; 0: the caption's own length.
+    int MaxLength() const { return Shadow.HOffset; }
+    void SetMaxLength(int length);   // clamped to 0..65535
+    QString Caption() const { return TextCells.empty() ? QString() : TextCells[0].Text; }
+
+    int StartChar = 32;
+    int EndChar = 127;
+
+protected:
+    TDgrTextBlock() = default;
+    // Caption font size from the grid, caption "Text", plain style, no word wrap, centred
+    // vertically, character range 32..127.
+    void InitCaption(const DisplayContext& context, const QString& caption);
+    TTextCell& CaptionCell();
+};
+
+// Caption kinds with a pressed look and a text alignment: the three button kinds, check box, radio
+// button and progress bar.
+class TDgrTextButton : public TDgrTextBlock {
+public:
+    TTextAlignment TextAlign() const { return m_textAlign; }
+    // Stores the alignment and aligns the caption cell to it.
+    void SetTextAlign(TTextAlignment align);
+
+    bool PressColorEnabled = true;
+
+protected:
+    TDgrTextButton() = default;
+    // Caption cell alignment for the text alignment: left, centred or right for the button kinds.
+    virtual void UpdateCaptionAlignment();
+    // The base block's properties, the events, then GradientBackup, PressColor,
+    // PressColorEnabled, Static_, StartChar, EndChar and TextAlign: how the button kinds and the
+    // progress bar begin.
+    void BindButtonProperties(PropertyBinder& binder);
+    // Fill, selection colour and pen in the draw colour, caption in the clear colour.
+    void RecolorAsButton(const DisplayColors& colors);
+    TTextAlignment m_textAlign = _taCenter;
+};
+
+class TDgrButton : public TDgrTextButton {
+public:
+    explicit TDgrButton(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrButton"); }
+    ObjectKind Kind() const override { return ObjectKind::Button; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+};
+
+class TDgrButtonRound : public TDgrTextButton {
+public:
+    explicit TDgrButtonRound(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrButtonRound"); }
+    ObjectKind Kind() const override { return ObjectKind::ButtonRound; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    int CornerRadius = 3;
+};
+
+class TDgrCircleButton : public TDgrTextButton {
+public:
+    explicit TDgrCircleButton(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrCircleButton"); }
+    ObjectKind Kind() const override { return ObjectKind::CircleButton; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+};
+
+class TDgrBox : public TDgrBlock {
+public:
+    explicit TDgrBox(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrBox"); }
+    ObjectKind Kind() const override { return ObjectKind::Box; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+};
+
+class TDgrBoxRound : public TDgrBlock {
+public:
+    explicit TDgrBoxRound(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrBoxRound"); }
+    ObjectKind Kind() const override { return ObjectKind::BoxRound; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    int CornerRadius = 3;
+};
+
+class TDgrCircle : public TDgrBlock {
+public:
+    explicit TDgrCircle(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrCircle"); }
+    ObjectKind Kind() const override { return ObjectKind::Circle; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+};
+
+class TDgrImage : public TDgrBlock {
+public:
+    // Loads the placeholder picture "Images/no_image_GLCD.bmp" of the program data; throws
+    // FileError when it is missing.
+    explicit TDgrImage(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrImage"); }
+    ObjectKind Kind() const override { return ObjectKind::Image; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors&) override {}
+    bool HasGradientBackup() const override { return false; }
+    // Rebuilds the pixel matrix from the stored picture (undo, redo, paste).
+    void AfterRestore() override;
+
+    // Integer magnification of the picture (kept in the shadow's transparency).
+    int PictureRatio() const { return Shadow.Transparency; }
+    void SetPictureRatio(int ratio);   // clamped to 1..5000
+
+    // Reads a picture file into the block's picture. Throws FileError when it cannot be read.
+    void LoadPictureFile(const QString& path);
+    // Sizes the matrix (cleared), never beyond the display size of the context.
+    void SizePixelMatrix(int columns, int rows, const DisplayContext& context);
+    // Clears the cells below the object's rounded Width and Height, within the matrix; nothing
+    // for a matrix without columns.
+    void ClearPixelMatrix();
+
+    QString PictureName;
+    int Ratio = 0;                 // published, kept with the object, never set
+    QString PicturePath;
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+    TPixelMatrix PixelMatrix;      // not stored
+};
+
+class TDgrLabel : public TDgrTextBlock {
+public:
+    explicit TDgrLabel(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrLabel"); }
+    ObjectKind Kind() const override { return ObjectKind::Label; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+    bool HasGradientBackup() const override { return false; }
+
+    // 1 "Draw", 2 "Invert", 3 "Clear"; a stored 0 (or any other value) reads as 3.
+    int FontColorCode() const;
+    void SetFontColorCode(int code) { Tag = code; }
+    TGLCDColor FontColor() const;   // _clDraw, _clInvert or _clClear
+};
+
+class TDgrCheckBox : public TDgrTextButton {
+public:
+    explicit TDgrCheckBox(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrCheckBox"); }
+    ObjectKind Kind() const override { return ObjectKind::CheckBox; }
+    void BindProperties(PropertyBinder& binder) override;
+    // As the button kinds, with the caption in the draw colour.
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    TColor BackColor = 0;
+    bool Checked = true;
+    int CornerRadius = 3;
+    bool Rounded = true;
+
+protected:
+    // The caption is left-justified beside a box on either side; centred text is left alone.
+    void UpdateCaptionAlignment() override;
+};
+
+class TDgrRadioButton : public TDgrTextButton {
+public:
+    explicit TDgrRadioButton(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrRadioButton"); }
+    ObjectKind Kind() const override { return ObjectKind::RadioButton; }
+    void BindProperties(PropertyBinder& binder) override;
+    // Only the caption colour follows (the draw colour).
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    TColor BackColor = 0;
+    bool Checked = true;
+
+protected:
+    // Box on the left: caption right-justified; box on the right: left-justified; centred: left
+    // alone.
+    void UpdateCaptionAlignment() override;
+};
+
+class TDgrProgressBar : public TDgrTextButton {
+public:
+    explicit TDgrProgressBar(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrProgressBar"); }
+    ObjectKind Kind() const override { return ObjectKind::ProgressBar; }
+    void BindProperties(PropertyBinder& binder) override;
+    // Only the caption colour follows (the clear colour).
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    int Position() const { return m_position; }
+    int MinPos() const { return m_minPos; }
+    int MaxPos() const { return m_maxPos; }
+    bool ShowPercentage() const { return m_showPercentage; }
+    bool ShowPosition() const { return m_showPosition; }
+    // Each setter stores the value and recomputes the caption.
+    void SetPosition(int v);
+    void SetMinPos(int v);
+    void SetMaxPos(int v);
+    void SetShowPercentage(bool v);
+    void SetShowPosition(bool v);
+
+    // (Position - MinPos) / (MaxPos - MinPos) within 0..1; 0 when MinPos = MaxPos.
+    double Fraction() const;
+    // The caption the properties give: round(100 x fraction) and "%" with ShowPercentage, else
+    // the position; empty without ShowPosition.
+    QString ComputedCaption() const;
+    // Puts the computed caption into the caption cell.
+    void UpdateCaption();
+
+    TProgressBarAlignment Orientation = _pbHorizontal;
+    TColor BackColor = 0;
+    bool Rounded = true;
+    int CornerRadius = 3;
+    bool Smooth = true;
+
+private:
+    int m_position = 50;
+    int m_minPos = 0;
+    int m_maxPos = 100;
+    bool m_showPercentage = true;
+    bool m_showPosition = true;
+};
+
+class TDgrLine : public DiagramLine, public DisplayObject {
+public:
+    explicit TDgrLine(const DisplayContext& context = DisplayContext::Default());
+    QString ClassName() const override { return QStringLiteral("TDgrLine"); }
+    ObjectKind Kind() const override { return ObjectKind::Line; }
+    DiagramControl& control() override { return *this; }
+    const DiagramControl& control() const override { return *this; }
+    void BindProperties(PropertyBinder& binder) override;
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
+    bool IsVisible() const override { return TextCells.empty() || TextCells[0].DControlAngle; }
+    void SetIsVisible(bool visible) override;
+    bool IsActive() const override { return true; }
+    void SetIsActive(bool) override {}
+};
+
+// Registers the twelve kinds with the class registry and, in palette order and categories, with
+// the block registry. Runs once; later calls do nothing.
+void RegisterObjectKinds();
+
+// A new object of the kind (RegisterObjectKinds need not have run).
+std::unique_ptr<DiagramControl> CreateDisplayObject(ObjectKind kind, const DisplayContext& context);
+
+} // namespace pw
