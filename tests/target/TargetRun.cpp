@@ -1,0 +1,296 @@
+#include "TargetRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace pw {
+
+namespace {
+
+const int CompileTimeoutMs = 120000;
+
+QString compilerProgram()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PW_TARGET_CC");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+#ifdef PW_TARGET_CC
+    return QStringLiteral(PW_TARGET_CC);
+#else
+    return QStringLiteral("cc");
+#endif
+}
+
+QStringList dialectFlags()
+{
+    QFile file(TargetEmulationDir() + "/target_cflags.txt");
+    QStringList flags;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString flag = QString::fromUtf8(line).trimmed();
+            if (!flag.isEmpty())
+                flags << flag;
+        }
+    }
+    return flags;
+}
+
+// A command line as the log shows it (never given to a shell).
+QString commandText(const QString& program, const QStringList& arguments)
+{
+    QStringList parts{program};
+    for (const QString& argument : arguments)
+        parts << (argument.contains(' ') ? '"' + argument + '"' : argument);
+    return parts.join(' ');
+}
+
+struct ProcessOutcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
+                          const QString& workingDir, int timeoutMs)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    ProcessOutcome outcome;
+    if (!process.waitForStarted()) {
+        outcome.output = "cannot start " + program + ": " + process.errorString() + '\n';
+        return outcome;
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.output = QString::fromLocal8Bit(process.readAll()) + "killed after " +
+                         QString::number(timeoutMs) + " ms\n";
+        return outcome;
+    }
+    outcome.output = QString::fromLocal8Bit(process.readAll());
+    outcome.finished = process.exitStatus() == QProcess::NormalExit;
+    outcome.exitCode = process.exitCode();
+    return outcome;
+}
+
+bool isControllerHeader(const QString& fileName)
+{
+    return fileName.compare("__T6963C.h", Qt::CaseInsensitive) == 0 ||
+           fileName.compare("__SPIT6963C.h", Qt::CaseInsensitive) == 0;
+}
+
+// "sbit X at GPIOE_ODR.B2;" -> "sbit X at GPIOE_ODR_B2;". The files are 8-bit text, handled
+// as Latin-1 so that every byte comes back unchanged.
+QByteArray plainPins(const QByteArray& text)
+{
+    static const QRegularExpression dottedPin(
+        R"(^(\s*(?:sbit|char)\s+\w+\s+at\s+)([A-Za-z_]\w*)\.([A-Za-z_]\w*)(\s*;))",
+        QRegularExpression::MultilineOption);
+    QString latin = QString::fromLatin1(text);
+    latin.replace(dottedPin, "\\1\\2_\\3\\4");
+    return latin.toLatin1();
+}
+
+// Copies the generated .c and .h files into `target`; returns the .c files there.
+QStringList copyGeneratedFiles(const QString& codeFolder, const QString& target, QString& log)
+{
+    QStringList sources;
+    const QFileInfoList files =
+        QDir(codeFolder).entryInfoList({"*.c", "*.h", "*.C", "*.H"}, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+        if (isControllerHeader(info.fileName()))
+            continue;
+        QFile in(info.absoluteFilePath());
+        QFile out(target + '/' + info.fileName());
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+            out.write(plainPins(in.readAll())) < 0) {
+            log += "cannot copy " + info.absoluteFilePath() + '\n';
+            return {};
+        }
+        if (info.suffix().compare("c", Qt::CaseInsensitive) == 0)
+            sources << out.fileName();
+    }
+    return sources;
+}
+
+bool readFramebuffer(const QString& path, TargetRunResult& result)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    static const QRegularExpression header(R"(^P4\s+(\d+)\s+(\d+)\s)");
+    const QRegularExpressionMatch match = header.match(QString::fromLatin1(data.left(64)));
+    if (!match.hasMatch())
+        return false;
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    const qsizetype start = match.capturedLength(0);
+    const int rowBytes = (width + 7) / 8;
+    if (data.size() < start + qsizetype(rowBytes) * height)
+        return false;
+    result.width = width;
+    result.height = height;
+    result.pixels.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto byte = static_cast<unsigned char>(data[start + y * rowBytes + x / 8]);
+            result.pixels[size_t(y) * size_t(width) + size_t(x)] = (byte >> (7 - x % 8)) & 1;
+        }
+    return true;
+}
+
+void readCallLog(const QString& path, TargetRunResult& result)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString text = QString::fromLatin1(line);
+        result.calls << text;
+        if (text.startsWith("ERROR "))
+            result.errors << text;
+        else if (text.startsWith("END "))
+            result.stopReason = text.mid(4);
+    }
+}
+
+} // namespace
+
+QString TargetEmulationDir()
+{
+    return QStringLiteral(PW_TARGET_DIR);
+}
+
+bool TargetRunResult::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    return pixels[size_t(y) * size_t(width) + size_t(x)] != 0;
+}
+
+int TargetRunResult::countPixels(int x1, int y1, int x2, int y2) const
+{
+    int count = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            count += pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+QString TargetRunResult::art(int x1, int y1, int x2, int y2) const
+{
+    QString text;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x)
+            text += pixel(x, y) ? '#' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
+QString TargetRunResult::diagnostics() const
+{
+    return compileLog + output + errors.join('\n');
+}
+
+TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptions& options)
+{
+    TargetRunResult result;
+    QTemporaryDir temporary;
+    const QString work = options.workDir.isEmpty() ? temporary.path() : options.workDir;
+    const QString sourceDir = work + "/src";
+    const QString objectDir = work + "/obj";
+    const QString outDir = work + "/out";
+    if (!options.workDir.isEmpty())
+        result.workDir = options.workDir;
+    for (const QString& dir : {sourceDir, objectDir, outDir})
+        if (!QDir().mkpath(dir)) {
+            result.compileLog = "cannot create " + dir + '\n';
+            return result;
+        }
+
+    QStringList sources = copyGeneratedFiles(codeFolder, sourceDir, result.compileLog);
+    if (sources.isEmpty()) {
+        result.compileLog += "no C files in " + codeFolder + '\n';
+        return result;
+    }
+    const qsizetype generatedCount = sources.size();
+    sources << options.extraSources;
+
+    // The generated files (and a harness) through the shim, one object each.
+    const QString emulation = TargetEmulationDir();
+    const QString compiler = compilerProgram();
+    QStringList objects;
+    const QStringList flags = dialectFlags() + options.extraFlags;
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString object =
+            objectDir + '/' + QString::number(i) + '_' + QFileInfo(sources[i]).completeBaseName() + ".o";
+        QStringList harness;
+        if (options.ownMain && i >= generatedCount)
+            harness << "-DPW_TARGET_HARNESS";
+        const QStringList arguments = QStringList{"-c", "-g"} + flags + harness +
+                                      QStringList{"-include", emulation + "/target_shim.h",
+                                                  "-I", sourceDir, "-I", emulation + "/include",
+                                                  "-I", emulation, sources[i], "-o", object};
+        result.compileLog += commandText(compiler, arguments) + '\n';
+        const ProcessOutcome outcome = runProcess(compiler, arguments, work, CompileTimeoutMs);
+        result.compileLog += outcome.output;
+        if (!outcome.finished || outcome.exitCode != 0)
+            return result;
+        objects << object;
+    }
+
+    // The emulation itself is plain C99, without the shim.
+    const QString program = work + "/program";
+    QStringList linkArguments = QStringList{"-g", "-std=gnu99", "-I", emulation} + objects +
+                                QStringList{emulation + "/target_lib.c", emulation + "/glyph_font.c"};
+    if (!options.ownMain)
+        linkArguments << emulation + "/run_target.c";
+    linkArguments << "-o" << program;
+    result.compileLog += commandText(compiler, linkArguments) + '\n';
+    const ProcessOutcome linked = runProcess(compiler, linkArguments, work, CompileTimeoutMs);
+    result.compileLog += linked.output;
+    if (!linked.finished || linked.exitCode != 0)
+        return result;
+    result.compiled = true;
+
+    QStringList arguments;
+    if (!options.ownMain) {
+        arguments << "--size"
+                  << QString("%1x%2").arg(options.displayWidth).arg(options.displayHeight)
+                  << "--out" << outDir << "--timeout-ms" << QString::number(options.timeoutMs);
+        if (!options.penScript.isEmpty()) {
+            QFile pen(work + "/pen.txt");
+            if (!pen.open(QIODevice::WriteOnly | QIODevice::Text) ||
+                pen.write(options.penScript.toUtf8()) < 0) {
+                result.output = "cannot write the pen script\n";
+                return result;
+            }
+            arguments << "--pen" << pen.fileName();
+        }
+        if (!options.extMemoryFile.isEmpty())
+            arguments << "--ext" << options.extMemoryFile;
+        if (!options.mode.isEmpty())
+            arguments << "--mode" << options.mode;
+    }
+    const ProcessOutcome ran = runProcess(program, arguments, outDir, options.timeoutMs + 10000);
+    result.ran = ran.finished;
+    result.exitCode = ran.exitCode;
+    result.output = ran.output;
+    readFramebuffer(outDir + "/framebuffer.pbm", result);
+    readCallLog(outDir + "/calls.log", result);
+    return result;
+}
+
+} // namespace pw

@@ -1,0 +1,3 @@
+/* Host stand-in of the SPI T6963C library header that generated projects include: everything it
+   would declare comes from target_lib.h, force-included through target_shim.h. */
+#include "target_lib.h"
