@@ -234,8 +234,8 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     QStringList objects;
     const QStringList flags = dialectFlags() + options.extraFlags;
     for (int i = 0; i < sources.size(); ++i) {
-        const QString object =
-            objectDir + '/' + QString::number(i) + '_' + QFileInfo(sources[i]).completeBaseName() + ".o";
+        const QString object = objectDir + '/' + QString::number(i) + '_' +
+                               QFileInfo(sources[i]).completeBaseName() + ".o";
         QStringList harness;
         if (options.ownMain && i >= generatedCount)
             harness << "-DPW_TARGET_HARNESS";
@@ -253,8 +253,8 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
 
     // The emulation itself is plain C99, without the shim.
     const QString program = work + "/program";
-    QStringList linkArguments = QStringList{"-g", "-std=gnu99", "-I", emulation} + objects +
-                                QStringList{emulation + "/target_lib.c", emulation + "/glyph_font.c"};
+    QStringList linkArguments = QStringList{"-g", "-std=gnu99", "-I", emulation} + objects;
+    linkArguments << emulation + "/target_lib.c" << emulation + "/glyph_font.c";
     if (!options.ownMain)
         linkArguments << emulation + "/run_target.c";
     linkArguments << "-o" << program;

@@ -14,7 +14,9 @@
  *                 unreadable X Y [POLLS]   pen down, but its position cannot be read
  *                 panel XMIN XMAX YMIN YMAX  raw A/D readings at the panel's left, right,
  *                                          bottom and top edge (default 100 3900 100 3900)
- *               a poll is one call of TP_Press_Detect; default POLLS is 1
+ *               a poll is one call of TP_Press_Detect; default POLLS is 1. A program with
+ *               manual calibration takes its first two presses for TP_Calibrate_Bottom_Left
+ *               and TP_Calibrate_Upper_Right (touch (0, H - 1), release, (W - 1, 0), release).
  *   --out       folder for framebuffer.pbm (drawn pixels black) and calls.log; default "."
  *   --ext       file served as external memory (the binary resource file)
  *   --mode      main: run the program's main (its loop ends when the pen script runs dry);

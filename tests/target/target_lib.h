@@ -33,9 +33,10 @@
  *   - coordinates and sizes are int: an expression that wraps below zero on the target shows up
  *     as a negative coordinate and is reported instead of being drawn far away;
  *   - colours are unsigned int: 0 clear, 1 draw, 2 invert. The KS0108 family gets these values
- *     from the program's own enum GlcdColor {_clClear, _clDraw, _clInvert}; T6963C_BLACK/WHITE/INVERT
- *     and S1D13700_BLACK/WHITE/INVERT (and the SPI_ forms) are defined here as 0, 1, 2, because the
- *     generator uses ..._WHITE as its draw colour and ..._BLACK as its clear colour;
+ *     from the program's own enum GlcdColor {_clClear, _clDraw, _clInvert};
+ *     T6963C_BLACK/WHITE/INVERT and S1D13700_BLACK/WHITE/INVERT (and the SPI_ forms) are
+ *     defined here as 0, 1, 2, because the generator uses ..._WHITE as its draw colour and
+ *     ..._BLACK as its clear colour;
  *   - fonts and pictures are const void * (the generated arrays are char arrays, their address is
  *     taken with and without &); external resources are unsigned long addresses;
  *   - P_Set_Ext_Buffer takes char *getData(unsigned long offset, unsigned int count,

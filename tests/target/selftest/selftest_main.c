@@ -177,6 +177,57 @@ static void test_pictures_and_text(void)
     CHECK(pw_target_count_pixels(0, 0, 31, 15) == 11 && pw_target_pixel(2, 3) == 1);
 }
 
+/* External memory: the tiny font at 10, a row-layout picture (2 x 2, one byte a row) at 40. */
+static unsigned char g_external[64];
+
+static char *read_external(unsigned long offset, unsigned int count, unsigned int *available)
+{
+    /* hands out at most 5 bytes a call, as a sector-wise reader would */
+    if (offset >= sizeof g_external)
+        return 0;
+    *available = count < 5 ? count : 5;
+    return (char *)g_external + offset;
+}
+
+static void test_external_resources(void)
+{
+    static const unsigned char tiny[] = {0, 0, 65, 0, 65, 0, 2, 0, 2, 12, 0, 0, 0x01, 0x02};
+    const char *path = "selftest_external.bin";
+    FILE *file;
+    memset(g_external, 0, sizeof g_external);
+    memcpy(g_external + 10, tiny, sizeof tiny);
+    g_external[40] = 0x80;
+    g_external[41] = 0x40;
+
+    pw_target_reset(16, 8);
+    S1D13700_Init(16, 8);
+    S1D13700_Set_Ext_Buffer(read_external);
+    S1D13700_Set_Ext_Font_Adv(10, 1, _S1D13700_HORIZONTAL);
+    S1D13700_Write_Text_Adv("A", 0, 0);
+    S1D13700_Ext_PartialImage(4, 4, 2, 2, 2, 2, 40);
+    CHECK(pw_target_pixel(0, 0) == 1 && pw_target_pixel(1, 1) == 1);
+    CHECK(pw_target_count_pixels(0, 0, 3, 3) == 2);
+    CHECK(pw_target_pixel(4, 4) == 1 && pw_target_pixel(5, 5) == 1);
+    CHECK(pw_target_count_pixels(4, 4, 15, 7) == 2);
+    CHECK(pw_target_error_count() == 0);
+    S1D13700_Ext_PartialImage(0, 0, 2, 2, 2, 2, 1000);
+    CHECK(pw_target_error_count() == 1);
+
+    /* without a reader the program's resource file is served */
+    file = fopen(path, "wb");
+    CHECK(file && fwrite(g_external, 1, sizeof g_external, file) == sizeof g_external);
+    if (file)
+        fclose(file);
+    pw_target_reset(16, 8);
+    CHECK(pw_target_load_ext_memory(path) == 0);
+    remove(path);
+    T6963C_init(16, 8, 8);
+    T6963C_Set_Ext_Font_Adv(10, 1, _T6963C_HORIZONTAL);
+    T6963C_Write_Text_Adv("AA", 0, 0);
+    CHECK(pw_target_count_pixels(0, 0, 15, 7) == 4 && pw_target_pixel(3, 1) == 1);
+    CHECK(pw_target_error_count() == 0);
+}
+
 static void test_pen(void)
 {
     unsigned int x = 0, y = 0;
@@ -302,6 +353,7 @@ int main(void)
     test_shapes();
     test_colours_and_errors();
     test_pictures_and_text();
+    test_external_resources();
     test_pen();
     test_program();
     pw_target_reset(16, 16);
