@@ -2,6 +2,7 @@
 #include "diagram/PropertyBinder.h"
 #include "platform/FileError.h"
 #include <QHash>
+#include <utility>
 
 namespace pw {
 
@@ -58,9 +59,9 @@ void BindDiagramSettings(PropertyBinder& b, Diagram& d, bool withZoom)
 void CopySettings(const Diagram& from, Diagram& to)
 {
     std::vector<ComponentProperty> stored;
-    PropertyBinder writer(stored);
+    PropertyBinder writer(&stored);
     BindDiagramSettings(writer, const_cast<Diagram&>(from), true);
-    PropertyBinder reader(stored);
+    PropertyBinder reader(std::as_const(stored));
     BindDiagramSettings(reader, to, true);
     to.UnknownProperties = from.UnknownProperties;
 }
@@ -70,7 +71,7 @@ ComponentObject WriteControl(const DiagramControl& control, const QHash<const Di
     ComponentObject o;
     o.name = control.Name;
     o.className = control.ClassName();
-    PropertyBinder b(o.properties);
+    PropertyBinder b(&o.properties);
     // Writing only reads the fields; the binder takes references for both directions.
     const_cast<DiagramControl&>(control).BindProperties(b);
     if (control.IsGroup()) {
@@ -128,7 +129,7 @@ ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom)
     ComponentObject o;
     o.name = diagram.Name;
     o.className = QString::fromLatin1(kDiagramClassName);
-    PropertyBinder b(o.properties);
+    PropertyBinder b(&o.properties);
     BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
     o.properties.insert(o.properties.end(), diagram.UnknownProperties.begin(), diagram.UnknownProperties.end());
     std::vector<const DiagramControl*> list;

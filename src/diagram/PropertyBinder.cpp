@@ -11,7 +11,7 @@ namespace {
 }
 } // namespace
 
-PropertyBinder::PropertyBinder(std::vector<ComponentProperty>& out) : m_out(&out) {}
+PropertyBinder::PropertyBinder(std::vector<ComponentProperty>* out) : m_out(out) {}
 
 PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in)
     : m_in(&in), m_consumed(in.size(), false)

@@ -14,8 +14,9 @@ namespace pw {
 
 class PropertyBinder {
 public:
-    // Writing: every bound field is appended to out.
-    explicit PropertyBinder(std::vector<ComponentProperty>& out);
+    // Writing: every bound field is appended to *out. (A pointer, so that a non-const list can
+    // never pick the writing side by accident.)
+    explicit PropertyBinder(std::vector<ComponentProperty>* out);
     // Reading: bound fields take the value stored under their name, when there is one.
     explicit PropertyBinder(const std::vector<ComponentProperty>& in);
 
@@ -55,7 +56,7 @@ public:
             std::vector<std::vector<ComponentProperty>> stored;
             for (T& item : items) {
                 stored.emplace_back();
-                PropertyBinder itemBinder(stored.back());
+                PropertyBinder itemBinder(&stored.back());
                 bindItem(itemBinder, item);
             }
             WriteCollection(name, std::move(stored));

@@ -188,7 +188,7 @@ void BindScreenSettings(PropertyBinder& b, TMyScreen& s)
 
 void TMyScreen::SaveUndoState(std::vector<ComponentProperty>& out) const
 {
-    PropertyBinder b(out);
+    PropertyBinder b(&out);
     BindScreenSettings(b, const_cast<TMyScreen&>(*this));
 }
 
