@@ -128,8 +128,9 @@ LabeledEdit* ProjectSettings::TouchPanelEdit(const QString& fieldName)
 {
     const auto& names = TouchPanelEditNames();
     auto edits = TouchPanelEdits();
+    // Board and controller files spell the field names in any letter case.
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == fieldName)
+        if (names[i].compare(fieldName, Qt::CaseInsensitive) == 0)
             return edits[i];
     return nullptr;
 }

@@ -132,7 +132,8 @@ public:
     // Maps between board-file names and the touch-panel field names (direction 0 file to field,
     // 1 field to file); other names come back unchanged; the direction pair maps only off ARM_ST.
     QString TFTTP_to_GLCDTP(const QString& name, int direction) const;
-    // The touch-panel pin field of that name (DRIVEX_LEFT ... DRIVEY_DOWN_DIRECTION), or none.
+    // The touch-panel pin field of that name (DRIVEX_LEFT ... DRIVEY_DOWN_DIRECTION, any letter
+    // case), or none.
     LabeledEdit* TouchPanelEdit(const QString& fieldName);
     const LabeledEdit* TouchPanelEdit(const QString& fieldName) const;
     // The eight pin fields in the order the touch-panel group holds them (DRIVEY_ first).

@@ -2,6 +2,7 @@
 // architecture words, and the program options kept in Settings.ini.
 #include "model/SettingsController.h"
 
+#include "platform/Folders.h"
 #include "platform/IniFile.h"
 
 namespace pw {
@@ -64,7 +65,9 @@ QStringList ControllerSizes(const QString& controllerName)
     }
 }
 
-QStringList FixedDeviceList(int arhitecture)
+namespace {
+
+QStringList BuiltInDeviceList(int arhitecture)
 {
     switch (arhitecture) {
     case _arPIC:
@@ -85,6 +88,31 @@ QStringList FixedDeviceList(int arhitecture)
     default:
         return {};
     }
+}
+
+} // namespace
+
+QStringList FixedDeviceList(int arhitecture)
+{
+    if (arhitecture < _arPIC || arhitecture > _arARM_ST)
+        return {};
+    // The shipped list may be updated without a new program; the built-in one stands in when
+    // the file is missing or has no list for the architecture.
+    const QString file = FindDataFile(QStringLiteral("DefaultDevices.ini"));
+    if (!file.isEmpty()) {
+        try {
+            const IniFile ini(file);
+            const QString section = ArchitectureWord(arhitecture == _arARM_ST ? _arARM : TArhitecture(arhitecture));
+            QStringList devices;
+            for (const QString& key : ini.Keys(section))
+                devices.append(ini.ReadString(section, key).trimmed());
+            devices.removeAll(QString());
+            if (!devices.isEmpty())
+                return devices;
+        } catch (const FileError&) {
+        }
+    }
+    return BuiltInDeviceList(arhitecture);
 }
 
 TArhitecture ArchitectureOfWord(const QString& word)

@@ -1,0 +1,555 @@
+// The handler chains of the project settings: compiler, board, controller, size, connection
+// fields, touch panel and board edits.
+#include "model/Constants.h"
+#include "model/SettingsController.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QFileInfo>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+// One settings store with its controller over temporary program and user folders.
+class SettingsTest : public ::testing::Test {
+protected:
+    void Create(const QString& boardDefs = ShippedBoardDefs())
+    {
+        if (!boardDefs.isEmpty())
+            env.UseBoardDefs(boardDefs);
+        controller.FormCreate();
+    }
+
+    int VisibleFields() const
+    {
+        int count = 0;
+        for (const LabeledEdit& field : s.LabeledEdits)
+            count += field.visible ? 1 : 0;
+        return count;
+    }
+    QString Field(int n) const { return s.LabeledEdits[n].caption + u'=' + s.LabeledEdits[n].text; }
+    bool Select(SettingsController::Combo combo, const char* text)
+    {
+        return controller.SelectComboItem(combo, QLatin1String(text));
+    }
+
+    using Combo = SettingsController::Combo;
+    FolderEnvironment env;
+    ScopedFakeDialogs dialogs;
+    ProjectSettings s;
+    RecordingObserver observer;
+    SettingsController controller{s, &observer};
+};
+
+} // namespace
+
+TEST_F(SettingsTest, CreationShowsTheCustomBoard)
+{
+    Create();
+    EXPECT_EQ(s.BoardCB, "Custom");
+    EXPECT_EQ(s.BoardCBItems.first(), "Custom");
+    EXPECT_TRUE(s.BoardCBItems.contains("Brightslab240x128_hw_rev_1.50"));
+    EXPECT_EQ(s.CompilerCBItems.size(), 18);
+    EXPECT_EQ(s.CompilerCBItems.first(), "quillC PRO for PIC");
+    EXPECT_EQ(s.CompilerCBItems.last(), "quillBasic PRO for 8051");
+    EXPECT_EQ(s.ControllerCBItems.size(), 11);
+    EXPECT_EQ(s.ControllerCB, "KS0108");
+    EXPECT_EQ(s.ControllerName, "KS0108");
+    EXPECT_EQ(s.SizeCBItems, CustomSizeNames());
+    EXPECT_EQ(s.SizeCB, "128x64");
+    EXPECT_EQ(s.DisplayWidth, 128);
+    EXPECT_EQ(s.DisplayHeight, 64);
+    EXPECT_EQ(s.Controllers.size(), 11u);
+    EXPECT_FALSE(s.DRIVEY_UP.visible);
+    EXPECT_EQ(observer.drawColor, clWhite);
+    EXPECT_EQ(observer.clearColor, clBlack);
+    // No compiler chosen yet: the default grid of "Todo" fields stays.
+    EXPECT_EQ(VisibleFields(), 28);
+    EXPECT_EQ(Field(27), "Label_27=Todo");
+    EXPECT_FALSE(s.BoardModified);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+}
+
+TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
+    EXPECT_EQ(s.CompilerKind, 2);
+    EXPECT_EQ(s.Arhitecture, _arAVR);
+    EXPECT_EQ(s.DeviceCBItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
+    EXPECT_EQ(s.DeviceCB, "ATMEGA16");
+    EXPECT_EQ(SourceExtension, ".qpas");
+    EXPECT_EQ(observer.codeLanguage, 2);
+    // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
+    EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
+    EXPECT_EQ(s.DRIVEX_LEFT.text, "PORTG3_bit");
+    EXPECT_TRUE(s.DRIVEX_LEFT_DIRECTION.visible);
+    // Empty code boxes received their Pascal templates.
+    EXPECT_EQ(s.InitMCU_Memo, QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
+    EXPECT_FALSE(s.BoardModified);
+
+    // Same architecture, other language: on the Custom board the fields are laid out again.
+    s.LabeledEdits[0].text = QStringLiteral("edited");
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
+    EXPECT_EQ(s.CompilerKind, 3);
+    EXPECT_EQ(s.PreviousLanguage, 2);
+    EXPECT_EQ(s.Arhitecture, _arAVR);
+    EXPECT_EQ(SourceExtension, ".qbas");
+    EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
+    EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
+}
+
+TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)
+{
+    env.InstallCompiler(QStringLiteral("quillPascal PRO for PIC"),
+                        {"P18F4550.qlk", "P16F877A.qlk", "p12f675.qlk", "sub/P18F97J60.extra.qlk", "notes.txt"});
+    // The C compiler of dsPIC is found before the Basic one, under the registry's "dsPIC" spelling.
+    env.InstallCompiler(QStringLiteral("quillBasic PRO for dsPIC"), {"P30F1010.qlk"});
+    env.InstallCompiler(QStringLiteral("quillC PRO for dsPIC"), {"P33FJ256GP710.qlk"});
+    Create();
+    EXPECT_EQ(s.DeviceLists[_arPIC - 1], QStringList({"P18F4550", "P18F97J60"}));
+    EXPECT_EQ(s.DeviceLists[_arDsPIC - 1], QStringList({"P33FJ256GP710"}));
+    EXPECT_EQ(s.DeviceLists[_arAVR - 1], FixedDeviceList(_arAVR));
+    EXPECT_EQ(s.DeviceLists[_arARM_ST - 1], s.DeviceLists[_arARM - 1]);
+    EXPECT_EQ(SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for DSPIC")),
+              SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for dsPIC")));
+    EXPECT_TRUE(SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for AVR")).isEmpty());
+}
+
+TEST_F(SettingsTest, BoardGivesEveryField)
+{
+    env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {"P18F4520.qlk", "P18F87J50.qlk"});
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::BoardCB, "brightslab240x128_HW_REV_1.50"));
+
+    EXPECT_EQ(s.BoardCB, "Brightslab240x128_hw_rev_1.50");
+    ASSERT_NE(s.CurrentBoard, nullptr);
+    EXPECT_EQ(s.ControllerCBItems, QStringList({"T6963C"}));
+    EXPECT_EQ(s.ControllerName, "T6963C");
+    EXPECT_FALSE(s.IsEnabled("ControllerCB"));
+    EXPECT_EQ(s.SizeCB, "240x128");
+    EXPECT_FALSE(s.IsEnabled("SizeCB"));
+    EXPECT_EQ(s.DisplayWidth, 240);
+    EXPECT_EQ(s.DisplayHeight, 128);
+    EXPECT_EQ(s.CompilerCBItems, QStringList({"quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"}));
+    EXPECT_EQ(s.CompilerCB, "quillC PRO for PIC");
+    EXPECT_EQ(s.DeviceCB, "P18F87J50");
+    EXPECT_EQ(s.deviceClock, "48000000");
+    EXPECT_TRUE(s.Connections_LBL);
+    EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
+    EXPECT_EQ(Field(7), "T6963C_ctrlmd=RB6_bit");
+    EXPECT_EQ(Field(14), "T6963C_ctrlwr_Direction=TRISB0_bit");
+    EXPECT_FALSE(s.LabeledEdits[8].visible);
+    EXPECT_EQ(VisibleFields(), 15);
+    EXPECT_EQ(s.DRIVEX_LEFT.text, "RE0_bit");
+    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISE1_bit");
+    EXPECT_EQ(s.READ_Y_CH_NO, "1");
+    EXPECT_EQ(s.ADC_THRESHOLD, "900");
+    EXPECT_EQ(s.XMAX_Edit, "920");
+    EXPECT_TRUE(s.Preset_RB);
+    EXPECT_FALSE(s.Manual_RB);
+    EXPECT_TRUE(s.IsEnabled("XMIN_Edit"));
+    EXPECT_EQ(s.MediaCBItems, QStringList({"MMC"}));
+    EXPECT_EQ(s.MediaCB, "MMC");
+    ASSERT_NE(s.SelectedExtMem, nullptr);
+    EXPECT_EQ(s.InitMCU_Memo, s.CurrentBoard->McuInit.C);
+    EXPECT_EQ(s.ADC_CODE_Memo.first(), "void Init_ADC() {");
+    EXPECT_EQ(s.GlobalDeclMEMO.first(), "// MMC module connections");
+    EXPECT_FALSE(s.BoardModified);
+
+    // The board's code follows the language.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for PIC"));
+    EXPECT_EQ(s.InitMCU_Memo, s.CurrentBoard->McuInit.Pascal);
+    EXPECT_EQ(s.ReadCodeMEMO.first(), "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
+    // On a board, a change of language does not lay the fields out again.
+    s.LabeledEdits[0].text = QStringLiteral("edited");
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    EXPECT_EQ(Field(0), "T6963C_dataPort=edited");
+
+    // Back to Custom: every control is open again.
+    ASSERT_TRUE(Select(Combo::BoardCB, "Custom"));
+    EXPECT_EQ(s.CurrentBoard, nullptr);
+    EXPECT_TRUE(s.IsEnabled("ControllerCB"));
+    EXPECT_EQ(s.ControllerCBItems.size(), 11);
+    EXPECT_EQ(s.ControllerCB, "T6963C");
+    EXPECT_EQ(s.SizeCB, "240x128");
+    EXPECT_EQ(s.CompilerCB, "quillBasic PRO for PIC");
+    EXPECT_TRUE(s.MediaCBItems.isEmpty());
+    EXPECT_FALSE(s.Connections_LBL);
+    EXPECT_EQ(s.READ_X_CH_NO, "Todo");
+    EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
+}
+
+TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
+{
+    env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B95.qlk", "STM32F107VC.qlk"});
+    Create(Fixture(QStringLiteral("boards")));
+    ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
+    EXPECT_EQ(s.CompilerCBItems, QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
+    EXPECT_EQ(s.CompilerCB, "quillC PRO for ARM");
+    EXPECT_EQ(s.Arhitecture, _arARM_ST);
+    EXPECT_EQ(s.DeviceCBItems, QStringList({"LM3S9B95", "STM32F107VC"}));
+    EXPECT_EQ(s.DeviceCB, "STM32F107VC");
+    EXPECT_EQ(s.DRIVEX_LEFT.text, "GPIOB_ODR.B1");
+    EXPECT_FALSE(s.DRIVEX_LEFT_DIRECTION.visible);
+    // The board's DRIVEA_DIRECTION entry finds no field on ARM_ST.
+    s.DRIVEX_LEFT_DIRECTION.text = QStringLiteral("before");
+    controller.ReArrangeConnFields("StBoard");
+    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "before");
+    // "Preset" in any letter case selects preset calibration.
+    EXPECT_TRUE(s.Preset_RB);
+}
+
+TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
+{
+    // A user copy of the board under another letter case counts as the same board.
+    WriteFile(env.userBoards() + QStringLiteral("/LUMENPAD_FOR_ATMEGA.xml"),
+              ReadFile(ShippedBoardDefs() + QStringLiteral("/lumenpad_for_ATmega.xml")));
+    Create();
+    ASSERT_TRUE(Select(Combo::BoardCB, "LUMENPAD_FOR_ATMEGA"));
+    EXPECT_EQ(s.BoardCB, "LUMENPAD_FOR_ATMEGA");
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
+    EXPECT_EQ(s.CaptionHeightVar, "caption_height_16bit");
+    EXPECT_EQ(s.CaptionLengthVar, "caption_length_16bit");
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
+    EXPECT_EQ(s.CaptionHeightVar, "caption_height");
+    EXPECT_EQ(s.CaptionLengthVar, "caption_length");
+}
+
+TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    EXPECT_EQ(s.SizeCBItems, QStringList({"240x64", "240x128", "128x128"}));
+    EXPECT_EQ(s.SizeCB, "240x64"); // 128x64 is not offered: the first size
+    EXPECT_EQ(s.ControllerName, "T6963C");
+    EXPECT_EQ(observer.drawColor, clBlack);
+    EXPECT_EQ(observer.clearColor, clWhite);
+    EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
+    EXPECT_EQ(Field(8), "T6963C_ctrlwr_Direction=TRISB0_bit");
+    EXPECT_EQ(VisibleFields(), 15);
+    EXPECT_TRUE(observer.calls.contains("modified"));
+
+    // The remembered size stays when the next controller offers it.
+    ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "RA6963"));
+    EXPECT_EQ(s.SizeCB, "128x128");
+    EXPECT_EQ(s.DisplayWidth, 128);
+    EXPECT_EQ(s.DisplayHeight, 128);
+
+    // The SPI form of the KS0108 family.
+    ASSERT_TRUE(Select(Combo::ControllerCB, "SPI_Glcd_KS0108"));
+    EXPECT_TRUE(s.IsSpiController());
+    EXPECT_EQ(s.GetControllerLibrary(), 4);
+    ASSERT_NE(s.FindConnectionEdit("SPI_Module_No"), nullptr);
+    EXPECT_EQ(s.FindConnectionEdit("SPI_Module_No")->text, "1");
+    EXPECT_EQ(s.FindConnectionEdit("spi_module_no"), nullptr);
+}
+
+TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    dialogs.fake.answers = {mrYes};
+    ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction,
+              "You do not have a valid patch  of quillC PRO for PIC instaled, supporting EPSON's GLCD. Would you like "
+              "to open a page for downloading a compiler upgrade?");
+    EXPECT_EQ(dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(observer.calls.contains("upgrade quillC PRO for PIC"));
+    EXPECT_EQ(s.ControllerCB, "KS0108");
+    EXPECT_EQ(s.SizeCB, "128x64");
+    EXPECT_EQ(s.ControllerName, "KS0108");
+}
+
+TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
+{
+    const QString folder = env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {"P18F4520.qlk"});
+    WriteFile(folder + QStringLiteral("/Defs/P18F8520.qlk"),
+              "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>Glcd</ALIAS></LIB>"
+              "<LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    EXPECT_EQ(s.DeviceCB, "P18F4520");
+    EXPECT_FALSE(controller.CompilerHasS1D13700Library());
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
+    EXPECT_TRUE(controller.CompilerHasS1D13700Library());
+    // A device text that is a path finds nothing, wherever it points.
+    WriteFile(folder + QStringLiteral("/Defs/sub/X.qlk"), ReadFile(folder + QStringLiteral("/Defs/P18F8520.qlk")));
+    for (const char* device : {"sub/X", "sub\\X", "../Defs/P18F8520"}) {
+        controller.SetComboText(Combo::DeviceCB, QLatin1String(device));
+        EXPECT_FALSE(controller.CompilerHasS1D13700Library()) << device;
+    }
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(s.SizeCB, "320x240");
+}
+
+TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    observer.screen = true;
+    observer.portrait = true;
+    observer.calls.clear();
+    ASSERT_TRUE(Select(Combo::SizeCB, "240x128"));
+    EXPECT_EQ(s.DisplayWidth, 128);
+    EXPECT_EQ(s.DisplayHeight, 240);
+    EXPECT_TRUE(observer.calls.contains("screen 128x240 400%"));
+
+    observer.portrait = false;
+    const struct {
+        const char* size;
+        const char* call;
+    } cases[] = {{"320x240", "screen 320x240 200%"}, {"640x240", "screen 640x240 200%"},
+                 {"128x128", "screen 128x128 400%"}, {"240x64", "screen 240x64 400%"}};
+    for (const auto& c : cases) {
+        observer.calls.clear();
+        controller.ApplyDisplaySize(QLatin1String(c.size));
+        EXPECT_EQ(observer.calls, QStringList({QLatin1String(c.call)})) << c.size;
+    }
+    // Texts that are not sizes change nothing.
+    for (const char* text : {"", "240", "240X128", "axb", "0x10", "99999x99999"}) {
+        observer.calls.clear();
+        controller.ApplyDisplaySize(QLatin1String(text));
+        EXPECT_EQ(s.DisplayWidth, 240) << text;
+        EXPECT_TRUE(observer.calls.isEmpty()) << text;
+    }
+}
+
+TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
+{
+    Create(Fixture(QStringLiteral("boards")));
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    // Connection i goes to field i; the type placeholders read "Todo".
+    EXPECT_EQ(VisibleFields(), 6);
+    EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
+    EXPECT_EQ(Field(1), "GLCD_CS1=Todo");
+    EXPECT_EQ(Field(2), "GLCD_CS2=Todo");
+    EXPECT_EQ(Field(3), "GLCD_Count=Todo");
+    EXPECT_EQ(Field(5), "GLCD_RS_Direction=TRISB2_bit");
+    EXPECT_EQ(s.DRIVEX_LEFT.text, "Todo");
+    EXPECT_EQ(s.DRIVEX_RIGHT.text, "Todo");
+    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "TRISC0_bit");
+    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISC1_bit");
+    EXPECT_TRUE(s.DRIVEX_RIGHT_DIRECTION.visible);
+
+    // An architecture without touch-panel connections hides every touch-panel field.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
+    EXPECT_EQ(VisibleFields(), 1);
+    for (const LabeledEdit* edit : s.TouchPanelEdits())
+        EXPECT_FALSE(edit->visible);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    // An architecture element without its touch-panel list is an error; the display fields
+    // already drawn stay.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC32"));
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Error occured while loading controller.");
+    EXPECT_EQ(Field(0), "GLCD_DataPort=PORTB");
+
+    // A size the file does not describe leaves the fields as they are.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    EXPECT_EQ(s.SizeCB, "240x64");
+    EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
+}
+
+TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
+{
+    Create(Fixture(QStringLiteral("boards")));
+    ASSERT_TRUE(Select(Combo::BoardCB, "MixedBoard"));
+    EXPECT_EQ(VisibleFields(), 4);
+    EXPECT_EQ(Field(0), "GLCD_DataPort=PORTJ");
+    EXPECT_EQ(Field(1), "GLCD_CS1=RH0_bit");
+    EXPECT_EQ(Field(2), "GLCD_CS2=RH1_bit");
+    EXPECT_EQ(Field(14), "GLCD_CS1_Direction=TRISH0_bit");
+    EXPECT_TRUE(s.ConnectionsBoardLayout);
+    // Touch-panel entries under any of the accepted names.
+    EXPECT_EQ(s.DRIVEX_LEFT.text, "RG0_bit");
+    EXPECT_EQ(s.DRIVEX_RIGHT.text, "RG1_bit");
+    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "TRISG0_bit");
+    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISG1_bit");
+    // Missing CALIBRATION: manual; the later of two selected media is chosen.
+    EXPECT_TRUE(s.Manual_RB);
+    EXPECT_EQ(s.MediaCB, "Flash");
+    // Applying the board chose its first compiler, so the code is C.
+    EXPECT_EQ(s.CompilerCB, "quillC PRO for PIC");
+    EXPECT_EQ(s.InitMCU_Memo.value(1), "  ADCON1 = 0x0F;");
+    // The board has no C code for the A/D set-up: the box takes its template.
+    EXPECT_EQ(s.ADC_CODE_Memo, QStringList({"void Init_ADC() {", "  // Place your code here", "}"}));
+    EXPECT_EQ(s.ReadCodeMEMO, QStringList({"// flash read", "", "// after an empty line"}));
+
+    // The medium chosen on the Resources page brings its own code.
+    s.MediaCB = QStringLiteral("mmc");
+    controller.MediaCBSelect();
+    EXPECT_EQ(s.GlobalDeclMEMO, QStringList({"// mmc decl"}));
+}
+
+TEST_F(SettingsTest, OverfullBoardColumnsBorrowTheOtherColumn)
+{
+    Create(Fixture(QStringLiteral("boards")));
+    TBoard* board = s.FindBoard("MixedBoard");
+    ASSERT_NE(board, nullptr);
+    board->GlcdConnections.clear();
+    for (int i = 0; i < 16; ++i)
+        board->GlcdConnections << QStringLiteral("P%1;x").arg(i);
+    board->GlcdConnections << QStringLiteral("D_Direction;y");
+    controller.ReArrangeConnFields("MixedBoard");
+    EXPECT_EQ(VisibleFields(), 17);
+    EXPECT_EQ(Field(13), "P13=x");
+    EXPECT_EQ(Field(14), "P14=x");
+    EXPECT_EQ(Field(16), "D_Direction=y");
+}
+
+TEST_F(SettingsTest, OnlyVisibleEnabledFieldsMarkTheBoardModified)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_FALSE(s.BoardModified);
+    ASSERT_FALSE(s.LabeledEdits[20].visible);
+    controller.SetEditText("LabeledEdit20", "typed");
+    EXPECT_FALSE(s.BoardModified);
+
+    s.EnableTPCheckBox = false;
+    controller.EnableTPCheckBoxClick();
+    EXPECT_FALSE(s.DRIVEX_LEFT.enabled);
+    controller.SetEditText("DRIVEX_LEFT", "typed");
+    controller.SetEditText("READ_X_CH_NO", "typed");
+    EXPECT_FALSE(s.BoardModified);
+
+    controller.SetEditText("LabeledEdit0", "PORTA");
+    EXPECT_TRUE(s.BoardModified);
+    s.BoardModified = false;
+    controller.SetEditText("deviceClock", "4000000");
+    EXPECT_TRUE(s.BoardModified);
+}
+
+TEST_F(SettingsTest, DeviceNameChoosesTheArmVariant)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for ARM"));
+    EXPECT_EQ(s.Arhitecture, _arARM);
+    EXPECT_TRUE(s.DRIVEX_LEFT_DIRECTION.visible);
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F407VG"));
+    EXPECT_EQ(s.Arhitecture, _arARM_ST);
+    EXPECT_FALSE(s.DRIVEX_LEFT_DIRECTION.visible); // laid out again for ARM_ST
+    EXPECT_EQ(Field(0), "GLCD_DataPort=GPIOE_ODR");
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM4F120"));
+    EXPECT_EQ(s.Arhitecture, _arARM);
+    // Whatever the compiler: the device name alone decides.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F107VC"));
+    EXPECT_EQ(s.Arhitecture, _arARM_ST);
+    // Only a name beginning with STM counts.
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM3S9B96"));
+    controller.SetComboText(Combo::DeviceCB, QStringLiteral("XSTM32"));
+    EXPECT_EQ(s.Arhitecture, _arARM);
+}
+
+TEST_F(SettingsTest, TouchPanelAndCalibrationControls)
+{
+    Create(Fixture(QStringLiteral("boards")));
+    s.EnableTPCheckBox = false;
+    controller.EnableTPCheckBoxClick();
+    for (const char* control : {"READ_X_CH_NO", "ADC_CODE_Memo", "Calibration_GB", "Preset_RB", "XMIN_Edit"})
+        EXPECT_FALSE(s.IsEnabled(QLatin1String(control))) << control;
+    // With the touch panel off, a preset board checks Preset but cannot open its edits.
+    ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
+    EXPECT_TRUE(s.Preset_RB);
+    EXPECT_FALSE(s.IsEnabled("YMAX_Edit"));
+
+    s.EnableTPCheckBox = true;
+    controller.EnableTPCheckBoxClick();
+    EXPECT_TRUE(s.IsEnabled("YMAX_Edit"));
+    s.Manual_RB = true;
+    controller.Manual_RBClick();
+    EXPECT_FALSE(s.Preset_RB);
+    EXPECT_FALSE(s.IsEnabled("Preset_GB"));
+    EXPECT_FALSE(s.IsEnabled("XMIN_Edit"));
+}
+
+TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
+{
+    Create();
+    controller.SetControllerName(QStringLiteral("SPI_GLCD_KS0108"));
+    EXPECT_EQ(s.ControllerName, "SPI_Glcd_KS0108");
+    EXPECT_EQ(s.GetControllerLibrary(), 4);
+    controller.SetControllerName(QStringLiteral("MY_OWN_LCD"));
+    EXPECT_EQ(s.ControllerName, "MY_OWN_LCD");
+    EXPECT_EQ(s.GetControllerLibrary(), 0);
+    // On the Custom board the name selects its entry.
+    controller.SetControllerName(QStringLiteral("ra6963"));
+    controller.LoadCustomBoard();
+    EXPECT_EQ(s.ControllerCB, "RA6963");
+}
+
+TEST_F(SettingsTest, MissingControllersFileIsReported)
+{
+    Create(QString());
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    const FakeDialogs::Shown& shown = dialogs.fake.shown.first();
+    EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
+    EXPECT_EQ(shown.instruction, "Cannot find controllers file");
+    EXPECT_EQ(shown.content, "Cannot find file with controllers descriptions.");
+    EXPECT_EQ(shown.detail, "File \"" + QDir::toNativeSeparators(env.programBoards() + "/Controllers.xml") +
+                                "\" does not exist. Back up your projects and reinstall the application.");
+}
+
+TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
+{
+    Create();
+    const struct {
+        const char* compiler;
+        const char* memo;
+        QStringList expected;
+    } cases[] = {
+        {"quillC PRO for PIC32", "ReadCodeMEMO",
+         {"char* GLCD_Get_Data(unsigned long offset, unsigned long count, unsigned long *num) {",
+          "  // Place your code here", "}"}},
+        {"quillC PRO for PIC", "ReadCodeMEMO",
+         {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+          "  // Place your code here", "}"}},
+        {"quillPascal PRO for PIC32", "ReadCodeMEMO",
+         {"function GLCD_Get_Data(offset: dword; count: dword; var num: dword): ^byte;", "  begin",
+          "    // Place your code here", "  end;"}},
+        {"quillBasic PRO for AVR", "ReadCodeMEMO",
+         {"sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte",
+          "  ' Place your code here", "end sub"}},
+        {"quillPascal PRO for AVR", "GlobalDeclMEMO", {"// Place your global declarations here"}},
+        {"quillBasic PRO for AVR", "GlobalDeclMEMO", {"' Place your global declarations here"}},
+        {"quillBasic PRO for AVR", "InitCodeMEMO", {"sub procedure Init_Ext_Mem()", "  ' Place your code here", "end sub"}},
+        {"quillC PRO for AVR", "ADC_CODE_Memo", {"void Init_ADC() {", "  // Place your code here", "}"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Select(Combo::CompilerCB, c.compiler));
+        controller.SetMemoLines(QLatin1String(c.memo), {});
+        EXPECT_EQ(*controller.Memo(QLatin1String(c.memo)), c.expected) << c.compiler << " " << c.memo;
+        EXPECT_TRUE(s.BoardModified);
+    }
+}
+
+TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
+{
+    Create();
+    EXPECT_FALSE(s.IsEnabled("MediaCB"));
+    EXPECT_FALSE(s.IsEnabled("Jpeg2BmpCHB"));
+    s.BinaryRB = true;
+    controller.BinaryRBClick();
+    EXPECT_FALSE(s.CodeRB);
+    EXPECT_TRUE(s.IsEnabled("ReadCodeMEMO"));
+    EXPECT_TRUE(s.IsEnabled("FileSystemCHB"));
+    EXPECT_FALSE(s.IsEnabled("Jpeg2BmpCHB"));
+    s.CodeRB = true;
+    controller.CodeRBClick();
+    EXPECT_FALSE(s.BinaryRB);
+    EXPECT_FALSE(s.IsEnabled("GlobalDeclMEMO"));
+    EXPECT_EQ(observer.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
+}

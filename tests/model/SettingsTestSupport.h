@@ -1,0 +1,169 @@
+#pragma once
+// Shared set-up of the settings and board tests: a program data folder and a user folder of
+// their own (with "Board Defs" copied from a fixture or from the shipped data), an optional fake
+// compiler install, and an observer that records what the settings asked of the main window.
+#include "model/SettingsController.h"
+#include "platform/FakeDialogs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QString values in assertion messages.
+static inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+namespace pw::test {
+
+inline QString Fixture(const QString& relative)
+{
+    return QStringLiteral(PW_FIXTURES_DIR) + QStringLiteral("/model/") + relative;
+}
+
+inline QString ShippedBoardDefs()
+{
+    return QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Board Defs");
+}
+
+inline void CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, to + u'/' + name)) << name.toStdString();
+    for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        CopyTree(from + u'/' + name, to + u'/' + name);
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Compares written bytes with a golden file under tests/fixtures/model/expected; on a difference
+// the actual bytes are left beside the test binary for inspection.
+inline void ExpectGolden(const QByteArray& actual, const QString& goldenName)
+{
+    const QByteArray expected = ReadFile(Fixture(QStringLiteral("expected/") + goldenName));
+    if (actual == expected)
+        return;
+    const QString written = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/actual-") + goldenName;
+    WriteFile(written, actual);
+    ADD_FAILURE() << "differs from golden " << goldenName.toStdString() << "; actual output in "
+                  << written.toStdString();
+}
+
+// Points the program data and user folders at temporary folders for the test's lifetime.
+class FolderEnvironment {
+public:
+    FolderEnvironment()
+        : m_oldData(qgetenv("PANELWRIGHT_DATA_DIR")), m_oldUser(qgetenv("PANELWRIGHT_USER_DIR"))
+    {
+        qputenv("PANELWRIGHT_DATA_DIR", m_data.path().toLocal8Bit());
+        qputenv("PANELWRIGHT_USER_DIR", m_user.path().toLocal8Bit());
+        // The shipped device lists come with the program data.
+        QFile::copy(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/DefaultDevices.ini"),
+                    m_data.path() + QStringLiteral("/DefaultDevices.ini"));
+    }
+    ~FolderEnvironment()
+    {
+        qputenv("PANELWRIGHT_DATA_DIR", m_oldData);
+        qputenv("PANELWRIGHT_USER_DIR", m_oldUser);
+    }
+
+    QString dataDir() const { return m_data.path(); }
+    QString userDir() const { return m_user.path(); }
+    QString programBoards() const { return m_data.path() + QStringLiteral("/Board Defs"); }
+    QString userBoards() const { return m_user.path() + QStringLiteral("/Board Defs"); }
+
+    void UseBoardDefs(const QString& from) { CopyTree(from, programBoards()); }
+    void UseShippedBoardDefs() { UseBoardDefs(ShippedBoardDefs()); }
+
+    // Installs a fake compiler: its folder (with the given device files under Defs) is
+    // recorded under HKEY_CURRENT_USER.
+    QString InstallCompiler(const QString& compilerName, const QStringList& deviceFiles)
+    {
+        const QString folder = m_user.path() + QStringLiteral("/compilers/") + compilerName;
+        for (const QString& device : deviceFiles)
+            WriteFile(folder + QStringLiteral("/Defs/") + device, "<?xml version=\"1.0\"?><DEVICE/>");
+        QDir().mkpath(folder + QStringLiteral("/Defs"));
+        m_registry += QStringLiteral("[Software\\Tessellon\\%1]\r\n@=%2\r\n").arg(compilerName, folder).toUtf8();
+        WriteFile(m_user.path() + QStringLiteral("/Registry.ini"), m_registry);
+        return folder;
+    }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_user;
+    QByteArray m_oldData;
+    QByteArray m_oldUser;
+    QByteArray m_registry;
+};
+
+class RecordingObserver : public SettingsObserver {
+public:
+    QStringList calls;
+    bool screen = false;
+    bool portrait = false;
+    QString projectFile;
+    TColor drawColor = -1;
+    TColor clearColor = -1;
+    int codeLanguage = 0;
+    QString outputFolder;
+    // Answers of the "Save Board As" dialog: result code and name.
+    QList<std::pair<int, QString>> saveBoardAnswers;
+
+    void SetDesignerColours(TColor draw, TColor clear) override
+    {
+        drawColor = draw;
+        clearColor = clear;
+        calls << QStringLiteral("colours");
+    }
+    void SetCodeLanguage(int kind) override { codeLanguage = kind; }
+    bool HasCurrentScreen() const override { return screen; }
+    bool CurrentScreenIsPortrait() const override { return portrait; }
+    void ApplyDisplaySizeToCurrentScreen(int w, int h, const QString& zoom) override
+    {
+        calls << QStringLiteral("screen %1x%2 %3").arg(w).arg(h).arg(zoom);
+    }
+    void RepaintCurrentScreen() override { calls << QStringLiteral("repaint"); }
+    void ProjectModified() override { calls << QStringLiteral("modified"); }
+    void ShowResourcePanel() override { calls << QStringLiteral("show resources"); }
+    void HideResourcePanel() override { calls << QStringLiteral("hide resources"); }
+    void RefreshLocateResourceButton() override { calls << QStringLiteral("locate button"); }
+    void OpenCompilerUpgradePage(const QString& compiler) override { calls << QStringLiteral("upgrade ") + compiler; }
+    QString ProjectFileName() const override { return projectFile; }
+    void ConvertEventsCode() override { calls << QStringLiteral("convert events"); }
+    void SetOutputFolder(const QString& folder) override
+    {
+        outputFolder = folder;
+        calls << QStringLiteral("output folder");
+    }
+    void ShowGeneratedFiles() override { calls << QStringLiteral("show generated"); }
+    int ShowSaveBoardDialog(QString& name) override
+    {
+        calls << QStringLiteral("save board dialog");
+        if (saveBoardAnswers.isEmpty())
+            return mrCancel;
+        const auto answer = saveBoardAnswers.takeFirst();
+        name = answer.second;
+        return answer.first;
+    }
+};
+
+} // namespace pw::test
