@@ -60,8 +60,9 @@ void SaveBoardForm::Check()
         OkBtnCaption = listed ? QStringLiteral("Overwrite") : QStringLiteral("OK");
         return;
     }
-    // The keystroke that made the name invalid is undone.
-    BoardNameAdvEditChange(PreviousName);
+    // The keystroke that made the name invalid is undone (a copy: the change moves PreviousName).
+    const QString restored = PreviousName;
+    BoardNameAdvEditChange(restored);
     CaretPosition = static_cast<int>(BoardNameAdvEdit.size());
 }
 

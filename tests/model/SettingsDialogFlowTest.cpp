@@ -1,0 +1,401 @@
+// Showing, Cancel and OK of the project settings, Save Board As, boards of project files, the
+// program options in Settings.ini and the two small dialogs' rules.
+#include "model/SettingsController.h"
+#include "model/SettingsForms.h"
+#include "platform/IniFile.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QFileInfo>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+// Every value of the store that the project file and the generator read, as text.
+QStringList Dump(const ProjectSettings& s)
+{
+    QStringList out;
+    out << "board=" + s.BoardCB << "compiler=" + s.CompilerCB << "controller=" + s.ControllerName
+        << "size=" + s.SizeCB << "device=" + s.DeviceCB << "clock=" + s.deviceClock
+        << QStringLiteral("kind=%1 arch=%2").arg(s.CompilerKind).arg(s.Arhitecture)
+        << "tp=" + QString::number(s.EnableTPCheckBox) << "x=" + s.READ_X_CH_NO << "y=" + s.READ_Y_CH_NO
+        << "thr=" + s.ADC_THRESHOLD
+        << QStringList{s.XMIN_Edit, s.XMAX_Edit, s.YMIN_Edit, s.YMAX_Edit}.join(',')
+        << QStringLiteral("manual=%1 preset=%2").arg(s.Manual_RB).arg(s.Preset_RB)
+        << QStringLiteral("code=%1 binary=%2").arg(s.CodeRB).arg(s.BinaryRB) << "media=" + s.MediaCB;
+    for (int n = 0; n < kConnectionFieldCount; ++n)
+        if (s.LabeledEdits[n].visible)
+            out << QStringLiteral("%1:%2=%3").arg(n).arg(s.LabeledEdits[n].caption, s.LabeledEdits[n].text);
+    for (const LabeledEdit* edit : s.TouchPanelEdits())
+        if (edit->visible)
+            out << edit->caption + "=" + edit->text;
+    out << s.InitMCU_Memo << s.ADC_CODE_Memo << s.GlobalDeclMEMO << s.InitCodeMEMO << s.ReadCodeMEMO;
+    return out;
+}
+
+class FlowTest : public ::testing::Test {
+protected:
+    void Create(const QString& boardDefs = ShippedBoardDefs())
+    {
+        env.UseBoardDefs(boardDefs);
+        controller.FormCreate();
+    }
+    bool Select(SettingsController::Combo combo, const char* text)
+    {
+        return controller.SelectComboItem(combo, QLatin1String(text));
+    }
+
+    using Combo = SettingsController::Combo;
+    FolderEnvironment env;
+    ScopedFakeDialogs dialogs;
+    ProjectSettings s;
+    RecordingObserver observer;
+    SettingsController controller{s, &observer};
+};
+
+} // namespace
+
+TEST_F(FlowTest, CancelRestoresTheSnapshot)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    controller.SetEditText("LabeledEdit3", "RC7_bit");
+    s.InitMCU_Memo = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
+    controller.FormShow();
+    const QStringList before = Dump(s);
+    EXPECT_FALSE(s.BoardModified);
+
+    // Change the language, the storage, the board and some texts, then cancel.
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    s.BinaryRB = true;
+    controller.BinaryRBClick();
+    controller.SetEditText("READ_X_CH_NO", "9");
+    ASSERT_TRUE(Select(Combo::BoardCB, "Brightslab240x128"));
+    ASSERT_EQ(s.ControllerName, "T6963C");
+    observer.calls.clear();
+
+    EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
+    EXPECT_EQ(Dump(s), before);
+    EXPECT_EQ(s.CompilerKind, 1);
+    EXPECT_EQ(s.CurrentBoard, nullptr);
+    EXPECT_TRUE(s.IsEnabled("ControllerCB"));
+    EXPECT_FALSE(s.IsEnabled("ReadCodeMEMO"));
+    EXPECT_FALSE(s.BoardModified);
+    EXPECT_TRUE(observer.calls.contains("hide resources"));
+    EXPECT_EQ(observer.calls.last(), "repaint");
+}
+
+TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    ASSERT_TRUE(Select(Combo::SizeCB, "240x128"));
+    // A portrait screen swapped the display fields; the list still shows the landscape size.
+    observer.screen = true;
+    observer.portrait = true;
+    controller.ApplyDisplaySize(s.SizeCB);
+    ASSERT_EQ(s.DisplayWidth, 128);
+    s.SizeCB.clear();
+    controller.FormShow();
+    EXPECT_EQ(s.SizeCB, "240x128");
+    EXPECT_EQ(s.ControllerCB, "T6963C");
+}
+
+TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    QTemporaryDir projects;
+    observer.projectFile = projects.path() + QStringLiteral("/Demo.pnwrt");
+    s.PreviousCompilerKind = s.CompilerKind;
+    s.PreviousArhitecture = s.Arhitecture;
+    controller.FormShow();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    const QString folder = projects.path() + QStringLiteral("/Demo_Code/quillBasic PRO for PIC/");
+
+    // Without an events-code file of the new language nothing is converted.
+    observer.calls.clear();
+    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(observer.calls, QStringList({"modified", "output folder", "show generated", "locate button"}));
+    EXPECT_EQ(observer.outputFolder, folder);
+    EXPECT_EQ(s.PreviousCompilerKind, 0);
+
+    WriteFile(folder + QStringLiteral("Demo_events_code.qbas"), "sub procedure x()\r\nend sub\r\n");
+    s.PreviousCompilerKind = 1;
+    observer.calls.clear();
+    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(observer.calls,
+              QStringList({"modified", "convert events", "output folder", "show generated", "locate button"}));
+}
+
+TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    controller.FormShow();
+    controller.SetEditText("LabeledEdit0", "PORTA");
+    ASSERT_TRUE(s.BoardModified);
+
+    // Cancel to the question: OK goes on and the flag stays until the dialog closes.
+    dialogs.fake.answers = {mrCancel};
+    observer.calls.clear();
+    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const FakeDialogs::Shown& question = dialogs.fake.shown[0];
+    EXPECT_EQ(question.kind, FakeDialogs::Kind::Confirm);
+    EXPECT_EQ(question.instruction, "Changes to board definitions detected.");
+    EXPECT_EQ(question.content, "Do you want to save changes?");
+    EXPECT_EQ(question.detail,
+              "If you choose \"No\" Panelwright will not save changes made to your project.\r\n\r\n"
+              "Choosing \"Yes\" will save board definition changes under new name (Recommended).");
+    EXPECT_TRUE(observer.calls.contains("modified"));
+
+    // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
+    s.BoardModified = true;
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrYes};
+    observer.calls.clear();
+    EXPECT_EQ(controller.Ok_BtnClick(), 0);
+    EXPECT_EQ(observer.calls, QStringList({"save board dialog"}));
+    EXPECT_TRUE(s.BoardModified);
+
+    // Yes and a name: the board is saved and selected, and OK goes on with its steps.
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrYes};
+    observer.saveBoardAnswers = {{1, QStringLiteral("My_Board")}};
+    observer.calls.clear();
+    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_TRUE(QFileInfo::exists(env.userBoards() + QStringLiteral("/My_Board.xml")));
+    EXPECT_EQ(s.BoardCB, "My_Board");
+    EXPECT_EQ(s.LabeledEdits[0].text, "PORTA");
+    EXPECT_FALSE(s.BoardModified);
+    EXPECT_TRUE(observer.calls.contains("modified"));
+    EXPECT_EQ(observer.calls.last(), "locate button");
+
+    // On a defined board the detail names it.
+    controller.SetEditText("LabeledEdit1", "RB7_bit");
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(
+        "\r\n\r\nIf you choose \"No\" Panelwright will not save changes made to My_Board board definition.\r\n\r\n"));
+    EXPECT_FALSE(s.BoardModified);
+}
+
+TEST_F(FlowTest, SavedBoardReloadsEqual)
+{
+    Create(Fixture(QStringLiteral("boards")));
+    ASSERT_TRUE(Select(Combo::BoardCB, "MixedBoard"));
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    controller.SetEditText("LabeledEdit14", "TRISH7_bit");
+    const QString path = env.userDir() + QStringLiteral("/Saved_Board.xml");
+    controller.SaveBoardDefinition(path);
+    ExpectGolden(ReadFile(path), QStringLiteral("SavedMixedBoard.xml"));
+
+    const QStringList before = Dump(s);
+    observer.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
+    ASSERT_TRUE(controller.SaveAsBtnClick());
+    EXPECT_EQ(s.BoardCB, "Saved_Board");
+    // Everything but the board's name; media are written under upper-case names.
+    QStringList expected = before.mid(1);
+    expected.replaceInStrings("media=Flash", "media=FLASH");
+    EXPECT_EQ(Dump(s).mid(1), expected);
+    EXPECT_EQ(s.FindBoard("Saved_Board")->Calibration, "MANUAL");
+}
+
+TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
+{
+    Create();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    // A user board of that name exists: No leaves it untouched.
+    WriteFile(env.userBoards() + QStringLiteral("/Mine.xml"), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
+    observer.saveBoardAnswers = {{10, QStringLiteral("mine")}};
+    dialogs.fake.answers = {mrNo};
+    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_EQ(ReadFile(env.userBoards() + QStringLiteral("/Mine.xml")), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Override board definition?");
+    EXPECT_EQ(dialogs.fake.shown[0].content, "mine board definition already exists. Do you want to override it?");
+    EXPECT_EQ(dialogs.fake.shown[0].detail,
+              "If you choose \"Yes\" you will loose inofmation you had in old boad definition file");
+
+    // A shipped board lives in the program data: refused, and the name is asked again.
+    dialogs.fake.clear();
+    observer.saveBoardAnswers = {{10, QStringLiteral("Brightslab240x128")}, {1, QStringLiteral("Mine")}};
+    dialogs.fake.answers = {mrYes, mrYes};
+    EXPECT_TRUE(controller.SaveAsBtnClick());
+    ASSERT_EQ(dialogs.fake.shown.size(), 3);
+    EXPECT_EQ(dialogs.fake.shown[1].kind, FakeDialogs::Kind::Error);
+    EXPECT_EQ(dialogs.fake.shown[1].instruction, "Cannot override system board definition file");
+    EXPECT_EQ(dialogs.fake.shown[1].content, "Please choose another name for your boad definition file.");
+    EXPECT_EQ(dialogs.fake.shown[1].detail,
+              "System board definition files are default settings for Tessel development boards and various "
+              "hardware.\n\rIt is best not to change them since they will be subject of future (possible) "
+              "updates.\n\rUser created board definition files will not be changed automatically by Panelwright.");
+    EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/Brightslab240x128.xml")));
+    // The user's board was replaced (keeping its file name) and is now selected.
+    EXPECT_EQ(ReadBoardType(env.userBoards() + QStringLiteral("/Mine.xml")), "USER");
+    EXPECT_EQ(ReadBoardFile(env.userBoards() + QStringLiteral("/Mine.xml"))->Controller, "KS0108");
+    EXPECT_EQ(s.BoardCB, "Mine");
+
+    // A name that belongs to the folder's own files is an error, not a file.
+    dialogs.fake.clear();
+    observer.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
+    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occured during saving board");
+    EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/Controllers.xml")));
+}
+
+TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
+{
+    env.UseBoardDefs(ShippedBoardDefs());
+    CopyTree(Fixture(QStringLiteral("broken")), env.programBoards() + QStringLiteral("/old"));
+    controller.FormCreate();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const QString text = dialogs.fake.shown[0].instruction;
+    EXPECT_TRUE(text.startsWith("Error occured during loading boards")) << text.toStdString();
+    for (const char* name : {"Broken.xml", "Nested.xml", "NoSize.xml"})
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(s.BoardCBItems.size(), 9); // Custom and the eight shipped boards
+    EXPECT_EQ(s.BoardCB, "Custom");
+
+    ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, "Tessel_Wren8051"));
+    controller.LoadBoards(false);
+    EXPECT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(s.BoardCB, "Tessel_Wren8051");
+    EXPECT_EQ(s.CurrentBoard, s.FindBoard("Tessel_Wren8051"));
+}
+
+TEST_F(FlowTest, ProjectBoardsAreKnownOrImported)
+{
+    Create();
+    const QString project = Fixture(QStringLiteral("projects/PascalProject.pnwrt"));
+    QString name;
+    EXPECT_FALSE(controller.IsProjectBoardKnown(project, name));
+    EXPECT_EQ(name, "Imported_Board");
+
+    controller.ImportBoardDefinition(project, name);
+    EXPECT_TRUE(controller.IsProjectBoardKnown(project, name));
+    EXPECT_EQ(s.BoardCBItems.last(), "Imported_Board");
+    EXPECT_EQ(s.BoardCB, "Imported_Board");
+    EXPECT_EQ(s.Arhitecture, _arDsPIC);
+    EXPECT_EQ(s.CompilerCBItems.first(), "quillC PRO for dsPIC");
+
+    QTemporaryDir dir;
+    const QString custom = dir.path() + QStringLiteral("/Custom.pnwrt");
+    WriteFile(custom, "PROJECT_INFO_START\r\n\r\nVERSION       = 3\r\nBOARD         = custom\r\nPROJECT_INFO_END\r\n");
+    EXPECT_TRUE(controller.IsProjectBoardKnown(custom, name));
+    EXPECT_EQ(name, "custom");
+
+    // A project that names a board outside its information section only does not count.
+    const QString unsafe = dir.path() + QStringLiteral("/Unsafe.pnwrt");
+    WriteFile(unsafe, "PROJECT_INFO_START\r\nBOARD = ../../evil\r\nPROJECT_INFO_END\r\n");
+    EXPECT_FALSE(controller.IsProjectBoardKnown(unsafe, name));
+    EXPECT_THROW(controller.ImportBoardDefinition(unsafe, name), FileError);
+}
+
+TEST(ProgramOptions, RoundTripThroughSettingsIni)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Settings.ini");
+    ProjectSettings defaults;
+    IniFile empty;
+    LoadProgramOptions(defaults, empty);
+    EXPECT_TRUE(defaults.cbGenerateCodeOnSave);
+    EXPECT_TRUE(defaults.cbGenerate_CFG);
+    EXPECT_FALSE(defaults.show_gen_code_cb);
+    EXPECT_TRUE(defaults.cbShow_Warrning);
+    EXPECT_TRUE(defaults.cb_auto_updates);
+    EXPECT_TRUE(defaults.show_hint_objects);
+
+    ProjectSettings changed;
+    changed.cbGenerateCodeOnSave = false;
+    changed.show_gen_code_cb = true;
+    changed.cb_auto_updates = false;
+    changed.show_hint_objects = false;
+    IniFile ini;
+    SaveProgramOptions(changed, ini);
+    ini.Save(path);
+    EXPECT_EQ(IniFile(path).ReadString("frmOptions", "cb_auto_updates_Checked"), "False");
+
+    ProjectSettings read;
+    LoadProgramOptions(read, IniFile(path));
+    EXPECT_FALSE(read.cbGenerateCodeOnSave);
+    EXPECT_TRUE(read.cbGenerate_CFG);
+    EXPECT_TRUE(read.show_gen_code_cb);
+    EXPECT_TRUE(read.cbShow_Warrning);
+    EXPECT_FALSE(read.cb_auto_updates);
+    EXPECT_FALSE(read.show_hint_objects);
+}
+
+TEST(SaveBoardForm, NameRules)
+{
+    SaveBoardForm form({QStringLiteral("Custom"), QStringLiteral("Brightslab240x128")});
+    form.FormCreate();
+    form.FormShow();
+    EXPECT_FALSE(form.OkBtnEnabled);
+
+    form.BoardNameAdvEditChange("7"); // a digit first is undone at once
+    EXPECT_EQ(form.BoardNameAdvEdit, "");
+    EXPECT_FALSE(form.OkBtnEnabled);
+
+    for (const char* text : {"M", "My", "My_", "My_2"})
+        form.BoardNameAdvEditChange(QLatin1String(text));
+    EXPECT_TRUE(form.OkBtnEnabled);
+    EXPECT_EQ(form.OkBtnCaption, "OK");
+    EXPECT_EQ(form.OkBtnClick(), 1);
+
+    form.BoardNameAdvEditChange("My_2 x"); // a blank is undone, the caret goes to the end
+    EXPECT_EQ(form.BoardNameAdvEdit, "My_2");
+    EXPECT_EQ(form.CaretPosition, 4);
+    form.BoardNameAdvEditChange("My_2.");
+    EXPECT_EQ(form.BoardNameAdvEdit, "My_2");
+
+    form.BoardNameAdvEditChange("brightslab240x128");
+    EXPECT_EQ(form.OkBtnCaption, "Overwrite");
+    EXPECT_EQ(form.OkBtnClick(), 10);
+
+    form.BoardNameAdvEditChange("CUSTOM");
+    EXPECT_FALSE(form.OkBtnEnabled);
+}
+
+TEST(NewProjectForm, FileNameRules)
+{
+    FolderEnvironment env;
+    ScopedFakeDialogs dialogs;
+    NewProjectForm form;
+    form.FileNameEditChange("custom");
+    EXPECT_FALSE(form.Ok_BtnEnabled);
+    form.FileNameEditChange("");
+    EXPECT_FALSE(form.Ok_BtnEnabled);
+    EXPECT_EQ(form.Ok_BtnClick(), 0);
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Project file not selected");
+
+    // No folder and no extension: the Projects folder and ".pnwrt".
+    bool zoomed = false;
+    form.ZoomCurrentScreenTo100 = [&] { zoomed = true; };
+    form.FileNameEditChange("Demo");
+    EXPECT_TRUE(form.Ok_BtnEnabled);
+    EXPECT_EQ(form.Ok_BtnClick(), 1);
+    EXPECT_EQ(form.FileNameEdit, QDir::toNativeSeparators(env.userDir() + "/Projects/Demo.pnwrt"));
+    EXPECT_TRUE(zoomed);
+
+    // An existing file is replaced only after Yes.
+    WriteFile(env.userDir() + "/Projects/Demo.pnwrt", "x");
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    form.FileNameEditChange("Demo.PNWRT");
+    EXPECT_EQ(form.Ok_BtnClick(), mrCancel);
+    EXPECT_EQ(dialogs.fake.shown.last().instruction,
+              "Project " + QDir::toNativeSeparators(env.userDir() + "/Projects/Demo.pnwrt") +
+                  " already exists. Do you want to overwrite it?");
+
+    form.FileNameEditChange(env.userDir() + "/missing/Demo");
+    EXPECT_EQ(form.Ok_BtnClick(), 0);
+    EXPECT_EQ(dialogs.fake.shown.last().instruction,
+              "Directory \"" + QDir::toNativeSeparators(env.userDir() + "/missing") + "\" does not exist.");
+}
