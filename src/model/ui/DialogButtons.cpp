@@ -1,0 +1,25 @@
+#include "model/ui/DialogButtons.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace pw {
+
+OkCancelButtons AddOkCancelRow(QWidget* parent, QBoxLayout* layout, const QString& okName)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    OkCancelButtons buttons;
+    buttons.ok = new QPushButton(QStringLiteral("OK"), parent);
+    buttons.ok->setObjectName(okName);
+    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    buttons.cancel->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton* button : {buttons.ok, buttons.cancel}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    return buttons;
+}
+
+} // namespace pw

@@ -1,0 +1,128 @@
+#include "model/ui/NewProjectDialog.h"
+
+#include "model/ui/DialogButtons.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pw {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Panelwright");
+
+} // namespace
+
+TfrmNewProject::TfrmNewProject(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmNewProject"));
+    setWindowTitle(QStringLiteral("New Project"));
+
+    auto* layout = new QVBoxLayout(this);
+    // The panel takes the focus when the dialog opens, so the name edit's placeholder shows.
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel"));
+    m_panel->setFocusPolicy(Qt::StrongFocus);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    for (const char* note : {"Due to compiler requirements:",
+                             "   -  Project names can not start with spaces, numbers or puncuation marks.",
+                             "   -  Project names can not contain punctuation marks. (.  ,  /  *  -  + ...)",
+                             "   -  Project names can not contain spaces. (use underscore instead)"})
+        panelLayout->addWidget(new QLabel(QString::fromLatin1(note), m_panel));
+
+    auto* nameLabel = new QLabel(QStringLiteral("Project File Name"), m_panel);
+    m_fileName = new QLineEdit(m_panel);
+    m_fileName->setObjectName(QStringLiteral("FileNameEdit"));
+    m_fileName->setPlaceholderText(QStringLiteral("Click button to choose project file folder and name"));
+    m_fileName->setMinimumWidth(m_fileName->fontMetrics().averageCharWidth() * 60);
+    nameLabel->setBuddy(m_fileName);
+    m_browse = new QToolButton(m_panel);
+    m_browse->setObjectName(QStringLiteral("FileNameEditButton"));
+    m_browse->setText(QStringLiteral("..."));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_fileName, 1);
+    nameRow->addWidget(m_browse);
+    panelLayout->addWidget(nameLabel);
+    panelLayout->addLayout(nameRow);
+    layout->addWidget(m_panel);
+
+    const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("Ok_Btn"));
+    m_ok = buttons.ok;
+
+    connect(m_fileName, &QLineEdit::textChanged, this, &TfrmNewProject::FileNameEditChange);
+    connect(m_fileName, &QLineEdit::returnPressed, this, &TfrmNewProject::Ok_BtnClick);
+    connect(m_browse, &QToolButton::clicked, this, &TfrmNewProject::Browse);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmNewProject::Ok_BtnClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmNewProject::reject);
+
+    m_initialFolder = NewProjectForm::ProjectsFolder();
+    showForm();
+}
+
+QString TfrmNewProject::FileName() const
+{
+    return m_fileName->text();
+}
+
+void TfrmNewProject::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_panel->setFocus();
+}
+
+void TfrmNewProject::FileNameEditChange(const QString& text)
+{
+    m_form.FileNameEditChange(text);
+    showForm();
+}
+
+void TfrmNewProject::showForm()
+{
+    if (m_fileName->text() != m_form.FileNameEdit)
+        m_fileName->setText(m_form.FileNameEdit);
+    m_ok->setEnabled(m_form.Ok_BtnEnabled);
+}
+
+void TfrmNewProject::Ok_BtnClick()
+{
+    const int result = m_form.Ok_BtnClick();
+    showForm();
+    if (result == mrOk || result == mrCancel)
+        done(result);
+}
+
+void TfrmNewProject::Browse()
+{
+    QFileDialog dialog(this, QStringLiteral("New Project Location"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pnwrt"));
+    dialog.setNameFilter(kProgramName + QStringLiteral(" Project (*") + QStringLiteral(".pnwrt") + u')');
+    // OK asks before an existing project is overwritten; the file dialog need not ask too.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString current = m_fileName->text();
+    if (!current.isEmpty() && QFileInfo(current).isAbsolute())
+        dialog.selectFile(current);
+    else
+        dialog.setDirectory(m_initialFolder);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_fileName->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+void TfrmNewProject::reject()
+{
+    done(mrCancel);
+}
+
+} // namespace pw

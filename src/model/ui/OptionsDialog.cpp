@@ -1,0 +1,939 @@
+#include "model/ui/OptionsDialog.h"
+#include "model/ui/ConnectionFieldsPanel.h"
+#include "model/ui/DialogButtons.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pw {
+
+namespace {
+
+// Every text edit of the touch-panel page takes at most this many characters.
+constexpr int kTouchPanelTextLength = 50;
+
+// The store's text and item list behind each combo box.
+struct ComboMembers {
+    QString ProjectSettings::*text;
+    QStringList ProjectSettings::*items;
+};
+
+ComboMembers membersOf(SettingsController::Combo combo)
+{
+    using C = SettingsController::Combo;
+    switch (combo) {
+    case C::BoardCB: return {&ProjectSettings::BoardCB, &ProjectSettings::BoardCBItems};
+    case C::CompilerCB: return {&ProjectSettings::CompilerCB, &ProjectSettings::CompilerCBItems};
+    case C::DeviceCB: return {&ProjectSettings::DeviceCB, &ProjectSettings::DeviceCBItems};
+    case C::ControllerCB: return {&ProjectSettings::ControllerCB, &ProjectSettings::ControllerCBItems};
+    case C::SizeCB: return {&ProjectSettings::SizeCB, &ProjectSettings::SizeCBItems};
+    case C::MediaCB: return {&ProjectSettings::MediaCB, &ProjectSettings::MediaCBItems};
+    }
+    return {&ProjectSettings::BoardCB, &ProjectSettings::BoardCBItems};
+}
+
+// Labels of the touch-panel pin fields, by field.
+const QHash<QString, QString>& touchPanelLabelNames()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("DRIVEX_LEFT"), QStringLiteral("DriveX_Left_Label")},
+        {QStringLiteral("DRIVEX_RIGHT"), QStringLiteral("DriveX_Right_Label")},
+        {QStringLiteral("DRIVEX_LEFT_DIRECTION"), QStringLiteral("DriveX_Left_Direction_Label")},
+        {QStringLiteral("DRIVEX_RIGHT_DIRECTION"), QStringLiteral("DriveX_Right_Direction_Label")},
+        {QStringLiteral("DRIVEY_UP"), QStringLiteral("DriveY_Up_Label")},
+        {QStringLiteral("DRIVEY_DOWN"), QStringLiteral("DriveY_Down_Label")},
+        {QStringLiteral("DRIVEY_UP_DIRECTION"), QStringLiteral("DriveY_Up_Direction_Label")},
+        {QStringLiteral("DRIVEY_DOWN_DIRECTION"), QStringLiteral("DriveY_Down_Direction_Label")},
+    };
+    return names;
+}
+
+// A memo's lines as the store keeps them: none for an empty box, no empty line for a final line end.
+QStringList memoLines(const QPlainTextEdit* edit)
+{
+    const QString text = edit->toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Changing a text the user is typing in would move the caret; only differing texts are set.
+void setTextIfDifferent(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+QLabel* hintLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The rectangle of widget in the coordinates of its parent.
+QRect rectOf(const QWidget* widget)
+{
+    return widget->geometry();
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent)
+    : QDialog(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Project Settings"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildTopPanel());
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    m_pages->addTab(buildGeneralPage(), QStringLiteral("General"));
+    m_pages->addTab(buildGlcdPage(), QStringLiteral("GLCD"));
+    m_pages->addTab(buildTouchPanelPage(), QStringLiteral("Touch Panel"));
+    m_pages->addTab(buildResourcesPage(), QStringLiteral("Resources"));
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(buildBottomPanel());
+
+    RefreshFromStore();
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+// ----- building ----------------------------------------------------------------------------------
+
+QComboBox* TfrmOptions::addCombo(SettingsController::Combo combo, const QString& name, bool editable)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, &TfrmOptions::onDeviceTyped);
+    }
+    m_combos.push_back({box, combo, name});
+    const std::size_t index = m_combos.size() - 1;
+    connect(box, &QComboBox::activated, this, [this, index](int row) { onComboActivated(m_combos[index], row); });
+    m_controls.insert(name, box);
+    return box;
+}
+
+QLineEdit* TfrmOptions::addEdit(const QString& name, QString ProjectSettings::*value, int maxLength)
+{
+    auto* edit = new QLineEdit(this);
+    if (value)
+        m_editValues.insert(edit, value);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) { onEditTyped(name, text); });
+    m_edits.insert(name, edit);
+    m_controls.insert(name, edit);
+    return edit;
+}
+
+QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption, bool ProjectSettings::*value,
+                                 void (SettingsController::*handler)())
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    m_checks.push_back({box, value, handler});
+    const std::size_t index = m_checks.size() - 1;
+    connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { onCheckClicked(m_checks[index], checked); });
+    m_controls.insert(name, box);
+    return box;
+}
+
+// The two radio pairs are kept exclusive by the controller's handlers, so Qt's own grouping is off;
+// clicking a radio button always checks it.
+QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption, bool ProjectSettings::*value,
+                                    void (SettingsController::*handler)())
+{
+    auto* button = new QRadioButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoExclusive(false);
+    m_checks.push_back({button, value, handler});
+    const std::size_t index = m_checks.size() - 1;
+    connect(button, &QRadioButton::clicked, this, [this, index] { onCheckClicked(m_checks[index], true); });
+    m_controls.insert(name, button);
+    return button;
+}
+
+QPlainTextEdit* TfrmOptions::addMemo(const QString& name, int tag, const QString& hint)
+{
+    auto* edit = new QPlainTextEdit(this);
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setTabChangesFocus(true);
+    edit->installEventFilter(this);
+    edit->viewport()->installEventFilter(this);
+    edit->viewport()->setMouseTracking(true);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, name] { onMemoChanged(name); });
+    CodeBox box;
+    box.edit = edit;
+    box.tag = tag;
+    box.hint = hint;
+    m_memos.push_back(box);
+    m_controls.insert(name, edit);
+    return edit;
+}
+
+// A label the controller names has its own state; an unnamed one follows its control's.
+QLabel* TfrmOptions::addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name)
+{
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(buddy);
+    if (name.isEmpty()) {
+        m_buddyLabels.insert(buddy, label);
+    } else {
+        label->setObjectName(name);
+        m_controls.insert(name, label);
+    }
+    return label;
+}
+
+QGroupBox* TfrmOptions::addGroup(const QString& name, const QString& caption)
+{
+    auto* group = new QGroupBox(caption, this);
+    group->setObjectName(name);
+    if (!name.isEmpty())
+        m_controls.insert(name, group);
+    return group;
+}
+
+QWidget* TfrmOptions::buildTopPanel()
+{
+    using C = SettingsController::Combo;
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("TopPanel"));
+    auto* layout = new QGridLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    QGroupBox* hardware = addGroup(QString(), QStringLiteral("Hardware Patterns"));
+    auto* hardwareLayout = new QGridLayout(hardware);
+    hardwareLayout->addWidget(
+        hintLabel(QStringLiteral("Select among sets of hardware patterns which include all Tessel Development Boards"),
+                  hardware),
+        0, 0, 1, 2);
+    QComboBox* boards = addCombo(C::BoardCB, QStringLiteral("BoardCB"));
+    boards->setParent(hardware);
+    hardwareLayout->addWidget(boards, 1, 0);
+    auto* saveAs = new QPushButton(QStringLiteral("Save As"), hardware);
+    saveAs->setObjectName(QStringLiteral("SaveAsBtn"));
+    saveAs->setAutoDefault(false);
+    connect(saveAs, &QPushButton::clicked, this, &TfrmOptions::onSaveAs);
+    m_controls.insert(saveAs->objectName(), saveAs);
+    hardwareLayout->addWidget(saveAs, 1, 1);
+    hardwareLayout->setColumnStretch(0, 1);
+    hardwareLayout->setRowStretch(2, 1);
+
+    QGroupBox* compiler = addGroup(QString(), QStringLiteral("Target Compiler"));
+    auto* compilerLayout = new QGridLayout(compiler);
+    compilerLayout->addWidget(hintLabel(QStringLiteral("Choose your compiler from the list"), compiler), 0, 0);
+    QComboBox* compilers = addCombo(C::CompilerCB, QStringLiteral("CompilerCB"));
+    compilers->setParent(compiler);
+    compilerLayout->addWidget(compilers, 1, 0);
+    compilerLayout->setRowStretch(2, 1);
+
+    layout->addWidget(hardware, 0, 0);
+    layout->addWidget(compiler, 0, 1);
+
+    // Program options: they belong to the program, not to the project.
+    auto* options = new QGridLayout;
+    options->addWidget(addCheck(QStringLiteral("cbGenerateCodeOnSave"), QStringLiteral("Generate code on save"),
+                                &ProjectSettings::cbGenerateCodeOnSave), 0, 0);
+    options->addWidget(addCheck(QStringLiteral("cbGenerate_CFG"), QStringLiteral("Generate config (.cfg) file "),
+                                &ProjectSettings::cbGenerate_CFG), 1, 0);
+    options->addWidget(addCheck(QStringLiteral("show_gen_code_cb"), QStringLiteral("Don't show message on code generation"),
+                                &ProjectSettings::show_gen_code_cb), 2, 0);
+    options->addWidget(addCheck(QStringLiteral("cbShow_Warrning"), QStringLiteral("Show warning for externally changed files"),
+                                &ProjectSettings::cbShow_Warrning), 0, 1);
+    options->addWidget(addCheck(QStringLiteral("cb_auto_updates"), QStringLiteral("Enable automatic updates"),
+                                &ProjectSettings::cb_auto_updates), 1, 1);
+    layout->addLayout(options, 1, 0, 1, 2);
+
+    auto* advanced = new QHBoxLayout;
+    m_advancedButton = new QToolButton(panel);
+    m_advancedButton->setObjectName(QStringLiteral("AdvSettingsBTN"));
+    m_advancedButton->setArrowType(Qt::DownArrow);
+    connect(m_advancedButton, &QToolButton::clicked, this, &TfrmOptions::onAdvancedToggle);
+    m_controls.insert(m_advancedButton->objectName(), m_advancedButton);
+    advanced->addWidget(m_advancedButton);
+    advanced->addWidget(new QLabel(QStringLiteral("Advanced Settings"), panel));
+    advanced->addStretch(1);
+    layout->addLayout(advanced, 2, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    return panel;
+}
+
+QWidget* TfrmOptions::buildGeneralPage()
+{
+    using C = SettingsController::Combo;
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+
+    QGroupBox* device = addGroup(QString(), QStringLiteral("Device Settings "));
+    auto* deviceLayout = new QGridLayout(device);
+    QLabel* deviceHint = hintLabel(QStringLiteral("Select your microcontroller and set clock frequency"), device);
+    deviceLayout->addWidget(deviceHint, 0, 0, 1, 2);
+    QComboBox* devices = addCombo(C::DeviceCB, QStringLiteral("DeviceCB"), true);
+    devices->setParent(device);
+    deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Target Device"), devices), 1, 0);
+    deviceLayout->addWidget(devices, 1, 1);
+    QLineEdit* clock = addEdit(QStringLiteral("deviceClock"), &ProjectSettings::deviceClock);
+    clock->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), clock));
+    deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Device Clock [Hz]"), clock), 2, 0);
+    deviceLayout->addWidget(clock, 2, 1);
+    deviceLayout->addWidget(hintLabel(QStringLiteral("Optionally add your MCU specific initialization code"), device),
+                            3, 0, 1, 2);
+    QPlainTextEdit* initMcu = addMemo(QStringLiteral("InitMCU_Memo"), 2,
+                                      QStringLiteral("Double click to enlarge/reduce size"));
+    QLabel* initLabel = addBuddyLabel(QStringLiteral("Init Code:"), initMcu);
+    deviceLayout->addWidget(initLabel, 4, 0, Qt::AlignTop);
+    deviceLayout->addWidget(initMcu, 4, 1);
+    deviceLayout->setRowStretch(4, 1);
+    deviceLayout->setColumnStretch(1, 1);
+    for (QWidget* w : {static_cast<QWidget*>(devices), static_cast<QWidget*>(clock), static_cast<QWidget*>(initMcu),
+                       static_cast<QWidget*>(initLabel), static_cast<QWidget*>(deviceHint)})
+        w->setParent(device);
+    m_memos.back().area = [deviceHint, clock, initMcu] {
+        QRect area(QPoint(clock->geometry().left(), deviceHint->geometry().top()),
+                   QPoint(initMcu->geometry().right(), clock->geometry().bottom()));
+        return area.united(rectOf(initMcu));
+    };
+
+    QGroupBox* display = addGroup(QString(), QStringLiteral("Display Settings "));
+    auto* displayLayout = new QGridLayout(display);
+    displayLayout->addWidget(hintLabel(QStringLiteral("Select your display controller and size"), display), 0, 0, 1, 2);
+    QComboBox* controllers = addCombo(C::ControllerCB, QStringLiteral("ControllerCB"));
+    QComboBox* sizes = addCombo(C::SizeCB, QStringLiteral("SizeCB"));
+    displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Controller"), controllers), 1, 0);
+    displayLayout->addWidget(controllers, 1, 1);
+    displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Size"), sizes), 2, 0);
+    displayLayout->addWidget(sizes, 2, 1);
+    displayLayout->addWidget(addCheck(QStringLiteral("onePixelSpaceCB"), QStringLiteral("One Pixel Space Width"),
+                                      &ProjectSettings::onePixelSpaceCB), 3, 0, 1, 2);
+    displayLayout->addWidget(addCheck(QStringLiteral("show_hint_objects"), QStringLiteral("Show hint on unselected object"),
+                                      &ProjectSettings::show_hint_objects, &SettingsController::show_hint_objectsClick),
+                             4, 0, 1, 2);
+    displayLayout->setRowStretch(5, 1);
+    displayLayout->setColumnStretch(1, 1);
+
+    layout->addWidget(device, 3);
+    layout->addWidget(display, 2);
+    return page;
+}
+
+QWidget* TfrmOptions::buildGlcdPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    QGroupBox* group = addGroup(QString(), QStringLiteral("Connections "));
+    auto* groupLayout = new QVBoxLayout(group);
+    m_connections = new ConnectionFieldsPanel(group);
+    groupLayout->addWidget(m_connections);
+    for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
+        const QString name = QStringLiteral("LabeledEdit%1").arg(n);
+        connect(m_connections->edit(n), &QLineEdit::textEdited, this,
+                [this, name](const QString& text) { onEditTyped(name, text); });
+    }
+    layout->addWidget(group);
+    return page;
+}
+
+QWidget* TfrmOptions::buildTouchPanelPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(addCheck(QStringLiteral("EnableTPCheckBox"), QStringLiteral("Enable Touch Panel"),
+                               &ProjectSettings::EnableTPCheckBox, &SettingsController::EnableTPCheckBoxClick),
+                      0, 0, 1, 2);
+
+    // A/D settings
+    QGroupBox* adc = addGroup(QStringLiteral("ADCGroupBox"), QStringLiteral("A/D Settings "));
+    auto* adcLayout = new QGridLayout(adc);
+    const struct {
+        const char* name;
+        QString ProjectSettings::*value;
+    } adcEdits[] = {
+        {"READ_X_CH_NO", &ProjectSettings::READ_X_CH_NO},
+        {"READ_Y_CH_NO", &ProjectSettings::READ_Y_CH_NO},
+        {"ADC_THRESHOLD", &ProjectSettings::ADC_THRESHOLD},
+    };
+    int row = 0;
+    for (const auto& entry : adcEdits) {
+        const QString name = QString::fromLatin1(entry.name);
+        QLineEdit* edit = addEdit(name, entry.value, kTouchPanelTextLength);
+        edit->setParent(adc);
+        QLabel* label = addBuddyLabel(ProjectSettings::LabelCaption(name), edit);
+        label->setParent(adc);
+        adcLayout->addWidget(label, row, 0);
+        adcLayout->addWidget(edit, row, 1);
+        ++row;
+    }
+    QPlainTextEdit* adcCode = addMemo(QStringLiteral("ADC_CODE_Memo"), 1, QStringLiteral("Write code for A/D module setup"));
+    adcCode->setParent(adc);
+    QLabel* adcCodeLabel = addBuddyLabel(QStringLiteral("Init Code:"), adcCode);
+    adcCodeLabel->setParent(adc);
+    adcLayout->addWidget(adcCodeLabel, row++, 0, 1, 2);
+    adcLayout->addWidget(adcCode, row, 0, 1, 2);
+    adcLayout->setRowStretch(row, 1);
+    adcLayout->setColumnStretch(1, 1);
+    QLineEdit* readX = m_edits.value(QStringLiteral("READ_X_CH_NO"));
+    QLineEdit* threshold = m_edits.value(QStringLiteral("ADC_THRESHOLD"));
+    m_memos.back().area = [readX, threshold, adcCode, adcLayout] {
+        const QRect content = adcLayout->contentsRect();
+        QRect area(QPoint(content.left(), readX->geometry().top()),
+                   QPoint(adcCode->geometry().right(), threshold->geometry().bottom()));
+        return area.united(rectOf(adcCode));
+    };
+    layout->addWidget(adc, 1, 0, 2, 1);
+
+    // Touch-panel connections: the four DRIVEX_ fields; the DRIVEY_ ones exist but are never shown.
+    QGroupBox* connections = addGroup(QStringLiteral("TP_Connections_GB"), QStringLiteral("Connections "));
+    auto* connectionsLayout = new QGridLayout(connections);
+    row = 0;
+    for (const QString& name : ProjectSettings::TouchPanelEditNames()) {
+        QLineEdit* edit = addEdit(name, nullptr, kTouchPanelTextLength);
+        edit->setParent(connections);
+        m_controls.remove(name); // shown from the store's pin field, not from the control states
+        auto* label = new QLabel(connections);
+        label->setObjectName(touchPanelLabelNames().value(name));
+        label->setBuddy(edit);
+        m_touchPanelLabels.insert(name, label);
+        if (name.startsWith(QStringLiteral("DRIVEY_"))) {
+            edit->hide();
+            label->hide();
+            continue;
+        }
+        connectionsLayout->addWidget(label, row, 0);
+        connectionsLayout->addWidget(edit, row, 1);
+        ++row;
+    }
+    connectionsLayout->setRowStretch(row, 1);
+    connectionsLayout->setColumnStretch(1, 1);
+    layout->addWidget(connections, 1, 1);
+
+    // Calibration
+    QGroupBox* calibration = addGroup(QStringLiteral("Calibration_GB"), QStringLiteral("Calibration "));
+    auto* calibrationLayout = new QHBoxLayout(calibration);
+    auto* radios = new QVBoxLayout;
+    QRadioButton* manual = addRadio(QStringLiteral("Manual_RB"), QStringLiteral("Manual"), &ProjectSettings::Manual_RB,
+                                    &SettingsController::Manual_RBClick);
+    QRadioButton* preset = addRadio(QStringLiteral("Preset_RB"), QStringLiteral("Preset"), &ProjectSettings::Preset_RB,
+                                    &SettingsController::Preset_RBClick);
+    manual->setParent(calibration);
+    preset->setParent(calibration);
+    radios->addWidget(manual);
+    radios->addWidget(preset);
+    radios->addStretch(1);
+    calibrationLayout->addLayout(radios);
+    QGroupBox* presetGroup = addGroup(QStringLiteral("Preset_GB"), QString());
+    presetGroup->setParent(calibration);
+    auto* presetLayout = new QGridLayout(presetGroup);
+    const struct {
+        const char* name;
+        QString ProjectSettings::*value;
+        int row;
+        int column;
+    } presetEdits[] = {
+        {"XMIN_Edit", &ProjectSettings::XMIN_Edit, 0, 0},
+        {"XMAX_Edit", &ProjectSettings::XMAX_Edit, 0, 2},
+        {"YMIN_Edit", &ProjectSettings::YMIN_Edit, 1, 0},
+        {"YMAX_Edit", &ProjectSettings::YMAX_Edit, 1, 2},
+    };
+    for (const auto& entry : presetEdits) {
+        const QString name = QString::fromLatin1(entry.name);
+        QLineEdit* edit = addEdit(name, entry.value, kTouchPanelTextLength);
+        edit->setParent(presetGroup);
+        edit->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
+        QLabel* label = addBuddyLabel(ProjectSettings::LabelCaption(name), edit);
+        label->setParent(presetGroup);
+        presetLayout->addWidget(label, entry.row, entry.column);
+        presetLayout->addWidget(edit, entry.row, entry.column + 1);
+    }
+    presetLayout->setRowStretch(2, 1);
+    calibrationLayout->addWidget(presetGroup, 1);
+    layout->addWidget(calibration, 2, 1);
+
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+    layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* TfrmOptions::buildResourcesPage()
+{
+    using C = SettingsController::Combo;
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    QGroupBox* group = addGroup(QString(), QStringLiteral("Store Resources "));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(hintLabel(
+        QStringLiteral("Resource file is used to store fonts and images to microcontroller code memory (internal FLASH) "
+                       "or external media (such as MMC/SD cards, serial FLASH/EEPROM...)"),
+        group));
+
+    auto* storage = new QHBoxLayout;
+    QRadioButton* code = addRadio(QStringLiteral("CodeRB"), QStringLiteral("Internally"), &ProjectSettings::CodeRB,
+                                  &SettingsController::CodeRBClick);
+    code->setToolTip(QStringLiteral("Internal MCU flash"));
+    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"), &ProjectSettings::BinaryRB,
+                                    &SettingsController::BinaryRBClick);
+    binary->setToolTip(QStringLiteral("External media (MMC/SD cards, serial FLASH...)"));
+    storage->addWidget(code);
+    storage->addWidget(binary);
+    storage->addStretch(1);
+    groupLayout->addLayout(storage);
+
+    const QString memoHint = QStringLiteral("Double click to enlarge/reduce size");
+    auto* columns = new QHBoxLayout;
+    auto* left = new QGridLayout;
+    QComboBox* media = addCombo(C::MediaCB, QStringLiteral("MediaCB"));
+    left->addWidget(addBuddyLabel(QStringLiteral("Select Media: "), media, QStringLiteral("MediaLBL")), 0, 0);
+    left->addWidget(media, 0, 1);
+    QCheckBox* jpeg = addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"), &ProjectSettings::Jpeg2BmpCHB);
+    jpeg->setToolTip(QStringLiteral("Convert and store JPEGs as bitmaps"));
+    QCheckBox* fileSystem = addCheck(QStringLiteral("FileSystemCHB"), QStringLiteral("Use Tessel file system"),
+                                     &ProjectSettings::FileSystemCHB);
+    left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, QStringLiteral("OptionsLBL")), 1, 0, Qt::AlignTop);
+    auto* optionBoxes = new QVBoxLayout;
+    optionBoxes->addWidget(jpeg);
+    optionBoxes->addWidget(fileSystem);
+    left->addLayout(optionBoxes, 1, 1);
+    QPlainTextEdit* globalDecl = addMemo(QStringLiteral("GlobalDeclMEMO"), 0, memoHint);
+    left->addWidget(addBuddyLabel(QStringLiteral("Global Declarations:"), globalDecl, QStringLiteral("GlobalDeclLBL")), 2, 0, 1, 2);
+    left->addWidget(globalDecl, 3, 0, 1, 2);
+    left->setRowStretch(3, 1);
+    left->setColumnStretch(1, 1);
+    columns->addLayout(left, 1);
+
+    auto* middle = new QVBoxLayout;
+    QPlainTextEdit* initCode = addMemo(QStringLiteral("InitCodeMEMO"), 0, memoHint);
+    middle->addWidget(addBuddyLabel(QStringLiteral("Init Code:"), initCode, QStringLiteral("InitCodeLBL")));
+    middle->addWidget(initCode, 1);
+    columns->addLayout(middle, 1);
+
+    auto* right = new QVBoxLayout;
+    QPlainTextEdit* readCode = addMemo(QStringLiteral("ReadCodeMEMO"), 0, memoHint);
+    right->addWidget(addBuddyLabel(QStringLiteral("Get Data Code:"), readCode, QStringLiteral("ReadCodeLBL")));
+    right->addWidget(readCode, 1);
+    columns->addLayout(right, 1);
+    groupLayout->addLayout(columns, 1);
+
+    auto* note = new QLabel(QStringLiteral("* Use %FILE_NAME for resource file name      in code"), group);
+    note->setObjectName(QStringLiteral("ResourceNameLBL"));
+    m_controls.insert(note->objectName(), note);
+    groupLayout->addWidget(note);
+
+    const auto area = [media, initCode, readCode](QPlainTextEdit* self) {
+        return [media, initCode, readCode, self] {
+            QRect area(QPoint(initCode->geometry().left(), media->geometry().top()),
+                       QPoint(readCode->geometry().right(), initCode->geometry().bottom()));
+            return area.united(rectOf(self));
+        };
+    };
+    for (CodeBox& box : m_memos) {
+        if (box.tag == 0)
+            box.area = area(box.edit);
+    }
+    layout->addWidget(group);
+    return page;
+}
+
+QWidget* TfrmOptions::buildBottomPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("BottomPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const OkCancelButtons buttons = AddOkCancelRow(panel, layout, QStringLiteral("Ok_btn"));
+    connect(buttons.ok, &QPushButton::clicked, this, &TfrmOptions::onOk);
+    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmOptions::onCancel);
+    m_controls.insert(buttons.ok->objectName(), buttons.ok);
+    m_controls.insert(buttons.cancel->objectName(), buttons.cancel);
+    return panel;
+}
+
+// ----- user actions ------------------------------------------------------------------------------
+
+void TfrmOptions::onComboActivated(const ComboBinding& binding, int index)
+{
+    if (m_refreshing)
+        return;
+    m_controller.SelectComboIndex(binding.combo, index);
+    if (binding.combo == SettingsController::Combo::BoardCB)
+        m_controller.BoardCBSelect();
+    else if (binding.combo == SettingsController::Combo::MediaCB)
+        m_controller.MediaCBSelect();
+    RefreshFromStore();
+}
+
+void TfrmOptions::onDeviceTyped(const QString& text)
+{
+    if (m_refreshing)
+        return;
+    m_controller.SetComboText(SettingsController::Combo::DeviceCB, text);
+    RefreshFromStore();
+}
+
+void TfrmOptions::onEditTyped(const QString& name, const QString& text)
+{
+    if (m_refreshing)
+        return;
+    m_controller.SetEditText(name, text);
+    RefreshFromStore();
+}
+
+void TfrmOptions::onCheckClicked(const CheckBinding& binding, bool checked)
+{
+    if (m_refreshing)
+        return;
+    settings().*binding.value = checked;
+    if (binding.handler)
+        (m_controller.*binding.handler)();
+    RefreshFromStore();
+}
+
+void TfrmOptions::onMemoChanged(const QString& name)
+{
+    if (m_refreshing)
+        return;
+    auto* edit = findChild<QPlainTextEdit*>(name);
+    m_controller.SetMemoLines(name, memoLines(edit));
+    RefreshFromStore();
+}
+
+void TfrmOptions::onAdvancedToggle()
+{
+    m_controller.AdvSettingsBTNClick();
+    showAdvancedState();
+}
+
+void TfrmOptions::onOk()
+{
+    const int result = m_controller.Ok_BtnClick();
+    RefreshFromStore();
+    if (result == mrOk)
+        done(mrOk);
+}
+
+void TfrmOptions::onCancel()
+{
+    restoreEnlargedMemos();
+    m_controller.CancelBtnClick();
+    RefreshFromStore();
+    done(mrCancel);
+}
+
+void TfrmOptions::onSaveAs()
+{
+    m_controller.SaveAsBtnClick();
+    RefreshFromStore();
+}
+
+void TfrmOptions::reject()
+{
+    onCancel();
+}
+
+void TfrmOptions::done(int result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    restoreEnlargedMemos();
+    m_controller.FormClose();
+    QDialog::done(result);
+    m_closing = false;
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        m_controller.FormShow();
+        RefreshFromStore();
+        showAdvancedState(true);
+    }
+    QDialog::showEvent(event);
+}
+
+// ----- showing the store -------------------------------------------------------------------------
+
+void TfrmOptions::RefreshFromStore()
+{
+    const bool wasRefreshing = m_refreshing;
+    m_refreshing = true;
+    showCombos();
+    showEdits();
+    showChecks();
+    showMemos();
+    showConnectionFields();
+    showTouchPanelFields();
+    showStates();
+    showAdvancedState();
+    m_refreshing = wasRefreshing;
+}
+
+void TfrmOptions::showCombos()
+{
+    for (const ComboBinding& binding : m_combos) {
+        const ComboMembers members = membersOf(binding.combo);
+        const QString& text = settings().*members.text;
+        const QStringList& items = settings().*members.items;
+        QComboBox* box = binding.box;
+        if (itemsOf(box) != items) {
+            box->clear();
+            box->addItems(items);
+        }
+        const int index = items.indexOf(text);
+        if (box->isEditable()) {
+            if (index >= 0 && box->currentIndex() != index)
+                box->setCurrentIndex(index);
+            if (box->currentText() != text)
+                box->setEditText(text);
+        } else {
+            // A text that is not listed shows as no selection.
+            box->setCurrentIndex(index);
+        }
+    }
+}
+
+void TfrmOptions::showEdits()
+{
+    for (auto it = m_editValues.cbegin(); it != m_editValues.cend(); ++it)
+        setTextIfDifferent(it.key(), settings().*it.value());
+}
+
+void TfrmOptions::showChecks()
+{
+    for (const CheckBinding& binding : m_checks)
+        binding.box->setChecked(settings().*binding.value);
+}
+
+void TfrmOptions::showMemos()
+{
+    for (const CodeBox& box : m_memos) {
+        const QStringList* lines = m_controller.Memo(box.edit->objectName());
+        if (lines && memoLines(box.edit) != *lines)
+            box.edit->setPlainText(lines->join(u'\n'));
+    }
+}
+
+void TfrmOptions::showConnectionFields()
+{
+    for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
+        const LabeledEdit& field = settings().LabeledEdits[n];
+        QLineEdit* edit = m_connections->edit(n);
+        QLabel* label = m_connections->label(n);
+        label->setText(field.caption);
+        setTextIfDifferent(edit, field.text);
+        edit->setVisible(field.visible);
+        label->setVisible(field.visible);
+        edit->setEnabled(field.enabled);
+        label->setEnabled(field.enabled);
+    }
+    m_connections->setBoardLayout(settings().ConnectionsBoardLayout, settings().Connections_LBL);
+}
+
+void TfrmOptions::showTouchPanelFields()
+{
+    for (const QString& name : ProjectSettings::TouchPanelEditNames()) {
+        const LabeledEdit* field = settings().TouchPanelEdit(name);
+        QLineEdit* edit = m_edits.value(name);
+        QLabel* label = m_touchPanelLabels.value(name);
+        if (!field || !edit || !label)
+            continue;
+        label->setText(field->caption);
+        setTextIfDifferent(edit, field->text);
+        edit->setVisible(field->visible);
+        label->setVisible(field->visible);
+        edit->setEnabled(field->enabled);
+        label->setEnabled(field->enabled);
+    }
+}
+
+// Enabled and visible states the controller keeps by control name; a control's caption label
+// follows its control.
+void TfrmOptions::showStates()
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        const bool enabled = settings().IsEnabled(it.key());
+        const bool visible = settings().IsVisible(it.key());
+        it.value()->setEnabled(enabled);
+        it.value()->setVisible(visible);
+        if (QLabel* label = m_buddyLabels.value(it.value())) {
+            label->setEnabled(enabled);
+            label->setVisible(visible);
+        }
+    }
+}
+
+// Collapsed, only the top panel and the OK / Cancel panel show. The dialog keeps the width the
+// pages need either way, so the top panel does not change its wrapping when they are toggled.
+void TfrmOptions::showAdvancedState(bool resizeAlways)
+{
+    const bool expanded = settings().AdvSettingsTag == 1;
+    m_advancedButton->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
+    if (m_pages->isHidden() == !expanded && !resizeAlways)
+        return;
+    m_pages->setVisible(expanded);
+    layout()->activate();
+    const QMargins margins = layout()->contentsMargins();
+    const int w = std::max(width(), m_pages->sizeHint().width() + margins.left() + margins.right());
+    if (expanded) {
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        resize(w, std::max(height(), sizeHint().height()));
+    } else {
+        // Wrapped hints need the height their width gives them.
+        int collapsed = minimumSizeHint().height();
+        if (layout()->hasHeightForWidth())
+            collapsed = std::max(collapsed, layout()->heightForWidth(w));
+        setMaximumHeight(collapsed);
+        resize(w, collapsed);
+    }
+}
+
+// ----- code boxes --------------------------------------------------------------------------------
+
+TfrmOptions::CodeBox* TfrmOptions::codeBoxOf(QObject* watched)
+{
+    for (CodeBox& box : m_memos) {
+        if (box.edit == watched || box.edit->viewport() == watched)
+            return &box;
+    }
+    return nullptr;
+}
+
+bool TfrmOptions::IsMemoEnlarged(const QString& name) const
+{
+    for (const CodeBox& box : m_memos) {
+        if (box.edit->objectName() == name)
+            return box.placeholder != nullptr;
+    }
+    return false;
+}
+
+bool TfrmOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    CodeBox* box = codeBoxOf(watched);
+    if (!box)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        toggleEnlarged(*box);
+        break;
+    case QEvent::MouseMove:
+        if (m_memoResized) {
+            QTextCursor cursor = box->edit->textCursor();
+            cursor.clearSelection();
+            box->edit->setTextCursor(cursor);
+            m_memoResized = false;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == box->edit && box->placeholder)
+            restoreMemo(*box);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        // Escape inside a code box only shrinks it back; it never cancels the dialog.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (event->type() == QEvent::KeyPress && box->placeholder)
+                restoreMemo(*box);
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Enlarged, the box leaves its layout (an empty stand-in keeps its place) and covers the area of
+// its group, over its neighbours.
+void TfrmOptions::toggleEnlarged(CodeBox& box)
+{
+    if (box.placeholder) {
+        box.edit->setToolTip(box.hint);
+        restoreMemo(box);
+    } else if (box.area) {
+        QWidget* parent = box.edit->parentWidget();
+        QLayout* layout = parent ? parent->layout() : nullptr;
+        if (!layout)
+            return;
+        box.edit->setToolTip(QString());
+        box.geometry = box.edit->geometry();
+        const QRect area = box.area();
+        box.placeholder = new QWidget(parent);
+        box.placeholder->setSizePolicy(box.edit->sizePolicy());
+        box.placeholder->setMinimumSize(box.edit->minimumSizeHint());
+        delete layout->replaceWidget(box.edit, box.placeholder);
+        box.edit->setGeometry(area);
+        box.edit->show();
+    }
+    box.edit->raise();
+    m_memoResized = true;
+}
+
+void TfrmOptions::restoreMemo(CodeBox& box)
+{
+    if (!box.placeholder)
+        return;
+    QLayout* layout = box.edit->parentWidget()->layout();
+    delete layout->replaceWidget(box.placeholder, box.edit);
+    box.placeholder->deleteLater();
+    box.placeholder = nullptr;
+    box.edit->setGeometry(box.geometry);
+    box.edit->raise();
+    m_memoResized = true;
+}
+
+void TfrmOptions::restoreEnlargedMemos()
+{
+    for (CodeBox& box : m_memos) {
+        if (box.placeholder)
+            restoreMemo(box);
+        box.edit->setToolTip(box.hint);
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,145 @@
+#pragma once
+// TfrmOptions, the "Project Settings" dialog: the widgets over the settings store. Every control
+// carries the name of the store's value it shows (objectName), shows that value, writes the user's
+// edits back into the store, runs the controller's handler for it (CompilerCBChange,
+// BoardDef_Change, MemoOnChange, ...) and then shows the store again, since a handler may change
+// any other value. The rules live in SettingsController; this class only adds the widgets, their
+// layout and what is purely visual: the advanced toggle's collapsing and the enlargement of the
+// code boxes.
+//
+// The controller is set up (FormCreate) by its owner before the dialog is built. Showing runs the
+// controller's FormShow (the snapshot for Cancel), every closing its FormClose; OK goes through
+// Ok_BtnClick, and Cancel, Escape (outside a code box) and the window's close box through
+// CancelBtnClick. exec() returns mrOk or mrCancel. Save As asks the controller, which shows
+// "Save Board As" through its observer (RunSaveBoardDialog in SaveBoardDialog.h).
+#include "model/SettingsController.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QRect>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace pw {
+
+class ConnectionFieldsPanel;
+
+class TfrmOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmOptions(SettingsController& controller, QWidget* parent = nullptr);
+    ~TfrmOptions() override;
+
+    SettingsController& controller() { return m_controller; }
+    ProjectSettings& settings() { return m_controller.settings(); }
+
+    // Shows the store again in every widget (after the project reader or any change made from
+    // outside while the dialog is open).
+    void RefreshFromStore();
+
+    // Page names as the tabs show them: "General", "GLCD", "Touch Panel", "Resources".
+    QTabWidget* pages() const { return m_pages; }
+    // The code box of that name currently shown enlarged.
+    bool IsMemoEnlarged(const QString& name) const;
+
+    void reject() override;  // Escape and the close box: the same as Cancel
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ComboBinding {
+        QComboBox* box;
+        SettingsController::Combo combo;
+        QString name;
+    };
+    struct CheckBinding {
+        QAbstractButton* box;
+        bool ProjectSettings::*value;
+        void (SettingsController::*handler)(); // may be null
+    };
+    struct CodeBox {
+        QPlainTextEdit* edit = nullptr;
+        int tag = 0;                 // 0 external-memory boxes, 1 ADC_CODE_Memo, 2 InitMCU_Memo
+        QString hint;
+        std::function<QRect()> area; // the rectangle its group lets it cover when enlarged
+        QWidget* placeholder = nullptr; // keeps the box's place in its layout while enlarged
+        QRect geometry;              // MemoGeometry: where the box was before enlargement
+    };
+
+    QWidget* buildTopPanel();
+    QWidget* buildGeneralPage();
+    QWidget* buildGlcdPage();
+    QWidget* buildTouchPanelPage();
+    QWidget* buildResourcesPage();
+    QWidget* buildBottomPanel();
+
+    QComboBox* addCombo(SettingsController::Combo combo, const QString& name, bool editable = false);
+    // value: the store text the edit shows; none for a pin field shown from its LabeledEdit.
+    QLineEdit* addEdit(const QString& name, QString ProjectSettings::*value, int maxLength = 0);
+    QCheckBox* addCheck(const QString& name, const QString& caption, bool ProjectSettings::*value,
+                        void (SettingsController::*handler)() = nullptr);
+    QRadioButton* addRadio(const QString& name, const QString& caption, bool ProjectSettings::*value,
+                           void (SettingsController::*handler)());
+    QPlainTextEdit* addMemo(const QString& name, int tag, const QString& hint);
+    QLabel* addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name = {});
+    QGroupBox* addGroup(const QString& name, const QString& caption);
+
+    void onComboActivated(const ComboBinding& binding, int index);
+    void onDeviceTyped(const QString& text);
+    void onEditTyped(const QString& name, const QString& text);
+    void onCheckClicked(const CheckBinding& binding, bool checked);
+    void onMemoChanged(const QString& name);
+    void onAdvancedToggle();
+    void onOk();
+    void onCancel();
+    void onSaveAs();
+
+    void showCombos();
+    void showEdits();
+    void showChecks();
+    void showMemos();
+    void showConnectionFields();
+    void showTouchPanelFields();
+    void showStates();
+    void showAdvancedState(bool resizeAlways = false);
+
+    void toggleEnlarged(CodeBox& box);
+    void restoreMemo(CodeBox& box);
+    void restoreEnlargedMemos();
+    CodeBox* codeBoxOf(QObject* watched);
+
+    SettingsController& m_controller;
+    bool m_refreshing = false;
+    bool m_closing = false;
+    bool m_memoResized = false; // MemoResized: the next mouse move over a code box clears its selection
+
+    QTabWidget* m_pages = nullptr;
+    QToolButton* m_advancedButton = nullptr;
+    ConnectionFieldsPanel* m_connections = nullptr;
+
+    std::vector<ComboBinding> m_combos;
+    QHash<QString, QLineEdit*> m_edits;         // edits by store name
+    QHash<QLineEdit*, QString ProjectSettings::*> m_editValues; // plain edits and their store texts
+    std::vector<CheckBinding> m_checks;
+    std::vector<CodeBox> m_memos;
+    QHash<QString, QWidget*> m_controls;        // every named control, for enabled / visible
+    QHash<QWidget*, QLabel*> m_buddyLabels;     // a control's caption label follows its state
+    QHash<QString, QLabel*> m_touchPanelLabels; // DRIVEX_LEFT -> DriveX_Left_Label, ...
+};
+
+} // namespace pw

@@ -1,0 +1,136 @@
+#include "model/ui/SaveBoardDialog.h"
+
+#include "model/ui/DialogButtons.h"
+#include "platform/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace pw {
+
+namespace {
+
+constexpr int kOverwriteResult = 10;
+
+} // namespace
+
+TfrmSaveBoard::TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent)
+    : QDialog(parent), m_form(listedBoards)
+{
+    setObjectName(QStringLiteral("frmSaveBoard"));
+    setWindowTitle(QStringLiteral("Save Board As"));
+
+    auto* layout = new QVBoxLayout(this);
+    for (const char* note : {"   -  Board names can not contain spaces or punctuation marks.",
+                             "   -  Board names can not start with spaces, numbers", "or punctuation marks"})
+        layout->addWidget(new QLabel(QString::fromLatin1(note), this));
+
+    auto* nameLabel = new QLabel(QStringLiteral("Board Name"), this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("BoardNameAdvEdit"));
+    m_name->setPlaceholderText(QStringLiteral("Enter Board Name"));
+    nameLabel->setBuddy(m_name);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(m_name, 1);
+    layout->addLayout(nameRow);
+
+    const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("OkBtn"));
+    m_ok = buttons.ok;
+
+    connect(m_name, &QLineEdit::textEdited, this, &TfrmSaveBoard::BoardNameAdvEditChange);
+    // Enter in the name acts as OK, but only while OK can be pressed.
+    connect(m_name, &QLineEdit::returnPressed, this, [this] {
+        if (m_ok->isEnabled())
+            OkBtnClick();
+    });
+    connect(m_ok, &QPushButton::clicked, this, &TfrmSaveBoard::OkBtnClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmSaveBoard::reject);
+
+    m_form.FormCreate();
+    showForm();
+}
+
+QString TfrmSaveBoard::BoardName() const
+{
+    return m_name->text();
+}
+
+void TfrmSaveBoard::SetBoardName(const QString& name)
+{
+    BoardNameAdvEditChange(name);
+    m_name->setText(m_form.BoardNameAdvEdit);
+    m_name->end(false);
+}
+
+void TfrmSaveBoard::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        m_form.FormShow();
+        showForm();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmSaveBoard::BoardNameAdvEditChange(const QString& text)
+{
+    const QString kept = m_form.HiddenAdvEdit;
+    m_form.BoardNameAdvEditChange(text);
+    undoInvalidName(text, kept);
+    if (m_name->text() != m_form.BoardNameAdvEdit) {
+        // The form undid the keystroke: the caret goes where it says.
+        m_name->setText(m_form.BoardNameAdvEdit);
+        m_name->setCursorPosition(m_form.CaretPosition);
+    }
+    showForm();
+}
+
+// SaveBoardForm's undo passes its own PreviousName by reference into the change it makes, so the
+// change overwrites the name it is undoing to and the invalid text stays. Until the form keeps a
+// copy, the undo is finished here: back to the name handled before, caret at its end.
+void TfrmSaveBoard::undoInvalidName(const QString& typed, const QString& kept)
+{
+    const bool undoMissed = m_form.BoardNameAdvEdit == typed && typed != kept && !typed.isEmpty() &&
+                            !IsBoardIdentifier(typed);
+    if (!undoMissed)
+        return;
+    m_form.BoardNameAdvEdit = kept;
+    m_form.HiddenAdvEdit = kept;
+    m_form.PreviousName = typed;
+    m_form.CaretPosition = static_cast<int>(kept.size());
+    m_form.FormShow(); // checks the name kept again: OK's state and caption
+}
+
+void TfrmSaveBoard::showForm()
+{
+    if (m_name->text() != m_form.BoardNameAdvEdit)
+        m_name->setText(m_form.BoardNameAdvEdit);
+    m_ok->setEnabled(m_form.OkBtnEnabled);
+    m_ok->setText(m_form.OkBtnCaption);
+}
+
+void TfrmSaveBoard::OkBtnClick()
+{
+    done(m_form.OkBtnClick());
+}
+
+void TfrmSaveBoard::reject()
+{
+    done(mrCancel);
+}
+
+int RunSaveBoardDialog(QWidget* parent, const QStringList& listedBoards, QString& boardName)
+{
+    TfrmSaveBoard dialog(listedBoards, parent);
+    if (!boardName.isEmpty())
+        dialog.SetBoardName(boardName);
+    const int result = dialog.exec();
+    boardName = dialog.BoardName();
+    return result == mrCancel || result == kOverwriteResult || result == mrOk ? result : mrCancel;
+}
+
+} // namespace pw

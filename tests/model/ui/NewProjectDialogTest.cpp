@@ -1,0 +1,117 @@
+#include "model/ui/NewProjectDialog.h"
+
+#include "model/ui/DialogTestSupport.h"
+#include "platform/FakeDialogs.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+class NewProjectDialogTest : public ::testing::Test {
+protected:
+    NewProjectDialogTest()
+    {
+        dialog = std::make_unique<TfrmNewProject>();
+        dialog->form().ZoomCurrentScreenTo100 = [this] { ++zoomed; };
+        dialog->show();
+        name = dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"));
+        ok = dialog->findChild<QPushButton*>(QStringLiteral("Ok_Btn"));
+    }
+    QString projects() const { return QDir::toNativeSeparators(UserDir() + QStringLiteral("/Projects")); }
+
+    DataFolders folders;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmNewProject> dialog;
+    QLineEdit* name = nullptr;
+    QPushButton* ok = nullptr;
+    int zoomed = 0;
+};
+
+TEST_F(NewProjectDialogTest, OkFollowsTheName)
+{
+    EXPECT_EQ(dialog->windowTitle(), "New Project");
+    EXPECT_EQ(name->placeholderText(), "Click button to choose project file folder and name");
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_FALSE(ok->isEnabled());
+    typeText(name, QStringLiteral("Custom"));
+    EXPECT_FALSE(ok->isEnabled());
+    typeText(name, QStringLiteral("1"));
+    EXPECT_TRUE(ok->isEnabled());
+    retype(name, QString());
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(NewProjectDialogTest, EnterWithoutANameSaysSoAndStaysOpen)
+{
+    pressKey(name, Qt::Key_Return);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Project file not selected");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(NewProjectDialogTest, ABareNameGoesIntoTheProjectsFolderWithTheExtension)
+{
+    EXPECT_EQ(QDir::toNativeSeparators(dialog->InitialFolder()), projects());
+    typeText(name, QStringLiteral("Demo"));
+    ok->click();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(dialog->FileName(), projects() + QDir::separator() + QStringLiteral("Demo.pnwrt"));
+    EXPECT_EQ(name->text(), dialog->FileName());
+    EXPECT_EQ(zoomed, 1);
+}
+
+TEST_F(NewProjectDialogTest, AnExistingProjectIsOverwrittenOnlyAfterYes)
+{
+    QFile existing(UserDir() + QStringLiteral("/Projects/Old.pnwrt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString path = projects() + QDir::separator() + QStringLiteral("Old.pnwrt");
+
+    typeText(name, QStringLiteral("Old"));
+    dialogs.fake.answers = {mrNo};
+    ok->click();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Project " + path + " already exists. Do you want to overwrite it?");
+    EXPECT_EQ(dialog->result(), mrCancel);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(zoomed, 0);
+
+    dialog->show();
+    dialogs.fake.answers = {mrYes};
+    ok->click();
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(zoomed, 1);
+}
+
+TEST_F(NewProjectDialogTest, AMissingFolderIsReportedAndTheDialogStaysOpen)
+{
+    const QString missing = QDir::toNativeSeparators(folders.user() + QStringLiteral("/nowhere"));
+    typeText(name, missing + QDir::separator() + QStringLiteral("Demo.PNWRT"));
+    ok->click();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Directory \"" + missing + "\" does not exist.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(name->text(), missing + QDir::separator() + QStringLiteral("Demo.pnwrt"));
+
+    pressKey(name, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), mrCancel);
+}
+
+TEST_F(NewProjectDialogTest, Screenshot)
+{
+    typeText(name, QStringLiteral("Demo"));
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/new_project.png")));
+}
+
+} // namespace
