@@ -13,44 +13,77 @@ namespace {
 
 PropertyBinder::PropertyBinder(std::vector<ComponentProperty>* out) : m_out(out) {}
 
-PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in)
-    : m_in(&in), m_consumed(in.size(), false)
+class PropertyBinder::PrefixScope {
+public:
+    PrefixScope(PropertyBinder& b, const QString& prefix) : m_b(b), m_saved(b.m_prefix) { b.m_prefix = prefix; }
+    ~PrefixScope() { m_b.m_prefix = m_saved; }
+
+private:
+    PropertyBinder& m_b;
+    QString m_saved;
+};
+
+PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in) : m_in(&in), m_consumed(in.size(), false) {}
+
+namespace {
+// stored == prefix + "." + name (or name alone), letter case ignored; no string is built.
+bool NameMatches(QStringView stored, QStringView prefix, QStringView name)
 {
-    m_index.reserve(int(in.size()));
-    for (int i = 0; i < int(in.size()); ++i) {
-        const QString key = in[size_t(i)].name.toLower();
-        if (!m_index.contains(key))   // the first of repeated names counts; later ones stay unknown
-            m_index.insert(key, i);
+    if (prefix.isEmpty())
+        return stored.size() == name.size() && stored.compare(name, Qt::CaseInsensitive) == 0;
+    return stored.size() == prefix.size() + 1 + name.size() && stored[prefix.size()] == u'.'
+        && stored.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0
+        && stored.mid(prefix.size() + 1).compare(name, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+int PropertyBinder::Find(const QString& name)
+{
+    const auto& in = *m_in;
+    if (m_cursor < in.size() && !m_consumed[m_cursor] && NameMatches(in[m_cursor].name, m_prefix, name))
+        return int(m_cursor++);
+    // Out of order (or repeated): the first unconsumed property of that name.
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (!m_consumed[i] && NameMatches(in[i].name, m_prefix, name)) {
+            m_cursor = i + 1;
+            return int(i);
+        }
     }
+    return -1;
 }
 
 const ComponentValue* PropertyBinder::Take(const QString& name, ComponentValue::Type type)
 {
-    const auto it = m_index.constFind(name.toLower());
-    if (it == m_index.constEnd())
+    const int i = Find(name);
+    if (i < 0)
         return nullptr;
-    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    const ComponentProperty& p = (*m_in)[size_t(i)];
     if (p.value.type != type)
         InvalidValue(p.name);
-    m_consumed[size_t(*it)] = true;
+    m_consumed[size_t(i)] = true;
     return &p.value;
 }
 
 const ComponentValue* PropertyBinder::TakeNumber(const QString& name)
 {
-    const auto it = m_index.constFind(name.toLower());
-    if (it == m_index.constEnd())
+    const int i = Find(name);
+    if (i < 0)
         return nullptr;
-    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    const ComponentProperty& p = (*m_in)[size_t(i)];
     if (p.value.type != ComponentValue::Type::Integer && p.value.type != ComponentValue::Type::Float)
         InvalidValue(p.name);
-    m_consumed[size_t(*it)] = true;
+    m_consumed[size_t(i)] = true;
     return &p.value;
+}
+
+QString PropertyBinder::FullName(const QString& name) const
+{
+    return m_prefix.isEmpty() ? name : m_prefix + QLatin1Char('.') + name;
 }
 
 void PropertyBinder::Put(const QString& name, ComponentValue value)
 {
-    m_out->push_back(ComponentProperty{name, std::move(value)});
+    m_out->push_back(ComponentProperty{FullName(name), std::move(value)});
 }
 
 void PropertyBinder::String(const QString& name, QString& field)
@@ -69,7 +102,7 @@ void PropertyBinder::Int64(const QString& name, qint64& field)
         bool ok = false;
         const qint64 n = v->toInt(&ok);
         if (!ok)
-            InvalidValue(name);
+            InvalidValue(FullName(name));
         field = n;
     }
 }
@@ -79,7 +112,7 @@ void PropertyBinder::Integer(const QString& name, int& field)
     qint64 v = field;
     Int64(name, v);
     if (v < INT_MIN || v > INT_MAX)
-        InvalidValue(name);
+        InvalidValue(FullName(name));
     field = int(v);
 }
 
@@ -91,7 +124,7 @@ void PropertyBinder::Double(const QString& name, double& field)
         bool ok = false;
         const double d = v->toDouble(&ok);
         if (!ok)
-            InvalidValue(name);
+            InvalidValue(FullName(name));
         field = d;
     }
 }
@@ -104,7 +137,7 @@ void PropertyBinder::Bool(const QString& name, bool& field)
         bool ok = false;
         const bool b = v->toBool(&ok);
         if (!ok)
-            InvalidValue(name);
+            InvalidValue(FullName(name));
         field = b;
     }
 }
@@ -119,10 +152,10 @@ void PropertyBinder::Color(const QString& name, TColor& field)
             Put(name, ComponentValue::Ident(text));
         return;
     }
-    const auto it = m_index.constFind(name.toLower());
-    if (it == m_index.constEnd())
+    const int i = Find(name);
+    if (i < 0)
         return;
-    const ComponentProperty& p = (*m_in)[size_t(*it)];
+    const ComponentProperty& p = (*m_in)[size_t(i)];
     TColor c = 0;
     bool ok = false;
     if (p.value.type == ComponentValue::Type::Ident) {
@@ -134,7 +167,7 @@ void PropertyBinder::Color(const QString& name, TColor& field)
     }
     if (!ok)
         InvalidValue(p.name);
-    m_consumed[size_t(*it)] = true;
+    m_consumed[size_t(i)] = true;
     field = c;
 }
 
@@ -164,7 +197,7 @@ void PropertyBinder::IntegerList(const QString& name, std::vector<int>& field)
         bool ok = item.type == ComponentValue::Type::Integer;
         const qint64 n = ok ? item.toInt(&ok) : 0;
         if (!ok || n < INT_MIN || n > INT_MAX)
-            InvalidValue(name);
+            InvalidValue(FullName(name));
         field.push_back(int(n));
     }
 }
@@ -184,7 +217,7 @@ void PropertyBinder::Enum(const QString& name, int& field, const QStringList& na
             return;
         }
     }
-    InvalidValue(name);
+    InvalidValue(FullName(name));
 }
 
 void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringList& names)
@@ -210,7 +243,7 @@ void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringLi
                     found = k;
         }
         if (found < 0)
-            InvalidValue(name);
+            InvalidValue(FullName(name));
         bits |= 1u << found;
     }
     field = bits;
@@ -218,36 +251,40 @@ void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringLi
 
 void PropertyBinder::Pen(const QString& prefix, DiagramPen& pen)
 {
-    Color(prefix + QStringLiteral(".Color"), pen.Color);
-    Integer(prefix + QStringLiteral(".Width"), pen.Width);
-    Enum(prefix + QStringLiteral(".Style"), pen.Style, PenStyleNames());
+    PrefixScope scope(*this, prefix);
+    Color(QStringLiteral("Color"), pen.Color);
+    Integer(QStringLiteral("Width"), pen.Width);
+    Enum(QStringLiteral("Style"), pen.Style, PenStyleNames());
 }
 
 void PropertyBinder::Font(const QString& prefix, DiagramFont& font)
 {
-    String(prefix + QStringLiteral(".Name"), font.Name);
-    Integer(prefix + QStringLiteral(".Size"), font.Size);
-    Color(prefix + QStringLiteral(".Color"), font.Color);
+    PrefixScope scope(*this, prefix);
+    String(QStringLiteral("Name"), font.Name);
+    Integer(QStringLiteral("Size"), font.Size);
+    Color(QStringLiteral("Color"), font.Color);
     uint32_t style = font.Style;
-    Flags(prefix + QStringLiteral(".Style"), style, FontStyleNames());
+    Flags(QStringLiteral("Style"), style, FontStyleNames());
     font.Style = TFontStyles(style);
 }
 
 void PropertyBinder::Gradient(const QString& prefix, DiagramGradient& gradient)
 {
-    Bool(prefix + QStringLiteral(".Visible"), gradient.Visible);
-    Enum(prefix + QStringLiteral(".Direction"), gradient.Direction, GradientDirectionNames());
-    Color(prefix + QStringLiteral(".StartColor"), gradient.StartColor);
-    Color(prefix + QStringLiteral(".EndColor"), gradient.EndColor);
+    PrefixScope scope(*this, prefix);
+    Bool(QStringLiteral("Visible"), gradient.Visible);
+    Enum(QStringLiteral("Direction"), gradient.Direction, GradientDirectionNames());
+    Color(QStringLiteral("StartColor"), gradient.StartColor);
+    Color(QStringLiteral("EndColor"), gradient.EndColor);
 }
 
 void PropertyBinder::Shadow(const QString& prefix, BlockShadow& shadow)
 {
-    Bool(prefix + QStringLiteral(".Visible"), shadow.Visible);
-    Integer(prefix + QStringLiteral(".HOffset"), shadow.HOffset);
-    Integer(prefix + QStringLiteral(".VOffset"), shadow.VOffset);
-    Color(prefix + QStringLiteral(".Color"), shadow.Color);
-    Integer(prefix + QStringLiteral(".Transparency"), shadow.Transparency);
+    PrefixScope scope(*this, prefix);
+    Bool(QStringLiteral("Visible"), shadow.Visible);
+    Integer(QStringLiteral("HOffset"), shadow.HOffset);
+    Integer(QStringLiteral("VOffset"), shadow.VOffset);
+    Color(QStringLiteral("Color"), shadow.Color);
+    Integer(QStringLiteral("Transparency"), shadow.Transparency);
 }
 
 void PropertyBinder::WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items)

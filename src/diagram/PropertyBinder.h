@@ -6,7 +6,6 @@
 // setter logic, so an object read back holds exactly what was written.
 #include "diagram/DiagramTypes.h"
 #include "platform/ComponentText.h"
-#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -79,13 +78,20 @@ private:
     // none. A value of another type throws FileError ("Invalid property value").
     const ComponentValue* Take(const QString& name, ComponentValue::Type type);
     const ComponentValue* TakeNumber(const QString& name);
+    // Reading: the position of the unconsumed stored property named (prefix.)name, or -1. Stored
+    // properties normally come in binding order, so the one after the last match is tried first.
+    int Find(const QString& name);
+    QString FullName(const QString& name) const;
     void Put(const QString& name, ComponentValue value);
     void WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items);
+    // Binds the fields of a compound value under prefix (Pen.Color, ...).
+    class PrefixScope;
 
     std::vector<ComponentProperty>* m_out = nullptr;
     const std::vector<ComponentProperty>* m_in = nullptr;
-    QHash<QString, int> m_index;   // lower-case name -> position in *m_in
     std::vector<bool> m_consumed;
+    size_t m_cursor = 0;
+    QString m_prefix;   // empty, or the compound value being bound
 };
 
 void BindTextCell(PropertyBinder& binder, TTextCell& cell);

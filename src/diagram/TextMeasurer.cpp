@@ -20,6 +20,19 @@ double FontMetricsMeasurer::TextHeight(const QString& text, const DiagramFont& f
     return fm.height() + (lines - 1) * fm.lineSpacing();
 }
 
+double FixedTextMeasurer::TightTextWidth(const QString& text, const DiagramFont& font) const
+{
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, line.size() * font.Size * 0.5);
+    return widest;
+}
+
+double FixedTextMeasurer::TextHeight(const QString& text, const DiagramFont& font) const
+{
+    return (int(text.count(QLatin1Char('\n'))) + 1) * (font.Size + 2.0);
+}
+
 const TextMeasurer& DefaultTextMeasurer()
 {
     static const FontMetricsMeasurer measurer;

@@ -21,6 +21,14 @@ public:
     double TextHeight(const QString& text, const DiagramFont& font) const override;
 };
 
+// Measures without fonts (no GUI application needed): every character half the font size wide,
+// a line the font size plus 2 high. For headless runs and tests.
+class FixedTextMeasurer : public TextMeasurer {
+public:
+    double TightTextWidth(const QString& text, const DiagramFont& font) const override;
+    double TextHeight(const QString& text, const DiagramFont& font) const override;
+};
+
 // The measurer used when none is given.
 const TextMeasurer& DefaultTextMeasurer();
 

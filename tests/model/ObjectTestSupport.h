@@ -1,22 +1,12 @@
 #pragma once
-// Shared helpers of the object-kind and screen tests: a text measurer with fixed numbers and
-// display contexts at a given grid.
+// Shared helpers of the object-kind and screen tests: display contexts at a given grid, measuring
+// text with fixed numbers (half the font size per character, font size + 2 high) so that minimum
+// sizes do not depend on installed fonts.
 #include "model/DisplayContext.h"
 #include "model/DisplayObjects.h"
 #include <memory>
 
 namespace pw::test {
-
-// Half the font size per character; font size + 2 high. Enough to see measurements reach the
-// minimum sizes without depending on installed fonts.
-class FixedMeasurer : public TextMeasurer {
-public:
-    double TightTextWidth(const QString& text, const DiagramFont& font) const override
-    {
-        return text.size() * font.Size * 0.5;
-    }
-    double TextHeight(const QString&, const DiagramFont& font) const override { return font.Size + 2; }
-};
 
 inline std::shared_ptr<DisplayContext> MakeContext(double grid = 1, const QString& controller = QStringLiteral("KS0108"))
 {
@@ -24,7 +14,7 @@ inline std::shared_ptr<DisplayContext> MakeContext(double grid = 1, const QStrin
     c->GridSizeX = grid;
     c->GridSizeY = grid;
     c->ControllerName = controller;
-    c->Measurer = std::make_shared<FixedMeasurer>();
+    c->Measurer = std::make_shared<FixedTextMeasurer>();
     return c;
 }
 
