@@ -1,0 +1,311 @@
+#include "model/Project.h"
+
+#include "model/Constants.h"
+#include "model/DisplayObjects.h"
+#include "platform/ColorText.h"
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace pw {
+
+// ----- user code ----------------------------------------------------------------------------------
+
+void UserCodeBuffer::Clear()
+{
+    Lines.clear();
+    Modified = false;
+    FileName.clear();
+    FileDate = QDateTime();
+    CaretLine = 0;
+    CaretColumn = 1;
+}
+
+void UserCodeBuffer::LoadFromFile(const QString& path)
+{
+    Lines = ReadTextLines(path);
+    Modified = false;
+    FileName = path;
+    FileDate = QFileInfo(path).lastModified();
+}
+
+void UserCodeBuffer::SaveToFile(const QString& path)
+{
+    WriteTextLines(path, Lines);
+    Modified = false;
+    FileName = path;
+    FileDate = QFileInfo(path).lastModified();
+}
+
+// ----- construction and services -------------------------------------------------------------------
+
+Project::Project(SettingsController& settings)
+    : m_settings(settings), m_context(std::make_shared<DisplayContext>())
+{
+    RegisterObjectKinds();
+    m_context->UniqueName = [this](const QString& className) {
+        return GenerateUniqueName(className, Screens);
+    };
+    RefreshDisplayContext();
+}
+
+Project::~Project()
+{
+    CurrentScreen = nullptr;
+    Screens.clear();
+}
+
+void Project::SetViews(ProjectViews* views) { m_views = views ? views : &m_noViews; }
+void Project::SetFileDialogs(ProjectFileDialogs* dialogs) { m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs; }
+void Project::SetCodeGeneration(CodeGenerationHook* hook) { m_generation = hook ? hook : &m_noGeneration; }
+void Project::SetMigration(ProjectMigration* migration) { m_migration = migration ? migration : &m_refusingMigration; }
+void Project::SetResourceCollection(ResourceCollectionStore* store) { m_resources = store ? store : &m_noResources; }
+void Project::SetClipboard(DiagramClipboard* clipboard) { m_clipboard = clipboard ? clipboard : &m_ownClipboard; }
+
+void Project::ReportError(const QString& message) const
+{
+    dmDialogs().MessageBox(message, MsgIcon::Error, MsgButtons::Ok);
+}
+
+// ----- file name, caption, code folder ---------------------------------------------------------------
+
+QString Project::WindowCaption(const QString& path)
+{
+    QString caption = QStringLiteral(" Tessellon Panelwright v.") + ProgramVersion;
+    if (!path.isEmpty())
+        caption += QStringLiteral(" - ") + QFileInfo(path).fileName();
+    return caption;
+}
+
+void Project::SetProjectFileName(const QString& path)
+{
+    ProjectFileName = path;
+    m_views->SetWindowCaption(WindowCaption(path));
+    m_views->SetCurrentDiagramVisible(!path.isEmpty());
+}
+
+QString Project::OutputFolderOf(const QString& projectFile) const
+{
+    const QFileInfo info(projectFile);
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + settings().CompilerCB + u'/';
+}
+
+QString Project::EventsFileName(const QString& projectFile) const
+{
+    return OutputFolderOf(projectFile) + QFileInfo(projectFile).completeBaseName() + QStringLiteral("_events_code") +
+           SourceExtensionOf(settings().CompilerKind);
+}
+
+void Project::SetProjectNameAndOutputFolder(const QString& projectFile)
+{
+    ProjectName = QFileInfo(projectFile).completeBaseName();
+    OutputFolder = OutputFolderOf(projectFile);
+}
+
+void Project::AddRecentProject(const QString& path)
+{
+    MRUProjects.removeIf([&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
+    MRUProjects.prepend(path);
+    while (MRUProjects.size() > kMaxRecentProjects)
+        MRUProjects.removeLast();
+    m_views->RecentProjectsChanged();
+}
+
+void Project::ShowGeneratedFiles()
+{
+    if (!ProjectFileName.isEmpty()) {
+        const QString events = EventsFileName(ProjectFileName);
+        if (QFileInfo(events).isFile()) {
+            try {
+                SrcEditor.LoadFromFile(events);
+                m_views->UserCodeReplaced();
+            } catch (const FileError& e) {
+                ReportError(e.message());
+            }
+        }
+    }
+    m_views->ShowGeneratedFiles();
+}
+
+// ----- screens ----------------------------------------------------------------------------------------
+
+void Project::RefreshDisplayContext()
+{
+    const ProjectSettings& s = settings();
+    DisplayContext& c = *m_context;
+    c.DisplayWidth = s.DisplayWidth > 0 ? s.DisplayWidth : 128;
+    c.DisplayHeight = s.DisplayHeight > 0 ? s.DisplayHeight : 64;
+    c.ControllerName = s.ControllerCB.isEmpty() ? s.ControllerName : s.ControllerCB;
+    c.HasCurrentScreen = CurrentScreen != nullptr;
+    c.GridSizeX = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeX : 1;
+    c.GridSizeY = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeY : 1;
+}
+
+void Project::SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer)
+{
+    m_context->Measurer = std::move(measurer);
+}
+
+int Project::IndexOfScreen(const TMyScreen* screen) const
+{
+    for (size_t i = 0; i < Screens.size(); ++i)
+        if (Screens[i].get() == screen)
+            return int(i);
+    return -1;
+}
+
+TMyScreen* Project::FindScreen(const QString& name) const
+{
+    for (const auto& screen : Screens)
+        if (screen->Name == name)
+            return screen.get();
+    return nullptr;
+}
+
+std::unique_ptr<TMyScreen> Project::NewScreen()
+{
+    RefreshDisplayContext();
+    auto screen = std::make_unique<TMyScreen>(m_context, ScreenList());
+    screen->Diagram->ShowHint = settings().show_hint_objects;
+    return screen;
+}
+
+TMyScreen* Project::AddScreen(TMyScreen* screen)
+{
+    if (!screen) {
+        Screens.push_back(NewScreen());
+        screen = Screens.back().get();
+    }
+    m_views->ScreenAdded(*screen, !LoadingProject);
+    if (!LoadingProject)
+        SelectScreen(screen);
+    if (CurrentScreen)
+        m_views->UpdateStatusBar(QStringLiteral("No object selected"), CurrentScreen->Name, ProjectFileName);
+    ApplyDisplayColours();
+    if (CurrentScreen)
+        CurrentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
+    DiagramModified = true;
+    return screen;
+}
+
+void Project::SetCurrentScreen(TMyScreen* screen)
+{
+    CurrentScreen = screen;
+    for (const auto& s : Screens)
+        s->Diagram->Enabled = s.get() == screen;
+    RefreshDisplayContext();
+    m_views->CurrentScreenChanged(screen);
+    m_settings.ApplyDisplaySize(settings().SizeCB);
+    RefreshDisplayContext();
+}
+
+void Project::SelectScreen(TMyScreen* screen)
+{
+    SetCurrentScreen(screen);
+    if (!screen)
+        return;
+    m_views->ShowZoom(QString::number(screen->Diagram->Zoom) + u'%');
+    if (!screen->StartScreen && !GetStartScreen())
+        screen->StartScreen = true;
+    TatDiagram& d = *screen->Diagram;
+    if (d.Layers.empty()) {
+        d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
+        screen->CurrentLayer = int(d.Layers.size()) - 1;
+    }
+}
+
+void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,
+                         bool showGrid, int orientation, const QString& screenColorText, bool staticScreen,
+                         bool startScreen)
+{
+    if (!screen)
+        return;
+    // Convert first, so that a bad colour leaves the screen as it was.
+    TColor screenColor = screen->ScreenColor;
+    if (!screenColorText.isEmpty() && !StringToColor(screenColorText, &screenColor))
+        throw FileError(QStringLiteral("'%1' is not a valid colour").arg(screenColorText));
+    TColor gridColor = screen->GridColor;
+    if (!gridColorText.isEmpty() && !StringToColor(gridColorText, &gridColor))
+        throw FileError(QStringLiteral("'%1' is not a valid colour").arg(gridColorText));
+
+    screen->Name = name.left(255);
+    screen->StartScreen = startScreen;
+    screen->StaticScreen = staticScreen;
+    screen->ScreenColor = screenColor;
+    screen->CurrentLayer = currentLayer;
+    screen->SetOrientation(orientation);
+    screen->SetShowGrid(showGrid);
+    if (!gridColorText.isEmpty())
+        screen->SetGridColor(gridColor);
+    SetCurrentScreen(screen);
+    m_views->ScreenAdded(*screen, !LoadingProject);
+    if (!LoadingProject)
+        SelectScreen(screen);
+}
+
+TMyScreen* Project::GetStartScreen() const
+{
+    for (const auto& screen : Screens)
+        if (screen->StartScreen)
+            return screen.get();
+    return nullptr;
+}
+
+DiagramControl* Project::FindObjectOnScreen(const QString& className, const QString& objectName, int screenIndex) const
+{
+    if (screenIndex < 0 || screenIndex >= int(Screens.size()))
+        return nullptr;
+    const TatDiagram& d = *Screens[size_t(screenIndex)]->Diagram;
+    for (int i = 0; i < d.ControlCount(); ++i) {
+        DiagramControl* c = d.Control(i);
+        if (c->ClassName() == className && c->Name == objectName)
+            return c;
+    }
+    return nullptr;
+}
+
+void Project::ApplyDisplayColours()
+{
+    RefreshDisplayContext();
+    const DisplayColors colors = DrawColors(m_context->ControllerName);
+    m_views->DisplayColoursApplied(colors);
+    for (const auto& screen : Screens)
+        screen->ApplyDisplayColors(colors);
+}
+
+// ----- event-routine names ----------------------------------------------------------------------------
+
+void Project::SortUniqueHandlerNames(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList unique;
+    for (const QString& name : names)
+        if (unique.isEmpty() || unique.last().compare(name, Qt::CaseInsensitive) != 0)
+            unique.append(name);
+    names = unique;
+}
+
+void Project::AddHandlerName(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    const auto at = std::lower_bound(HandlerNames.begin(), HandlerNames.end(), name, less);
+    if (at != HandlerNames.end() && at->compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    HandlerNames.insert(at, name);
+}
+
+void Project::CollectHandlerNames(const TMyScreen& screen)
+{
+    const TatDiagram& d = *screen.Diagram;
+    for (int i = 0; i < d.ControlCount(); ++i)
+        if (const DisplayObject* object = AsDisplayObject(d.Control(i)))
+            for (const QString* name : {&object->OnUp, &object->OnDown, &object->OnClick, &object->OnPress})
+                AddHandlerName(*name);
+}
+
+} // namespace pw

@@ -1,0 +1,251 @@
+#pragma once
+// The open project: the main window's project state (the screens in project order, the current
+// screen, the project file name, the modified and close-allowed flags, the event-routine names,
+// ...), the user-code buffer that the user-code editor shows, and the project's flows: New, Open,
+// Save, Save As, Close, Project Settings, the copy of a project with its code folder, the screen
+// files and the clipboard commands on the current screen.
+//
+// The flows reach the user only through the message dialogs (dmDialogs()) and the interfaces of
+// ProjectServices.h; the project settings live in the settings store behind a SettingsController.
+// Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
+// the act...Execute commands catch it, show it, and report failure.
+#include "model/ProjectServices.h"
+#include "model/Screen.h"
+#include "model/SettingsController.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace pw {
+
+class DisplayObject;
+
+// The user-code editor's text (SrcEditor) and the events-code file it belongs to.
+struct UserCodeBuffer {
+    QStringList Lines;
+    bool Modified = false;
+    // The events-code file the text was last loaded from or written to; empty when none.
+    QString FileName;
+    // That file's modification time as last loaded or written, so that the code view can tell a
+    // change made outside the program (TfrmUserCode.EventsFileDate).
+    QDateTime FileDate;
+    int CaretLine = 0;
+    int CaretColumn = 1;
+
+    void Clear();
+    // Replaces the text by the file's lines and remembers the file and its date. Throws FileError.
+    void LoadFromFile(const QString& path);
+    // Writes the text whole to the file and remembers it and its new date. Throws FileError.
+    void SaveToFile(const QString& path);
+};
+
+class Project {
+public:
+    static constexpr int kMaxRecentProjects = 10;
+
+    explicit Project(SettingsController& settings = SettingsLogic());
+    ~Project();
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+
+    // ----- services (not owned; nullptr restores the stand-in) -------------------------------
+    void SetViews(ProjectViews* views);
+    void SetFileDialogs(ProjectFileDialogs* dialogs);
+    void SetCodeGeneration(CodeGenerationHook* hook);
+    void SetMigration(ProjectMigration* migration);
+    void SetResourceCollection(ResourceCollectionStore* store);
+    void SetClipboard(DiagramClipboard* clipboard);
+    ProjectViews& views() const { return *m_views; }
+    ProjectFileDialogs& fileDialogs() const { return *m_fileDialogs; }
+    ResourceCollectionStore& resourceCollection() const { return *m_resources; }
+    DiagramClipboard& clipboard() const { return *m_clipboard; }
+
+    SettingsController& settingsLogic() const { return m_settings; }
+    ProjectSettings& settings() const { return m_settings.settings(); }
+
+    // ----- project state ----------------------------------------------------------------------
+    QString ProjectFileName;                        // empty when no project is open
+    std::vector<std::unique_ptr<TMyScreen>> Screens; // project order
+    TMyScreen* CurrentScreen = nullptr;
+    bool DiagramModified = false;
+    bool CloseAllowed = true;                       // False while a save runs
+    bool ExternalResources = false;                 // EXT_RSRC
+    QStringList HandlerNames;                       // sorted, no duplicates (letter case ignored)
+    bool ClosingProject = false;
+    bool KeepProjectName = false;
+    bool ResourceCollectionShown = false;
+    bool LoadingProject = false;
+    UserCodeBuffer SrcEditor;
+    QStringList MRUProjects;                        // most recent first, at most 10
+    QString OpenDialogFolder;                       // initial folder of the open dialog
+
+    // Generation-run state that the save and the opening set (read by the code generator).
+    QString ProjectName;
+    QString OutputFolder;                           // ends with "/"
+    int GridSizeX = 1;
+    int GridSizeY = 1;
+    bool EventsFileExisted = false;
+    bool ProjectWasImported = false;
+    int GenerationCount = 0;
+
+    bool IsProjectOpen() const { return !ProjectFileName.isEmpty(); }
+    void SetDiagramModified(bool modified = true) { DiagramModified = modified; }
+    // Sets the file name and the window caption; the current diagram is shown with a name and
+    // hidden without one.
+    void SetProjectFileName(const QString& path);
+    static QString WindowCaption(const QString& path);
+
+    // The events-code file and the code folder of a project file (in the present language).
+    QString EventsFileName(const QString& projectFile) const;
+    QString OutputFolderOf(const QString& projectFile) const;
+    // ProjectName and OutputFolder from a project file: the name drops the last extension only.
+    void SetProjectNameAndOutputFolder(const QString& projectFile);
+
+    // ----- screens ----------------------------------------------------------------------------
+    // What the screens and the object constructors read: the settings' display size and
+    // controller, the current screen's grid, the naming service over this project. Shared by
+    // every screen of the project and kept up to date by RefreshDisplayContext.
+    std::shared_ptr<const DisplayContext> displayContext() const { return m_context; }
+    void RefreshDisplayContext();
+    // Replaces the measurer the object constructors use (nullptr: Qt's font metrics).
+    void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+
+    std::vector<const TMyScreen*> ScreenList() const { return ScreenPointers(Screens); }
+    int IndexOfScreen(const TMyScreen* screen) const;   // -1 when not in the project
+    TMyScreen* FindScreen(const QString& name) const;   // exact name
+    // A new screen named for this project (not added to it).
+    std::unique_ptr<TMyScreen> NewScreen();
+    // Appends a new screen (none given) or registers a screen already appended; unless a project
+    // is being read, it becomes the selected screen. Recolours, records "ScreenAdd", marks the
+    // project modified. Returns the screen.
+    TMyScreen* AddScreen(TMyScreen* screen = nullptr);
+    void SetCurrentScreen(TMyScreen* screen);
+    // Switches the designer to the screen (ScreensCBSelect): current screen, start screen when the
+    // project has none, a first layer "Layer0" for a diagram without layers.
+    void SelectScreen(TMyScreen* screen);
+    // Applies the settings read from a project or screen file to a screen and makes it current.
+    // Throws FileError for a colour text that names no colour.
+    void InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,
+                    bool showGrid, int orientation, const QString& screenColorText, bool staticScreen,
+                    bool startScreen);
+    TMyScreen* GetStartScreen() const;
+    // The first object of the screen at index whose class and name equal the texts, or none.
+    DiagramControl* FindObjectOnScreen(const QString& className, const QString& objectName, int screenIndex) const;
+    // Draw and clear colours from the controller, applied to every screen.
+    void ApplyDisplayColours();
+
+    // ----- event-routine names -----------------------------------------------------------------
+    // Sorts and removes duplicates, names differing only in letter case counting as one.
+    static void SortUniqueHandlerNames(QStringList& names);
+    void AddHandlerName(const QString& name);
+    // The names of every object's OnUp, OnDown, OnClick and OnPress routines (empty ones skipped).
+    void CollectHandlerNames(const TMyScreen& screen);
+
+    // ----- saving -------------------------------------------------------------------------------
+    // Writes the project file whole (the old file stays when writing fails), the resource
+    // collection, and runs the generation when asked. Throws FileError; the project then stays
+    // marked modified.
+    void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
+    // Copies a project file and its code folder into a folder: 0 done, 1 failed or refused.
+    int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder);
+
+    // ----- opening ------------------------------------------------------------------------------
+    // Closes the open project (it may ask to save), then reads the file. True when the project was
+    // read; false when nothing was opened (a reader error has then been shown and the half-read
+    // project closed).
+    bool OpenProject(const QString& fileName);
+    // The three readers over the file's lines (OpenProject runs them in this order).
+    void LoadProject_Settings(const QStringList& lines);
+    // Appends one screen per diagram text; throws FileError when the diagram texts do not match
+    // ScreenCount (nothing is added then) or a diagram cannot be read.
+    void LoadDiagramsFromFile(const QStringList& lines);
+    // Screen section of the file's lines (to the screens from the first on), or of a screen
+    // file's lines (to the last screen). Throws FileError for a value that does not convert;
+    // false (after the "Cannot load project file" message) for a legacy object block without
+    // its class line.
+    bool LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven);
+    // Empties the project state (screens, names, user code, views).
+    void CloseProject();
+
+    // ----- commands of the main window (each returns whether it did its work) ------------------
+    bool actNewProjectExecute();
+    bool actOpenProjectExecute();
+    bool actExamplesProjectExecute(const QString& examplesFolder);
+    bool OpenRecentProject(const QString& path);
+    bool actSaveProjectExecute();
+    bool actSaveProjectAsExecute();
+    // Asks to save a modified project; false when the project stays open (Cancel, failed save).
+    bool actCloseProjectExecute();
+    bool actProjectSettingsExecute();
+
+    bool actCloseProjectUpdate() const { return IsProjectOpen(); }
+    bool actProjectSettingsUpdate() const { return IsProjectOpen(); }
+    bool actSaveProjectUpdate() const { return CurrentScreen != nullptr && DiagramModified; }
+    bool actSaveProjectAsUpdate() const { return IsProjectOpen() && !Screens.empty(); }
+
+    void AddRecentProject(const QString& path);
+    void ClearGeneratedCodeViews() { m_views->ClearGeneratedCodeViews(); }
+    // Loads the events-code file (when it exists) into SrcEditor and lets the views show the
+    // generated files.
+    void ShowGeneratedFiles();
+
+    // ----- screen files ---------------------------------------------------------------------------
+    bool actExportScreenExecute();
+    bool actImportScreenExecute();
+    bool actExportScreenUpdate() const { return CurrentScreen != nullptr; }
+    bool actImportScreenUpdate() const { return CurrentScreen != nullptr; }
+    // Writes the screen's diagram and its screen section to a screen file. Throws FileError.
+    void ExportScreenToFile(const TMyScreen& screen, const QString& fileName);
+    // Merges a screen file into the project as a new last screen; returns whether it did
+    // (nothing happens without an open project or when the file does not exist). Throws
+    // FileError; the project is then left as it was.
+    bool ImportScreen(const QString& fileName);
+
+    // ----- clipboard and deletion on the current screen ------------------------------------------
+    void actCopyExecute();
+    void actCutExecute();
+    void actPasteExecute();
+    void actDeleteSelectedExecute();
+    bool actCopyUpdate() const;
+    bool actPasteUpdate() const;
+    bool actDeleteSelectedUpdate() const;
+
+private:
+    struct ScreenSectionResult {
+        bool ok = true;        // false: a legacy object block without its class line
+        int applied = 0;       // screen blocks applied
+    };
+    ScreenSectionResult ReadScreenSection(const QString& fileName, const QStringList& lines, bool linesGiven);
+    // The diagram texts of a project file, checked against its ScreenCount. Throws FileError.
+    std::vector<ComponentObject> ReadCheckedDiagramTexts(const QStringList& lines) const;
+    // Reads the stored diagram into the screen's diagram and fills its images' pixels.
+    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder);
+    void ReadConnectionBlock(const QStringList& block);
+    void ReportError(const QString& message) const;
+    bool CurrentLayerVisible() const;
+    void PlaceOnCurrentLayer(DiagramControl* control) const;
+    bool OnLockedLayer(const DiagramControl* control) const;
+    void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);
+    void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
+
+    SettingsController& m_settings;
+    std::shared_ptr<DisplayContext> m_context;
+
+    NoProjectViews m_noViews;
+    CancellingFileDialogs m_noFileDialogs;
+    NoCodeGeneration m_noGeneration;
+    RefusingProjectMigration m_refusingMigration;
+    ResourceCollectionStandIn m_noResources;
+    MemoryDiagramClipboard m_ownClipboard;
+
+    ProjectViews* m_views = &m_noViews;
+    ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
+    CodeGenerationHook* m_generation = &m_noGeneration;
+    ProjectMigration* m_migration = &m_refusingMigration;
+    ResourceCollectionStore* m_resources = &m_noResources;
+    DiagramClipboard* m_clipboard = &m_ownClipboard;
+};
+
+} // namespace pw

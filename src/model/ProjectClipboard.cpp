@@ -1,0 +1,213 @@
+// Copy, Cut, Paste and Delete Selected on the current screen.
+#include "model/Project.h"
+
+#include "diagram/DiagramText.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+
+#include <QSet>
+
+namespace pw {
+
+namespace {
+
+// The control and, for a group, every control inside it.
+void CollectWithMembers(DiagramControl* control, std::vector<DiagramControl*>& out)
+{
+    out.push_back(control);
+    if (control->IsGroup())
+        for (DiagramControl* member : static_cast<GroupBlock*>(control)->Members())
+            CollectWithMembers(member, out);
+}
+
+QString Quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+bool Project::CurrentLayerVisible() const
+{
+    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    return !layer || layer->Visible;
+}
+
+void Project::PlaceOnCurrentLayer(DiagramControl* control) const
+{
+    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    if (!layer)
+        return;
+    control->Layer = CurrentScreen->CurrentLayer;
+    control->LayerName = layer->LayerName;
+}
+
+bool Project::OnLockedLayer(const DiagramControl* control) const
+{
+    const DiagramLayer* layer = control->diagram() ? control->diagram()->LayerAt(control->Layer) : nullptr;
+    return layer && !layer->Editable;
+}
+
+// Frees the controls; a group goes with every control inside it, except, when keepLocked is set,
+// those on locked layers (they leave the group and stay).
+void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked)
+{
+    std::vector<DiagramControl*> all;
+    for (DiagramControl* control : controls)
+        CollectWithMembers(control, all);
+    TatDiagram& d = *CurrentScreen->Diagram;
+    QSet<DiagramControl*> done;
+    for (DiagramControl* control : all) {
+        if (done.contains(control) || d.IndexOf(control) < 0)
+            continue;
+        done.insert(control);
+        if (keepLocked && OnLockedLayer(control))
+            continue;
+        d.RemoveControl(control);
+    }
+}
+
+void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
+{
+    const QSet<const DiagramControl*> fresh(pasted.begin(), pasted.end());
+    QSet<QString> used;
+    for (const auto& screen : Screens) {
+        used.insert(screen->Name.toLower());
+        used.insert(screen->Diagram->Name.toLower());
+        for (int i = 0; i < screen->Diagram->ControlCount(); ++i)
+            if (const DiagramControl* c = screen->Diagram->Control(i); !fresh.contains(c))
+                used.insert(c->Name.toLower());
+    }
+    for (DiagramControl* c : pasted) {
+        if (c->Name.isEmpty() || used.contains(c->Name.toLower()))
+            c->Name = GenerateUniqueName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName(), used);
+        used.insert(c->Name.toLower());
+    }
+}
+
+bool Project::actCopyUpdate() const
+{
+    return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
+}
+
+bool Project::actPasteUpdate() const
+{
+    return CurrentScreen && !m_clipboard->DiagramText().isEmpty();
+}
+
+bool Project::actDeleteSelectedUpdate() const
+{
+    return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
+}
+
+void Project::actCopyExecute()
+{
+    if (!actCopyUpdate() || !CurrentLayerVisible())
+        return;
+    m_clipboard->SetDiagramText(CopySelectionText(*CurrentScreen->Diagram));
+}
+
+void Project::actCutExecute()
+{
+    if (!actCopyUpdate() || !CurrentLayerVisible())
+        return;
+    TatDiagram& d = *CurrentScreen->Diagram;
+    m_clipboard->SetDiagramText(CopySelectionText(d));
+    DeleteControls(d.Selection(), false);
+    d.PushUndoStack(QStringLiteral("Cut"));
+    m_views->ClearObjectInspector();
+    DiagramModified = true;
+}
+
+void Project::actPasteExecute()
+{
+    if (!CurrentScreen)
+        return;
+    if (!CurrentLayerVisible()) {
+        dmDialogs().MessageBox(QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible "
+                                              "first then paste an object."),
+                               MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    const QString text = m_clipboard->DiagramText();
+    if (text.isEmpty())
+        return;
+    TatDiagram& d = *CurrentScreen->Diagram;
+    std::vector<DiagramControl*> pasted;
+    try {
+        pasted = PasteControlsText(d, text, m_context.get());
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return;
+    }
+    if (pasted.empty())
+        return;
+    // Names stay unique in the project, as every other way of adding an object keeps them.
+    MakePastedNamesUnique(pasted);
+    if (d.ControlCount() > 0 && d.Control(d.ControlCount() - 1)->IsGroup())
+        PlaceOnCurrentLayer(d.Control(d.ControlCount() - 1));
+    d.PushUndoStack(QStringLiteral("Paste"));
+    DiagramModified = true;
+}
+
+void Project::actDeleteSelectedExecute()
+{
+    if (!actDeleteSelectedUpdate())
+        return;
+    TatDiagram& d = *CurrentScreen->Diagram;
+    const std::vector<DiagramControl*> selection = d.Selection();
+    const auto withoutLayer = [&](const DiagramControl* c) { return d.LayerAt(c->Layer) == nullptr; };
+
+    if (selection.size() == 1) {
+        DiagramControl* object = selection.front();
+        if (withoutLayer(object))
+            PlaceOnCurrentLayer(object);
+        if (OnLockedLayer(object))
+            return;
+        const int answer = dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Delete ") + object->Name + QStringLiteral(" ?"),
+            QStringLiteral("Are you sure you want to delete ") + object->Name + QStringLiteral(" ?"),
+            QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) + QStringLiteral(" selected object will be deleted"));
+        if (answer == mrYes) {
+            DeleteControls({object}, true);
+            d.PushUndoStack(QStringLiteral("Delete"));
+            m_views->ClearObjectInspector();
+            DiagramModified = true;
+        } else if (answer != mrNo) {
+            DiagramModified = true;
+        }
+        return;
+    }
+
+    // What the question lists is exactly what goes: members come with their group, objects on
+    // locked layers stay.
+    std::vector<DiagramControl*> listed;
+    QString list = QStringLiteral(" ");
+    for (DiagramControl* object : selection) {
+        if (object->group())
+            continue;
+        if (withoutLayer(object))
+            PlaceOnCurrentLayer(object);
+        if (OnLockedLayer(object))
+            continue;
+        listed.push_back(object);
+        list += Quoted(object->Name) + QStringLiteral(", ");
+    }
+    if (listed.empty())
+        return;
+    list.remove(list.size() - 2, 1); // the comma after the last name
+    const int answer = dmDialogs().ShowConfirmDialog(
+        QStringLiteral("Delete ") + list + u'?', QStringLiteral("Are you sure you want to delete") + list + QStringLiteral(" ?"),
+        QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
+            QStringLiteral(" all of the selected objects will be deleted."));
+    if (answer == mrYes) {
+        DeleteControls(listed, true);
+        d.PushUndoStack(QStringLiteral("Delete"));
+        m_views->ClearObjectInspector();
+        DiagramModified = true;
+    } else if (answer == mrNo) {
+        DiagramModified = true;
+    }
+}
+
+} // namespace pw

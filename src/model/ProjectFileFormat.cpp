@@ -1,0 +1,243 @@
+#include "model/ProjectFileFormat.h"
+
+#include "diagram/DiagramText.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+#include "platform/BoolText.h"
+#include "platform/ColorText.h"
+#include "platform/TextFile.h"
+
+namespace pw {
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+void AppendCodeBlock(QStringList& out, const char* start, const QStringList& memo, const char* end)
+{
+    out.append(QLatin1String(start));
+    out.append(memo);
+    out.append(QLatin1String(end));
+    out.append(QString());
+}
+
+QString Padded(const QString& text, int width)
+{
+    return text.size() >= width ? text : text.leftJustified(width, u' ');
+}
+
+} // namespace
+
+// ----- writing ----------------------------------------------------------------------------------
+
+QStringList DiagramTextLines(const TMyScreen& screen)
+{
+    return SplitLines(WriteDiagramText(*screen.Diagram));
+}
+
+QStringList ScreenBlockLines(const TMyScreen& screen)
+{
+    const QString two = kTab + kTab;
+    return {
+        kTab + QStringLiteral("ScreenName=") + screen.Name,
+        two + QStringLiteral("CurrentLayer=") + QString::number(screen.CurrentLayer),
+        two + QStringLiteral("StartScreen=") + BoolToText(screen.StartScreen),
+        two + QStringLiteral("StaticScreen=") + BoolToText(screen.StaticScreen),
+        two + QStringLiteral("ScreenColor=") + ColorToString(screen.ScreenColor),
+        two + QStringLiteral("ScreenOrientation=") + QString::number(screen.Orientation),
+        two + QStringLiteral("ScreenShowGrid=") + BoolToText(screen.ShowGrid),
+        two + QStringLiteral("ScreenGridColor=") + ColorToString(screen.GridColor),
+        QString(),
+    };
+}
+
+QStringList ScreenSectionLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName)
+{
+    QStringList out = {QString(), QStringLiteral("SCREEN_SECTION"), QString()};
+    for (const TMyScreen* screen : screens)
+        out.append(ScreenBlockLines(*screen));
+    out.append(kTab + QStringLiteral("ScreenCount=") + QString::number(screens.size()));
+    out.append(kTab + QStringLiteral("ActiveScreen=") + activeScreenName);
+    out.append(QString());
+    out.append(QStringLiteral("SCREEN_SECTION_END"));
+    out.append(QString());
+    return out;
+}
+
+QString ProjectInfoLine(const QString& key, const QString& value)
+{
+    return Padded(key, 14) + QStringLiteral("= ") + value;
+}
+
+QString ConnectionLine(const QString& name, const QString& value)
+{
+    return Padded(name, 24) + QStringLiteral("= ") + value;
+}
+
+QStringList ProjectInfoLines(const ProjectSettings& s, bool externalResources)
+{
+    QStringList out = {QStringLiteral("PROJECT_INFO_START"), QString()};
+    out.append(ProjectInfoLine(QStringLiteral("VERSION"), QString::number(kProjectFileVersion)));
+    out.append(ProjectInfoLine(QStringLiteral("BOARD"), s.BoardCB));
+    out.append(ProjectInfoLine(QStringLiteral("COMPILER"), s.CompilerCB));
+    out.append(ProjectInfoLine(QStringLiteral("CONTROLLER"), s.ControllerName));
+    // The size as the list shows it, whatever the orientation of the current screen.
+    out.append(ProjectInfoLine(QStringLiteral("DIMENSIONS"), s.SizeCB));
+    out.append(ProjectInfoLine(QStringLiteral("DEVICE"), s.DeviceCB));
+    out.append(ProjectInfoLine(QStringLiteral("CLOCK"), s.deviceClock));
+    out.append(ProjectInfoLine(QStringLiteral("TP_CHECKED"), BoolToText(s.EnableTPCheckBox)));
+    out.append(ProjectInfoLine(QStringLiteral("READX_ADCHNO"), s.READ_X_CH_NO));
+    out.append(ProjectInfoLine(QStringLiteral("READY_ADCHNO"), s.READ_Y_CH_NO));
+    out.append(QString());
+
+    // The fields in the order their group holds them, so with more than ten connections the
+    // lines do not follow the field numbers.
+    out.append(QStringLiteral("TFT_CONNECTION_START"));
+    for (int n : ProjectSettings::ConnectionFieldOrder()) {
+        const LabeledEdit& field = s.LabeledEdits[size_t(n)];
+        if (field.visible)
+            out.append(ConnectionLine(field.caption, field.text));
+    }
+    out.append(QStringLiteral("TFT_CONNECTION_END"));
+    out.append(QString());
+
+    out.append(QStringLiteral("TP_CONNECTION_START"));
+    const auto& names = ProjectSettings::TouchPanelEditNames();
+    const auto edits = s.TouchPanelEdits();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (edits[i]->visible)
+            out.append(ConnectionLine(s.TFTTP_to_GLCDTP(names[i], 1), edits[i]->text));
+    out.append(QStringLiteral("TP_CONNECTION_END"));
+    out.append(QString());
+
+    AppendCodeBlock(out, "ADC_CODE_START", s.ADC_CODE_Memo, "ADC_CODE_END");
+    AppendCodeBlock(out, "INIT_MCU_CODE_START", s.InitMCU_Memo, "INIT_MCU_CODE_END");
+    out.append(QStringLiteral("EXT_MEM_TYPE=") + s.MediaCB);
+    AppendCodeBlock(out, "EXT_MEM_DECL_CODE_START", s.GlobalDeclMEMO, "EXT_MEM_DECL_CODE_END");
+    AppendCodeBlock(out, "INIT_EXT_MEM_CODE_START", s.InitCodeMEMO, "INIT_EXT_MEM_CODE_END");
+    AppendCodeBlock(out, "GET_DATA_CODE_START", s.ReadCodeMEMO, "GET_DATA_CODE_END");
+
+    out.append(ProjectInfoLine(QStringLiteral("THRESHOLD"), s.ADC_THRESHOLD));
+    out.append(ProjectInfoLine(QStringLiteral("XMIN"), s.XMIN_Edit));
+    out.append(ProjectInfoLine(QStringLiteral("XMAX"), s.XMAX_Edit));
+    out.append(ProjectInfoLine(QStringLiteral("YMIN"), s.YMIN_Edit));
+    out.append(ProjectInfoLine(QStringLiteral("YMAX"), s.YMAX_Edit));
+    out.append(ProjectInfoLine(QStringLiteral("CALIBRATION"),
+                               s.Manual_RB ? QStringLiteral("Manual") : QStringLiteral("Preset")));
+    out.append(ProjectInfoLine(QStringLiteral("TP_ENABLE"), s.EnableTPCheckBox ? QStringLiteral("1") : QStringLiteral("0")));
+    out.append(QString());
+
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_FORMAT"), s.CodeRB ? QStringLiteral("CODE") : QStringLiteral("BINARY")));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), BoolToText(s.Jpeg2BmpCHB)));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_FILESYS"), BoolToText(s.FileSystemCHB)));
+    out.append(QStringLiteral("EXT_RSRC = ") + BoolToText(externalResources));
+    out.append(QString());
+    out.append(QStringLiteral("//FONT SPACE OPTIONS"));
+    out.append(QStringLiteral("ONE_PIXEL_SPACE_WIDTH = ") + BoolToText(s.onePixelSpaceCB));
+    out.append(QString());
+    out.append(QStringLiteral("PROJECT_INFO_END"));
+    return out;
+}
+
+QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
+                             const ProjectSettings& settings, bool externalResources)
+{
+    QStringList out;
+    for (const TMyScreen* screen : screens)
+        out.append(DiagramTextLines(*screen));
+    out.append(ScreenSectionLines(screens, activeScreenName));
+    out.append(ProjectInfoLines(settings, externalResources));
+    return out;
+}
+
+QStringList ScreenFileLines(const TMyScreen& screen)
+{
+    QStringList out = DiagramTextLines(screen);
+    out.append(ScreenSectionLines({&screen}, QString()));
+    // The screen file ends with the SCREEN_SECTION_END line.
+    out.removeLast();
+    return out;
+}
+
+// ----- reading ----------------------------------------------------------------------------------
+
+QString ValueAfterEquals(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.mid(eq + 1, 255);
+}
+
+void SplitNameValue(const QString& line, QString& name, QString& value)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) {
+        name = line.trimmed();
+        value.clear();
+        return;
+    }
+    name = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+}
+
+bool IsXmlProject(const QStringList& lines)
+{
+    return lines.size() >= 2 && lines[0] == QLatin1String("<?xml version=\"1.0\"?>") &&
+           lines[1] == QLatin1String("<TESSEL_TP_PRJ>");
+}
+
+int FindSectionLine(const QStringList& lines, const QString& text, int from)
+{
+    for (int i = std::max(from, 0); i < lines.size(); ++i)
+        if (lines[i].trimmed().compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ProjectFileVersion(const QStringList& lines)
+{
+    int start = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].compare(QLatin1String("PROJECT_INFO_START"), Qt::CaseInsensitive) == 0) {
+            start = i;
+            break;
+        }
+    if (start < 0 || start + 2 >= lines.size())
+        return 0;
+    const QString& line = lines[start + 2];
+    if (!line.contains(QLatin1String("VERSION")))
+        return 0;
+    bool ok = false;
+    const int version = ValueAfterEquals(line).trimmed().toInt(&ok);
+    return ok ? version : 0;
+}
+
+int ScreenCountOf(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("ScreenCount=")))
+            continue;
+        bool ok = false;
+        const int count = ValueAfterEquals(trimmed).trimmed().toInt(&ok);
+        return ok ? count : -2;
+    }
+    return -1;
+}
+
+std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines)
+{
+    const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
+    const QStringList diagramLines = section < 0 ? lines : lines.mid(0, section);
+    return ReadComponentTexts(JoinLines(diagramLines));
+}
+
+QStringList ScreenSectionOf(const QStringList& lines)
+{
+    const int start = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
+    if (start < 0)
+        return {};
+    const int end = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), start + 1);
+    return lines.mid(start + 1, end < 0 ? -1 : end - start - 1);
+}
+
+} // namespace pw

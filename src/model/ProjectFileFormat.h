@@ -1,0 +1,90 @@
+#pragma once
+// The project file (".pnwrt") and the screen file (".scr") as lines: the writers of the three
+// parts (diagram texts, screen section, project information) and the pieces of the readers that
+// need no project (versions, keys, the diagram texts). Project.cpp and ProjectReader.cpp apply
+// them to a project.
+//
+// Layout of a project file (Windows-1252, CR LF):
+//   object Diagram1: TatDiagram      one block per screen, in project order
+//     ...
+//   end
+//                                    screen section
+//   SCREEN_SECTION
+//
+//   <tab>ScreenName=Screen1          nine lines per screen
+//   ...
+//   <tab>ScreenCount=1
+//   <tab>ActiveScreen=Screen1
+//
+//   SCREEN_SECTION_END
+//
+//   PROJECT_INFO_START               project information (the settings store)
+//   ...
+//   PROJECT_INFO_END
+#include "platform/ComponentText.h"
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pw {
+
+class ProjectSettings;
+class TMyScreen;
+
+constexpr int kProjectFileVersion = 3;
+inline const QString kProjectFileExt = QStringLiteral(".pnwrt");
+inline const QString kScreenFileExt = QStringLiteral(".scr");
+inline const QString kResourceCollectionExt = QStringLiteral(".ers");
+inline const QString kScreenFileFilter = QStringLiteral("Screen files(*.scr)|*.scr");
+
+// ----- writing ----------------------------------------------------------------------------------
+
+// A screen's diagram in component text, as lines.
+QStringList DiagramTextLines(const TMyScreen& screen);
+// The nine lines of one screen's block.
+QStringList ScreenBlockLines(const TMyScreen& screen);
+// The screen section: empty, SCREEN_SECTION, empty, the blocks, ScreenCount, ActiveScreen, empty,
+// SCREEN_SECTION_END, empty.
+QStringList ScreenSectionLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName);
+// The project information from the settings store.
+QStringList ProjectInfoLines(const ProjectSettings& settings, bool externalResources);
+// The whole project file.
+QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
+                             const ProjectSettings& settings, bool externalResources);
+// A screen file: the screen's diagram, then its screen section with ScreenCount 1 and an empty
+// ActiveScreen, ending with the SCREEN_SECTION_END line.
+QStringList ScreenFileLines(const TMyScreen& screen);
+
+// "KEY" left-justified in 14 characters, "= " and the value.
+QString ProjectInfoLine(const QString& key, const QString& value);
+// A connection line: the name padded with blanks to 24 characters (a longer one is left whole),
+// "= " and the value.
+QString ConnectionLine(const QString& name, const QString& value);
+
+// ----- reading ----------------------------------------------------------------------------------
+
+// The text after the first "=", at most 255 characters, not trimmed (empty without "=").
+QString ValueAfterEquals(const QString& line);
+// Splits at the first "=" into a trimmed name and a trimmed value (the whole line trimmed is the
+// name when there is no "=").
+void SplitNameValue(const QString& line, QString& name, QString& value);
+
+// The pre-2.0 XML form: first line exactly <?xml version="1.0"?>, second exactly <TESSEL_TP_PRJ>.
+bool IsXmlProject(const QStringList& lines);
+// The file version: the line two below "PROJECT_INFO_START" (whole line, letter case ignored)
+// when it holds "VERSION", its value as an integer; 0 otherwise.
+int ProjectFileVersion(const QStringList& lines);
+
+// Index of the first line equal to text, trimmed and without regard to letter case; -1 when none.
+int FindSectionLine(const QStringList& lines, const QString& text, int from = 0);
+// The number after the first line whose trimmed text begins with "ScreenCount="; -1 when there
+// is no such line, -2 when its value is not a number.
+int ScreenCountOf(const QStringList& lines);
+// The diagram texts: the component objects that stand before the screen section (the whole text
+// when there is none). Throws FileError (ComponentTextError with the line) when they do not read.
+std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines);
+// The lines of the screen section (between SCREEN_SECTION and SCREEN_SECTION_END, both excluded;
+// to the end when the end line is missing; none without a SCREEN_SECTION line).
+QStringList ScreenSectionOf(const QStringList& lines);
+
+} // namespace pw

@@ -1,0 +1,446 @@
+// The project's life on the main window: save, open, close, new project, save as, project
+// settings and the copy of a project with its code folder.
+#include "model/Project.h"
+
+#include "diagram/DiagramTypes.h"
+#include "model/CopyFolder.h"
+#include "model/NameHelpers.h"
+#include "model/ProjectFileFormat.h"
+#include "model/SettingsForms.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+namespace pw {
+
+namespace {
+
+QString WithExtension(const QString& path, const QString& ext)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + u'/' + info.completeBaseName() + ext;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Copies a file whole through a temporary file, replacing the target; false when it fails (the
+// target is then left as it was).
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    in.close();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+
+} // namespace
+
+// ----- saving -------------------------------------------------------------------------------------
+
+void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
+{
+    CloseAllowed = false;
+    m_views->SetSaveActionsEnabled(false);
+    m_views->SetBusyCursor(true);
+    // However the save ends, the program can be closed again.
+    const auto restore = qScopeGuard([this] {
+        m_views->SetBusyCursor(false);
+        m_views->SetSaveActionsEnabled(true);
+        CloseAllowed = true;
+    });
+
+    m_generation->BeforeSave(*this);
+    if (CurrentScreen) {
+        GridSizeX = RoundHalfEven(CurrentScreen->Diagram->Grid.SizeX);
+        GridSizeY = RoundHalfEven(CurrentScreen->Diagram->Grid.SizeY);
+    }
+    const QString fileName = ForceFileExt(fileNameIn, kProjectFileExt);
+    SetProjectNameAndOutputFolder(fileName);
+    const QString eventsFile = EventsFileName(fileName);
+    EventsFileExisted = QFileInfo(eventsFile).isFile();
+
+    // Without a generation run nothing else writes the user's code: it goes back into its file.
+    if (!loadEventsFile && !generateCode && EventsFileExisted && SrcEditor.Modified &&
+        (SrcEditor.FileName.isEmpty() || SameFile(SrcEditor.FileName, eventsFile)))
+        SrcEditor.SaveToFile(eventsFile);
+    SrcEditor.Modified = false;
+    if (loadEventsFile && EventsFileExisted) {
+        SrcEditor.LoadFromFile(eventsFile);
+        m_views->UserCodeReplaced();
+    }
+
+    // Built whole in memory and written through a temporary file: a failed write leaves the
+    // previous file as it was.
+    WriteTextLines(fileName, ProjectFileLines(ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(),
+                                              settings(), ExternalResources));
+    try {
+        m_resources->SaveResourceCollection(WithExtension(fileName, kResourceCollectionExt), false);
+    } catch (const FileError&) {
+        // The collection reports nothing of a failed write; the project itself is saved.
+    }
+    if (ProjectFileName != fileName)
+        SetProjectFileName(fileName);
+    DiagramModified = false;
+    ResourceCollectionShown = false;
+
+    if (generateCode) {
+        SetProjectNameAndOutputFolder(fileName);
+        m_generation->Generate(*this);
+    }
+}
+
+int Project::CopyProjectToFolder(const QString& projectFile, const QString& targetFolder)
+{
+    const QFileInfo info(projectFile);
+    const QString name = info.completeBaseName();
+    if (projectFile.isEmpty() || name.isEmpty() || targetFolder.isEmpty())
+        return 1;
+    const QString codeFolder = info.absolutePath() + u'/' + name + QStringLiteral("_Code/");
+    const QString target = QDir(targetFolder).filePath(info.fileName());
+
+    if (QFileInfo::exists(target)) {
+        const int answer = dmDialogs().ShowConfirmDialog(
+            QStringLiteral("File already exists"),
+            QStringLiteral("File ") + info.fileName() + QStringLiteral(" already exists in folder. Do you want to override it?"),
+            QStringLiteral("It is higly recomened to choose diferent desination folder."));
+        if (answer != mrYes)
+            return 1;
+        CopyFileReplacing(projectFile, target);
+    } else if (!CopyFileReplacing(projectFile, target)) {
+        return 1;
+    }
+    return CopyFolder(codeFolder, QDir(targetFolder).filePath(name + QStringLiteral("_Code/")), QStringLiteral("*.*")) ? 0 : 1;
+}
+
+// ----- opening -------------------------------------------------------------------------------------
+
+bool Project::OpenProject(const QString& fileName)
+{
+    if (IsProjectOpen())
+        actCloseProjectExecute();
+    CloseAllowed = true;
+
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    if (!fileName.endsWith(kProjectFileExt)) {
+        dmDialogs().ShowInfoDialog(QStringLiteral("Wrong project file extension"),
+                                   QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."),
+                                   QStringLiteral("Please try drag valid project file."));
+        return false;
+    }
+
+    DiagramModified = false;
+    bool converted = false;
+    try {
+        if (IsXmlProject(ReadTextLines(fileName))) {
+            if (!m_migration->ConvertXmlProject(*this, fileName))
+                return false;
+            converted = true;
+        }
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return false;
+    }
+    SrcEditor.Modified = false;
+
+    // The close in the first step may have been refused: ask once more.
+    if (IsProjectOpen()) {
+        actCloseProjectExecute();
+        if (IsProjectOpen())
+            return false;
+    }
+
+    bool cancelled = false;
+    try {
+        m_migration->UpgradeProjectFile(*this, fileName, cancelled, !converted, false);
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return false;
+    }
+    if (cancelled)
+        return false;
+
+    SetProjectFileName(fileName);
+    LoadingProject = true;
+
+    QString failure;
+    bool corrupted = false;
+    try {
+        QString boardName;
+        if (!m_settings.IsProjectBoardKnown(fileName, boardName)) {
+            const int answer = dmDialogs().ShowConfirmDialog(
+                QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' + QStringLiteral(" has been detected."),
+                QStringLiteral("Do you want to import this board def into BOARDS ?"),
+                QStringLiteral("If you choose ") + QStringLiteral("\"No\"") +
+                    QStringLiteral(" you will not be able to properly generate code for this project."));
+            if (answer == mrYes) {
+                try {
+                    m_settings.ImportBoardDefinition(fileName, boardName);
+                } catch (const FileError& e) {
+                    ReportError(e.message());
+                }
+            }
+        }
+
+        const QStringList lines = ReadTextLines(fileName);
+        // Everything that can be checked is checked before the project changes.
+        const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
+        LoadProject_Settings(lines);
+        const QString folder = QFileInfo(fileName).absolutePath();
+        for (const ComponentObject& stored : diagrams) {
+            Screens.push_back(NewScreen());
+            ReadScreenDiagram(*Screens.back(), stored, folder);
+        }
+        const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);
+        corrupted = !section.ok;
+        // Screens the section did not name still belong in the views.
+        for (size_t i = size_t(section.applied); !corrupted && i < Screens.size(); ++i)
+            m_views->ScreenAdded(*Screens[i], false);
+        if (CurrentScreen)
+            m_views->ShowZoom(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
+        DiagramModified = false;
+        OpenDialogFolder = folder;
+    } catch (const FileError& e) {
+        failure = e.message();
+    }
+    LoadingProject = false;
+
+    if (!failure.isEmpty() || corrupted) {
+        // A project that was not read whole is not left open as if all were well.
+        if (!failure.isEmpty())
+            ReportError(failure);
+        CloseProject();
+        m_views->RefreshDisplayCaption();
+        return false;
+    }
+
+    m_views->RefreshDisplayCaption();
+    ResourceCollectionShown = false;
+    AddRecentProject(fileName);
+    SetProjectNameAndOutputFolder(fileName);
+    if (converted) {
+        try {
+            SaveProject(fileName, true, true);
+        } catch (const FileError& e) {
+            ReportError(e.message());
+        }
+    }
+    ShowGeneratedFiles();
+    if (CurrentScreen)
+        m_views->UpdateStatusBar(QStringLiteral("No object selected"), CurrentScreen->Name, fileName);
+    m_views->ActivateDisplayPanel();
+    m_views->RefreshLocateResourceButton();
+    settings().BoardModified = false;
+    if (ExternalResources)
+        m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
+    DiagramModified = false;
+    return true;
+}
+
+void Project::CloseProject()
+{
+    ClosingProject = true;
+    m_views->ProjectClosing();
+    while (!Screens.empty()) {
+        m_views->ScreenRemoved(*Screens.front());
+        Screens.front()->Diagram->ClearUndoStack();
+        if (CurrentScreen == Screens.front().get())
+            CurrentScreen = nullptr;
+        Screens.erase(Screens.begin());
+    }
+    SetCurrentScreen(nullptr);
+    if (!KeepProjectName)
+        SetProjectFileName(QString());
+    SrcEditor.Clear();
+    m_views->UserCodeReplaced();
+    m_views->ClearGeneratedCodeViews();
+    m_views->UpdateStatusBar(QString(), QString(), QString());
+    HandlerNames.clear();
+    m_resources->ResetResourceCollection();
+    m_views->ProjectClosed();
+    m_views->RecentProjectsChanged();
+    DiagramModified = false;
+    ClosingProject = false;
+    settings().BoardModified = false;
+}
+
+// ----- commands ------------------------------------------------------------------------------------
+
+bool Project::actNewProjectExecute()
+{
+    ProjectWasImported = false;
+    ResourceCollectionShown = false;
+    ExternalResources = false;
+
+    NewProjectForm form;
+    if (!m_views->ShowNewProjectDialog(form))
+        return false;
+    if (IsProjectOpen()) {
+        actCloseProjectExecute();
+        if (IsProjectOpen())
+            return false;
+    }
+    while (!ValidateIdentifierName(form.FileNameEdit, QStringLiteral("project")))
+        if (!m_views->ShowNewProjectDialog(form))
+            return false;
+
+    ProjectSettings& s = settings();
+    m_settings.LoadCustomBoard();
+    s.CodeRB = true;
+    m_settings.CodeRBClick();
+    GenerationCount = 0;
+    const bool touchPanelWas = s.EnableTPCheckBox;
+    s.EnableTPCheckBox = true;
+    s.onePixelSpaceCB = false;
+    m_settings.EnableTPCheckBoxClick();
+
+    if (m_views->ShowProjectSettingsDialog() != mrOk) {
+        s.EnableTPCheckBox = touchPanelWas;
+        if (!touchPanelWas)
+            m_settings.EnableTPCheckBoxClick();
+        return false;
+    }
+
+    s.SetEnabled(QStringLiteral("CompilerCB"), true);
+    SetProjectFileName(form.FileNameEdit);
+    AddScreen(nullptr);
+    AddRecentProject(form.FileNameEdit);
+    m_views->ActivateDisplayPanel();
+    if (CurrentScreen)
+        CurrentScreen->Diagram->SetUndoBaseline();
+    s.BoardModified = false;
+    return true;
+}
+
+bool Project::actOpenProjectExecute()
+{
+    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, OpenDialogFolder);
+    if (fileName.isEmpty())
+        return false;
+    const bool opened = OpenProject(fileName);
+    if (opened)
+        SetProjectFileName(fileName);
+    else if (!IsProjectOpen())
+        SetProjectFileName(QString());
+    settings().SetEnabled(QStringLiteral("CompilerCB"), true);
+    return opened;
+}
+
+bool Project::actExamplesProjectExecute(const QString& examplesFolder)
+{
+    if (examplesFolder.isEmpty())
+        return false;
+    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, examplesFolder);
+    if (fileName.isEmpty() || !OpenProject(fileName))
+        return false;
+    SetProjectFileName(fileName);
+    return true;
+}
+
+bool Project::OpenRecentProject(const QString& path)
+{
+    return OpenProject(path);
+}
+
+bool Project::actSaveProjectExecute()
+{
+    if (!IsProjectOpen())
+        return false;
+    try {
+        SaveProject(ProjectFileName, false, settings().cbGenerateCodeOnSave);
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool Project::actSaveProjectAsExecute()
+{
+    const QString initialFolder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : OpenDialogFolder;
+    QString fileName = m_fileDialogs->GetSaveFileName(ProjectFileDialogs::Kind::Project, initialFolder);
+    if (fileName.isEmpty())
+        return false;
+    fileName = ForceFileExt(fileName, kProjectFileExt);
+    if (!ValidateIdentifierName(fileName, QStringLiteral("project")))
+        return false;
+    if (QFileInfo::exists(fileName) &&
+        dmDialogs().MessageBox(QStringLiteral("File ") + fileName + QStringLiteral(" already exists. Do you want to ovewrrite it?"),
+                               MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
+        return false;
+
+    // The collection file goes with the project: copied as it is unless the save writes it anew.
+    const QString oldCollection = WithExtension(ProjectFileName, kResourceCollectionExt);
+    const QString newCollection = WithExtension(fileName, kResourceCollectionExt);
+    const bool takeCollection = IsProjectOpen() && ExternalResources && !m_resources->NeedsSaving() &&
+                                !SameFile(oldCollection, newCollection) && QFileInfo(oldCollection).isFile();
+    try {
+        SaveProject(fileName, false, settings().cbGenerateCodeOnSave);
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return false;
+    }
+    if (takeCollection && !CopyFileReplacing(oldCollection, newCollection))
+        ReportError(QStringLiteral("Cannot copy the resource collection file ") + oldCollection + QStringLiteral(" to ") +
+                    newCollection + u'.');
+    return OpenProject(fileName);
+}
+
+bool Project::actCloseProjectExecute()
+{
+    if (!actCloseProjectUpdate())
+        return true;
+    if (!Screens.empty() && DiagramModified) {
+        const QString name = ExtractFileNameNoExt(ProjectFileName);
+        const int answer = dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Save ") + name + QStringLiteral(" ?"),
+            QStringLiteral("Do you want to save changes made to ") + name + QStringLiteral(" before close?"),
+            QStringLiteral("If you choose ") + QStringLiteral("\"No\"") +
+                QStringLiteral(" you will loose all changes made to your projecet since last Save"));
+        if (answer == mrYes) {
+            // A save that fails keeps the project open: closing it would lose the changes.
+            try {
+                SaveProject(ProjectFileName, false, settings().cbGenerateCodeOnSave);
+            } catch (const FileError& e) {
+                ReportError(e.message());
+                return false;
+            }
+        } else if (answer != mrNo) {
+            return false;
+        }
+    }
+    CloseProject();
+    m_views->ActivateWelcomePanel();
+    return true;
+}
+
+bool Project::actProjectSettingsExecute()
+{
+    if (!actProjectSettingsUpdate())
+        return false;
+    ProjectSettings& s = settings();
+    s.PreviousCompilerKind = s.CompilerKind;
+    s.PreviousArhitecture = s.Arhitecture;
+    if (m_views->ShowProjectSettingsDialog() != mrOk)
+        return false;
+    ApplyDisplayColours();
+    return true;
+}
+
+} // namespace pw

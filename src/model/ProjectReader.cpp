@@ -1,0 +1,462 @@
+// The three readers of a project file: the project information into the settings store, the
+// diagram texts into new screens, and the screen section into the screens' settings.
+#include "model/Project.h"
+
+#include "diagram/DiagramText.h"
+#include "model/Bitmaps.h"
+#include "model/DisplayObjects.h"
+#include "model/ProjectFileFormat.h"
+#include "platform/BoolText.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/IntText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pw {
+
+namespace {
+
+using Combo = SettingsController::Combo;
+
+// The lines after start up to the first line that begins with endMarker (excluded); index is left
+// on the line after the end line (or at the end of the lines).
+QStringList TakeBlock(const QStringList& lines, int& index, const QString& endMarker)
+{
+    QStringList block;
+    while (index < lines.size()) {
+        const QString& line = lines[index++];
+        if (line.startsWith(endMarker))
+            break;
+        block.append(line);
+    }
+    return block;
+}
+
+int IntValue(const QString& key, const QString& text)
+{
+    const std::optional<int32_t> value = IntFromText(text);
+    if (!value)
+        throw FileError(QStringLiteral("%1: '%2' is not a valid integer value").arg(key, text));
+    return *value;
+}
+
+bool BoolValue(const QString& key, const QString& text)
+{
+    const std::optional<bool> value = BoolFromText(text.trimmed());
+    if (!value)
+        throw FileError(QStringLiteral("%1: '%2' is not a valid boolean value").arg(key, text));
+    return *value;
+}
+
+bool IsCustomBoard(const QString& board)
+{
+    return board.compare(kCustomBoard, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ----- project information ------------------------------------------------------------------------
+
+void Project::LoadProject_Settings(const QStringList& lines)
+{
+    ProjectSettings& s = settings();
+    SettingsController& c = m_settings;
+
+    int i = 0;
+    for (int k = 0; k < lines.size(); ++k)
+        if (lines[k].compare(QLatin1String("PROJECT_INFO_START"), Qt::CaseInsensitive) == 0) {
+            i = k + 1;
+            break;
+        }
+
+    struct CodeBlock {
+        const char* start;
+        const char* end;
+        QStringList ProjectSettings::*memo;
+    };
+    static const CodeBlock adcBlock = {"ADC_CODE_START", "ADC_CODE_END", &ProjectSettings::ADC_CODE_Memo};
+    static const CodeBlock laterBlocks[] = {
+        {"INIT_MCU_CODE_START", "INIT_MCU_CODE_END", &ProjectSettings::InitMCU_Memo},
+        {"EXT_MEM_DECL_CODE_START", "EXT_MEM_DECL_CODE_END", &ProjectSettings::GlobalDeclMEMO},
+        {"INIT_EXT_MEM_CODE_START", "INIT_EXT_MEM_CODE_END", &ProjectSettings::InitCodeMEMO},
+        {"GET_DATA_CODE_START", "GET_DATA_CODE_END", &ProjectSettings::ReadCodeMEMO},
+    };
+    // The code boxes take the stored lines as they are (no template for an empty box).
+    const auto readCodeBlock = [&](const CodeBlock& block) {
+        s.*block.memo = TakeBlock(lines, i, QLatin1String(block.end));
+    };
+    static const struct {
+        const char* key;
+        const char* edit;
+    } calibrationEdits[] = {
+        {"THRESHOLD", "ADC_THRESHOLD"}, {"XMIN", "XMIN_Edit"}, {"XMAX", "XMAX_Edit"},
+        {"YMIN", "YMIN_Edit"},          {"YMAX", "YMAX_Edit"},
+    };
+
+    while (i < lines.size()) {
+        const QString& line = lines[i++];
+        const auto has = [&](const char* key) { return line.contains(QLatin1String(key)); };
+        const QString value = ValueAfterEquals(line).trimmed();
+        const auto setEdit = [&](const char* edit) {
+            if (!value.isEmpty())
+                c.SetEditText(QLatin1String(edit), value);
+        };
+        const auto select = [&](Combo combo) {
+            if (!value.isEmpty())
+                c.SelectComboItem(combo, value);
+        };
+        // The first key found decides, in this order.
+        if (line.startsWith(QLatin1String("BOARD"))) {
+            select(Combo::BoardCB);
+        } else if (has("COMPILER")) {
+            select(Combo::CompilerCB);
+        } else if (has("CONTROLLER")) {
+            if (!value.isEmpty())
+                c.SetControllerName(value.toUpper());
+        } else if (has("DIMENSIONS")) {
+            if (!value.isEmpty() && c.SelectComboItem(Combo::SizeCB, value))
+                c.ApplyDisplaySize(s.SizeCB);
+        } else if (has("DEVICE")) {
+            select(Combo::DeviceCB);
+        } else if (has("CLOCK")) {
+            setEdit("deviceClock");
+        } else if (has("RSRC_FORMAT")) {
+            if (line.contains(QLatin1String("CODE"))) {
+                s.CodeRB = true;
+                c.CodeRBClick();
+            } else if (line.contains(QLatin1String("BINARY"))) {
+                s.BinaryRB = true;
+                c.BinaryRBClick();
+            }
+        } else if (has("RSRC_JPEG2BMP")) {
+            s.Jpeg2BmpCHB = BoolFromText(value).value_or(true);
+        } else if (has("RSRC_FILESYS")) {
+            s.FileSystemCHB = BoolFromText(value).value_or(true);
+        } else if (has("TP_CHECKED")) {
+            s.EnableTPCheckBox = BoolFromText(value).value_or(true);
+        } else if (has("READX_ADCHNO")) {
+            setEdit("READ_X_CH_NO");
+        } else if (has("READY_ADCHNO")) {
+            setEdit("READ_Y_CH_NO");
+        } else if (has(adcBlock.start)) {
+            readCodeBlock(adcBlock);
+        } else if (has("TFT_CONNECTION_START")) {
+            ReadConnectionBlock(TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
+        } else if (has("TP_CONNECTION_START")) {
+            for (const QString& pin : TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))) {
+                QString name, text;
+                SplitNameValue(pin, name, text);
+                if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(name, 0)))
+                    edit->text = text;
+            }
+        } else {
+            bool done = false;
+            for (const CodeBlock& block : laterBlocks)
+                if (has(block.start)) {
+                    readCodeBlock(block);
+                    done = true;
+                    break;
+                }
+            for (const auto& entry : calibrationEdits)
+                if (!done && has(entry.key)) {
+                    setEdit(entry.edit);
+                    done = true;
+                }
+            if (done)
+                continue;
+            if (has("CALIBRATION")) {
+                if (line.contains(QLatin1String("Manual"))) {
+                    s.Manual_RB = true;
+                    s.Preset_RB = false;
+                    if (s.IsEnabled(QStringLiteral("Manual_RB")))
+                        c.Manual_RBClick();
+                } else if (line.contains(QLatin1String("Preset"))) {
+                    s.Preset_RB = true;
+                    s.Manual_RB = false;
+                    if (s.IsEnabled(QStringLiteral("Preset_RB")))
+                        c.Preset_RBClick();
+                }
+            } else if (has("TP_ENABLE")) {
+                if (value == QLatin1String("0"))
+                    s.EnableTPCheckBox = false;
+                else if (value == QLatin1String("1"))
+                    s.EnableTPCheckBox = true;
+                if (!value.isEmpty())
+                    c.EnableTPCheckBoxClick();
+            } else if (has("EXT_RSRC")) {
+                ExternalResources = BoolFromText(value).value_or(false);
+            } else if (has("ONE_PIXEL_SPACE_WIDTH")) {
+                s.onePixelSpaceCB = BoolFromText(value).value_or(true);
+            }
+        }
+    }
+}
+
+void Project::ReadConnectionBlock(const QStringList& block)
+{
+    ProjectSettings& s = settings();
+    SettingsController& c = m_settings;
+
+    if (IsCustomBoard(s.BoardCB)) {
+        // Laying out the Custom board's fields resets the values read before this block; a Custom
+        // project keeps everything it saved, so those come back, and its own connection lines go
+        // back into the fields they were written from.
+        const QString readX = s.READ_X_CH_NO, readY = s.READ_Y_CH_NO;
+        const QString device = s.DeviceCB, clock = s.deviceClock;
+        c.LoadCustomBoard();
+        s.READ_X_CH_NO = readX;
+        s.READ_Y_CH_NO = readY;
+        if (!device.isEmpty())
+            s.DeviceCB = device;
+        s.deviceClock = clock;
+
+        std::vector<int> fields;
+        for (int n : ProjectSettings::ConnectionFieldOrder())
+            if (s.LabeledEdits[size_t(n)].visible)
+                fields.push_back(n);
+        for (int n : ProjectSettings::ConnectionFieldOrder())
+            if (!s.LabeledEdits[size_t(n)].visible)
+                fields.push_back(n);
+        for (int k = 0; k < block.size() && k < int(fields.size()); ++k) {
+            LabeledEdit& field = s.LabeledEdits[size_t(fields[size_t(k)])];
+            SplitNameValue(block[k], field.caption, field.text);
+            field.visible = true;
+        }
+        return;
+    }
+
+    const TBoard* board = s.FindBoard(s.BoardCB);
+    if (!board) {
+        dmDialogs().MessageBox(QStringLiteral("Board def not found. "), MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    // Lines are placed by position: plain connections from field 0 on, "Direction" ones from
+    // field 14 on.
+    const int count = std::min<int>(block.size(), int(board->GlcdConnections.size()));
+    int plain = 0;
+    int direction = kConnectionColumnRows;
+    for (int k = 0; k < count; ++k) {
+        QString name, text;
+        SplitNameValue(block[k], name, text);
+        const int n = name.contains(QLatin1String("Direction")) ? direction++ : plain++;
+        if (n >= kConnectionFieldCount)
+            continue;
+        LabeledEdit& field = s.LabeledEdits[size_t(n)];
+        field.caption = name;
+        field.text = text;
+        field.visible = true;
+    }
+}
+
+// ----- diagram texts ------------------------------------------------------------------------------
+
+std::vector<ComponentObject> Project::ReadCheckedDiagramTexts(const QStringList& lines) const
+{
+    const int count = ScreenCountOf(lines);
+    if (count == -1)
+        throw FileError(QStringLiteral("The project file holds no screen count (\"ScreenCount=\")."));
+    if (count < 1)
+        throw FileError(QStringLiteral("The screen count of the project file is not valid."));
+    std::vector<ComponentObject> diagrams = ReadDiagramTexts(lines);
+    if (int(diagrams.size()) != count)
+        throw FileError(QStringLiteral("The project file holds %1 screen diagrams but names %2 screens (\"ScreenCount=%2\").")
+                            .arg(diagrams.size())
+                            .arg(count));
+    for (const ComponentObject& d : diagrams)
+        if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
+            throw FileError(QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
+    return diagrams;
+}
+
+void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder)
+{
+    TatDiagram& d = *screen.Diagram;
+    ReadDiagramObject(stored, d, m_context.get());
+    for (int i = 0; i < d.ControlCount(); ++i)
+        if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
+            image->SizePixelMatrix(image->PictureWidth, image->PictureHeight, *m_context);
+            LoadImagePixels(*image, *m_context, projectFolder);
+        }
+    d.ShowHint = settings().show_hint_objects;
+}
+
+void Project::LoadDiagramsFromFile(const QStringList& lines)
+{
+    const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
+    const QString folder = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).absolutePath();
+    for (const ComponentObject& stored : diagrams) {
+        Screens.push_back(NewScreen());
+        ReadScreenDiagram(*Screens.back(), stored, folder);
+    }
+}
+
+// ----- screen section -------------------------------------------------------------------------------
+
+bool Project::LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven)
+{
+    return ReadScreenSection(fileName, lines, linesGiven).ok;
+}
+
+Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName, const QStringList& lines,
+                                                        bool linesGiven)
+{
+    ScreenSectionResult result;
+
+    // Event-routine names come from the objects' own properties.
+    if (linesGiven) {
+        if (!Screens.empty())
+            CollectHandlerNames(*Screens.back());
+    } else {
+        for (const auto& screen : Screens)
+            CollectHandlerNames(*screen);
+    }
+    SortUniqueHandlerNames(HandlerNames);
+
+    const QStringList section = ScreenSectionOf(lines);
+    const QString projectFolder = QFileInfo(fileName).absolutePath();
+    size_t target = linesGiven ? (Screens.empty() ? 0 : Screens.size() - 1) : 0;
+
+    // Running values: a key missing from a block keeps the previous block's value.
+    QString name, screenColor, gridColor;
+    int layer = 0;
+    int orientation = 0;
+    bool start = false, isStatic = false, showGrid = false;
+    bool collecting = false;
+    DiagramControl* legacyObject = nullptr;
+
+    const auto applyBlock = [&] {
+        if (target < Screens.size()) {
+            InitScreen(Screens[target].get(), name, layer, gridColor, showGrid, orientation, screenColor, isStatic,
+                       start);
+            ++result.applied;
+        }
+        ++target;
+    };
+
+    QString activeName;
+    bool activeLine = false;
+    for (int i = 0; i < section.size(); ++i) {
+        const QString line = section[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString value = ValueAfterEquals(line);
+        if (line.startsWith(QLatin1String("ScreenName="))) {
+            if (collecting)
+                applyBlock();
+            collecting = true;
+            legacyObject = nullptr;
+            name = value;
+        } else if (line.startsWith(QLatin1String("CurrentLayer="))) {
+            layer = IntValue(QStringLiteral("CurrentLayer"), value);
+        } else if (line.startsWith(QLatin1String("StartScreen="))) {
+            start = BoolValue(QStringLiteral("StartScreen"), value);
+        } else if (line.startsWith(QLatin1String("StaticScreen="))) {
+            isStatic = BoolValue(QStringLiteral("StaticScreen"), value);
+        } else if (line.startsWith(QLatin1String("ObjectName="))) {
+            // A legacy object block: its event routines and picture up to the ClassName line.
+            QString onUp, onDown, onClick, onPress, picture;
+            int j = i + 1;
+            for (; j < section.size(); ++j) {
+                const QString l = section[j].trimmed();
+                if (l.contains(QLatin1String("ClassName=")))
+                    break;
+                const QString v = ValueAfterEquals(l);
+                if (l.startsWith(QLatin1String("OnUp=")))
+                    onUp = v;
+                else if (l.startsWith(QLatin1String("OnDown=")))
+                    onDown = v;
+                else if (l.startsWith(QLatin1String("OnClick=")))
+                    onClick = v;
+                else if (l.startsWith(QLatin1String("OnPress=")))
+                    onPress = v;
+                else if (l.startsWith(QLatin1String("PictureName=")))
+                    picture = v.startsWith(QLatin1String(".\\")) ? ExpandPicturePath(v, projectFolder) : v;
+            }
+            if (j >= section.size()) {
+                dmDialogs().ShowErrorDialog(QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
+                                            QStringLiteral("Project file ") + u'"' + fileName + u'"' +
+                                                QStringLiteral(" is corrupted."));
+                result.ok = false;
+                return result;
+            }
+            for (const QString* n : {&onUp, &onDown, &onClick, &onPress})
+                AddHandlerName(*n);
+            const QString className = ValueAfterEquals(section[j].trimmed());
+            legacyObject = FindObjectOnScreen(className, value, int(target));
+            if (!AsDisplayObject(legacyObject))
+                legacyObject = nullptr;
+            if (DisplayObject* object = AsDisplayObject(legacyObject)) {
+                if (!onUp.isEmpty()) object->OnUp = onUp;
+                if (!onDown.isEmpty()) object->OnDown = onDown;
+                if (!onClick.isEmpty()) object->OnClick = onClick;
+                if (!onPress.isEmpty()) object->OnPress = onPress;
+                if (auto* block = dynamic_cast<Block*>(legacyObject))
+                    if (!block->TextCells.empty())
+                        block->Font = block->TextCells[0].Font;
+                if (auto* image = dynamic_cast<TDgrImage*>(legacyObject)) {
+                    if (!picture.isEmpty())
+                        image->PicturePath = picture;
+                    image->SizePixelMatrix(m_context->DisplayWidth, m_context->DisplayHeight, *m_context);
+                    LoadImagePixels(*image, *m_context, projectFolder);
+                }
+            }
+            i = j;
+        } else if (line.startsWith(QLatin1String("ActiveScreen"))) {
+            if (collecting)
+                applyBlock();
+            collecting = false;
+            activeName = value;
+            activeLine = true;
+            break;
+        } else if (line.startsWith(QLatin1String("ScreenColor"))) {
+            screenColor = value;
+        } else if (line.startsWith(QLatin1String("ScreenOrientation"))) {
+            orientation = IntValue(QStringLiteral("ScreenOrientation"), value);
+        } else if (line.startsWith(QLatin1String("ScreenShowGrid"))) {
+            showGrid = BoolFromText(value.trimmed()).value_or(false);
+        } else if (line.startsWith(QLatin1String("ScreenGridColor"))) {
+            gridColor = value;
+        } else if (legacyObject) {
+            const auto number = [&] { return IntFromText(value); };
+            const ObjectKind kind = AsDisplayObject(legacyObject)->Kind();
+            auto* textBlock = kind == ObjectKind::RadioButton || kind == ObjectKind::ProgressBar
+                                  ? nullptr
+                                  : dynamic_cast<TDgrTextBlock*>(legacyObject);
+            if (line.startsWith(QLatin1String("PressColEnabled="))) {
+                if (auto* button = dynamic_cast<TDgrTextButton*>(legacyObject)) {
+                    if ((kind == ObjectKind::Button || kind == ObjectKind::ButtonRound ||
+                         kind == ObjectKind::CircleButton) && number() == 1)
+                        button->PressColorEnabled = true;
+                }
+            } else if (line.startsWith(QLatin1String("FontColor="))) {
+                if (auto* label = dynamic_cast<TDgrLabel*>(legacyObject); label && number())
+                    label->SetFontColorCode(*number());
+            } else if (line.startsWith(QLatin1String("StartChar="))) {
+                if (textBlock && number())
+                    textBlock->StartChar = *number();
+            } else if (line.startsWith(QLatin1String("EndChar="))) {
+                if (textBlock && number())
+                    textBlock->EndChar = *number();
+            } else if (line.startsWith(QLatin1String("Static="))) {
+                if (const auto flag = BoolFromText(value.trimmed()))
+                    AsDisplayObject(legacyObject)->Static_ = *flag;
+            }
+        }
+    }
+    // The last block counts even when no ActiveScreen line follows it.
+    if (collecting)
+        applyBlock();
+
+    if (activeLine) {
+        if (TMyScreen* active = FindScreen(activeName)) {
+            SelectScreen(active);
+            active->Diagram->SetUndoBaseline();
+            ApplyDisplayColours();
+        }
+    }
+    return result;
+}
+
+} // namespace pw
