@@ -61,8 +61,6 @@ DiagramControl* Diagram::InsertControl(int index, std::unique_ptr<DiagramControl
     if (!control)
         return nullptr;
     DiagramControl* c = control.get();
-    if (c->m_diagram && c->m_diagram != this)
-        return nullptr;   // belongs to another diagram
     index = std::clamp(index, 0, ControlCount());
     m_controls.insert(m_controls.begin() + index, std::move(control));
     Adopt(c);
@@ -92,6 +90,16 @@ std::unique_ptr<DiagramControl> Diagram::DetachControl(DiagramControl* control)
 void Diagram::RemoveControl(DiagramControl* control)
 {
     DetachControl(control);
+}
+
+std::vector<std::unique_ptr<DiagramControl>> Diagram::TakeControls()
+{
+    UnselectAll();
+    std::vector<std::unique_ptr<DiagramControl>> taken = std::move(m_controls);
+    m_controls.clear();
+    for (auto& c : taken)
+        c->m_diagram = nullptr;
+    return taken;
 }
 
 void Diagram::Clear()

@@ -85,6 +85,9 @@ public:
     std::unique_ptr<DiagramControl> DetachControl(DiagramControl* control);
     // Detaches and frees a control. Freeing a group frees only the group, its members stay.
     void RemoveControl(DiagramControl* control);
+    // Takes every control out of the diagram, in list order, keeping the groups among them, so
+    // that they can be added to another diagram as they are. No removal events are raised.
+    std::vector<std::unique_ptr<DiagramControl>> TakeControls();
     void Clear();   // frees every control
 
     void SendToBack(DiagramControl* control);

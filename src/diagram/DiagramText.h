@@ -38,7 +38,7 @@ QString WriteDiagramText(const Diagram& diagram);
 // Replaces the diagram's content (controls, layers, settings) by the stored one; selection and
 // undo stack are emptied. Properties missing from the text keep their present values. Throws
 // FileError for a class the registry does not know ("Class TFoo not found") or a property value
-// of the wrong kind; the diagram is then left empty of controls.
+// of the wrong kind ("Invalid property value: Left"); the diagram is then left as it was.
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context);
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context);
 
@@ -49,8 +49,9 @@ std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored,
 // Clipboard payload: a TatDiagram object holding the selected controls (with the members of
 // selected groups), in list order.
 QString CopySelectionText(const Diagram& diagram);
-// Appends the controls of a payload to the diagram and makes them the selection; returns them in
-// list order. Each pasted control's AfterRestore runs. Throws FileError like ReadDiagramText.
+// Appends the controls of a payload to the diagram and selects those that are not group members;
+// returns them in list order. Each pasted control's AfterRestore runs. Throws FileError like
+// ReadDiagramText, and then adds nothing.
 std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context);
 
 } // namespace pw

@@ -448,6 +448,9 @@ void TDgrImage::ClearPixelMatrix()
 
 void TDgrImage::AfterRestore()
 {
+    // A picture whose pixels were never read keeps the constructor's cleared display-size matrix.
+    if (PictureWidth <= 0 || PictureHeight <= 0)
+        return;
     const DisplayContext& ctx = DisplayContext::Of(diagram() ? diagram()->Context.get() : nullptr);
     SizePixelMatrix(PictureWidth, PictureHeight, ctx);
     FillPixelMatrix(*this, ctx, Picture);

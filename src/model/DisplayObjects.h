@@ -203,7 +203,8 @@ public:
     void BindProperties(PropertyBinder& binder) override;
     void ApplyDisplayColors(const DisplayColors&) override {}
     bool HasGradientBackup() const override { return false; }
-    // Rebuilds the pixel matrix from the stored picture (undo, redo, paste).
+    // Rebuilds the pixel matrix from the stored picture (undo, redo, paste), sized to the picture
+    // within the display, when its pixels had been read before.
     void AfterRestore() override;
 
     // Integer magnification of the picture (kept in the shadow's transparency).

@@ -316,3 +316,21 @@ TEST(PropertyBinder, ReadsNamesWithoutRegardToCase)
     ASSERT_EQ(b.Unconsumed().size(), 1u);
     EXPECT_EQ(b.Unconsumed()[0].name, "Extra");
 }
+
+TEST(Diagram, TakeControlsKeepsGroupsForAnotherDiagram)
+{
+    Diagram temporary;
+    AddBlock(temporary, "A", 0, 0, 1, 1);
+    AddBlock(temporary, "B", 3, 0, 1, 1);
+    temporary.SelectAll();
+    temporary.GroupSelection()->Name = "G";
+    auto taken = temporary.TakeControls();
+    EXPECT_EQ(temporary.ControlCount(), 0);
+    Diagram target;
+    for (auto& c : taken)
+        target.AddControl(std::move(c));
+    auto* g = dynamic_cast<GroupBlock*>(target.FindControl("G"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(Names(g->Members()), (QStringList{"A", "B"}));
+    EXPECT_EQ(g->Members()[0]->diagram(), &target);
+}
