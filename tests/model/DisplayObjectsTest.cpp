@@ -3,6 +3,8 @@
 #include "ObjectTestSupport.h"
 #include "diagram/DiagramText.h"
 #include "diagram/Registry.h"
+#include "platform/FileError.h"
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -381,4 +383,25 @@ TEST(Registration, PaletteOrderAndCategories)
         const auto made = BlockRegistry::Instance().Find(cls)->Factory(MakeContext().get());
         EXPECT_EQ(made->ClassName(), cls);
     }
+}
+
+TEST(ObjectKinds, ImageWithoutPlaceholderPictureFailsWithAFileError)
+{
+    RegisterObjectKinds();
+    const QByteArray savedData = qgetenv("PANELWRIGHT_DATA_DIR");
+    const QByteArray savedUser = qgetenv("PANELWRIGHT_USER_DIR");
+    const QString empty = QStringLiteral(PW_TEST_BINARY_DIR "/no-data");
+    QDir().mkpath(empty + QStringLiteral("/user"));
+    qputenv("PANELWRIGHT_DATA_DIR", empty.toUtf8());
+    qputenv("PANELWRIGHT_USER_DIR", (empty + QStringLiteral("/user")).toUtf8());
+    const auto ctx = MakeContext();
+    EXPECT_THROW(TDgrImage image(*ctx), FileError);
+    // Reading a stored image needs the constructor too: the whole read fails, nothing half-made.
+    Diagram d;
+    EXPECT_THROW(ReadDiagramText(QStringLiteral("object D: TatDiagram\r\n  object I: TDgrImage\r\n  end\r\nend\r\n"), d,
+                                 ctx.get()),
+                 FileError);
+    EXPECT_EQ(d.ControlCount(), 0);
+    qputenv("PANELWRIGHT_DATA_DIR", savedData);
+    qputenv("PANELWRIGHT_USER_DIR", savedUser);
 }
