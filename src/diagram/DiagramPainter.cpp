@@ -1,0 +1,463 @@
+#include "diagram/DiagramPainter.h"
+#include "diagram/Diagram.h"
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace pw {
+
+namespace {
+
+// Canvas coordinates of block edges: the nearest pixel boundary (halves upwards, so that a
+// rectangle keeps its width wherever it lies).
+int CanvasEdge(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+// Below this spacing in canvas pixels the grid would cover the whole surface; it is not drawn.
+constexpr double kMinGridSpacing = 3.0;
+
+Qt::PenStyle QtPenStyle(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::psSolid: return Qt::SolidLine;
+    case PenStyle::psDash: return Qt::DashLine;
+    case PenStyle::psDot: return Qt::DotLine;
+    case PenStyle::psDashDot: return Qt::DashDotLine;
+    case PenStyle::psDashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::psClear: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+// Pictures decoded once: painting a screen of images must not decode them on every repaint.
+const QImage& DecodedPicture(const QByteArray& bytes)
+{
+    static QHash<QByteArray, QImage> cache;
+    auto it = cache.constFind(bytes);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 64)
+        cache.clear();
+    return *cache.insert(bytes, QImage::fromData(bytes));
+}
+
+void PaintGrid(const Diagram& diagram, PaintContext& context)
+{
+    const SnapGrid& grid = diagram.Grid;
+    const double stepX = grid.SizeX * context.Scale();
+    const double stepY = grid.SizeY * context.Scale();
+    if (stepX < kMinGridSpacing || stepY < kMinGridSpacing)
+        return;
+    QPainter& p = context.painter();
+    // The page is the display; without one the grid covers what the device shows.
+    QRectF area(0, 0, diagram.Page.PaperWidth * context.Scale(), diagram.Page.PaperHeight * context.Scale());
+    if (area.isEmpty() && p.device())
+        area = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    const QColor color = PaintColor(grid.Pen.Color);
+    const int w = context.GridPenWidth();
+    const int right = CanvasEdge(area.right());
+    const int bottom = CanvasEdge(area.bottom());
+    const int firstX = std::max(0, int(std::floor(area.left() / stepX)));
+    const int firstY = std::max(0, int(std::floor(area.top() / stepY)));
+    if (grid.Style == GridStyle::gsDots) {
+        for (int i = firstX;; ++i) {
+            const int x = CanvasEdge(i * stepX);
+            if (x > right)
+                break;
+            for (int j = firstY;; ++j) {
+                const int y = CanvasEdge(j * stepY);
+                if (y > bottom)
+                    break;
+                p.fillRect(QRect(x, y, w, w), color);
+            }
+        }
+        return;
+    }
+    const int top = CanvasEdge(area.top());
+    const int left = CanvasEdge(area.left());
+    for (int i = firstX;; ++i) {
+        const int x = CanvasEdge(i * stepX);
+        if (x > right)
+            break;
+        p.fillRect(QRect(x, top, w, bottom - top), color);
+    }
+    for (int j = firstY;; ++j) {
+        const int y = CanvasEdge(j * stepY);
+        if (y > bottom)
+            break;
+        p.fillRect(QRect(left, y, right - left, w), color);
+    }
+}
+
+void PaintLine(const DiagramLine& line, PaintContext& context)
+{
+    if (line.Pen.Style == PenStyle::psClear)
+        return;
+    QPen pen(PaintColor(line.Pen.Color), context.PenWidth(line.Pen), QtPenStyle(line.Pen.Style),
+             Qt::SquareCap, Qt::MiterJoin);
+    QPainter& p = context.painter();
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(context.PixelCentre(line.FirstPoint()), context.PixelCentre(line.SecondPoint()));
+}
+
+void PaintOwnLook(const DiagramControl& control, PaintContext& context)
+{
+    if (control.IsGroup())
+        return;   // its members paint themselves
+    if (control.IsLine()) {
+        PaintLine(static_cast<const DiagramLine&>(control), context);
+        return;
+    }
+    if (!control.IsBlock())
+        return;
+    const auto& block = static_cast<const Block&>(control);
+    ShapeOutline shape;
+    if (BlockShapeOutline(block, context, &shape))
+        PaintBlockShape(block, shape, context);
+    PaintBlockPicture(block, context);
+    PaintTextCells(block, context.CanvasRect(block), context);
+}
+
+void PaintHandles(const Diagram& diagram, PaintContext& context)
+{
+    QPainter& p = context.painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(51, 153, 255));
+    for (const DiagramControl* control : diagram.Selection()) {
+        // A member of a selected group is shown by its group's handles.
+        const GroupBlock* outer = control->outermostGroup();
+        if (outer && diagram.IsSelected(outer))
+            continue;
+        for (const QRect& r : SelectionHandleRects(*control, context))
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p.restore();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PaintOptions PaintOptions::ForDiagram(const Diagram& diagram)
+{
+    PaintOptions o;
+    o.Scale = diagram.Zoom > 0 ? diagram.Zoom / 100.0 : 1.0;
+    o.ShowGrid = diagram.Grid.Visible;
+    return o;
+}
+
+CanvasMeasures CanvasMeasures::Of(double scale, double gridSize, int gridPenWidth)
+{
+    CanvasMeasures m;
+    m.Scale = scale;
+    m.Cell = scale * gridSize;
+    m.IntCell = std::max(1, CanvasEdge(m.Cell));
+    m.GridPenWidth = std::max(1, gridPenWidth);
+    return m;
+}
+
+PaintContext::PaintContext(QPainter& painter, const PaintOptions& options, const Diagram* diagram)
+    : m_painter(painter), m_options(options), m_diagram(diagram)
+{
+    const double gridX = diagram && diagram->Grid.SizeX > 0 ? diagram->Grid.SizeX : 1.0;
+    m_measures = CanvasMeasures::Of(options.Scale, gridX, diagram ? diagram->Grid.Pen.Width : 1);
+}
+
+QRect PaintContext::CanvasRect(const QRectF& r) const
+{
+    const int left = CanvasEdge(r.left() * Scale());
+    const int top = CanvasEdge(r.top() * Scale());
+    const int right = CanvasEdge(r.right() * Scale());
+    const int bottom = CanvasEdge(r.bottom() * Scale());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QPointF PaintContext::PixelCentre(QPointF p) const
+{
+    const double gx = m_diagram && m_diagram->Grid.SizeX > 0 ? m_diagram->Grid.SizeX : 1.0;
+    const double gy = m_diagram && m_diagram->Grid.SizeY > 0 ? m_diagram->Grid.SizeY : 1.0;
+    return {(p.x() + gx / 2) * Scale(), (p.y() + gy / 2) * Scale()};
+}
+
+double PaintContext::PenWidth(const DiagramPen& pen) const
+{
+    return pen.Width <= 0 ? 1.0 : pen.Width * Cell();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ControlPainterRegistry& ControlPainterRegistry::Instance()
+{
+    static ControlPainterRegistry registry;
+    return registry;
+}
+
+void ControlPainterRegistry::Register(const QString& className, ControlPaintFunction paint)
+{
+    for (auto& entry : m_painters) {
+        if (entry.first == className) {
+            entry.second = std::move(paint);
+            return;
+        }
+    }
+    m_painters.emplace_back(className, std::move(paint));
+}
+
+const ControlPaintFunction* ControlPainterRegistry::Find(const QString& className) const
+{
+    for (const auto& entry : m_painters)
+        if (entry.first == className)
+            return &entry.second;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool IsOnVisibleLayer(const Diagram& diagram, const DiagramControl& control)
+{
+    const DiagramLayer* layer = diagram.LayerAt(control.Layer);
+    return !layer || layer->Visible;
+}
+
+void PaintControl(const DiagramControl& control, PaintContext& context)
+{
+    QPainter& p = context.painter();
+    p.save();
+    if (const ControlPaintFunction* paint = ControlPainterRegistry::Instance().Find(control.ClassName()))
+        (*paint)(control, context);
+    else
+        PaintOwnLook(control, context);
+    p.restore();
+}
+
+void PaintDiagram(const Diagram& diagram, QPainter& painter, const PaintOptions& options)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, options.AntialiasShapes);
+    painter.setRenderHint(QPainter::TextAntialiasing, options.AntialiasText);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    PaintContext context(painter, options, &diagram);
+    if (options.PaintBackground && painter.device()) {
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), PaintColor(diagram.Color));
+        painter.restore();
+    }
+    if (options.ShowGrid)
+        PaintGrid(diagram, context);
+    for (int i = 0; i < diagram.ControlCount(); ++i) {
+        const DiagramControl* control = diagram.Control(i);
+        if (IsOnVisibleLayer(diagram, *control))
+            PaintControl(*control, context);
+    }
+    if (options.ShowSelection)
+        PaintHandles(diagram, context);
+    painter.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QColor PaintColor(TColor color)
+{
+    return ToQColor(color);
+}
+
+QPainterPath ShapeOutline::Path() const
+{
+    QPainterPath path;
+    switch (Shape) {
+    case Rectangle: path.addRect(Rect); break;
+    case Ellipse: path.addEllipse(Rect); break;
+    case RoundedRectangle:
+        if (Radius > 0)
+            path.addRoundedRect(Rect, Radius, Radius);
+        else
+            path.addRect(Rect);
+        break;
+    }
+    return path;
+}
+
+ShapeOutline ShapeOutline::Inset(double d) const
+{
+    ShapeOutline s = *this;
+    s.Rect = Rect.adjusted(d, d, -d, -d);
+    s.Radius = std::max(0.0, Radius - d);
+    return s;
+}
+
+QPainterPath RingPath(const ShapeOutline& shape, double thickness)
+{
+    QPainterPath path = shape.Path();
+    const ShapeOutline inner = shape.Inset(thickness);
+    if (inner.Rect.width() > 0 && inner.Rect.height() > 0) {
+        path.addPath(inner.Path());
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+QBrush BlockFillBrush(const Block& block, const QRectF& area)
+{
+    if (!block.Gradient.Visible)
+        return QBrush(PaintColor(block.Color));
+    QLinearGradient g;
+    switch (block.Gradient.Direction) {
+    case GradientDirection::gdHorizontal: g = QLinearGradient(area.topLeft(), area.topRight()); break;
+    case GradientDirection::gdVertical: g = QLinearGradient(area.topLeft(), area.bottomLeft()); break;
+    case GradientDirection::gdForwardDiagonal: g = QLinearGradient(area.topLeft(), area.bottomRight()); break;
+    case GradientDirection::gdBackwardDiagonal: g = QLinearGradient(area.topRight(), area.bottomLeft()); break;
+    }
+    g.setColorAt(0, PaintColor(block.Gradient.StartColor));
+    g.setColorAt(1, PaintColor(block.Gradient.EndColor));
+    return QBrush(g);
+}
+
+void FillPath(QPainter& painter, const QPainterPath& path, const QBrush& brush)
+{
+    painter.fillPath(path, brush);
+}
+
+void PaintBlockShape(const Block& block, const ShapeOutline& shape, PaintContext& context)
+{
+    QPainter& p = context.painter();
+    if (!block.Transparent)
+        FillPath(p, shape.Path(), BlockFillBrush(block, shape.Rect));
+    if (block.Pen.Style == PenStyle::psClear)
+        return;
+    const double w = context.PenWidth(block.Pen);
+    if (block.Pen.Style == PenStyle::psSolid) {
+        FillPath(p, RingPath(shape, w), PaintColor(block.Pen.Color));
+        return;
+    }
+    p.setPen(QPen(PaintColor(block.Pen.Color), w, QtPenStyle(block.Pen.Style), Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape.Inset(w / 2).Path());
+}
+
+bool BlockShapeOutline(const Block& block, const PaintContext& context, ShapeOutline* shape)
+{
+    const QRectF rect = context.CanvasRect(block);
+    switch (block.Shape) {
+    case BlockShape::bsNoShape: return false;
+    case BlockShape::bsRectangle: *shape = {ShapeOutline::Rectangle, rect, 0}; return true;
+    case BlockShape::bsEllipse: *shape = {ShapeOutline::Ellipse, rect, 0}; return true;
+    case BlockShape::bsRoundRect:
+        *shape = {ShapeOutline::RoundedRectangle, rect, std::min(rect.width(), rect.height()) / 4};
+        return true;
+    }
+    return false;
+}
+
+void PaintBlockPicture(const Block& block, PaintContext& context)
+{
+    if (block.Picture.isEmpty())
+        return;
+    const QImage& image = DecodedPicture(block.Picture);
+    if (image.isNull())
+        return;
+    QPainter& p = context.painter();
+    const QRect rect = context.CanvasRect(block);
+    const QSizeF natural(image.width() * context.Cell(), image.height() * context.Cell());
+    switch (block.PictureMode) {
+    case BitmapMode::bmStretch:
+        p.drawImage(rect, image);
+        break;
+    case BitmapMode::bmCenter: {
+        QRectF target(QPointF(0, 0), natural);
+        target.moveCenter(QRectF(rect).center());
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+        p.drawImage(target, image);
+        p.restore();
+        break;
+    }
+    case BitmapMode::bmTile: {
+        if (natural.width() < 1 || natural.height() < 1)
+            break;
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+        for (double y = rect.top(); y < rect.top() + rect.height(); y += natural.height())
+            for (double x = rect.left(); x < rect.left() + rect.width(); x += natural.width())
+                p.drawImage(QRectF(QPointF(x, y), natural), image);
+        p.restore();
+        break;
+    }
+    }
+}
+
+void PaintTextCells(const DiagramControl& control, const QRectF& captionRect, PaintContext& context)
+{
+    const QRectF own = context.CanvasRect(control.Bounds());
+    for (size_t i = 0; i < control.TextCells.size(); ++i) {
+        const TTextCell& cell = control.TextCells[i];
+        if (!cell.Text.isEmpty())
+            PaintCellText(cell, i == 0 ? captionRect : own, context);
+    }
+}
+
+void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& context)
+{
+    QFont font(cell.Font.Name);
+    // Font sizes are points at the 96 pixels per inch of the surface at 100 %.
+    font.setPixelSize(std::max(1, CanvasEdge(cell.Font.Size * 96.0 / 72.0 * context.Scale())));
+    font.setBold(cell.Font.Style & fsBold);
+    font.setItalic(cell.Font.Style & fsItalic);
+    font.setUnderline(cell.Font.Style & fsUnderline);
+    font.setStrikeOut(cell.Font.Style & fsStrikeOut);
+    if (!context.options().AntialiasText)
+        font.setStyleStrategy(QFont::NoAntialias);
+    int flags = 0;
+    switch (cell.Alignment) {
+    case CellAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
+    case CellAlignment::taCenter: flags |= Qt::AlignHCenter; break;
+    case CellAlignment::taRightJustify: flags |= Qt::AlignRight; break;
+    }
+    switch (cell.VertAlign) {
+    case CellVertAlignment::vaTop: flags |= Qt::AlignTop; break;
+    case CellVertAlignment::vaCenter: flags |= Qt::AlignVCenter; break;
+    case CellVertAlignment::vaBottom: flags |= Qt::AlignBottom; break;
+    }
+    if (cell.WordWrap)
+        flags |= Qt::TextWordWrap;
+    if (!cell.Clip)
+        flags |= Qt::TextDontClip;
+    QPainter& p = context.painter();
+    p.setFont(font);
+    p.setPen(PaintColor(cell.Font.Color));
+    p.drawText(rect, flags, cell.Text);
+}
+
+std::vector<QRect> SelectionHandleRects(const DiagramControl& control, const PaintContext& context)
+{
+    std::vector<QPointF> points;
+    if (control.IsLine()) {
+        const auto& line = static_cast<const DiagramLine&>(control);
+        points = {context.PixelCentre(line.FirstPoint()), context.PixelCentre(line.SecondPoint())};
+    } else {
+        const QRectF r = context.CanvasRect(control.Bounds());
+        const double cx = r.center().x(), cy = r.center().y();
+        // Keys 1 to 8 clockwise from the top-left corner: odd keys the corners, even keys the
+        // middles of the sides.
+        const QPointF byKey[8] = {r.topLeft(), {cx, r.top()}, r.topRight(), {r.right(), cy},
+                                  r.bottomRight(), {cx, r.bottom()}, r.bottomLeft(), {r.left(), cy}};
+        for (int key = 1; key <= 8; ++key)
+            if (control.IsStretchHandleVisible(key))
+                points.push_back(byKey[key - 1]);
+    }
+    std::vector<QRect> rects;
+    for (const QPointF& pt : points)
+        rects.emplace_back(CanvasEdge(pt.x()) - kHandleSize / 2, CanvasEdge(pt.y()) - kHandleSize / 2, kHandleSize, kHandleSize);
+    return rects;
+}
+
+} // namespace pw
