@@ -1,0 +1,239 @@
+#include "codegen/Declarations.h"
+
+#include "codegen/GeneratedFile.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/ScreenTables.h"
+#include "model/DisplayObjects.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+
+#include <algorithm>
+
+namespace pw {
+
+QString ObjectTypeText(int language, int code)
+{
+    const KindNames& names = KindNamesOf(code);
+    const QString type = QString::fromLatin1(names.TypeName);
+    switch (language) {
+    case LanguageC: return (QStringLiteral("  ") + type).leftJustified(names.CTypeWidth, u' ');
+    case LanguagePascal: return QStringLiteral(" : ") + type;
+    case LanguageBasic: return QStringLiteral(" as ") + type;
+    default: return {};
+    }
+}
+
+bool HasCaptionArray(const DisplayObject& object)
+{
+    return dynamic_cast<const TDgrTextBlock*>(&object.control()) != nullptr;
+}
+
+static QString CaptionOf(const DisplayObject& object)
+{
+    const auto* text = dynamic_cast<const TDgrTextBlock*>(&object.control());
+    return text ? text->Caption() : QString();
+}
+
+int CaptionBufferLength(const DisplayObject& object)
+{
+    const auto* text = dynamic_cast<const TDgrTextBlock*>(&object.control());
+    if (!text)
+        return 0;
+    return std::max(text->MaxLength(), int(text->Caption().size()));
+}
+
+void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& screenName,
+                         const DisplayObject& object, int order)
+{
+    switch (object.Kind()) {
+    case ObjectKind::Button:
+    case ObjectKind::ButtonRound:
+    case ObjectKind::Box:
+    case ObjectKind::BoxRound:
+    case ObjectKind::Circle:
+    case ObjectKind::Image:
+    case ObjectKind::CircleButton:
+    case ObjectKind::Label:
+    case ObjectKind::Line:
+        if (g.Writers.WriteConstObjectRow)
+            g.Writers.WriteConstObjectRow(file, g, screenName, object, order);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// The caption qualifier of an object in constant form.
+QString CaptionQualifier(const GeneratorState& g, bool constant)
+{
+    if (!constant)
+        return {};
+    const bool far = g.FarArchitecture();
+    switch (g.Language()) {
+    case LanguageC: return far ? QStringLiteral("const far ") : QStringLiteral("const ");
+    case LanguagePascal: return far ? QStringLiteral(" code; far;") : QStringLiteral(" code;");
+    default: return far ? QStringLiteral(" code far") : QStringLiteral(" code");
+    }
+}
+
+void WriteCDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObject& object, const QString& screenName,
+                       int order, const QString& prefix)
+{
+    const QString name = object.control().Name;
+    const bool constant = IsObjectStatic(&object);
+    const QString type = ObjectTypeText(LanguageC, ObjectKindCodeOf(object));
+    if (constant && prefix.isEmpty()) {
+        file.WriteLine(prefix + type + name + QStringLiteral(" = "));
+        WriteConstObjectRow(file, g, screenName, object, order);
+    } else {
+        file.WriteLine(prefix + type + name + u';');
+    }
+    if (!prefix.isEmpty() || !HasCaptionArray(object))
+        return;
+    const QString k = CaptionQualifier(g, constant);
+    const QString caption = CaptionOf(object);
+    if (object.Kind() == ObjectKind::ProgressBar) {
+        const auto& bar = static_cast<const TDgrProgressBar&>(object.control());
+        if (bar.ShowPercentage())
+            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = \"") + caption.chopped(caption.isEmpty() ? 0 : 1)
+                           + QStringLiteral("\\%\";"));
+        else
+            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ")
+                           + QuoteStringLiteral(LanguageC, caption) + u';');
+    } else {
+        file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[")
+                       + QString::number(CaptionBufferLength(object) + 1) + QStringLiteral("] = ")
+                       + QuoteStringLiteral(LanguageC, caption) + u';');
+    }
+    file.WriteLine({});
+}
+
+// Pascal and Basic: the same statements, "var"/"dim", ":"/"as" and the statement ends apart.
+void WritePascalBasicDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObject& object,
+                                 const QString& screenName, int order)
+{
+    const int language = g.Language();
+    const bool pascal = language == LanguagePascal;
+    const QString end = pascal ? QStringLiteral(";") : QString();
+    const QString name = object.control().Name;
+    const bool constant = IsObjectStatic(&object);
+    const bool captioned = HasCaptionArray(object);
+    const QString type = ObjectTypeText(language, ObjectKindCodeOf(object));
+    const QString stringOf = pascal ? QStringLiteral("_Caption : string[") : QStringLiteral("_Caption as string[");
+    const int length = object.Kind() == ObjectKind::ProgressBar ? 5 : std::max(1, CaptionBufferLength(object));
+    if (constant) {
+        if (captioned)
+            file.WriteLine(QStringLiteral("    const ") + name + stringOf + QString::number(length) + QStringLiteral("] = ")
+                           + QuoteStringLiteral(language, CaptionOf(object)) + end + CaptionQualifier(g, true));
+        file.WriteLine(QStringLiteral("    const ") + name + type + QStringLiteral(" = "));
+        WriteConstObjectRow(file, g, screenName, object, order);
+    } else {
+        file.WriteLine((pascal ? QStringLiteral("var ") : QStringLiteral("dim ")) + name + type + end);
+        if (captioned)
+            file.WriteLine(QStringLiteral("    ") + name + stringOf + QString::number(length) + u']' + end);
+    }
+    if (captioned)
+        file.WriteLine({});
+}
+
+} // namespace
+
+void WriteObjectDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObject& object,
+                            const QString& screenName, int order, const QString& prefix)
+{
+    switch (g.Language()) {
+    case LanguageC: WriteCDeclaration(file, g, object, screenName, order, prefix); break;
+    case LanguagePascal:
+    case LanguageBasic: WritePascalBasicDeclaration(file, g, object, screenName, order); break;
+    default: break;
+    }
+}
+
+void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScreen* screen, const QString& affix)
+{
+    const bool blank = affix.trimmed().isEmpty();
+    const QString& name = screen->Name;
+    const bool far = g.FarArchitecture();
+    switch (g.Language()) {
+    case LanguageC:
+        if (!screen->StaticScreen)
+            file.WriteLine(affix + QStringLiteral("  TScreen                ") + name + u';');
+        else if (!blank)
+            file.WriteLine(affix + QStringLiteral("  TCScreen                ") + name + u';');
+        else {
+            file.WriteLine(affix + QStringLiteral("  TCScreen                ") + name + u'=');
+            WriteConstScreenRow(file, g, screen);
+        }
+        break;
+    case LanguagePascal:
+        if (!screen->StaticScreen)
+            file.WriteLine(QStringLiteral("var ") + name + QStringLiteral("           : TScreen;") + affix);
+        else if (!blank)
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen;")
+                           + (far ? QStringLiteral(" code; far; ") : QStringLiteral(" code; ")) + affix);
+        else {
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen ="));
+            WriteConstScreenRow(file, g, screen);
+        }
+        break;
+    case LanguageBasic:
+        if (!screen->StaticScreen)
+            file.WriteLine(QStringLiteral("dim ") + name + QStringLiteral("           as TScreen") + affix);
+        else if (!blank)
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen")
+                           + (far ? QStringLiteral(" code far ") : QStringLiteral(" code ")) + affix);
+        else {
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen ="));
+            WriteConstScreenRow(file, g, screen);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteScreenDeclarations(GeneratedFile& file, GeneratorState& g, const QString& suffix)
+{
+    for (const TMyScreen* screen : g.Screens)
+        WriteScreenDeclaration(file, g, screen, suffix);
+}
+
+void WriteObjectDeclarations(GeneratedFile& file, GeneratorState& g, const QString& prefix)
+{
+    const int language = g.Language();
+    const bool pascalOrBasic = language == LanguagePascal || language == LanguageBasic;
+    for (const TMyScreen* screen : g.Screens) {
+        const std::vector<ScreenObject> objects = ScreenObjects(screen);
+        const ScreenArrays arrays = ScreenArraysOf(g, screen, objects);
+        if (pascalOrBasic)
+            WriteScreenArrayForwards(file, g, arrays);
+        WriteScreenDeclaration(file, g, screen, prefix);
+        for (const ScreenObject& o : objects)
+            WriteObjectDeclaration(file, g, *o.Object, screen->Name, o.Order, prefix);
+        WriteScreenObjectArrays(file, g, arrays, prefix);
+        file.WriteLine({});
+        file.WriteLine({});
+    }
+    if (pascalOrBasic && g.HasStaticScreens) {
+        WriteScreenTables(file, g);
+        file.WriteLine({});
+    }
+    if (g.HasStaticScreens) {
+        switch (language) {
+        case LanguageC: file.WriteLine(prefix + QStringLiteral("  TMyScreen        CurrentMyScreen;")); break;
+        case LanguagePascal: file.WriteLine(QStringLiteral("var CurrentMyScreen : TMyScreen;")); break;
+        case LanguageBasic: file.WriteLine(QStringLiteral("dim CurrentMyScreen as TMyScreen")); break;
+        default: break;
+        }
+    }
+    if (language == LanguagePascal)
+        file.WriteLine(QStringLiteral("implementation"));
+    else if (language == LanguageBasic)
+        file.WriteLine(QStringLiteral("implements"));
+    file.WriteLine({});
+    g.runtime().WriteInitializeTouchPanel(file, g, prefix);
+}
+
+} // namespace pw

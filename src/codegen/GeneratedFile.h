@@ -1,0 +1,34 @@
+#pragma once
+// A generated source file being written: Windows-1252, every line ended by CR LF, each write
+// checked. A failure (the file cannot be created, a write or the final flush fails, a character
+// the code page cannot hold) throws FileError naming the file; what was written before stays.
+#include <QFile>
+#include <QString>
+
+namespace pw {
+
+class GeneratedFile {
+public:
+    // Creates the file, or empties an existing one. Throws FileError when it cannot be opened.
+    explicit GeneratedFile(const QString& path);
+    // Closes without checking: a file left open by an error is abandoned as it stands.
+    ~GeneratedFile();
+    GeneratedFile(const GeneratedFile&) = delete;
+    GeneratedFile& operator=(const GeneratedFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    // One line (an empty text gives an empty line).
+    void WriteLine(const QString& line);
+    GeneratedFile& operator<<(const QString& line) { WriteLine(line); return *this; }
+    // Flushes and closes; throws FileError when the data could not be written.
+    void Close();
+
+private:
+    [[noreturn]] void Fail(const QString& what);
+    QString m_path;
+    QFile m_file;
+    QByteArray m_bytes;
+    int m_lineNumber = 0;
+};
+
+} // namespace pw

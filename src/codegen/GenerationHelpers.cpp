@@ -1,0 +1,331 @@
+#include "codegen/GenerationHelpers.h"
+
+#include "codegen/GeneratedFile.h"
+#include "model/DisplayObjects.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace pw {
+
+// ----- screens -----------------------------------------------------------------------------------
+
+int GetScreenID(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen)
+{
+    int index = 0;
+    for (const TMyScreen* s : screens) {
+        if (s == screen)
+            break;
+        if (s->StaticScreen == screen->StaticScreen)
+            ++index;
+    }
+    return screen->StaticScreen ? 0x8000 + index : index;
+}
+
+int GetScreenIndex(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen)
+{
+    const auto it = std::find(screens.begin(), screens.end(), screen);
+    return it == screens.end() ? -1 : int(it - screens.begin());
+}
+
+std::vector<ScreenObject> ScreenObjects(const TMyScreen* screen)
+{
+    std::vector<ScreenObject> objects;
+    if (!screen || !screen->Diagram)
+        return objects;
+    const Diagram& diagram = *screen->Diagram;
+    objects.reserve(size_t(diagram.ControlCount()));
+    for (int i = 0, n = diagram.ControlCount(); i < n; ++i) {
+        const DisplayObject* object = KnownObject(diagram.Control(i));
+        if (!object)
+            continue;
+        objects.push_back({object, ObjectKindCodeOf(*object), int(objects.size())});
+    }
+    return objects;
+}
+
+int CountScreenObjectsOfKind(const TMyScreen* screen, int code)
+{
+    if (!IsKnownKindCode(code) || !screen || !screen->Diagram)
+        return 0;
+    int count = 0;
+    for (int i = 0, n = screen->Diagram->ControlCount(); i < n; ++i) {
+        if (ObjectKindCodeOf(screen->Diagram->Control(i)) == code)
+            ++count;
+    }
+    return count;
+}
+
+int CountScreenObjects(const TMyScreen* screen)
+{
+    if (!screen || !screen->Diagram)
+        return 0;
+    int count = 0;
+    for (int i = 0, n = screen->Diagram->ControlCount(); i < n; ++i) {
+        if (ObjectKindCodeOf(screen->Diagram->Control(i)) != kcNone)
+            ++count;
+    }
+    return count;
+}
+
+int MaxObjectsPerScreen(int language)
+{
+    return language == LanguageC ? 256 : 255;
+}
+
+// ----- names and types ---------------------------------------------------------------------------
+
+QString GetConstTextInfix(TArhitecture architecture, bool constantForm)
+{
+    if (!constantForm || architecture == _arPIC32 || architecture == _arARM || architecture == _arARM_ST)
+        return {};
+    return QStringLiteral("Const_");
+}
+
+bool NeedsTextAlignType(KindSet used)
+{
+    for (int code : {1, 2, 3, 4, 11, 12, 21, 22}) {
+        if (HasKind(used, code))
+            return true;
+    }
+    return false;
+}
+
+QString PadName22(const QString& text)
+{
+    return text.leftJustified(22, u' ');
+}
+
+QString GetCoordTypeName(int language, int displayWidth, int displayHeight)
+{
+    const bool wide = displayWidth >= 256 || displayHeight >= 256;
+    switch (language) {
+    case LanguageC: return wide ? QStringLiteral("unsigned int") : QStringLiteral("char        ");
+    case LanguagePascal:
+    case LanguageBasic: return wide ? QStringLiteral("word") : QStringLiteral("byte");
+    default: return {};
+    }
+}
+
+QString GetCoordTypeName(const GeneratorState& g)
+{
+    return GetCoordTypeName(g.Language(), g.settings().DisplayWidth, g.settings().DisplayHeight);
+}
+
+namespace {
+
+bool IsControlCharacter(QChar c)
+{
+    return c.unicode() < 32 || c.unicode() == 127;
+}
+
+QString QuoteC(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    out += u'"';
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '?': out += QLatin1String("\\?"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (IsControlCharacter(c))
+                out += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+// Pascal and Basic have no escapes in their literals: the language's quote (and any control
+// character, which would break the generated line) is joined to the quoted runs as Chr(n). The
+// layout of the joins is the established one: "it's" gives 'it' + Chr(39) + 's', a text of one
+// quote gives Chr(39) + '' and a text ending in a quote gets no closing quote.
+QString QuoteWithChr(const QString& text, QChar quote)
+{
+    const auto special = [quote](QChar c) { return c == quote || IsControlCharacter(c); };
+    const auto chr = [](QChar c) { return QStringLiteral("Chr(%1)").arg(c.unicode()); };
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + 8);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const bool nextIsSpecial = i + 1 < n && special(text[i + 1]);
+        if (special(c)) {
+            if (i > 0 && i == n - 1)
+                out += chr(c);
+            else
+                out += chr(c) + QStringLiteral(" + ") + (nextIsSpecial ? QString() : QString(quote));
+        } else {
+            out += c;
+            if (nextIsSpecial)
+                out += quote + QStringLiteral(" + ");
+        }
+    }
+    const bool startsSpecial = n > 0 && special(text[0]);
+    const bool endsWithChr = n > 1 && special(text[n - 1]);
+    if (!startsSpecial)
+        out.prepend(quote);
+    if (!endsWithChr)
+        out += quote;
+    return out;
+}
+
+} // namespace
+
+QString QuoteStringLiteral(int language, const QString& text)
+{
+    switch (language) {
+    case LanguageC: return QuoteC(text);
+    case LanguagePascal: return QuoteWithChr(text, u'\'');
+    case LanguageBasic: return QuoteWithChr(text, u'"');
+    default: return text;
+    }
+}
+
+bool IsObjectStatic(const DisplayObject* object)
+{
+    if (!object)
+        return false;
+    switch (object->Kind()) {
+    case ObjectKind::CheckBox:
+    case ObjectKind::RadioButton:
+    case ObjectKind::ProgressBar: return false;
+    default: return object->Static_;
+    }
+}
+
+bool IsObjectStatic(const DiagramControl* control)
+{
+    return IsObjectStatic(KnownObject(control));
+}
+
+QString GetFontStyleName(int style)
+{
+    static const char* const names[16] = {
+        "", "Bold", "Italic", "BoldItalic", "UnderLine", "BoldUnderLine", "ItalicUnderLine",
+        "BoldItalicUnderLine", "StrikeOut", "BoldStrike", "ItalicStrikeOut", "BoldItalicStrike",
+        "UnderLineStrike", "BoldUnderLineStrike", "ItalicUnderLineStrike", "BoldItalicUnderLineStrike",
+    };
+    if (style < 1 || style > 15)
+        return {};
+    return QString::fromLatin1(names[style]);
+}
+
+// ----- character ranges ---------------------------------------------------------------------------
+
+namespace {
+
+const TDgrTextBlock* CaptionedObject(const DiagramControl* control)
+{
+    return control && !control->IsGroup() ? dynamic_cast<const TDgrTextBlock*>(control) : nullptr;
+}
+
+} // namespace
+
+bool GetObjectCharRange(const DiagramControl* control, int& first, int& last)
+{
+    const TDgrTextBlock* text = CaptionedObject(control);
+    first = text ? text->StartChar : 0;
+    last = text ? text->EndChar : 0;
+    return text != nullptr;
+}
+
+bool SetObjectCharRange(DiagramControl* control, int first, int last)
+{
+    auto* text = control && !control->IsGroup() ? dynamic_cast<TDgrTextBlock*>(control) : nullptr;
+    if (!text)
+        return false;
+    text->StartChar = first;
+    text->EndChar = last;
+    return true;
+}
+
+bool CaptionFontRange(const DiagramControl* control, FontCharRange& range)
+{
+    const TDgrTextBlock* text = CaptionedObject(control);
+    if (!text)
+        return false;
+    const DiagramFont font = text->TextCells.empty() ? text->Font : text->TextCells[0].Font;
+    range.FaceName = font.Name;
+    range.Size = font.Size;
+    range.Style = font.Style;
+    range.StartChar = text->StartChar;
+    range.EndChar = text->EndChar;
+    return true;
+}
+
+void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<const DiagramControl*>& captionObjects)
+{
+    for (const DiagramControl* control : captionObjects) {
+        FontCharRange object;
+        if (!CaptionFontRange(control, object))
+            continue;
+        for (FontCharRange& key : keys) {
+            if (key.FaceName != object.FaceName || key.Size != object.Size || key.Style != object.Style)
+                continue;
+            key.StartChar = std::min(key.StartChar, object.StartChar);
+            key.EndChar = std::max(key.EndChar, object.EndChar);
+        }
+    }
+}
+
+// ----- event routines -----------------------------------------------------------------------------
+
+void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external)
+{
+    const int language = g.Language();
+    for (const QString& name : g.HandlerNames) {
+        if (language == LanguagePascal)
+            file.WriteLine(QStringLiteral("procedure ") + name + (external ? QStringLiteral("(); external;") : QStringLiteral("();")));
+        else if (language == LanguageBasic)
+            file.WriteLine(QStringLiteral("sub procedure ") + name + (external ? QStringLiteral("() external") : QStringLiteral("()")));
+    }
+}
+
+QString EventsCodeFilePath(const QString& projectFileName, const QString& compilerName, int language)
+{
+    const QFileInfo info(projectFileName);
+    const QString name = info.completeBaseName();
+    return info.absolutePath() + u'/' + name + QStringLiteral("_Code/") + compilerName + u'/' + name
+           + QStringLiteral("_events_code") + SourceExtensionOf(language);
+}
+
+bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
+                         QStringList& lines)
+{
+    if (language != LanguageBasic)
+        return false;
+    QFile file(eventsFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList text = SplitLines(DecodeCp1252(file.readAll()));
+    const QString head = QStringLiteral("sub procedure ") + routineName;
+    bool inImplementation = false;
+    bool copying = false;
+    for (const QString& line : text) {
+        if (copying) {
+            if (line.toLower().contains(QLatin1String("end sub")))
+                return true;
+            lines.append(line);
+        } else if (!inImplementation) {
+            inImplementation = line.startsWith(QLatin1String("implements"));
+        } else if (line.contains(head)) {
+            copying = true;
+        }
+    }
+    return false;
+}
+
+} // namespace pw

@@ -1,0 +1,116 @@
+#pragma once
+// Small routines the writers of the generated files share: screen identifiers and indexes, per-kind
+// counts and order numbers, the "Const_" infix, the coordinate type, column padding, string
+// literals of the three target languages, the constant-form test, font style names, the character
+// ranges of captioned objects, the event routine declarations and the lookup of a routine in an
+// existing events-code file.
+#include "codegen/GeneratorState.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pw {
+
+class DiagramControl;
+class DisplayObject;
+class GeneratedFile;
+class TMyScreen;
+
+// ----- screens -----------------------------------------------------------------------------------
+
+// The screen's identifier in the generated code: its index among the screens with the same static
+// flag, in project order, with 0x8000 added for a static screen.
+int GetScreenID(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen);
+inline int GetScreenID(const GeneratorState& g, const TMyScreen* screen) { return GetScreenID(g.Screens, screen); }
+// The screen's position in the project's screen list from 0, -1 when it is not there.
+int GetScreenIndex(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen);
+inline int GetScreenIndex(const GeneratorState& g, const TMyScreen* screen) { return GetScreenIndex(g.Screens, screen); }
+
+// One design object of a screen as the generator sees it: the object, its kind code and its order
+// number. Only objects of a known kind take part, so the order numbers of a screen run from 0 to
+// its object count - 1 without a gap (group blocks and other controls are passed over).
+struct ScreenObject {
+    const DisplayObject* Object;
+    int Code;
+    int Order;
+};
+std::vector<ScreenObject> ScreenObjects(const TMyScreen* screen);
+
+// The number of objects of the screen with that kind code; 0 for codes 19, 20 and outside 1..23.
+int CountScreenObjectsOfKind(const TMyScreen* screen, int code);
+// The number of objects of a known kind on the screen.
+int CountScreenObjects(const TMyScreen* screen);
+
+// The largest number of objects one screen may hold in the language: the order numbers must fit
+// the target's byte (256 in C; Pascal and Basic count them in a byte too: 255).
+int MaxObjectsPerScreen(int language);
+
+// ----- names and types ---------------------------------------------------------------------------
+
+// "Const_" for an object in constant form, unless the architecture is PIC32, ARM or ARM_ST.
+QString GetConstTextInfix(TArhitecture architecture, bool constantForm);
+inline QString GetConstTextInfix(const GeneratorState& g, bool constantForm)
+{
+    return GetConstTextInfix(g.Architecture(), constantForm);
+}
+// True when a kind with a TextAlign field (codes 1, 2, 3, 4, 11, 12, 21, 22) is used.
+bool NeedsTextAlignType(KindSet usedObjectsTypes);
+// The text followed by blanks up to 22 characters; a longer text whole.
+QString PadName22(const QString& text);
+// The type of a coordinate: "unsigned int" / "word" when a display side is 256 pixels or more,
+// else "char        " (as wide as "unsigned int") / "byte". Empty for a language of none.
+QString GetCoordTypeName(int language, int displayWidth, int displayHeight);
+QString GetCoordTypeName(const GeneratorState& g);
+
+// The text as a string literal of the language (1 C, 2 Pascal, 3 Basic).
+//   C: the text in double quotes; ", ', ? and \ get a backslash, CR, LF and tab become \r, \n, \t
+//      and every other control character a three-digit octal escape.
+//   Pascal / Basic: the text in single / double quotes; the language's quote and every control
+//      character become Chr(n) joined to the quoted runs with " + " ("it's" gives
+//      'it' + Chr(39) + 's').
+// Characters the code page of the generated files cannot hold are reported when the line is
+// written (GeneratedFile).
+QString QuoteStringLiteral(int language, const QString& text);
+
+// The object's Static_ for the nine kinds with two forms; false for check boxes, radio buttons,
+// progress bars and anything else.
+bool IsObjectStatic(const DisplayObject* object);
+bool IsObjectStatic(const DiagramControl* control);
+
+// "Bold", "Italic", "BoldItalic", ... for the font style bits (bold 1, italic 2, underline 4,
+// strike-out 8); empty for 0 and for values outside 1 to 15.
+QString GetFontStyleName(int style);
+
+// ----- character ranges ---------------------------------------------------------------------------
+
+// The first and last character of a captioned object's font range; false (and 0, 0) for the
+// kinds without a caption.
+bool GetObjectCharRange(const DiagramControl* control, int& first, int& last);
+// Sets a captioned object's range; false for the other kinds.
+bool SetObjectCharRange(DiagramControl* control, int first, int last);
+// The caption font of a captioned object with its range (the range of the object itself).
+bool CaptionFontRange(const DiagramControl* control, FontCharRange& range);
+// Widens the ranges of the font keys: for every captioned object with a range and every key of the
+// same face (case-sensitive), size and style, the key's range becomes the lowest start and the
+// highest end of the two. Only the keys change; the objects keep their own ranges.
+void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<const DiagramControl*>& captionObjects);
+
+// ----- event routines -----------------------------------------------------------------------------
+
+// One declaration per event routine name: Pascal "procedure X();" ("procedure X(); external;"),
+// Basic "sub procedure X()" ("sub procedure X() external"); nothing for C.
+void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external);
+
+// The events-code file of the project in the code folder of the compiler (box text) for the
+// language: <project folder>/<name>_Code/<compiler>/<name>_events_code<extension>.
+QString EventsCodeFilePath(const QString& projectFileName, const QString& compilerName, int language);
+// Looks up the routine "sub procedure " + routineName in a Basic events-code file (after the line
+// beginning "implements") and appends its body lines, up to the line holding "end sub" (any case),
+// to lines. True when a whole routine was copied. C and Pascal files are not searched (false), nor
+// is a missing file. Lines read before the end of a routine cut off by the end of the file stay
+// appended.
+bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
+                         QStringList& lines);
+
+} // namespace pw

@@ -1,0 +1,255 @@
+#include "codegen/GenerationRun.h"
+
+#include "codegen/GenerationHelpers.h"
+#include "codegen/ObjectsFile.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+#include "platform/FileError.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace pw {
+
+QString ProjectNameOf(const QString& projectFileName)
+{
+    return QFileInfo(projectFileName).completeBaseName();
+}
+
+QString CodeFolderOf(const QString& projectFileName, const QString& compilerName)
+{
+    const QFileInfo info(projectFileName);
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + compilerName + u'/';
+}
+
+namespace {
+
+void TakeProjectNames(GeneratorState& g, const GenerationProject& project)
+{
+    g.ProjectFileName = project.ProjectFileName();
+    g.ProjectName = ProjectNameOf(g.ProjectFileName);
+    g.OutputFolder = CodeFolderOf(g.ProjectFileName, project.Settings().CompilerCB);
+}
+
+void TakeInputs(GeneratorState& g, const GenerationProject& project)
+{
+    g.Project = &project;
+    g.SettingsStore = &project.Settings();
+    g.Screens = project.Screens();
+    g.HandlerNames = project.HandlerNames();
+    TakeProjectNames(g, project);
+}
+
+[[noreturn]] void Refuse(const QString& message)
+{
+    throw FileError(message);
+}
+
+void CheckLanguage(const GeneratorState& g)
+{
+    const int language = g.Language();
+    if (language < LanguageC || language > LanguageBasic)
+        Refuse(QStringLiteral("No code was generated: the project settings name no compiler of the C, "
+                              "Pascal or Basic family."));
+}
+
+// The order number of an object is a byte on the target and the screen drawing walks the numbers
+// 0..n-1, so a screen may not hold more objects than one byte can number.
+void CheckObjectCounts(const GeneratorState& g)
+{
+    const int limit = MaxObjectsPerScreen(g.Language());
+    for (const TMyScreen* screen : g.Screens) {
+        const int count = CountScreenObjects(screen);
+        if (count > limit)
+            Refuse(QStringLiteral("No code was generated: the screen \"%1\" holds %2 objects, but the "
+                                  "generated program can number at most %3 objects on one screen.")
+                       .arg(screen->Name)
+                       .arg(count)
+                       .arg(limit));
+    }
+}
+
+void Call(const GeneratorWriters::Step& step, GeneratorState& g)
+{
+    if (step)
+        step(g);
+}
+
+} // namespace
+
+void BeginSave(GeneratorState& g, const GenerationProject& project)
+{
+    TakeProjectNames(g, project);
+    if (const TMyScreen* current = project.CurrentScreen(); current && current->Diagram) {
+        g.GridSizeX = int(std::lround(current->Diagram->Grid.SizeX));
+        g.GridSizeY = int(std::lround(current->Diagram->Grid.SizeY));
+    }
+    g.CompilerIsRecent = IsCompilerRecent(project.Settings());
+    const int language = project.Settings().CompilerKind;
+    g.EventsFileExisted = QFileInfo::exists(g.OutputFolder + g.ProjectName + QStringLiteral("_events_code")
+                                            + SourceExtensionOf(language));
+    for (QString& name : g.HitLoopNames)
+        name.clear();
+}
+
+void GenerateCode(GeneratorState& g, const GenerationProject& project)
+{
+    TakeInputs(g, project);
+    g.ResetRunState();
+    CheckLanguage(g);
+    CheckObjectCounts(g);
+
+    PrepareCodeFolder(g);                                         // 1
+    FillUsedObjectsTypes(g);                                      // 2
+    g.SpiPrefix = g.settings().IsSpiController() ? QStringLiteral("SPI_") : QString();  // 3
+    MakeGenerationTimestamp(g);                                   // 4
+    Call(g.Writers.CollectProjectImages, g);                      // 5
+    SetControllerNames(g);                                        // 6
+
+    const int family = g.settings().GetControllerLibrary();       // 7
+    if (g.Language() == LanguageC && (family == 2 || family == 5))
+        CopyControllerHeader(g);
+    Call(g.Writers.GenerateResources, g);
+    GenerateObjectsFile(g);
+    Call(g.Writers.GenerateDriver, g);
+    Call(g.Writers.GenerateEventsCode, g);
+    Call(g.Writers.GenerateMain, g);
+    Call(g.Writers.GenerateCompilerProject, g);
+
+    WriteCaretFile(g, project.CaretLine(), project.CaretColumn()); // 8
+    g.ProjectImages.reset();                                      // 9
+    if (g.settings().cbGenerate_CFG)                              // 10
+        Call(g.Writers.GenerateMcuConfigFile, g);
+    project.ShowGeneratedFiles();                                 // 11
+    ++g.GenerationCount;                                          // 12
+    project.UpdateLocateResourceButton(QFileInfo::exists(BinaryResourceFilePath(g)));  // 13
+}
+
+QString CreateOutputFile(const GeneratorState& g, const QString& suffix)
+{
+    return g.OutputFolder + g.ProjectName + suffix;
+}
+
+void PrepareCodeFolder(const GeneratorState& g)
+{
+    QDir().mkpath(g.OutputFolder);
+}
+
+QString ControllerHeaderName(bool spiController)
+{
+    return spiController ? QStringLiteral("__SPIT6963C.h") : QStringLiteral("__T6963C.h");
+}
+
+void CopyControllerHeader(const GeneratorState& g)
+{
+    const QString name = ControllerHeaderName(g.settings().IsSpiController());
+    const QString source = FindDataFile(QStringLiteral("Resources/") + name);
+    const QString target = g.OutputFolder + name;
+    const auto fail = [&](const QString& reason) {
+        throw FileError(QStringLiteral("Cannot copy the controller header \"%1\" into the code folder: %2")
+                            .arg(name, reason));
+    };
+    if (source.isEmpty())
+        fail(QStringLiteral("the program's Resources folder has no such file."));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        fail(in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+        fail(out.errorString());
+    out.close();
+}
+
+void MakeGenerationTimestamp(GeneratorState& g, const QDateTime& now)
+{
+    const QLocale locale = QLocale::system();
+    g.GenerationDate = locale.toString(now.date(), QLocale::ShortFormat);
+    g.GenerationTime = locale.toString(now.time(), QLocale::LongFormat);
+}
+
+QString CaretFilePath(const GeneratorState& g)
+{
+    return g.OutputFolder + g.ProjectName + QStringLiteral("_events_code.ini");
+}
+
+void WriteCaretFile(const GeneratorState& g, int line, int column)
+{
+    const QString path = CaretFilePath(g);
+    IniFile ini(path);
+    ini.EraseSection(QStringLiteral("POSITION"));
+    ini.WriteInteger(QStringLiteral("POSITION"), QStringLiteral("Line"), line);
+    ini.WriteInteger(QStringLiteral("POSITION"), QStringLiteral("Column"), column);
+    ini.Save(path);
+}
+
+QString BinaryResourceFilePath(const GeneratorState& g)
+{
+    return g.OutputFolder + (g.ProjectName + QStringLiteral("_resources")).left(8) + QStringLiteral(".RES");
+}
+
+// ----- compiler version ---------------------------------------------------------------------------
+
+QString CompilerExecutableName(const QString& compilerName)
+{
+    static const char* const families[] = {"quillC", "quillPascal", "quillBasic"};
+    static const char* const architectures[] = {"PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM"};
+    for (const char* family : families) {
+        for (const char* arch : architectures) {
+            const QString name = QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(arch));
+            if (name.compare(compilerName, Qt::CaseInsensitive) == 0)
+                return QString(compilerName).remove(compilerName.indexOf(QLatin1String("for "), 0, Qt::CaseInsensitive), 4);
+        }
+    }
+    return {};
+}
+
+QString ReadExecutableVersion(const QString& path)
+{
+    // The fixed file information of a version resource starts with the signature 0xFEEF04BD,
+    // followed by the structure version and the two words of the file version.
+    constexpr qint64 kMaxExecutableSize = 256ll * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxExecutableSize)
+        return {};
+    const QByteArray bytes = file.readAll();
+    static const QByteArray signature("\xBD\x04\xEF\xFE", 4);
+    const qsizetype at = bytes.indexOf(signature);
+    if (at < 0 || at + 16 > bytes.size())
+        return {};
+    const auto word32 = [&bytes](qsizetype i) {
+        return quint32(quint8(bytes[i])) | quint32(quint8(bytes[i + 1])) << 8 | quint32(quint8(bytes[i + 2])) << 16
+               | quint32(quint8(bytes[i + 3])) << 24;
+    };
+    const quint32 ms = word32(at + 8);
+    const quint32 ls = word32(at + 12);
+    return QStringLiteral("%1.%2.%3.%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF);
+}
+
+QString GetCompilerVersion(const QString& compilerName)
+{
+    const QString exeName = CompilerExecutableName(compilerName);
+    if (exeName.isEmpty())
+        return {};
+    const std::optional<QString> folder = RegReadValue({RegRoot::LocalMachine, RegRoot::CurrentUser},
+                                                       QStringLiteral("Software\\Tessellon\\") + compilerName);
+    if (!folder || folder->isEmpty())
+        return {};
+    const QString exe = FindCaseInsensitive(NormalizeStoredPath(*folder), exeName + QStringLiteral(".exe"));
+    return exe.isEmpty() ? QString() : ReadExecutableVersion(exe);
+}
+
+bool IsCompilerRecent(const ProjectSettings& settings)
+{
+    return IsCompilerVersionRecent(GetCompilerVersion(settings.CompilerCB), settings.Arhitecture);
+}
+
+} // namespace pw

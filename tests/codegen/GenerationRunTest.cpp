@@ -1,0 +1,285 @@
+// The generation run: its steps and their order, the caret file and the counter, the refusals
+// (no language, too many objects on a screen), the controller header, and what a failure leaves.
+#include "FixtureProjects.h"
+
+#include "codegen/Declarations.h"
+#include "codegen/GeneratedFile.h"
+#include "codegen/ObjectsFile.h"
+#include "platform/FileError.h"
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+struct RecordingProject : ProjectSnapshot {
+    mutable int Shown = 0;
+    mutable std::vector<bool> LocateStates;
+    void ShowGeneratedFiles() const override { ++Shown; }
+    void UpdateLocateResourceButton(bool exists) const override { LocateStates.push_back(exists); }
+};
+
+// A project in a temporary folder, with every later writer recording that it ran.
+struct RunFixture {
+    QTemporaryDir Dir;
+    TestProject P;
+    RecordingProject Project;
+    GeneratorState G;
+    QStringList Steps;
+
+    explicit RunFixture(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"))
+        : P(language, _arPIC, controller, 240, 128)
+    {
+        BuildMixedProject(P);
+        Sync();
+        const auto step = [this](const char* name) {
+            return [this, name](GeneratorState&) { Steps << QString::fromLatin1(name); };
+        };
+        G.Writers.CollectProjectImages = step("images");
+        G.Writers.GenerateResources = [this](GeneratorState& g) {
+            Steps << "resources";
+            GeneratedFile f(g.OutputFolder + g.ProjectName + "_resources.txt");
+            f.WriteLine("fonts");
+            f.Close();
+        };
+        G.Writers.GenerateDriver = [this](GeneratorState& g) {
+            Steps << (QFileInfo::exists(g.OutputFolder + g.ProjectName + "_objects" + SourceExtensionOf(g.Language()).replace(".c", ".h"))
+                          ? "driver after objects"
+                          : "driver");
+        };
+        G.Writers.GenerateEventsCode = step("events");
+        G.Writers.GenerateMain = step("main");
+        G.Writers.GenerateCompilerProject = step("compiler project");
+        G.Writers.GenerateMcuConfigFile = step("cfg");
+    }
+
+    void Sync()
+    {
+        static_cast<ProjectSnapshot&>(Project) = P.Snapshot;
+        Project.FileName = Dir.filePath("Demo.pnwrt");
+        Project.Line = 12;
+        Project.Column = 5;
+    }
+
+    QString Folder() const { return Dir.filePath("Demo_Code/") + P.Settings.CompilerCB + u'/'; }
+    QString Caret() const { return Folder() + "Demo_events_code.ini"; }
+
+    void Run()
+    {
+        BeginSave(G, Project);
+        GenerateCode(G, Project);
+    }
+
+    QString RunExpectingError()
+    {
+        try {
+            Run();
+        } catch (const FileError& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "the run did not fail";
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(GenerationRun, StepsRunInOrderAndTheRunIsCounted)
+{
+    RunFixture f;
+    f.P.Settings.cbGenerate_CFG = true;
+    f.Run();
+    EXPECT_EQ(f.Steps, QStringList({"images", "resources", "driver after objects", "events", "main", "compiler project", "cfg"}));
+    EXPECT_EQ(f.G.OutputFolder, f.Folder());
+    EXPECT_TRUE(QFileInfo(f.G.OutputFolder).isAbsolute());
+    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_objects.h"));
+    EXPECT_EQ(f.G.GenerationCount, 1);
+    EXPECT_EQ(f.Project.Shown, 1);
+    EXPECT_EQ(f.Project.LocateStates, std::vector<bool>({false}));
+    EXPECT_EQ(f.G.Names.LibPrefix, "Glcd");
+    EXPECT_FALSE(f.G.GenerationDate.isEmpty());
+    EXPECT_FALSE(f.G.ProjectImages);
+
+    IniFile caret(f.Caret());
+    EXPECT_EQ(caret.ReadInteger("POSITION", "Line", -1), 12);
+    EXPECT_EQ(caret.ReadInteger("POSITION", "Column", -1), 5);
+
+    f.P.Settings.cbGenerate_CFG = false;
+    f.Steps.clear();
+    f.Run();
+    EXPECT_FALSE(f.Steps.contains("cfg"));
+    EXPECT_EQ(f.G.GenerationCount, 2);
+}
+
+TEST(GenerationRun, EachLanguageWritesItsObjectsFileAndNoControllerHeaderOutsideC)
+{
+    for (int language : {LanguagePascal, LanguageBasic}) {
+        RunFixture f(language, "T6963C");
+        f.Run();
+        const QString ext = language == LanguagePascal ? ".qpas" : ".qbas";
+        EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_objects" + ext));
+        EXPECT_FALSE(QFileInfo::exists(f.Folder() + "__T6963C.h"));
+    }
+}
+
+TEST(GenerationRun, ControllerHeaderIsCopiedForTheT6963CFamilies)
+{
+    RunFixture plain(LanguageC, "RA6963");
+    plain.Run();
+    QFile copy(plain.Folder() + "__T6963C.h");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    QFile original(QStringLiteral(PW_DATA_DIR "/Resources/__T6963C.h"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+
+    RunFixture spi(LanguageC, "SPI_T6963C_T6963C");
+    spi.Run();
+    EXPECT_TRUE(QFileInfo::exists(spi.Folder() + "__SPIT6963C.h"));
+    EXPECT_FALSE(QFileInfo::exists(spi.Folder() + "__T6963C.h"));
+    EXPECT_EQ(spi.G.Names.DrawColorName, "SPI_T6963C_WHITE");
+
+    RunFixture ks(LanguageC, "KS0108");
+    ks.Run();
+    EXPECT_FALSE(QFileInfo::exists(ks.Folder() + "__T6963C.h"));
+}
+
+TEST(GenerationRun, AMissingControllerHeaderIsReported)
+{
+    RunFixture f(LanguageC, "T6963C");
+    QTemporaryDir emptyData;
+    const QByteArray saved = qgetenv("PANELWRIGHT_DATA_DIR");
+    qputenv("PANELWRIGHT_DATA_DIR", emptyData.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("PANELWRIGHT_DATA_DIR", saved); });
+    const QString message = f.RunExpectingError();
+    EXPECT_TRUE(message.contains("__T6963C.h")) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+    EXPECT_EQ(f.G.GenerationCount, 0);
+}
+
+TEST(GenerationRun, NoLanguageWritesNothingAndIsNotCounted)
+{
+    RunFixture f(0);
+    const QString message = f.RunExpectingError();
+    EXPECT_TRUE(message.startsWith("No code was generated")) << message.toStdString();
+    EXPECT_TRUE(f.Steps.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
+    EXPECT_EQ(f.G.GenerationCount, 0);
+    EXPECT_EQ(f.Project.Shown, 0);
+}
+
+TEST(GenerationRun, AScreenWithMoreObjectsThanTheTargetCanNumberIsRefused)
+{
+    struct Case { int language; int objects; bool refused; };
+    for (const Case c : {Case{LanguageC, 256, false}, Case{LanguageC, 257, true}, Case{LanguagePascal, 255, false},
+                         Case{LanguagePascal, 256, true}, Case{LanguageBasic, 256, true}}) {
+        RunFixture f(c.language);
+        TMyScreen* crowded = f.P.AddScreen("Crowded");
+        for (int i = 0; i < c.objects; ++i)
+            f.P.Add<TDgrBox>(crowded, QStringLiteral("Box%1").arg(i + 100));
+        f.Sync();
+        if (!c.refused) {
+            EXPECT_NO_THROW(f.Run()) << c.language << " " << c.objects;
+            continue;
+        }
+        const QString message = f.RunExpectingError();
+        EXPECT_TRUE(message.contains("\"Crowded\"")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::number(c.objects)));
+        EXPECT_TRUE(f.Steps.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
+    }
+}
+
+TEST(GenerationRun, AFailedWriteEndsTheRunAndKeepsTheEarlierFiles)
+{
+    RunFixture f;
+    f.G.Writers.GenerateDriver = [](GeneratorState& g) {
+        GeneratedFile driver(g.OutputFolder + g.ProjectName + "_driver.c");
+        driver.WriteLine("// start");
+        throw FileError("Cannot write file \"driver\": disk full");
+    };
+    EXPECT_EQ(f.RunExpectingError(), "Cannot write file \"driver\": disk full");
+    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_resources.txt"));
+    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_objects.h"));
+    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+    EXPECT_EQ(f.Steps, QStringList({"images", "resources"}));
+    EXPECT_EQ(f.G.GenerationCount, 0);
+    EXPECT_EQ(f.Project.Shown, 0);
+}
+
+TEST(GenerationRun, AnObjectsFileThatCannotBeWrittenEndsTheRun)
+{
+    // The objects file lands on a full device: its writes fail, the resources written before stay.
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    RunFixture f;
+    QDir().mkpath(f.Folder());
+    ASSERT_TRUE(QFile::link("/dev/full", f.Folder() + "Demo_objects.h"));
+    const QString message = f.RunExpectingError();
+    EXPECT_TRUE(message.contains("Demo_objects.h")) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_resources.txt"));
+    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+    EXPECT_FALSE(f.Steps.contains("driver") || f.Steps.contains("driver after objects"));
+    EXPECT_EQ(f.G.GenerationCount, 0);
+}
+
+TEST(GenerationRun, ACaptionCharacterOutsideTheCodePageIsReported)
+{
+    RunFixture f;
+    f.P.Add<TDgrLabel>(f.P.Screens.front().get(), "Greek", false, QString::fromUtf8("\u03a9 ohm"));
+    f.Sync();
+    f.G.Writers.GenerateDriver = [](GeneratorState& g) {
+        TakeScreenCensus(g);
+        GeneratedFile driver(g.OutputFolder + g.ProjectName + "_driver.c");
+        WriteObjectDeclarations(driver, g, QString());
+        driver.Close();
+    };
+    const QString message = f.RunExpectingError();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("\u03a9"))) << message.toStdString();
+    EXPECT_TRUE(message.contains("U+03A9"));
+    EXPECT_TRUE(message.contains("Demo_driver.c"));
+    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+}
+
+TEST(GenerationRun, BeginSaveTakesTheGridOfTheCurrentScreen)
+{
+    RunFixture f;
+    TMyScreen* current = f.P.Screens[1].get();
+    current->Diagram->Grid.SizeX = 2.5;
+    current->Diagram->Grid.SizeY = 4.4;
+    f.Project.Current = current;
+    f.G.HitLoopNames[0] = "Buttons";
+    BeginSave(f.G, f.Project);
+    EXPECT_EQ(f.G.GridSizeX, 3);
+    EXPECT_EQ(f.G.GridSizeY, 4);
+    EXPECT_TRUE(f.G.HitLoopNames[0].isEmpty());
+    EXPECT_FALSE(f.G.EventsFileExisted);
+    EXPECT_FALSE(f.G.CompilerIsRecent);   // no compiler installed here
+
+    f.Project.Current = nullptr;          // no current screen: the grid is kept
+    BeginSave(f.G, f.Project);
+    EXPECT_EQ(f.G.GridSizeX, 3);
+
+    QDir().mkpath(f.Folder());
+    WriteTextLines(f.Folder() + "Demo_events_code.c", {"// user code"});
+    BeginSave(f.G, f.Project);
+    EXPECT_TRUE(f.G.EventsFileExisted);
+}
+
+TEST(GeneratedFile, WritesWindows1252WithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.c");
+    GeneratedFile file(path);
+    file.WriteLine(QString::fromUtf8("caf\u00e9 \u20ac"));
+    file.WriteLine({});
+    file.Close();
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("caf\xe9 \x80\r\n\r\n"));
+
+    EXPECT_THROW(GeneratedFile(dir.filePath("missing/folder/x.c")), FileError);
+}
