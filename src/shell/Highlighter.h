@@ -1,0 +1,226 @@
+#pragma once
+// The frame shared by the C, Pascal and Basic highlighters: attributes (colours and font style of
+// one token class, named after their section in the colour scheme files), the line and token
+// protocol that a code view drives, keyword buckets, link recognition inside comments and the
+// loading of the scheme files.
+//
+// A highlighter is a scanner over one line at a time. The only state carried from one line to the
+// next is the range value, which the code view keeps per line and hands back before the next line
+// is scanned. Nothing here knows about widgets; CodeView adapts it to QSyntaxHighlighter.
+#include "platform/ColorText.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace pw {
+
+class Highlighter;
+class IniFile;
+
+// Style bits as the scheme files store them.
+enum HighlighterStyle : int {
+    StyleBold = 1,
+    StyleItalic = 2,
+    StyleUnderline = 4,
+    StyleStrikeOut = 8,
+};
+
+// The colours and font style of one token class. Unset colours (clNone) leave the editor's own.
+class HighlighterAttribute {
+public:
+    const QString& Name() const { return m_name; }
+    int Index() const { return m_index; } // place among the owner's attributes
+    TColor Foreground() const { return m_foreground; }
+    TColor Background() const { return m_background; }
+    int Style() const { return m_style; }
+    void SetForeground(TColor color);
+    void SetBackground(TColor color);
+    void SetStyle(int style);
+
+private:
+    friend class Highlighter;
+    HighlighterAttribute(Highlighter* owner, QString name, int index, int style)
+        : m_owner(owner), m_name(std::move(name)), m_index(index), m_style(style) {}
+    Highlighter* m_owner;
+    QString m_name;
+    int m_index;
+    TColor m_foreground = clNone;
+    TColor m_background = clNone;
+    int m_style;
+};
+
+// One token of a scanned line.
+struct HighlightToken {
+    int start;
+    int length;
+    int kind;                              // the language's token kind as the protocol reports it
+    const HighlighterAttribute* attribute; // never null for the tokens ScanLine returns
+};
+
+// The three link patterns recognised inside comments.
+enum class LinkType { None, Web, Image, ActiveComment };
+
+// Keyword buckets indexed by a word's hash value. Each language computes the hash its own way;
+// a word is compared only with the few keywords of its own bucket.
+class KeywordBuckets {
+public:
+    struct Keyword {
+        QByteArray word; // as listed; case-insensitive languages compare in upper case
+        int tag;         // the language's meaning of the word (plain keyword, asm, end, ...)
+    };
+    explicit KeywordBuckets(int bucketCount) : m_buckets(bucketCount) {}
+    int BucketCount() const { return int(m_buckets.size()); }
+    // Adds a word to the bucket of its hash.
+    void Add(const char* word, int hash, int tag);
+    const std::vector<Keyword>& Bucket(int hash) const { return m_buckets[hash]; }
+    int Count() const;
+
+private:
+    std::vector<std::vector<Keyword>> m_buckets;
+};
+
+class Highlighter : public QObject {
+    Q_OBJECT
+public:
+    ~Highlighter() override;
+
+    // --- attributes and schemes
+    const std::vector<std::unique_ptr<HighlighterAttribute>>& Attributes() const { return m_attributes; }
+    HighlighterAttribute* Attribute(const QString& name) const; // by name, regardless of case
+    // The attribute the editor asks for by index (comment 0, identifier 1, keyword 2, string 3,
+    // space 4, symbol 5, ...); null for indexes the language does not define.
+    HighlighterAttribute* DefaultAttribute(int index) const;
+    // The attribute that shows a token kind as scanned; null for the end of the line.
+    HighlighterAttribute* KindAttribute(int kind) const;
+    // File name of the language's colour scheme ("Whidbey_c.col", ...).
+    virtual QString SchemeFileName() const = 0;
+    // Applies the attributes' sections of a scheme file. A missing or unreadable file changes
+    // nothing and returns false.
+    bool LoadScheme(const QString& path);
+    void ApplyScheme(const IniFile& scheme);
+    // Loads the language's scheme from the program data (user folder first).
+    bool LoadDefaultScheme();
+
+    // Word characters for word selection in the editor: digits, letters, underscore and the
+    // accented letters of the Windows code page.
+    static bool IsWordChar(QChar c);
+
+    // --- the line and token protocol. The text must stay alive until the line has been scanned.
+    void StartLine(QStringView line, int lineNumber);
+    void Next();
+    bool AtEndOfLine() const { return m_tokenKind == m_endOfLineKind; }
+    QStringView TokenText() const { return QStringView(m_text + m_tokenPos, m_run - m_tokenPos); }
+    int TokenPos() const { return m_tokenPos; }
+    int TokenEnd() const { return m_run; }
+    virtual int TokenKind() const { return m_tokenKind; }
+    // Inside assembler code most tokens are shown with the assembler attribute.
+    HighlighterAttribute* TokenAttribute() const
+    {
+        return KindAttribute(ShownAsAssembler() ? m_assemblerKind : m_tokenKind);
+    }
+    int Range() const { return m_range; }
+    void SetRange(int range) { m_range = range; }
+    virtual void ResetRange() = 0;
+    int LineNumber() const { return m_lineNumber; }
+
+    // Scans a whole line that starts in `range`; returns the range at its end. The tokens are
+    // the protocol's tokens in order, the end-of-line token left out.
+    int ScanLine(QStringView line, int range, std::vector<HighlightToken>& tokens, int lineNumber = 0);
+
+signals:
+    // Any attribute changed (also once after a scheme was applied): views repaint.
+    void AttributesChanged();
+
+protected:
+    Highlighter(int endOfLineKind, int assemblerKind, QObject* owner);
+
+    // Registers an attribute, the token kinds it shows and its default-attribute index (-1: none).
+    HighlighterAttribute* AddAttribute(const QString& name, int style, std::initializer_list<int> kinds,
+                                       int defaultIndex = -1);
+    // True when the current token is shown as assembler code (language rules).
+    virtual bool ShownAsAssembler() const = 0;
+
+    // Scans one token from m_run, setting m_tokenKind and moving m_run past it.
+    virtual void ScanToken() = 0;
+    // Language steps between keeping a new line and scanning its first token.
+    virtual void BeforeFirstToken() {}
+
+    // The character at i, or NUL outside the line: scanners never read outside it.
+    char16_t At(int i) const { return unsigned(i) < unsigned(m_length) ? m_text[i] : char16_t(0); }
+    // Index into the 256-entry tables; characters beyond the code page count as byte 255.
+    static int ByteOf(char16_t c) { return c < 256 ? c : 255; }
+    static bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
+    static bool IsLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+    static bool IsHexDigit(char16_t c)
+    {
+        return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    }
+    static char16_t Upper(char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c; }
+    // Identifier characters of all three languages: ASCII digits, letters and the underscore.
+    static bool IsIdentChar(char16_t c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
+    // A 256-entry table of keyword hash values, from the language's value of one byte.
+    template <class Value>
+    static std::array<int, 256> MakeHashTable(Value value)
+    {
+        std::array<int, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = value(char16_t(c));
+        return table;
+    }
+
+    // The keyword hash of the identifier at `start`: the hash values of its characters summed,
+    // of its leading letters only when `lettersOnly`. *length gets the number of characters summed.
+    int HashAt(int start, const std::array<int, 256>& hashes, bool lettersOnly, int* length) const;
+    static int HashOfWord(QStringView word, const std::array<int, 256>& hashes, bool lettersOnly);
+
+    // True when the current token lies in one of the assembler ranges, is not the token that
+    // opened the block and is of none of the kinds that keep their own look there.
+    bool InAssemblerCode(std::initializer_list<int> assemblerRanges, std::initializer_list<int> ownKinds) const;
+
+    // Link recognition, shared by the three languages.
+    LinkType LinkAt(int pos) const;
+    int LinkEnd(int pos) const;
+    // Scans a link token; the three link kinds follow each other from the web link's kind on.
+    void LinkToken(LinkType link, int webLinkKind);
+    // Moves the scan position to the next link start or to the end of the line.
+    void SkipToLink();
+    // The rest of a line comment that a link interrupted: the next link, or the comment up to the
+    // next link; the range becomes `endRange` when the line ends.
+    void LinkedLineComment(int commentKind, int webLinkKind, int endRange);
+
+    // Compares the text at `pos` of length `length` with a keyword.
+    bool KeywordMatches(const QByteArray& keyword, int pos, int length, bool ignoreCase) const;
+
+    // Shared one-token routines.
+    void SpaceRun(int spaceKind);    // characters 1..32 except LF and CR
+    void LineBreak(int spaceKind);   // CR (with a following LF) or LF, one space token
+
+    const char16_t* m_text = u"";
+    int m_length = 0;
+    int m_lineNumber = 0;
+    int m_run = 0;
+    int m_tokenPos = 0;
+    int m_tokenKind;
+    int m_range = 0;
+    bool m_asmStart = false;
+
+private:
+    friend class HighlighterAttribute;
+    void AttributeChanged();
+
+    int m_endOfLineKind;
+    int m_assemblerKind;
+    std::vector<std::unique_ptr<HighlighterAttribute>> m_attributes;
+    std::vector<HighlighterAttribute*> m_kindAttributes;       // by token kind
+    std::array<HighlighterAttribute*, 13> m_defaultAttributes{}; // by default-attribute index
+    int m_batch = 0; // > 0 while a scheme is applied: one notification at the end
+    bool m_changedInBatch = false;
+};
+
+} // namespace pw

@@ -1,0 +1,376 @@
+#include "shell/VbHighlighter.h"
+
+namespace pw {
+
+namespace {
+
+enum KeywordTag { PlainKeyword, RemWord, AsmKeyword, EndKeyword };
+
+const char* const kKeywords[] = {
+    "absolute", "and", "appactivate", "array", "as", "asc", "asm", "at", "atn", "atomic",
+    "attribute", "base", "bdata", "begin", "bit", "boolean", "byref", "byte", "call", "case",
+    "cbool", "cbyte", "ccm", "ccur", "cdbl", "char", "chdir", "chdrive", "chr", "cint", "circle",
+    "clear", "clng", "close", "code", "command", "compact", "compare", "const", "createobject",
+    "csng", "cstr", "curdir", "currency", "cvar", "cverr", "data", "dateadd", "datediff",
+    "datepart", "dateserial", "datevalue", "ddb", "deftype", "dim", "dir", "div", "dma", "do",
+    "doevents", "double", "each", "eio", "else", "empty", "end", "environ", "eof", "eqv", "erase",
+    "exit", "explicit", "extended", "external", "far", "fileattr", "filecopy", "filedatetime",
+    "filelen", "fix", "float", "for", "form", "format", "forward", "freefile", "function", "fv",
+    "get", "getattr", "getobject", "gosub", "goto", "hex", "ics", "idata", "if", "iif", "ilevel",
+    "imp", "implements", "include", "input", "instr", "int", "int64", "integer", "io", "ipmt",
+    "irr", "is", "isarray", "isdate", "isempty", "iserror", "ismissing", "isnull", "isnumeric",
+    "isobject", "iv", "kill", "large", "lbound", "lcase", "ldm", "left", "let", "line", "loc",
+    "lock", "lof", "long", "longint", "longword", "loop", "lset", "mid", "mirr", "mkdir", "mod",
+    "module", "msgbox", "near", "next", "not", "nothing", "now", "nper", "npv", "object", "oct",
+    "on", "option", "or", "org", "pdata", "pmt", "ppmt", "print", "private", "procedure",
+    "program", "property", "pset", "psvmem", "public", "put", "pv", "qbcolor", "raise",
+    "randomize", "rate", "redim", "register", "resume", "return", "rgb", "right", "rmdir", "rnd",
+    "rset", "rx", "sbit", "seek", "select", "sendkeys", "set", "setattr", "sfr", "sgn", "shell",
+    "short", "single", "sln", "small", "space", "spc", "sqr", "static", "step", "stop",
+    "strcomp", "strconv", "string", "structure", "sub", "switch", "syd", "symbol", "system",
+    "tab", "then", "timeserial", "timevalue", "to", "typedef", "typename", "ubound", "ucase",
+    "uint64", "unlock", "until", "val", "variant", "vartype", "version", "volatile", "weekday",
+    "wend", "while", "with", "word", "write", "xdata", "xor", "ydata",
+};
+
+} // namespace
+
+const std::array<int, 256>& TSynVBSyn::Hashes()
+{
+    // Letters alike in either case 1 to 26, the underscore 31, digits nothing.
+    static const std::array<int, 256> hashes = MakeHashTable([](char16_t c) {
+        return IsLetter(c) ? Upper(c) - 'A' + 1 : c == '_' ? 31 : 0;
+    });
+    return hashes;
+}
+
+int TSynVBSyn::HashOf(QStringView word)
+{
+    return HashOfWord(word, Hashes(), false);
+}
+
+const KeywordBuckets& TSynVBSyn::Keywords()
+{
+    static const KeywordBuckets buckets = [] {
+        KeywordBuckets b(BucketCount);
+        for (const char* word : kKeywords) {
+            const QByteArray w(word);
+            const int tag = w == "asm" ? AsmKeyword : w == "end" ? EndKeyword : PlainKeyword;
+            b.Add(word, HashOf(QString::fromLatin1(word)), tag);
+        }
+        b.Add("rem", HashOf(u"rem"), RemWord);
+        return b;
+    }();
+    return buckets;
+}
+
+int TSynVBSyn::KeywordCount()
+{
+    return int(std::size(kKeywords));
+}
+
+TSynVBSyn::TSynVBSyn(QObject* owner)
+    : Highlighter(EndOfLine, Assembler, owner)
+{
+    const int link = StyleItalic | StyleUnderline;
+    m_asm = AddAttribute(QStringLiteral("Assembler"), StyleBold, {Assembler}, 10);
+    m_comment = AddAttribute(QStringLiteral("Comment"), StyleItalic, {Comment}, 0);
+    m_directive = AddAttribute(QStringLiteral("Preprocessor"), StyleItalic, {Directive});
+    m_identifier = AddAttribute(QStringLiteral("Identifier"), 0, {Identifier, Unrecognised}, 1);
+    m_key = AddAttribute(QStringLiteral("Reserved Word"), StyleBold, {Keyword}, 2);
+    m_number = AddAttribute(QStringLiteral("Number"), 0, {Number});
+    m_float = AddAttribute(QStringLiteral("Float"), 0, {Float});
+    m_hex = AddAttribute(QStringLiteral("Hexadecimal"), 0, {Hexadecimal}, 6);
+    m_binary = AddAttribute(QStringLiteral("Binary"), 0, {Binary});
+    m_space = AddAttribute(QStringLiteral("Space"), 0, {Space}, 4);
+    m_string = AddAttribute(QStringLiteral("String"), 0, {String}, 3);
+    m_symbol = AddAttribute(QStringLiteral("Symbol"), 0, {Symbol}, 5);
+    m_label = AddAttribute(QStringLiteral("Label"), 0, {Label}, 7);
+    m_http = AddAttribute(QStringLiteral("Web link"), link, {WebLink}, 9);
+    AddAttribute(QStringLiteral("Image link"), link, {ImageLink}, 11);
+    AddAttribute(QStringLiteral("Active comment"), link, {ActiveComment}, 12);
+    Keywords();
+    Dispatch();
+    m_range = RangeNormal;
+}
+
+bool TSynVBSyn::ShownAsAssembler() const
+{
+    // Links count as assembler code too; the token kind itself stays as scanned.
+    return InAssemblerCode({RangeAsm}, {Comment, EndOfLine, Space, Directive});
+}
+
+const std::array<TSynVBSyn::Proc, 256>& TSynVBSyn::Dispatch()
+{
+    static const std::array<Proc, 256> table = [] {
+        std::array<Proc, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            Proc p = &TSynVBSyn::UnknownProc; // ! ? @ \ ` | ~ and 127 to 255
+            if (c == 0)
+                p = &TSynVBSyn::NullProc;
+            else if (c == '\n' || c == '\r')
+                p = &TSynVBSyn::LineBreakProc;
+            else if (c <= 32)
+                p = &TSynVBSyn::SpaceProc;
+            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+                p = &TSynVBSyn::IdentProc;
+            else if ((c >= '0' && c <= '9') || c == '$')
+                p = &TSynVBSyn::NumberProc;
+            else {
+                switch (c) {
+                case '%': p = &TSynVBSyn::BinaryProc; break;
+                case '#': p = &TSynVBSyn::NumberSignProc; break;
+                case '"': p = &TSynVBSyn::StringProc; break;
+                case '\'': p = &TSynVBSyn::ApostropheProc; break;
+                case ';': p = &TSynVBSyn::SemicolonProc; break;
+                case '<': p = &TSynVBSyn::LowerProc; break;
+                case '>': p = &TSynVBSyn::GreaterProc; break;
+                case '&': case '(': case ')': case '*': case '+': case ',': case '-': case '.':
+                case '/': case ':': case '=': case '[': case ']': case '^': case '{': case '}':
+                    p = &TSynVBSyn::SymbolProc;
+                    break;
+                default: break;
+                }
+            }
+            t[c] = p;
+        }
+        return t;
+    }();
+    return table;
+}
+
+void TSynVBSyn::Dispatched()
+{
+    (this->*Dispatch()[ByteOf(At(m_run))])();
+}
+
+void TSynVBSyn::BeforeFirstToken()
+{
+    // Nothing of the previous line's last token may decide how this line starts.
+    m_tokenKind = Unrecognised;
+}
+
+void TSynVBSyn::ScanToken()
+{
+    // m_tokenKind still holds the previous token's kind here. Once a comment has started, the
+    // rest of the line is comment, searched for links at every character.
+    const int previous = m_tokenKind;
+    const bool afterComment = previous == Comment;
+    const bool afterLink = previous == WebLink || previous == ImageLink || previous == ActiveComment;
+    if (afterComment) {
+        if (const LinkType link = LinkAt(m_run); link != LinkType::None)
+            return LinkToken(link, WebLink);
+    }
+    if ((afterComment || afterLink) && At(m_run) != 0) {
+        m_tokenKind = Comment;
+        ++m_run;
+        return;
+    }
+    Dispatched();
+}
+
+void TSynVBSyn::NullProc()
+{
+    m_tokenKind = EndOfLine;
+}
+
+void TSynVBSyn::LineBreakProc()
+{
+    LineBreak(Space);
+}
+
+void TSynVBSyn::SpaceProc()
+{
+    SpaceRun(Space);
+}
+
+bool TSynVBSyn::EndBefore(int wordStart) const
+{
+    // "end asm": the three characters ending one before the word. A word too near the start of
+    // the line has none.
+    if (wordStart < 4)
+        return false;
+    return Upper(At(wordStart - 4)) == 'E' && Upper(At(wordStart - 3)) == 'N'
+        && Upper(At(wordStart - 2)) == 'D';
+}
+
+void TSynVBSyn::IdentProc()
+{
+    const int start = m_run;
+    int length = 0;
+    const int hash = HashAt(start, Hashes(), false, &length);
+    m_tokenKind = Identifier;
+    if (hash < BucketCount) {
+        for (const auto& keyword : Keywords().Bucket(hash)) {
+            if (!KeywordMatches(keyword.word, start, length, true))
+                continue;
+            switch (keyword.tag) {
+            case RemWord:
+                m_tokenKind = Comment;
+                CommentFrom(start + 1);
+                return;
+            case AsmKeyword:
+                m_tokenKind = Keyword;
+                if (!EndBefore(start)) {
+                    m_range = RangeAsm;
+                    m_asmStart = true;
+                }
+                break;
+            case EndKeyword:
+                m_tokenKind = Keyword;
+                m_range = RangeNormal;
+                break;
+            default:
+                m_tokenKind = Keyword;
+                break;
+            }
+            break;
+        }
+    }
+    m_run = start + length;
+    if (At(m_run) == ':')
+        m_tokenKind = Label; // the colon is the next token
+}
+
+void TSynVBSyn::CommentFrom(int linksFrom)
+{
+    // The comment runs to the end of the line or to a link, searched from `linksFrom` on.
+    ++m_run;
+    while (m_run < linksFrom && At(m_run) != 0)
+        ++m_run;
+    SkipToLink();
+}
+
+void TSynVBSyn::NumberProc()
+{
+    const char16_t first = At(m_run);
+    const auto hexRun = [this] {
+        while (IsHexDigit(At(m_run)) || At(m_run) == 'X' || At(m_run) == 'x')
+            ++m_run;
+    };
+    ++m_run;
+    if (first == '$') {
+        m_tokenKind = Hexadecimal;
+        hexRun();
+        return;
+    }
+    const char16_t second = At(m_run);
+    const char16_t third = At(m_run + 1);
+    if (first == '0' && (second == 'X' || second == 'x') && IsHexDigit(third)) {
+        m_tokenKind = Hexadecimal;
+        hexRun();
+        return;
+    }
+    if (first == '0' && (second == 'B' || second == 'b') && (third == '0' || third == '1')) {
+        m_tokenKind = Hexadecimal; // 0b numbers are shown like hexadecimal ones
+        for (char16_t c = At(m_run); c == '0' || c == '1' || c == 'B' || c == 'b'; c = At(m_run))
+            ++m_run;
+        return;
+    }
+    m_tokenKind = Number;
+    for (;;) {
+        const char16_t c = At(m_run);
+        if (c == '.') {
+            if (At(m_run + 1) == '.')
+                return;
+            m_tokenKind = Float;
+        } else if (c == 'E' || c == 'e') {
+            m_tokenKind = Float;
+        } else if (c == '+' || c == '-') {
+            const char16_t prev = At(m_run - 1);
+            if (m_tokenKind != Float || (prev != 'E' && prev != 'e'))
+                return;
+        } else if (!IsDigit(c)) {
+            return;
+        }
+        ++m_run;
+    }
+}
+
+void TSynVBSyn::BinaryProc()
+{
+    m_tokenKind = Binary;
+    ++m_run;
+    while (At(m_run) == '0' || At(m_run) == '1')
+        ++m_run;
+}
+
+void TSynVBSyn::NumberSignProc()
+{
+    if (m_range == RangeAsm)
+        return NumberProc();
+    m_tokenKind = Directive;
+    ++m_run;
+    for (;;) {
+        const char16_t c = At(m_run);
+        if (c == 0 || c == '\'')
+            return;
+        ++m_run;
+        if (c == '#')
+            return;
+    }
+}
+
+void TSynVBSyn::StringProc()
+{
+    m_tokenKind = String;
+    m_run += At(m_run + 1) == '"' && At(m_run + 2) == '"' ? 3 : 1;
+    for (;;) {
+        const char16_t c = At(m_run);
+        if (c == 0)
+            return;
+        ++m_run;
+        if (c == '"')
+            return;
+    }
+}
+
+void TSynVBSyn::ApostropheProc()
+{
+    m_tokenKind = Comment;
+    CommentFrom(m_run + 1);
+}
+
+void TSynVBSyn::SemicolonProc()
+{
+    if (m_range == RangeAsm) {
+        m_tokenKind = Comment;
+        CommentFrom(m_run + 2);
+        return;
+    }
+    SymbolProc();
+}
+
+void TSynVBSyn::LowerProc()
+{
+    m_tokenKind = Symbol;
+    ++m_run;
+    if (At(m_run) == '=' || At(m_run) == '>')
+        ++m_run;
+    if (At(m_run) == '<')
+        ++m_run;
+}
+
+void TSynVBSyn::GreaterProc()
+{
+    m_tokenKind = Symbol;
+    ++m_run;
+    if (At(m_run) == '=')
+        ++m_run;
+    if (At(m_run) == '>')
+        ++m_run;
+}
+
+void TSynVBSyn::SymbolProc()
+{
+    m_tokenKind = Symbol;
+    ++m_run;
+}
+
+void TSynVBSyn::UnknownProc()
+{
+    m_tokenKind = Unrecognised;
+    ++m_run;
+}
+
+} // namespace pw
