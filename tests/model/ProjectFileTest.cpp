@@ -1,0 +1,200 @@
+// The project file as written: the golden file, save / open / save identity, the connection
+// lines' order and padding, the screen section.
+#include "ProjectTestSupport.h"
+
+using namespace pw;
+using namespace pw::test;
+using Combo = SettingsController::Combo;
+
+namespace {
+
+QStringList Between(const QStringList& lines, const QString& start, const QString& end)
+{
+    const int a = lines.indexOf(start);
+    const int b = lines.indexOf(end, a + 1);
+    return a < 0 || b < 0 ? QStringList() : lines.mid(a + 1, b - a - 1);
+}
+
+} // namespace
+
+TEST(ProjectFile, GoldenProjectIsWrittenByteExact)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    const QString path = h.Path(QStringLiteral("Golden.pnwrt"));
+    BuildGoldenProject(*session, path);
+    session->p().SaveProject(path, false, false);
+    ExpectGolden(ReadFile(path), QStringLiteral("GoldenProject.pnwrt"));
+
+    // Saving twice without changes writes identical files.
+    const QByteArray first = ReadFile(path);
+    session->p().SaveProject(path, false, false);
+    EXPECT_EQ(ReadFile(path), first);
+}
+
+TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForADefinedBoard)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Defined.pnwrt"));
+    const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+    {
+        auto session = h.NewSession();
+        BuildGoldenProject(*session, path);
+        session->p().SaveProject(path, false, false);
+    }
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << h.dialogs.fake.shown.first().instruction.toStdString();
+    reader->p().SaveProject(again, false, false);
+    ExpectSameFile(again, path);
+    EXPECT_EQ(reader->p().HandlerNames,
+              QStringList({QStringLiteral("Button1Click"), QStringLiteral("Button1Up"), QStringLiteral("LabelDown")}));
+}
+
+TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Custom.pnwrt"));
+    const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+    {
+        auto session = h.NewSession();
+        ProjectSettings& s = session->s();
+        SettingsController& c = session->c();
+        ASSERT_EQ(s.BoardCB, kCustomBoard);
+        ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
+        c.LoadCustomBoard();
+        // Hand-set pins and channels, everything after the connections changed from its default.
+        int edited = 0;
+        for (LabeledEdit& field : s.LabeledEdits)
+            if (field.visible)
+                field.text = QStringLiteral("PORTD.B%1").arg(edited++);
+        ASSERT_GT(edited, 0);
+        s.READ_X_CH_NO = QStringLiteral("6");
+        s.READ_Y_CH_NO = QStringLiteral("7");
+        s.DRIVEX_LEFT.text = QStringLiteral("RC0_bit");
+        s.DRIVEX_RIGHT.text = QStringLiteral("RC1_bit");
+        s.ADC_CODE_Memo = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"), QStringLiteral("}")};
+        s.ADC_THRESHOLD = QStringLiteral("650");
+        s.XMIN_Edit = QStringLiteral("11");
+        s.YMAX_Edit = QStringLiteral("999");
+        s.Manual_RB = false;
+        s.Preset_RB = true;
+        s.CodeRB = false;
+        s.BinaryRB = true;
+        s.Jpeg2BmpCHB = false;
+        s.onePixelSpaceCB = true;
+        Project& p = session->p();
+        p.ExternalResources = true;
+        p.SetProjectFileName(path);
+        p.AddScreen();
+        AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5)->OnUp = QStringLiteral("Go");
+        p.SaveProject(path, false, false);
+    }
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    EXPECT_EQ(reader->s().READ_X_CH_NO, QStringLiteral("6"));
+    EXPECT_EQ(reader->s().READ_Y_CH_NO, QStringLiteral("7"));
+    EXPECT_EQ(reader->s().DRIVEX_LEFT.text, QStringLiteral("RC0_bit"));
+    EXPECT_TRUE(reader->p().ExternalResources);
+    reader->p().SaveProject(again, false, false);
+    ExpectSameFile(again, path);
+}
+
+TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Twelve.pnwrt"));
+    {
+        auto session = h.NewSession();
+        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwTwelveBoard")));
+        session->p().SetProjectFileName(path);
+        session->p().AddScreen();
+        session->p().SaveProject(path, false, false);
+    }
+    const QStringList block = Between(ReadTextLines(path), QStringLiteral("TFT_CONNECTION_START"),
+                                      QStringLiteral("TFT_CONNECTION_END"));
+    QStringList names;
+    for (const QString& line : block)
+        names << line.left(line.indexOf(u'=')).trimmed();
+    EXPECT_EQ(names.join(u' '), QStringLiteral("Conn0 Conn1 Conn10 Conn11 Conn2 Conn3 Conn4 Conn5 Conn6 Conn7 Conn8 Conn9"));
+
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    const auto& fields = reader->s().LabeledEdits;
+    EXPECT_EQ(fields[2].caption, QStringLiteral("Conn10"));
+    EXPECT_EQ(fields[2].text, QStringLiteral("P10_bit"));
+    EXPECT_EQ(fields[3].caption, QStringLiteral("Conn11"));
+    QStringList pairs;
+    for (const LabeledEdit& field : fields)
+        if (field.visible)
+            pairs << field.caption + u'=' + field.text;
+    EXPECT_EQ(pairs.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(pairs.contains(QStringLiteral("Conn%1=P%1_bit").arg(i))) << i;
+}
+
+TEST(ProjectFile, LineFormsOfTheWriter)
+{
+    // Key field of 14, connection field of 24 (a longer name is followed by "= " directly).
+    EXPECT_EQ(ProjectInfoLine(QStringLiteral("VERSION"), QStringLiteral("3")), QStringLiteral("VERSION       = 3"));
+    EXPECT_EQ(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), QStringLiteral("True")), QStringLiteral("RSRC_JPEG2BMP = True"));
+    EXPECT_EQ(ConnectionLine(QStringLiteral("GLCD_CS1"), QStringLiteral("P2_0")),
+              QStringLiteral("GLCD_CS1                = P2_0"));
+    EXPECT_EQ(ConnectionLine(QStringLiteral("GLCD_Backlight_Control_Line"), QStringLiteral("P1")),
+              QStringLiteral("GLCD_Backlight_Control_Line= P1"));
+    EXPECT_EQ(ConnectionLine(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"), QStringLiteral("1")),
+              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX= 1"));
+}
+
+TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    Project& p = session->p();
+    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+    p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
+    p.AddScreen();
+    p.CurrentScreen->SetOrientation(1);
+    session->s().DisplayWidth = 64;   // as a portrait current screen has it
+    session->s().DisplayHeight = 128;
+
+    for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
+        p.SaveProject(h.Path(QLatin1String(name)), false, false);
+        EXPECT_TRUE(p.ProjectFileName.endsWith(kProjectFileExt)) << name;
+        EXPECT_TRUE(QFileInfo::exists(p.ProjectFileName)) << name;
+    }
+    EXPECT_EQ(p.ProjectFileName, h.Path(QStringLiteral("Dotted.v2.pnwrt")));
+    EXPECT_EQ(p.ProjectName, QStringLiteral("Dotted.v2"));
+    EXPECT_TRUE(QFileInfo::exists(h.Path(QStringLiteral("Other.pnwrt"))));
+    EXPECT_TRUE(ReadTextLines(p.ProjectFileName).contains(QStringLiteral("DIMENSIONS    = 128x64")));
+}
+
+TEST(ProjectFile, ScreenSectionOfOneScreen)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    Project& p = session->p();
+    p.SetProjectFileName(h.Path(QStringLiteral("One.pnwrt")));
+    p.AddScreen();
+    const QStringList section = ScreenSectionLines(p.ScreenList(), p.CurrentScreen->Name);
+    const QStringList expected = {
+        QString(),
+        QStringLiteral("SCREEN_SECTION"),
+        QString(),
+        QStringLiteral("\tScreenName=Screen1"),
+        QStringLiteral("\t\tCurrentLayer=0"),
+        QStringLiteral("\t\tStartScreen=True"),
+        QStringLiteral("\t\tStaticScreen=False"),
+        QStringLiteral("\t\tScreenColor=clSilver"),
+        QStringLiteral("\t\tScreenOrientation=0"),
+        QStringLiteral("\t\tScreenShowGrid=False"),
+        QStringLiteral("\t\tScreenGridColor=clBlack"),
+        QString(),
+        QStringLiteral("\tScreenCount=1"),
+        QStringLiteral("\tActiveScreen=Screen1"),
+        QString(),
+        QStringLiteral("SCREEN_SECTION_END"),
+        QString(),
+    };
+    EXPECT_EQ(section, expected);
+}

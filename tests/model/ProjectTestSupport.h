@@ -1,0 +1,208 @@
+#pragma once
+// Shared set-up of the project tests: folders of their own with the shipped board definitions,
+// the test boards and the program's pictures; sessions of a settings store, its controller and a
+// project wired to recording views, scripted file dialogs and a recording code generator; and the
+// golden project (one screen with an object of every kind on a defined board).
+#include "BmpBuilder.h"
+#include "SettingsTestSupport.h"
+
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/ProjectFileFormat.h"
+#include "model/SettingsForms.h"
+#include "platform/TextFile.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace pw::test {
+
+class RecordingViews : public ProjectViews {
+public:
+    QStringList calls;
+    QString caption;
+    QStringList newProjectPaths;   // answers of the new-project dialog; none left: Cancel
+    QList<int> settingsAnswers;    // answers of the settings dialog; none left: OK
+
+    void SetWindowCaption(const QString& text) override { caption = text; }
+    void ScreenAdded(TMyScreen& screen, bool select) override
+    {
+        calls << QStringLiteral("added %1%2").arg(screen.Name, select ? QStringLiteral(" selected") : QString());
+    }
+    void ScreenRemoved(TMyScreen& screen) override { calls << QStringLiteral("removed ") + screen.Name; }
+    void ProjectClosed() override { calls << QStringLiteral("closed"); }
+    void ShowGeneratedFiles() override { calls << QStringLiteral("show generated"); }
+    void ActivateWelcomePanel() override { calls << QStringLiteral("welcome"); }
+    bool ShowNewProjectDialog(NewProjectForm& form) override;
+    int ShowProjectSettingsDialog() override
+    {
+        calls << QStringLiteral("settings dialog");
+        return settingsAnswers.isEmpty() ? mrOk : settingsAnswers.takeFirst();
+    }
+};
+
+class ScriptedFileDialogs : public ProjectFileDialogs {
+public:
+    QStringList answers;  // consumed front first; none left: cancelled
+    QString GetOpenFileName(Kind, const QString&) override { return next(); }
+    QString GetSaveFileName(Kind, const QString&) override { return next(); }
+    QString GetFolder(const QString&) override { return next(); }
+
+private:
+    QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
+
+class RecordingGeneration : public CodeGenerationHook {
+public:
+    int runs = 0;
+    bool Generate(Project&) override
+    {
+        ++runs;
+        return true;
+    }
+};
+
+// Reads every file version as current (the readers then see any text).
+class AcceptingMigration : public ProjectMigration {
+public:
+    bool ConvertXmlProject(Project&, const QString&) override { return false; }
+    int UpgradeProjectFile(Project&, const QString&, bool& cancelled, bool, bool) override
+    {
+        cancelled = false;
+        return 0;
+    }
+};
+
+// One program instance: settings store, controller, project and its fakes.
+struct Session {
+    ProjectSettings settings;
+    SettingsController controller{settings};
+    RecordingViews views;
+    ScriptedFileDialogs files;
+    RecordingGeneration generation;
+    MemoryDiagramClipboard clipboard;
+    std::unique_ptr<Project> project;
+
+    Session()
+    {
+        controller.FormCreate();
+        project = std::make_unique<Project>(controller);
+        project->SetViews(&views);
+        project->SetFileDialogs(&files);
+        project->SetCodeGeneration(&generation);
+        project->SetClipboard(&clipboard);
+        project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+        settings.cbGenerateCodeOnSave = false;
+    }
+    Project& p() { return *project; }
+    ProjectSettings& s() { return settings; }
+    SettingsController& c() { return controller; }
+};
+
+class ProjectHarness {
+public:
+    ProjectHarness()
+    {
+        env.UseShippedBoardDefs();
+        for (const char* board : {"PwGoldenBoard.xml", "PwTwelveBoard.xml"})
+            QFile::copy(Fixture(QStringLiteral("project/boards/")) + QLatin1String(board),
+                        env.programBoards() + u'/' + QLatin1String(board));
+        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Images"), env.dataDir() + QStringLiteral("/Images"));
+    }
+
+    std::unique_ptr<Session> NewSession() { return std::make_unique<Session>(); }
+    QString Path(const QString& name) const { return work.filePath(name); }
+
+    FolderEnvironment env;
+    ScopedFakeDialogs dialogs;
+    QTemporaryDir work;
+};
+
+inline bool RecordingViews::ShowNewProjectDialog(NewProjectForm& form)
+{
+    calls << QStringLiteral("new project dialog");
+    if (newProjectPaths.isEmpty())
+        return false;
+    form.FileNameEdit = newProjectPaths.takeFirst();
+    return true;
+}
+
+// Byte-identical files; on a difference the first differing line is named.
+inline void ExpectSameFile(const QString& actual, const QString& expected)
+{
+    const QByteArray a = ReadFile(actual);
+    const QByteArray e = ReadFile(expected);
+    if (a == e)
+        return;
+    const QStringList al = SplitLines(DecodeCp1252(a));
+    const QStringList el = SplitLines(DecodeCp1252(e));
+    for (int i = 0; i < std::max(al.size(), el.size()); ++i) {
+        const QString x = al.value(i, QStringLiteral("<none>"));
+        const QString y = el.value(i, QStringLiteral("<none>"));
+        if (x != y) {
+            ADD_FAILURE() << "line " << i + 1 << ": got [" << x.toStdString() << "] expected [" << y.toStdString() << "]";
+            return;
+        }
+    }
+    ADD_FAILURE() << "files differ in their line ends";
+}
+
+template <typename T>
+T* AddObject(Project& project, ObjectKind kind, double left, double top)
+{
+    auto control = CreateDisplayObject(kind, *project.displayContext());
+    auto* block = dynamic_cast<Block*>(control.get());
+    if (block)
+        block->SetBounds(left, top, block->Width(), block->Height());
+    T* object = dynamic_cast<T*>(control.get());
+    project.CurrentScreen->Diagram->AddControl(std::move(control));
+    return object;
+}
+
+// A small one-bit picture (8 x 4, a diagonal lit).
+inline QByteArray SmallPicture()
+{
+    BmpSpec spec;
+    spec.lit = [](int x, int y) { return x == y; };
+    return BuildBmp(spec);
+}
+
+// The golden project on the current session: board PwGoldenBoard, one screen with an object of
+// every kind, event routines on some, an empty code box.
+inline void BuildGoldenProject(Session& session, const QString& path)
+{
+    SettingsController& c = session.c();
+    ProjectSettings& s = session.s();
+    ASSERT_TRUE(c.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+    s.GlobalDeclMEMO.clear();
+    s.InitCodeMEMO = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
+    Project& p = session.p();
+    p.SetProjectFileName(path);
+    p.AddScreen();
+    ASSERT_NE(p.CurrentScreen, nullptr);
+
+    auto* button = AddObject<TDgrButton>(p, ObjectKind::Button, 2, 2);
+    button->OnUp = QStringLiteral("Button1Up");
+    button->OnClick = QStringLiteral("Button1Click");
+    AddObject<TDgrButtonRound>(p, ObjectKind::ButtonRound, 40, 2)->OnPress = QStringLiteral("Button1Up");
+    AddObject<TDgrCircleButton>(p, ObjectKind::CircleButton, 80, 2);
+    auto* label = AddObject<TDgrLabel>(p, ObjectKind::Label, 2, 30);
+    label->TextCells[0].Text = QStringLiteral("It's 25") + QChar(0xB0) + u'C';
+    label->OnDown = QStringLiteral("LabelDown");
+    auto* image = AddObject<TDgrImage>(p, ObjectKind::Image, 30, 30);
+    image->Picture = SmallPicture();
+    image->PicturePath.clear();
+    image->PictureWidth = 8;
+    image->PictureHeight = 4;
+    AddObject<TDgrCheckBox>(p, ObjectKind::CheckBox, 50, 30);
+    AddObject<TDgrRadioButton>(p, ObjectKind::RadioButton, 70, 30);
+    AddObject<TDgrProgressBar>(p, ObjectKind::ProgressBar, 90, 30);
+    AddObject<TDgrBox>(p, ObjectKind::Box, 2, 50);
+    AddObject<TDgrBoxRound>(p, ObjectKind::BoxRound, 20, 50);
+    AddObject<TDgrCircle>(p, ObjectKind::Circle, 40, 50);
+    AddObject<TDgrLine>(p, ObjectKind::Line, 0, 0);
+    // As the designer leaves them: every object in the display colours.
+    p.ApplyDisplayColours();
+}
+
+} // namespace pw::test
