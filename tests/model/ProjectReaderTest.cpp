@@ -1,0 +1,367 @@
+// Reading project files: the settings reader's key rules, the screen section (legacy object
+// blocks, Booleans written as numbers, a missing ActiveScreen line), the checks that refuse a
+// file, and every prefix of the golden file.
+#include "ProjectTestSupport.h"
+
+#include <functional>
+
+using namespace pw;
+using namespace pw::test;
+using Combo = SettingsController::Combo;
+
+namespace {
+
+QStringList GoldenLines()
+{
+    return ReadTextLines(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")));
+}
+
+// The golden file with its screen section replaced.
+QStringList WithScreenSection(const QStringList& section)
+{
+    QStringList lines = GoldenLines();
+    const int start = lines.indexOf(QStringLiteral("SCREEN_SECTION"));
+    const int end = lines.indexOf(QStringLiteral("SCREEN_SECTION_END"));
+    lines.erase(lines.begin() + start + 1, lines.begin() + end);
+    for (int i = 0; i < section.size(); ++i)
+        lines.insert(start + 1 + i, section[i]);
+    return lines;
+}
+
+QStringList GoldenReplacing(const QString& from, const QString& to)
+{
+    QStringList lines = GoldenLines();
+    const int i = lines.indexOf(from);
+    EXPECT_GE(i, 0) << from.toStdString();
+    if (i >= 0)
+        lines[i] = to;
+    return lines;
+}
+
+struct Opened {
+    std::unique_ptr<Session> session;
+    bool ok = false;
+};
+
+Opened OpenLines(ProjectHarness& h, const QStringList& lines, const QString& name = QStringLiteral("Read.pnwrt"))
+{
+    const QString path = h.Path(name);
+    WriteTextLines(path, lines);
+    Opened o{h.NewSession()};
+    o.ok = o.session->p().OpenProject(path);
+    return o;
+}
+
+} // namespace
+
+TEST(ProjectReader, SettingsKeyRules)
+{
+    ProjectHarness h;
+    struct Case {
+        const char* what;
+        QStringList lines;
+        std::function<void(Session&)> check;
+    };
+    const auto L = [](std::initializer_list<const char*> lines) {
+        QStringList out = {QStringLiteral("CLOCK = 111"), QStringLiteral("PROJECT_INFO_START")};
+        for (const char* line : lines)
+            out << QString::fromLatin1(line);
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"nothing before the start line is read", L({}),
+         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000")); }},
+        {"BOARD only at the line start", L({" BOARD = PwTwelveBoard"}),
+         [](Session& s) { EXPECT_EQ(s.s().BoardCB, QStringLiteral("PwGoldenBoard")); }},
+        {"BOARD in any letter case", L({"BOARD = pwtwelveboard"}),
+         [](Session& s) { EXPECT_EQ(s.s().BoardCB, QStringLiteral("PwTwelveBoard")); }},
+        {"the first key of the table decides", L({"DEVICE_CLOCK = 1234"}),
+         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000")); }},
+        {"keys anywhere in the line", L({"my CLOCK = 1234"}),
+         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("1234")); }},
+        {"an empty value changes nothing", L({"THRESHOLD     = ", "CLOCK ="}),
+         [](Session& s) {
+             EXPECT_EQ(s.s().ADC_THRESHOLD, QStringLiteral("700"));
+             EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000"));
+         }},
+        {"code block lines are code, not keys",
+         L({"ADC_CODE_START", "XMIN = 5", "", "ADC_CODE_ENDING", "XMAX = 6"}),
+         [](Session& s) {
+             EXPECT_EQ(s.s().ADC_CODE_Memo, QStringList({QStringLiteral("XMIN = 5"), QString()}));
+             EXPECT_EQ(s.s().XMIN_Edit, QStringLiteral("90"));
+             EXPECT_EQ(s.s().XMAX_Edit, QStringLiteral("6"));
+         }},
+        {"a code block without its end runs to the end", L({"GET_DATA_CODE_START", "YMIN = 1"}),
+         [](Session& s) {
+             EXPECT_EQ(s.s().ReadCodeMEMO, QStringList({QStringLiteral("YMIN = 1")}));
+             EXPECT_EQ(s.s().YMIN_Edit, QStringLiteral("100"));
+         }},
+        {"an empty code block stays empty", L({"INIT_MCU_CODE_START", "INIT_MCU_CODE_END"}),
+         [](Session& s) { EXPECT_TRUE(s.s().InitMCU_Memo.isEmpty()); }},
+        {"touch-panel names map to their fields", L({"TP_CONNECTION_START", "DriveA = RB7", "Other = 1", "TP_CONNECTION_END"}),
+         [](Session& s) { EXPECT_EQ(s.s().DRIVEX_LEFT.text, QStringLiteral("RB7")); }},
+        {"Booleans in words and numbers, defaults for the rest",
+         L({"RSRC_JPEG2BMP = maybe", "RSRC_FILESYS = 0", "EXT_RSRC = maybe", "ONE_PIXEL_SPACE_WIDTH = -1",
+            "TP_CHECKED = false"}),
+         [](Session& s) {
+             EXPECT_TRUE(s.s().Jpeg2BmpCHB);
+             EXPECT_FALSE(s.s().FileSystemCHB);
+             EXPECT_FALSE(s.p().ExternalResources);
+             EXPECT_TRUE(s.s().onePixelSpaceCB);
+             EXPECT_FALSE(s.s().EnableTPCheckBox);
+         }},
+        {"calibration and touch panel switch", L({"CALIBRATION   = Preset", "TP_ENABLE     = 0"}),
+         [](Session& s) {
+             EXPECT_TRUE(s.s().Preset_RB);
+             EXPECT_FALSE(s.s().Manual_RB);
+             EXPECT_FALSE(s.s().EnableTPCheckBox);
+             EXPECT_FALSE(s.s().IsEnabled(QStringLiteral("READ_X_CH_NO")));
+         }},
+        {"resource format", L({"RSRC_FORMAT   = BINARY"}),
+         [](Session& s) {
+             EXPECT_TRUE(s.s().BinaryRB);
+             EXPECT_FALSE(s.s().CodeRB);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto session = h.NewSession();
+        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+        session->p().LoadProject_Settings(c.lines);
+        c.check(*session);
+    }
+}
+
+TEST(ProjectReader, DefinedBoardConnectionsByPositionAndUnknownBoard)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+    session->p().LoadProject_Settings({QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
+                                        QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),
+                                        QStringLiteral("TFT_CONNECTION_END")});
+    const auto& f = session->s().LabeledEdits;
+    EXPECT_EQ(f[0].caption + f[0].text, QStringLiteral("A1"));
+    EXPECT_EQ(f[1].caption + f[1].text, QStringLiteral("C3"));
+    EXPECT_EQ(f[14].caption + f[14].text, QStringLiteral("B_Direction2"));
+
+    // A board the definitions lack: reported, connections not applied.
+    session->s().BoardCB = QStringLiteral("Vanished");
+    session->p().LoadProject_Settings({QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("Z = 9"),
+                                        QStringLiteral("TFT_CONNECTION_END")});
+    ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(h.dialogs.fake.shown.last().instruction, QStringLiteral("Board def not found. "));
+    EXPECT_NE(f[0].caption, QStringLiteral("Z"));
+}
+
+TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
+{
+    ProjectHarness h;
+    const QStringList section = {
+        QString(),
+        QStringLiteral("\tScreenName=Main"),
+        QStringLiteral("\t\tCurrentLayer=0"),
+        QStringLiteral("\t\tStartScreen=-1"),
+        QStringLiteral("\t\tStaticScreen=0"),
+        QStringLiteral("\t\tScreenColor=$00102030"),
+        QStringLiteral("\t\tScreenShowGrid=-1"),
+        QStringLiteral("\t\tObjectName=Button1"),
+        QStringLiteral("\t\t\tOnUp=LegacyUp"),
+        QStringLiteral("\t\t\tOnPress="),
+        QStringLiteral("\t\t\tClassName=TDgrButton"),
+        QStringLiteral("\t\t\tStartChar=40"),
+        QStringLiteral("\t\t\tStatic=True"),
+        QStringLiteral("\t\tObjectName=Label1"),
+        QStringLiteral("\t\t\tClassName=TDgrLabel"),
+        QStringLiteral("\t\t\tFontColor=2"),
+        QStringLiteral("\tScreenCount=1"),
+        QStringLiteral("\tActiveScreen=Main"),
+        QString(),
+    };
+    Opened o = OpenLines(h, WithScreenSection(section));
+    ASSERT_TRUE(o.ok);
+    Project& p = o.session->p();
+    ASSERT_EQ(p.Screens.size(), 1u);
+    TMyScreen& screen = *p.Screens[0];
+    EXPECT_EQ(p.CurrentScreen, &screen);
+    EXPECT_EQ(screen.Name, QStringLiteral("Main"));
+    EXPECT_TRUE(screen.StartScreen);
+    EXPECT_FALSE(screen.StaticScreen);
+    EXPECT_TRUE(screen.ShowGrid);
+    EXPECT_EQ(screen.ScreenColor, 0x00102030);
+
+    auto* button = dynamic_cast<TDgrButton*>(screen.Diagram->FindControl(QStringLiteral("Button1")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->OnUp, QStringLiteral("LegacyUp"));
+    EXPECT_EQ(button->OnClick, QStringLiteral("Button1Click"));   // empty legacy values change nothing
+    EXPECT_EQ(button->StartChar, 40);
+    EXPECT_TRUE(button->Static_);
+    auto* label = dynamic_cast<TDgrLabel*>(screen.Diagram->FindControl(QStringLiteral("Label1")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->FontColorCode(), 2);
+    EXPECT_TRUE(p.HandlerNames.contains(QStringLiteral("LegacyUp")));
+}
+
+TEST(ProjectReader, LegacyBlockWithoutClassLineIsACorruptedFile)
+{
+    ProjectHarness h;
+    Opened o = OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Screen1"), QStringLiteral("\t\tObjectName=Button1"),
+                                               QStringLiteral("\t\t\tOnUp=X"), QStringLiteral("\tScreenCount=1")}));
+    EXPECT_FALSE(o.ok);
+    ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
+    const auto& shown = h.dialogs.fake.shown.last();
+    EXPECT_EQ(shown.instruction, QStringLiteral("Cannot load project file"));
+    EXPECT_EQ(shown.content, QStringLiteral("File corrupted."));
+    EXPECT_EQ(shown.detail, QStringLiteral("Project file \"%1\" is corrupted.").arg(h.Path(QStringLiteral("Read.pnwrt"))));
+    EXPECT_TRUE(o.session->p().Screens.empty());
+    EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
+}
+
+TEST(ProjectReader, LastScreenBlockCountsWithoutActiveScreenLine)
+{
+    ProjectHarness h;
+    Opened o = OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Only"), QStringLiteral("\t\tStaticScreen=True"),
+                                               QStringLiteral("\t\tScreenOrientation=2"), QStringLiteral("\tScreenCount=1")}));
+    ASSERT_TRUE(o.ok);
+    const TMyScreen& screen = *o.session->p().Screens[0];
+    EXPECT_EQ(screen.Name, QStringLiteral("Only"));
+    EXPECT_TRUE(screen.StaticScreen);
+    EXPECT_EQ(screen.Orientation, 2);
+    EXPECT_EQ(screen.Diagram->Page.Orientation, PageOrientation::poPortrait);
+}
+
+TEST(ProjectReader, HandlerNamesComeFromTheObjectsNotFromText)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Names.pnwrt"));
+    {
+        auto session = h.NewSession();
+        Project& p = session->p();
+        p.SetProjectFileName(path);
+        p.AddScreen();
+        AddObject<TDgrLabel>(p, ObjectKind::Label, 1, 1)->TextCells[0].Text = QStringLiteral("OnUp = 'Fake'");
+        auto* a = AddObject<TDgrButton>(p, ObjectKind::Button, 1, 20);
+        a->OnUp = QStringLiteral("shared");
+        a->OnPress = QStringLiteral("Zed");
+        AddObject<TDgrButton>(p, ObjectKind::Button, 40, 20)->OnDown = QStringLiteral("Shared");
+        p.SaveProject(path, false, false);
+    }
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_EQ(reader->p().HandlerNames.size(), 2);
+    EXPECT_EQ(reader->p().HandlerNames[0].toLower(), QStringLiteral("shared"));
+    EXPECT_EQ(reader->p().HandlerNames[1], QStringLiteral("Zed"));
+}
+
+TEST(ProjectReader, RefusedFiles)
+{
+    ProjectHarness h;
+    const QString golden = Fixture(QStringLiteral("expected/GoldenProject.pnwrt"));
+
+    // Wrong extension (the comparison is case-sensitive).
+    for (const char* name : {"Golden.PNWRT", "Golden.pnwrt.bak"}) {
+        SCOPED_TRACE(name);
+        h.dialogs.fake.clear();
+        const QString path = h.Path(QLatin1String(name));
+        QFile::copy(golden, path);
+        auto session = h.NewSession();
+        EXPECT_FALSE(session->p().OpenProject(path));
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        const auto& shown = h.dialogs.fake.shown.first();
+        EXPECT_EQ(shown.kind, FakeDialogs::Kind::Info);
+        EXPECT_EQ(shown.instruction, QStringLiteral("Wrong project file extension"));
+        EXPECT_EQ(shown.content, QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."));
+        EXPECT_EQ(shown.detail, QStringLiteral("Please try drag valid project file."));
+    }
+
+    // Missing file or no name: nothing, no message.
+    h.dialogs.fake.clear();
+    auto session = h.NewSession();
+    EXPECT_FALSE(session->p().OpenProject(QString()));
+    EXPECT_FALSE(session->p().OpenProject(h.Path(QStringLiteral("Missing.pnwrt"))));
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+}
+
+TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
+{
+    ProjectHarness h;
+    for (const char* count : {"\tScreenCount=2", "\tScreenCount=0", "\tScreenCount=x"}) {
+        SCOPED_TRACE(count);
+        h.dialogs.fake.clear();
+        Opened o = OpenLines(h, GoldenReplacing(QStringLiteral("\tScreenCount=1"), QLatin1String(count)));
+        EXPECT_FALSE(o.ok);
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
+        EXPECT_TRUE(o.session->p().Screens.empty());
+        EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
+        // The settings were not touched.
+        EXPECT_EQ(o.session->s().BoardCB, kCustomBoard);
+    }
+}
+
+TEST(ProjectReader, OlderAndXmlProjectsAreRefusedAndLeftAlone)
+{
+    ProjectHarness h;
+    const QStringList older = GoldenReplacing(QStringLiteral("VERSION       = 3"), QStringLiteral("VERSION       = 2"));
+    const QStringList xml = {QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<TESSEL_TP_PRJ>"),
+                             QStringLiteral("</TESSEL_TP_PRJ>")};
+    for (const QStringList& lines : {older, xml}) {
+        h.dialogs.fake.clear();
+        const QString path = h.Path(QStringLiteral("Old.pnwrt"));
+        WriteTextLines(path, lines);
+        const QByteArray before = ReadFile(path);
+        auto session = h.NewSession();
+        EXPECT_FALSE(session->p().OpenProject(path));
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Cannot open project"));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_FALSE(session->p().IsProjectOpen());
+    }
+}
+
+TEST(ProjectReader, UnknownClassIsReportedAndNothingStaysOpen)
+{
+    ProjectHarness h;
+    Opened o = OpenLines(h, GoldenReplacing(QStringLiteral("  object Box1: TDgrBox"), QStringLiteral("  object Box1: TDgrNothing")));
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(QStringLiteral("TDgrNothing")));
+    EXPECT_TRUE(o.session->p().Screens.empty());
+    EXPECT_FALSE(o.session->p().IsProjectOpen());
+}
+
+TEST(ProjectReader, EveryPrefixOfTheGoldenFileIsRejectedOrRead)
+{
+    ProjectHarness h;
+    const QByteArray golden = ReadFile(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")));
+    auto session = h.NewSession();
+    AcceptingMigration migration;
+    session->p().SetMigration(&migration);
+    const QString path = h.Path(QStringLiteral("Prefix.pnwrt"));
+
+    // Every byte from the screen section on, where the readers work; in the diagram texts before
+    // it (all refused for want of a screen count) every line end and the middle of every line.
+    const qsizetype section = golden.indexOf("SCREEN_SECTION");
+    std::vector<qsizetype> cuts;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < section; ++i)
+        if (golden[i] == '\n') {
+            cuts.push_back((lineStart + i) / 2);
+            cuts.push_back(i + 1);
+            lineStart = i + 1;
+        }
+    for (qsizetype i = section; i <= golden.size(); ++i)
+        cuts.push_back(i);
+    int read = 0;
+    for (qsizetype cut : cuts) {
+        WriteFile(path, golden.left(cut));
+        if (session->p().OpenProject(path)) {
+            ++read;
+            EXPECT_EQ(session->p().Screens.size(), 1u) << cut;
+        } else {
+            EXPECT_FALSE(session->p().IsProjectOpen()) << cut;
+        }
+    }
+    // Once the screen section is whole, the rest of the file only adds settings.
+    EXPECT_GT(read, 100);
+}
