@@ -6,6 +6,7 @@
 #include "codegen/GeneratedFile.h"
 #include "codegen/ObjectsFile.h"
 #include "platform/FileError.h"
+#include "platform/Folders.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
@@ -282,4 +283,45 @@ TEST(GeneratedFile, WritesWindows1252WithCrLf)
     EXPECT_EQ(in.readAll(), QByteArray("caf\xe9 \x80\r\n\r\n"));
 
     EXPECT_THROW(GeneratedFile(dir.filePath("missing/folder/x.c")), FileError);
+}
+
+TEST(GenerationRun, CompilerVersionComesFromTheInstalledExecutable)
+{
+    // The registry emulation names the compiler's folder; the executable's version resource gives
+    // the version (here 5.20.0.0: recent for dsPIC).
+    QTemporaryDir install;
+    QFile exe(install.filePath("quillBasic PRO dsPIC.exe"));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    const unsigned char info[] = {'M', 'Z', 0xBD, 0x04, 0xEF, 0xFE, 0, 0, 1, 0, 20, 0, 5, 0, 0, 0, 0, 0};
+    exe.write(reinterpret_cast<const char*>(info), sizeof info);
+    exe.close();
+    const QString registry = UserDir() + "/Registry.ini";
+    ASSERT_FALSE(QFileInfo::exists(registry));
+    WriteTextLines(registry, {"[Software\\Tessellon\\quillBasic PRO for dsPIC]", "@=" + install.path()});
+    const auto cleanup = qScopeGuard([&] { QFile::remove(registry); });
+
+    EXPECT_EQ(GetCompilerVersion("quillBasic PRO for dsPIC"), "5.20.0.0");
+    ProjectSettings settings;
+    settings.CompilerCB = "quillBasic PRO for dsPIC";
+    settings.Arhitecture = _arDsPIC;
+    EXPECT_TRUE(IsCompilerRecent(settings));
+    settings.Arhitecture = _arPIC;        // PIC needs 5.3
+    EXPECT_FALSE(IsCompilerRecent(settings));
+    settings.CompilerCB = "quillC PRO for dsPIC";   // not installed
+    settings.Arhitecture = _arDsPIC;
+    EXPECT_FALSE(IsCompilerRecent(settings));
+}
+
+TEST(GenerationRun, TheRunLeavesTheModelAsSaved)
+{
+    RunFixture f;
+    auto* label = static_cast<TDgrLabel*>(f.P.Screens.front()->Diagram->FindControl("Label1"));
+    label->Font.Name = "Courier";
+    label->StartChar = 40;
+    const DiagramFont font = label->Font;
+    const DiagramFont cellFont = label->TextCells[0].Font;
+    f.Run();
+    EXPECT_EQ(label->Font, font);
+    EXPECT_EQ(label->TextCells[0].Font, cellFont);
+    EXPECT_EQ(label->StartChar, 40);
 }

@@ -1,0 +1,48 @@
+#include "codegen/ProjectCodeGeneration.h"
+
+#include "model/Project.h"
+
+#include <QScopeGuard>
+
+namespace pw {
+
+std::vector<const TMyScreen*> ProjectGenerationView::Screens() const { return m_project.ScreenList(); }
+const TMyScreen* ProjectGenerationView::CurrentScreen() const { return m_project.CurrentScreen; }
+const ProjectSettings& ProjectGenerationView::Settings() const { return m_project.settings(); }
+QString ProjectGenerationView::ProjectFileName() const { return m_project.ProjectFileName; }
+QStringList ProjectGenerationView::HandlerNames() const { return m_project.HandlerNames; }
+QStringList ProjectGenerationView::UserCodeLines() const { return m_project.SrcEditor.Lines; }
+int ProjectGenerationView::CaretLine() const { return m_project.SrcEditor.CaretLine; }
+int ProjectGenerationView::CaretColumn() const { return m_project.SrcEditor.CaretColumn; }
+void ProjectGenerationView::ShowGeneratedFiles() const { m_project.ShowGeneratedFiles(); }
+
+void ProjectGenerationView::UpdateLocateResourceButton(bool) const
+{
+    m_project.views().RefreshLocateResourceButton();
+}
+
+void ProjectCodeGenerator::BeforeSave(Project& project)
+{
+    m_state.CompilerIsRecent = IsCompilerRecent(project.settings());
+    for (QString& name : m_state.HitLoopNames)
+        name.clear();
+}
+
+bool ProjectCodeGenerator::Generate(Project& project)
+{
+    m_state.GridSizeX = project.GridSizeX;
+    m_state.GridSizeY = project.GridSizeY;
+    m_state.EventsFileExisted = project.EventsFileExisted;
+    m_state.GenerationCount = project.GenerationCount;
+    m_state.ProjectWasImported = project.ProjectWasImported;
+    // The project keeps the program-wide values (New Project resets them there).
+    const auto giveBack = qScopeGuard([&] {
+        project.GenerationCount = m_state.GenerationCount;
+        project.ProjectWasImported = m_state.ProjectWasImported;
+    });
+    const ProjectGenerationView view(project);
+    GenerateCode(m_state, view);
+    return true;
+}
+
+} // namespace pw

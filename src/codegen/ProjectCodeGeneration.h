@@ -1,0 +1,44 @@
+#pragma once
+// The code generator as the project save reaches it (Project::SetCodeGeneration): keeps the
+// generator state across saves and runs the generation on the open project.
+#include "codegen/GenerationRun.h"
+#include "codegen/GeneratorState.h"
+#include "model/ProjectServices.h"
+
+namespace pw {
+
+class Project;
+
+// What the run reads of a Project, and the views it refreshes through it.
+class ProjectGenerationView : public GenerationProject {
+public:
+    explicit ProjectGenerationView(Project& project) : m_project(project) {}
+    std::vector<const TMyScreen*> Screens() const override;
+    const TMyScreen* CurrentScreen() const override;
+    const ProjectSettings& Settings() const override;
+    QString ProjectFileName() const override;
+    QStringList HandlerNames() const override;
+    QStringList UserCodeLines() const override;
+    int CaretLine() const override;
+    int CaretColumn() const override;
+    void ShowGeneratedFiles() const override;
+    void UpdateLocateResourceButton(bool binaryResourceFileExists) const override;
+
+private:
+    Project& m_project;
+};
+
+class ProjectCodeGenerator : public CodeGenerationHook {
+public:
+    GeneratorState& state() { return m_state; }
+    // The compiler-version flag and the hit-loop names of the save.
+    void BeforeSave(Project& project) override;
+    // The run, with the per-save values the save set on the project (grid size, events file) and
+    // the project's generation counter. Throws FileError when the run fails.
+    bool Generate(Project& project) override;
+
+private:
+    GeneratorState m_state;
+};
+
+} // namespace pw
