@@ -145,7 +145,6 @@ bool Project::OpenProject(const QString& fileName)
         return false;
     }
 
-    DiagramModified = false;
     bool converted = false;
     try {
         if (IsXmlProject(ReadTextLines(fileName))) {
@@ -159,12 +158,14 @@ bool Project::OpenProject(const QString& fileName)
     }
     SrcEditor.Modified = false;
 
-    // The close in the first step may have been refused: ask once more.
+    // The close in the first step may have been refused: ask once more. (The old project keeps
+    // its modified flag until it is closed.)
     if (IsProjectOpen()) {
         actCloseProjectExecute();
         if (IsProjectOpen())
             return false;
     }
+    DiagramModified = false;
 
     bool cancelled = false;
     try {

@@ -1,0 +1,257 @@
+// The project flows with scripted dialogs: close, save, save as, new project, project copies.
+#include "ProjectTestSupport.h"
+
+#include "model/Constants.h"
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+// A saved golden project, then one more object: modified.
+struct ModifiedProject {
+    explicit ModifiedProject(ProjectHarness& h, const QString& name = QStringLiteral("Golden.pnwrt"))
+        : session(h.NewSession()), path(h.Path(name))
+    {
+        BuildGoldenProject(*session, path);
+        p().SaveProject(path, false, false);
+        saved = ReadFile(path);
+        AddObject<TDgrBox>(p(), ObjectKind::Box, 60, 40)->Name = QStringLiteral("AddedLater");
+        p().SetDiagramModified();
+    }
+    Project& p() { return session->p(); }
+
+    std::unique_ptr<Session> session;
+    QString path;
+    QByteArray saved;
+};
+
+} // namespace
+
+TEST(ProjectFlows, CloseAnsweredYesNoCancel)
+{
+    struct Case {
+        int answer;
+        bool closed;
+        bool written;
+    };
+    for (const Case c : {Case{mrYes, true, true}, Case{mrNo, true, false}, Case{mrCancel, false, false}}) {
+        SCOPED_TRACE(c.answer);
+        ProjectHarness h;
+        ModifiedProject m(h);
+        h.dialogs.fake.answers = {c.answer};
+        EXPECT_EQ(m.p().actCloseProjectExecute(), c.closed);
+
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        const auto& asked = h.dialogs.fake.shown.first();
+        EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);
+        EXPECT_EQ(asked.instruction, QStringLiteral("Save Golden ?"));
+        EXPECT_EQ(asked.content, QStringLiteral("Do you want to save changes made to Golden before close?"));
+        EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will loose all changes made to your projecet since last Save"));
+
+        EXPECT_EQ(ReadFile(m.path) != m.saved, c.written);
+        EXPECT_EQ(m.p().IsProjectOpen(), !c.closed);
+        EXPECT_EQ(m.p().Screens.empty(), c.closed);
+        if (!c.closed) {
+            EXPECT_TRUE(m.p().DiagramModified);
+            EXPECT_EQ(m.p().ProjectFileName, m.path);
+        } else {
+            EXPECT_TRUE(m.p().HandlerNames.isEmpty());
+            EXPECT_TRUE(m.session->views.calls.contains(QStringLiteral("welcome")));
+        }
+    }
+}
+
+TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    // A name the file's code page cannot hold: the file cannot be written.
+    m.p().CurrentScreen->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
+    EXPECT_FALSE(m.p().actSaveProjectExecute());
+    EXPECT_EQ(ReadFile(m.path), m.saved);
+    EXPECT_TRUE(m.p().DiagramModified);
+    EXPECT_TRUE(m.p().CloseAllowed);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
+
+    // Yes to the close question with a save that fails keeps the project open.
+    h.dialogs.fake.clear();
+    h.dialogs.fake.answers = {mrYes};
+    EXPECT_FALSE(m.p().actCloseProjectExecute());
+    EXPECT_TRUE(m.p().IsProjectOpen());
+    EXPECT_EQ(ReadFile(m.path), m.saved);
+}
+
+TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    const QString other = h.Path(QStringLiteral("Other.pnwrt"));
+    WriteFile(other, "keep me");
+    m.session->files.answers = {h.Path(QStringLiteral("Other"))};
+    h.dialogs.fake.answers = {mrNo};
+
+    EXPECT_FALSE(m.p().actSaveProjectAsExecute());
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    const auto& asked = h.dialogs.fake.shown.first();
+    EXPECT_EQ(asked.instruction, QStringLiteral("File ") + other + QStringLiteral(" already exists. Do you want to ovewrrite it?"));
+    EXPECT_EQ(asked.icon, MsgIcon::Warning);
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadFile(other), QByteArray("keep me"));
+    EXPECT_EQ(ReadFile(m.path), m.saved);
+    EXPECT_EQ(m.p().ProjectFileName, m.path);
+    EXPECT_TRUE(m.p().DiagramModified);
+}
+
+TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    ResourceCollectionStandIn resources;
+    m.p().SetResourceCollection(&resources);
+    m.p().ExternalResources = true;
+    const QString oldCollection = h.Path(QStringLiteral("Golden.ers"));
+    WriteFile(oldCollection, "object Collection: TatDiagram\r\nend\r\n");
+    const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
+    m.session->files.answers = {copy};
+
+    ASSERT_TRUE(m.p().actSaveProjectAsExecute());
+    EXPECT_EQ(m.p().ProjectFileName, copy);
+    EXPECT_FALSE(m.p().DiagramModified);
+    EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
+    EXPECT_EQ(ReadFile(m.path), m.saved);
+    EXPECT_EQ(ReadFile(h.Path(QStringLiteral("Copy.ers"))), ReadFile(oldCollection));
+    EXPECT_EQ(resources.CollectionFile(), h.Path(QStringLiteral("Copy.ers")));
+    // The old project's code folder is not copied.
+    EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("Copy_Code"))));
+}
+
+TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    const QString events = p.EventsFileName(m.path);
+    EXPECT_TRUE(events.endsWith(QStringLiteral("Golden_Code/quillC PRO for 8051/Golden_events_code.c")))
+        << events.toStdString();
+    WriteFile(events, "void old() {}\r\n");
+    p.SrcEditor.LoadFromFile(events);
+    p.SrcEditor.Lines = {QStringLiteral("void edited() {}")};
+    p.SrcEditor.Modified = true;
+
+    ASSERT_TRUE(p.actSaveProjectExecute());
+    EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
+    EXPECT_FALSE(p.SrcEditor.Modified);
+    EXPECT_EQ(p.SrcEditor.FileDate, QFileInfo(events).lastModified());
+    EXPECT_EQ(m.session->generation.runs, 0);
+
+    // With generation the run rebuilds the file from the editor; the save leaves it to it.
+    m.session->s().cbGenerateCodeOnSave = true;
+    p.SrcEditor.Lines = {QStringLiteral("void later() {}")};
+    p.SrcEditor.Modified = true;
+    ASSERT_TRUE(p.actSaveProjectExecute());
+    EXPECT_EQ(m.session->generation.runs, 1);
+    EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
+    EXPECT_EQ(p.OutputFolder, QFileInfo(events).absolutePath() + u'/');
+}
+
+TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    const QString other = h.Path(QStringLiteral("Other.pnwrt"));
+    QFile::copy(m.path, other);
+    h.dialogs.fake.answers = {mrCancel, mrCancel};
+    EXPECT_FALSE(m.p().OpenProject(other));
+    EXPECT_EQ(h.dialogs.fake.shown.size(), 2);
+    EXPECT_EQ(m.p().ProjectFileName, m.path);
+    EXPECT_TRUE(m.p().DiagramModified);
+    EXPECT_EQ(m.p().Screens.size(), 1u);
+}
+
+TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Golden.pnwrt"));
+    QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), path);
+    auto session = h.NewSession();
+    session->files.answers = {path};
+    ProgramVersion = QStringLiteral("3.1.0.7");
+    ASSERT_TRUE(session->p().actOpenProjectExecute());
+    Project& p = session->p();
+    EXPECT_EQ(session->views.caption, QStringLiteral(" Tessellon Panelwright v.3.1.0.7 - Golden.pnwrt"));
+    EXPECT_EQ(p.MRUProjects.first(), path);
+    EXPECT_FALSE(p.DiagramModified);
+    ASSERT_NE(p.CurrentScreen, nullptr);
+    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(p.ProjectName, QStringLiteral("Golden"));
+    EXPECT_TRUE(session->views.calls.contains(QStringLiteral("show generated")));
+    EXPECT_TRUE(session->views.calls.contains(QStringLiteral("added Screen1")));
+    EXPECT_EQ(Project::WindowCaption(QString()), QStringLiteral(" Tessellon Panelwright v.3.1.0.7"));
+    ProgramVersion.clear();
+}
+
+TEST(ProjectFlows, NewProject)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    Project& p = session->p();
+    const QString path = h.Path(QStringLiteral("Fresh.pnwrt"));
+
+    // Cancel in the settings dialog creates nothing.
+    session->views.newProjectPaths = {path};
+    session->views.settingsAnswers = {mrCancel};
+    EXPECT_FALSE(p.actNewProjectExecute());
+    EXPECT_FALSE(p.IsProjectOpen());
+    EXPECT_TRUE(p.Screens.empty());
+
+    // A name that is no identifier is reported and the dialog comes again.
+    session->views.calls.clear();
+    session->views.newProjectPaths = {h.Path(QStringLiteral("1st.pnwrt")), path};
+    ASSERT_TRUE(p.actNewProjectExecute());
+    EXPECT_EQ(session->views.calls.count(QStringLiteral("new project dialog")), 2);
+    EXPECT_EQ(p.ProjectFileName, path);
+    ASSERT_EQ(p.Screens.size(), 1u);
+    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_TRUE(p.CurrentScreen->StartScreen);
+    EXPECT_EQ(p.CurrentScreen->Diagram->Layers.size(), 1u);
+    EXPECT_EQ(session->s().BoardCB, kCustomBoard);
+    EXPECT_TRUE(session->s().EnableTPCheckBox);
+    EXPECT_TRUE(p.DiagramModified);
+    EXPECT_EQ(p.MRUProjects, QStringList({path}));
+    EXPECT_FALSE(QFileInfo::exists(path));   // written at the first save
+}
+
+TEST(ProjectFlows, CopyProjectToFolder)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    const QString target = h.Path(QStringLiteral("backup"));
+    QDir().mkpath(target);
+
+    // Never generated: the copy gets an empty code folder.
+    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 0);
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), m.saved);
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Golden_Code")).isDir());
+
+    // The file is there now: asked first; anything but Yes copies nothing.
+    WriteFile(target + QStringLiteral("/Golden.pnwrt"), "older");
+    WriteFile(h.Path(QStringLiteral("Golden_Code/x/a.c")), "code");
+    h.dialogs.fake.answers = {mrNo};
+    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 1);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("File already exists"));
+    EXPECT_EQ(h.dialogs.fake.shown.first().content,
+              QStringLiteral("File Golden.pnwrt already exists in folder. Do you want to override it?"));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), QByteArray("older"));
+
+    h.dialogs.fake.answers = {mrYes};
+    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 0);
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), m.saved);
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden_Code/x/a.c")), QByteArray("code"));
+
+    EXPECT_EQ(p.CopyProjectToFolder(m.path, QString()), 1);
+    EXPECT_EQ(p.CopyProjectToFolder(QString(), target), 1);
+}
