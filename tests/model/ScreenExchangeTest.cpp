@@ -1,0 +1,238 @@
+// Screen files and the clipboard commands on the current screen.
+#include "ProjectTestSupport.h"
+
+#include "diagram/DiagramText.h"
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+// An open project of one screen with a box named "Box" (a name that is part of its class name),
+// a button with an event routine and a group of two circles.
+struct ScreenProject {
+    explicit ScreenProject(ProjectHarness& h) : session(h.NewSession())
+    {
+        Project& project = p();
+        project.SetProjectFileName(h.Path(QStringLiteral("Screens.pnwrt")));
+        project.AddScreen();
+        AddObject<TDgrBox>(project, ObjectKind::Box, 2, 2)->Name = QStringLiteral("Box");
+        button = AddObject<TDgrButton>(project, ObjectKind::Button, 30, 2);
+        button->OnUp = QStringLiteral("Press");
+        TatDiagram& d = diagram();
+        d.Select(AddObject<TDgrCircle>(project, ObjectKind::Circle, 2, 30));
+        d.Select(AddObject<TDgrCircle>(project, ObjectKind::Circle, 30, 30));
+        group = d.GroupSelection();
+        group->Name = QStringLiteral("GroupObj1");
+        d.UnselectAll();
+    }
+    Project& p() { return session->p(); }
+    TatDiagram& diagram() { return *p().CurrentScreen->Diagram; }
+
+    std::unique_ptr<Session> session;
+    TDgrButton* button = nullptr;
+    GroupBlock* group = nullptr;
+};
+
+QStringList AllNames(const Project& p)
+{
+    QStringList names;
+    for (const auto& screen : p.Screens) {
+        names << screen->Name << screen->Diagram->Name;
+        for (const DiagramControl* c : screen->Diagram->Controls())
+            names << c->Name;
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
+    ASSERT_TRUE(sp.p().actExportScreenExecute());
+    const QString file = h.Path(QStringLiteral("Main.scr"));
+    const QStringList lines = ReadTextLines(file);
+    EXPECT_EQ(lines.filter(QStringLiteral(": TatDiagram")).size(), 1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("\tScreenCount=1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\tActiveScreen=")));
+    EXPECT_EQ(lines.last(), QStringLiteral("SCREEN_SECTION_END"));
+    EXPECT_FALSE(lines.contains(QStringLiteral("PROJECT_INFO_START")));
+    EXPECT_TRUE(ReadFile(file).endsWith("SCREEN_SECTION_END\r\n"));
+
+    const QByteArray before = ReadFile(file);
+    sp.button->Name = QStringLiteral("Renamed");
+    sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
+    h.dialogs.fake.answers = {mrNo};
+    EXPECT_FALSE(sp.p().actExportScreenExecute());
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+              QStringLiteral("Screen with name \"Main.scr\" already exist. Do you want to override it?"));
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    Project& p = sp.p();
+    const QString file = h.Path(QStringLiteral("Main.scr"));
+    p.ExportScreenToFile(*p.CurrentScreen, file);
+    p.SetDiagramModified(false);
+
+    ASSERT_TRUE(p.ImportScreen(file));
+    ASSERT_TRUE(p.ImportScreen(file));
+    ASSERT_EQ(p.Screens.size(), 3u);
+    EXPECT_EQ(p.Screens[1]->Name, QStringLiteral("Screen1_"));
+    EXPECT_EQ(p.Screens[2]->Name, QStringLiteral("Screen1__"));
+    EXPECT_EQ(p.CurrentScreen, p.Screens[2].get());
+    EXPECT_TRUE(p.DiagramModified);
+
+    // Only the object names changed: classes, events and groups are intact.
+    for (size_t i : {1u, 2u}) {
+        const TatDiagram& d = *p.Screens[i]->Diagram;
+        const QString prefix = d.Name + u'_';
+        const DiagramControl* box = d.FindControl(prefix + QStringLiteral("Box"));
+        ASSERT_NE(box, nullptr) << i;
+        EXPECT_EQ(box->ClassName(), QStringLiteral("TDgrBox"));
+        const auto* button = dynamic_cast<const TDgrButton*>(d.FindControl(prefix + QStringLiteral("Button1")));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->OnUp, QStringLiteral("Press"));
+        const auto* group = dynamic_cast<const GroupBlock*>(d.FindControl(prefix + QStringLiteral("GroupObj1")));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->Members().size(), 2u);
+    }
+    EXPECT_NE(p.Screens[1]->Diagram->Name, p.Screens[2]->Diagram->Name);
+
+    QStringList names = AllNames(p);
+    const qsizetype count = names.size();
+    for (QString& n : names)
+        n = n.toLower();
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), count);
+
+    int starts = 0;
+    for (const auto& screen : p.Screens)
+        starts += screen->StartScreen ? 1 : 0;
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(p.HandlerNames, QStringList({QStringLiteral("Press")}));
+}
+
+TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    Project& p = sp.p();
+    const QString good = h.Path(QStringLiteral("Main.scr"));
+    p.ExportScreenToFile(*p.CurrentScreen, good);
+    QStringList lines = ReadTextLines(good);
+
+    const QString unknownClass = h.Path(QStringLiteral("Class.scr"));
+    WriteTextLines(unknownClass, QStringList(lines).replaceInStrings(QStringLiteral(": TDgrBox"), QStringLiteral(": TDgrNone")));
+    const QString badColour = h.Path(QStringLiteral("Colour.scr"));
+    WriteTextLines(badColour, QStringList(lines).replaceInStrings(QStringLiteral("ScreenColor=clSilver"),
+                                                                  QStringLiteral("ScreenColor=notacolour")));
+    const QString noSection = h.Path(QStringLiteral("Section.scr"));
+    WriteTextLines(noSection, lines.mid(0, lines.indexOf(QStringLiteral("SCREEN_SECTION"))));
+
+    for (const QString& file : {unknownClass, badColour, noSection}) {
+        SCOPED_TRACE(file.toStdString());
+        h.dialogs.fake.clear();
+        sp.session->files.answers = {file};
+        EXPECT_FALSE(p.actImportScreenExecute());
+        EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(p.Screens.size(), 1u);
+        EXPECT_EQ(p.CurrentScreen, p.Screens[0].get());
+    }
+    // No project open or no file: nothing.
+    EXPECT_FALSE(p.ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
+}
+
+TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    Project& p = sp.p();
+    TatDiagram& d = sp.diagram();
+    d.Select(sp.button);
+    p.actCopyExecute();
+    ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
+    p.SetDiagramModified(false);
+    p.actPasteExecute();
+    ASSERT_EQ(d.SelectedCount(), 1);
+    const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Name, QStringLiteral("Button2"));
+    EXPECT_EQ(pasted->OnUp, QStringLiteral("Press"));
+    EXPECT_TRUE(p.DiagramModified);
+
+    // A hidden current layer: copy leaves the clipboard alone, paste says why and does nothing.
+    d.Layers[0].Visible = false;
+    sp.session->clipboard.SetDiagramText(QStringLiteral("before"));
+    p.actCopyExecute();
+    EXPECT_EQ(sp.session->clipboard.DiagramText(), QStringLiteral("before"));
+    const int controls = d.ControlCount();
+    p.actPasteExecute();
+    EXPECT_EQ(d.ControlCount(), controls);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+              QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible first then paste an object."));
+}
+
+TEST(Clipboard, CutTakesTheSelectionAway)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    TatDiagram& d = sp.diagram();
+    d.Select(sp.group);
+    sp.p().actCutExecute();
+    EXPECT_EQ(d.ControlCount(), 2);   // the box and the button stay
+    EXPECT_TRUE(sp.p().DiagramModified);
+    EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
+}
+
+TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
+{
+    ProjectHarness h;
+    ScreenProject sp(h);
+    Project& p = sp.p();
+    TatDiagram& d = sp.diagram();
+    d.AddLayer(QStringLiteral("Locked"));
+    d.Layers[1].Editable = false;
+    DiagramControl* box = d.FindControl(QStringLiteral("Box"));
+    sp.button->Layer = 1;
+
+    // One object on a locked layer: no question, nothing deleted.
+    d.Select(sp.button);
+    p.actDeleteSelectedExecute();
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(d.ControlCount(), 5);
+
+    // One object: Cancel deletes nothing, Yes deletes it.
+    d.UnselectAll();
+    d.Select(box);
+    h.dialogs.fake.answers = {mrCancel};
+    p.actDeleteSelectedExecute();
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Delete Box ?"));
+    EXPECT_EQ(h.dialogs.fake.shown.first().detail, QStringLiteral("If you choose \"Yes\" selected object will be deleted"));
+    EXPECT_EQ(d.ControlCount(), 5);
+
+    // Several: the locked button is not listed and stays; the group goes with its members.
+    h.dialogs.fake.clear();
+    d.UnselectAll();
+    d.Select(box);
+    d.Select(sp.button);
+    d.Select(sp.group);
+    h.dialogs.fake.answers = {mrYes};
+    p.actDeleteSelectedExecute();
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    const auto& asked = h.dialogs.fake.shown.first();
+    EXPECT_EQ(asked.instruction, QStringLiteral("Delete  \"Box\", \"GroupObj1\" ?"));
+    EXPECT_EQ(asked.content, QStringLiteral("Are you sure you want to delete \"Box\", \"GroupObj1\"  ?"));
+    EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"Yes\" all of the selected objects will be deleted."));
+    ASSERT_EQ(d.ControlCount(), 1);
+    EXPECT_EQ(d.Control(0), sp.button);
+}
