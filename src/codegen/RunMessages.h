@@ -1,0 +1,20 @@
+#pragma once
+// The warnings and notices of one generation run. Writers add them while the files are written;
+// the caller shows them when the run is over, so that no box stops the run half-way through its
+// files.
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+struct RunMessages {
+    QStringList Warnings;   // shown with the warning icon
+    QStringList Notices;    // shown with the information icon
+
+    void Clear() { Warnings.clear(); Notices.clear(); }
+    bool IsEmpty() const { return Warnings.isEmpty() && Notices.isEmpty(); }
+    // One message box per text (captioned with the application title, OK button): warnings first.
+    void Show() const;
+};
+
+} // namespace pw
