@@ -1,13 +1,11 @@
 #include "codegen/FontImport.h"
 
+#include "FreeTypeReference.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <cstdint>
 #include <vector>
@@ -274,37 +272,6 @@ TEST(FontImportTest, FailuresGiveNoText)
               FontImportOk);
 }
 
-// FreeType's own monochrome rendering of a text, pen advancing by each glyph's advance, the
-// baseline at Tahoma's Windows ascent.
-Canvas FreeTypeText(const char* text, int pixelsPerEm, int width, int height)
-{
-    Canvas canvas(width, height);
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    EXPECT_EQ(FT_Init_FreeType(&library), 0);
-    EXPECT_EQ(FT_New_Face(library, kTahomaFile.toUtf8().constData(), 0, &face), 0);
-    if (!face)
-        return canvas;
-    FT_Set_Pixel_Sizes(face, 0, pixelsPerEm);
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const int ascent = int((FT_MulFix(os2->usWinAscent, face->size->metrics.y_scale) + 32) >> 6);
-    int pen = 0;
-    for (const char* p = text; *p; ++p) {
-        EXPECT_EQ(FT_Load_Char(face, FT_ULong(*p), FT_LOAD_TARGET_MONO | FT_LOAD_RENDER), 0);
-        const FT_GlyphSlot slot = face->glyph;
-        for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
-            for (unsigned x = 0; x < slot->bitmap.width; ++x) {
-                if ((slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1)
-                    Canvas::Plot(&canvas, pen + slot->bitmap_left + int(x), ascent - slot->bitmap_top + int(y), 1);
-            }
-        }
-        pen += int(slot->advance.x >> 6);
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return canvas;
-}
-
 TEST(FontImportTest, EmulatedTextMatchesFreeTypeRendering)
 {
     const char* sample = "Panel 0123 Grid";
@@ -315,8 +282,7 @@ TEST(FontImportTest, EmulatedTextMatchesFreeTypeRendering)
         Canvas drawn(200, GlyphFont_Height(font.data()));
         const int width = GlyphFont_DrawText(font.data(), sample, 0, 0, Canvas::Plot, &drawn);
         EXPECT_GT(width, 40);
-        const Canvas reference = FreeTypeText(sample, (size * 4 + 1) / 3, 200, drawn.height);
-        EXPECT_EQ(drawn.Picture(), reference.Picture());
+        EXPECT_EQ(drawn.Picture(), FreeTypeTextPicture(kTahomaFile, sample, (size * 4 + 1) / 3, 200, drawn.height));
     }
 }
 
