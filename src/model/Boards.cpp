@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 namespace pw {
 
@@ -19,6 +20,8 @@ const QString kCombinedBoardsFile = QStringLiteral("Boards.xml");
 
 // Board files are small; anything much larger is not one of ours.
 constexpr qint64 kMaxXmlFileBytes = 16 * 1024 * 1024;
+// Elements nested deeper than this are not one of our files.
+constexpr int kMaxXmlDepth = 256;
 // Subfolders of "Board Defs" searched at most this deep (a folder link to a parent cannot loop).
 constexpr int kMaxFolderDepth = 16;
 
@@ -223,13 +226,29 @@ QDomDocument LoadXmlDocument(const QString& path)
         throw FileError(QStringLiteral("Cannot open file \"%1\".").arg(Native(path)));
     if (file.size() > kMaxXmlFileBytes)
         throw FileError(QStringLiteral("File \"%1\" is too large.").arg(Native(path)));
+    return ParseXmlDocument(file.readAll(), path);
+}
+
+QDomDocument ParseXmlDocument(const QByteArray& bytes, const QString& source)
+{
+    // Building a DOM takes time growing with the square of the nesting depth; our files nest a
+    // few levels, so a deeply nested document is refused before it is built.
+    QXmlStreamReader scan(bytes);
+    int depth = 0;
+    while (!scan.atEnd()) {
+        const QXmlStreamReader::TokenType token = scan.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth)
+            throw FileError(QStringLiteral("File \"%1\" nests its elements too deeply.").arg(Native(source)));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
     QDomDocument doc;
     QString message;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &message, &line, &column)) {
+    if (!doc.setContent(bytes, &message, &line, &column)) {
         throw FileError(QStringLiteral("File \"%1\" is not well-formed XML (line %2, column %3: %4).")
-                            .arg(Native(path)).arg(line).arg(column).arg(message));
+                            .arg(Native(source)).arg(line).arg(column).arg(message));
     }
     return doc;
 }
@@ -252,14 +271,18 @@ void ReadCodeBlock(const QDomElement& element, TCodeList* codeList)
 
 std::unique_ptr<TBoard> ReadBoardFile(const QString& path)
 {
-    const QDomDocument doc = LoadXmlDocument(path);
+    return ReadBoardDocument(LoadXmlDocument(path), QFileInfo(path).completeBaseName(), path);
+}
+
+std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& doc, const QString& name, const QString& path)
+{
     const QDomElement root = doc.documentElement();
     if (root.isNull())
         ThrowBoardError(path, QStringLiteral("the file has no root element"));
 
     auto board = std::make_unique<TBoard>();
     board->SelectedExtMem = -1;
-    board->Name = QFileInfo(path).completeBaseName();
+    board->Name = name;
     auto text = [&](const char* name, bool required = true) {
         return ChildText(root, QLatin1String(name), required, path);
     };
@@ -352,7 +375,11 @@ BoardLoadResult LoadBoardFiles()
 
 ControllerList ReadControllersFile(const QString& path)
 {
-    const QDomDocument doc = LoadXmlDocument(path);
+    return ReadControllersDocument(LoadXmlDocument(path));
+}
+
+ControllerList ReadControllersDocument(const QDomDocument& doc)
+{
     ControllerList controllers;
     const QDomElement root = doc.documentElement();
     for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
@@ -365,9 +392,9 @@ ControllerList ReadControllersFile(const QString& path)
                 TDispArhit arhit;
                 arhit.Name = a.tagName();
                 arhit.GlcdConnections =
-                    ConnectionEntries(a.firstChildElement(QStringLiteral("GLCD_MODULE_CONNECTIONS")), path, false);
+                    ConnectionEntries(a.firstChildElement(QStringLiteral("GLCD_MODULE_CONNECTIONS")), {}, false);
                 arhit.TouchPanelConnections =
-                    ConnectionEntries(a.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS")), path, false);
+                    ConnectionEntries(a.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS")), {}, false);
                 dimension.Architectures.push_back(std::move(arhit));
             }
             controller.Dimensions.push_back(std::move(dimension));

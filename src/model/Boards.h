@@ -113,6 +113,9 @@ void ReadCodeBlock(const QDomElement& element, TCodeList* codeList);
 // Reads one board definition file. Throws FileError when the file cannot be read, is not
 // well-formed XML, lacks a required element or holds elements where text is expected.
 std::unique_ptr<TBoard> ReadBoardFile(const QString& path);
+// The same from a parsed document; name is the board's name, source names it in messages.
+std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& document, const QString& name,
+                                          const QString& source);
 
 // Result of reading every board file of the board folders.
 struct BoardLoadResult {
@@ -128,6 +131,7 @@ BoardLoadResult LoadBoardFiles(); // program data and user "Board Defs"
 
 // Reads Controllers.xml. Throws FileError when it cannot be read or is not well-formed.
 ControllerList ReadControllersFile(const QString& path);
+ControllerList ReadControllersDocument(const QDomDocument& document);
 // Path of Controllers.xml (user folder first, then the program data); empty when none exists.
 QString FindControllersFile();
 // The path the missing-file message names.
@@ -157,6 +161,8 @@ void WriteCodeBlock(QDomElement element, const QStringList& lines, int kind);
 void SaveXmlDocument(const QDomDocument& document, const QString& path);
 // Loads a document; throws FileError naming the file and the parse error.
 QDomDocument LoadXmlDocument(const QString& path);
+// Parses bytes; throws FileError naming source and the parse error.
+QDomDocument ParseXmlDocument(const QByteArray& bytes, const QString& source);
 
 // Splits the combined boards file at path into one file per board in targetFolder (a board whose
 // file exists in targetFolder or in any of the alsoCheck folders is left alone), inserting

@@ -70,6 +70,15 @@ TEST(Boards, BrokenFilesAreRefusedWithTheirName)
     }
 }
 
+TEST(Boards, DeeplyNestedDocumentsAreRefusedBeforeTheyAreBuilt)
+{
+    // A DOM of this depth would take minutes to build.
+    const QByteArray deep = QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000);
+    EXPECT_THROW(ParseXmlDocument(deep, QStringLiteral("deep.xml")), FileError);
+    const QByteArray fine = QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100);
+    EXPECT_NO_THROW(ParseXmlDocument(fine, QStringLiteral("fine.xml")));
+}
+
 TEST(Boards, LoadingTheFoldersSkipsControllerFilesAndFailures)
 {
     FolderEnvironment env;
