@@ -1,0 +1,184 @@
+#include "codegen/EventsCodeFile.h"
+
+#include "codegen/Declarations.h"
+#include "codegen/DriverFile.h"
+#include "codegen/EventRoutines.h"
+#include "codegen/GeneratedFile.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/GenerationRun.h"
+#include "codegen/GeneratorState.h"
+#include "codegen/ResourceConditions.h"
+#include "model/NameHelpers.h"
+#include "model/ProjectSettings.h"
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace pw {
+
+namespace {
+
+struct UserBlocks {
+    QStringList Code;
+    QStringList Declarations;
+};
+
+UserBlocks TakeUserBlocks(const GeneratorState& g, const QStringList& editor)
+{
+    const int language = g.Language();
+    UserBlocks blocks;
+    CopyLinesBetween(editor, UserCodeStartMarker(language), UserCodeEndMarker(language), blocks.Code);
+    if (language != LanguageC)
+        CopyLinesBetween(editor, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language), blocks.Declarations);
+    return blocks;
+}
+
+QStringList EditorLines(const GeneratorState& g)
+{
+    return g.Project ? g.Project->UserCodeLines() : QStringList();
+}
+
+void WriteBlock(GeneratedFile& file, const QString& start, const QStringList& lines, const QString& end, bool emptyLineWhenNone)
+{
+    file << start;
+    for (const QString& line : lines)
+        file << line;
+    if (lines.isEmpty() && emptyLineWhenNone)
+        file << QString();
+    file << end << QString();
+}
+
+void WriteUserCode(GeneratedFile& file, int language, const UserBlocks& blocks)
+{
+    WriteBlock(file, UserCodeStartMarker(language), blocks.Code, UserCodeEndMarker(language), true);
+}
+
+// Pascal and Basic: the externals of the driver's objects, screens and routines.
+void WriteExternalsBlock(GeneratedFile& file, GeneratorState& g, const QString& screenSuffix, const QString& end)
+{
+    file << QString();
+    WriteEventProcDeclarations(file, g, false);
+    WriteExternals(file, g);
+    WriteScreenDeclarations(file, g, screenSuffix);
+    for (const QString& line : DrawRoutineDeclarations(g, true))
+        file << line;
+    file << end << QString();
+}
+
+// Writes the file through a working copy beside it, so the user's file is replaced only by a
+// complete one: the events-code file holds code that exists nowhere else once the editor closes.
+template <typename Body>
+void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
+{
+    const QString path = CreateOutputFile(g, "_events_code" + extension);
+    const QString working = path + QStringLiteral(".part");
+    auto cleanup = qScopeGuard([&working] { QFile::remove(working); });
+    {
+        GeneratedFile file(working);
+        body(file);
+        file.Close();
+    }
+    QStringList lines = ReadTextLines(working);
+    if (g.Language() != LanguageC) {
+        const bool ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0;
+        });
+        if (!ended)
+            lines << QStringLiteral("end.");
+    }
+    WriteTextLines(path, lines);
+}
+
+} // namespace
+
+QString UserCodeStartMarker(int language)
+{
+    return language == LanguageBasic ? QStringLiteral("'--------------------- User code ---------------------'")
+                                     : QStringLiteral("//--------------------- User code ---------------------//");
+}
+
+QString UserDeclarationsStartMarker(int language)
+{
+    return language == LanguageBasic ? QStringLiteral("'-------------- User code declarations ---------------'")
+                                     : QStringLiteral("//-------------- User code declarations ---------------//");
+}
+
+QString UserDeclarationsEndMarker(int language)
+{
+    return language == LanguageBasic ? QStringLiteral("'----------- End of User code declarations -----------'")
+                                     : QStringLiteral("//-------------- End of User code declarations --------//");
+}
+
+void GenerateEventsCodeC(GeneratorState& g)
+{
+    const QStringList editor = EditorLines(g);
+    const UserBlocks blocks = TakeUserBlocks(g, editor);
+    WriteEventsFile(g, SourceExtensionC, [&](GeneratedFile& file) {
+        file << "#include \"" + g.ProjectName + "_objects.h\"";
+        if (EventsUseResources(g))
+            file << "#include \"" + g.ProjectName + "_resources.h\"";
+        file << QString();
+        WriteUserCode(file, LanguageC, blocks);
+        WriteEventHandlers(file, g, editor);
+    });
+}
+
+void GenerateEventsCodePascal(GeneratorState& g)
+{
+    const QStringList editor = EditorLines(g);
+    const UserBlocks blocks = TakeUserBlocks(g, editor);
+    const QString& p = g.ProjectName;
+    WriteEventsFile(g, SourceExtensionPascal, [&](GeneratedFile& file) {
+        file << "unit " + p + "_events_code;" << QString();
+        if (EventsUseResources(g)) {
+            const int family = g.settings().GetControllerLibrary();
+            const QString lib = family == 2 ? "__Lib_T6963C_Consts, " : family == 5 ? "__Lib_SPIT6963C_Const, " : "";
+            file << "uses " + lib + p + "_objects" + ", " + p + "_resources;";
+        } else {
+            file << "uses " + p + "_objects;";
+        }
+        WriteExternalsBlock(file, g, QStringLiteral(" external;"), QStringLiteral("//----------------- End of Externals ------------------//"));
+        WriteBlock(file, UserDeclarationsStartMarker(LanguagePascal), blocks.Declarations,
+                   UserDeclarationsEndMarker(LanguagePascal), false);
+        file << "implementation" << QString();
+        WriteUserCode(file, LanguagePascal, blocks);
+        WriteEventHandlers(file, g, editor);
+    });
+}
+
+void GenerateEventsCodeBasic(GeneratorState& g)
+{
+    const QStringList editor = EditorLines(g);
+    const UserBlocks blocks = TakeUserBlocks(g, editor);
+    const QString& p = g.ProjectName;
+    WriteEventsFile(g, SourceExtensionBasic, [&](GeneratedFile& file) {
+        file << "module " + p + "_events_code" << QString() << "include " + p + "_objects";
+        if (EventsUseResources(g))
+            file << "include " + p + "_resources";
+        const int family = g.settings().GetControllerLibrary();
+        if (family == 2)
+            file << "include __Lib_T6963C_Consts";
+        else if (family == 5)
+            file << "include __Lib_SPIT6963C_Const";
+        WriteExternalsBlock(file, g, QStringLiteral(" external"), QStringLiteral("'----------------- End of Externals ------------------'"));
+        WriteBlock(file, UserDeclarationsStartMarker(LanguageBasic), blocks.Declarations,
+                   UserDeclarationsEndMarker(LanguageBasic), true);
+        file << "implements" << QString();
+        WriteUserCode(file, LanguageBasic, blocks);
+        WriteEventHandlers(file, g, editor);
+    });
+}
+
+void GenerateEventsCode(GeneratorState& g)
+{
+    switch (g.Language()) {
+    case LanguageC: GenerateEventsCodeC(g); break;
+    case LanguagePascal: GenerateEventsCodePascal(g); break;
+    case LanguageBasic: GenerateEventsCodeBasic(g); break;
+    default: break;
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,22 @@
+#include "codegen/OutputWriters.h"
+
+#include "codegen/CompilerProjectFile.h"
+#include "codegen/DeviceConfigTables.h"
+#include "codegen/DriverFile.h"
+#include "codegen/EventsCodeFile.h"
+#include "codegen/GeneratorState.h"
+#include "codegen/MainFile.h"
+#include "codegen/RunMessages.h"
+
+namespace pw {
+
+void InstallOutputWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages> messages)
+{
+    writers.GenerateDriver = [messages](GeneratorState& g) { GenerateDriver(g, *messages); };
+    writers.GenerateEventsCode = [](GeneratorState& g) { GenerateEventsCode(g); };
+    writers.GenerateMain = [](GeneratorState& g) { GenerateMain(g); };
+    writers.GenerateCompilerProject = [messages](GeneratorState& g) { GenerateCompilerProject(g, *messages); };
+    writers.GenerateMcuConfigFile = [](GeneratorState& g) { GenerateMcuConfigFile(g); };
+}
+
+} // namespace pw

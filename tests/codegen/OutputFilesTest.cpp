@@ -1,0 +1,189 @@
+// The main file, the events-code file and the driver file: written anew, rebuilt around the user's
+// code, or only switched.
+#include "FixtureProjects.h"
+
+#include "codegen/DriverFile.h"
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
+#include "codegen/MainFile.h"
+#include "codegen/ObjectsFile.h"
+#include "codegen/RunMessages.h"
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+struct FilesFixture {
+    QTemporaryDir Dir;
+    TestProject P;
+    GeneratorState G;
+
+    explicit FilesFixture(int language, const QString& controller = QStringLiteral("KS0108")) : P(language, _arPIC, controller, 240, 128)
+    {
+        P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
+        P.Settings.DeviceCB = "P18F4520";
+        P.Settings.BoardCB = "Custom";
+        BuildMixedProject(P);
+    }
+    void Prepare()
+    {
+        P.Prepare(G, Dir.path() + "/");
+        TakeScreenCensus(G);
+        G.EventsFileExisted = true;
+        G.GenerationDate = "1/2/2024";
+        G.GenerationTime = "10:11:12";
+    }
+    QString File(const QString& suffix) const { return Dir.filePath("Demo" + suffix); }
+};
+
+TEST(MainFile, NewFileAndPollingSwitch)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        FilesFixture f(language);
+        f.Prepare();
+        GenerateMain(f.G);
+        const QString ext = SourceExtensionOf(language);
+        ExpectMatchesGolden(f.File("_main" + ext), "output/main" + ext);
+
+        // The user's own lines survive; the polling line follows the touch panel setting.
+        QStringList lines = ReadLines(f.File("_main" + ext));
+        lines.insert(lines.size() - 1, language == LanguageBasic ? "  ' my note" : "  // my note");
+        WriteTextLines(f.File("_main" + ext), lines);
+        f.P.Settings.EnableTPCheckBox = false;
+        GenerateMain(f.G);
+        const QStringList off = ReadLines(f.File("_main" + ext));
+        const QString offLine = language == LanguageC ? "    //Check_TP();" : language == LanguagePascal ? "        //Check_TP();" : "    'Check_TP()";
+        EXPECT_TRUE(off.contains(offLine)) << ext.toStdString();
+        EXPECT_EQ(off.size(), lines.size());
+        f.P.Settings.EnableTPCheckBox = true;
+        GenerateMain(f.G);
+        const QString onLine = language == LanguageC ? "    Check_TP();" : language == LanguagePascal ? "        Check_TP();" : "    Check_TP()";
+        EXPECT_TRUE(ReadLines(f.File("_main" + ext)).contains(onLine)) << ext.toStdString();
+    }
+}
+
+TEST(MainFile, OnlyTheExactPollingStatementIsSwitched)
+{
+    const struct { int Language; bool On; QStringList In; QStringList Out; } cases[] = {
+        {LanguageC, false, {"  while (1) {", "      Check_TP();", "    if (x) Check_TP();", "    //Check_TP(); twice"},
+         {"  while (1) {", "    //Check_TP();", "    if (x) Check_TP();", "    //Check_TP(); twice"}},
+        {LanguageC, true, {"//Check_TP();", "    //Check_TP(); // keep off", "x = 1; //Check_TP();"},
+         {"    Check_TP();", "    //Check_TP(); // keep off", "x = 1; //Check_TP();"}},
+        {LanguageBasic, true, {"      'Check_TP()", "      Check_TP() ' twice"}, {"    Check_TP()", "      Check_TP() ' twice"}},
+        {LanguagePascal, false, {"Check_TP();"}, {"        //Check_TP();"}},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = c.In;
+        EXPECT_EQ(SwitchTouchPolling(lines, c.Language, c.On), c.In != c.Out);
+        EXPECT_EQ(lines, c.Out);
+    }
+}
+
+TEST(EventsCodeFile, TwoRunsKeepTheUsersCodeAndHandlers)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        FilesFixture f(language);
+        f.Prepare();
+        const QString ext = SourceExtensionOf(language);
+        const bool basic = language == LanguageBasic;
+        const QString c = basic ? "'" : "//";
+        f.P.Snapshot.UserCode = {UserCodeStartMarker(language), basic ? "dim Counter as byte" : "int counter;",
+                                 UserCodeEndMarker(language), UserDeclarationsStartMarker(language), "  // my declarations",
+                                 UserDeclarationsEndMarker(language), EventHandlersMarker(language), c + " my handler", "end."};
+        if (language == LanguageC)
+            f.P.Snapshot.UserCode.removeLast();
+        GenerateEventsCode(f.G);
+        const QString path = f.File("_events_code" + ext);
+        ExpectMatchesGolden(path, "output/events_code" + ext);
+        const QStringList first = ReadLines(path);
+        EXPECT_EQ(first.count("end."), language == LanguageC ? 0 : 1);
+
+        // The editor reloads the file; the next run gives the same file.
+        f.P.Snapshot.UserCode = first;
+        GenerateEventsCode(f.G);
+        EXPECT_EQ(ReadLines(path), first) << ext.toStdString();
+        EXPECT_FALSE(QFile::exists(path + ".part"));
+    }
+}
+
+TEST(EventsCodeFile, EditorWithoutMarkersGivesOneEmptyLineAndPascalGetsItsEnd)
+{
+    FilesFixture f(LanguagePascal);
+    f.Prepare();
+    f.P.Snapshot.UserCode = {"nothing marked"};
+    GenerateEventsCode(f.G);
+    const QStringList lines = ReadLines(f.File("_events_code.qpas"));
+    const int start = int(lines.indexOf(UserCodeStartMarker(LanguagePascal)));
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(lines[start + 1], "");
+    EXPECT_EQ(lines[start + 2], UserCodeEndMarker(LanguagePascal));
+    EXPECT_EQ(lines.last(), "end.");
+}
+
+TEST(EventsCodeFile, ResourcesConditionAndT6963cUnits)
+{
+    FilesFixture f(LanguagePascal, "T6963C");
+    f.P.Screens.clear();
+    f.P.Snapshot.ScreenList.clear();
+    f.P.Snapshot.Current = nullptr;
+    TMyScreen* s = f.P.AddScreen("Screen1");
+    f.P.Add<TDgrCheckBox>(s, "CheckBox1", false, "On");
+    f.Prepare();
+    GenerateEventsCode(f.G);
+    EXPECT_TRUE(ReadLines(f.File("_events_code.qpas")).contains("uses Demo_objects;"));
+    RunMessages messages;
+    GenerateDriver(f.G, messages);
+    EXPECT_TRUE(ReadLines(f.File("_driver.qpas")).contains("uses __Lib_T6963C_Consts, Demo_objects, Demo_resources;"));
+}
+
+TEST(DriverFile, GoldenFilesOfTheMixedProject)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        FilesFixture f(language);
+        f.P.Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
+        f.P.Settings.READ_X_CH_NO = "0";
+        f.P.Settings.READ_Y_CH_NO = "1";
+        f.P.Settings.ADC_THRESHOLD = "900";
+        for (LabeledEdit* pin : {&f.P.Settings.DRIVEX_LEFT, &f.P.Settings.DRIVEX_RIGHT, &f.P.Settings.DRIVEX_LEFT_DIRECTION,
+                                 &f.P.Settings.DRIVEX_RIGHT_DIRECTION})
+            pin->text = "RA0_bit";
+        f.Prepare();
+        RunMessages messages;
+        GenerateDriver(f.G, messages);
+        const QString ext = SourceExtensionOf(language);
+        ExpectMatchesGolden(f.File("_driver" + ext), "output/driver" + ext);
+        EXPECT_TRUE(messages.IsEmpty());
+        EXPECT_TRUE(f.G.FontUsageList.isEmpty());
+    }
+}
+
+TEST(DriverFile, BuiltInHeaderAndPointerScreens)
+{
+    const struct { const char* Device; const char* Board; bool Included; } cases[] = {
+        {"P18F4520", "Lumenpad_for_dsPIC33_EP", false}, {"P18F4520", "lumenpad_for_dspic33_ep", false},
+        {"P33EP512MU810", "Lumenpad_for_dsPIC33_EP", true}, {"P18F4520", "Custom", true},
+    };
+    for (const auto& c : cases) {
+        FilesFixture f(LanguageC);
+        f.P.Settings.DeviceCB = c.Device;
+        f.P.Settings.BoardCB = c.Board;
+        f.Prepare();
+        RunMessages messages;
+        GenerateDriverC(f.G, messages);
+        EXPECT_EQ(ReadLines(f.File("_driver.c")).contains("#include \"built_in.h\""), c.Included) << c.Device << c.Board;
+    }
+    FilesFixture f(LanguageC);
+    f.P.Screens.clear();
+    f.P.Snapshot.Current = nullptr;
+    BuildPointerProject(f.P);
+    f.Prepare();
+    RunMessages messages;
+    GenerateDriverC(f.G, messages);
+    const QStringList lines = ReadLines(f.File("_driver.c"));
+    EXPECT_TRUE(lines.contains("  TScreen*  CurrentScreen;"));
+    EXPECT_FALSE(lines.join('\n').contains("CScreens["));
+    EXPECT_FALSE(lines.join('\n').contains("ScreenID ="));
+}
+
+} // namespace
