@@ -5,7 +5,6 @@
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Screen.h"
-#include "platform/Dialogs.h"
 
 #include <memory>
 
@@ -133,12 +132,11 @@ void CollectProjectImages(GeneratorState& g)
 
 // ----- problems ------------------------------------------------------------------------------------
 
-void ResourceProblems::Show() const
+QString ResourceProblems::Text() const
 {
     if (Messages.isEmpty())
-        return;
-    dmDialogs().ShowErrorDialog(QStringLiteral("Some fonts or pictures could not be generated."),
-                                Messages.join(u'\n'), QString());
+        return {};
+    return QStringLiteral("Some fonts or pictures could not be generated.\n\n") + Messages.join(u'\n');
 }
 
 } // namespace pw

@@ -2,7 +2,7 @@
 // What a generation run turns into resources, and under which names: the pictures of the image
 // objects and of the project's resource collection (TMyImageList, held by the run as
 // GeneratorState::ProjectImages), the table of array identifiers that pictures and fonts share,
-// and the list of problems the resources step reports to the user when it is done.
+// and the list of problems the resources step reports to the user.
 //
 // Array identifiers: a picture is named after its file name, extension included, with blanks and
 // dots turned into "_" (logo.bmp gives logo_bmp). A name that is still no identifier of the
@@ -94,13 +94,13 @@ QString PictureIdentifierBase(const QString& path);
 void CollectProjectImages(GeneratorState& g);
 void CollectProjectImages(GeneratorState& g, const ResourceCollectionSource& collection);
 
-// The problems of one resources step, shown to the user together when the step ends.
+// The problems of one resources step, told to the user together once the run is over.
 struct ResourceProblems {
     QStringList Messages;
     void Add(const QString& message) { Messages.append(message); }
     bool IsEmpty() const { return Messages.isEmpty(); }
-    // One error dialog listing every problem; nothing when there is none.
-    void Show() const;
+    // One text listing every problem under a heading; empty when there is none.
+    QString Text() const;
 };
 
 } // namespace pw

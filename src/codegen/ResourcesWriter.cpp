@@ -6,6 +6,7 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/PicturePacking.h"
 #include "codegen/ResourceInventory.h"
+#include "codegen/RunMessages.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
 
@@ -135,7 +136,7 @@ void GenerateResourcesBinary(GeneratorState& g, ResourceProblems& problems)
     writer.WriteResourceFile(CreateOutputFile(g, QStringLiteral("_resources")), BinaryResourceFilePath(g));
 }
 
-void GenerateResources(GeneratorState& g)
+void GenerateResources(GeneratorState& g, RunMessages& messages)
 {
     g.ScreenAccessPrefix.clear();
     g.ResourceFileName.clear();
@@ -145,16 +146,32 @@ void GenerateResources(GeneratorState& g)
         g.ProjectImages = std::make_shared<TMyImageList>();
 
     ResourceProblems problems;
+    const auto report = [&] {
+        if (!problems.IsEmpty())
+            messages.Warnings.append(problems.Text());
+    };
     try {
         if (g.settings().CodeRB)
             GenerateResourcesSource(g, problems);
         else
             GenerateResourcesBinary(g, problems);
     } catch (...) {
-        problems.Show();
+        report();
         throw;
     }
-    problems.Show();
+    report();
+}
+
+void GenerateResources(GeneratorState& g)
+{
+    RunMessages messages;
+    try {
+        GenerateResources(g, messages);
+    } catch (...) {
+        messages.Show();
+        throw;
+    }
+    messages.Show();
 }
 
 void InstallResourceWriters(GeneratorWriters& writers)

@@ -18,8 +18,8 @@
 //
 // A font the importer cannot convert gets no array: its objects are drawn with the display
 // library's own font instead. Such fonts, pictures that cannot be shown and a binary resource
-// file that could not be written are shown to the user in one message when the step ends; the
-// run goes on. A failing write of the resources file ends the run (FileError).
+// file that could not be written make one warning of the run's messages; the run goes on. A
+// failing write of the resources file ends the run (FileError).
 #include "codegen/GeneratorState.h"
 
 #include <QString>
@@ -27,11 +27,14 @@
 namespace pw {
 
 struct ResourceProblems;
+struct RunMessages;
 
 // GenerateResources and CollectProjectImages in the run's extension points.
 void InstallResourceWriters(GeneratorWriters& writers);
 
-// The whole step (both forms), with the problems shown at its end.
+// The whole step (both forms); its problems become one warning of `messages`.
+void GenerateResources(GeneratorState& g, RunMessages& messages);
+// The same, the warning shown at the end of the step (also when a write ends the run).
 void GenerateResources(GeneratorState& g);
 // The two forms; problems are collected, not shown.
 void GenerateResourcesSource(GeneratorState& g, ResourceProblems& problems);

@@ -9,6 +9,7 @@
 #include "codegen/FontResources.h"
 #include "codegen/ResourceInventory.h"
 #include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
 #include "platform/FakeDialogs.h"
 #include "target/TargetRun.h"
 
@@ -149,11 +150,20 @@ TEST(ResourcesWriterTest, AFontThatCannotBeConvertedIsReportedAndReplaced)
 
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& shown = dialogs.fake.shown.first();
-    EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
-    EXPECT_EQ(shown.instruction, QStringLiteral("Some fonts or pictures could not be generated."));
-    EXPECT_EQ(shown.content, QStringLiteral("Font No Such Face Anywhere, 9 points, Italic: The font is not installed. Its "
-                                            "objects are drawn with the display library's font SPI_T6963C_defaultFont.\n"
-                                            "Picture \"empty.bmp\": The picture has no pixels."));
+    EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
+    EXPECT_EQ(shown.icon, MsgIcon::Warning);
+    EXPECT_EQ(shown.instruction, QStringLiteral("Some fonts or pictures could not be generated.\n\n"
+                                                "Font No Such Face Anywhere, 9 points, Italic: The font is not installed. Its "
+                                                "objects are drawn with the display library's font SPI_T6963C_defaultFont.\n"
+                                                "Picture \"empty.bmp\": The picture has no pixels."));
+
+    // Within a run the warning waits with the run's other messages.
+    const QString warning = shown.instruction;
+    dialogs.fake.clear();
+    RunMessages messages;
+    GenerateResources(g, messages);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(messages.Warnings, QStringList{warning});
 }
 
 // ----- the generated C on the host emulation --------------------------------------------------------
