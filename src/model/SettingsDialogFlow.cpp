@@ -202,13 +202,11 @@ bool SettingsController::SaveAsBtnClick()
         try {
             const QString fileName = name + QStringLiteral(".xml");
             const QString target = UserBoardFilePath(name);
-            // A board of that name may come from either folder; a shipped one is never replaced.
+            // A board of that name may come from either folder, at any depth; a shipped one is
+            // never replaced (nor hidden behind a user file of its name).
             QStringList existing;
-            for (const QString& folder : {UserBoardDefsDir(), ProgramBoardDefsDir()}) {
-                const QString found = FindCaseInsensitive(folder, fileName);
-                if (!found.isEmpty())
-                    existing.append(found);
-            }
+            for (const QString& folder : {UserBoardDefsDir(), ProgramBoardDefsDir()})
+                FindFilesRecursive(existing, folder, fileName);
             if (!existing.isEmpty()) {
                 const int answer = dmDialogs().ShowConfirmDialog(
                     QStringLiteral("Override board definition?"),

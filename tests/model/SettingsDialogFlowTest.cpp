@@ -242,6 +242,15 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     EXPECT_EQ(ReadBoardFile(env.userBoards() + QStringLiteral("/Mine.xml"))->Controller, "KS0108");
     EXPECT_EQ(s.BoardCB, "Mine");
 
+    // Also a shipped board kept in a subfolder.
+    dialogs.fake.clear();
+    WriteFile(env.programBoards() + QStringLiteral("/vendor/Deep.xml"), "<Deep><BOARD_TYPE>system</BOARD_TYPE></Deep>");
+    observer.saveBoardAnswers = {{1, QStringLiteral("deep")}};
+    dialogs.fake.answers = {mrYes};
+    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_EQ(dialogs.fake.shown.value(1).instruction, "Cannot override system board definition file");
+    EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/deep.xml")));
+
     // A name that belongs to the folder's own files is an error, not a file.
     dialogs.fake.clear();
     observer.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
