@@ -174,10 +174,15 @@ void GenerateResources(GeneratorState& g)
     messages.Show();
 }
 
-void InstallResourceWriters(GeneratorWriters& writers)
+void InstallResourceWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages> messages)
 {
     writers.CollectProjectImages = [](GeneratorState& g) { CollectProjectImages(g); };
-    writers.GenerateResources = [](GeneratorState& g) { GenerateResources(g); };
+    writers.GenerateResources = [messages](GeneratorState& g) {
+        if (messages)
+            GenerateResources(g, *messages);
+        else
+            GenerateResources(g);
+    };
 }
 
 } // namespace pw

@@ -24,13 +24,17 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace pw {
 
 struct ResourceProblems;
 struct RunMessages;
 
-// GenerateResources and CollectProjectImages in the run's extension points.
-void InstallResourceWriters(GeneratorWriters& writers);
+// GenerateResources and CollectProjectImages in the run's extension points. The step's warning
+// goes to messages, for the caller to show when the run is over (as InstallOutputWriters);
+// without messages it is shown when the step ends.
+void InstallResourceWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages> messages = nullptr);
 
 // The whole step (both forms); its problems become one warning of `messages`.
 void GenerateResources(GeneratorState& g, RunMessages& messages);

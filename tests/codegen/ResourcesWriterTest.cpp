@@ -280,11 +280,16 @@ TEST(ResourcesWriterTest, TheRunCollectsAndWritesThroughItsExtensionPoints)
     ResourceProject p(LanguageBasic, QStringLiteral("S1D13700"));
     p.AddImage(p.Screen(), QStringLiteral("Image1"), QStringLiteral("logo.bmp"), kLogo);
     p.project.ScreenList = ScreenPointers(p.screens);
+    p.AddImage(p.Screen(), QStringLiteral("Image2"), QStringLiteral("none.bmp"), {});
     GeneratorState& g = p.g;
-    InstallResourceWriters(g.Writers);
+    auto messages = std::make_shared<RunMessages>();
+    InstallResourceWriters(g.Writers, messages);
     BeginSave(g, p.project);
     GenerateCode(g, p.project);
     EXPECT_FALSE(g.ProjectImages) << "released at the end of the run";
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    ASSERT_EQ(messages->Warnings.size(), 1);
+    EXPECT_TRUE(messages->Warnings.first().endsWith(QStringLiteral("Picture \"none.bmp\": The picture has no pixels.")));
     const QStringList lines = p.ReadLines(QStringLiteral("_resources.qbas"));
     EXPECT_TRUE(lines.contains(QStringLiteral("const logo_bmp as byte[10] = ("))) << lines.join(u'\n').toStdString();
 }
