@@ -1,13 +1,19 @@
 #include "model/ui/QtDialogs.h"
 #include "shell/AppFonts.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Panelwright"));
+    const QStringList parameters = QApplication::arguments().mid(1);
+    // A program already running for this user takes the start over.
+    if (pw::AlreadyRunning(parameters))
+        return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessellon Panelwright"));
     pw::RegisterBundledFonts();
 
     pw::QtDialogs dialogs;
@@ -15,10 +21,13 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Panelwright"));
-        window.resize(1024, 700);
-        window.show();
+        pw::SingleInstanceServer instance;
+        instance.Listen();
+        pw::TfrmMain window;
+        QObject::connect(&instance, &pw::SingleInstanceServer::ProjectFileReceived, &window,
+                         &pw::TfrmMain::OpenProjectFromOutside);
+        QObject::connect(&instance, &pw::SingleInstanceServer::RestoreRequested, &window, &pw::TfrmMain::RestoreInstance);
+        window.FirstShow(parameters);
         status = app.exec();
     }
     pw::SetDialogs(nullptr);

@@ -1,0 +1,198 @@
+#pragma once
+// TfrmMain, the main window: owns the settings store, its controller and the open project, and
+// frames them with the menus, the tool bars, the seven docked panels (object inspector, display,
+// components palette, user code, generated code, layers, welcome), the status bar and the
+// resource-file bar. It is the project's views and file dialogs, the settings dialog's observer,
+// and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the user
+// folder.
+#include "model/Project.h"
+#include "model/ProjectSettings.h"
+#include "model/SettingsController.h"
+#include "platform/IniFile.h"
+#include "shell/RecentProjects.h"
+#include "shell/ShellGeneration.h"
+#include "shell/WindowLayouts.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+namespace pw {
+
+class CodeView;
+class DesignerPanel;
+class Highlighter;
+class TfrmProgress;
+
+class TfrmMain : public QMainWindow,
+                 public ProjectViews,
+                 public ProjectFileDialogs,
+                 public SettingsObserver {
+    Q_OBJECT
+public:
+    // The panels in the order the view commands address them.
+    static const QStringList& PanelNames();
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    Project& project() { return *m_project; }
+    ProjectSettings& settings() { return m_settingsStore; }
+    SettingsController& settingsLogic() { return m_controller; }
+    ShellGeneration& generation() { return m_generation; }
+    IniFile& programSettings() { return m_settingsIni; }
+
+    QAction* Action(const QString& name) const { return m_actions.value(name); }
+    QDockWidget* Dock(const QString& panelName) const;
+    QTabWidget* GeneratedCodePager() const { return m_pager; }
+    // The generated-code views in page order.
+    QList<CodeView*> GeneratedCodeViews() const;
+    CodeView* SrcEditorView() const { return m_srcEditor; }
+    QComboBox* LayoutCombo() const { return m_layoutCB; }
+    QMenu* RecentProjectsMenu() const { return m_recentMenu; }
+    QMenu* RecentProjectsPopup() const { return m_recentPopup; }
+    TfrmProgress* ProgressForm() const { return m_progress; }
+    QString StatusText(int panel) const;
+    // The design surface of the display panel (none until the designer is built in).
+    DesignerPanel* Designer() const;
+    const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
+
+    // ----- start-up ---------------------------------------------------------------------------------
+    // First show: layouts, window state, the command line's projects (or the welcome panel).
+    void FirstShow(const QStringList& commandLineProjects);
+    void OpenCommandLineProjects(const QStringList& paths);
+    // A project handed over by a second instance or dropped on the window.
+    void OpenProjectFromOutside(const QString& path);
+    void RestoreInstance();
+
+    // ----- commands ---------------------------------------------------------------------------------
+    void GenerateCodeClick();
+    // Returns whether the compiler was started.
+    bool StartCompiler();
+    void ZoomBy(int delta);
+    void SetZoom(int percent);
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 999;
+    void CheckExternalChange();
+    void UpdateActions();
+    void MRUProjectsChange();
+    void RecentProjectMenuClicked(const QString& caption);
+    void ReportProgress(const QString& text, int percent, QWidget* form);
+    QString ExamplesFolder() const;
+
+    // ----- window layouts ---------------------------------------------------------------------------
+    WindowLayouts& layouts() { return m_layouts; }
+    void LoadLayoutList();
+    void actSetLayoutExecute();
+    void actSaveLayoutExecute();
+    void actRemoveLayoutExecute();
+    // The arrangement of the panels when no layout file exists yet.
+    void ApplyDefaultArrangement();
+
+    // ----- ProjectViews -----------------------------------------------------------------------------
+    void SetWindowCaption(const QString& caption) override;
+    void SetBusyCursor(bool busy) override;
+    void SetSaveActionsEnabled(bool enabled) override;
+    void ScreenAdded(TMyScreen& screen, bool select) override;
+    void ScreenRemoved(TMyScreen& screen) override;
+    void CurrentScreenChanged(TMyScreen* screen) override;
+    void ShowZoom(const QString& text) override;
+    void RefreshDisplayCaption() override;
+    void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file) override;
+    void ProjectClosed() override;
+    void ShowGeneratedFiles() override;
+    void ClearGeneratedCodeViews() override;
+    void UserCodeReplaced() override;
+    void ActivateDisplayPanel() override;
+    void ActivateWelcomePanel() override;
+    void RecentProjectsChanged() override;
+    void RefreshLocateResourceButton() override;
+    bool ShowNewProjectDialog(NewProjectForm& form) override;
+    int ShowProjectSettingsDialog() override;
+
+    // ----- ProjectFileDialogs -----------------------------------------------------------------------
+    QString GetOpenFileName(Kind kind, const QString& initialFolder) override;
+    QString GetSaveFileName(Kind kind, const QString& initialFolder) override;
+    QString GetFolder(const QString& initialFolder) override;
+
+    // ----- SettingsObserver -------------------------------------------------------------------------
+    void SetCodeLanguage(int compilerKind) override;
+    void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText) override;
+    void SetScreensShowHint(bool show) override;
+    bool HasCurrentScreen() const override;
+    void ProjectModified() override;
+    QString ProjectFileName() const override;
+    void SetOutputFolder(const QString& folder) override;
+    int ShowSaveBoardDialog(QString& boardName) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut = {});
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateDockingPanels();
+    void CreateStatusBar();
+    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
+                          int minHeight = 0);
+    CodeView* NewCodeView(bool readOnly);
+    Highlighter* HighlighterFor(int compilerKind) const;
+    void LoadFileInto(CodeView* view, const QString& path);
+    void ShowUserCode();
+    bool AskToStartCompilerFromView();
+    bool LaunchCompiler(bool offerDownload);
+    bool SaveWithGeneration();
+    void SaveProgramSettings();
+    void ApplyLayoutState(const QByteArray& state);
+    void ShowSetLayoutError(const QString& name);
+
+    ProjectSettings m_settingsStore;
+    SettingsController m_controller{m_settingsStore};
+    std::unique_ptr<Project> m_project;
+    ShellGeneration m_generation;
+    SystemDiagramClipboard m_clipboard;
+    IniFile m_settingsIni;
+    WindowLayouts m_layouts;
+
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QDockWidget*> m_docks;
+    QList<QToolBar*> m_toolBars;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_recentPopup = nullptr;
+    QComboBox* m_layoutCB = nullptr;
+    QComboBox* m_zoomCB = nullptr;
+    QSlider* m_zoomSlider = nullptr;
+    QList<QLabel*> m_statusPanels;
+    QWidget* m_resourcePanel = nullptr;
+    QTabWidget* m_pager = nullptr;
+    QWidget* m_designer = nullptr;
+    CodeView* m_srcEditor = nullptr;
+    std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
+    TfrmProgress* m_progress = nullptr;
+    QTimer* m_idle = nullptr;
+    std::vector<TRecentProject> m_recentProjects;
+
+    int m_previousZoom = 100;
+    bool m_closingApplication = false;
+    bool m_askingExternalChange = false;
+    QDateTime m_declinedEventsDate;   // an outside change the user answered Cancel to
+    bool m_loadingUserCode = false;
+};
+
+} // namespace pw

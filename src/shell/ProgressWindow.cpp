@@ -1,0 +1,55 @@
+#include "shell/ProgressWindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace pw {
+
+TfrmProgress::TfrmProgress(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmProgress"));
+    setFixedSize(248, 60);
+    AdvProgressBar1 = new QProgressBar(this);
+    AdvProgressBar1->setGeometry(20, 16, 209, 19);
+    AdvProgressBar1->setRange(0, 100);
+    AdvProgressBar1->setValue(50);
+    AdvProgressBar1->setTextVisible(false);
+    Label1 = new QLabel(this);
+    Label1->setGeometry(20, 38, 220, 18);
+}
+
+void TfrmProgress::CenterOver(const QWidget* form)
+{
+    if (!form)
+        return;
+    const QRect f = form->frameGeometry();
+    QPoint at = pos();
+    if (f.width() > width())
+        at.setX(f.left() + (f.width() - width()) / 2);
+    if (f.height() > height())
+        at.setY(f.top() + (f.height() - height()) / 2);
+    move(at);
+}
+
+void TfrmProgress::Report(const QString& text, int percent, const QWidget* over)
+{
+    percent = qBound(0, percent, 100);
+    CenterOver(over);
+    Label1->setText(text);
+    Label1->repaint();
+    const int min = AdvProgressBar1->minimum();
+    const int max = AdvProgressBar1->maximum();
+    AdvProgressBar1->setValue(min + percent * (max - min) / 100);
+    const bool wasShowing = isVisible();
+    if (wasShowing)
+        raise();
+    else
+        show();
+    if (percent == 100)
+        close();
+    else
+        repaint();
+}
+
+} // namespace pw

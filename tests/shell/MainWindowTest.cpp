@@ -1,0 +1,361 @@
+// The main window offscreen: a project opened from the command line, Generate Code and the code
+// views, closing with unsaved changes, the recent-project menus, window layouts, zoom bounds, the
+// outside change of the user code, the compiler after a failed save, and a screenshot.
+#include "ShellTestSupport.h"
+
+#include "platform/FakeDialogs.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+#include "shell/CodeView.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgressWindow.h"
+#include "shell/RecentProjects.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        // Each test starts from an empty user folder: no layouts, no settings.
+        user = work.filePath(QStringLiteral("user"));
+        QDir().mkpath(user);
+        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+        project = work.filePath(QStringLiteral("Demo.pnwrt"));
+        test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->project().DiagramModified = false;
+            window.reset();
+        }
+    }
+    void Open()
+    {
+        window->FirstShow({project});
+        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+    }
+
+    QTemporaryDir work;
+    QString user;
+    QString project;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile)
+{
+    Open();
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Demo.pnwrt")));
+    EXPECT_EQ(window->Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: Screen1"));
+    EXPECT_EQ(window->StatusText(1), QStringLiteral("Screen1"));
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+
+    window->Dock(QStringLiteral("GENERATED_CODE"))->hide();
+    dialogs.fake.answers = {mrYes};
+    window->GenerateCodeClick();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("Generated code"));
+    EXPECT_EQ(dialogs.fake.shown[0].content,
+              QStringLiteral("Your code has been succesfully generated. Would you like to see your code?"));
+    EXPECT_TRUE(window->Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
+
+    // Every listed file of the code folder has a page, and each page shows its own file.
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("Demo_*.h"), QStringLiteral("Demo_*.c")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    QTabWidget* pager = window->GeneratedCodePager();
+    ASSERT_EQ(pager->count(), files.size());
+    for (int i = 0; i < pager->count(); ++i) {
+        const QString text = window->GeneratedCodeViews()[i]->toPlainText();
+        EXPECT_EQ(text, ReadTextLines(folder + pager->tabText(i)).join(u'\n')) << pager->tabText(i).toStdString();
+        EXPECT_TRUE(window->GeneratedCodeViews()[i]->isReadOnly());
+    }
+
+    // A second run with the panel showing asks nothing and refreshes the pages.
+    dialogs.fake.clear();
+    window->GenerateCodeClick();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(pager->count(), files.size());
+}
+
+TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
+{
+    Open();
+    window->Dock(QStringLiteral("GENERATED_CODE"))->show();
+    window->GenerateCodeClick();
+    ASSERT_GT(window->GeneratedCodeViews().size(), 0);
+    CodeView* view = window->GeneratedCodeViews()[0];
+    const QString before = view->toPlainText();
+    dialogs.fake.clear();
+    for (const auto& [key, mods] : std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{
+             {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+             {Qt::Key_A, Qt::ControlModifier}}) {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(view, &press);
+    }
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    dialogs.fake.answers = {mrNo};
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(view, &letter);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction,
+              QStringLiteral("You can not edit code here. Would you like to run quillC PRO for PIC?"));
+    EXPECT_EQ(view->toPlainText(), before);
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
+{
+    Open();
+    const QByteArray saved = ReadFileBytes(project);
+    auto modify = [&] {
+        window->project().CurrentScreen->Name = QStringLiteral("Renamed");
+        window->project().SetDiagramModified(true);
+    };
+
+    modify();
+    dialogs.fake.answers = {mrCancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->project().IsProjectOpen());
+    EXPECT_TRUE(window->project().CloseAllowed);
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Save Demo ?"));
+
+    dialogs.fake.answers = {mrNo};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ReadFileBytes(project), saved);
+
+    window = std::make_unique<TfrmMain>();
+    Open();
+    modify();
+    dialogs.fake.answers = {mrYes};
+    EXPECT_TRUE(window->close());
+    EXPECT_NE(ReadFileBytes(project), saved);
+    EXPECT_TRUE(ReadFileBytes(project).contains("Renamed"));
+    // The program settings remember the project and the layout.
+    const IniFile ini(user + QStringLiteral("/Settings.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastProject")), QFileInfo(project).absoluteFilePath());
+}
+
+TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
+{
+    const QString second = work.filePath(QStringLiteral("Gone.pnwrt"));
+    const QString third = work.filePath(QStringLiteral("Other.pnwrt"));
+    test::WriteProject(third, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    window->project().MRUProjects = {project, second, third};
+    window->RecentProjectsChanged();
+
+    QStringList captions;
+    for (QAction* a : window->RecentProjectsMenu()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({RecentMenuCaption(0, QDir::toNativeSeparators(project)),
+                                     RecentMenuCaption(2, QDir::toNativeSeparators(third))}));
+    EXPECT_EQ(window->RecentProjectsPopup()->actions().size(), 2);
+    ASSERT_EQ(window->RecentProjects().size(), 2u);
+    EXPECT_EQ(window->RecentProjects()[1].Name, QStringLiteral("Other.pnwrt"));
+
+    // Stored and read back in the same order; opening one puts it first.
+    const IniFile ini(user + QStringLiteral("/Settings.ini"));
+    EXPECT_EQ(ReadRecentProjects(ini, 10), QStringList({project, second, third}));
+    window->RecentProjectsMenu()->actions()[1]->trigger();
+    EXPECT_EQ(window->project().MRUProjects.first(), third);
+    EXPECT_EQ(window->project().MRUProjects.mid(1), QStringList({project, second}));
+}
+
+TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
+{
+    window->FirstShow({});
+    const QString layouts = user + QStringLiteral("/Layouts");
+    EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Default.dat")));
+    QComboBox* combo = window->LayoutCombo();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Default"));
+
+    combo->setCurrentText(QStringLiteral("Mine"));
+    window->actSaveLayoutExecute();
+    EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
+    EXPECT_GE(combo->findText(QStringLiteral("Mine")), 0);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    // Overwrite asked: Cancel keeps the file.
+    window->Dock(QStringLiteral("LAYERS"))->hide();
+    const QByteArray mine = ReadFileBytes(layouts + QStringLiteral("/Mine.dat"));
+    dialogs.fake.answers = {mrCancel};
+    window->actSaveLayoutExecute();
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Overwrite \"Mine\"?"));
+    EXPECT_EQ(ReadFileBytes(layouts + QStringLiteral("/Mine.dat")), mine);
+    dialogs.fake.answers = {mrYes};
+    window->actSaveLayoutExecute();
+    EXPECT_NE(ReadFileBytes(layouts + QStringLiteral("/Mine.dat")), mine);
+
+    // Set brings the saved arrangement back.
+    window->Dock(QStringLiteral("LAYERS"))->show();
+    window->actSetLayoutExecute();
+    EXPECT_FALSE(window->Dock(QStringLiteral("LAYERS"))->isVisible());
+
+    // Names that are not plain file names, and "Default", are refused with a message.
+    for (const QString& name : {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral("..\\x"),
+                                QStringLiteral("DEFAULT")}) {
+        dialogs.fake.clear();
+        combo->setCurrentText(name);
+        window->actSaveLayoutExecute();
+        ASSERT_EQ(dialogs.fake.shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Error);
+    }
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("/Escape.dat")));
+    EXPECT_FALSE(QFileInfo::exists(layouts + QStringLiteral("/a")));
+
+    // Remove: Cancel keeps it, Yes deletes it and selects the first name.
+    combo->setCurrentText(QStringLiteral("Mine"));
+    dialogs.fake.answers = {mrCancel};
+    window->actRemoveLayoutExecute();
+    EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
+    dialogs.fake.answers = {mrYes};
+    window->actRemoveLayoutExecute();
+    EXPECT_FALSE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
+    EXPECT_LT(combo->findText(QStringLiteral("Mine")), 0);
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
+{
+    Open();
+    TMyScreen* screen = window->project().CurrentScreen;
+    window->SetZoom(100);
+    window->ZoomBy(10);
+    EXPECT_EQ(screen->Diagram->Zoom, 110);
+    window->SetZoom(5000);
+    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMaxZoom);
+    window->ZoomBy(10);
+    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMaxZoom);
+    for (int i = 0; i < 200; ++i)
+        window->ZoomBy(-10);
+    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMinZoom);
+}
+
+TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
+{
+    Open();
+    Project& p = window->project();
+    const QString events = p.EventsFileName(p.ProjectFileName);
+    QDir().mkpath(QFileInfo(events).absolutePath());
+    WriteTextLines(events, {QStringLiteral("// first")});
+    p.SrcEditor.LoadFromFile(events);
+    window->UserCodeReplaced();
+    window->CheckExternalChange();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    auto touch = [&](const QString& text, int seconds) {
+        WriteTextLines(events, {text});
+        QFile file(events);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+    };
+    touch(QStringLiteral("// second"), 10);
+    dialogs.fake.answers = {mrCancel};
+    window->CheckExternalChange();
+    window->CheckExternalChange();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("File \"Demo\" has changed"));
+    EXPECT_EQ(window->SrcEditorView()->toPlainText(), QStringLiteral("// first"));
+
+    touch(QStringLiteral("// third"), 20);
+    dialogs.fake.answers = {mrYes};
+    window->CheckExternalChange();
+    EXPECT_EQ(dialogs.fake.shown.size(), 2);
+    EXPECT_EQ(window->SrcEditorView()->toPlainText(), QStringLiteral("// third"));
+    window->CheckExternalChange();
+    EXPECT_EQ(dialogs.fake.shown.size(), 2);
+}
+
+TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
+{
+    Open();
+    IniFile ini(user + QStringLiteral("/Settings.ini"));
+    ini.WriteString(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"), QStringLiteral("/bin/true"));
+    ini.Save(user + QStringLiteral("/Settings.ini"));
+    Project& p = window->project();
+    p.ProjectFileName = work.filePath(QStringLiteral("missing/folder/Demo.pnwrt"));
+    p.SetDiagramModified(true);
+    EXPECT_FALSE(window->StartCompiler());
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
+
+    // Without a configured or installed compiler: the install message.
+    p.ProjectFileName = QFileInfo(project).absoluteFilePath();
+    p.SetDiagramModified(false);
+    ini.DeleteKey(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"));
+    ini.Save(user + QStringLiteral("/Settings.ini"));
+    dialogs.fake.clear();
+    EXPECT_FALSE(window->StartCompiler());
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction,
+              QStringLiteral("Registry entry for compiler not found. Please install quillC PRO for PIC and then try again."));
+}
+
+TEST(ProgressWindowTest, CentresOverLargerFormsOnly)
+{
+    TfrmProgress progress;
+    progress.move(5, 7);
+    QWidget form;
+    form.setGeometry(100, 100, 800, 600);
+    progress.CenterOver(&form);
+    const QRect f = form.frameGeometry();
+    EXPECT_EQ(progress.pos(), QPoint(f.left() + (f.width() - 248) / 2, f.top() + (f.height() - 60) / 2));
+
+    QWidget narrow;
+    narrow.setGeometry(300, 300, 200, 600);
+    progress.move(5, 7);
+    progress.CenterOver(&narrow);
+    EXPECT_EQ(progress.pos().x(), 5);
+
+    progress.Report(QStringLiteral("Working"), 40, &form);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.AdvProgressBar1->value(), 40);
+    progress.Report(QStringLiteral("Done"), 100, &form);
+    EXPECT_FALSE(progress.isVisible());
+}
+
+TEST_F(MainWindowTest, Screenshot)
+{
+    Open();
+    window->Dock(QStringLiteral("GENERATED_CODE"))->show();
+    window->GenerateCodeClick();
+    window->ActivateDisplayPanel();
+    window->show();
+    QApplication::processEvents();
+    const QString path = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window.png");
+    EXPECT_TRUE(window->grab().save(path));
+    window->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window_code.png")));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Projects for the shell tests, made through the project's own API: a settings store on the
+// shipped boards, one screen with a few objects, saved to a project file.
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/ProjectSettings.h"
+#include "model/SettingsController.h"
+
+#include <QString>
+
+namespace pw::test {
+
+struct ExampleSpec {
+    QString compiler;    // compiler box text
+    QString controller;  // "KS0108", "T6963C"
+    QString size;        // "128x64"
+};
+
+// Writes a project of one screen (a button with an OnUp routine, a label, a box) to path.
+inline void WriteProject(const QString& path, const ExampleSpec& spec)
+{
+    ProjectSettings settings;
+    SettingsController controller(settings);
+    controller.FormCreate();
+    controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("Custom"));
+    controller.SelectComboItem(SettingsController::Combo::CompilerCB, spec.compiler);
+    controller.SelectComboItem(SettingsController::Combo::ControllerCB, spec.controller);
+    controller.SelectComboItem(SettingsController::Combo::SizeCB, spec.size);
+    settings.cbGenerateCodeOnSave = false;
+    Project project(controller);
+    project.SetProjectFileName(path);
+    project.AddScreen();
+    const DisplayContext& context = *project.displayContext();
+    auto add = [&](ObjectKind kind, double left, double top) {
+        auto control = CreateDisplayObject(kind, context);
+        if (auto* block = dynamic_cast<Block*>(control.get()))
+            block->SetBounds(left, top, block->Width(), block->Height());
+        auto* object = control.get();
+        project.CurrentScreen->Diagram->AddControl(std::move(control));
+        return object;
+    };
+    if (auto* button = dynamic_cast<TDgrButton*>(add(ObjectKind::Button, 4, 4)))
+        button->OnUp = QStringLiteral("Button1Up");
+    add(ObjectKind::Label, 4, 40);
+    add(ObjectKind::Box, 70, 8);
+    project.SaveProject(path, false, false);
+}
+
+} // namespace pw::test
