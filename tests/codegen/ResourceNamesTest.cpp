@@ -162,6 +162,22 @@ TEST(ResourceNamesTest, FontArraysNeverTakeAPicturesName)
     EXPECT_EQ(MapDefaultFontName(g, identifier), QStringLiteral("Glcd_defaultFont"));
 }
 
+TEST(ResourceNamesTest, AFaceNameWithBlanksGivesAnIdentifier)
+{
+    ResourceProject p(LanguageBasic);
+    p.AddCaptioned(p.Screen(), QStringLiteral("Label1"), QStringLiteral("DejaVu Sans"), 8, fsBold | fsItalic, 48, 57);
+    GeneratorState& g = p.Prepare();
+    const ProjectFonts fonts = CollectProjectFonts(g);
+    QStringList lines;
+    QString identifier, problem;
+    ASSERT_TRUE(ConvertFont(g, fonts.Keys.front(), lines, identifier, problem)) << problem.toStdString();
+    EXPECT_TRUE(identifier.startsWith(QStringLiteral("DejaVu_Sans"))) << identifier.toStdString();
+    EXPECT_TRUE(identifier.endsWith(QStringLiteral("_BoldItalic")));
+    EXPECT_TRUE(IsResourceIdentifier(identifier));
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("const ") + identifier + QStringLiteral(" as byte[")))
+        << lines.first().toStdString();
+}
+
 TEST(ResourceNamesTest, DefaultFontMapsToTheLibraryFont)
 {
     struct Case {
