@@ -1,0 +1,188 @@
+// Whole generation runs into a temporary folder with every writer plugged in: each language and
+// controller family writes its whole file set, a second run keeps the user's code and edits, a
+// write failing half-way ends the run with an error, and the generated C passes the host compiler
+// through the dialect shim of the target emulation.
+#include "FixtureProjects.h"
+
+#include "target/TargetRun.h"
+#include "codegen/CompilerProjectFile.h"
+#include "codegen/ConstInitialisers.h"
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
+#include "codegen/GeneratedFile.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
+#include "platform/FileError.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+struct EndToEnd {
+    QTemporaryDir Dir;
+    TestProject P;
+    GeneratorState G;
+    std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
+
+    EndToEnd(int language, const QString& controller, TArhitecture arch = _arPIC) : P(language, arch, controller, 240, 128)
+    {
+        P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
+        P.Settings.DeviceCB = "P18F4520";
+        P.Settings.cbGenerate_CFG = true;
+        P.Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
+        P.Settings.READ_X_CH_NO = "0";
+        P.Settings.READ_Y_CH_NO = "1";
+        P.Settings.ADC_THRESHOLD = "900";
+        for (LabeledEdit* pin : {&P.Settings.DRIVEX_LEFT, &P.Settings.DRIVEX_RIGHT, &P.Settings.DRIVEX_LEFT_DIRECTION,
+                                 &P.Settings.DRIVEX_RIGHT_DIRECTION})
+            pin->text = "RA0_bit";
+        BuildMixedProject(P);
+        InstallResourceWriters(G.Writers);
+        InstallConstInitialisers(G);
+        InstallOutputWriters(G.Writers, Messages);
+    }
+    void Run()
+    {
+        BeginSave(G, P.Snapshot);
+        Messages->Clear();
+        GenerateCode(G, P.Snapshot);
+    }
+    QString File(const QString& suffix) const { return G.OutputFolder + "Demo" + suffix; }
+};
+
+const char* const kFamilies[] = {"", "KS0108", "T6963C", "S1D13700", "SPI_Glcd_KS0108", "SPI_T6963C_T6963C"};
+
+TEST(EndToEnd, EveryLanguageAndFamilyWritesItsFileSetAndKeepsUserCode)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        for (const char* controller : kFamilies) {
+            EndToEnd e(language, QLatin1String(controller));
+            const std::string what = std::to_string(language) + " " + controller;
+            ASSERT_NO_THROW(e.Run()) << what;
+            const QString ext = SourceExtensionOf(language);
+            QStringList expected{"_driver" + ext, "_events_code" + ext, "_main" + ext, ".qcppi", ".cfg"};
+            expected[3] = CompilerProjectExtension(language, _arPIC);
+            expected << (language == LanguageC ? QStringList{"_objects.h", "_resources.c", "_resources.h"}
+                                               : QStringList{"_objects" + ext, "_resources" + ext});
+            for (const QString& suffix : expected)
+                EXPECT_TRUE(QFile::exists(e.File(suffix))) << what << " " << suffix.toStdString();
+
+            // The user edits the events code and the main file; the next run keeps both.
+            QStringList events = ReadLines(e.File("_events_code" + ext));
+            const QString c = language == LanguageBasic ? "'" : "//";
+            const int userEnd = int(events.indexOf(UserCodeEndMarker(language)));
+            ASSERT_GT(userEnd, 0) << what;
+            events.insert(userEnd, c + " kept user code");
+            events << c + " kept handler";
+            e.P.Snapshot.UserCode = events;
+            QStringList main = ReadLines(e.File("_main" + ext));
+            main.insert(main.size() - 1, c + " kept main edit");
+            WriteTextLines(e.File("_main" + ext), main);
+            ASSERT_NO_THROW(e.Run()) << what;
+            const QStringList again = ReadLines(e.File("_events_code" + ext));
+            EXPECT_TRUE(again.contains(c + " kept user code")) << what;
+            EXPECT_TRUE(again.contains(c + " kept handler")) << what;
+            EXPECT_LE(again.count("end."), 1) << what;
+            EXPECT_EQ(ReadLines(e.File("_main" + ext)), main) << what;
+            EXPECT_TRUE(e.Messages->IsEmpty()) << what;
+        }
+    }
+}
+
+TEST(EndToEnd, AWriteFailingHalfWayEndsTheRun)
+{
+    EndToEnd e(LanguageC, "KS0108");
+    e.Run();
+    const int count = e.G.GenerationCount;
+    // The events-code file cannot be replaced: a folder stands where its working copy goes.
+    ASSERT_TRUE(QDir().mkpath(e.File("_events_code.c.part")));
+    EXPECT_THROW(e.Run(), FileError);
+    EXPECT_EQ(e.G.GenerationCount, count);
+}
+
+TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)
+{
+    EndToEnd e(LanguageC, "KS0108");
+    e.P.Settings.DRIVEX_LEFT.text = "Todo";
+    e.Run();
+    ASSERT_EQ(e.Messages->Warnings.size(), 1);
+    EXPECT_TRUE(e.Messages->Warnings[0].contains("DriveA."));
+    e.P.Settings.deviceClock = "16000000";
+    e.Run();
+    EXPECT_EQ(e.Messages->Notices, QStringList{kLibrarySelectionChangedNotice});
+}
+
+// The external-memory readers the target runtime writes into the driver (stand-ins: the runtime's
+// writers are not part of this library).
+struct ExtMemReaders : RuntimeRoutines {
+    void WriteExtMemReadCode(GeneratedFile& file, GeneratorState&) override
+    {
+        for (const char* name : {"GLCD_Get_Data", "T6963C_Get_Data", "S1D13700_Get_Data"})
+            file << QStringLiteral("char* %1(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }").arg(QLatin1String(name));
+    }
+};
+
+// Compiles every generated C file on its own with the host compiler through the shim.
+void ExpectCompiles(const QString& folder, const std::string& what)
+{
+    const QString gcc = QStandardPaths::findExecutable("gcc");
+    if (gcc.isEmpty())
+        return;
+    const QString emulation = TargetEmulationDir();
+    QDirIterator it(folder, {"*.c"});
+    int compiled = 0;
+    while (it.hasNext()) {
+        const QString source = it.next();
+        QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I", folder, "-I", emulation + "/include", "-I", emulation};
+        arguments += ReadTextLines(emulation + "/target_cflags.txt");
+        arguments << source;
+        QProcess process;
+        process.start(gcc, arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << what << " " << QFileInfo(source).fileName().toStdString() << "\n"
+                                         << process.readAllStandardError().toStdString();
+        ++compiled;
+    }
+    EXPECT_GE(compiled, 3) << what;
+}
+
+TEST(EndToEnd, GeneratedCCompilesThroughTheShim)
+{
+    if (QStandardPaths::findExecutable("gcc").isEmpty())
+        GTEST_SKIP() << "no gcc";
+    // A controller of no family has no graphics library to compile against.
+    for (const char* controller : std::vector<const char*>(std::begin(kFamilies) + 1, std::end(kFamilies))) {
+        for (bool pointers : {false, true}) {
+            for (bool external : {false, true}) {
+                EndToEnd e(LanguageC, QLatin1String(controller));
+                if (pointers) {
+                    e.P.Screens.clear();
+                    e.P.Snapshot.Current = nullptr;
+                    BuildPointerProject(e.P);
+                }
+                e.P.Settings.BinaryRB = external;
+                e.G.Runtime = std::make_shared<ExtMemReaders>();
+                if (QByteArray(controller) == "T6963C") {
+                    e.P.Settings.LabeledEdits[1] = LabeledEdit{"T6963C_ctrlce", "RC0_bit", true, true};
+                    e.P.Settings.LabeledEdits[2] = LabeledEdit{"T6963C_ctrlce_Direction", "TRISC0_bit", true, true};
+                    e.P.Settings.LabeledEdits[3] = LabeledEdit{"T6963C_ctrlmd", "RC1_bit", true, true};
+                    e.P.Settings.LabeledEdits[4] = LabeledEdit{"T6963C_ctrlmd_Direction", "TRISC1_bit", true, true};
+                    e.P.Settings.LabeledEdits[5] = LabeledEdit{"T6963C_ctrlfs", "RC2_bit", true, true};
+                    e.P.Settings.LabeledEdits[6] = LabeledEdit{"T6963C_ctrlfs_Direction", "TRISC2_bit", true, true};
+                }
+                e.P.Settings.CodeRB = !external;
+                e.Run();
+                ExpectCompiles(e.G.OutputFolder, std::string(controller) + (pointers ? " pointers" : " identifiers")
+                                                     + (external ? " external" : " internal"));
+            }
+        }
+    }
+}
+
+} // namespace
