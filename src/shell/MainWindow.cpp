@@ -52,6 +52,10 @@
 #include "designer/ObjectPalette.h"
 #define PW_HAVE_PALETTE 1
 #endif
+#if __has_include("designer/DesignerViews.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/DesignerViews.h"
+#define PW_HAVE_DESIGNER_VIEWS 1
+#endif
 
 // Forwards to the design surface when the program is built with it.
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
@@ -170,6 +174,13 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateDockingPanels();
     CreateStatusBar();
     m_progress = new TfrmProgress(this);
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE) && defined(PW_HAVE_DESIGNER_VIEWS)
+    // The design surface hears the project's flows and the settings first, then hands on to us.
+    m_chainViews = std::make_unique<DesignerProjectViews>(*Designer(), this);
+    m_chainObserver = std::make_unique<DesignerSettingsObserver>(*Designer(), this);
+    m_project->SetViews(m_chainViews.get());
+    m_controller.SetObserver(m_chainObserver.get());
+#endif
 
     SetWindowCaption(Project::WindowCaption(QString()));
     resize(1180, 780);
@@ -197,6 +208,9 @@ TfrmMain::~TfrmMain()
     m_project->SetCodeGeneration(nullptr);
     m_project->SetClipboard(nullptr);
     m_controller.SetObserver(nullptr);
+    // The panels work on the project: they go before it does.
+    qDeleteAll(m_docks);
+    m_docks.clear();
 }
 
 DesignerPanel* TfrmMain::Designer() const
@@ -1099,14 +1113,13 @@ void TfrmMain::SetSaveActionsEnabled(bool enabled)
 
 void TfrmMain::ScreenAdded(TMyScreen& screen, bool select)
 {
-    WITH_DESIGNER(OnScreenAdded(screen, select));
     if (select)
         CurrentScreenChanged(&screen);
 }
 
 void TfrmMain::ScreenRemoved(TMyScreen& screen)
 {
-    WITH_DESIGNER(OnScreenRemoved(screen));
+    (void)screen;
 }
 
 void TfrmMain::CurrentScreenChanged(TMyScreen* screen)
@@ -1115,7 +1128,6 @@ void TfrmMain::CurrentScreenChanged(TMyScreen* screen)
     if (screen)
         SetZoom(int(screen->Diagram->Zoom));
     UpdateStatusBar(QString(), screen ? screen->Name : QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
-    WITH_DESIGNER(OnCurrentScreenChanged(screen));
 }
 
 void TfrmMain::ShowZoom(const QString& text)
@@ -1147,7 +1159,6 @@ void TfrmMain::UpdateStatusBar(const QString& selection, const QString& screen, 
 
 void TfrmMain::ProjectClosed()
 {
-    WITH_DESIGNER(OnProjectClosed());
     RefreshDisplayCaption();
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
@@ -1305,16 +1316,6 @@ void TfrmMain::SetCodeLanguage(int compilerKind)
     m_srcEditor->SetHighlighter(HighlighterFor(compilerKind));
     for (CodeView* view : GeneratedCodeViews())
         view->SetHighlighter(HighlighterFor(compilerKind));
-}
-
-void TfrmMain::ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
-{
-    WITH_DESIGNER(ApplyDisplaySizeToCurrentScreen(width, height, zoomText));
-}
-
-void TfrmMain::SetScreensShowHint(bool show)
-{
-    WITH_DESIGNER(SetScreensShowHint(show));
 }
 
 bool TfrmMain::HasCurrentScreen() const

@@ -128,8 +128,6 @@ public:
 
     // ----- SettingsObserver -------------------------------------------------------------------------
     void SetCodeLanguage(int compilerKind) override;
-    void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText) override;
-    void SetScreensShowHint(bool show) override;
     bool HasCurrentScreen() const override;
     void ProjectModified() override;
     QString ProjectFileName() const override;
@@ -182,6 +180,9 @@ private:
     QWidget* m_resourcePanel = nullptr;
     QTabWidget* m_pager = nullptr;
     QWidget* m_designer = nullptr;
+    // The designer's links in the chains of project views and settings observers.
+    std::unique_ptr<ProjectViews> m_chainViews;
+    std::unique_ptr<SettingsObserver> m_chainObserver;
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     TfrmProgress* m_progress = nullptr;
