@@ -1,0 +1,288 @@
+#include "designer/DesignerGeometry.h"
+
+#include "diagram/Diagram.h"
+#include "diagram/TextMeasurer.h"
+#include "model/DisplayContext.h"
+#include "model/DisplayObjects.h"
+
+#include <algorithm>
+
+namespace pw {
+
+namespace {
+
+int Round(double v) { return RoundHalfEven(v); }
+
+ObjectKind KindOf(const DiagramControl& control, bool* known)
+{
+    const DisplayObject* object = AsDisplayObject(&control);
+    *known = object != nullptr;
+    return object ? object->Kind() : ObjectKind::Box;
+}
+
+// Check box, progress bar and rounded button share one shape of rule: a caption-derived minimum
+// that never goes below what the rounded corners need.
+MinSizeResult EnlargeToMinimum(Block& b, int minWidth, int minHeight)
+{
+    MinSizeResult r;
+    b.MinWidth = minWidth;
+    b.MinHeight = minHeight;
+    if (minWidth >= b.Width()) {
+        b.SetWidth(minWidth);
+        r.Applied = true;
+    }
+    if (minHeight >= b.Height()) {
+        b.SetHeight(minHeight);
+        r.Applied = true;
+    }
+    return r;
+}
+
+QString Num(double v) { return QString::number(Round(v)); }
+
+} // namespace
+
+MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& measurer)
+{
+    bool known = false;
+    const ObjectKind kind = KindOf(control, &known);
+    if (!known || !control.IsBlock() || control.IsGroup())
+        return {};
+    Block& b = static_cast<Block&>(control);
+    const double h = MeasureTextHeight(b, measurer);
+    const double w = MeasureTightTextWidth(b, measurer);
+    MinSizeResult r;
+    switch (kind) {
+    case ObjectKind::Label:
+        if (!b.TextCells.empty())
+            b.TextCells[0].WordWrap = false;
+        b.SetHeight(h);
+        b.SetWidth(w);
+        return r;
+    case ObjectKind::Button:
+        b.MinWidth = Round(w);
+        b.MinHeight = Round(h);
+        if (b.MinWidth >= b.Width()) {
+            b.SetWidth(b.MinWidth + 4);
+            r.ExtraWidth = 4;
+            r.Applied = true;
+        }
+        if (b.MinHeight >= b.Height()) {
+            b.SetHeight(b.MinHeight + 2);
+            r.ExtraHeight = 2;
+            r.Applied = true;
+        }
+        return r;
+    case ObjectKind::ButtonRound: {
+        const int corner = 2 * static_cast<TDgrButtonRound&>(b).CornerRadius + 4;
+        return EnlargeToMinimum(b, std::max(Round(w) + 4, corner), std::max(Round(h) + 2, corner));
+    }
+    case ObjectKind::CircleButton:
+        b.MinWidth = Round(w);
+        b.MinHeight = b.MinWidth;
+        if (b.MinWidth >= b.Width()) {
+            b.SetWidth(b.MinWidth + 4);
+            b.SetHeight(b.Width());
+            r.Applied = true;
+        }
+        return r;
+    case ObjectKind::RadioButton:
+        // The width follows the caption and the box beside it on every change, whatever was
+        // dragged: the box is as wide as the object is high.
+        b.MinWidth = Round(w + b.Height() + 4);
+        b.MinHeight = Round(h);
+        if (b.MinHeight > b.Height())
+            b.SetHeight(b.MinHeight);
+        b.SetWidth(b.MinWidth);
+        r.Applied = true;
+        return r;
+    case ObjectKind::CheckBox: {
+        const int corner = 2 * static_cast<TDgrCheckBox&>(b).CornerRadius + 4;
+        return EnlargeToMinimum(b, std::max(Round(w + b.Height()) + 4, corner), std::max(Round(h) + 2, corner));
+    }
+    case ObjectKind::ProgressBar: {
+        const int corner = 2 * static_cast<TDgrProgressBar&>(b).CornerRadius + 4;
+        return EnlargeToMinimum(b, std::max(Round(w) + 4, corner), std::max(Round(h) + 2, corner));
+    }
+    case ObjectKind::BoxRound: {
+        const int corner = 2 * static_cast<TDgrBoxRound&>(b).CornerRadius + 4;
+        b.MinWidth = corner;
+        b.MinHeight = corner;
+        if (corner > b.Height()) {
+            b.SetHeight(corner);
+            r.Applied = true;
+        }
+        if (corner >= b.Width()) {
+            b.SetWidth(corner);
+            r.Applied = true;
+        }
+        return r;
+    }
+    case ObjectKind::Box:
+    case ObjectKind::Circle:
+    case ObjectKind::Image:
+    case ObjectKind::Line:
+        return r;
+    }
+    return r;
+}
+
+std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
+{
+    if (!control.IsBlock())
+        return {};
+    Block& b = static_cast<Block&>(control);
+    bool known = false;
+    const ObjectKind kind = KindOf(control, &known);
+    if (!known || control.IsGroup())
+        return {{QStringLiteral("Width"), QStringLiteral("0")}, {QStringLiteral("Height"), QStringLiteral("0")}};
+    const Diagram* d = b.diagram();
+    const double gx = d && d->Grid.SizeX > 0 ? d->Grid.SizeX : 1.0;
+    const double gy = d && d->Grid.SizeY > 0 ? d->Grid.SizeY : 1.0;
+    switch (kind) {
+    case ObjectKind::Circle:
+    case ObjectKind::CircleButton: {
+        // An odd number of steps across, so that the circle has a centre pixel.
+        const int k = Round(b.Width() / gx) / 2;
+        b.SetWidth((2 * k + 1) * gx);
+        b.SetHeight((2 * k + 1) * gy);
+        return {{QStringLiteral("Radius"), QString::number(k)}};
+    }
+    case ObjectKind::Line:
+    case ObjectKind::Image:
+    case ObjectKind::Label:
+        return {};
+    default: {
+        const int c = Round(b.Width() / gx);
+        b.SetWidth(double(c) * Round(gx));
+        const int r = Round(b.Height() / gy);
+        b.SetHeight(double(r) * Round(gy));
+        return {{QStringLiteral("Width"), QString::number(c)}, {QStringLiteral("Height"), QString::number(r)}};
+    }
+    }
+}
+
+std::vector<InspectorRowText> PositionRows(const DiagramControl& control, double gridX, double gridY)
+{
+    const double gx = gridX > 0 ? gridX : 1.0;
+    const double gy = gridY > 0 ? gridY : 1.0;
+    const auto n = [](double v) { return QString::number(Round(v)); };
+    if (control.IsLine()) {
+        const auto& line = static_cast<const DiagramLine&>(control);
+        return {{QStringLiteral("First Left"), n(line.X0 / gx)},
+                {QStringLiteral("First Top"), n(line.Y0 / gy)},
+                {QStringLiteral("Second Left"), n(line.X1 / gx)},
+                {QStringLiteral("Second Top"), n(line.Y1 / gy)}};
+    }
+    if (control.IsBlock() && !control.IsGroup() && AsDisplayObject(&control)) {
+        const auto& b = static_cast<const Block&>(control);
+        return {{QStringLiteral("Left"), n(b.Left() / gx)}, {QStringLiteral("Top"), n(b.Top() / gy)}};
+    }
+    return {{QStringLiteral("Left"), QStringLiteral("0")}, {QStringLiteral("Top"), QStringLiteral("0")}};
+}
+
+void CentreIfOutside(DiagramControl& control, int displayWidth, int displayHeight)
+{
+    const double W = displayWidth;
+    const double H = displayHeight;
+    if (control.IsLine()) {
+        auto& line = static_cast<DiagramLine&>(control);
+        if (line.X0 >= Round(W)) {
+            line.X0 = (W - (line.X1 - line.X0)) / 2;
+            line.X1 = line.X0 + 20;
+        }
+        if (line.Y0 >= Round(H)) {
+            line.Y0 = (H - (line.Y1 - line.Y0)) / 2;
+            line.Y1 = line.Y0 + 20;
+        }
+        return;
+    }
+    if (!control.IsBlock())
+        return;
+    auto& b = static_cast<Block&>(control);
+    if (b.Left() >= W)
+        b.SetLeft((W - b.Width()) / 2);
+    if (b.Top() >= H)
+        b.SetTop((H - b.Height()) / 2);
+}
+
+QString GroupHintText(const DiagramControl& group)
+{
+    const QRectF r = group.Bounds();
+    const QStringList lines = {group.Name, QString(), QStringLiteral("Left : ") + Num(r.left()),
+                               QStringLiteral("Top  : ") + Num(r.top())};
+    return WrapHintText(lines.join(QStringLiteral("\r\n")));
+}
+
+QString ObjectHintText(const DiagramControl& control)
+{
+    QStringList lines = {control.Name, QString()};
+    if (control.IsLine()) {
+        const auto& l = static_cast<const DiagramLine&>(control);
+        lines << QStringLiteral("First Left  : ") + Num(l.X0) << QStringLiteral("First Top   : ") + Num(l.Y0)
+              << QStringLiteral("Second Left : ") + Num(l.X1) << QStringLiteral("Second Top  : ") + Num(l.Y1);
+        return WrapHintText(lines.join(QStringLiteral("\r\n")));
+    }
+    const QRectF r = control.Bounds();
+    bool known = false;
+    const ObjectKind kind = KindOf(control, &known);
+    if (!known || control.IsGroup())
+        return GroupHintText(control);
+    switch (kind) {
+    case ObjectKind::Image:
+    case ObjectKind::Label:
+        lines << QStringLiteral("Left : ") + Num(r.left()) << QStringLiteral("Top  : ") + Num(r.top());
+        break;
+    case ObjectKind::Circle:
+    case ObjectKind::CircleButton:
+        // The radius row shows the diameter: the object's height.
+        lines << QStringLiteral("Left   : ") + Num(r.left()) << QStringLiteral("Top    : ") + Num(r.top())
+              << QStringLiteral("Radius : ") + Num(r.height());
+        break;
+    case ObjectKind::CheckBox:
+    case ObjectKind::RadioButton:
+        lines << QStringLiteral("Left   : ") + Num(r.left()) << QStringLiteral("Top    : ") + Num(r.top())
+              << QStringLiteral("Height : ") + Num(r.height());
+        break;
+    default:
+        lines << QStringLiteral("Left   : ") + Num(r.left()) << QStringLiteral("Top    : ") + Num(r.top())
+              << QStringLiteral("Width  : ") + Num(r.width()) << QStringLiteral("Height : ") + Num(r.height());
+        break;
+    }
+    return WrapHintText(lines.join(QStringLiteral("\r\n")));
+}
+
+QString WrapHintText(const QString& text, int maxColumns)
+{
+    QString out;
+    QString line;          // the current output line so far
+    qsizetype breakAt = -1; // position in line just after the last break character
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out += line + QStringLiteral("\r\n");
+            line.clear();
+            breakAt = -1;
+            ++i;
+            continue;
+        }
+        line += c;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u' ' || c == u'-' || c == u'\t') {
+            breakAt = line.size();
+        }
+        if (line.size() > maxColumns && breakAt > 0 && breakAt < line.size()) {
+            out += line.left(breakAt) + QStringLiteral("\r\n");
+            line = line.mid(breakAt);
+            breakAt = -1;
+        }
+    }
+    return out + line;
+}
+
+} // namespace pw

@@ -1,0 +1,57 @@
+#pragma once
+// The design surface's rules for the geometry of objects, as plain functions over the model:
+// the per-kind minimum sizes, snapping a size to the grid, the position rows of the inspector,
+// moving an object that lies beyond the display back onto it, and the hover hint text.
+//
+// They run when geometry changes (creation, a resize step, a caption or font change, a screen
+// becoming current), never while painting: painting only reads objects.
+#include "diagram/Control.h"
+#include <QString>
+#include <vector>
+
+namespace pw {
+
+class TextMeasurer;
+
+// What applying the minimum sizes did to the block: whether an enlargement rule fired and the
+// margins a button was given beyond its caption.
+struct MinSizeResult {
+    bool Applied = false;
+    int ExtraWidth = 0;
+    int ExtraHeight = 0;
+};
+
+// The kind's minimum sizes from its caption measures: sets MinWidth / MinHeight and enlarges the
+// block where the kind's rule says so; a label takes exactly its caption's size (word wrap off).
+// Box, circle, image, line and controls of no kind are left alone.
+MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& measurer);
+
+// One inspector row written by the surface: its caption and new text.
+struct InspectorRowText {
+    QString Caption;
+    QString Text;
+    bool operator==(const InspectorRowText&) const = default;
+};
+
+// Rounds a block's size to whole grid steps (circles to an odd number of steps) and returns the
+// size rows it gives: "Width" / "Height", or "Radius" for circles; nothing for line, image and
+// label; "Width" and "Height" 0 for a control of no kind (a group), whose size stays.
+std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control);
+
+// The position rows of an object in display pixels: "First Left" ... "Second Top" for a line,
+// "Left" and "Top" for a block of the eleven kinds, "Left" and "Top" 0 for any other control.
+std::vector<InspectorRowText> PositionRows(const DiagramControl& control, double gridX, double gridY);
+
+// Moves an object that starts at or beyond the display's right or bottom edge (display size in
+// pixels compared with diagram units) to the middle of that axis; a line keeps a 20-unit run.
+void CentreIfOutside(DiagramControl& control, int displayWidth, int displayHeight);
+
+// The hover hint of an object (or of a group, from its position), lines joined by CR LF and
+// wrapped at 40 columns.
+QString ObjectHintText(const DiagramControl& control);
+QString GroupHintText(const DiagramControl& group);
+// Wraps lines longer than maxColumns at blanks, "-" and tabs (never inside quoted text), with
+// CR LF as the break.
+QString WrapHintText(const QString& text, int maxColumns = 40);
+
+} // namespace pw

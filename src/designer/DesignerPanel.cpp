@@ -1,0 +1,498 @@
+// The display panel: the screen list (tabs, new, delete, next, previous), zoom, the components
+// combo, the snapshot command and the panel's side of the project's flows. The answers to the
+// diagram's events are in DisplayHandlers.cpp.
+#include "designer/DesignerPanel.h"
+
+#include "designer/ObjectPalette.h"
+#include "model/DisplayObjects.h"
+#include "model/NameHelpers.h"
+#include "model/ObjectPainters.h"
+#include "diagram/OneBitImage.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/Folders.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace pw {
+
+DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent), m_project(project)
+{
+    RegisterObjectKinds();
+    RegisterObjectPainters();
+
+    m_view = new DiagramView(this);
+    m_view->setObjectName(QStringLiteral("atDiagram1"));
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("advOfficeTabSet1"));
+    m_tabs->setExpanding(false);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setDrawBase(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { AdvOfficeTabSet1Change(index); });
+
+    m_view->SetPaintOptionsProvider([this](const Diagram& d) {
+        for (const auto& screen : m_project.Screens)
+            if (screen->Diagram.get() == &d)
+                return ScreenPaintOptions(*screen, *m_project.displayContext(), true);
+        PaintOptions o = PaintOptions::ForDiagram(d);
+        o.ShowSelection = true;
+        return o;
+    });
+
+    DiagramViewEvents& e = m_view->Events;
+    e.AfterPaint = [this](QPainter& p) { atDiagram1AfterPaint(p); };
+    e.DControlMouseMove = [this](DiagramControl* c) { atDiagram1DControlMouseMove(c); };
+    e.DControlMouseDown = [this](DiagramControl* c) { atDiagram1DControlMouseDown(c); };
+    e.DControlMouseUp = [this](DiagramControl* c) { atDiagram1DControlMouseUp(c); };
+    e.DControlClick = [this](DiagramControl* c) { atDiagram1DControlClick(c); };
+    e.DControlDblClick = [this](DiagramControl* c) { atDiagram1DControlDblClick(c); };
+    e.DControlResizing = [this](DiagramControl* c) { atDiagram1DControlResizing(c); };
+    e.AfterMove = [this] { atDiagram1AfterMove(); };
+    e.AfterResize = [this] { atDiagram1AfterResize(); };
+    e.KeyDown = [this](QKeyEvent* k) {
+        FormKeyDown(k);
+        atDiagram1KeyDown(k);
+    };
+    e.MouseDown = [this](QMouseEvent* m) { atDiagram1MouseDown(m); };
+    e.MouseWheel = [this](bool up) { return atDiagram1MouseWheel(up); };
+    e.DragOver = [this](const QMimeData* d) { return atDiagram1DragOver(d); };
+    e.DragDrop = [this](const QMimeData* d, QPoint pos) { atDiagram1DragDrop(d, pos); };
+
+    DefaultCommands();
+    RefreshFromProject();
+}
+
+DesignerPanel::~DesignerPanel()
+{
+    for (const auto& screen : m_project.Screens)
+        DetachDiagram(*screen);
+}
+
+void DesignerPanel::SetHooks(DesignerHooks* hooks)
+{
+    m_hooks = hooks ? hooks : &m_noHooks;
+}
+
+void DesignerPanel::AttachPalette(ObjectPalette* palette)
+{
+    m_palette = palette;
+}
+
+ObjectPalette* DesignerPanel::palette() const
+{
+    return m_palette.data();
+}
+
+void DesignerPanel::DefaultCommands()
+{
+    Commands.Copy = [this] { m_project.actCopyExecute(); };
+    Commands.Cut = [this] { m_project.actCutExecute(); };
+    Commands.Paste = [this] { m_project.actPasteExecute(); };
+    Commands.DeleteSelected = [this] { m_project.actDeleteSelectedExecute(); };
+    Commands.Undo = [this] {
+        TMyScreen* s = m_project.CurrentScreen;
+        if (!s || !s->Diagram->Undo())
+            return;
+        m_project.ApplyDisplayColours();
+        FillComponentsCB();
+        m_view->UpdateScrollRange();
+        m_view->Refresh();
+        m_project.DiagramModified = true;
+    };
+    Commands.Redo = [this] {
+        TMyScreen* s = m_project.CurrentScreen;
+        if (!s || !s->Diagram->Redo())
+            return;
+        FillComponentsCB();
+        m_view->UpdateScrollRange();
+        m_view->Refresh();
+        m_project.DiagramModified = true;
+    };
+    Commands.SelectAll = [this] {
+        if (TMyScreen* s = m_project.CurrentScreen)
+            s->Diagram->SelectAll();
+        m_view->Refresh();
+    };
+    Commands.ZoomIn = [this] { ZoomIn(); };
+    Commands.ZoomOut = [this] { ZoomOut(); };
+}
+
+// ----- the project's side ---------------------------------------------------------------------------------
+
+void DesignerPanel::AttachDiagram(TMyScreen& screen)
+{
+    DiagramEvents& e = screen.Diagram->Events;
+    e.InsertDControl = [this](DiagramControl* c) { atDiagram1InsertDControl(c); };
+    e.RemoveDControl = [this](DiagramControl* c) { atDiagram1RemoveDControl(c); };
+    e.SelectDControl = [this](DiagramControl* c) { atDiagram1SelectDControl(c); };
+    e.UnselectDControl = [this](DiagramControl* c) { atDiagram1UnselectDControl(c); };
+    e.SelectionChanged = [this] { atDiagram1SelectionChanged(); };
+    e.Modified = [this] { atDiagram1Modified(); };
+}
+
+void DesignerPanel::DetachDiagram(TMyScreen& screen)
+{
+    screen.Diagram->Events = DiagramEvents{};
+}
+
+void DesignerPanel::RefreshFromProject()
+{
+    for (const auto& screen : m_project.Screens)
+        AttachDiagram(*screen);
+    SyncTabs();
+    OnCurrentScreenChanged(m_project.CurrentScreen);
+}
+
+void DesignerPanel::SyncTabs()
+{
+    m_syncingTabs = true;
+    while (m_tabs->count() > int(m_project.Screens.size()))
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (int i = 0; i < int(m_project.Screens.size()); ++i) {
+        const QString& name = m_project.Screens[size_t(i)]->Name;
+        if (i < m_tabs->count())
+            m_tabs->setTabText(i, name);
+        else
+            m_tabs->addTab(name);
+    }
+    const int current = m_project.IndexOfScreen(m_project.CurrentScreen);
+    if (current >= 0)
+        m_tabs->setCurrentIndex(current);
+    m_tabs->setVisible(m_tabs->count() > 0);
+    m_syncingTabs = false;
+    emit screensChanged();
+}
+
+void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
+{
+    AttachDiagram(screen);
+    screen.Diagram->ShowHint = m_project.settings().show_hint_objects;
+    show();
+    SyncTabs();
+    if (select) {
+        m_syncingTabs = true;
+        m_tabs->setCurrentIndex(m_project.IndexOfScreen(&screen));
+        m_syncingTabs = false;
+    }
+    m_hooks->FillScreenInspector(&screen);
+}
+
+void DesignerPanel::OnScreenRemoved(TMyScreen& screen)
+{
+    DetachDiagram(screen);
+    if (m_view->diagram() == screen.Diagram.get())
+        m_view->SetDiagram(nullptr);
+    const int i = m_project.IndexOfScreen(&screen);
+    // While the project closes the tabs stay until it is empty; a tab already gone stays gone.
+    if (i >= 0 && m_tabs->count() == int(m_project.Screens.size()) && !m_project.ClosingProject) {
+        m_syncingTabs = true;
+        m_tabs->removeTab(i);
+        m_syncingTabs = false;
+    }
+    emit screensChanged();
+}
+
+void DesignerPanel::OnProjectClosed()
+{
+    m_syncingTabs = true;
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    m_syncingTabs = false;
+    m_view->SetDiagram(nullptr);
+    m_componentNames.clear();
+    m_componentIndex = -1;
+    m_componentsText.clear();
+    emit componentsChanged();
+    emit screensChanged();
+}
+
+void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
+{
+    m_view->CancelInserting();
+    m_project.views().ClearObjectInspector();
+    if (!screen) {
+        m_view->SetDiagram(nullptr);
+        m_componentNames.clear();
+        m_componentIndex = -1;
+        m_componentsText.clear();
+        emit componentsChanged();
+        emit currentScreenChanged(nullptr);
+        return;
+    }
+    // A diagram without layers gets its first one, so that new objects always have a layer.
+    EnsureCurrentLayer();
+    m_view->SetDiagram(screen->Diagram.get());
+    const int index = m_project.IndexOfScreen(screen);
+    if (index >= 0 && index < m_tabs->count() && m_tabs->currentIndex() != index) {
+        m_syncingTabs = true;
+        m_tabs->setCurrentIndex(index);
+        m_syncingTabs = false;
+    }
+    // Sizes follow the captions as they are measured here, before anything is drawn.
+    const auto& measurer = m_project.displayContext()->measurer();
+    for (int i = 0; i < screen->Diagram->ControlCount(); ++i)
+        ApplyMinimumSize(*screen->Diagram->Control(i), measurer);
+    m_hooks->FillScreenInspector(screen);
+    FillComponentsCB();
+    m_hooks->RebuildLayerList(screen);
+    atDiagram1SelectionChanged();
+    emit currentScreenChanged(screen);
+    emit zoomChanged(Zoom());
+}
+
+void DesignerPanel::ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
+{
+    TMyScreen* screen = m_project.CurrentScreen;
+    if (!screen)
+        return;
+    screen->Diagram->Grid.SizeX = 1;
+    screen->Diagram->Grid.SizeY = 1;
+    bool ok = false;
+    const qsizetype percent = zoomText.indexOf(u'%');
+    const int zoom = zoomText.left(percent < 0 ? zoomText.size() : percent).trimmed().toInt(&ok);
+    if (ok)
+        SetZoom(zoom);
+    screen->ApplyPageSize(width, height);
+    m_view->UpdateScrollRange();
+    m_view->Refresh();
+}
+
+void DesignerPanel::SetScreensShowHint(bool show)
+{
+    for (const auto& screen : m_project.Screens)
+        screen->Diagram->ShowHint = show;
+}
+
+// ----- screen list commands -----------------------------------------------------------------------------------
+
+bool DesignerPanel::actNewScreenUpdate() const
+{
+    return m_project.IsProjectOpen();
+}
+
+bool DesignerPanel::actDeleteScreenUpdate() const
+{
+    return m_project.IsProjectOpen() && !m_project.Screens.empty();
+}
+
+void DesignerPanel::actNewScreenExecute()
+{
+    if (!actNewScreenUpdate())
+        return;
+    m_project.AddScreen(nullptr);
+}
+
+void DesignerPanel::actDeleteScreenExecute()
+{
+    TMyScreen* screen = m_project.CurrentScreen;
+    if (!screen)
+        return;
+    if (m_project.Screens.size() > 1) {
+        const QString& name = screen->Name;
+        const int answer = dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Delete ") + name + QStringLiteral(" ?"),
+            QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral(" ?"),
+            QStringLiteral("Deleting screen will also cause deleting of all objects on that screen"));
+        if (answer == mrYes)
+            DeleteScreen();
+    } else {
+        dmDialogs().MessageBox(
+            QStringLiteral("You can not delete this screen. Projects must contain at least one screen."),
+            MsgIcon::Information, MsgButtons::Ok);
+    }
+}
+
+void DesignerPanel::DeleteScreen()
+{
+    TMyScreen* screen = m_project.CurrentScreen;
+    if (!screen)
+        return;
+    const int index = m_project.IndexOfScreen(screen);
+    if (index < 0) {
+        m_project.DiagramModified = true;
+        return;
+    }
+    m_project.views().ScreenRemoved(*screen);
+    DetachDiagram(*screen);
+    if (m_view->diagram() == screen->Diagram.get())
+        m_view->SetDiagram(nullptr);
+    m_project.CurrentScreen = nullptr;
+    m_project.Screens.erase(m_project.Screens.begin() + index);
+
+    if (m_project.Screens.empty()) {
+        m_project.views().ClearObjectInspector();
+        m_project.SetCurrentScreen(nullptr);
+        m_project.views().RefreshDisplayCaption();
+        hide();
+    } else if (!m_project.ClosingProject) {
+        // The screen before the deleted one, or the next one when the first was deleted.
+        const int next = index > 0 ? index - 1 : 0;
+        m_project.SelectScreen(m_project.Screens[size_t(next)].get());
+        m_project.views().RefreshDisplayCaption();
+    }
+    SyncTabs();
+    m_project.DiagramModified = true;
+}
+
+void DesignerPanel::actNextScreenExecute()
+{
+    const int n = int(m_project.Screens.size());
+    const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
+    if (n < 2 || i < 0)
+        return;
+    SelectScreenAt((i + 1) % n);
+}
+
+void DesignerPanel::actPreviousScreenExecute()
+{
+    const int n = int(m_project.Screens.size());
+    const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
+    if (n < 2 || i < 0)
+        return;
+    SelectScreenAt((i + n - 1) % n);
+}
+
+void DesignerPanel::SelectScreenAt(int index)
+{
+    if (m_selectingScreen || index < 0 || index >= int(m_project.Screens.size()))
+        return;
+    m_selectingScreen = true;
+    try {
+        m_componentNames.clear();
+        m_componentIndex = -1;
+        m_project.SelectScreen(m_project.Screens[size_t(index)].get());
+        m_project.views().RefreshDisplayCaption();
+    } catch (...) {
+        m_selectingScreen = false;
+        throw;
+    }
+    m_selectingScreen = false;
+}
+
+void DesignerPanel::AdvOfficeTabSet1Change(int index)
+{
+    if (m_syncingTabs || index < 0)
+        return;
+    if (index != m_project.IndexOfScreen(m_project.CurrentScreen))
+        SelectScreenAt(index);
+}
+
+void DesignerPanel::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(event);
+    QWidget::keyPressEvent(event);
+}
+
+// ----- zoom -----------------------------------------------------------------------------------------------------
+
+double DesignerPanel::Zoom() const
+{
+    const TMyScreen* s = m_project.CurrentScreen;
+    return s ? DiagramView::BoundedZoom(s->Diagram->Zoom) : 100.0;
+}
+
+void DesignerPanel::SetZoom(double percent)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return;
+    const double before = s->Diagram->Zoom;
+    if (m_view->diagram() == s->Diagram.get())
+        m_view->SetZoom(percent);
+    else
+        s->Diagram->Zoom = DiagramView::BoundedZoom(percent);
+    if (s->Diagram->Zoom != before)
+        emit zoomChanged(s->Diagram->Zoom);
+}
+
+void DesignerPanel::ZoomIn()
+{
+    SetZoom(Zoom() + 10);
+}
+
+void DesignerPanel::ZoomOut()
+{
+    SetZoom(Zoom() - 10);
+}
+
+// ----- components combo ------------------------------------------------------------------------------------------
+
+void DesignerPanel::FillComponentsCB()
+{
+    m_componentNames.clear();
+    m_componentIndex = -1;
+    m_componentsText.clear();
+    if (const TMyScreen* s = m_project.CurrentScreen)
+        for (int i = 0; i < s->Diagram->ControlCount(); ++i)
+            m_componentNames.append(s->Diagram->Control(i)->Name);
+    emit componentsChanged();
+}
+
+void DesignerPanel::SelectComponent(const QString& name)
+{
+    m_componentIndex = name.isNull() ? -1 : int(m_componentNames.indexOf(name));
+    m_componentsText = m_componentIndex >= 0 ? name : QString();
+    emit componentsChanged();
+}
+
+void DesignerPanel::SetComponentsText(const QString& text)
+{
+    m_componentIndex = -1;
+    m_componentsText = text;
+    emit componentsChanged();
+}
+
+// ----- snapshot -----------------------------------------------------------------------------------------------------
+
+QString QtSnapshotFileDialog::GetSaveFileName(const QString& initialFolder)
+{
+    return QFileDialog::getSaveFileName(m_parent, QString(), initialFolder, QStringLiteral("Bitmap(*.bmp)"));
+}
+
+bool DesignerPanel::actSaveScreenToBMPUpdate() const
+{
+    return m_project.IsProjectOpen() && !m_project.Screens.empty();
+}
+
+void DesignerPanel::SaveDiagramToBmp(const QString& fileName)
+{
+    const TMyScreen* screen = m_project.CurrentScreen;
+    if (!screen)
+        return;
+    // The snapshot is painted at one diagram unit per pixel whatever the zoom, which stays.
+    m_project.RefreshDisplayContext();
+    WriteOneBitBmp(RenderScreenOneBit(*screen, *m_project.displayContext()),
+                   ForceFileExt(fileName, QStringLiteral(".bmp")));
+}
+
+bool DesignerPanel::actSaveScreenToBMPExecute(SnapshotFileDialog& dialog)
+{
+    if (!actSaveScreenToBMPUpdate())
+        return false;
+    if (SaveBMPDialogFolder.isEmpty())
+        SaveBMPDialogFolder = ProgramDataDir() + QStringLiteral("/Projects/") +
+                              ExtractFileNameNoExt(m_project.ProjectFileName) + QStringLiteral("_Code/Images/");
+    const QString chosen = dialog.GetSaveFileName(SaveBMPDialogFolder);
+    if (chosen.isEmpty())
+        return false;
+    const QString fileName = ForceFileExt(chosen, QStringLiteral(".bmp"));
+    try {
+        SaveDiagramToBmp(fileName);
+    } catch (const FileError& e) {
+        dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
+        return false;
+    }
+    OpenPictureDialogFolder = QFileInfo(fileName).absolutePath();
+    return true;
+}
+
+} // namespace pw

@@ -1,0 +1,208 @@
+#pragma once
+// The display panel of the designer (the display form TfrmDisplay): the current screen's design
+// surface with one tab per screen under it. It works on the core project: the screen list and its
+// commands (new, delete, next, previous, switching by tab), the surface's answers to the diagram
+// events (selection, moves and resizes with the kinds' minimum sizes, keys, wheel zoom, hints,
+// palette drops and every object added), zoom, and the one-bit screen snapshot.
+//
+// Wiring: plug a DesignerProjectViews (DesignerViews.h) into the project and a
+// DesignerSettingsObserver into the settings controller, each chained to the shell's own, so that
+// screens added, removed or made current by the project's flows reach the panel. Panels built
+// later (inspectors, layer list, popup menu, user-code dock) join through DesignerHooks; the
+// editing keys run the commands in DesignerCommands, which the shell may replace.
+#include "designer/DesignerGeometry.h"
+#include "designer/DiagramView.h"
+#include "model/Project.h"
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QTabBar;
+class QMimeData;
+
+namespace pw {
+
+class ObjectPalette;
+
+// What the surface asks of the panels around it. Every hook does nothing by default.
+class DesignerHooks {
+public:
+    virtual ~DesignerHooks() = default;
+    // The object inspector: rows of one object, rows common to the selection, whether it has
+    // rows, and one row's text (which also becomes the row's restore text).
+    virtual void FillObjectInspector(DiagramControl& control) { (void)control; }
+    virtual void BuildSelectionInspector() {}
+    virtual bool ObjectInspectorHasRows() const { return false; }
+    virtual void SetInspectorRowText(const QString& caption, const QString& text) { (void)caption; (void)text; }
+    virtual void FillScreenInspector(TMyScreen* screen) { (void)screen; }
+    // The layer list: its selected row (-1: none), row selection, and a rebuild for a screen.
+    virtual int SelectedLayerRow() const { return -1; }
+    virtual void SelectLayerRow(int row) { (void)row; }
+    virtual void DeselectLayerRow(int row) { (void)row; }
+    virtual void DeselectAllLayerRows() {}
+    virtual void RebuildLayerList(TMyScreen* screen) { (void)screen; }
+    // The main window's popup menu at a screen position, and the user-code dock (F12).
+    virtual void ShowPopupMenu(QPoint globalPos) { (void)globalPos; }
+    virtual void ActivateUserCode() {}
+};
+
+// The commands the surface's keys and wheel run. Filled with the designer's own behaviour; the
+// shell may replace any of them with its actions.
+struct DesignerCommands {
+    std::function<void()> Copy, Cut, Paste, DeleteSelected, Undo, Redo, SelectAll, ZoomIn, ZoomOut;
+};
+
+// The save dialog of the snapshot command ("Bitmap(*.bmp)|*.bmp", overwrite prompt); returns the
+// chosen path or an empty text when cancelled.
+class SnapshotFileDialog {
+public:
+    virtual ~SnapshotFileDialog() = default;
+    virtual QString GetSaveFileName(const QString& initialFolder) = 0;
+};
+
+// The same as a modal Qt file dialog over a parent window.
+class QtSnapshotFileDialog : public SnapshotFileDialog {
+public:
+    explicit QtSnapshotFileDialog(QWidget* parent = nullptr) : m_parent(parent) {}
+    QString GetSaveFileName(const QString& initialFolder) override;
+
+private:
+    QWidget* m_parent;
+};
+
+class DesignerPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesignerPanel(Project& project, QWidget* parent = nullptr);
+    ~DesignerPanel() override;
+
+    Project& project() const { return m_project; }
+    DiagramView* view() const { return m_view; }
+    QTabBar* screenTabs() const { return m_tabs; }   // advOfficeTabSet1
+    void SetHooks(DesignerHooks* hooks);             // nullptr: the do-nothing hooks
+    DesignerHooks& hooks() const { return *m_hooks; }
+    DesignerCommands Commands;
+
+    // Rebuilds tabs and surface from the project (after a project was opened or closed).
+    void RefreshFromProject();
+
+    // ----- screen list ------------------------------------------------------------------------------
+    bool actNewScreenUpdate() const;
+    bool actDeleteScreenUpdate() const;
+    void actNewScreenExecute();
+    // Asks before deleting the current screen; refuses to delete the only one.
+    void actDeleteScreenExecute();
+    void DeleteScreen();
+    void actNextScreenExecute();
+    void actPreviousScreenExecute();
+    // Switches to the screen at the index (ScreensCBSelect for that entry).
+    void SelectScreenAt(int index);
+
+    // ----- zoom -------------------------------------------------------------------------------------
+    double Zoom() const;
+    void SetZoom(double percent);   // bounded; nothing without a current screen
+    void ZoomIn();                  // + 10 %
+    void ZoomOut();                 // - 10 %
+
+    // ----- snapshot ---------------------------------------------------------------------------------
+    bool actSaveScreenToBMPUpdate() const;
+    // Asks for a file and writes the current screen as a one-bit BMP; false when cancelled or
+    // failed (the error has then been shown).
+    bool actSaveScreenToBMPExecute(SnapshotFileDialog& dialog);
+    // Writes the current screen as a one-bit BMP, the name given the extension ".bmp". Throws
+    // FileError.
+    void SaveDiagramToBmp(const QString& fileName);
+    QString SaveBMPDialogFolder;      // initial folder of the snapshot's save dialog
+    QString OpenPictureDialogFolder;  // initial folder of the picture-open dialog
+
+    // ----- components combo (ComponentsCB) ------------------------------------------------------------
+    const QStringList& ComponentNames() const { return m_componentNames; }
+    int ComponentIndex() const { return m_componentIndex; }
+    QString ComponentsText() const { return m_componentsText; }
+    void FillComponentsCB();
+
+    // ----- surface state and operations -------------------------------------------------------------
+    bool ObjectMouseDown() const { return m_objectMouseDown; }
+    // The kind's minimum sizes of an object whose geometry, caption or font changed.
+    void ApplyMinimumSizes(DiagramControl& control);
+    void RefreshPositionRows(DiagramControl& control);
+    void SnapSizeToGrid(DiagramControl& control);
+    void CentreIfOutside(DiagramControl& control);
+
+    // The palette, for drops and the cursor (set by ObjectPalette).
+    void AttachPalette(ObjectPalette* palette);
+    ObjectPalette* palette() const;
+
+    // ----- what the project's flows and the settings tell the panel (DesignerViews.h) -------------
+    void OnScreenAdded(TMyScreen& screen, bool select);
+    void OnScreenRemoved(TMyScreen& screen);
+    void OnCurrentScreenChanged(TMyScreen* screen);
+    void OnProjectClosed();
+    void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText);
+    void SetScreensShowHint(bool show);
+
+    // ----- handlers of the diagram events (the display form's) -------------------------------------
+    void atDiagram1AfterPaint(QPainter& painter);
+    void atDiagram1DControlMouseMove(DiagramControl* control);
+    void atDiagram1DControlMouseDown(DiagramControl* control);
+    void atDiagram1DControlMouseUp(DiagramControl* control);
+    void atDiagram1DControlClick(DiagramControl* control);
+    void atDiagram1DControlResizing(DiagramControl* control);
+    void atDiagram1AfterResize();
+    void atDiagram1AfterMove();
+    void atDiagram1KeyDown(QKeyEvent* event);
+    void atDiagram1MouseDown(QMouseEvent* event);
+    bool atDiagram1MouseWheel(bool up);
+    void atDiagram1SelectDControl(DiagramControl* control);
+    void atDiagram1UnselectDControl(DiagramControl* control);
+    void atDiagram1SelectionChanged();
+    void atDiagram1DControlDblClick(DiagramControl* control);
+    void atDiagram1Modified();
+    void atDiagram1RemoveDControl(DiagramControl* control);
+    void atDiagram1InsertDControl(DiagramControl* control);
+    bool atDiagram1DragOver(const QMimeData* data);
+    void atDiagram1DragDrop(const QMimeData* data, QPoint windowPos);
+    void FormKeyDown(QKeyEvent* event);
+
+signals:
+    void currentScreenChanged(pw::TMyScreen* screen);
+    void selectionChanged();
+    void zoomChanged(double percent);
+    void componentsChanged();
+    void screensChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void AttachDiagram(TMyScreen& screen);
+    static void DetachDiagram(TMyScreen& screen);
+    void SyncTabs();
+    void AdvOfficeTabSet1Change(int index);
+    void UpdateStatus(const QString& selection);
+    bool CurrentLayerEditable() const;
+    int EnsureCurrentLayer();
+    void SelectComponent(const QString& name);
+    void SetComponentsText(const QString& text);
+    DiagramControl* CreatePaletteObject(const QString& caption);
+    void DefaultCommands();
+
+    Project& m_project;
+    DiagramView* m_view = nullptr;
+    QTabBar* m_tabs = nullptr;
+    DesignerHooks m_noHooks;
+    DesignerHooks* m_hooks = &m_noHooks;
+    QPointer<ObjectPalette> m_palette;
+
+    QStringList m_componentNames;
+    int m_componentIndex = -1;
+    QString m_componentsText;
+
+    bool m_objectMouseDown = false;
+    bool m_selectingScreen = false;
+    bool m_syncingTabs = false;
+    MinSizeResult m_lastMinSize;
+};
+
+} // namespace pw

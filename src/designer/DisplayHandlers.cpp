@@ -1,0 +1,514 @@
+// The display panel's answers to the events of the current screen's diagram and its view:
+// painting around the display, hints, moves and resizes, keys and wheel, selection, removal,
+// and every object added (by a click after a palette click, a palette drop, or a paste).
+#include "designer/DesignerPanel.h"
+
+#include "designer/ObjectPalette.h"
+#include "model/Bitmaps.h"
+#include "model/DisplayObjects.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace pw {
+
+namespace {
+
+// The captions of the twelve kinds on the palette and the classes they create.
+QString KindClassOfCaption(const QString& caption)
+{
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"Label", "TDgrLabel"},          {"Button", "TDgrButton"},         {"Rounded Button", "TDgrButtonRound"},
+        {"Circle Button", "TDgrCircleButton"}, {"Image", "TDgrImage"},     {"CheckBox", "TDgrCheckBox"},
+        {"Radio Button", "TDgrRadioButton"}, {"ProgressBar", "TDgrProgressBar"}, {"Box", "TDgrBox"},
+        {"Rounded Box", "TDgrBoxRound"}, {"Circle", "TDgrCircle"},         {"Line", "TDgrLine"},
+    };
+    for (const auto& [c, cls] : kinds)
+        if (caption == QLatin1String(c))
+            return QString::fromLatin1(cls);
+    return {};
+}
+
+bool HasOnlyModifiers(Qt::KeyboardModifiers m, Qt::KeyboardModifiers wanted)
+{
+    const Qt::KeyboardModifiers relevant = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return (m & relevant) == wanted;
+}
+
+} // namespace
+
+// ----- status, layers, components ---------------------------------------------------------------------------
+
+void DesignerPanel::UpdateStatus(const QString& selection)
+{
+    const TMyScreen* s = m_project.CurrentScreen;
+    m_project.views().UpdateStatusBar(selection, s ? s->Name : QString(), m_project.ProjectFileName);
+}
+
+bool DesignerPanel::CurrentLayerEditable() const
+{
+    const TMyScreen* s = m_project.CurrentScreen;
+    if (!s || s->Diagram->Layers.empty())
+        return false;
+    const DiagramLayer* layer = s->Diagram->LayerAt(s->CurrentLayer);
+    return layer && layer->Editable;
+}
+
+int DesignerPanel::EnsureCurrentLayer()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return -1;
+    TatDiagram& d = *s->Diagram;
+    if (d.Layers.empty()) {
+        d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
+        s->CurrentLayer = int(d.Layers.size()) - 1;
+    }
+    if (!d.LayerAt(s->CurrentLayer))
+        s->CurrentLayer = 0;
+    return s->CurrentLayer;
+}
+
+// ----- the size rules ------------------------------------------------------------------------------------------
+
+void DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
+{
+    // The progress bar's caption follows its position before it is measured.
+    if (control.ClassName() == QLatin1String("TDgrProgressBar"))
+        static_cast<TDgrProgressBar&>(control).UpdateCaption();
+    m_lastMinSize = ApplyMinimumSize(control, m_project.displayContext()->measurer());
+    if (control.IsGroup())
+        for (DiagramControl* member : static_cast<GroupBlock&>(control).Members())
+            ApplyMinimumSizes(*member);
+}
+
+void DesignerPanel::RefreshPositionRows(DiagramControl& control)
+{
+    if (!m_hooks->ObjectInspectorHasRows())
+        return;
+    const Diagram* d = control.diagram();
+    for (const InspectorRowText& row : PositionRows(control, d ? d->Grid.SizeX : 1, d ? d->Grid.SizeY : 1))
+        m_hooks->SetInspectorRowText(row.Caption, row.Text);
+}
+
+void DesignerPanel::SnapSizeToGrid(DiagramControl& control)
+{
+    // The size is rounded whether or not an inspector shows it; only the rows wait for one.
+    const std::vector<InspectorRowText> rows = pw::SnapSizeToGrid(control);
+    if (!m_hooks->ObjectInspectorHasRows())
+        return;
+    for (const InspectorRowText& row : rows)
+        m_hooks->SetInspectorRowText(row.Caption, row.Text);
+}
+
+void DesignerPanel::CentreIfOutside(DiagramControl& control)
+{
+    const DisplayContext& ctx = *m_project.displayContext();
+    pw::CentreIfOutside(control, ctx.DisplayWidth, ctx.DisplayHeight);
+}
+
+// ----- painting and hints ----------------------------------------------------------------------------------------
+
+void DesignerPanel::atDiagram1AfterPaint(QPainter& p)
+{
+    const Diagram* d = m_view->diagram();
+    if (!d)
+        return;
+    // The page is the display: grey beyond its right and bottom edges, a frame around it.
+    const QPointF corner = m_view->ToWindow(QPointF(d->Page.PaperWidth, d->Page.PaperHeight));
+    const QPointF origin = m_view->ToWindow(QPointF(0, 0));
+    const int x = qRound(corner.x());
+    const int y = qRound(corner.y());
+    const QSize port = m_view->viewport()->size();
+    const QColor grey(0xA0, 0xA0, 0xA4);   // $A4A0A0
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey);
+    p.drawRect(QRect(QPoint(x, 0), QPoint(port.width(), port.height())));
+    p.drawRect(QRect(QPoint(0, y), QPoint(port.width(), port.height())));
+    if (origin.x() > 0)
+        p.drawRect(QRect(QPoint(0, 0), QPoint(qRound(origin.x()) - 1, port.height())));
+    if (origin.y() > 0)
+        p.drawRect(QRect(QPoint(0, 0), QPoint(port.width(), qRound(origin.y()) - 1)));
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(QPointF(qRound(origin.x()) - 1, qRound(origin.y()) - 1), QPointF(x + 1, y + 1)));
+    p.restore();
+}
+
+void DesignerPanel::atDiagram1DControlMouseMove(DiagramControl* control)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!control || !s || !m_project.settings().show_hint_objects)
+        return;
+    TatDiagram& d = *s->Diagram;
+    if (d.IsSelected(control)) {
+        d.ShowHint = false;
+        return;
+    }
+    d.ShowHint = true;
+    if (GroupBlock* group = control->group()) {
+        group->Hint = GroupHintText(*group);
+        return;
+    }
+    if (control->IsBlock() || control->IsLine())
+        control->Hint = ObjectHintText(*control);
+}
+
+// ----- mouse on objects, moves and resizes ------------------------------------------------------------------------
+
+void DesignerPanel::atDiagram1DControlMouseDown(DiagramControl*)
+{
+    m_objectMouseDown = true;
+}
+
+void DesignerPanel::atDiagram1DControlMouseUp(DiagramControl*)
+{
+    m_objectMouseDown = false;
+}
+
+void DesignerPanel::atDiagram1DControlClick(DiagramControl* control)
+{
+    if (TMyScreen* s = m_project.CurrentScreen; s && control)
+        s->CurrentLayer = control->Layer;
+}
+
+void DesignerPanel::atDiagram1DControlResizing(DiagramControl* control)
+{
+    m_objectMouseDown = false;
+    // The kinds' minimum sizes hold at every step of the drag; a group's frame is its members'
+    // bounds, so it grows with them.
+    if (control)
+        ApplyMinimumSizes(*control);
+}
+
+void DesignerPanel::atDiagram1AfterResize()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return;
+    if (s->Diagram->SelectedCount() == 1) {
+        DiagramControl& c = *s->Diagram->Selection().front();
+        RefreshPositionRows(c);
+        SnapSizeToGrid(c);
+        ApplyMinimumSizes(c);
+    }
+    m_project.DiagramModified = true;
+    m_view->Refresh();
+}
+
+void DesignerPanel::atDiagram1AfterMove()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return;
+    if (s->Diagram->SelectedCount() == 1)
+        RefreshPositionRows(*s->Diagram->Selection().front());
+    m_project.DiagramModified = true;
+}
+
+void DesignerPanel::atDiagram1DControlDblClick(DiagramControl* control)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s || !control || !control->group())
+        return;
+    TatDiagram& d = *s->Diagram;
+    GroupBlock* group = control->group();
+    if (d.IsSelected(group)) {
+        d.Unselect(group);
+        d.Select(control);
+    } else if (d.IsSelected(control)) {
+        d.Unselect(control);
+    } else {
+        d.Select(control);
+    }
+}
+
+// ----- keys, mouse buttons, wheel -----------------------------------------------------------------------------------
+
+void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool keypad = mods & Qt::KeypadModifier;
+
+    // The plus and minus keys of the main keyboard zoom, whatever else is held.
+    if (!keypad && (key == Qt::Key_Equal || key == Qt::Key_Plus)) {
+        Commands.ZoomIn();
+        return;
+    }
+    if (!keypad && (key == Qt::Key_Minus || key == Qt::Key_Underscore)) {
+        Commands.ZoomOut();
+        return;
+    }
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if ((mods & Qt::ControlModifier) && arrow && s && s->Diagram->SelectedCount() > 0) {
+        m_hooks->FillObjectInspector(*s->Diagram->Selection().front());
+        m_project.DiagramModified = true;
+    }
+    if (key == Qt::Key_F12)
+        m_hooks->ActivateUserCode();
+
+    // The editing keys act only on an editable current layer.
+    if (!CurrentLayerEditable())
+        return;
+    if (key == Qt::Key_Delete) {
+        Commands.DeleteSelected();
+        return;
+    }
+    if (HasOnlyModifiers(mods, Qt::ControlModifier)) {
+        switch (key) {
+        case Qt::Key_C: Commands.Copy(); break;
+        case Qt::Key_V: Commands.Paste(); break;
+        case Qt::Key_X: Commands.Cut(); break;
+        case Qt::Key_Z: Commands.Undo(); break;
+        case Qt::Key_A: Commands.SelectAll(); break;
+        default: break;
+        }
+    } else if (HasOnlyModifiers(mods, Qt::ShiftModifier | Qt::ControlModifier)) {
+        if (key == Qt::Key_Z)
+            Commands.Redo();
+    } else if (key == Qt::Key_Escape && s) {
+        s->Diagram->UnselectAll();
+    }
+    m_view->Refresh();
+}
+
+void DesignerPanel::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F12) {
+        m_hooks->ActivateUserCode();
+    } else if (event->key() == Qt::Key_Escape) {
+        m_view->CancelInserting();
+        if (m_palette)
+            m_palette->EndDrag();
+        m_view->SetDiagramCursor(Qt::ArrowCursor);
+    }
+}
+
+void DesignerPanel::atDiagram1MouseDown(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        m_hooks->ShowPopupMenu(event->globalPosition().toPoint());
+}
+
+bool DesignerPanel::atDiagram1MouseWheel(bool up)
+{
+    if (up)
+        Commands.ZoomIn();
+    else
+        Commands.ZoomOut();
+    return true;
+}
+
+// ----- selection ---------------------------------------------------------------------------------------------------
+
+void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s || !control)
+        return;
+    TatDiagram& d = *s->Diagram;
+    d.SelMode = control->IsGroup() ? SelectionMode::slmGroup : SelectionMode::slmMultiple;
+    if (!m_componentNames.contains(control->Name))
+        return;
+    SelectComponent(control->Name);
+    UpdateStatus(control->Name);
+    int outside = 0;
+    for (DiagramControl* c : d.Selection()) {
+        bool inSelectedGroup = false;
+        for (const GroupBlock* g = c->group(); g; g = g->group())
+            inSelectedGroup = inSelectedGroup || d.IsSelected(g);
+        if (!inSelectedGroup)
+            ++outside;
+    }
+    if (outside > 1)
+        UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
+    s->CurrentLayer = control->Layer;
+    s->SelectedName = control->Name;
+}
+
+void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
+{
+    m_project.views().ClearObjectInspector();
+    SelectComponent(QString());
+    if (control)
+        m_hooks->DeselectLayerRow(control->Layer);
+}
+
+void DesignerPanel::atDiagram1SelectionChanged()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s) {
+        emit selectionChanged();
+        return;
+    }
+    TatDiagram& d = *s->Diagram;
+    const std::vector<DiagramControl*> selection = d.Selection();
+    if (selection.size() == 1) {
+        DiagramControl* c = selection.front();
+        m_hooks->FillObjectInspector(*c);
+        m_hooks->DeselectAllLayerRows();
+        m_hooks->SelectLayerRow(c->Layer);
+        d.SetLayerActive(c->Layer, true);
+    } else if (selection.size() > 1) {
+        int k = 0;
+        for (DiagramControl* c : selection) {
+            if (c->IsGroup()) {
+                auto* group = static_cast<GroupBlock*>(c);
+                const auto& members = group->Members();
+                const bool keepsRatio = std::any_of(members.begin(), members.end(),
+                                                    [](const DiagramControl* m) { return m->HasRestriction(crKeepRatio); });
+                if (keepsRatio) {
+                    group->Restrictions |= crKeepRatio;
+                    for (int key : {2, 4, 6, 8})
+                        group->HideStretchHandle(key);
+                }
+            }
+            if (!c->group()) {
+                ++k;
+                SetComponentsText(QString::number(k) + QStringLiteral(" objects selected"));
+            }
+            m_hooks->SelectLayerRow(c->Layer);
+        }
+        m_hooks->BuildSelectionInspector();
+    } else {
+        m_hooks->DeselectAllLayerRows();
+        UpdateStatus(QStringLiteral("No object selected"));
+    }
+    m_view->Refresh();
+    emit selectionChanged();
+}
+
+// ----- modified, removal, insertion ------------------------------------------------------------------------------------
+
+void DesignerPanel::atDiagram1Modified()
+{
+    m_project.DiagramModified = true;
+}
+
+void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
+{
+    if (!control)
+        return;
+    const qsizetype i = m_componentNames.indexOf(control->Name);
+    if (i < 0)
+        return;
+    m_componentNames.removeAt(i);
+    if (m_componentIndex == int(i))
+        m_componentsText.clear();
+    m_componentIndex = m_componentIndex > int(i) ? m_componentIndex - 1 : (m_componentIndex == int(i) ? -1 : m_componentIndex);
+    m_project.views().ClearObjectInspector();
+    emit componentsChanged();
+}
+
+void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!control || control->IsGroup() || !s)
+        return;
+    TatDiagram& d = *s->Diagram;
+    // The layer list's selected row names the layer, but only a layer that exists: a new object
+    // never lands on a layer that is not there.
+    const int row = m_hooks->SelectedLayerRow();
+    if (d.LayerAt(row))
+        s->CurrentLayer = row;
+    const int layer = EnsureCurrentLayer();
+    control->Layer = layer;
+    control->LayerName = d.Layers[size_t(layer)].LayerName;
+
+    m_componentNames.append(control->Name);
+    SelectComponent(control->Name);
+    m_project.DiagramModified = true;
+    CentreIfOutside(*control);
+    ApplyMinimumSizes(*control);
+    m_view->Refresh();
+    if (control->ClassName() == QLatin1String("TDgrImage")) {
+        auto* image = static_cast<TDgrImage*>(control);
+        if (image->PicturePath.contains(QLatin1String("no_image"))) {
+            const QString folder = m_project.ProjectFileName.isEmpty()
+                                       ? QString()
+                                       : QFileInfo(m_project.ProjectFileName).absolutePath();
+            LoadImagePixels(*image, *m_project.displayContext(), folder);
+        }
+    }
+    m_view->SetDiagramCursor(Qt::ArrowCursor);
+    if (m_palette)
+        m_palette->EndDrag();
+}
+
+// ----- drag and drop from the palette ---------------------------------------------------------------------------------
+
+bool DesignerPanel::atDiagram1DragOver(const QMimeData* data)
+{
+    return data && data->hasFormat(QString::fromLatin1(ObjectPalette::kMimeType));
+}
+
+DiagramControl* DesignerPanel::CreatePaletteObject(const QString& caption)
+{
+    const QString kindClass = KindClassOfCaption(caption);
+    const QString id = kindClass.isEmpty() ? QStringLiteral("LIB_") + caption : kindClass;
+    std::unique_ptr<DiagramControl> owned =
+        DiagramView::CreateRegistryControl(id, m_project.CurrentScreen->Diagram->Context.get());
+    return owned.release();
+}
+
+void DesignerPanel::atDiagram1DragDrop(const QMimeData*, QPoint windowPos)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    const QString caption = m_palette ? m_palette->DraggedItem() : QString();
+    if (caption.isEmpty() || !s)
+        return;
+    TatDiagram& d = *s->Diagram;
+    m_view->CancelInserting();
+
+    const DisplayContext& ctx = *m_project.displayContext();
+    const double z = m_view->Scale();
+    const double gx = d.Grid.SizeX > 0 ? d.Grid.SizeX : 1.0;
+    const double gy = d.Grid.SizeY > 0 ? d.Grid.SizeY : 1.0;
+    // The drop point on the diagram, through the scrolling as well as the zoom.
+    const QPointF at = QPointF(windowPos) + QPointF(m_view->ScrollOffset());
+    if (at.x() <= RoundHalfEven(z * ctx.DisplayWidth * gx) && at.y() <= RoundHalfEven(z * ctx.DisplayHeight * gy)) {
+        const QPointF pos(at.x() / z, at.y() / z);
+        std::unique_ptr<DiagramControl> owned(CreatePaletteObject(caption));
+        if (owned) {
+            if (owned->IsLine()) {
+                auto* line = static_cast<DiagramLine*>(owned.get());
+                line->SetFirstPoint(pos);
+                line->SetSecondPoint(pos + QPointF(20, 20));
+            } else if (owned->IsBlock()) {
+                // The grid is forced on: a block lands on the nearest grid step.
+                auto* block = static_cast<Block*>(owned.get());
+                const QPointF snapped = d.SnapPoint(pos);
+                block->SetLeft(snapped.x());
+                block->SetTop(snapped.y());
+            }
+            DiagramControl* control = d.AddControl(std::move(owned));
+            d.UnselectAll();
+            d.Select(control);
+            const int layer = EnsureCurrentLayer();
+            control->Layer = layer;
+            control->LayerName = d.Layers[size_t(layer)].LayerName;
+            d.PushUndoStack(QStringLiteral("addComponent"));
+            if (!m_componentNames.isEmpty())
+                SelectComponent(m_componentNames.last());
+            m_project.DiagramModified = true;
+        }
+    }
+    m_view->CancelInserting();
+    if (m_palette) {
+        m_palette->ClearSelectedButton();
+        m_palette->RebuildPalette();
+        m_palette->EndDrag();
+    }
+    m_view->SetDiagramCursor(Qt::ArrowCursor);
+    m_view->UpdateScrollRange();
+    m_view->Refresh();
+}
+
+} // namespace pw

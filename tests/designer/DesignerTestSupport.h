@@ -1,0 +1,160 @@
+#pragma once
+// A designer session for the widget tests: settings store and controller, a project with an open
+// file name and one screen, the display panel and the palette in one shown window, wired through
+// the designer's views and settings observer; helpers that click, drag and drop like a user.
+#include "designer/DesignerPanel.h"
+#include "designer/DesignerViews.h"
+#include "designer/ObjectPalette.h"
+#include "diagram/TextMeasurer.h"
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/ProjectSettings.h"
+#include "model/SettingsController.h"
+#include "platform/FakeDialogs.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+static inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+namespace pw::test {
+
+// Records what the surface asks of the panels around it.
+class RecordingHooks : public DesignerHooks {
+public:
+    QStringList calls;
+    int layerRow = -1;
+    bool rows = true;
+    void FillObjectInspector(DiagramControl& c) override { calls << QStringLiteral("inspect ") + c.Name; }
+    void BuildSelectionInspector() override { calls << QStringLiteral("inspect selection"); }
+    bool ObjectInspectorHasRows() const override { return rows; }
+    void SetInspectorRowText(const QString& caption, const QString& text) override
+    {
+        calls << QStringLiteral("row %1=%2").arg(caption, text);
+    }
+    int SelectedLayerRow() const override { return layerRow; }
+    void ShowPopupMenu(QPoint) override { calls << QStringLiteral("popup"); }
+    void ActivateUserCode() override { calls << QStringLiteral("user code"); }
+};
+
+class StatusViews : public ProjectViews {
+public:
+    QStringList status;
+    void UpdateStatusBar(const QString& selection, const QString& screen, const QString&) override
+    {
+        status << selection + u'|' + screen;
+    }
+};
+
+struct DesignerSession {
+    explicit DesignerSession(const QString& size = QStringLiteral("128x64"), const QString& controller = QStringLiteral("KS0108"))
+    {
+        settings.SizeCB = size;
+        settings.ControllerCB = controller;
+        settings.ControllerName = controller;
+        settings.show_hint_objects = true;
+        project.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+        panel = new DesignerPanel(project);
+        palette = new ObjectPalette(*panel);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(palette);
+        layout->addWidget(panel, 1);
+        palette->setFixedWidth(190);
+        views = std::make_unique<DesignerProjectViews>(*panel, &statusViews);
+        observer = std::make_unique<DesignerSettingsObserver>(*panel);
+        project.SetViews(views.get());
+        controller_.SetObserver(observer.get());
+        panel->SetHooks(&hooks);
+        project.SetProjectFileName(folder.filePath(QStringLiteral("Demo.pnwrt")));
+        project.AddScreen(nullptr);
+        window.resize(1000, 640);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~DesignerSession()
+    {
+        project.SetViews(nullptr);
+        controller_.SetObserver(nullptr);
+    }
+
+    TMyScreen& screen() const { return *project.CurrentScreen; }
+    TatDiagram& diagram() const { return *project.CurrentScreen->Diagram; }
+    QWidget* surface() const { return panel->view()->viewport(); }
+
+    // The window point of a diagram point.
+    QPoint At(double x, double y) const { return panel->view()->ToWindow(QPointF(x, y)).toPoint(); }
+
+    void ClickPalette(const QString& caption) const
+    {
+        const QRect r = palette->ButtonRect(caption);
+        ASSERT_FALSE(r.isEmpty()) << caption.toStdString();
+        QTest::mouseClick(palette->tree()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void ClickSurface(QPoint windowPos, Qt::KeyboardModifiers mods = {}) const
+    {
+        QTest::mouseClick(surface(), Qt::LeftButton, mods, windowPos);
+    }
+    void Drag(QPoint from, QPoint to) const
+    {
+        QTest::mousePress(surface(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface(), (from + to) / 2);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::LeftButton, {}, to);
+    }
+    // A palette press (which arms the drag) and a drop of that button on the surface.
+    void DropFromPalette(const QString& caption, QPoint windowPos) const
+    {
+        const QRect r = palette->ButtonRect(caption);
+        QTest::mousePress(palette->tree()->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(palette->tree()->viewport(), Qt::LeftButton, {}, r.center());
+        std::unique_ptr<QMimeData> data(ObjectPalette::MimeDataFor(caption));
+        QDragEnterEvent enter(windowPos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &enter);
+        QDropEvent drop(QPointF(windowPos), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &drop);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = {}) const
+    {
+        QTest::keyClick(panel->view(), Qt::Key(key), mods);
+    }
+    // A new object of the kind on the current layer at a position, as the palette would add it.
+    DiagramControl* Add(ObjectKind kind, double left, double top) const
+    {
+        std::unique_ptr<DiagramControl> object = CreateDisplayObject(kind, *project.displayContext());
+        if (object->IsLine()) {
+            auto* line = static_cast<DiagramLine*>(object.get());
+            line->SetFirstPoint({left, top});
+            line->SetSecondPoint({left + 20, top + 20});
+        } else {
+            static_cast<Block*>(object.get())->SetLeft(left);
+            static_cast<Block*>(object.get())->SetTop(top);
+        }
+        return diagram().AddControl(std::move(object));
+    }
+
+    ScopedFakeDialogs dialogs;
+    QTemporaryDir folder;
+    ProjectSettings settings;
+    SettingsController controller_{settings};
+    Project project{controller_};
+    StatusViews statusViews;
+    RecordingHooks hooks;
+    QWidget window;
+    DesignerPanel* panel = nullptr;
+    ObjectPalette* palette = nullptr;
+    std::unique_ptr<DesignerProjectViews> views;
+    std::unique_ptr<DesignerSettingsObserver> observer;
+};
+
+} // namespace pw::test

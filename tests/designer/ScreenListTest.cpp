@@ -1,0 +1,270 @@
+// The screen list: new, delete, next and previous screens, switching by tab, unique names, the
+// one start screen; zoom bounds; the one-bit snapshot command.
+#include "DesignerTestSupport.h"
+
+#include "diagram/OneBitImage.h"
+#include "platform/FileError.h"
+
+#include <QFile>
+#include <QTabBar>
+
+namespace pw::test {
+namespace {
+
+QStringList ScreenNames(const Project& p)
+{
+    QStringList names;
+    for (const auto& s : p.Screens)
+        names << s->Name;
+    return names;
+}
+
+QStringList TabTexts(const DesignerPanel& panel)
+{
+    QStringList texts;
+    for (int i = 0; i < panel.screenTabs()->count(); ++i)
+        texts << panel.screenTabs()->tabText(i);
+    return texts;
+}
+
+int StartScreens(const Project& p)
+{
+    int n = 0;
+    for (const auto& s : p.Screens)
+        n += s->StartScreen ? 1 : 0;
+    return n;
+}
+
+// Screens, tabs and the surface agree, and exactly one screen starts the program.
+void ExpectConsistent(const DesignerSession& s)
+{
+    EXPECT_EQ(TabTexts(*s.panel), ScreenNames(s.project));
+    EXPECT_EQ(s.panel->screenTabs()->currentIndex(), s.project.IndexOfScreen(s.project.CurrentScreen));
+    EXPECT_EQ(s.panel->view()->diagram(), s.project.CurrentScreen ? s.project.CurrentScreen->Diagram.get() : nullptr);
+    EXPECT_EQ(StartScreens(s.project), 1);
+}
+
+TEST(ScreenList, NewScreensGetUniqueNamesAndBecomeCurrent)
+{
+    DesignerSession s;
+    EXPECT_EQ(ScreenNames(s.project), QStringList{QStringLiteral("Screen1")});
+    EXPECT_EQ(s.screen().Diagram->Name, QStringLiteral("Diagram1"));
+    ExpectConsistent(s);
+
+    // A name already borne by an object (letter case ignored) is skipped.
+    s.Add(ObjectKind::Box, 0, 0)->Name = QStringLiteral("sCrEeN2");
+    s.panel->actNewScreenExecute();
+    EXPECT_EQ(ScreenNames(s.project), (QStringList{QStringLiteral("Screen1"), QStringLiteral("Screen3")}));
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
+    EXPECT_EQ(s.project.CurrentScreen->Diagram->Name, QStringLiteral("Diagram2"));
+    EXPECT_FALSE(s.project.CurrentScreen->StartScreen);
+    ASSERT_EQ(s.project.CurrentScreen->Diagram->Layers.size(), 1u);
+    EXPECT_EQ(s.project.CurrentScreen->Diagram->Layers[0].LayerName, QStringLiteral("Layer0"));
+    ExpectConsistent(s);
+}
+
+TEST(ScreenList, NewScreenNeedsAnOpenProject)
+{
+    DesignerSession s;
+    s.project.ProjectFileName.clear();
+    EXPECT_FALSE(s.panel->actNewScreenUpdate());
+    s.panel->actNewScreenExecute();
+    EXPECT_EQ(s.project.Screens.size(), 1u);
+}
+
+TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
+{
+    struct Case {
+        int deleted;            // index of the current screen deleted
+        QString expectedCurrent;
+    };
+    const Case cases[] = {{1, QStringLiteral("Screen1")}, {0, QStringLiteral("Screen2")}, {2, QStringLiteral("Screen2")}};
+    for (const Case& c : cases) {
+        DesignerSession s;
+        s.panel->actNewScreenExecute();
+        s.panel->actNewScreenExecute();
+        s.project.Screens[0]->StartScreen = false;
+        s.project.Screens[size_t(c.deleted)]->StartScreen = true;   // the start screen goes
+        s.panel->SelectScreenAt(c.deleted);
+        s.dialogs.fake.answers = {mrYes};
+        s.panel->actDeleteScreenExecute();
+        ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(s.dialogs.fake.shown[0].instruction, QStringLiteral("Delete Screen%1 ?").arg(c.deleted + 1));
+        EXPECT_EQ(s.dialogs.fake.shown[0].content, QStringLiteral("Are you sure you want to delete Screen%1 ?").arg(c.deleted + 1));
+        EXPECT_EQ(s.dialogs.fake.shown[0].detail, QStringLiteral("Deleting screen will also cause deleting of all objects on that screen"));
+        EXPECT_EQ(s.project.Screens.size(), 2u);
+        EXPECT_EQ(s.project.CurrentScreen->Name, c.expectedCurrent) << c.deleted;
+        EXPECT_TRUE(s.project.CurrentScreen->StartScreen);
+        EXPECT_TRUE(s.project.DiagramModified);
+        ExpectConsistent(s);
+    }
+}
+
+TEST(ScreenList, DeleteAnsweredNoOrOnlyScreenChangesNothing)
+{
+    DesignerSession s;
+    s.panel->actDeleteScreenExecute();
+    ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(s.dialogs.fake.shown[0].instruction,
+              QStringLiteral("You can not delete this screen. Projects must contain at least one screen."));
+    EXPECT_EQ(s.project.Screens.size(), 1u);
+
+    s.panel->actNewScreenExecute();
+    s.dialogs.fake.answers = {mrNo};
+    s.panel->actDeleteScreenExecute();
+    EXPECT_EQ(s.project.Screens.size(), 2u);
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
+    ExpectConsistent(s);
+}
+
+TEST(ScreenList, NextAndPreviousWrapAroundAndTabsSwitch)
+{
+    DesignerSession s;
+    s.panel->actNextScreenExecute();   // one screen: nothing
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    s.panel->actNewScreenExecute();
+    s.panel->actNewScreenExecute();
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
+    s.panel->actNextScreenExecute();
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    s.panel->actPreviousScreenExecute();
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
+    s.panel->actPreviousScreenExecute();
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
+    ExpectConsistent(s);
+
+    // A click on a tab switches to its screen.
+    QTabBar* tabs = s.panel->screenTabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    ExpectConsistent(s);
+}
+
+TEST(ScreenList, SelectingAScreenOfAProjectWithoutStartScreenMakesItTheStart)
+{
+    DesignerSession s;
+    s.panel->actNewScreenExecute();
+    for (const auto& screen : s.project.Screens)
+        screen->StartScreen = false;
+    s.panel->SelectScreenAt(0);
+    EXPECT_TRUE(s.project.Screens[0]->StartScreen);
+    EXPECT_FALSE(s.project.Screens[1]->StartScreen);
+}
+
+TEST(ScreenList, CloseAndReopenRebuildTheTabs)
+{
+    DesignerSession s;
+    s.panel->actNewScreenExecute();
+    s.project.CloseProject();
+    EXPECT_EQ(s.panel->screenTabs()->count(), 0);
+    EXPECT_EQ(s.panel->view()->diagram(), nullptr);
+    s.project.SetProjectFileName(s.folder.filePath(QStringLiteral("Other.pnwrt")));
+    s.project.AddScreen(nullptr);
+    ExpectConsistent(s);
+    EXPECT_EQ(TabTexts(*s.panel), QStringList{QStringLiteral("Screen1")});
+}
+
+TEST(Zoom, IsBoundedAndFollowsWheelAndKeys)
+{
+    DesignerSession s;
+    // A 128 x 64 display is shown at 400 %.
+    EXPECT_EQ(s.panel->Zoom(), 400);
+    s.panel->SetZoom(0);
+    EXPECT_EQ(s.panel->Zoom(), DiagramView::kMinZoom);
+    s.panel->SetZoom(-50);
+    EXPECT_EQ(s.diagram().Zoom, DiagramView::kMinZoom);
+    for (int i = 0; i < 5; ++i)
+        s.panel->ZoomOut();
+    EXPECT_GT(s.diagram().Zoom, 0);
+    s.panel->SetZoom(1e9);
+    EXPECT_EQ(s.panel->Zoom(), DiagramView::kMaxZoom);
+
+    s.panel->SetZoom(200);
+    QWheelEvent up(QPointF(50, 50), QPointF(50, 50), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.surface(), &up);
+    EXPECT_EQ(s.panel->Zoom(), 210);
+    QWheelEvent down(QPointF(50, 50), QPointF(50, 50), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.surface(), &down);
+    QApplication::sendEvent(s.surface(), &down);
+    EXPECT_EQ(s.panel->Zoom(), 190);
+    s.Key(Qt::Key_Equal);
+    EXPECT_EQ(s.panel->Zoom(), 200);
+    s.Key(Qt::Key_Minus);
+    EXPECT_EQ(s.panel->Zoom(), 190);
+}
+
+// The BMP of a 128 x 64 display with the pixels of one rectangle set, written out byte by byte.
+QByteArray ExpectedSnapshot(int left, int top, int width, int height)
+{
+    const int w = 128, h = 64, rowBytes = 16;
+    QByteArray bytes;
+    const auto u16 = [&](int v) { bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](qint64 v) { for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xFF)); };
+    bytes.append("BM");
+    u32(62 + rowBytes * h);
+    u16(0), u16(0);
+    u32(62);
+    u32(40), u32(w), u32(h), u16(1), u16(1), u32(0), u32(rowBytes * h), u32(3780), u32(3780), u32(2), u32(0);
+    bytes.append(QByteArray::fromHex("00000000FFFFFF00"));
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row(rowBytes, '\0');
+        if (y >= top && y < top + height)
+            for (int x = left; x < left + width; ++x)
+                row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        bytes.append(row);
+    }
+    return bytes;
+}
+
+class ScriptedSnapshotDialog : public SnapshotFileDialog {
+public:
+    QString answer;
+    QString askedFolder;
+    QString GetSaveFileName(const QString& initialFolder) override
+    {
+        askedFolder = initialFolder;
+        return answer;
+    }
+};
+
+TEST(Snapshot, WritesTheScreenByteExactWhateverTheZoom)
+{
+    DesignerSession s;
+    s.Add(ObjectKind::Box, 9, 5);   // 30 x 15 at grid 1
+    s.panel->SetZoom(250);
+    ScriptedSnapshotDialog dialog;
+    dialog.answer = s.folder.filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(s.panel->actSaveScreenToBMPUpdate());
+    ASSERT_TRUE(s.panel->actSaveScreenToBMPExecute(dialog));
+    EXPECT_TRUE(dialog.askedFolder.endsWith(QStringLiteral("/Projects/Demo_Code/Images/"))) << dialog.askedFolder.toStdString();
+
+    QFile written(s.folder.filePath(QStringLiteral("shot.bmp")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), ExpectedSnapshot(9, 5, 30, 15));
+    EXPECT_FALSE(QFile::exists(s.folder.filePath(QStringLiteral("shot.png"))));
+    EXPECT_EQ(s.panel->Zoom(), 250);
+    EXPECT_EQ(s.panel->OpenPictureDialogFolder, s.folder.path());
+
+    // A name without an extension gets ".bmp"; cancelling writes nothing.
+    dialog.answer = s.folder.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(s.panel->actSaveScreenToBMPExecute(dialog));
+    EXPECT_TRUE(QFile::exists(s.folder.filePath(QStringLiteral("plain.bmp"))));
+    dialog.answer.clear();
+    EXPECT_FALSE(s.panel->actSaveScreenToBMPExecute(dialog));
+}
+
+TEST(Snapshot, AnUnwritableFileIsReportedNotClaimed)
+{
+    DesignerSession s;
+    ScriptedSnapshotDialog dialog;
+    dialog.answer = s.folder.filePath(QStringLiteral("missing/folder/deeper/x.bmp"));
+    QFile blocker(s.folder.filePath(QStringLiteral("missing")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));   // a file where a folder should be
+    blocker.close();
+    EXPECT_FALSE(s.panel->actSaveScreenToBMPExecute(dialog));
+    ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(s.dialogs.fake.shown[0].icon, MsgIcon::Error);
+}
+
+} // namespace
+} // namespace pw::test

@@ -1,0 +1,56 @@
+// Screenshots of the designer with a screen holding every kind of object, in both display colour
+// schemes, written beside the test binary to be looked at.
+#include "DesignerTestSupport.h"
+
+#include <QDir>
+
+namespace pw::test {
+namespace {
+
+void PlaceAllKinds(DesignerSession& s)
+{
+    s.Add(ObjectKind::Label, 5, 5);
+    s.Add(ObjectKind::Button, 5, 25);
+    s.Add(ObjectKind::ButtonRound, 45, 25);
+    s.Add(ObjectKind::CircleButton, 85, 20);
+    s.Add(ObjectKind::Image, 125, 5);
+    s.Add(ObjectKind::CheckBox, 5, 55);
+    s.Add(ObjectKind::RadioButton, 60, 55);
+    s.Add(ObjectKind::ProgressBar, 5, 75);
+    s.Add(ObjectKind::Box, 120, 60);
+    s.Add(ObjectKind::BoxRound, 160, 60);
+    s.Add(ObjectKind::Circle, 200, 20);
+    s.Add(ObjectKind::Line, 170, 90);
+}
+
+QString Shot(const QString& name)
+{
+    return QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name;
+}
+
+TEST(Screenshot, DesignerWithEveryKind)
+{
+    DesignerSession s(QStringLiteral("240x128"));
+    s.window.resize(1220, 660);
+    PlaceAllKinds(s);
+    s.panel->actNewScreenExecute();
+    s.panel->SelectScreenAt(0);
+    ASSERT_EQ(s.diagram().ControlCount(), 12);
+    s.ClickSurface(s.At(10, 30));   // the button, with its handles
+    ASSERT_EQ(s.diagram().SelectedCount(), 1);
+    QApplication::processEvents();
+    const QString white = Shot(QStringLiteral("designer_all_kinds.png"));
+    ASSERT_TRUE(s.window.grab().save(white));
+
+    // A T6963C display is lit black on white on every screen.
+    s.settings.ControllerCB = s.settings.ControllerName = QStringLiteral("T6963C");
+    s.project.ApplyDisplayColours();
+    EXPECT_EQ(s.diagram().Color, clWhite);
+    EXPECT_EQ(static_cast<Block*>(s.diagram().Control(8))->Color, clBlack);
+    EXPECT_EQ(s.project.Screens[1]->Diagram->Color, clWhite);
+    QApplication::processEvents();
+    ASSERT_TRUE(s.window.grab().save(Shot(QStringLiteral("designer_all_kinds_t6963c.png"))));
+}
+
+} // namespace
+} // namespace pw::test
