@@ -98,25 +98,8 @@ void DesignerPanel::DefaultCommands()
     Commands.Cut = [this] { m_project.actCutExecute(); };
     Commands.Paste = [this] { m_project.actPasteExecute(); };
     Commands.DeleteSelected = [this] { m_project.actDeleteSelectedExecute(); };
-    Commands.Undo = [this] {
-        TMyScreen* s = m_project.CurrentScreen;
-        if (!s || !s->Diagram->Undo())
-            return;
-        m_project.ApplyDisplayColours();
-        FillComponentsCB();
-        m_view->UpdateScrollRange();
-        m_view->Refresh();
-        m_project.DiagramModified = true;
-    };
-    Commands.Redo = [this] {
-        TMyScreen* s = m_project.CurrentScreen;
-        if (!s || !s->Diagram->Redo())
-            return;
-        FillComponentsCB();
-        m_view->UpdateScrollRange();
-        m_view->Refresh();
-        m_project.DiagramModified = true;
-    };
+    Commands.Undo = [this] { UndoCurrentScreen(); };
+    Commands.Redo = [this] { RedoCurrentScreen(); };
     Commands.SelectAll = [this] {
         if (TMyScreen* s = m_project.CurrentScreen)
             s->Diagram->SelectAll();
@@ -124,6 +107,43 @@ void DesignerPanel::DefaultCommands()
     };
     Commands.ZoomIn = [this] { ZoomIn(); };
     Commands.ZoomOut = [this] { ZoomOut(); };
+}
+
+// ----- undo ---------------------------------------------------------------------------------------------------
+
+bool DesignerPanel::UndoCurrentScreen()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return false;
+    {
+        DiagramReadGuard reading(*this);
+        if (!s->Diagram->Undo())
+            return false;
+    }
+    m_project.ApplyDisplayColours();
+    FillComponentsCB();
+    m_view->UpdateScrollRange();
+    m_view->Refresh();
+    m_project.DiagramModified = true;
+    return true;
+}
+
+bool DesignerPanel::RedoCurrentScreen()
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return false;
+    {
+        DiagramReadGuard reading(*this);
+        if (!s->Diagram->Redo())
+            return false;
+    }
+    FillComponentsCB();
+    m_view->UpdateScrollRange();
+    m_view->Refresh();
+    m_project.DiagramModified = true;
+    return true;
 }
 
 // ----- the project's side ---------------------------------------------------------------------------------

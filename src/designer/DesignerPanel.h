@@ -116,6 +116,24 @@ public:
     QString SaveBMPDialogFolder;      // initial folder of the snapshot's save dialog
     QString OpenPictureDialogFolder;  // initial folder of the picture-open dialog
 
+    // ----- undo ------------------------------------------------------------------------------------
+    // Undo and redo on the current screen. Restoring a snapshot reads the diagram back as from a
+    // file: its controls are not new objects, so the insertion follow-up (layer, centring, names
+    // in the components combo) is held back meanwhile. Whatever else restores or reads a shown
+    // diagram holds a DiagramReadGuard for the same reason.
+    bool UndoCurrentScreen();
+    bool RedoCurrentScreen();
+    class DiagramReadGuard {
+    public:
+        explicit DiagramReadGuard(DesignerPanel& panel) : m_panel(panel) { ++m_panel.m_readingDiagram; }
+        ~DiagramReadGuard() { --m_panel.m_readingDiagram; }
+        DiagramReadGuard(const DiagramReadGuard&) = delete;
+        DiagramReadGuard& operator=(const DiagramReadGuard&) = delete;
+
+    private:
+        DesignerPanel& m_panel;
+    };
+
     // ----- components combo (ComponentsCB) ------------------------------------------------------------
     const QStringList& ComponentNames() const { return m_componentNames; }
     int ComponentIndex() const { return m_componentIndex; }
@@ -200,6 +218,7 @@ private:
     QString m_componentsText;
 
     bool m_objectMouseDown = false;
+    int m_readingDiagram = 0;
     bool m_selectingScreen = false;
     bool m_syncingTabs = false;
     MinSizeResult m_lastMinSize;

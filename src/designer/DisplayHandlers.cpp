@@ -410,7 +410,7 @@ void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
 void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    if (!control || control->IsGroup() || !s)
+    if (!control || control->IsGroup() || !s || m_readingDiagram > 0)
         return;
     TatDiagram& d = *s->Diagram;
     // The layer list's selected row names the layer, but only a layer that exists: a new object

@@ -264,6 +264,38 @@ TEST(Editing, KeysActOnlyOnAnEditableCurrentLayer)
     EXPECT_EQ(s.diagram().ControlCount(), 1);
 }
 
+TEST(Editing, UndoRestoresObjectsAsTheyWere)
+{
+    DesignerSession s;
+    s.diagram().AddLayer(QStringLiteral("Layer1"));
+    DiagramControl* box = s.Add(ObjectKind::Box, 130, 10);   // centred on creation: left 49
+    box->Layer = 1;
+    box->LayerName = QStringLiteral("Layer1");
+    s.diagram().PushUndoStack(QStringLiteral("addComponent"));
+    s.ClickSurface(s.At(50, 12));
+    s.screen().CurrentLayer = 0;
+    s.Key(Qt::Key_Down);
+    ASSERT_EQ(s.diagram().UndoActionName(), QStringLiteral("Move"));
+
+    // Reading the snapshot back neither moves the object to the current layer nor centres it.
+    s.Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(s.diagram().ControlCount(), 1);
+    const DiagramControl* restored = s.diagram().Control(0);
+    EXPECT_EQ(restored->Bounds().topLeft(), QPointF(49, 10));
+    EXPECT_EQ(restored->Layer, 1);
+    EXPECT_EQ(s.panel->ComponentNames(), QStringList{QStringLiteral("Box1")});
+    s.Key(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(s.diagram().Control(0)->Bounds().topLeft(), QPointF(49, 11));
+    EXPECT_EQ(s.diagram().Control(0)->Layer, 1);
+}
+
+TEST(Editing, RightButtonOpensThePopupMenu)
+{
+    DesignerSession s;
+    QTest::mouseClick(s.surface(), Qt::RightButton, {}, s.At(5, 5));
+    EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("popup")));
+}
+
 TEST(Editing, EscapeCancelsAPendingInsertion)
 {
     DesignerSession s;
