@@ -1,0 +1,364 @@
+#include "codegen/InitializeObjects.h"
+
+#include "codegen/EventRoutines.h"
+#include "codegen/GeneratedFile.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/ObjectValues.h"
+#include "model/DisplayObjects.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+
+namespace pw {
+
+namespace {
+
+// ----- screen tables --------------------------------------------------------------------------------
+
+// "." + field padded so that the operators line up; the radio-button and progress-bar fields are
+// two characters wider, as they always were.
+QString TableField(const QString& field)
+{
+    const bool wide = field.startsWith(QLatin1String("RadioButtons")) || field.startsWith(QLatin1String("ProgressBars"));
+    return (u'.' + field).leftJustified(wide ? 29 : 27, u' ');
+}
+
+QString TableLine(int language, const QString& screenName, const QString& field, const QString& value)
+{
+    switch (language) {
+    case LanguageC: return QStringLiteral("  ") + screenName + TableField(field) + QStringLiteral("= ") + value + u';';
+    case LanguagePascal: return QStringLiteral("    ") + screenName + TableField(field) + QStringLiteral(":= ") + value + u';';
+    default: return QStringLiteral("  ") + screenName + TableField(field) + QStringLiteral("= ") + value;
+    }
+}
+
+// ----- one object's block ------------------------------------------------------------------------------
+
+enum class AlignForm {
+    Button,      // Button, Circle Button (and in C the Rounded Button): three alignments
+    RoundButton, // Rounded Button in Pascal and Basic
+    Side,        // CheckBox, RadioButton: left and right only
+};
+
+class InitBlock {
+public:
+    InitBlock(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+        : m_g(g), m_language(g.Language()), m_object(object), m_name(object.control().Name)
+    {
+        m_lines.append(QString());
+        if (g.HasStaticScreens)
+            Set("OwnerScreenID", OwnerScreenID(g, screenName));
+        else if (m_language == LanguageC)
+            Set("OwnerScreen", u'&' + screenName);
+        else
+            Set("OwnerScreenAddress", u'@' + screenName);
+        Set("Order", QString::number(order));
+    }
+
+    bool IsC() const { return m_language == LanguageC; }
+    bool IsPascal() const { return m_language == LanguagePascal; }
+
+    void Set(const char* field, const QString& value)
+    {
+        m_lines.append(AssignmentLine(m_language, m_name, QString::fromLatin1(field), value));
+    }
+    void Set(const char* field, int value) { Set(field, QString::number(value)); }
+    void SetFlag(const char* field, bool value) { Set(field, Flag(value)); }
+
+    // A line whose field part does not follow the column rule: the field padded to `width`.
+    void SetWide(const char* field, int width, const QString& value)
+    {
+        const QString op = IsPascal() ? QStringLiteral(":= ") : QStringLiteral("= ");
+        m_lines.append(AssignmentLiteral(m_language, m_name, (u'.' + QString::fromLatin1(field)).leftJustified(width, u' ') + op, value));
+    }
+
+    void Geometry(bool withSize)
+    {
+        const auto& block = static_cast<const Block&>(m_object.control());
+        Set("Left", ToDisplayX(m_g, block.Left()));
+        Set("Top", ToDisplayY(m_g, block.Top()));
+        if (withSize) {
+            Set("Width", ToDisplayX(m_g, block.Width()));
+            Set("Height", ToDisplayY(m_g, block.Height()));
+        }
+    }
+
+    void VisibleActive(bool active = true)
+    {
+        SetFlag("Visible", m_object.IsVisible());
+        if (active)
+            SetFlag("Active", m_object.IsActive());
+    }
+
+    void Caption()
+    {
+        const QString array = m_name + QStringLiteral("_Caption");
+        if (IsC()) {
+            Set("Caption", array);
+            return;
+        }
+        Set("Caption", u'@' + array);
+        const QString op = IsPascal() ? QStringLiteral(":= ") : QStringLiteral("= ");
+        const QString text = static_cast<const TDgrTextBlock&>(m_object.control()).Caption();
+        m_lines.append(AssignmentLiteral(m_language, m_name, QStringLiteral("_Caption             ") + op,
+                                         QuoteStringLiteral(m_language, text)));
+    }
+
+    // Only the alignments the record's TextAlign can take get a line; any other value writes none.
+    void TextAlign(AlignForm form)
+    {
+        const int align = static_cast<const TDgrTextButton&>(m_object.control()).TextAlign();
+        const QString name = TextAlignName(align);
+        if (name.isEmpty() || (form == AlignForm::Side && align == _taCenter))
+            return;
+        int width = 17;
+        if (!IsC() && form == AlignForm::RoundButton)
+            width = 21;
+        else if (!IsC() || form == AlignForm::Side)
+            width = align == _taLeft ? 22 : 23;
+        SetWide("TextAlign", width, name);
+    }
+
+    void FontName()
+    {
+        const QString prefix = IsC() ? QString() : QStringLiteral("@");
+        Set("FontName", ResourceReference(m_g, ObjectFontIdentifier(m_g, m_name), prefix));
+    }
+
+    void PressColEnabled() { SetFlag("PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled); }
+
+    QStringList Finish()
+    {
+        m_lines += EventPtrAssignments(m_g, m_object);
+        return m_lines;
+    }
+
+    const GeneratorState& m_g;
+    const int m_language;
+    const DisplayObject& m_object;
+    const QString m_name;
+    QStringList m_lines;
+};
+
+QStringList ButtonInit(InitBlock& b, bool round)
+{
+    b.Geometry(true);
+    b.VisibleActive();
+    b.Caption();
+    b.TextAlign(round ? AlignForm::RoundButton : AlignForm::Button);
+    b.FontName();
+    b.PressColEnabled();
+    if (round)
+        b.Set("Corner_Radius", static_cast<const TDgrButtonRound&>(b.m_object.control()).CornerRadius);
+    return b.Finish();
+}
+
+QStringList CircleButtonInit(InitBlock& b)
+{
+    b.Geometry(false);
+    b.Set("Radius", CircleRadius(b.m_g, static_cast<const Block&>(b.m_object.control()).Width()));
+    b.VisibleActive();
+    b.Caption();
+    b.TextAlign(AlignForm::Button);
+    b.FontName();
+    b.PressColEnabled();
+    return b.Finish();
+}
+
+QStringList BoxInit(InitBlock& b, bool round)
+{
+    b.Geometry(true);
+    b.VisibleActive();
+    b.SetFlag("Transparent", static_cast<const Block&>(b.m_object.control()).Transparent);
+    if (round) {
+        const int radius = static_cast<const TDgrBoxRound&>(b.m_object.control()).CornerRadius;
+        if (b.IsC())
+            b.Set("Corner_Radius", radius);
+        else
+            b.SetWide("Corner_Radius", 24, QString::number(radius));
+    }
+    return b.Finish();
+}
+
+QStringList CircleInit(InitBlock& b)
+{
+    const auto& block = static_cast<const Block&>(b.m_object.control());
+    b.Geometry(false);
+    b.Set("Radius", CircleRadius(b.m_g, block.Width()));
+    b.VisibleActive();
+    b.SetFlag("Transparent", block.Transparent);
+    return b.Finish();
+}
+
+QStringList LineInit(InitBlock& b)
+{
+    const auto& line = static_cast<const DiagramLine&>(b.m_object.control());
+    b.Set("First_Point_X", ToDisplayX(b.m_g, line.X0));
+    b.Set("First_Point_Y", ToDisplayY(b.m_g, line.Y0));
+    b.Set("Second_Point_X", ToDisplayX(b.m_g, line.X1));
+    b.Set("Second_Point_Y", ToDisplayY(b.m_g, line.Y1));
+    b.SetFlag("Visible", b.m_object.IsVisible());
+    return b.Finish();
+}
+
+QStringList ImageInit(InitBlock& b)
+{
+    const auto& image = static_cast<const TDgrImage&>(b.m_object.control());
+    b.Geometry(true);
+    b.Set("PictureWidth", image.PictureWidth);
+    b.Set("PictureHeight", image.PictureHeight);
+    const QString prefix = b.IsC() ? QString() : QStringLiteral("@");
+    b.Set("Picture_Name", ResourceReference(b.m_g, ImagePictureIdentifier(b.m_g, image), prefix));
+    b.VisibleActive();
+    return b.Finish();
+}
+
+QStringList LabelInit(InitBlock& b)
+{
+    b.Geometry(true);
+    b.VisibleActive();
+    b.Caption();
+    b.FontName();
+    b.Set("Font_Color", LabelFontColor(b.m_g, static_cast<const TDgrLabel&>(b.m_object.control())));
+    return b.Finish();
+}
+
+// C and Pascal write Checked one column further than the other fields.
+void Checked(InitBlock& b, bool checked)
+{
+    if (b.IsC())
+        b.SetWide("Checked", 18, Flag(checked));
+    else if (b.IsPascal())
+        b.SetWide("Checked", 22, Flag(checked));
+    else
+        b.SetFlag("Checked", checked);
+}
+
+QStringList CheckBoxInit(InitBlock& b)
+{
+    const auto& box = static_cast<const TDgrCheckBox&>(b.m_object.control());
+    b.Geometry(true);
+    b.VisibleActive();
+    Checked(b, box.Checked);
+    // The target draws the check box's background unless Transparent is 0: the flag is inverted.
+    b.SetFlag("Transparent", !box.Transparent);
+    b.Caption();
+    b.TextAlign(AlignForm::Side);
+    b.FontName();
+    if (b.IsC()) {
+        b.SetWide("Rounded", 18, Flag(box.Rounded));
+        b.SetWide("Corner_Radius", 20, QString::number(box.CornerRadius));
+    } else {
+        b.SetFlag("Rounded", box.Rounded);
+        b.SetWide("Corner_Radius", 24, QString::number(box.CornerRadius));
+    }
+    return b.Finish();
+}
+
+QStringList RadioButtonInit(InitBlock& b)
+{
+    b.Geometry(true);
+    b.VisibleActive();
+    Checked(b, static_cast<const TDgrRadioButton&>(b.m_object.control()).Checked);
+    b.Caption();
+    b.TextAlign(AlignForm::Side);
+    b.FontName();
+    return b.Finish();
+}
+
+// A progress bar is always centred and its record has no TextAlign: whatever a project file
+// stores there writes no line.
+QStringList ProgressBarInit(InitBlock& b)
+{
+    const auto& bar = static_cast<const TDgrProgressBar&>(b.m_object.control());
+    b.Geometry(true);
+    b.VisibleActive(false);
+    b.Caption();
+    b.FontName();
+    b.Set("Min", bar.MinPos());
+    b.Set("Max", bar.MaxPos());
+    b.Set("Position", bar.Position());
+    b.Set("Prev_Position", bar.Position());
+    b.SetFlag("Show_Position", bar.ShowPosition());
+    b.SetFlag("Show_Percentage", bar.ShowPercentage());
+    b.SetFlag("Rounded", bar.Rounded);
+    b.Set("Corner_Radius", bar.CornerRadius);
+    return b.Finish();
+}
+
+} // namespace
+
+QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+{
+    InitBlock b(g, screenName, object, order);
+    switch (object.Kind()) {
+    case ObjectKind::Button: return ButtonInit(b, false);
+    case ObjectKind::ButtonRound: return ButtonInit(b, true);
+    case ObjectKind::CircleButton: return CircleButtonInit(b);
+    case ObjectKind::Box: return BoxInit(b, false);
+    case ObjectKind::BoxRound: return BoxInit(b, true);
+    case ObjectKind::Circle: return CircleInit(b);
+    case ObjectKind::Line: return LineInit(b);
+    case ObjectKind::Image: return ImageInit(b);
+    case ObjectKind::Label: return LabelInit(b);
+    case ObjectKind::CheckBox: return CheckBoxInit(b);
+    case ObjectKind::RadioButton: return RadioButtonInit(b);
+    case ObjectKind::ProgressBar: return ProgressBarInit(b);
+    }
+    return {};
+}
+
+QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* screen, int n)
+{
+    const int language = g.Language();
+    QStringList lines;
+    if (!screen->StaticScreen) {
+        const QString array = QStringLiteral("Screen") + QString::number(n) + u'_';
+        const QString link = language == LanguageC ? array : u'@' + array;
+        for (int code = 1; code <= kMaxKindCode; ++code) {
+            if (!IsKnownKindCode(code) || !HasKind(g.UsedObjectsTypesRam, code))
+                continue;
+            const QString field = QString::fromLatin1(KindNamesOf(code).ArrayName);
+            const int count = CountScreenObjectsOfKind(screen, code);
+            lines.append(TableLine(language, screen->Name, field + QStringLiteral("Count"), QString::number(count)));
+            if (count > 0)
+                lines.append(TableLine(language, screen->Name, field, link + field));
+        }
+        lines.append(TableLine(language, screen->Name, QStringLiteral("ObjectsCount"), QString::number(CountScreenObjects(screen))));
+    }
+    lines.append(QString());
+    return lines;
+}
+
+QStringList InitializeObjectsLines(const GeneratorState& g)
+{
+    const int language = g.Language();
+    QStringList lines{QString()};
+    switch (language) {
+    case LanguageC: lines << QStringLiteral("static void InitializeObjects() {"); break;
+    case LanguagePascal: lines << QStringLiteral("procedure InitializeObjects();    // static") << QStringLiteral("  begin"); break;
+    case LanguageBasic: lines << QStringLiteral("sub procedure InitializeObjects()    ' static"); break;
+    default: return {};
+    }
+    for (size_t i = 0; i < g.Screens.size(); ++i)
+        lines += ScreenTableInitLines(g, g.Screens[i], int(i) + 1);
+    for (const TMyScreen* screen : g.Screens) {
+        for (const ScreenObject& item : ScreenObjects(screen)) {
+            if (!IsObjectStatic(item.Object))
+                lines += ObjectInitLines(g, screen->Name, *item.Object, item.Order);
+        }
+    }
+    switch (language) {
+    case LanguageC: lines << QStringLiteral("}"); break;
+    case LanguagePascal: lines << QStringLiteral("  end;"); break;
+    default: lines << QStringLiteral("end sub"); break;
+    }
+    return lines;
+}
+
+void WriteInitializeObjects(GeneratedFile& file, const GeneratorState& g)
+{
+    for (const QString& line : InitializeObjectsLines(g))
+        file.WriteLine(line);
+}
+
+} // namespace pw

@@ -1,0 +1,157 @@
+#include "codegen/ObjectValues.h"
+
+#include "codegen/FontResources.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/GenerationRun.h"
+#include "codegen/ResourceInventory.h"
+#include "diagram/DiagramTypes.h"
+#include "model/DisplayObjects.h"
+#include "model/ProjectSettings.h"
+#include "model/Screen.h"
+
+namespace pw {
+
+namespace {
+
+// A grid of no size would divide by zero; such a grid means one unit per pixel.
+double UsableGrid(double grid)
+{
+    return grid > 0 ? grid : 1.0;
+}
+
+// The unrounded snap-grid width of the current screen (what the designer snaps to), or the run's
+// rounded divisor when there is no current screen.
+double CurrentGridWidth(const GeneratorState& g)
+{
+    if (g.Project) {
+        const TMyScreen* current = g.Project->CurrentScreen();
+        if (current && current->Diagram)
+            return UsableGrid(current->Diagram->Grid.SizeX);
+    }
+    return UsableGrid(g.GridSizeX);
+}
+
+} // namespace
+
+int ToDisplayX(const GeneratorState& g, double designValue)
+{
+    return RoundHalfEven(designValue / UsableGrid(g.GridSizeX));
+}
+
+int ToDisplayY(const GeneratorState& g, double designValue)
+{
+    return RoundHalfEven(designValue / UsableGrid(g.GridSizeY));
+}
+
+int CircleRadius(const GeneratorState& g, double designWidth)
+{
+    return RoundHalfEven(designWidth / CurrentGridWidth(g)) / 2;
+}
+
+int OwnerScreenID(const GeneratorState& g, const QString& screenName)
+{
+    for (const TMyScreen* screen : g.Screens) {
+        if (screen->Name == screenName)
+            return GetScreenID(g, screen);
+    }
+    return 0;
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString TextAlignName(int align)
+{
+    switch (align) {
+    case _taLeft: return QStringLiteral("_taLeft");
+    case _taCenter: return QStringLiteral("_taCenter");
+    case _taRight: return QStringLiteral("_taRight");
+    default: return {};
+    }
+}
+
+QString AddressPrefix(int language)
+{
+    return language == LanguageC ? QStringLiteral("&") : QStringLiteral("@");
+}
+
+QString ObjectFontIdentifier(const GeneratorState& g, const QString& objectName)
+{
+    QString identifier;
+    for (const QString& entry : g.FontUsageList) {
+        if (entry.size() > objectName.size() && entry.startsWith(objectName) && entry.at(objectName.size()) == u',')
+            identifier = entry.mid(objectName.size() + 1).left(255).trimmed();
+    }
+    // An entry that still reads "face,size,style" names a font that was not converted.
+    if (!IsResourceIdentifier(identifier))
+        return {};
+    return MapDefaultFontName(g, identifier);
+}
+
+QString ImagePictureIdentifier(const GeneratorState& g, const TDgrImage& image)
+{
+    if (image.PicturePath.isEmpty() || !g.ProjectImages)
+        return {};
+    return g.ProjectImages->GetImageIdentifier(image.PicturePath);
+}
+
+QString ResourceReference(const GeneratorState& g, const QString& identifier, const QString& prefix)
+{
+    if (identifier.isEmpty())
+        return QStringLiteral("0");
+    if (g.SettingsStore && g.settings().BinaryRB)
+        return identifier;
+    return prefix + identifier;
+}
+
+QString LabelFontColor(const GeneratorState& g, const TDgrLabel& label)
+{
+    const int code = label.FontColorCode();
+    const bool clear = code == 0 || code == 3;
+    const int family = g.SettingsStore ? g.settings().GetControllerLibrary() : 0;
+    if (family == 1 || family == 4)
+        return clear ? QStringLiteral("0") : QString::number(code);
+    return g.Names.LibPrefix + (clear ? QStringLiteral("_BLACK") : QStringLiteral("_WHITE"));
+}
+
+QString EventValue(const QString& routineName)
+{
+    return routineName.isEmpty() ? QStringLiteral("0") : routineName;
+}
+
+std::array<QString, 4> EventRoutinesOf(const DisplayObject& object)
+{
+    return {object.OnUp, object.OnDown, object.OnClick, object.OnPress};
+}
+
+const std::array<QString, 4>& EventPtrFieldNames()
+{
+    static const std::array<QString, 4> names = {QStringLiteral("OnUpPtr"), QStringLiteral("OnDownPtr"),
+                                                 QStringLiteral("OnClickPtr"), QStringLiteral("OnPressPtr")};
+    return names;
+}
+
+bool HasEventFields(const DisplayObject& object)
+{
+    return object.Kind() != ObjectKind::Line && object.Kind() != ObjectKind::ProgressBar;
+}
+
+QString AssignmentLiteral(int language, const QString& objectName, const QString& fieldAndOperator, const QString& value)
+{
+    const QString indent = language == LanguagePascal ? QStringLiteral("    ") : QStringLiteral("  ");
+    const QString end = language == LanguageBasic ? QString() : QStringLiteral(";");
+    return indent + objectName + fieldAndOperator + value + end;
+}
+
+QString AssignmentLine(int language, const QString& objectName, const QString& field, const QString& value)
+{
+    const bool c = language == LanguageC;
+    const QString name = language == LanguageBasic && field == QLatin1String("Left") ? QStringLiteral("Left_") : field;
+    const QString part = (u'.' + name).leftJustified(c ? 17 : 21, u' ');
+    const QString op = language == LanguagePascal ? QStringLiteral(":= ") : QStringLiteral("= ");
+    return AssignmentLiteral(language, objectName, part + op, value);
+}
+
+} // namespace pw
