@@ -221,7 +221,6 @@ private:
     int m_readingDiagram = 0;
     bool m_selectingScreen = false;
     bool m_syncingTabs = false;
-    MinSizeResult m_lastMinSize;
 };
 
 } // namespace pw

@@ -80,7 +80,7 @@ void DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
     // The progress bar's caption follows its position before it is measured.
     if (control.ClassName() == QLatin1String("TDgrProgressBar"))
         static_cast<TDgrProgressBar&>(control).UpdateCaption();
-    m_lastMinSize = ApplyMinimumSize(control, m_project.displayContext()->measurer());
+    ApplyMinimumSize(control, m_project.displayContext()->measurer());
     if (control.IsGroup())
         for (DiagramControl* member : static_cast<GroupBlock&>(control).Members())
             ApplyMinimumSizes(*member);

@@ -88,6 +88,11 @@ TEST(Creation, DropGoesThroughZoomAndScrolling)
     auto* line = static_cast<DiagramLine*>(s.diagram().Control(1));
     EXPECT_EQ(line->FirstPoint(), QPointF(200, 50));
     EXPECT_EQ(line->SecondPoint(), QPointF(220, 70));
+    EXPECT_EQ(s.panel->ComponentsText(), line->Name);
+
+    // One undo takes the dropped object away again.
+    ASSERT_TRUE(s.panel->UndoCurrentScreen());
+    EXPECT_EQ(s.diagram().ControlCount(), 1);
 }
 
 TEST(Creation, NewObjectsNeverLandOnAMissingLayer)
