@@ -145,12 +145,16 @@ bool Project::OpenProject(const QString& fileName)
         return false;
     }
 
+    // The file is read once; only a converter that rewrote it makes it read again.
+    QStringList lines;
     bool converted = false;
     try {
-        if (IsXmlProject(ReadTextLines(fileName))) {
+        lines = ReadTextLines(fileName);
+        if (IsXmlProject(lines)) {
             if (!m_migration->ConvertXmlProject(*this, fileName))
                 return false;
             converted = true;
+            lines = ReadTextLines(fileName);
         }
     } catch (const FileError& e) {
         ReportError(e.message());
@@ -167,15 +171,20 @@ bool Project::OpenProject(const QString& fileName)
     }
     DiagramModified = false;
 
-    bool cancelled = false;
-    try {
-        m_migration->UpgradeProjectFile(*this, fileName, cancelled, !converted, false);
-    } catch (const FileError& e) {
-        ReportError(e.message());
-        return false;
+    // A file of the current version has nothing to migrate.
+    if (ProjectFileVersion(lines) != kProjectFileVersion) {
+        bool cancelled = false;
+        try {
+            m_migration->UpgradeProjectFile(*this, fileName, cancelled, !converted, false);
+            if (!cancelled)
+                lines = ReadTextLines(fileName);
+        } catch (const FileError& e) {
+            ReportError(e.message());
+            return false;
+        }
+        if (cancelled)
+            return false;
     }
-    if (cancelled)
-        return false;
 
     SetProjectFileName(fileName);
     LoadingProject = true;
@@ -183,8 +192,11 @@ bool Project::OpenProject(const QString& fileName)
     QString failure;
     bool corrupted = false;
     try {
-        QString boardName;
-        if (!m_settings.IsProjectBoardKnown(fileName, boardName)) {
+        // A project that names no board, or a listed one ("Custom" included), has nothing to import.
+        const QString boardName = ProjectBoardName(lines);
+        const bool boardKnown = boardName.isEmpty() ||
+                                settings().BoardCBItems.contains(boardName, Qt::CaseInsensitive);
+        if (!boardKnown) {
             const int answer = dmDialogs().ShowConfirmDialog(
                 QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' + QStringLiteral(" has been detected."),
                 QStringLiteral("Do you want to import this board def into BOARDS ?"),
@@ -199,20 +211,28 @@ bool Project::OpenProject(const QString& fileName)
             }
         }
 
-        const QStringList lines = ReadTextLines(fileName);
         // Everything that can be checked is checked before the project changes.
         const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
         LoadProject_Settings(lines);
         const QString folder = QFileInfo(fileName).absolutePath();
+        // The file names the screens and their diagrams; the constructor's names are placeholders
+        // (looking for free names screen by screen would search the whole project each time).
+        RefreshDisplayContext();
         for (const ComponentObject& stored : diagrams) {
-            Screens.push_back(NewScreen());
+            Screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
             ReadScreenDiagram(*Screens.back(), stored, folder);
         }
         const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);
         corrupted = !section.ok;
-        // Screens the section did not name still belong in the views.
-        for (size_t i = size_t(section.applied); !corrupted && i < Screens.size(); ++i)
+        // Screens the section did not name get free names and still belong in the views.
+        for (size_t i = size_t(section.applied); !corrupted && i < Screens.size(); ++i) {
+            Screens[i]->Name.clear();
+            Screens[i]->Name = GenerateUniqueName(QStringLiteral("TMyScreen"), Screens);
             m_views->ScreenAdded(*Screens[i], false);
+        }
+        // A section that selects no screen still leaves one on the design surface.
+        if (!corrupted && !CurrentScreen && !Screens.empty())
+            SelectScreen(Screens.front().get());
         if (CurrentScreen)
             m_views->ShowZoom(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
         DiagramModified = false;

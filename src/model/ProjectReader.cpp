@@ -273,7 +273,11 @@ std::vector<ComponentObject> Project::ReadCheckedDiagramTexts(const QStringList&
 void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder)
 {
     TatDiagram& d = *screen.Diagram;
-    ReadDiagramObject(stored, d, m_context.get());
+    // Stored objects bring their names: the constructors need not look for free ones (which
+    // would search the whole project for every object read).
+    DisplayContext reading = *m_context;
+    reading.UniqueName = nullptr;
+    ReadDiagramObject(stored, d, &reading);
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
             image->SizePixelMatrix(image->PictureWidth, image->PictureHeight, *m_context);

@@ -3,6 +3,7 @@
 // the test boards and the program's pictures; sessions of a settings store, its controller and a
 // project wired to recording views, scripted file dialogs and a recording code generator; and the
 // golden project (one screen with an object of every kind on a defined board).
+#include "AcceptingMigration.h"
 #include "BmpBuilder.h"
 #include "SettingsTestSupport.h"
 
@@ -59,17 +60,6 @@ public:
     {
         ++runs;
         return true;
-    }
-};
-
-// Reads every file version as current (the readers then see any text).
-class AcceptingMigration : public ProjectMigration {
-public:
-    bool ConvertXmlProject(Project&, const QString&) override { return false; }
-    int UpgradeProjectFile(Project&, const QString&, bool& cancelled, bool, bool) override
-    {
-        cancelled = false;
-        return 0;
     }
 };
 

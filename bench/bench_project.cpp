@@ -1,0 +1,120 @@
+// links: pw_model
+// Opening and saving a large project: 64 screens of 100 objects each, the twelve kinds in turn.
+// Budgets: opening under 0.3 s, peak memory of the process under 300 MB (reported as the
+// counter peak_MB).
+#include "diagram/TextMeasurer.h"
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/ProjectFileFormat.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+using namespace pw;
+
+namespace {
+
+constexpr int kScreens = 64;
+constexpr int kObjectsPerScreen = 100;
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
+}
+
+// One program instance: its settings and a project.
+struct Instance {
+    ProjectSettings settings;
+    SettingsController controller{settings};
+    std::unique_ptr<Project> project;
+
+    Instance()
+    {
+        controller.FormCreate();
+        project = std::make_unique<Project>(controller);
+        project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+        settings.cbGenerateCodeOnSave = false;
+    }
+};
+
+struct LargeProject {
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<Instance> writer;
+
+    LargeProject()
+    {
+        qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
+        qputenv("PANELWRIGHT_USER_DIR", folder.filePath(QStringLiteral("user")).toLocal8Bit());
+        path = folder.filePath(QStringLiteral("Large.pnwrt"));
+        writer = std::make_unique<Instance>();
+        Project& p = *writer->project;
+        p.SetProjectFileName(path);
+        for (int s = 0; s < kScreens; ++s) {
+            p.AddScreen();
+            // Names given here: finding free ones object by object is the designer's cost, not
+            // what is measured.
+            DisplayContext context = *p.displayContext();
+            context.UniqueName = nullptr;
+            for (int i = 0; i < kObjectsPerScreen; ++i) {
+                auto control = CreateDisplayObject(ObjectKind(i % kObjectKindCount), context);
+                control->Name = QStringLiteral("Object%1_%2").arg(s).arg(i);
+                if (auto* block = dynamic_cast<Block*>(control.get()))
+                    block->SetBounds((i % 10) * 12, (i / 10) * 6, block->Width(), block->Height());
+                if (auto* object = AsDisplayObject(control.get()); object && i % 7 == 0)
+                    object->OnUp = QStringLiteral("Handler%1").arg(i);
+                p.CurrentScreen->Diagram->AddControl(std::move(control));
+            }
+        }
+        p.SaveProject(path, false, false);
+    }
+};
+
+LargeProject& Large()
+{
+    static LargeProject large;
+    return large;
+}
+
+void BM_OpenLargeProject(benchmark::State& state)
+{
+    LargeProject& large = Large();
+    Instance reader;
+    for (auto _ : state) {
+        if (!reader.project->OpenProject(large.path))
+            state.SkipWithError("the large project did not open");
+    }
+    state.counters["screens"] = double(reader.project->Screens.size());
+    state.counters["file_KB"] = double(QFileInfo(large.path).size()) / 1024.0;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond);
+
+// The part of the opening that the component text reader takes: the diagram texts alone.
+void BM_ReadLargeProjectDiagramTexts(benchmark::State& state)
+{
+    const QStringList lines = ReadTextLines(Large().path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadDiagramTexts(lines));
+}
+BENCHMARK(BM_ReadLargeProjectDiagramTexts)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeProject(benchmark::State& state)
+{
+    LargeProject& large = Large();
+    Project& p = *large.writer->project;
+    for (auto _ : state)
+        p.SaveProject(large.path, false, false);
+    state.counters["objects"] = double(kScreens * kObjectsPerScreen);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
+
+} // namespace

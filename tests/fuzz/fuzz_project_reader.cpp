@@ -1,0 +1,80 @@
+// links: pw_model
+// The project reader from any bytes: the file is opened as a project (every version read as the
+// current one, so that the readers see all of it) and is either refused cleanly or read whole;
+// a project that was read has as many screens as its file names and writes its file again.
+#include "../model/AcceptingMigration.h"
+#include "diagram/TextMeasurer.h"
+#include "model/Project.h"
+#include "model/ProjectFileFormat.h"
+#include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace pw;
+
+namespace {
+
+struct Reader {
+    ScopedFakeDialogs dialogs;
+    QTemporaryDir folder;
+    ProjectSettings settings;
+    SettingsController controller{settings};
+    test::AcceptingMigration migration;
+    std::unique_ptr<Project> project;
+
+    Reader()
+    {
+        controller.FormCreate();
+        project = std::make_unique<Project>(controller);
+        project->SetMigration(&migration);
+        project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+    }
+};
+
+Reader& TheReader()
+{
+    static Reader reader;
+    return reader;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Reader& r = TheReader();
+    r.dialogs.fake.clear();
+    const QString path = r.folder.filePath(QStringLiteral("fuzz.pnwrt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    Project& p = *r.project;
+    if (!p.OpenProject(path)) {
+        if (p.IsProjectOpen() || !p.Screens.empty()) {
+            std::fprintf(stderr, "project reader: a refused file left a project open\n");
+            std::abort();
+        }
+        return 0;
+    }
+    const QStringList stored = SplitLines(DecodeCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+    if (ScreenCountOf(stored) != int(p.Screens.size()) || !p.CurrentScreen) {
+        std::fprintf(stderr, "project reader: the screens read differ from the file's screen count\n");
+        std::abort();
+    }
+    const QStringList written = ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings(), p.ExternalResources);
+    if (ScreenCountOf(written) != int(p.Screens.size())) {
+        std::fprintf(stderr, "project reader: the written file names another screen count\n");
+        std::abort();
+    }
+    p.CloseProject();
+    return 0;
+}
