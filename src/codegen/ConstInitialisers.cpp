@@ -285,7 +285,12 @@ void WriteConstObjectInitialiser(GeneratedFile& file, const GeneratorState& g, c
 
 void InstallConstInitialisers(GeneratorState& g)
 {
-    g.Writers.WriteConstObjectRow = [](GeneratedFile& file, GeneratorState& state, const QString& screenName,
+    InstallConstInitialisers(g.Writers);
+}
+
+void InstallConstInitialisers(GeneratorWriters& writers)
+{
+    writers.WriteConstObjectRow = [](GeneratedFile& file, GeneratorState& state, const QString& screenName,
                                        const DisplayObject& object, int order) {
         WriteConstObjectInitialiser(file, state, screenName, object, order);
     };

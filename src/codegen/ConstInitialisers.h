@@ -44,7 +44,8 @@ void WriteConstObjectInitialiser(GeneratedFile& file, const GeneratorState& g, c
 // The rows WriteConstObjectInitialiser writes, as text.
 QStringList ConstObjectRows(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order);
 
-// Points g.Writers.WriteConstObjectRow at WriteConstObjectInitialiser.
+// Points WriteConstObjectRow of the writers (or of g.Writers) at WriteConstObjectInitialiser.
+void InstallConstInitialisers(GeneratorWriters& writers);
 void InstallConstInitialisers(GeneratorState& g);
 
 } // namespace pw
