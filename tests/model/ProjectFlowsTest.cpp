@@ -255,3 +255,22 @@ TEST(ProjectFlows, CopyProjectToFolder)
     EXPECT_EQ(p.CopyProjectToFolder(m.path, QString()), 1);
     EXPECT_EQ(p.CopyProjectToFolder(QString(), target), 1);
 }
+
+TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Golden.pnwrt"));
+    QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), path);
+    auto session = h.NewSession();
+    session->s().BoardCBItems.removeAll(QStringLiteral("PwGoldenBoard"));
+    h.dialogs.fake.answers = {mrNo};
+
+    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_GE(h.dialogs.fake.shown.size(), 1);
+    const auto& asked = h.dialogs.fake.shown.first();
+    EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);
+    EXPECT_EQ(asked.instruction, QStringLiteral("New Board Definition \"PwGoldenBoard\" has been detected."));
+    EXPECT_EQ(asked.content, QStringLiteral("Do you want to import this board def into BOARDS ?"));
+    EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will not be able to properly generate code for this project."));
+    EXPECT_EQ(session->p().Screens.size(), 1u);
+}
