@@ -160,10 +160,6 @@ TfrmMain::TfrmMain(QWidget* parent)
     m_project->SetCodeGeneration(&m_generation);
     m_project->SetClipboard(&m_clipboard);
     m_project->MRUProjects = ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects);
-    m_generation.OnBinaryResourceFile = [this](bool exists) {
-        if (QAction* a = Action(QStringLiteral("LocateResourceBtn")))
-            a->setEnabled(exists);
-    };
 
     setDockNestingEnabled(true);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);

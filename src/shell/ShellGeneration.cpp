@@ -1,70 +1,42 @@
 #include "shell/ShellGeneration.h"
 
-#include "codegen/GenerationRun.h"
-#include "model/Project.h"
-#include "platform/FileError.h"
+#include "codegen/ConstInitialisers.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/runtime/DriverRoutines.h"
+
+#include <QScopeGuard>
 
 namespace pw {
 
-namespace {
-
-// The open project as the generation run reads it.
-class ProjectForGeneration : public GenerationProject {
-public:
-    ProjectForGeneration(Project& project, const ShellGeneration& owner)
-        : m_project(project)
-        , m_owner(owner)
-    {
-    }
-    std::vector<const TMyScreen*> Screens() const override { return m_project.ScreenList(); }
-    const TMyScreen* CurrentScreen() const override { return m_project.CurrentScreen; }
-    const ProjectSettings& Settings() const override { return m_project.settings(); }
-    QString ProjectFileName() const override { return m_project.ProjectFileName; }
-    QStringList HandlerNames() const override { return m_project.HandlerNames; }
-    QStringList UserCodeLines() const override { return m_project.SrcEditor.Lines; }
-    int CaretLine() const override { return m_project.SrcEditor.CaretLine; }
-    int CaretColumn() const override { return m_project.SrcEditor.CaretColumn; }
-    void ShowGeneratedFiles() const override { m_project.ShowGeneratedFiles(); }
-    void UpdateLocateResourceButton(bool exists) const override
-    {
-        if (m_owner.OnBinaryResourceFile)
-            m_owner.OnBinaryResourceFile(exists);
-    }
-
-private:
-    Project& m_project;
-    const ShellGeneration& m_owner;
-};
-
-} // namespace
-
 ShellGeneration::ShellGeneration()
 {
-    InstallGeneratorWriters(m_state);
+    InstallGeneratorWriters(state(), m_messages);
 }
 
 void ShellGeneration::BeforeSave(Project& project)
 {
     GenerationStopped = true;
-    BeginSave(m_state, ProjectForGeneration(project, *this));
+    ProjectCodeGenerator::BeforeSave(project);
 }
 
 bool ShellGeneration::Generate(Project& project)
 {
     GenerationStopped = true;
-    m_state.GenerationCount = project.GenerationCount;
-    m_state.ProjectWasImported = project.ProjectWasImported;
-    GenerateCode(m_state, ProjectForGeneration(project, *this));
-    project.GenerationCount = m_state.GenerationCount;
-    GenerationStopped = false;
-    return true;
+    m_messages->Clear();
+    // Whatever the writers noticed is shown when the run is over, also when it failed.
+    const auto show = qScopeGuard([this] { m_messages->Show(); });
+    const bool generated = ProjectCodeGenerator::Generate(project);
+    GenerationStopped = !generated;
+    return generated;
 }
 
-void InstallGeneratorWriters(GeneratorState& state)
+void InstallGeneratorWriters(GeneratorState& state, std::shared_ptr<RunMessages> messages)
 {
-    // The objects file and the declarations are written by the run itself; the resources,
-    // driver, events-code, main and compiler-project writers join here as they are built.
-    (void)state;
+    InstallOutputWriters(state.Writers, messages);
+    InstallResourceWriters(state.Writers, messages);
+    InstallConstInitialisers(state);
+    InstallTargetRuntime(state);
 }
 
 } // namespace pw

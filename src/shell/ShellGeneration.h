@@ -1,31 +1,32 @@
 #pragma once
-// The code generator as the project's save reaches it: the generator state lives as long as the
-// main window, and each save runs the generation over the open project.
-#include "codegen/GeneratorState.h"
-#include "model/ProjectServices.h"
+// The code generator as the main window's saves reach it: the project generator with every
+// writer of the generated program installed, the run's warnings shown once the run is over, and
+// the flag that tells Generate Code and Start Compiler whether the last save generated.
+#include "codegen/ProjectCodeGeneration.h"
+#include "codegen/RunMessages.h"
 
-#include <functional>
+#include <memory>
 
 namespace pw {
 
-class ShellGeneration : public CodeGenerationHook {
+class ShellGeneration : public ProjectCodeGenerator {
 public:
     ShellGeneration();
     void BeforeSave(Project& project) override;
     bool Generate(Project& project) override;
 
-    GeneratorState& state() { return m_state; }
-    // Set by every save: true when the last save ran no generation or the run failed
-    // (TfrmMain.GenerationStopped).
+    // True when the last save ran no generation or the run failed (TfrmMain.GenerationStopped).
     bool GenerationStopped = false;
-    // The resource panel's locate button follows the binary resource file.
-    std::function<void(bool)> OnBinaryResourceFile;
+    // The warnings and notices of the last run.
+    const RunMessages& messages() const { return *m_messages; }
 
 private:
-    GeneratorState m_state;
+    std::shared_ptr<RunMessages> m_messages = std::make_shared<RunMessages>();
 };
 
-// Puts the writers of the generator into a generator state.
-void InstallGeneratorWriters(GeneratorState& state);
+// Puts every writer of the generated program into a generator state: resources, constant
+// initialisers, driver, events-code, main and compiler-project files, and the target runtime
+// routines. Problems the writers meet go to messages.
+void InstallGeneratorWriters(GeneratorState& state, std::shared_ptr<RunMessages> messages);
 
 } // namespace pw

@@ -79,18 +79,23 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     window->Dock(QStringLiteral("GENERATED_CODE"))->hide();
-    dialogs.fake.answers = {mrYes};
+    dialogs.fake.answers = {mrOk, mrYes};
     window->GenerateCodeClick();
     ASSERT_FALSE(window->generation().GenerationStopped);
-    ASSERT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("Generated code"));
-    EXPECT_EQ(dialogs.fake.shown[0].content,
+    // The test project leaves its board fields empty, so the run's warning about them comes
+    // first; then the one question.
+    ASSERT_EQ(dialogs.fake.shown.size(), 2);
+    EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
+    EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
+    EXPECT_EQ(dialogs.fake.shown[1].content,
               QStringLiteral("Your code has been succesfully generated. Would you like to see your code?"));
     EXPECT_TRUE(window->Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.
     const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
-    const QStringList files = QDir(folder).entryList({QStringLiteral("Demo_*.h"), QStringLiteral("Demo_*.c")}, QDir::Files);
+    // The events-code file is not among them: it is edited in the user-code editor.
+    QStringList files = QDir(folder).entryList({QStringLiteral("Demo_*.h"), QStringLiteral("Demo_*.c")}, QDir::Files);
+    files.removeAll(QStringLiteral("Demo_events_code.c"));
     ASSERT_FALSE(files.isEmpty());
     QTabWidget* pager = window->GeneratedCodePager();
     ASSERT_EQ(pager->count(), files.size());
@@ -103,7 +108,8 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     // A second run with the panel showing asks nothing and refreshes the pages.
     dialogs.fake.clear();
     window->GenerateCodeClick();
-    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(pager->count(), files.size());
 }
 
