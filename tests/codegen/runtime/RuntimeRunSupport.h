@@ -28,7 +28,10 @@ inline void ExpectWriterGolden(const TestProject& p, const std::function<void(Ge
         file.Close();
     }
     ExpectMatchesGolden(path, RuntimeGolden(golden));
-    EXPECT_TRUE(RoutinesClosed(ReadLines(path), g.Language())) << golden.toStdString();
+    // Basic's DeleteTrailingSpaces writes its loop head "while(TRUE)" without a blank.
+    QStringList lines = ReadLines(path);
+    lines.replaceInStrings(QStringLiteral("while(TRUE)"), QStringLiteral("while (TRUE)"));
+    EXPECT_TRUE(RoutinesClosed(lines, g.Language())) << golden.toStdString();
 }
 
 // body: C statements run in order after InitializeObjects on a cleared display of the given size.
