@@ -1,12 +1,22 @@
-// links: pw_codegen
+// links: pw_runtime
 // Generating a large project (64 screens of 100 objects, every kind, every fourth screen static)
-// in each language. Budget: 0.5 s a run on one core.
+// in each language, as a save does it: every writer plugged in (fonts and pictures, constant
+// initialisers, driver, events-code, main, compiler project and device configuration files, and
+// the target runtime routines of the driver). Budget: 0.5 s a run on one core.
+#include "codegen/ConstInitialisers.h"
+#include "codegen/EventRoutines.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
+#include "codegen/runtime/DriverRoutines.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -37,7 +47,15 @@ struct LargeProject {
         Settings.ControllerName = QStringLiteral("KS0108");
         Settings.DisplayWidth = 240;
         Settings.DisplayHeight = 128;
-        Settings.cbGenerate_CFG = false;
+        Settings.DeviceCB = QStringLiteral("P18F4520");
+        Settings.cbGenerate_CFG = true;
+        Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
+        Settings.READ_X_CH_NO = QStringLiteral("0");
+        Settings.READ_Y_CH_NO = QStringLiteral("1");
+        Settings.ADC_THRESHOLD = QStringLiteral("900");
+        for (LabeledEdit* pin : {&Settings.DRIVEX_LEFT, &Settings.DRIVEX_RIGHT, &Settings.DRIVEX_LEFT_DIRECTION,
+                                 &Settings.DRIVEX_RIGHT_DIRECTION})
+            pin->text = QStringLiteral("RA0_bit");
 
         auto context = std::make_shared<DisplayContext>();
         context->Measurer = std::make_shared<FixedMeasurer>();
@@ -53,10 +71,17 @@ struct LargeProject {
             for (int o = 0; o < 100; ++o) {
                 std::unique_ptr<DiagramControl> control = CreateDisplayObject(kinds[o % 12], *context);
                 control->Name = QStringLiteral("Object%1").arg(++serial);
-                if (DisplayObject* object = AsDisplayObject(control.get()))
+                if (DisplayObject* object = AsDisplayObject(control.get())) {
                     object->Static_ = o % 3 == 0;
-                if (!control->TextCells.empty())
+                    if (serial <= 50)
+                        object->OnClick = QStringLiteral("Object%1Click").arg(serial);
+                }
+                if (!control->TextCells.empty()) {
                     control->TextCells[0].Text = QStringLiteral("Caption \"%1\"").arg(serial);
+                    // A few faces and sizes: the fonts are converted on every run.
+                    if (o % 10 == 1)
+                        control->TextCells[0].Font = DiagramFont{QStringLiteral("DejaVu Sans"), 8 + s % 3};
+                }
                 screen->Diagram->AddControl(std::move(control));
             }
             Screens.push_back(std::move(screen));
@@ -67,17 +92,32 @@ struct LargeProject {
         Snapshot.FileName = Dir.filePath(QStringLiteral("Large.pnwrt"));
         for (int i = 1; i <= 50; ++i)
             Snapshot.Handlers << QStringLiteral("Object%1Click").arg(i);
+        Snapshot.UserCode = {EventHandlersMarker(language)};
     }
 };
 
+// One save's generation: BeginSave and the run, with every writer installed.
 void BM_GenerateLargeProject(benchmark::State& state)
 {
     qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
     LargeProject project(int(state.range(0)));
     GeneratorState g;
-    BeginSave(g, project.Snapshot);
-    for (auto _ : state)
+    auto messages = std::make_shared<RunMessages>();
+    InstallResourceWriters(g.Writers, messages);
+    InstallConstInitialisers(g);
+    InstallOutputWriters(g.Writers, messages);
+    InstallTargetRuntime(g);
+    for (auto _ : state) {
+        messages->Clear();
+        BeginSave(g, project.Snapshot);
         GenerateCode(g, project.Snapshot);
+    }
+    // A run that wrote less than the whole file set measured nothing worth a figure.
+    const QStringList written = QDir(g.OutputFolder).entryList(QDir::Files);
+    if (written.size() < 7)
+        state.SkipWithError(qPrintable("only " + written.join(", ") + " written"));
+    if (qEnvironmentVariableIsSet("PW_BENCH_SHOW"))
+        qInfo() << written << messages->Warnings << messages->Notices;
     state.SetLabel(state.range(0) == 1 ? "C" : state.range(0) == 2 ? "Pascal" : "Basic");
 }
 
