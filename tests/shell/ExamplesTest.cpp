@@ -1,0 +1,601 @@
+// The example projects shipped under data/Examples: how they are made (through the program's own
+// core, never by hand), that Open Examples finds them through the registry emulation, and that
+// each opens without a question and generates its code without a warning, the C one built and run
+// on the host against the emulation of the target library.
+//
+// An example is its project file and its events-code file: the user's code of the example (the
+// event routines the objects name), which the generator keeps and builds the other files around.
+// To remake the shipped files after a change of the builders or of the file formats:
+//   PANELWRIGHT_WRITE_EXAMPLES=1 test_shell --gtest_filter='Examples.Builders*'
+#include "codegen/ConstInitialisers.h"
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
+#include "codegen/runtime/DriverRoutines.h"
+#include "designer/DesignerGeometry.h"
+#include "model/DisplayObjects.h"
+#include "model/ObjectPainters.h"
+#include "model/Project.h"
+#include "model/ProjectSettings.h"
+#include "model/SettingsController.h"
+#include "platform/FakeDialogs.h"
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellGeneration.h"
+// test_shell is not linked with the target-run helper of the code generator's tests; its one
+// source is compiled in here instead.
+#include "target/TargetRun.cpp"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+const QString kExamplesFolder = QStringLiteral("Examples");
+
+QString PicturesFolder()
+{
+    const QString folder = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/examples");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// ----- building ---------------------------------------------------------------------------------
+
+// Places objects on the screens of a new project as the designer does (each on the screen's
+// current layer, sized by the designer's minimum-size rules), and collects the user's code: the
+// lines of the user-code block and the event routines.
+class ExampleBuilder {
+public:
+    explicit ExampleBuilder(Project& project)
+        : m_project(project)
+    {
+    }
+
+    QStringList UserCode;
+    QStringList Routines;
+
+    TMyScreen* Screen(const QString& name)
+    {
+        TMyScreen* screen = m_project.AddScreen();
+        screen->Name = name;
+        return screen;
+    }
+
+    template <typename T>
+    T* Add(ObjectKind kind, const QString& name, double left, double top, double width = 0, double height = 0)
+    {
+        std::unique_ptr<DiagramControl> owned = CreateDisplayObject(kind, *m_project.displayContext());
+        T* object = dynamic_cast<T*>(owned.get());
+        EXPECT_NE(object, nullptr) << name.toStdString();
+        object->Name = name;
+        if constexpr (std::is_base_of_v<Block, T>)
+            object->SetBounds(left, top, width > 0 ? width : object->Width(), height > 0 ? height : object->Height());
+        TatDiagram& diagram = *m_project.CurrentScreen->Diagram;
+        diagram.AddControl(std::move(owned));
+        object->Layer = m_project.CurrentScreen->CurrentLayer;
+        object->LayerName = diagram.Layers[size_t(object->Layer)].LayerName;
+        return object;
+    }
+
+    // A caption in a font of its own; the object grows to fit it as in the designer.
+    template <typename T>
+    T* Caption(T* object, const QString& text, int fontSize = 0, TFontStyles style = 0)
+    {
+        TTextCell& cell = object->TextCells[0];
+        cell.Text = text;
+        if (fontSize > 0)
+            cell.Font.Size = fontSize;
+        cell.Font.Style = style;
+        object->Font.Size = cell.Font.Size;
+        object->Font.Style = style;
+        ApplyMinimumSize(*object, m_project.displayContext()->measurer());
+        return object;
+    }
+
+    template <typename T>
+    T* Captioned(ObjectKind kind, const QString& name, const QString& text, QRectF bounds, int fontSize = 0,
+                 TFontStyles style = 0)
+    {
+        return Caption(Add<T>(kind, name, bounds.left(), bounds.top(), bounds.width(), bounds.height()), text, fontSize, style);
+    }
+
+    TDgrLabel* Label(const QString& name, const QString& text, double left, double top, int fontSize = 0,
+                     TFontStyles style = 0)
+    {
+        return Caption(Add<TDgrLabel>(ObjectKind::Label, name, left, top), text, fontSize, style);
+    }
+
+    // A check box with its box on the left and the caption right beside it.
+    TDgrCheckBox* CheckBox(const QString& name, const QString& text, double left, double top, double height)
+    {
+        auto* box = Add<TDgrCheckBox>(ObjectKind::CheckBox, name, left, top, 10, height);
+        box->SetTextAlign(_taLeft);
+        return Caption(box, text);
+    }
+
+    TDgrLine* Line(const QString& name, QPointF from, QPointF to)
+    {
+        TDgrLine* line = Add<TDgrLine>(ObjectKind::Line, name, 0, 0);
+        line->SetFirstPoint(from);
+        line->SetSecondPoint(to);
+        return line;
+    }
+
+    // A frame drawn around other objects: a box or rounded box that is not filled.
+    template <typename T>
+    T* Frame(ObjectKind kind, const QString& name, double left, double top, double width, double height)
+    {
+        T* frame = Add<T>(kind, name, left, top, width, height);
+        frame->SetTransparentKeepingGradient(true);
+        return frame;
+    }
+
+private:
+    Project& m_project;
+};
+
+// A thermostat on a 128 x 64 KS0108 display in C: the room temperature, buttons that set the
+// target temperature, and a second screen for the operating mode.
+void BuildThermostat(ExampleBuilder& b)
+{
+    b.Screen(QStringLiteral("Home"));
+    b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Thermostat"), 3, 0, 9, fsBold)->Static_ = true;
+    b.Line(QStringLiteral("TitleLine"), {0, 13}, {127, 13})->Static_ = true;
+    auto* temperature = b.Add<TDgrProgressBar>(ObjectKind::ProgressBar, QStringLiteral("TemperatureBar"), 3, 18, 84, 12);
+    temperature->SetMinPos(10);
+    temperature->SetMaxPos(30);
+    temperature->SetPosition(23);
+    temperature->SetShowPercentage(false);
+    b.Label(QStringLiteral("TargetLabel"), QStringLiteral("Set to 21 C"), 3, 33);
+    b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("UpButton"), QStringLiteral("+"),
+                                 {96, 16, 28, 15}, 9, fsBold)->OnClick = QStringLiteral("UpButtonClick");
+    b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("DownButton"), QStringLiteral("-"),
+                                 {96, 33, 28, 15}, 9, fsBold)->OnClick = QStringLiteral("DownButtonClick");
+    b.CheckBox(QStringLiteral("HeatingCheckBox"), QStringLiteral("Heat"), 3, 49, 12);
+    auto* mode = b.Captioned<TDgrButton>(ObjectKind::Button, QStringLiteral("ModeButton"), QStringLiteral("Mode..."),
+                                         {66, 50, 58, 13});
+    mode->OnDown = QStringLiteral("ModeButtonDown");
+    mode->OnUp = QStringLiteral("ModeButtonUp");
+
+    b.Screen(QStringLiteral("Mode"));
+    b.Label(QStringLiteral("ModeTitleLabel"), QStringLiteral("Mode"), 3, 0, 9, fsBold)->Static_ = true;
+    b.Line(QStringLiteral("ModeTitleLine"), {0, 13}, {127, 13})->Static_ = true;
+    b.Frame<TDgrBoxRound>(ObjectKind::BoxRound, QStringLiteral("ModeFrame"), 2, 16, 70, 46);
+    const char* const modes[] = {"Comfort", "Eco", "Frost"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QLatin1String(modes[i]) + QStringLiteral("Radio"),
+                                                   QLatin1String(modes[i]), {6, 20 + 14.0 * i, 60, 11});
+        radio->Checked = i == 0;
+        radio->OnClick = radio->Name + QStringLiteral("Click");
+    }
+    b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("BackButton"), QStringLiteral("OK"),
+                                  {88, 24, 31, 31})->OnClick = QStringLiteral("BackButtonClick");
+
+    b.UserCode = QStringList{
+        "// The target temperature, shown in the caption \"Set to 21 C\" of TargetLabel.",
+        "char target_temperature = 21;",
+        "",
+        "void ChangeTargetTemperature(char step) {",
+        "  if (target_temperature + step < TemperatureBar.Min || target_temperature + step > TemperatureBar.Max)",
+        "    return;",
+        "  target_temperature += step;",
+        "  TargetLabel_Caption[7] = '0' + target_temperature / 10;",
+        "  TargetLabel_Caption[8] = '0' + target_temperature % 10;",
+        "  DrawScreen(&Home);",
+        "}",
+        "",
+        "// One mode at a time: the radio button pressed is checked, the others are cleared.",
+        "void SelectMode(TRadioButton *mode) {",
+        "  ComfortRadio.Checked = mode == &ComfortRadio;",
+        "  EcoRadio.Checked = mode == &EcoRadio;",
+        "  FrostRadio.Checked = mode == &FrostRadio;",
+        "  DrawRadioButton(&ComfortRadio);",
+        "  DrawRadioButton(&EcoRadio);",
+        "  DrawRadioButton(&FrostRadio);",
+        "}",
+    };
+    b.Routines = QStringList{
+        "void BackButtonClick() {", "  DrawScreen(&Home);", "}", "",
+        "void ComfortRadioClick() {", "  SelectMode(&ComfortRadio);", "}", "",
+        "void DownButtonClick() {", "  ChangeTargetTemperature(-1);", "}", "",
+        "void EcoRadioClick() {", "  SelectMode(&EcoRadio);", "}", "",
+        "void FrostRadioClick() {", "  SelectMode(&FrostRadio);", "}", "",
+        "void ModeButtonDown() {", "  // The button shows itself pressed; the screen changes when the pen leaves it.", "}", "",
+        "void ModeButtonUp() {", "  DrawScreen(&Mode);", "}", "",
+        "void UpButtonClick() {", "  ChangeTargetTemperature(1);", "}",
+    };
+}
+
+// A pump station on a 240 x 128 T6963C display in Pascal: tank level and inflow, the pump with
+// its start and stop buttons, and a second screen with the alarm settings.
+void BuildPumpStation(ExampleBuilder& b)
+{
+    b.Screen(QStringLiteral("Overview"));
+    b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Pump Station"), 6, 2, 12, fsBold)->Static_ = true;
+    b.Line(QStringLiteral("TitleLine"), {0, 22}, {239, 22})->Static_ = true;
+
+    b.Frame<TDgrBoxRound>(ObjectKind::BoxRound, QStringLiteral("TankFrame"), 4, 28, 110, 94);
+    b.Label(QStringLiteral("TankLabel"), QStringLiteral("Tank level"), 12, 32);
+    b.Add<TDgrProgressBar>(ObjectKind::ProgressBar, QStringLiteral("LevelBar"), 12, 50, 94, 16)->SetPosition(64);
+    b.Label(QStringLiteral("InflowLabel"), QStringLiteral("Inflow"), 12, 76);
+    auto* inflow = b.Add<TDgrProgressBar>(ObjectKind::ProgressBar, QStringLiteral("InflowBar"), 12, 94, 94, 16);
+    inflow->SetMaxPos(40);
+    inflow->SetPosition(30);
+    inflow->SetShowPercentage(false);
+    inflow->SetShowPosition(false);
+    inflow->Smooth = false;
+
+    b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("PumpFrame"), 120, 28, 116, 60);
+    b.Label(QStringLiteral("PumpLabel"), QStringLiteral("Pump"), 128, 32);
+    b.Add<TDgrCircle>(ObjectKind::Circle, QStringLiteral("PumpLamp"), 206, 32, 21, 21);
+    b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("StartButton"), QStringLiteral("On"),
+                                  {128, 52, 31, 31})->OnClick = QStringLiteral("StartButtonClick");
+    b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("StopButton"), QStringLiteral("Off"),
+                                  {168, 52, 31, 31})->OnClick = QStringLiteral("StopButtonClick");
+    b.Captioned<TDgrButton>(ObjectKind::Button, QStringLiteral("AlarmsButton"), QStringLiteral("Alarm settings"),
+                            {120, 96, 116, 26})->OnUp = QStringLiteral("AlarmsButtonUp");
+
+    b.Screen(QStringLiteral("Alarms"));
+    b.Label(QStringLiteral("AlarmsTitleLabel"), QStringLiteral("Alarm Settings"), 6, 2, 12, fsBold)->Static_ = true;
+    b.Line(QStringLiteral("AlarmsTitleLine"), {0, 22}, {239, 22})->Static_ = true;
+    b.CheckBox(QStringLiteral("HighLevelCheckBox"), QStringLiteral("High level alarm"), 8, 32, 14);
+    b.CheckBox(QStringLiteral("DryRunCheckBox"), QStringLiteral("Dry run alarm"), 8, 54, 14)->Checked = false;
+    b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("SignalFrame"), 150, 28, 86, 58);
+    b.Label(QStringLiteral("SignalLabel"), QStringLiteral("Signal"), 158, 30);
+    b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QStringLiteral("HornRadio"), QStringLiteral("Horn"),
+                                 {158, 46, 70, 14})->OnClick = QStringLiteral("HornRadioClick");
+    auto* lamp = b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QStringLiteral("LampRadio"), QStringLiteral("Lamp only"),
+                                              {158, 66, 70, 14});
+    lamp->Checked = false;
+    lamp->OnClick = QStringLiteral("LampRadioClick");
+    b.Add<TDgrBox>(ObjectKind::Box, QStringLiteral("FooterBar"), 0, 94, 240, 2)->Static_ = true;
+    b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("BackButton"), QStringLiteral("Back"),
+                                 {8, 102, 70, 20})->OnClick = QStringLiteral("BackButtonClick");
+
+    b.UserCode = QStringList{
+        "// The pump runs with its lamp lit; the inflow follows it.",
+        "procedure SetPump(running : byte);",
+        "  begin",
+        "    PumpLamp.Visible := running;",
+        "    if running = 1 then",
+        "      InflowBar.Position := InflowBar.Max",
+        "    else",
+        "      InflowBar.Position := 0;",
+        "    DrawScreen(@Overview);",
+        "  end;",
+        "",
+        "// Horn or lamp: the radio button pressed is checked, the other one is cleared.",
+        "procedure SelectSignal(horn : byte);",
+        "  begin",
+        "    HornRadio.Checked := horn;",
+        "    LampRadio.Checked := 1 - horn;",
+        "    DrawRadioButton(@HornRadio);",
+        "    DrawRadioButton(@LampRadio);",
+        "  end;",
+    };
+    b.Routines = QStringList{
+        "procedure AlarmsButtonUp();", "  begin", "    DrawScreen(@Alarms);", "  end;", "",
+        "procedure BackButtonClick();", "  begin", "    DrawScreen(@Overview);", "  end;", "",
+        "procedure HornRadioClick();", "  begin", "    SelectSignal(1);", "  end;", "",
+        "procedure LampRadioClick();", "  begin", "    SelectSignal(0);", "  end;", "",
+        "procedure StartButtonClick();", "  begin", "    SetPump(1);", "  end;", "",
+        "procedure StopButtonClick();", "  begin", "    SetPump(0);", "  end;", "",
+        "end.",
+    };
+}
+
+struct Example {
+    const char* name;        // folder and project file name
+    const char* board;       // a board shipped under data/Board Defs
+    const char* compiler;
+    int language;            // CompilerKind
+    const char* controller;
+    const char* size;
+    void (*build)(ExampleBuilder&);
+};
+
+const Example kExamples[] = {
+    {"Thermostat", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64", BuildThermostat},
+    {"PumpStation", "Brightslab240x128", "quillPascal PRO for PIC", LanguagePascal, "T6963C", "240x128", BuildPumpStation},
+};
+
+QString ProjectFileIn(const QString& folder, const Example& e)
+{
+    return folder + u'/' + QLatin1String(e.name) + QStringLiteral(".pnwrt");
+}
+
+QString ShippedFolder(const Example& e)
+{
+    return QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder + u'/' + QLatin1String(e.name);
+}
+
+// The code generator with every writer plugged in, as the shell runs it; the run's warnings and
+// notices are kept for the test.
+struct FullGeneration {
+    ShellGeneration shell;
+    std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();
+
+    explicit FullGeneration(Project& project)
+    {
+        GeneratorState& g = shell.state();
+        InstallResourceWriters(g.Writers, messages);
+        InstallConstInitialisers(g);
+        InstallOutputWriters(g.Writers, messages);
+        InstallTargetRuntime(g);
+        project.SetCodeGeneration(&shell);
+    }
+};
+
+// The user's code goes into the user-code block and after the event handler marker, as a person
+// writes it in the user-code editor.
+QStringList WithUserCode(const QStringList& editor, int language, const QStringList& userCode, const QStringList& routines)
+{
+    QStringList lines = editor;
+    const qsizetype block = lines.indexOf(UserCodeStartMarker(language));
+    EXPECT_GE(block, 0);
+    for (qsizetype i = 0; i < userCode.size(); ++i)
+        lines.insert(block + 1 + i, userCode[i]);
+    const qsizetype marker = lines.indexOf(EventHandlersMarker(language));
+    EXPECT_GE(marker, 0);
+    return lines.mid(0, marker + 1) + routines;
+}
+
+// Makes the example through the settings controller and the project in a folder: the project file
+// and, from a first generation run and the user's code, the events-code file. Returns the path of
+// the events-code file.
+QString MakeExample(const Example& e, const QString& folder)
+{
+    ProjectSettings settings;
+    SettingsController controller(settings);
+    controller.FormCreate();
+    EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QLatin1String(e.board)));
+    EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::CompilerCB, QLatin1String(e.compiler)));
+    EXPECT_EQ(settings.CompilerKind, e.language);
+    EXPECT_EQ(settings.ControllerName, QLatin1String(e.controller));
+    EXPECT_EQ(settings.SizeCB, QLatin1String(e.size));
+    Project project(controller);
+    FullGeneration generation(project);
+    const QString projectFile = ProjectFileIn(folder, e);
+    project.SetProjectFileName(projectFile);
+    ExampleBuilder builder(project);
+    e.build(builder);
+    for (const auto& screen : project.Screens)
+        project.CollectHandlerNames(*screen);
+    project.SelectScreen(project.Screens.front().get());
+
+    project.SaveProject(projectFile, false, true);
+    const QString events = project.EventsFileName(projectFile);
+    project.SrcEditor.LoadFromFile(events);
+    project.SrcEditor.Lines = WithUserCode(project.SrcEditor.Lines, e.language, builder.UserCode, builder.Routines);
+    project.SrcEditor.Modified = true;
+    project.SaveProject(projectFile, false, true);
+    EXPECT_TRUE(generation.messages->IsEmpty());
+    return events;
+}
+
+// ----- checking ---------------------------------------------------------------------------------
+
+// The user and program-data folders of one test: an empty user folder, and the shipped data.
+class ExampleFolders {
+public:
+    ExampleFolders()
+        : m_oldUser(qgetenv("PANELWRIGHT_USER_DIR"))
+        , m_oldData(qgetenv("PANELWRIGHT_DATA_DIR"))
+    {
+        qputenv("PANELWRIGHT_USER_DIR", m_user.path().toLocal8Bit());
+        qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
+    }
+    ~ExampleFolders()
+    {
+        qputenv("PANELWRIGHT_USER_DIR", m_oldUser);
+        qputenv("PANELWRIGHT_DATA_DIR", m_oldData);
+    }
+
+private:
+    QTemporaryDir m_user;
+    QByteArray m_oldUser;
+    QByteArray m_oldData;
+};
+
+QString DialogsText(const FakeDialogs& fake)
+{
+    QStringList texts;
+    for (const FakeDialogs::Shown& shown : fake.shown)
+        texts << shown.instruction + u' ' + shown.content + u' ' + shown.detail;
+    return texts.join(u'\n');
+}
+
+void SaveEnlarged(const QImage& picture, const QString& fileName)
+{
+    const QImage large = picture.convertToFormat(QImage::Format_RGB32)
+                             .scaled(picture.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    EXPECT_TRUE(large.save(PicturesFolder() + u'/' + fileName));
+}
+
+// The designer's one-bit picture of each screen, so that the examples can be looked at.
+void WriteScreenPictures(const Project& project, const QString& exampleName)
+{
+    for (const auto& screen : project.Screens) {
+        const QImage picture = RenderScreenOneBit(*screen, *project.displayContext());
+        ASSERT_FALSE(picture.isNull());
+        SaveEnlarged(picture, exampleName + u'_' + screen->Name + QStringLiteral(".png"));
+    }
+}
+
+// Copies a folder tree (the example's project file and its events-code file).
+void CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+    }
+}
+
+struct Generated {
+    QString codeFolder;
+    QString eventsFile;
+};
+
+// Opens a copy of the example, checks what was read, and generates its code with every writer of
+// the generator: no question, no warning, and the user's code kept.
+Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const QString& work)
+{
+    SCOPED_TRACE(e.name);
+    CopyTree(exampleFolder, work);
+    const QString projectFile = ProjectFileIn(work, e);
+
+    ScopedFakeDialogs dialogs;
+    ProjectSettings settings;
+    SettingsController controller(settings);
+    controller.FormCreate();
+    Project project(controller);
+    FullGeneration generation(project);
+
+    EXPECT_TRUE(project.OpenProject(projectFile));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
+    EXPECT_EQ(settings.BoardCB, QLatin1String(e.board));
+    EXPECT_EQ(settings.CompilerKind, e.language);
+    EXPECT_EQ(settings.ControllerName, QLatin1String(e.controller));
+    EXPECT_EQ(settings.SizeCB, QLatin1String(e.size));
+    EXPECT_EQ(project.Screens.size(), 2u);
+    EXPECT_FALSE(project.HandlerNames.isEmpty());
+    const QString eventsFile = project.EventsFileName(projectFile);
+    const QStringList userCode = project.SrcEditor.Lines;
+    EXPECT_EQ(userCode, ReadTextLines(eventsFile));
+    WriteScreenPictures(project, QLatin1String(e.name));
+
+    try {
+        project.SaveProject(projectFile, false, true);
+    } catch (const FileError& error) {
+        ADD_FAILURE() << error.message().toStdString();
+    }
+    EXPECT_FALSE(generation.shell.GenerationStopped);
+    EXPECT_TRUE(generation.messages->IsEmpty())
+        << (generation.messages->Warnings + generation.messages->Notices).join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
+    // The shipped events-code file is what the generator writes around the user's code.
+    EXPECT_EQ(ReadTextLines(eventsFile), userCode);
+    return {project.OutputFolderOf(projectFile), eventsFile};
+}
+
+// ----- the tests ----------------------------------------------------------------------------------
+
+// Makes each example through the core into a temporary folder, so that the builders keep working,
+// and into data/Examples when PANELWRIGHT_WRITE_EXAMPLES is set.
+TEST(Examples, BuildersMakeProjectsThatOpenAndGenerate)
+{
+    const bool writeShipped = !qEnvironmentVariableIsEmpty("PANELWRIGHT_WRITE_EXAMPLES");
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        ExampleFolders folders;
+        QTemporaryDir made, work;
+        const QString events = MakeExample(e, made.path());
+        OpenAndGenerate(e, made.path(), work.path() + u'/' + QLatin1String(e.name));
+        if (!writeShipped)
+            continue;
+        const QString target = ShippedFolder(e);
+        QDir(target).removeRecursively();
+        for (const QString& file : {ProjectFileIn(made.path(), e), events}) {
+            const QString shipped = target + u'/' + QDir(made.path()).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(shipped).path());
+            ASSERT_TRUE(QFile::copy(file, shipped)) << shipped.toStdString();
+        }
+    }
+}
+
+// What Open Examples offers: the folder the registry emulation names, with every example in it.
+TEST(Examples, OpenExamplesFindsTheShippedProjects)
+{
+    ExampleFolders folders;
+    ScopedFakeDialogs dialogs;
+    TfrmMain window;
+    const QString examples = window.ExamplesFolder();
+    EXPECT_EQ(QDir(examples).canonicalPath(), QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
+    window.UpdateActions();
+    EXPECT_TRUE(window.Action(QStringLiteral("actExamplesProject"))->isEnabled());
+
+    // The open dialog starts in the examples folder; the person picks an example there.
+    struct PickExample : CancellingFileDialogs {
+        QString pick, initialFolder;
+        QString GetOpenFileName(Kind, const QString& folder) override
+        {
+            initialFolder = folder;
+            return pick;
+        }
+    } picker;
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        picker.pick = ProjectFileIn(examples + u'/' + QLatin1String(e.name), e);
+        window.project().SetFileDialogs(&picker);
+        window.Action(QStringLiteral("actExamplesProject"))->trigger();
+        window.project().SetFileDialogs(&window);
+        EXPECT_EQ(picker.initialFolder, examples);
+        EXPECT_EQ(window.project().ProjectFileName, QFileInfo(picker.pick).absoluteFilePath());
+        EXPECT_EQ(window.settings().CompilerKind, e.language);
+        EXPECT_FALSE(window.project().DiagramModified);
+    }
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
+}
+
+// A picture of what the generated program drew.
+QImage FramebufferPicture(const TargetRunResult& run)
+{
+    QImage picture(run.width, run.height, QImage::Format_RGB32);
+    for (int y = 0; y < run.height; ++y)
+        for (int x = 0; x < run.width; ++x)
+            picture.setPixel(x, y, run.pixel(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return picture;
+}
+
+// The shipped files themselves: each opens without a question and generates without a warning
+// into a copy of its folder; the C example builds and runs on the host: it draws its start screen,
+// and its buttons change the target temperature and the screen.
+TEST(Examples, ShippedExamplesOpenAndGenerateWithoutWarnings)
+{
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        ExampleFolders folders;
+        QTemporaryDir work;
+        const Generated generated = OpenAndGenerate(e, ShippedFolder(e), work.path() + u'/' + QLatin1String(e.name));
+        const QString base = generated.codeFolder + QLatin1String(e.name);
+        const QString ext = e.language == LanguageC ? QStringLiteral(".c") : QStringLiteral(".qpas");
+        const QStringList expected = e.language == LanguageC
+                                         ? QStringList{"_driver.c", "_main.c", "_objects.h", "_resources.c", "_resources.h"}
+                                         : QStringList{"_driver.qpas", "_main.qpas", "_objects.qpas", "_resources.qpas"};
+        for (const QString& suffix : expected)
+            EXPECT_TRUE(QFileInfo(base + suffix).isFile()) << suffix.toStdString();
+        if (e.language != LanguageC)
+            continue;
+
+        // The board calibrates by hand: its first two presses go to the calibration. Then Up
+        // (21 becomes 22 C), Mode (the second screen), and nothing more.
+        TargetRunOptions options;
+        options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"
+                                           "press 110 23 2\nrelease 2\npress 95 56 2\nrelease 2\n");
+        // The ATmega board's Init_MCU writes MCUCSR, a register the emulation's shim lacks.
+        options.extraFlags << QStringLiteral("-DMCUCSR=SFIOR");
+        const TargetRunResult run = RunTargetProgram(generated.codeFolder, options);
+        ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+        SaveEnlarged(FramebufferPicture(run), QLatin1String(e.name) + QStringLiteral("_target.png"));
+        EXPECT_FALSE(run.calls.filter(QStringLiteral("\"Set to 22 C\"")).isEmpty()) << run.calls.join(u'\n').toStdString();
+        // The Mode screen is showing: its frame's left edge runs down the display.
+        EXPECT_GE(run.countPixels(2, 24, 2, 54), 28) << run.art(0, 0, 127, 63).toStdString();
+    }
+}
+
+} // namespace
