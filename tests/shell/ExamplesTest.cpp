@@ -27,7 +27,7 @@
 #include "shell/ShellGeneration.h"
 // test_shell is not linked with the target-run helper of the code generator's tests; its one
 // source is compiled in here instead.
-#include "target/TargetRun.cpp"
+#include "target/TargetRun.h"
 
 #include <QAction>
 #include <QDir>
@@ -324,17 +324,9 @@ QString ShippedFolder(const Example& e)
 // notices are kept for the test.
 struct FullGeneration {
     ShellGeneration shell;
-    std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();
+    const RunMessages* messages = &shell.messages();
 
-    explicit FullGeneration(Project& project)
-    {
-        GeneratorState& g = shell.state();
-        InstallResourceWriters(g.Writers, messages);
-        InstallConstInitialisers(g);
-        InstallOutputWriters(g.Writers, messages);
-        InstallTargetRuntime(g);
-        project.SetCodeGeneration(&shell);
-    }
+    explicit FullGeneration(Project& project) { project.SetCodeGeneration(&shell); }
 };
 
 // The user's code goes into the user-code block and after the event handler marker, as a person
@@ -586,8 +578,6 @@ TEST(Examples, ShippedExamplesOpenAndGenerateWithoutWarnings)
         TargetRunOptions options;
         options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"
                                            "press 110 23 2\nrelease 2\npress 95 56 2\nrelease 2\n");
-        // The ATmega board's Init_MCU writes MCUCSR, a register the emulation's shim lacks.
-        options.extraFlags << QStringLiteral("-DMCUCSR=SFIOR");
         const TargetRunResult run = RunTargetProgram(generated.codeFolder, options);
         ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
         EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
