@@ -2,9 +2,15 @@
 
 #include "codegen/GeneratedFile.h"
 #include "codegen/KindCodes.h"
+#include "codegen/runtime/ButtonDrawing.h"
+#include "codegen/runtime/CheckRadioProgress.h"
 #include "codegen/runtime/ObjectAccessors.h"
+#include "codegen/runtime/PressRelease.h"
 #include "codegen/runtime/RuntimeText.h"
 #include "codegen/runtime/ShapeDrawing.h"
+#include "codegen/runtime/StartUp.h"
+#include "codegen/runtime/TouchState.h"
+#include "model/ProjectSettings.h"
 
 namespace pw {
 
@@ -211,23 +217,41 @@ void WriteDrawScreen(GeneratedFile& file, GeneratorState& g)
 void WriteDriverRoutines(GeneratedFile& file, GeneratorState& g)
 {
     WriteIsInsideObject(file, g);
+    if (HasKind(g.UsedObjectsTypes, kcProgressBar))
+        WriteDeleteTrailingSpaces(file, g);
+    WriteButtonRoutines(file, g);
     WriteDrawLabels(file, g);
     WriteDrawImages(file, g);
     WriteDrawCircles(file, g);
+    WriteDrawCircleButtons(file, g);
     WriteDrawBoxes(file, g);
     WriteDrawRoundBoxes(file, g);
     WriteDrawLines(file, g);
+    WriteCheckRadioProgressRoutines(file, g);
     if (g.HasStaticScreens)
         WriteSetCurrentMyScreenByIndex(file, g);
     WriteDrawScreen(file, g);
     g.ScreenAccessPrefix = ScreenAccessPrefixFor(g);
+    if (g.settings().EnableTPCheckBox) {
+        WriteGetObject(file, g);
+        WriteProcessTPPress(file, g);
+        WriteProcessTPUp(file, g);
+        WriteProcessTPDown(file, g);
+        WriteCheckTP(file, g);
+    }
+    WriteInitMCUCode(file, g);
+    WriteExtMemInitCode(file, g);
+    WriteStartTP(file, g);
 }
 
 void TargetRuntimeRoutines::WriteDriverRoutines(GeneratedFile& file, GeneratorState& g) { pw::WriteDriverRoutines(file, g); }
-void TargetRuntimeRoutines::WriteInitializeTouchPanel(GeneratedFile&, GeneratorState&, const QString&) {}
-void TargetRuntimeRoutines::WriteADCCode(GeneratedFile&, GeneratorState&) {}
-void TargetRuntimeRoutines::WriteExtMemReadCode(GeneratedFile&, GeneratorState&) {}
-void TargetRuntimeRoutines::WriteTouchVariables(GeneratedFile&, GeneratorState&) {}
+void TargetRuntimeRoutines::WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g, const QString&)
+{
+    pw::WriteInitializeTouchPanel(file, g);
+}
+void TargetRuntimeRoutines::WriteADCCode(GeneratedFile& file, GeneratorState& g) { pw::WriteADCCode(file, g); }
+void TargetRuntimeRoutines::WriteExtMemReadCode(GeneratedFile& file, GeneratorState& g) { pw::WriteExtMemReadCode(file, g); }
+void TargetRuntimeRoutines::WriteTouchVariables(GeneratedFile& file, GeneratorState& g) { pw::WriteTouchVariables(file, g); }
 
 void InstallTargetRuntime(GeneratorState& g) { g.Runtime = std::make_shared<TargetRuntimeRoutines>(); }
 

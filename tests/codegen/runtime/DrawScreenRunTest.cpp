@@ -24,7 +24,10 @@ TargetRunResult DrawFirstScreen(const TestProject& p)
     GenerateObjectsFile(g);
     {
         GeneratedFile source(code.filePath("Demo_driver.c"));
-        source << QStringLiteral("#include \"Demo_objects.h\"") << QStringLiteral("char object_pressed;") << QStringLiteral("TScreen *CurrentScreen;");
+        // The driver's routines end with Start_TP, which starts the display through the board
+        // connections' InitializeTouchPanel; the touch panel is off, so nothing else is needed.
+        source << QStringLiteral("#include \"Demo_objects.h\"") << QStringLiteral("char object_pressed;") << QStringLiteral("TScreen *CurrentScreen;")
+               << QStringLiteral("static void InitializeTouchPanel(void) {}");
         WriteObjectDeclarations(source, g, QString());
         WriteInitializeObjects(source, g);
         WriteDriverRoutines(source, g);
@@ -52,6 +55,7 @@ TargetRunResult DrawFirstScreen(const TestProject& p)
 TEST(DrawScreenRun, ShapesAreDrawnInOrderIntoTheFramebuffer)
 {
     TestProject p(LanguageC, _arPIC);
+    p.Settings.EnableTPCheckBox = false;
     TMyScreen* s = p.AddScreen("Screen1");
     auto* box = p.Add<TDgrBox>(s, "Box1");
     box->SetBounds(0, 0, 20, 10);

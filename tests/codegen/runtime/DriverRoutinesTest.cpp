@@ -1,6 +1,7 @@
 // The driver routines as text: golden files per language, the routine order, the screen routines
 // and the accessors, and the structural check that every routine is closed.
 #include "RuntimeTestSupport.h"
+#include "TouchTextSupport.h"
 
 #include "codegen/runtime/ObjectAccessors.h"
 #include "codegen/runtime/ShapeDrawing.h"
@@ -20,7 +21,8 @@ void ExpectGolden(const TestProject& p, const QString& golden)
     WriteDriverRoutines(file, g);
     file.Close();
     ExpectMatchesGolden(path, RuntimeGolden(golden));
-    EXPECT_TRUE(RoutinesClosed(ReadLines(path), g.Language())) << golden.toStdString();
+    const QStringList lines = ReadLines(path);
+    EXPECT_TRUE(g.Language() == 1 ? RoutinesClosed(lines, 1) : UnitClosed(lines, g.Language())) << golden.toStdString();
 }
 
 } // namespace
@@ -63,7 +65,7 @@ TEST(DriverRoutines, OrderAndScreenAccessPrefix)
             const QString expected = staticSecond ? "CurrentMyScreen." : (language == 1 ? "CurrentScreen->" : "CurrentScreen^.");
             EXPECT_EQ(g.ScreenAccessPrefix, expected);
             EXPECT_TRUE(text.contains("while (order < " + expected + "ObjectsCount)"));
-            EXPECT_TRUE(RoutinesClosed(lines, language)) << language << staticSecond;
+            EXPECT_TRUE(language == 1 ? RoutinesClosed(lines, 1) : UnitClosed(lines, language)) << language << staticSecond;
         }
     }
 }

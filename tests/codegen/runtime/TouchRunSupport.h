@@ -1,0 +1,94 @@
+#pragma once
+// Whole generation runs of the runtime tests: the project generated with every writer plugged in
+// (output files, resources, constant initialisers, target runtime), then the generated C program
+// built against the target emulation and run with a pen script.
+#include "RuntimeTestSupport.h"
+
+#include "codegen/ConstInitialisers.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
+#include "codegen/runtime/DriverRoutines.h"
+#include "target/TargetRun.h"
+
+#include <QMap>
+
+namespace pw::test {
+
+// A project of the given language with the board fields a build needs, generated into its own
+// temporary folder.
+struct GeneratedProgram {
+    QTemporaryDir Dir;
+    TestProject P;
+    GeneratorState G;
+    std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
+
+    explicit GeneratedProgram(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"), int width = 128,
+                              int height = 64, TArhitecture arch = _arPIC)
+        : P(language, arch, controller, width, height)
+    {
+        P.Snapshot.FileName = Dir.filePath(QStringLiteral("Demo.pnwrt"));
+        P.Settings.READ_X_CH_NO = QStringLiteral("0");
+        P.Settings.READ_Y_CH_NO = QStringLiteral("1");
+        P.Settings.ADC_THRESHOLD = QStringLiteral("900");
+        P.Settings.Manual_RB = false;
+        P.Settings.Preset_RB = true;
+        // The emulated panel reads 100..3900 on both axes by default.
+        P.Settings.XMIN_Edit = P.Settings.YMIN_Edit = QStringLiteral("100");
+        P.Settings.XMAX_Edit = P.Settings.YMAX_Edit = QStringLiteral("3900");
+        P.Settings.ADC_CODE_Memo = {QStringLiteral("void Init_ADC() {"), QStringLiteral("}")};
+        for (LabeledEdit* pin : {&P.Settings.DRIVEX_LEFT, &P.Settings.DRIVEX_RIGHT, &P.Settings.DRIVEX_LEFT_DIRECTION,
+                                 &P.Settings.DRIVEX_RIGHT_DIRECTION})
+            pin->text = QStringLiteral("RA0_bit");
+        InstallResourceWriters(G.Writers);
+        InstallConstInitialisers(G);
+        InstallOutputWriters(G.Writers, Messages);
+        InstallTargetRuntime(G);
+    }
+
+    // Event routines in the user's C code: each notes its own name in the call log, then runs the
+    // extra statements given for it.
+    void AddNotingHandlers(const QStringList& names, const QMap<QString, QStringList>& extra = {})
+    {
+        P.Snapshot.Handlers = names;
+        P.Snapshot.Handlers.sort(Qt::CaseInsensitive);
+        P.Snapshot.UserCode = {QStringLiteral("// Event Handlers")};
+        for (const QString& name : names) {
+            P.Snapshot.UserCode << QStringLiteral("void %1() {").arg(name) << QStringLiteral("  pw_target_note(\"%1\");").arg(name);
+            for (const QString& line : extra.value(name))
+                P.Snapshot.UserCode << QStringLiteral("  ") + line;
+            P.Snapshot.UserCode << QStringLiteral("}");
+        }
+    }
+
+    void Generate()
+    {
+        BeginSave(G, P.Snapshot);
+        Messages->Clear();
+        GenerateCode(G, P.Snapshot);
+    }
+    QString File(const QString& suffix) const { return G.OutputFolder + QStringLiteral("Demo") + suffix; }
+
+    // The main file's program: Start_TP, then Check_TP until the pen script runs dry.
+    TargetRunResult Run(const QString& penScript, const QString& mode = QString())
+    {
+        TargetRunOptions options;
+        options.displayWidth = P.Settings.DisplayWidth;
+        options.displayHeight = P.Settings.DisplayHeight;
+        options.penScript = penScript;
+        options.mode = mode;
+        return RunTargetProgram(G.OutputFolder, options);
+    }
+
+    // The notes of a run, in order.
+    static QStringList Notes(const TargetRunResult& run)
+    {
+        QStringList notes;
+        for (const QString& line : run.calls)
+            if (line.startsWith(QLatin1String("NOTE ")))
+                notes << line.mid(5);
+        return notes;
+    }
+};
+
+} // namespace pw::test
