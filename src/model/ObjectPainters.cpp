@@ -5,6 +5,7 @@
 #include "model/ObjectGeometry.h"
 #include "model/Screen.h"
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace pw {
@@ -158,6 +159,30 @@ void PaintRadioButton(const DiagramControl& c, PaintContext& ctx)
 
 // --- Progress bar --------------------------------------------------------------------------------------
 
+// The caption keeps the model's caption colour (the clear colour) where it lies over the filled
+// bar; over the unfilled part, which is clear too, it takes the draw colour, so the whole text
+// stays readable, as the display shows it on its cleared patch.
+void PaintProgressCaption(const TDgrProgressBar& b, const QRect& canvas, const QRegion& filled, PaintContext& ctx)
+{
+    QPainter& p = ctx.painter();
+    const QRegion unfilled = QRegion(canvas) - filled;
+    for (const TTextCell& cell : b.TextCells) {
+        if (cell.Text.isEmpty())
+            continue;
+        const QRectF rect(canvas);
+        p.save();
+        p.setClipRegion(filled, Qt::IntersectClip);
+        PaintCellText(cell, rect, ctx);
+        p.restore();
+        TTextCell overClear = cell;
+        overClear.Font.Color = ctx.options().DrawColor;
+        p.save();
+        p.setClipRegion(unfilled, Qt::IntersectClip);
+        PaintCellText(overClear, rect, ctx);
+        p.restore();
+    }
+}
+
 void PaintProgressBar(const DiagramControl& c, PaintContext& ctx)
 {
     const auto& b = static_cast<const TDgrProgressBar&>(c);
@@ -171,6 +196,7 @@ void PaintProgressBar(const DiagramControl& c, PaintContext& ctx)
     FillRing(ctx, frame, frameWidth, DrawColorOf(ctx));
 
     // The design surface always shows the bar lying, whatever its orientation on the target.
+    QRegion filled;
     if (!b.Transparent) {
         QRectF bar = SpanRect(b, ProgressBarSpan(b.Width(), b.CornerRadius, b.Rounded, q), canvas, ctx);
         if (!b.Rounded && b.Pen.Width > 0) {
@@ -179,13 +205,17 @@ void PaintProgressBar(const DiagramControl& c, PaintContext& ctx)
         }
         FillPath(ctx.painter(), ShapeOutline{ShapeOutline::Rectangle, bar, 0}.Path(),
                  b.Gradient.Visible ? BlockFillBrush(b, bar) : QBrush(DrawColorOf(ctx)));
+        filled = QRegion(bar.toRect());
     }
     if (!b.Smooth) {
-        for (const Span& gap : ProgressGaps(b.Width(), b.CornerRadius, b.Rounded, q))
-            ctx.painter().fillRect(SpanRect(b, gap, canvas, ctx), ClearColorOf(ctx));
+        for (const Span& gap : ProgressGaps(b.Width(), b.CornerRadius, b.Rounded, q)) {
+            const QRectF gapRect = SpanRect(b, gap, canvas, ctx);
+            ctx.painter().fillRect(gapRect, ClearColorOf(ctx));
+            filled -= QRegion(gapRect.toRect());
+        }
     }
     FillRing(ctx, frame, frameWidth, DrawColorOf(ctx));
-    PaintTextCells(b, canvas, ctx);
+    PaintProgressCaption(b, canvas, filled, ctx);
 }
 
 } // namespace

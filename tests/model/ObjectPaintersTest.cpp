@@ -212,6 +212,49 @@ TEST_F(PaintTest, ProgressBarFillFollowsItsFractionAndSegments)
     }
 }
 
+// Pixels of the block's interior (its one-pixel frame left out) that differ from the colour.
+int CountOtherThan(const QImage& image, const QRect& area, QRgb colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) != colour;
+    return n;
+}
+
+// The caption keeps its clear colour over the filled bar and takes the draw colour over the
+// unfilled part: "50%" shows whole at half, and an empty or a full bar shows its caption too.
+TEST_F(PaintTest, ProgressCaptionReadableOverFilledAndUnfilledParts)
+{
+    for (const char* controller : {"KS0108", "T6963C"}) {
+        Open(QString::fromLatin1(controller));
+        SCOPED_TRACE(controller);
+        const DisplayColors colours = context->Colors();
+        const QRgb draw = PaintColor(colours.Draw).rgb(), clear = PaintColor(colours.Clear).rgb();
+        auto& bar = Add<TDgrProgressBar>(0, 0, 100, 16);
+        bar.Rounded = false;
+        bar.TextCells[0].Font.Size = 10;
+        screen->ApplyDisplayColors(colours);
+        // The canvas at 400 %: the bar covers x 0..399, y 0..63; its frame is 4 pixels wide.
+        const QRect left(8, 8, 192, 48), right(200, 8, 192, 48), whole = left.united(right);
+        bar.SetPosition(50);
+        ASSERT_EQ(bar.Caption(), QStringLiteral("50%"));
+        QImage image = Paint();
+        EXPECT_GT(CountOtherThan(image, left, draw), 20) << "the digits over the bar";
+        EXPECT_GT(CountOtherThan(image, right, clear), 20) << "the percent sign beside it";
+        bar.SetPosition(0);
+        image = Paint();
+        EXPECT_GT(CountOtherThan(image, whole, clear), 20) << "empty bar";
+        bar.SetPosition(100);
+        image = Paint();
+        EXPECT_GT(CountOtherThan(image, whole, draw), 20) << "full bar";
+        // A transparent bar has no filled part: its caption is drawn in the draw colour.
+        bar.SetTransparentKeepingGradient(true);
+        image = Paint();
+        EXPECT_GT(CountOtherThan(image, whole, clear), 20) << "transparent";
+    }
+}
+
 // Every kind paints in the display's own colours: lit black on white for the three parallel
 // controllers, lit white on black for the others (their serial forms included).
 TEST_F(PaintTest, DrawAndClearColoursFollowTheController)
