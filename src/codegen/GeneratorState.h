@@ -18,6 +18,7 @@
 #include "model/Constants.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -143,6 +144,13 @@ public:
     QString ScreenAccessPrefix;                  // set by the runtime routines
     bool ConstPointerTables = true;
     QStringList FontUsageList;                   // resources step to the end of the driver file
+    // Object name to the value of its FontUsageList entry (the last entry wins), kept for the
+    // writers that look fonts up object by object; rebuilt whenever the list has changed.
+    struct FontUsageIndex {
+        QStringList Source;
+        QHash<QString, QString> ByObject;
+    };
+    mutable FontUsageIndex FontUsageLookup;
     std::vector<FontCharRange> FontRanges;       // merged character ranges of the run's fonts
     QString ResourceFileName;                    // binary resource file name, or empty
     bool HasRamScreens = false;                  // screen census of the objects-file writer

@@ -77,13 +77,30 @@ QString AddressPrefix(int language)
     return language == LanguageC ? QStringLiteral("&") : QStringLiteral("@");
 }
 
+namespace {
+
+// Every captioned object asks for its font, so the list is indexed once per change rather than
+// searched per object. Object names hold no comma: the name is what stands before the first one.
+const QHash<QString, QString>& FontUsageByObject(const GeneratorState& g)
+{
+    GeneratorState::FontUsageIndex& index = g.FontUsageLookup;
+    if (index.Source != g.FontUsageList || index.ByObject.size() > g.FontUsageList.size()) {
+        index.Source = g.FontUsageList;
+        index.ByObject.clear();
+        for (const QString& entry : g.FontUsageList) {
+            const qsizetype comma = entry.indexOf(u',');
+            if (comma > 0)
+                index.ByObject.insert(entry.left(comma), entry.mid(comma + 1).left(255).trimmed());
+        }
+    }
+    return index.ByObject;
+}
+
+} // namespace
+
 QString ObjectFontIdentifier(const GeneratorState& g, const QString& objectName)
 {
-    QString identifier;
-    for (const QString& entry : g.FontUsageList) {
-        if (entry.size() > objectName.size() && entry.startsWith(objectName) && entry.at(objectName.size()) == u',')
-            identifier = entry.mid(objectName.size() + 1).left(255).trimmed();
-    }
+    const QString identifier = FontUsageByObject(g).value(objectName);
     // An entry that still reads "face,size,style" names a font that was not converted.
     if (!IsResourceIdentifier(identifier))
         return {};
