@@ -1,5 +1,6 @@
 #include "codegen/Declarations.h"
 
+#include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ScreenTables.h"
@@ -122,7 +123,7 @@ void WritePascalBasicDeclaration(GeneratedFile& file, GeneratorState& g, const D
     const bool captioned = HasCaptionArray(object);
     const QString type = ObjectTypeText(language, ObjectKindCodeOf(object));
     const QString stringOf = pascal ? QStringLiteral("_Caption : string[") : QStringLiteral("_Caption as string[");
-    const int length = object.Kind() == ObjectKind::ProgressBar ? 5 : std::max(1, CaptionBufferLength(object));
+    const int length = ExternalCaptionLength(object);
     if (constant) {
         if (captioned)
             file.WriteLine(QStringLiteral("    const ") + name + stringOf + QString::number(length) + QStringLiteral("] = ")

@@ -4,9 +4,12 @@
 #include "FixtureProjects.h"
 
 #include "codegen/Declarations.h"
+#include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/ObjectsFile.h"
 #include "codegen/ScreenTables.h"
+
+#include <QRegularExpression>
 
 using namespace pw;
 using namespace pw::test;
@@ -177,6 +180,39 @@ TEST(Declarations, ProgressBarCaptionArrays)
     const QStringList pascal = ReadLines(WriteDeclarations(p, dir, pg));
     EXPECT_TRUE(pascal.contains("    Percent_Caption : string[5];"));
     EXPECT_TRUE(pascal.contains("    Position_Caption : string[5];"));
+}
+
+// The events-code file declares each RAM caption array external with the length the driver file
+// defines it with, progress bars (always 5) included.
+TEST(Declarations, RamCaptionArraysHaveTheLengthsTheExternalsDeclare)
+{
+    for (const int language : {LanguagePascal, LanguageBasic}) {
+        TestProject p(language);
+        TMyScreen* s = p.AddScreen("Screen1");
+        p.Add<TDgrLabel>(s, "Label1", false, "Longer than four")->SetMaxLength(4);
+        p.Add<TDgrCheckBox>(s, "Check1", false, "");
+        p.Add<TDgrProgressBar>(s, "Bar1")->SetPosition(100);
+        auto* position = p.Add<TDgrProgressBar>(s, "Bar2");
+        position->SetShowPercentage(false);
+        position->SetPosition(7);
+        QTemporaryDir dir;
+        GeneratorState g;
+        const QStringList declared = ReadLines(WriteDeclarations(p, dir, g));
+        const bool pascal = language == LanguagePascal;
+        const QRegularExpression external(pascal ? R"(^var (\w+_Caption) : (string\[\d+\]); external;$)"
+                                                 : R"(^dim (\w+_Caption) as (string\[\d+\]) external$)");
+        int compared = 0;
+        for (const QString& line : ExternalLines(g)) {
+            const QRegularExpressionMatch m = external.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString expected = "    " + m.captured(1) + (pascal ? " : " : " as ") + m.captured(2) + (pascal ? ";" : "");
+            EXPECT_TRUE(declared.contains(expected)) << expected.toStdString();
+            ++compared;
+        }
+        EXPECT_EQ(compared, 4) << language;
+        EXPECT_TRUE(declared.contains(pascal ? "    Bar1_Caption : string[5];" : "    Bar1_Caption as string[5]"));
+    }
 }
 
 TEST(Declarations, ScreenWithoutObjectsAndConstantForms)
