@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,6 +32,48 @@ namespace {
 
 // Every text edit of the touch-panel page takes at most this many characters.
 constexpr int kTouchPanelTextLength = 50;
+// Lines a code box shows at its natural size; a double click enlarges it over its group.
+constexpr int kCodeBoxLines = 8;
+// Room kept free above and below the dialog on a small screen: title bar and window frame.
+constexpr int kWindowFrameAllowance = 48;
+
+// A code box that asks for a few lines rather than the scroll area's fixed default height, so
+// that the pages stay short enough for small screens.
+class CodeBoxEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override
+    {
+        const int margins = 2 * (frameWidth() + int(document()->documentMargin()));
+        return {QPlainTextEdit::sizeHint().width(),
+                kCodeBoxLines * fontMetrics().lineSpacing() + margins + horizontalScrollBar()->sizeHint().height()};
+    }
+};
+
+// Holds a page part at its full size where the dialog has the room and scrolls it where the
+// screen is too small for it.
+class ShrinkableArea : public QScrollArea {
+public:
+    explicit ShrinkableArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(content);
+        // The group's own background shows through, as without the scroll area.
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize full = widget()->minimumSizeHint();
+        return {full.width() + verticalScrollBar()->sizeHint().width(), full.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {sizeHint().width(), std::min(sizeHint().height(), 4 * fontMetrics().height())};
+    }
+};
 
 // The store's text and item list behind each combo box.
 struct ComboMembers {
@@ -194,7 +239,7 @@ QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption,
 
 QPlainTextEdit* TfrmOptions::addMemo(const QString& name, int tag, const QString& hint)
 {
-    auto* edit = new QPlainTextEdit(this);
+    auto* edit = new CodeBoxEdit(this);
     edit->setObjectName(name);
     edit->setToolTip(hint);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -366,8 +411,8 @@ QWidget* TfrmOptions::buildGlcdPage()
     auto* layout = new QVBoxLayout(page);
     QGroupBox* group = addGroup(QString(), QStringLiteral("Connections "));
     auto* groupLayout = new QVBoxLayout(group);
-    m_connections = new ConnectionFieldsPanel(group);
-    groupLayout->addWidget(m_connections);
+    m_connections = new ConnectionFieldsPanel;
+    groupLayout->addWidget(new ShrinkableArea(m_connections, group));
     for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
         const QString name = QStringLiteral("LabeledEdit%1").arg(n);
         connect(m_connections->edit(n), &QLineEdit::textEdited, this,
@@ -820,7 +865,12 @@ void TfrmOptions::showAdvancedState(bool resizeAlways)
     const int w = std::max(width(), m_pages->sizeHint().width() + margins.left() + margins.right());
     if (expanded) {
         setMaximumHeight(QWIDGETSIZE_MAX);
-        resize(w, std::max(height(), sizeHint().height()));
+        // The layout's own hint: every page whole, the connection fields without scrolling.
+        int h = std::max(height(), layout()->sizeHint().height());
+        // Never taller than the screen: the pages give up the room they would have to spare.
+        if (const QScreen* shownOn = screen())
+            h = std::min(h, shownOn->availableGeometry().height() - kWindowFrameAllowance);
+        resize(w, std::max(h, minimumSizeHint().height()));
     } else {
         // Wrapped hints need the height their width gives them.
         int collapsed = minimumSizeHint().height();

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QScreen>
 
 #include <map>
 
@@ -455,6 +456,37 @@ TEST_F(OptionsDialogTest, AdvancedToggleShowsAndHidesThePages)
     toggle->click();
     EXPECT_TRUE(dialog->pages()->isVisible());
     EXPECT_GE(dialog->height(), expanded);
+}
+
+// Expanded, the dialog fits a 1024 x 768 screen with its title bar: it is never taller than the
+// screen leaves room for, the code boxes ask for a few lines each (a double click enlarges them),
+// and where the screen is small the connections page scrolls its fields.
+TEST_F(OptionsDialogTest, ExpandedDialogFitsA1024x768Screen)
+{
+    pick(combo("BoardCB"), QStringLiteral("lumenpad_for_ATmega"));
+    ASSERT_TRUE(dialog->pages()->isVisible());
+    QApplication::processEvents();
+    EXPECT_LE(dialog->width(), 1024);
+    EXPECT_LE(dialog->height(), dialog->screen()->availableGeometry().height() - 40);
+    EXPECT_LE(dialog->minimumSizeHint().height(), 768 - 128);
+    for (QPlainTextEdit* box : dialog->findChildren<QPlainTextEdit*>()) {
+        const int lines = box->sizeHint().height() / box->fontMetrics().lineSpacing();
+        EXPECT_GE(lines, 5) << box->objectName().toStdString();
+        EXPECT_LE(lines, 12) << box->objectName().toStdString();
+    }
+    const auto ok = find<QPushButton>(QStringLiteral("Ok_btn"));
+    EXPECT_LE(ok->mapTo(dialog.get(), QPoint(0, ok->height())).y(), dialog->height());
+    const QString dir = QStringLiteral(PW_TEST_BINARY_DIR);
+    showPage(QStringLiteral("General"));
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->grab().save(dir + QStringLiteral("/settings_expanded_general.png")));
+
+    // At its smallest the OK button still shows and the connection fields scroll.
+    dialog->resize(dialog->width(), dialog->minimumSizeHint().height());
+    showPage(QStringLiteral("GLCD"));
+    QApplication::processEvents();
+    EXPECT_LE(ok->mapTo(dialog.get(), QPoint(0, ok->height())).y(), dialog->height());
+    ASSERT_TRUE(dialog->grab().save(dir + QStringLiteral("/settings_expanded_smallest_glcd.png")));
 }
 
 TEST_F(OptionsDialogTest, SaveAsWritesTheBoardAndSelectsIt)
