@@ -74,6 +74,13 @@ namespace pw {
 
 namespace {
 
+// Whether the user sees a panel: shown and, when it shares its place with other panels as tabs,
+// the tab in front. Qt keeps a tab behind another one "visible", so that is not enough.
+bool IsPanelInSight(const QDockWidget* dock)
+{
+    return dock->isVisible() && !dock->visibleRegion().isEmpty();
+}
+
 const QString kMainSection = QStringLiteral("frmMain");
 const QString kDockingSection = QStringLiteral("DockPanel1");
 constexpr int kLayoutVersion = 1;
@@ -673,7 +680,7 @@ void TfrmMain::GenerateCodeClick()
     if (m_generation.GenerationStopped)
         return;
     QDockWidget* generated = Dock(QStringLiteral("GENERATED_CODE"));
-    if (generated->isVisible()) {
+    if (IsPanelInSight(generated)) {
         m_project->ShowGeneratedFiles();
         return;
     }

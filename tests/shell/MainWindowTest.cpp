@@ -113,6 +113,35 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_EQ(pager->count(), files.size());
 }
 
+// A code panel tabbed behind another panel is not in sight: Generate Code asks, and Yes brings its
+// tab to the front. In front, the panel is only refreshed.
+TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
+{
+    Open();
+    QDockWidget* generated = window->Dock(QStringLiteral("GENERATED_CODE"));
+    QDockWidget* display = window->Dock(QStringLiteral("DISPLAY"));
+    generated->show();
+    display->show();
+    window->tabifyDockWidget(generated, display);
+    display->raise();
+    QApplication::processEvents();
+    ASSERT_TRUE(generated->isVisible()) << "a tab behind another still counts as visible to Qt";
+
+    dialogs.fake.answers = {mrOk, mrYes};
+    window->GenerateCodeClick();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    ASSERT_EQ(dialogs.fake.shown.size(), 2);
+    EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
+    QApplication::processEvents();
+    EXPECT_FALSE(generated->visibleRegion().isEmpty()) << "its tab is in front";
+
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrOk};
+    window->GenerateCodeClick();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
+}
+
 TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
 {
     Open();
