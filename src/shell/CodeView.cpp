@@ -1,6 +1,9 @@
 #include "shell/CodeView.h"
 
 #include <QFontDatabase>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -80,13 +83,52 @@ void HighlighterAdapter::highlightBlock(const QString& text)
 
 // --- CodeView
 
+namespace {
+
+// The fold state travels with its block through edits above it. Nothing else in the editor
+// keeps user data on blocks.
+class FoldState : public QTextBlockUserData {
+public:
+    bool folded = false;
+};
+
+bool BlockFolded(const QTextBlock& block)
+{
+    const auto* state = static_cast<const FoldState*>(block.userData());
+    return state && state->folded;
+}
+
+void SetBlockFolded(QTextBlock block, bool folded)
+{
+    auto* state = static_cast<FoldState*>(block.userData());
+    if (!state) {
+        if (!folded)
+            return;
+        state = new FoldState;
+        block.setUserData(state);
+    }
+    state->folded = folded;
+}
+
+constexpr int kMarkWidth = 5;
+const QColor kModifiedColor(240, 200, 0);
+const QColor kMarginColor(192, 192, 192);
+const QColor kFoldColor(128, 128, 128);
+
+} // namespace
+
 class CodeViewGutter : public QWidget {
 public:
     explicit CodeViewGutter(CodeView* view) : QWidget(view), m_view(view) {}
-    QSize sizeHint() const override { return {m_view->LineNumberAreaWidth(), 0}; }
+    QSize sizeHint() const override { return {m_view->GutterWidth(), 0}; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override { m_view->PaintLineNumbers(event); }
+    void paintEvent(QPaintEvent* event) override { m_view->PaintGutter(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_view->GutterClicked(event->position().toPoint());
+    }
 
 private:
     CodeView* m_view;
@@ -103,7 +145,11 @@ CodeView::CodeView(QWidget* parent)
     SetCodeFont(font);
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateGutterWidth(); });
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeView::UpdateGutter);
+    connect(document(), &QTextDocument::contentsChanged, this, &CodeView::UpdateFoldRegions);
+    connect(this, &CodeView::HighlighterChanged, this, &CodeView::UpdateFoldRegions);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeView::RevealCursor);
     UpdateGutterWidth();
+    ClearModifiedMarks();
 }
 
 void CodeView::SetHighlighter(Highlighter* highlighter)
@@ -147,6 +193,11 @@ void CodeView::ApplySchemeColors()
     viewport()->update();
 }
 
+int CodeView::CharWidth() const
+{
+    return fontMetrics().horizontalAdvance(QLatin1Char(' '));
+}
+
 int CodeView::LineNumberAreaWidth() const
 {
     int digits = 1;
@@ -156,9 +207,21 @@ int CodeView::LineNumberAreaWidth() const
     return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
 }
 
+int CodeView::FoldColumnWidth() const
+{
+    return m_folding ? fontMetrics().height() : 0;
+}
+
+int CodeView::GutterWidth() const
+{
+    return LineNumberAreaWidth() + (m_modifiedMarks ? kMarkWidth : 0) + FoldColumnWidth();
+}
+
 void CodeView::UpdateGutterWidth()
 {
-    setViewportMargins(LineNumberAreaWidth(), 0, 0, 0);
+    setViewportMargins(GutterWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    m_gutter->setGeometry(QRect(area.left(), area.top(), GutterWidth(), area.height()));
 }
 
 void CodeView::UpdateGutter(const QRect& rect, int dy)
@@ -175,29 +238,405 @@ void CodeView::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
-    m_gutter->setGeometry(QRect(area.left(), area.top(), LineNumberAreaWidth(), area.height()));
+    m_gutter->setGeometry(QRect(area.left(), area.top(), GutterWidth(), area.height()));
 }
 
-void CodeView::PaintLineNumbers(QPaintEvent* event)
+void CodeView::PaintGutter(QPaintEvent* event)
 {
     QPainter painter(m_gutter);
     painter.fillRect(event->rect(), QColor(240, 240, 240));
     painter.setPen(QColor(200, 200, 200));
     painter.drawLine(m_gutter->width() - 1, event->rect().top(), m_gutter->width() - 1, event->rect().bottom());
-    painter.setPen(QColor(128, 128, 128));
     painter.setFont(font());
 
+    // Lines inside an open region get the fold column's guide line, and a region's last line
+    // its closing tick.
+    std::vector<char> inside, closes;
+    if (m_folding) {
+        inside.assign(blockCount(), 0);
+        closes.assign(blockCount(), 0);
+        for (const FoldRegion& region : m_regions) {
+            for (int line = region.first + 1; line <= region.last && line < blockCount(); ++line)
+                inside[line] = 1;
+            if (region.last < blockCount())
+                closes[region.last] = 1;
+        }
+    }
+
+    const int numbersWidth = LineNumberAreaWidth();
+    const int foldLeft = numbersWidth + (m_modifiedMarks ? kMarkWidth : 0);
+    const int foldMiddle = foldLeft + FoldColumnWidth() / 2;
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + qRound(blockBoundingRect(block).height());
-    const int width = m_gutter->width() - 5;
     const int height = fontMetrics().height();
     while (block.isValid() && top <= event->rect().bottom()) {
-        if (block.isVisible() && bottom >= event->rect().top())
-            painter.drawText(0, top, width, height, Qt::AlignRight, QString::number(block.blockNumber() + 1));
+        const int line = block.blockNumber();
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            painter.setPen(QColor(128, 128, 128));
+            painter.drawText(0, top, numbersWidth - 5, height, Qt::AlignRight, QString::number(line + 1));
+            if (m_modifiedMarks && block.revision() != m_savedRevision)
+                painter.fillRect(numbersWidth, top, kMarkWidth - 1, bottom - top, kModifiedColor);
+            if (m_folding) {
+                painter.setPen(kFoldColor);
+                const QRect box = FoldMarkerRect(line);
+                if (!box.isEmpty()) {
+                    if (!BlockFolded(block) && box.bottom() < bottom)
+                        painter.drawLine(foldMiddle, box.bottom(), foldMiddle, bottom);
+                    if (inside[line])
+                        painter.drawLine(foldMiddle, top, foldMiddle, box.top());
+                    painter.fillRect(box, QColor(255, 255, 255));
+                    painter.drawRect(box.adjusted(0, 0, -1, -1));
+                    const int my = box.center().y();
+                    painter.drawLine(box.left() + 2, my, box.right() - 2, my);
+                    if (BlockFolded(block))
+                        painter.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+                } else if (closes[line]) {
+                    const int my = top + height / 2;
+                    painter.drawLine(foldMiddle, top, foldMiddle, my);
+                    painter.drawLine(foldMiddle, my, foldLeft + FoldColumnWidth() - 2, my);
+                    if (inside[line] && line + 1 < blockCount() && inside[line + 1])
+                        painter.drawLine(foldMiddle, my, foldMiddle, bottom);
+                } else if (inside[line]) {
+                    painter.drawLine(foldMiddle, top, foldMiddle, bottom);
+                }
+            }
+        }
         block = block.next();
         top = bottom;
         bottom = top + qRound(blockBoundingRect(block).height());
+    }
+}
+
+void CodeView::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!m_rightMargin && !m_folding)
+        return;
+    QPainter painter(viewport());
+    const QPointF offset = contentOffset();
+    if (m_rightMargin) {
+        const qreal x = offset.x() + document()->documentMargin() +
+            fontMetrics().horizontalAdvance(QString(m_rightMargin, u' '));
+        painter.setPen(kMarginColor);
+        painter.drawLine(QPointF(x, event->rect().top()), QPointF(x, event->rect().bottom() + 1));
+    }
+    if (m_folding) {
+        // A folded region's first line ends with a framed ellipsis standing for the hidden lines.
+        painter.setPen(kFoldColor);
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+            if (geometry.top() > event->rect().bottom())
+                break;
+            if (!block.isVisible() || !BlockFolded(block) || !RegionAt(block.blockNumber()))
+                continue;
+            const QTextLayout* layout = block.layout();
+            const qreal textEnd = layout->lineCount() ? layout->lineAt(0).naturalTextWidth() : 0;
+            const QRectF box(geometry.left() + layout->position().x() + textEnd + CharWidth(), geometry.top() + 1,
+                             CharWidth() * 3, fontMetrics().height() - 2);
+            painter.drawRect(box);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("..."));
+        }
+    }
+}
+
+// ----- modified-line marks
+
+void CodeView::SetModifiedMarks(bool on)
+{
+    m_modifiedMarks = on;
+    UpdateGutterWidth();
+    m_gutter->update();
+}
+
+void CodeView::ClearModifiedMarks()
+{
+    // Every block takes the document's revision; an edit gives its blocks a newer one, and an
+    // undo gives them back the revision they had.
+    const int revision = document()->revision();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.setRevision(revision);
+    m_savedRevision = revision;
+    m_gutter->update();
+}
+
+bool CodeView::IsLineModified(int line) const
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() && block.revision() != m_savedRevision;
+}
+
+// ----- right margin, tabs, indentation, pop-up menu
+
+void CodeView::SetRightMargin(int column)
+{
+    m_rightMargin = qMax(0, column);
+    viewport()->update();
+}
+
+void CodeView::SetSmartTabs(bool on, int tabWidth)
+{
+    m_smartTabs = on;
+    m_tabWidth = qMax(1, tabWidth);
+}
+
+void CodeView::SetAutoIndent(bool on)
+{
+    m_autoIndent = on;
+}
+
+void CodeView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!isReadOnly() && plain) {
+        if (m_smartTabs && event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)) {
+            InsertSmartTab();
+            event->accept();
+            return;
+        }
+        if (m_autoIndent && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            InsertIndentedNewLine();
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeView::InsertSmartTab()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const int column = cursor.positionInBlock();
+    // The nearest line above that reaches past the caret sets the stop: the start of its next
+    // word after the one under the caret. Without one the next tab stop serves.
+    int target = -1;
+    for (QTextBlock above = cursor.block().previous(); above.isValid(); above = above.previous()) {
+        const QString text = above.text();
+        if (text.size() <= column)
+            continue;
+        int i = column;
+        while (i < text.size() && !text[i].isSpace())
+            ++i;
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        if (i < text.size())
+            target = i;
+        break;
+    }
+    if (target <= column)
+        target = (column / m_tabWidth + 1) * m_tabWidth;
+    cursor.insertText(QString(target - column, u' '));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CodeView::InsertIndentedNewLine()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // The indentation before the caret goes along; a caret inside it takes only what lies
+    // before it.
+    const QString text = cursor.block().text();
+    int indent = 0;
+    while (indent < text.size() && indent < cursor.positionInBlock() && (text[indent] == u' ' || text[indent] == u'\t'))
+        ++indent;
+    cursor.insertBlock();
+    cursor.insertText(text.left(indent));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CodeView::SetEditMenu(bool on)
+{
+    if (!on) {
+        delete m_editMenu;
+        m_editMenu = nullptr;
+        m_cut = m_copy = m_paste = nullptr;
+        return;
+    }
+    if (m_editMenu)
+        return;
+    // The editor itself answers the three shortcuts; the menu shows them.
+    m_editMenu = new QMenu(this);
+    m_editMenu->setObjectName(QStringLiteral("EditPopup"));
+    m_cut = m_editMenu->addAction(QStringLiteral("Cut"), this, &QPlainTextEdit::cut);
+    m_cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_copy = m_editMenu->addAction(QStringLiteral("Copy"), this, &QPlainTextEdit::copy);
+    m_copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_paste = m_editMenu->addAction(QStringLiteral("Paste"), this, &QPlainTextEdit::paste);
+    m_paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction* action : {m_cut, m_copy, m_paste})
+        action->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this] {
+        const bool selection = textCursor().hasSelection();
+        m_cut->setEnabled(selection && !isReadOnly());
+        m_copy->setEnabled(selection);
+        m_paste->setEnabled(canPaste());
+    });
+}
+
+void CodeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_editMenu) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    m_editMenu->exec(event->globalPos());
+    event->accept();
+}
+
+// ----- code folding
+
+void CodeView::SetFolding(bool on)
+{
+    if (m_folding == on)
+        return;
+    if (!on)
+        UnfoldAll();
+    m_folding = on;
+    UpdateFoldRegions();
+    UpdateGutterWidth();
+    m_gutter->update();
+}
+
+void CodeView::UpdateFoldRegions()
+{
+    if (m_applyingFolds)
+        return;
+    const int lines = blockCount();
+    if (m_folding) {
+        QStringList text;
+        text.reserve(lines);
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            text << block.text();
+        m_regions = FindFoldRegions(text, FoldLanguageOf(GetHighlighter()));
+    } else {
+        m_regions.clear();
+    }
+    m_regionOfLine.assign(lines, -1);
+    for (int i = int(m_regions.size()) - 1; i >= 0; --i)
+        m_regionOfLine[m_regions[i].first] = i; // the outermost region of a line wins
+    // A block that no longer opens a region forgets that it was folded.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        if (BlockFolded(block) && !RegionAt(block.blockNumber()))
+            SetBlockFolded(block, false);
+    ApplyFoldVisibility();
+    m_gutter->update();
+}
+
+const FoldRegion* CodeView::RegionAt(int line) const
+{
+    if (line < 0 || line >= int(m_regionOfLine.size()) || m_regionOfLine[line] < 0)
+        return nullptr;
+    return &m_regions[m_regionOfLine[line]];
+}
+
+bool CodeView::IsFolded(int line) const
+{
+    return RegionAt(line) && BlockFolded(document()->findBlockByNumber(line));
+}
+
+void CodeView::SetFolded(int line, bool folded)
+{
+    const FoldRegion* region = RegionAt(line);
+    if (!region || IsFolded(line) == folded)
+        return;
+    if (folded) {
+        // A caret inside the region moves to the end of its first line, which stays in view.
+        const int caretLine = textCursor().blockNumber();
+        if (caretLine > region->first && caretLine <= region->last) {
+            QTextCursor cursor(document()->findBlockByNumber(region->first));
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            setTextCursor(cursor);
+        }
+    }
+    SetBlockFolded(document()->findBlockByNumber(line), folded);
+    ApplyFoldVisibility();
+}
+
+void CodeView::UnfoldAll()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        SetBlockFolded(block, false);
+    ApplyFoldVisibility();
+}
+
+void CodeView::ApplyFoldVisibility()
+{
+    const int lines = blockCount();
+    std::vector<char> hidden(lines, 0);
+    for (const FoldRegion& region : m_regions)
+        if (BlockFolded(document()->findBlockByNumber(region.first)))
+            for (int line = region.first + 1; line <= region.last && line < lines; ++line)
+                hidden[line] = 1;
+    bool changed = false;
+    int line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line) {
+        const bool visible = !hidden[line];
+        if (block.isVisible() != visible) {
+            block.setVisible(visible);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_applyingFolds = true;
+    document()->markContentsDirty(0, document()->characterCount());
+    m_applyingFolds = false;
+    viewport()->update();
+    m_gutter->update();
+}
+
+void CodeView::RevealCursor()
+{
+    // Whatever brings the caret into hidden lines (a search, an undo, a click on a line number
+    // moved off) opens the regions around it.
+    if (!m_folding || textCursor().block().isVisible())
+        return;
+    const int line = textCursor().blockNumber();
+    for (const FoldRegion& region : m_regions)
+        if (region.first < line && line <= region.last)
+            SetBlockFolded(document()->findBlockByNumber(region.first), false);
+    ApplyFoldVisibility();
+    ensureCursorVisible();
+}
+
+QRect CodeView::FoldMarkerRect(int line) const
+{
+    if (!m_folding || !RegionAt(line))
+        return {};
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isVisible())
+        return {};
+    const int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int lineHeight = fontMetrics().height();
+    const int size = (qMin(9, lineHeight - 2) - 1) | 1; // odd, so that the cross is centred
+    const int left = LineNumberAreaWidth() + (m_modifiedMarks ? kMarkWidth : 0) + (FoldColumnWidth() - size) / 2;
+    return {left, top + (lineHeight - size) / 2, size, size};
+}
+
+void CodeView::GutterClicked(const QPoint& pos)
+{
+    if (!m_folding)
+        return;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+        if (geometry.top() > pos.y())
+            break;
+        if (pos.y() < geometry.bottom()) {
+            const int line = block.blockNumber();
+            const int foldLeft = LineNumberAreaWidth() + (m_modifiedMarks ? kMarkWidth : 0);
+            if (RegionAt(line) && pos.x() >= foldLeft)
+                SetFolded(line, !IsFolded(line));
+            return;
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The code view of the generated-code pages and the user-code editor: a plain-text editor with
 // line numbers, coloured by one of our highlighters (C, Pascal or Basic) through a
-// QSyntaxHighlighter adapter.
+// QSyntaxHighlighter adapter. The editing aids (marks for modified lines, a right margin, code
+// folding, smart tabs, auto-indent and the edit pop-up menu) are options, off by default, that
+// the user-code editor turns on; the read-only generated-code views go without them.
+#include "shell/CodeFolding.h"
 #include "shell/Highlighter.h"
 
 #include <QPlainTextEdit>
@@ -10,6 +13,9 @@
 #include <QTextCharFormat>
 
 #include <vector>
+
+class QAction;
+class QMenu;
 
 namespace pw {
 
@@ -51,7 +57,48 @@ public:
 
     // The code font (a monospaced face); the line-number area follows it.
     void SetCodeFont(const QFont& font);
+    // Width of the line numbers; the gutter adds the modified-line marks and the fold markers.
     int LineNumberAreaWidth() const;
+    int GutterWidth() const;
+    QWidget* Gutter() const { return m_gutter; }
+
+    // ----- modified-line marks: lines edited since the last load or save, in the gutter
+    void SetModifiedMarks(bool on);
+    bool ModifiedMarks() const { return m_modifiedMarks; }
+    // The text as it is now counts as saved: the marks go. Undoing past this point marks again.
+    void ClearModifiedMarks();
+    bool IsLineModified(int line) const; // lines count from 0
+
+    // ----- right margin: a line after the given column (0 for none)
+    void SetRightMargin(int column);
+    int RightMargin() const { return m_rightMargin; }
+
+    // ----- tabs entered as spaces: Tab goes to the start of the next word of the nearest line
+    // above that reaches past the caret, else to the next tab stop.
+    void SetSmartTabs(bool on, int tabWidth = 2);
+    bool SmartTabs() const { return m_smartTabs; }
+    int TabWidth() const { return m_tabWidth; }
+
+    // ----- auto-indent: Enter starts the new line with the current line's indentation
+    void SetAutoIndent(bool on);
+    bool AutoIndent() const { return m_autoIndent; }
+
+    // ----- the pop-up menu "Cut", "Copy", "Paste" in place of the standard one
+    void SetEditMenu(bool on);
+    QMenu* EditMenu() const { return m_editMenu; }
+
+    // ----- code folding by the rules of the highlighter's language
+    void SetFolding(bool on);
+    bool Folding() const { return m_folding; }
+    const std::vector<FoldRegion>& FoldRegions() const { return m_regions; }
+    // The region that line opens, or null.
+    const FoldRegion* RegionAt(int line) const;
+    bool IsFolded(int line) const;
+    // Folds or unfolds the region that line opens; other lines are left alone.
+    void SetFolded(int line, bool folded);
+    void UnfoldAll();
+    // The fold marker of a region's first line in gutter coordinates (empty when not shown).
+    QRect FoldMarkerRect(int line) const;
 
 signals:
     void HighlighterChanged();
@@ -60,18 +107,44 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class CodeViewGutter;
-    void PaintLineNumbers(QPaintEvent* event);
+    void PaintGutter(QPaintEvent* event);
+    void GutterClicked(const QPoint& pos);
     void UpdateGutterWidth();
     void UpdateGutter(const QRect& rect, int dy);
     void ApplySchemeColors();
+    void InsertSmartTab();
+    void InsertIndentedNewLine();
+    void UpdateFoldRegions();
+    void ApplyFoldVisibility();
+    void RevealCursor();
+    int FoldColumnWidth() const;
+    int CharWidth() const;
 
     QWidget* m_gutter;
     HighlighterAdapter* m_adapter;
     QMetaObject::Connection m_schemeChanged;
     QColor m_plainBase; // the page colour without a scheme
+
+    bool m_modifiedMarks = false;
+    int m_savedRevision = 0;
+    int m_rightMargin = 0;
+    bool m_smartTabs = false;
+    int m_tabWidth = 2;
+    bool m_autoIndent = false;
+    QMenu* m_editMenu = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
+    bool m_folding = false;
+    bool m_applyingFolds = false;
+    std::vector<FoldRegion> m_regions;
+    std::vector<int> m_regionOfLine; // index into m_regions by first line, -1 elsewhere
 };
 
 } // namespace pw

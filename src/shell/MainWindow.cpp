@@ -491,6 +491,13 @@ void TfrmMain::CreateDockingPanels()
 #endif
     m_srcEditor = NewCodeView(false);
     m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
+    // The user's own code gets the editing aids; the generated-code views stay plain.
+    m_srcEditor->SetModifiedMarks(true);
+    m_srcEditor->SetRightMargin(80);
+    m_srcEditor->SetFolding(true);
+    m_srcEditor->SetSmartTabs(true, 2);
+    m_srcEditor->SetAutoIndent(true);
+    m_srcEditor->SetEditMenu(true);
     connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loadingUserCode)
             return;
@@ -1112,6 +1119,9 @@ void TfrmMain::SetSaveActionsEnabled(bool enabled)
 {
     Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
     Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
+    // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
+    if (enabled && m_srcEditor && !m_project->SrcEditor.Modified)
+        m_srcEditor->ClearModifiedMarks();
 }
 
 void TfrmMain::ScreenAdded(TMyScreen& screen, bool select)
@@ -1230,6 +1240,7 @@ void TfrmMain::ShowUserCode()
     m_loadingUserCode = true;
     m_srcEditor->setPlainText(m_project->SrcEditor.Lines.join(u'\n'));
     m_srcEditor->document()->setModified(false);
+    m_srcEditor->ClearModifiedMarks();
     m_loadingUserCode = false;
 }
 
