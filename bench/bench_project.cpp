@@ -91,6 +91,16 @@ void BM_OpenLargeProject(benchmark::State& state)
         if (!reader.project->OpenProject(large.path))
             state.SkipWithError("the large project did not open");
     }
+    // A quick reader is only worth measuring when it reads everything: a project opened and saved
+    // (which fills in the picture sizes) opens and saves again to the same bytes.
+    const QString first = large.folder.filePath(QStringLiteral("Resaved.pnwrt"));
+    const QString second = large.folder.filePath(QStringLiteral("Resaved2.pnwrt"));
+    reader.project->SaveProject(first, false, false);
+    if (!reader.project->OpenProject(first))
+        state.SkipWithError("the saved project did not open");
+    reader.project->SaveProject(second, false, false);
+    if (ReadTextFile(second) != ReadTextFile(first))
+        state.SkipWithError("the project opened does not save to the bytes it was read from");
     state.counters["screens"] = double(reader.project->Screens.size());
     state.counters["file_KB"] = double(QFileInfo(large.path).size()) / 1024.0;
     state.counters["peak_MB"] = PeakMegabytes();

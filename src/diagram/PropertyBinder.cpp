@@ -1,5 +1,6 @@
 #include "diagram/PropertyBinder.h"
 #include "platform/FileError.h"
+#include <QHash>
 #include <climits>
 
 namespace pw {
@@ -8,6 +9,29 @@ namespace {
 [[noreturn]] void InvalidValue(const QString& name)
 {
     throw FileError(QStringLiteral("Invalid property value: %1").arg(name));
+}
+
+// StringToColor for colour identifiers: the same few names come in every object read, and each
+// lookup compares the name with every known colour name.
+bool ColorOfIdent(const QString& text, TColor* color)
+{
+    struct Known {
+        bool ok;
+        TColor color;
+    };
+    constexpr qsizetype kMaxKnown = 256; // hostile input cannot grow it without bound
+    thread_local QHash<QString, Known> known;
+    if (const auto it = known.constFind(text); it != known.constEnd()) {
+        *color = it->color;
+        return it->ok;
+    }
+    Known k{false, 0};
+    k.ok = StringToColor(text, &k.color);
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    known.insert(text, k);
+    *color = k.color;
+    return k.ok;
 }
 } // namespace
 
@@ -30,10 +54,10 @@ namespace {
 bool NameMatches(QStringView stored, QStringView prefix, QStringView name)
 {
     if (prefix.isEmpty())
-        return stored.size() == name.size() && stored.compare(name, Qt::CaseInsensitive) == 0;
+        return SameTextIgnoringCase(stored, name);
     return stored.size() == prefix.size() + 1 + name.size() && stored[prefix.size()] == u'.'
-        && stored.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0
-        && stored.mid(prefix.size() + 1).compare(name, Qt::CaseInsensitive) == 0;
+        && SameSizedTextIgnoringCase(stored.left(prefix.size()), prefix)
+        && SameSizedTextIgnoringCase(stored.mid(prefix.size() + 1), name);
 }
 } // namespace
 
@@ -159,7 +183,7 @@ void PropertyBinder::Color(const QString& name, TColor& field)
     TColor c = 0;
     bool ok = false;
     if (p.value.type == ComponentValue::Type::Ident) {
-        ok = StringToColor(p.value.text, &c);
+        ok = ColorOfIdent(p.value.text, &c);
     } else if (p.value.type == ComponentValue::Type::Integer) {
         const qint64 n = p.value.toInt(&ok);
         ok = ok && n >= INT_MIN && n <= qint64(UINT_MAX);
@@ -212,7 +236,7 @@ void PropertyBinder::Enum(const QString& name, int& field, const QStringList& na
     if (!v)
         return;
     for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(v->text, Qt::CaseInsensitive) == 0) {
+        if (SameTextIgnoringCase(names[i], v->text)) {
             field = i;
             return;
         }
@@ -239,7 +263,7 @@ void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringLi
         int found = i;
         if (found < 0) {
             for (int k = 0; k < names.size(); ++k)
-                if (names[k].compare(item, Qt::CaseInsensitive) == 0)
+                if (SameTextIgnoringCase(names[k], item))
                     found = k;
         }
         if (found < 0)

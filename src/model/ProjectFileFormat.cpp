@@ -21,6 +21,25 @@ void AppendCodeBlock(QStringList& out, const char* start, const QStringList& mem
     out.append(QString());
 }
 
+// The line from its first character that is not a blank. Projects have hundreds of thousands of
+// lines, most of them indented: the searches below look at the first character before trimming
+// the rest.
+QStringView WithoutIndent(const QString& line)
+{
+    const QChar* p = line.constData();
+    const QChar* end = p + line.size();
+    while (p < end && p->isSpace())
+        ++p;
+    return QStringView(p, end);
+}
+
+// False when the two characters differ even with letter case ignored (ASCII only; anything else
+// may be equal).
+bool MayBeSameLetter(QChar a, QChar b)
+{
+    return a.unicode() >= 128 || b.unicode() >= 128 || (a.unicode() | 0x20) == (b.unicode() | 0x20);
+}
+
 QString Padded(const QString& text, int width)
 {
     return text.size() >= width ? text : text.leftJustified(width, u' ');
@@ -187,17 +206,22 @@ bool IsXmlProject(const QStringList& lines)
 
 int FindSectionLine(const QStringList& lines, const QString& text, int from)
 {
-    for (int i = std::max(from, 0); i < lines.size(); ++i)
-        if (lines[i].trimmed().compare(text, Qt::CaseInsensitive) == 0)
+    for (int i = std::max(from, 0); i < lines.size(); ++i) {
+        const QStringView line = WithoutIndent(lines[i]);
+        if (!text.isEmpty() && (line.isEmpty() || !MayBeSameLetter(line.front(), text.front())))
+            continue;
+        if (SameTextIgnoringCase(line.trimmed(), text))
             return i;
+    }
     return -1;
 }
 
 int ProjectFileVersion(const QStringList& lines)
 {
+    static const QString infoStart = QStringLiteral("PROJECT_INFO_START");
     int start = -1;
     for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].compare(QLatin1String("PROJECT_INFO_START"), Qt::CaseInsensitive) == 0) {
+        if (SameTextIgnoringCase(lines[i], infoStart)) {
             start = i;
             break;
         }
@@ -214,11 +238,14 @@ int ProjectFileVersion(const QStringList& lines)
 int ScreenCountOf(const QStringList& lines)
 {
     for (const QString& line : lines) {
-        const QString trimmed = line.trimmed();
+        const QStringView unindented = WithoutIndent(line);
+        if (!unindented.startsWith(u'S'))
+            continue;
+        const QStringView trimmed = unindented.trimmed();
         if (!trimmed.startsWith(QLatin1String("ScreenCount=")))
             continue;
         bool ok = false;
-        const int count = ValueAfterEquals(trimmed).trimmed().toInt(&ok);
+        const int count = ValueAfterEquals(trimmed.toString()).trimmed().toInt(&ok);
         return ok ? count : -2;
     }
     return -1;
@@ -227,8 +254,7 @@ int ScreenCountOf(const QStringList& lines)
 std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines)
 {
     const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
-    const QStringList diagramLines = section < 0 ? lines : lines.mid(0, section);
-    return ReadComponentTexts(JoinLines(diagramLines));
+    return ReadComponentTexts(lines, section < 0 ? lines.size() : section);
 }
 
 QStringList ScreenSectionOf(const QStringList& lines)

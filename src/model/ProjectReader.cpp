@@ -64,9 +64,10 @@ void Project::LoadProject_Settings(const QStringList& lines)
     ProjectSettings& s = settings();
     SettingsController& c = m_settings;
 
+    static const QString infoStart = QStringLiteral("PROJECT_INFO_START");
     int i = 0;
     for (int k = 0; k < lines.size(); ++k)
-        if (lines[k].compare(QLatin1String("PROJECT_INFO_START"), Qt::CaseInsensitive) == 0) {
+        if (SameTextIgnoringCase(lines[k], infoStart)) {
             i = k + 1;
             break;
         }

@@ -3,9 +3,11 @@
 #include "platform/BoolText.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace pw {
 
@@ -56,14 +58,24 @@ bool IsQuotable(QChar c)
     return c >= u' ' && c < QChar(127) && c != u'\'';
 }
 
+// Character classes of ASCII: bit 1 starts a name, bit 2 goes on with one.
+constexpr std::array<unsigned char, 128> kNameChars = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        t[size_t(c)] = (start ? 1 : 0) | (start || (c >= '0' && c <= '9') ? 2 : 0);
+    }
+    return t;
+}();
+
 bool IsIdentStart(QChar c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return c.unicode() < 128 && (kNameChars[c.unicode()] & 1);
 }
 
 bool IsIdentChar(QChar c)
 {
-    return IsIdentStart(c) || (c >= u'0' && c <= u'9');
+    return c.unicode() < 128 && (kNameChars[c.unicode()] & 2);
 }
 
 bool IsDigit(QChar c)
@@ -93,9 +105,36 @@ bool IsFloatSuffix(QChar c)
     }
 }
 
-bool SameWord(const QString& text, const char* word)
+char16_t AsciiLower(char16_t c)
 {
-    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+}
+
+// Equality without regard to letter case, as QString::compare(..., Qt::CaseInsensitive) == 0
+// decides it: names are nearly always ASCII, which is compared here directly; anything else
+// takes Qt's Unicode case folding. Case folding keeps lengths, so other lengths never match.
+template <typename Word>
+bool SameText(QStringView text, Word word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t a = text[i].unicode();
+        const char16_t b = QChar(word[i]).unicode();
+        if (a == b)
+            continue;
+        if (a >= 128 || b >= 128)
+            return text.compare(word, Qt::CaseInsensitive) == 0;
+        if (AsciiLower(a) != AsciiLower(b))
+            return false;
+    }
+    return true;
+}
+
+template <size_t N>
+bool SameWord(QStringView text, const char (&word)[N])
+{
+    return text.size() == qsizetype(N - 1) && SameText(text, QLatin1StringView(word, N - 1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -105,19 +144,21 @@ enum class TokenType { End, Symbol, Integer, Float, String, Char };
 
 struct Token {
     TokenType type = TokenType::End;
-    QString text; // Symbol/Integer/Float: as written; String: decoded; Char: the character
+    QStringView view; // Symbol/Integer/Float/Char: as written, inside the text being read
+    QString text;     // String: decoded
     int line = 1;
 
-    bool isChar(char16_t c) const { return type == TokenType::Char && text.size() == 1 && text[0] == c; }
-    bool isWord(const char* word) const { return type == TokenType::Symbol && SameWord(text, word); }
+    bool isChar(char16_t c) const { return type == TokenType::Char && view.front() == c; }
+    template <size_t N>
+    bool isWord(const char (&word)[N]) const { return type == TokenType::Symbol && SameWord(view, word); }
     bool isObjectStart() const { return isWord("object") || isWord("inherited") || isWord("inline"); }
 };
 
 // Hostile input can hold very long tokens; messages show their start only.
-QString Excerpt(const QString& text)
+QString Excerpt(QStringView text)
 {
     constexpr qsizetype kMaxShown = 40;
-    return text.size() <= kMaxShown ? text : text.left(kMaxShown) + QStringLiteral("...");
+    return text.size() <= kMaxShown ? text.toString() : text.left(kMaxShown).toString() + QStringLiteral("...");
 }
 
 QString Describe(const Token& t)
@@ -128,45 +169,125 @@ QString Describe(const Token& t)
     case TokenType::String:
         return QStringLiteral("a string");
     default:
-        return QStringLiteral("'%1'").arg(Excerpt(t.text));
+        return QStringLiteral("'%1'").arg(Excerpt(t.view));
     }
 }
 
+// Integer text: decimal, or $ and up to 16 hex digits ($FFFFFFFFFFFFFFFF is -1 as the stored
+// value holds it).
+qint64 IntegerOfText(QStringView text, bool* ok)
+{
+    *ok = false;
+    if (!text.startsWith(u'$')) {
+        // Up to 18 digits cannot overflow: those are converted here, anything else (blanks, a
+        // plus sign, long numbers) by Qt.
+        const bool negative = text.startsWith(u'-');
+        const QStringView digits = text.mid(negative ? 1 : 0);
+        if (digits.isEmpty() || digits.size() > 18)
+            return text.toLongLong(ok);
+        qint64 value = 0;
+        for (QChar c : digits) {
+            if (!IsDigit(c))
+                return text.toLongLong(ok);
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        *ok = true;
+        return negative ? -value : value;
+    }
+    const QStringView digits = text.mid(1);
+    if (digits.isEmpty() || digits.size() > 16)
+        return 0;
+    quint64 u = 0;
+    for (QChar c : digits) {
+        if (!IsHexDigit(c))
+            return 0;
+        u = u << 4 | quint64(HexValue(c));
+    }
+    *ok = true;
+    return qint64(u);
+}
+
+// Numbers as the writer writes them ("-12.5", "2.5E-5") are converted here directly, with the
+// same correctly rounded result as Qt's conversion; Qt's takes everything else (blanks, a sign
+// before the number, overflow, ...).
+double TextToDouble(QStringView text, bool* ok)
+{
+    char digits[32];
+    const qsizetype n = text.size();
+    bool plain = n > 0 && n < qsizetype(sizeof digits);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
+        digits[i] = char(c);
+    }
+    if (plain) {
+        double d = 0.0;
+        const auto [end, error] = std::from_chars(digits, digits + n, d);
+        if (error == std::errc() && end == digits + n && (std::isnormal(d) || d == 0.0)) {
+            *ok = true;
+            return d;
+        }
+    }
+    return text.toDouble(ok);
+}
+
+bool IsSingleCharToken(QChar c)
+{
+    switch (c.unicode()) {
+    case u':': case u'=': case u'.': case u',': case u'[': case u']': case u'(': case u')':
+    case u'<': case u'>': case u'{': case u'}': case u'+':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads text given as one or more pieces, each piece followed by a line end (CR LF) except the
+// last: a whole text is one piece, a list of lines is read without joining the lines first.
+// Tokens never run over a line end, so none spans two pieces.
 class Lexer {
 public:
-    explicit Lexer(const QString& text) : m_s(text) {}
+    Lexer(const QString* pieces, qsizetype count) : m_pieces(pieces), m_pieceCount(count)
+    {
+        if (count > 0)
+            m_s = pieces[0];
+    }
 
-    Token next()
+    // Fills t with the next token.
+    void next(Token& t)
     {
         skipBlanks();
-        Token t;
+        t.type = TokenType::End;
+        t.view = {};
+        t.text.clear();
         if (m_pos >= m_s.size()) {
             t.line = m_contentLine; // the end of text is reported on the last line that holds text
-            return t;
+            return;
         }
         t.line = m_contentLine = m_line;
         const QChar c = m_s[m_pos];
         if (IsIdentStart(c)) {
             const qsizetype start = m_pos;
-            while (m_pos < m_s.size() && IsIdentChar(m_s[m_pos]))
+            const char16_t* d = m_s.utf16();
+            const qsizetype n = m_s.size();
+            while (m_pos < n && IsIdentChar(d[m_pos]))
                 ++m_pos;
             t.type = TokenType::Symbol;
-            t.text = m_s.mid(start, m_pos - start);
+            t.view = m_s.mid(start, m_pos - start);
         } else if (IsDigit(c) || c == u'-' || c == u'$') {
             readNumber(t);
         } else if (c == u'\'' || c == u'#') {
             t.type = TokenType::String;
-            t.text = readString();
-        } else if (QStringView(u":=.,[]()<>{}+").contains(c)) {
-            ++m_pos;
+            readString(t.text);
+        } else if (IsSingleCharToken(c)) {
             t.type = TokenType::Char;
-            t.text = QString(c);
+            t.view = m_s.mid(m_pos, 1);
+            ++m_pos;
         } else {
             fail(c.unicode() < 128 && c >= u' '
                      ? QStringLiteral("Invalid character '%1'").arg(c)
                      : QStringLiteral("Invalid character #%1").arg(c.unicode()));
         }
-        return t;
     }
 
     // Reads the hex digits after "{" up to and including "}"; blanks and line ends may stand
@@ -204,10 +325,20 @@ public:
 private:
     void skipBlanks()
     {
-        while (m_pos < m_s.size() && m_s[m_pos] <= u' ') {
-            const QChar c = m_s[m_pos++];
-            if (c == u'\n' || (c == u'\r' && (m_pos >= m_s.size() || m_s[m_pos] != u'\n')))
-                ++m_line;
+        for (;;) {
+            const char16_t* d = m_s.utf16();
+            const qsizetype n = m_s.size();
+            while (m_pos < n && d[m_pos] <= u' ') {
+                const char16_t c = d[m_pos++];
+                if (c == u'\n' || (c == u'\r' && (m_pos >= n || d[m_pos] != u'\n')))
+                    ++m_line;
+            }
+            if (m_pos < n || m_piece + 1 >= m_pieceCount)
+                return;
+            // The line end after the piece.
+            m_s = m_pieces[++m_piece];
+            m_pos = 0;
+            ++m_line;
         }
     }
 
@@ -260,19 +391,18 @@ private:
         }
         if (m_pos < m_s.size() && (IsIdentChar(m_s[m_pos]) || m_s[m_pos] == u'.'))
             fail(QStringLiteral("Invalid number"));
-        t.text = m_s.mid(start, m_pos - start);
+        t.view = m_s.mid(start, m_pos - start);
         if (t.type == TokenType::Integer) {
             bool ok = false;
-            ComponentValue{.type = ComponentValue::Type::Integer, .text = t.text}.toInt(&ok);
+            IntegerOfText(t.view, &ok);
             if (!ok)
-                fail(QStringLiteral("Integer out of range: %1").arg(Excerpt(t.text)));
+                fail(QStringLiteral("Integer out of range: %1").arg(Excerpt(t.view)));
         }
     }
 
     // Quoted parts and #nnn codes written together without blanks form one string.
-    QString readString()
+    void readString(QString& value)
     {
-        QString value;
         for (;;) {
             if (at(u'\'')) {
                 ++m_pos;
@@ -280,7 +410,7 @@ private:
                     const qsizetype from = m_pos;
                     while (m_pos < m_s.size() && m_s[m_pos] != u'\'' && m_s[m_pos] != u'\r' && m_s[m_pos] != u'\n')
                         ++m_pos;
-                    value.append(QStringView(m_s).mid(from, m_pos - from));
+                    value.append(m_s.mid(from, m_pos - from));
                     if (!at(u'\''))
                         fail(QStringLiteral("Unterminated string"));
                     ++m_pos;
@@ -301,12 +431,15 @@ private:
                 }
                 value.append(CharOfCode(code));
             } else {
-                return value;
+                return;
             }
         }
     }
 
-    const QString& m_s;
+    const QString* m_pieces;
+    qsizetype m_pieceCount;
+    qsizetype m_piece = 0;
+    QStringView m_s; // the piece being read
     qsizetype m_pos = 0;
     int m_line = 1;
     int m_contentLine = 1; // line of the last character that was not a blank
@@ -315,11 +448,92 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Reader
 
+// Property names, identifiers and numbers repeat from object to object: each distinct one is made
+// a string once per text and shared, which saves both the time and the room of a copy for every
+// occurrence. (An open-addressing table: cheaper than QHash for these short keys.)
+class SharedTexts {
+public:
+    QString get(QStringView text)
+    {
+        constexpr qsizetype kMaxShared = 64;
+        if (text.size() > kMaxShared)
+            return text.toString();
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        const size_t hash = Hash(text);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used) {
+                slot = {true, hash, text.toString()};
+                ++m_count;
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.text.size() == text.size()
+                && std::memcmp(slot.text.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0)
+                return slot.text;
+        }
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        size_t hash = 0;
+        QString text;
+    };
+
+    // FNV-1a over four characters at a time.
+    static size_t Hash(QStringView text)
+    {
+        const char16_t* p = text.utf16();
+        qsizetype left = text.size();
+        uint64_t h = 14695981039346656037u ^ uint64_t(left);
+        const auto mix = [&h](uint64_t word) {
+            h = (h ^ word) * 1099511628211u;
+            h ^= h >> 29;
+        };
+        for (; left >= 4; p += 4, left -= 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            mix(word);
+        }
+        if (left > 0) {
+            uint64_t word = 0;
+            for (qsizetype i = 0; i < left; ++i)
+                word = word << 16 | p[i];
+            mix(word);
+        }
+        return size_t(h);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(256, 2 * old.size()), Slot{});
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (!slot.used)
+                continue;
+            size_t i = slot.hash & mask;
+            while (m_slots[i].used)
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_lexer(text)
+    // lines: the pieces are lines, the last one ended by a line end too (which the limit counts).
+    Parser(const QString* pieces, qsizetype count, bool lines) : m_lexer(pieces, count)
     {
-        if (text.size() > kMaxComponentTextBytes)
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < count; ++i)
+            size += pieces[i].size() + (lines ? 2 : 0);
+        if (size > kMaxComponentTextBytes)
             throw ComponentTextError(
                 QStringLiteral("Component text larger than %1 bytes").arg(kMaxComponentTextBytes), 1);
         advance();
@@ -339,18 +553,25 @@ public:
             expected("'object'");
         enter(depth);
         ComponentObject object;
-        object.keyword = m_tok.text.toLower();
+        if (m_tok.view != u"object") // the default keyword
+            object.keyword = m_tok.view.toString().toLower();
         advance();
-        const QString first = takeSymbol();
+        const QStringView first = takeSymbol();
         if (m_tok.isChar(u':')) {
             advance();
-            object.name = first;
-            object.className = takeSymbol();
+            object.name = first.toString();
+            object.className = shared(takeSymbol());
         } else {
-            object.className = first;
+            object.className = shared(first);
         }
+        // Read into a list kept for the purpose, so that the object's own list takes no more room
+        // than it needs (nothing nested below uses it: child objects follow the properties).
+        std::vector<ComponentProperty>& properties = m_properties;
+        properties.clear();
         while (m_tok.type == TokenType::Symbol && !m_tok.isWord("end") && !m_tok.isObjectStart())
-            object.properties.push_back(readProperty(depth));
+            readProperty(properties.emplace_back(), depth);
+        object.properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
+        properties.clear();
         while (m_tok.isObjectStart())
             object.children.push_back(readObject(depth + 1));
         expectWord("end");
@@ -358,7 +579,7 @@ public:
     }
 
 private:
-    void advance() { m_tok = m_lexer.next(); }
+    void advance() { m_lexer.next(m_tok); }
 
     [[noreturn]] void fail(const QString& message) const { throw ComponentTextError(message, m_tok.line); }
     [[noreturn]] void expected(const QString& what) const
@@ -372,11 +593,14 @@ private:
             fail(QStringLiteral("Nesting deeper than %1 levels").arg(kMaxComponentNesting));
     }
 
-    QString takeSymbol()
+    QString shared(QStringView text) { return m_shared.get(text); }
+
+    // The symbol's text inside the text being read.
+    QStringView takeSymbol()
     {
         if (m_tok.type != TokenType::Symbol)
             expected(QStringLiteral("Identifier"));
-        QString s = m_tok.text;
+        const QStringView s = m_tok.view;
         advance();
         return s;
     }
@@ -384,12 +608,28 @@ private:
     // Name or Name.Sub.Sub
     QString takeDottedSymbol()
     {
-        QString s = takeSymbol();
+        const QStringView first = takeSymbol();
+        // Written without blanks (as always), the name is one piece of the text.
+        const QChar* begin = first.data();
+        const QChar* end = begin + first.size();
+        QString spaced;
+        bool isSpaced = false;
         while (m_tok.isChar(u'.')) {
+            const QChar* dot = m_tok.view.data();
             advance();
-            s += u'.' + takeSymbol();
+            const QStringView part = takeSymbol();
+            if (!isSpaced && dot == end && part.data() == dot + 1) {
+                end = part.data() + part.size();
+                continue;
+            }
+            if (!isSpaced) {
+                spaced = QStringView(begin, end).toString();
+                isSpaced = true;
+            }
+            spaced += u'.';
+            spaced += part;
         }
-        return s;
+        return isSpaced ? spaced : shared(QStringView(begin, end));
     }
 
     void expectChar(char16_t c)
@@ -399,35 +639,34 @@ private:
         advance();
     }
 
-    void expectWord(const char* word)
+    template <size_t N>
+    void expectWord(const char (&word)[N])
     {
         if (!m_tok.isWord(word))
             expected(QStringLiteral("'%1'").arg(QLatin1String(word)));
         advance();
     }
 
-    ComponentProperty readProperty(int depth)
+    void readProperty(ComponentProperty& p, int depth)
     {
-        ComponentProperty p;
         p.name = takeDottedSymbol();
         expectChar(u'=');
-        p.value = readValue(depth);
-        return p;
+        readValue(p.value, depth);
     }
 
-    ComponentValue readValue(int depth)
+    // Fills v, which is fresh.
+    void readValue(ComponentValue& v, int depth)
     {
-        ComponentValue v;
         switch (m_tok.type) {
         case TokenType::Integer:
         case TokenType::Float:
             v.type = m_tok.type == TokenType::Integer ? ComponentValue::Type::Integer : ComponentValue::Type::Float;
-            v.text = m_tok.text;
+            v.text = shared(m_tok.view);
             advance();
-            return v;
+            return;
         case TokenType::String:
             v.type = ComponentValue::Type::String;
-            v.text = m_tok.text;
+            v.text = std::move(m_tok.text);
             advance();
             while (m_tok.isChar(u'+')) {
                 advance();
@@ -436,23 +675,23 @@ private:
                 v.text += m_tok.text;
                 advance();
             }
-            return v;
+            return;
         case TokenType::Symbol:
             v.type = ComponentValue::Type::Ident;
             v.text = takeDottedSymbol();
-            return v;
+            return;
         case TokenType::Char:
             if (m_tok.isChar(u'['))
-                return readSet();
+                return readSet(v);
             if (m_tok.isChar(u'('))
-                return readList(depth);
+                return readList(v, depth);
             if (m_tok.isChar(u'<'))
-                return readCollection(depth);
+                return readCollection(v, depth);
             if (m_tok.isChar(u'{')) {
                 v.type = ComponentValue::Type::Binary;
                 v.binary = m_lexer.readBinary();
                 advance();
-                return v;
+                return;
             }
             break;
         case TokenType::End:
@@ -461,47 +700,43 @@ private:
         expected(QStringLiteral("Property value"));
     }
 
-    ComponentValue readSet()
+    void readSet(ComponentValue& v)
     {
-        ComponentValue v;
         v.type = ComponentValue::Type::Set;
         advance();
         if (m_tok.isChar(u']')) {
             advance();
-            return v;
+            return;
         }
         for (;;) {
             if (m_tok.type != TokenType::Symbol && m_tok.type != TokenType::Integer)
                 expected(QStringLiteral("Set element"));
-            v.setItems.append(m_tok.text);
+            v.setItems.append(shared(m_tok.view));
             advance();
             if (m_tok.isChar(u']')) {
                 advance();
-                return v;
+                return;
             }
             expectChar(u',');
         }
     }
 
-    ComponentValue readList(int depth)
+    void readList(ComponentValue& v, int depth)
     {
         enter(depth + 1);
-        ComponentValue v;
         v.type = ComponentValue::Type::List;
         advance();
         while (!m_tok.isChar(u')')) {
             if (atEnd())
                 expected(QStringLiteral("')'"));
-            v.items.push_back(readValue(depth + 1));
+            readValue(v.items.emplace_back(), depth + 1);
         }
         advance();
-        return v;
     }
 
-    ComponentValue readCollection(int depth)
+    void readCollection(ComponentValue& v, int depth)
     {
         enter(depth + 1);
-        ComponentValue v;
         v.type = ComponentValue::Type::Collection;
         advance();
         while (!m_tok.isChar(u'>')) {
@@ -510,17 +745,18 @@ private:
             while (!m_tok.isWord("end")) {
                 if (m_tok.type != TokenType::Symbol)
                     expected(QStringLiteral("'end'"));
-                item.push_back(readProperty(depth + 1));
+                readProperty(item.emplace_back(), depth + 1);
             }
             advance();
             v.collection.push_back(std::move(item));
         }
         advance();
-        return v;
     }
 
     Lexer m_lexer;
     Token m_tok;
+    SharedTexts m_shared;
+    std::vector<ComponentProperty> m_properties;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -659,13 +895,18 @@ template <typename Object>
 auto FindProperty(Object& object, const QString& propertyName) -> decltype(&object.properties.front().value)
 {
     for (auto& p : object.properties) {
-        if (p.name.compare(propertyName, Qt::CaseInsensitive) == 0)
+        if (SameTextIgnoringCase(p.name, propertyName))
             return &p.value;
     }
     return nullptr;
 }
 
 } // namespace
+
+bool SameSizedTextIgnoringCase(QStringView a, QStringView b)
+{
+    return SameText(a, b);
+}
 
 // ---------------------------------------------------------------------------------------------
 // ComponentValue
@@ -730,27 +971,7 @@ ComponentValue ComponentValue::Binary(const QByteArray& v)
 qint64 ComponentValue::toInt(bool* ok) const
 {
     bool good = false;
-    qint64 result = 0;
-    if (type == Type::Integer) {
-        if (text.startsWith(u'$')) {
-            // Up to 64 bits of hex; $FFFFFFFFFFFFFFFF is -1 as the stored value holds it.
-            const QStringView digits = QStringView(text).mid(1);
-            if (!digits.isEmpty() && digits.size() <= 16) {
-                quint64 u = 0;
-                good = true;
-                for (QChar c : digits) {
-                    if (!IsHexDigit(c)) {
-                        good = false;
-                        break;
-                    }
-                    u = u << 4 | quint64(HexValue(c));
-                }
-                result = good ? qint64(u) : 0;
-            }
-        } else {
-            result = text.toLongLong(&good);
-        }
-    }
+    const qint64 result = type == Type::Integer ? IntegerOfText(text, &good) : 0;
     if (ok)
         *ok = good;
     return good ? result : 0;
@@ -765,7 +986,7 @@ double ComponentValue::toDouble(bool* ok) const
     if (type == Type::Float && !text.isEmpty()) {
         const QChar suffix = text.back();
         const bool hasSuffix = IsFloatSuffix(suffix);
-        result = QStringView(text).chopped(hasSuffix ? 1 : 0).toDouble(&good);
+        result = TextToDouble(QStringView(text).chopped(hasSuffix ? 1 : 0), &good);
         // Currency is stored as ten-thousandths.
         if (good && (suffix == u'c' || suffix == u'C'))
             result /= 10000.0;
@@ -809,19 +1030,32 @@ void ComponentObject::set(const QString& propertyName, const ComponentValue& val
 
 ComponentObject ReadComponentText(const QString& text)
 {
-    Parser parser(text);
+    Parser parser(&text, 1, false);
     ComponentObject object = parser.readObject(1);
     parser.expectEnd();
     return object;
 }
 
-std::vector<ComponentObject> ReadComponentTexts(const QString& text)
+namespace {
+std::vector<ComponentObject> ReadObjects(Parser& parser)
 {
-    Parser parser(text);
     std::vector<ComponentObject> objects;
     while (!parser.atEnd())
         objects.push_back(parser.readObject(1));
     return objects;
+}
+} // namespace
+
+std::vector<ComponentObject> ReadComponentTexts(const QString& text)
+{
+    Parser parser(&text, 1, false);
+    return ReadObjects(parser);
+}
+
+std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count)
+{
+    Parser parser(lines.constData(), std::clamp<qsizetype>(count, 0, lines.size()), true);
+    return ReadObjects(parser);
 }
 
 QString WriteComponentText(const ComponentObject& object)

@@ -93,11 +93,22 @@ private:
     int m_line;
 };
 
+// Equality without regard to letter case, as QString::compare(..., Qt::CaseInsensitive) == 0
+// decides it (property names are compared so), quick for ASCII text.
+bool SameSizedTextIgnoringCase(QStringView a, QStringView b); // a and b of one length
+inline bool SameTextIgnoringCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && SameSizedTextIgnoringCase(a, b);
+}
+
 // Reads one top-level object; only blanks may follow it. Throws ComponentTextError with the
 // 1-based line number.
 ComponentObject ReadComponentText(const QString& text);
 // Reads consecutive top-level objects (screen files hold several); blank text gives none.
 std::vector<ComponentObject> ReadComponentTexts(const QString& text);
+// The same for the first count lines, each taken as ended by CR LF (as JoinLines joins them),
+// read without joining them: large files are read as lines, and a copy would double the memory.
+std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count);
 // Writes one object; lines ended by CR LF, two blanks of indent per level.
 QString WriteComponentText(const ComponentObject& object);
 

@@ -1,0 +1,129 @@
+// Reading component text from lines, and the quick conversions the reader uses, against the
+// plain forms they stand in for.
+#include "platform/ComponentText.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+
+using namespace pw;
+
+namespace {
+
+// The objects read, or the error's line and message.
+struct Outcome {
+    std::vector<ComponentObject> objects;
+    int errorLine = 0;
+    QString error;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Read>
+Outcome OutcomeOf(Read read)
+{
+    Outcome o;
+    try {
+        o.objects = read();
+    } catch (const ComponentTextError& e) {
+        o.errorLine = e.line();
+        o.error = e.message();
+    }
+    return o;
+}
+
+// Lines read as lines give what their joined text gives, for every prefix of the lines.
+void ExpectLinesReadAsJoined(const QStringList& lines, const QString& label)
+{
+    for (qsizetype count = 0; count <= lines.size(); ++count) {
+        const Outcome joined = OutcomeOf([&] { return ReadComponentTexts(JoinLines(lines.mid(0, count))); });
+        const Outcome direct = OutcomeOf([&] { return ReadComponentTexts(lines, count); });
+        EXPECT_EQ(direct, joined) << label.toStdString() << ", " << count << " lines: "
+                                  << direct.error.toStdString() << " / " << joined.error.toStdString();
+    }
+}
+
+QString ReadFixture(const char* name)
+{
+    QFile file(QStringLiteral(PW_FIXTURES_DIR "/platform/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromLatin1(file.readAll());
+}
+
+} // namespace
+
+TEST(ComponentTextLines, LinesReadAsTheirJoinedText)
+{
+    const QString fixture = ReadFixture("ComponentTextAll.txt");
+    ExpectLinesReadAsJoined(SplitLines(fixture), QStringLiteral("fixture"));
+
+    // Values at line ends, values continued on the next line, and broken text.
+    const char* texts[] = {
+        "object A: TB\n  S = 'ab'\n    #13#10\n  T = 'x' +\n    'y'\n  N = 12\n  F = 1.5\nend",
+        "object A: TB\n  B = {\n    0A0B\n    0C}\n  L = (\n    1\n    'a')\nend\nobject C: TD\nend",
+        "object A: TB\n  X = 'abc\nend",
+        "object A: TB\n  X = {\n  00",
+        "object A: TB\n  Font\n  .Name = 'T'\n  Y = Form1\n  .Menu\nend",
+        "object A: TB\n  X = 5\n  abc\nend",
+        "object A: TB\n  X = @\nend",
+        "\n\n  object A: TB\n\n  end\n\n",
+    };
+    for (const char* text : texts)
+        ExpectLinesReadAsJoined(SplitLines(QString::fromLatin1(text)), QString::fromLatin1(text));
+
+    // Lines built in code may hold line ends of their own.
+    ExpectLinesReadAsJoined({"object A: TB\r", "\n  X = 1\r\n  Y = 'a", "'\r", "end"}, QStringLiteral("line ends inside"));
+    ExpectLinesReadAsJoined({"object A: TB\r  X = ?", "end"}, QStringLiteral("lone CR"));
+
+    // More lines asked for than there are: all of them.
+    EXPECT_EQ(ReadComponentTexts(QStringList{"object A: TB", "end"}, 10).size(), 1u);
+}
+
+TEST(ComponentTextLines, QuickConversionsAgreeWithQt)
+{
+    const char* floats[] = {"0.0", "-0.0", "1.5", "-12.75", "2.5E-5", "1e+5", "00012.5", "5.", "0.1",
+                            "1.7976931348623157e308", "4.9e-324", "1e-400", "1e400", " 1.5", "+1.5", "1.5 ",
+                            "1,5", "", "-", "e5", "12345678901234567890123456789012345.5"};
+    for (const char* text : floats) {
+        ComponentValue v;
+        v.type = ComponentValue::Type::Float;
+        v.text = QString::fromLatin1(text);
+        bool ok = false;
+        const double value = v.toDouble(&ok);
+        bool qtOk = false;
+        double qtValue = QString::fromLatin1(text).toDouble(&qtOk);
+        if (!qtOk)
+            qtValue = 0.0;
+        EXPECT_EQ(ok, qtOk) << text;
+        EXPECT_EQ(std::memcmp(&value, &qtValue, sizeof value), 0) << text << ": " << value << " / " << qtValue;
+    }
+
+    const char* integers[] = {"0", "-0", "7", "-12", "0005", "999999999999999999", "-999999999999999999",
+                              "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+                              "+5", " 5", "5 ", "", "-", "1.5", "12a"};
+    for (const char* text : integers) {
+        ComponentValue v;
+        v.type = ComponentValue::Type::Integer;
+        v.text = QString::fromLatin1(text);
+        bool ok = false;
+        const qint64 value = v.toInt(&ok);
+        bool qtOk = false;
+        const qint64 qtValue = QString::fromLatin1(text).toLongLong(&qtOk);
+        EXPECT_EQ(ok, qtOk) << text;
+        EXPECT_EQ(value, qtOk ? qtValue : 0) << text;
+    }
+
+    // Letter case as Qt folds it, also beyond ASCII (the Kelvin sign folds to k).
+    const std::pair<QString, QString> names[] = {
+        {"Font.Name", "font.name"}, {"Font.Name", "Font.Nam"}, {"ab", "aB"}, {"a@", "a`"},
+        {QString::fromUtf8("\u212A"), "k"}, {QString::fromUtf8("\u00C9t\u00E9"), QString::fromUtf8("\u00E9T\u00C9")},
+        {QString::fromUtf8("\u00E9"), "e"}, {"", ""},
+    };
+    for (const auto& [a, b] : names)
+        EXPECT_EQ(SameTextIgnoringCase(a, b), a.compare(b, Qt::CaseInsensitive) == 0)
+            << a.toStdString() << " / " << b.toStdString();
+}
