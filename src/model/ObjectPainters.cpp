@@ -4,7 +4,6 @@
 #include "model/DisplayObjects.h"
 #include "model/ObjectGeometry.h"
 #include "model/Screen.h"
-#include <QHash>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
@@ -94,48 +93,11 @@ void PaintCircle(const DiagramControl& c, PaintContext& ctx)
     PaintOutlinedShape(static_cast<const TDgrCircle&>(c), ShapeOutline::Ellipse, CircleOutline, ctx);
 }
 
-// The picture as the display shows it: a pixel that is not black is lit (the rule the image data
-// of the target is made with), so it takes the draw colour and a black one the clear colour. On a
-// black-on-white display that is the stored picture inverted. Kept per picture and colour pair so
-// that repainting a screen of images does not convert them again.
-const QImage& PictureInDisplayColors(const QByteArray& bytes, QRgb draw, QRgb clear)
-{
-    static QHash<QByteArray, QImage> cache;
-    QByteArray key = bytes;
-    key.append(reinterpret_cast<const char*>(&draw), sizeof draw).append(reinterpret_cast<const char*>(&clear), sizeof clear);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 64)
-        cache.clear();
-    const auto displayColor = [draw, clear](QRgb pixel) { return (pixel & RGB_MASK) == 0 ? clear : draw; };
-    QImage image = QImage::fromData(bytes);
-    if (image.colorCount() > 0) {
-        QList<QRgb> table = image.colorTable();
-        for (QRgb& entry : table)
-            entry = displayColor(entry);
-        image.setColorTable(table);
-    } else if (!image.isNull()) {
-        image = image.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = displayColor(line[x]);
-        }
-    }
-    return *cache.insert(key, image);
-}
-
 void PaintImage(const DiagramControl& c, PaintContext& ctx)
 {
     const auto& b = static_cast<const TDgrImage&>(c);
-    const QRect canvas = ctx.CanvasRect(b);
-    PaintBlockShape(b, {ShapeOutline::Rectangle, canvas, 0}, ctx);
-    if (b.Picture.isEmpty())
-        return;
-    const QImage& picture = PictureInDisplayColors(b.Picture, DrawColorOf(ctx).rgb(), ClearColorOf(ctx).rgb());
-    if (!picture.isNull())
-        ctx.painter().drawImage(canvas, picture);
+    PaintBlockShape(b, {ShapeOutline::Rectangle, ctx.CanvasRect(b), 0}, ctx);
+    PaintBlockPicture(b, ctx);
 }
 
 void PaintLabel(const DiagramControl& c, PaintContext& ctx)

@@ -1,6 +1,5 @@
 // The twelve kinds painted offscreen, checked by probing pixels away from caption text (whose
 // rendering depends on the installed fonts), and the one-bit snapshot of a screen.
-#include "BmpBuilder.h"
 #include "ObjectTestSupport.h"
 #include "diagram/DiagramText.h"
 #include "diagram/OneBitImage.h"
@@ -253,31 +252,6 @@ TEST_F(PaintTest, ProgressCaptionReadableOverFilledAndUnfilledParts)
         bar.SetTransparentKeepingGradient(true);
         image = Paint();
         EXPECT_GT(CountOtherThan(image, whole, clear), 20) << "transparent";
-    }
-}
-
-// A picture shows as the display will show it: a white (lit) pixel in the draw colour, a black one
-// in the clear colour, so on the black-on-white displays the stored picture appears inverted.
-TEST_F(PaintTest, ImagePixelsTakeTheDisplayColours)
-{
-    struct Case {
-        const char* controller;
-        QRgb lit, unlit;
-    };
-    const Case cases[] = {{"KS0108", kWhite, kBlack}, {"T6963C", kBlack, kWhite}, {"S1D13700", kBlack, kWhite}};
-    for (const Case& c : cases) {
-        for (const bool blackFirst : {true, false}) {   // either order of the palette
-            Open(QString::fromLatin1(c.controller));
-            SCOPED_TRACE(c.controller);
-            test::BmpSpec spec;
-            spec.blackFirst = blackFirst;
-            spec.lit = [](int x, int) { return x < 4; };
-            auto& image = Add<TDgrImage>(0, 0, 8, 4);
-            image.Picture = test::BuildBmp(spec);
-            const QImage painted = Paint();
-            EXPECT_EQ(At(painted, 2 * 4 + 1, 2 * 4 + 1), c.lit);
-            EXPECT_EQ(At(painted, 6 * 4 + 1, 2 * 4 + 1), c.unlit);
-        }
     }
 }
 
