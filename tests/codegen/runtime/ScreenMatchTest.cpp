@@ -85,11 +85,11 @@ bool RunProject(const DisplayVariant& d, const ProjectForm& form, void (*build)(
 // Where the picture of Image1 lies (BuildShapes).
 constexpr QRect kImageRect(88, 22, 37, 31);
 
-// The picture of an image object on the displays whose pictures are stored in rows (T6963C, RA6963,
-// S1D13700 and the SPI form of T6963C): the designer lights the picture's pixels that are not
-// black, while the row-layout picture arrays set the bits of the black pixels, which the target
-// draws. The two disagree there (ImageInRowLayoutMatchesTheDesigner below keeps it visible), so
-// the shapes test leaves the image's rectangle out on those displays only.
+// The designer shows a picture as it is stored. The row-layout picture arrays (T6963C family and
+// S1D13700) set the bits of the picture's black pixels, which the target draws in ink: on the
+// black-on-white displays that is the stored picture again. The SPI form of T6963C is shown white on
+// black in the designer while its arrays are row-layout, so there the two show each other's inverse
+// by their rules; the shapes test leaves the image's rectangle out on that display only.
 void ForgetRect(InkPicture& p, const QRect& r)
 {
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -98,10 +98,9 @@ void ForgetRect(InkPicture& p, const QRect& r)
                 p.ink[size_t(y * p.width + x)] = 0;
 }
 
-bool RowLayoutPictures(const DisplayVariant& d)
+bool PictureShownInverse(const DisplayVariant& d)
 {
-    const QString c = QLatin1String(d.controller);
-    return c.contains(QLatin1String("6963")) || c == QLatin1String("S1D13700");
+    return QLatin1String(d.controller).startsWith(QLatin1String("SPI_T6963C"));
 }
 
 } // namespace
@@ -127,27 +126,12 @@ TEST(ScreenMatch, ShapesAndImagesMatchTheDesignerWithinOnePixel)
                 byPointer[form.constant] = o.target;
             else
                 EXPECT_TRUE(o.target == byPointer[form.constant]) << "identifier and pointer addressing draw alike";
-            if (RowLayoutPictures(d)) {
+            if (PictureShownInverse(d)) {
                 ForgetRect(o.target, kImageRect);
                 ForgetRect(o.designer, kImageRect);
             }
             EXPECT_TRUE(WithinOnePixel(o.target, o.designer));
         }
-    }
-}
-
-// Known disagreement, kept visible: on the row-layout displays the target draws the picture's black
-// pixels (the arrays set the bits where the pixel matrix holds 0), the designer its other pixels.
-// Enable once the designer and the picture arrays agree.
-TEST(ScreenMatch, DISABLED_ImageInRowLayoutMatchesTheDesigner)
-{
-    for (const DisplayVariant& d : AllDisplayFamilies()) {
-        if (!RowLayoutPictures(d))
-            continue;
-        SCOPED_TRACE(d.controller);
-        Outcome o;
-        if (RunProject(d, {false, false}, BuildShapes, o))
-            EXPECT_TRUE(WithinOnePixel(o.target, o.designer));
     }
 }
 
