@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -35,11 +36,11 @@ struct Instance {
     SettingsController controller{settings};
     std::unique_ptr<Project> project;
 
-    Instance()
+    explicit Instance(std::shared_ptr<const TextMeasurer> measurer = std::make_shared<FixedTextMeasurer>())
     {
         controller.FormCreate();
         project = std::make_unique<Project>(controller);
-        project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+        project->SetTextMeasurer(std::move(measurer));
         settings.cbGenerateCodeOnSave = false;
     }
 };
@@ -106,6 +107,28 @@ void BM_OpenLargeProject(benchmark::State& state)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond);
+
+// The same with the desktop program's measurer: the object kinds that size themselves by their
+// caption measure it with the font when they are made.
+void BM_OpenLargeProjectMeasuringFonts(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_project";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Left to the end of the process: taken down by the exit handlers, it crashes.
+        new QGuiApplication(argc, argv);
+    }
+    LargeProject& large = Large();
+    Instance reader(std::make_shared<FontMetricsMeasurer>());
+    for (auto _ : state) {
+        if (!reader.project->OpenProject(large.path))
+            state.SkipWithError("the large project did not open");
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenLargeProjectMeasuringFonts)->Unit(benchmark::kMillisecond);
 
 // The part of the opening that the component text reader takes: the diagram texts alone.
 void BM_ReadLargeProjectDiagramTexts(benchmark::State& state)
