@@ -24,11 +24,13 @@ void AppendCodeBlock(QStringList& out, const char* start, const QStringList& mem
 // The line from its first character that is not a blank. Projects have hundreds of thousands of
 // lines, most of them indented: the searches below look at the first character before trimming
 // the rest.
-QStringView WithoutIndent(const QString& line)
+inline QStringView WithoutIndent(const QString& line)
 {
-    const QChar* p = line.constData();
-    const QChar* end = p + line.size();
-    while (p < end && p->isSpace())
+    const char16_t* p = reinterpret_cast<const char16_t*>(line.constData());
+    const char16_t* end = p + line.size();
+    while (p < end && *p == u' ')
+        ++p;
+    while (p < end && QChar(*p).isSpace())
         ++p;
     return QStringView(p, end);
 }
