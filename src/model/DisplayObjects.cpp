@@ -88,6 +88,16 @@ void SetCaptionColor(DiagramControl& c, TColor color)
         c.TextCells[0].Font.Color = color;
 }
 
+// What every kind's constructor ends with: Static_ off, the kind's property set, the name from
+// the context's naming service.
+void FinishDisplayObject(DisplayObject& o, const DisplayContext& context)
+{
+    o.Static_ = false;
+    o.PropertySet = PropertySetOf(o.Kind());
+    if (context.UniqueName)
+        o.control().Name = context.UniqueName(o.control().ClassName());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -117,17 +127,38 @@ void TDgrBlock::SetTransparentKeepingGradient(bool transparent)
 
 void TDgrBlock::FinishConstruction(const DisplayContext& context)
 {
-    Static_ = false;
     SetIsVisible(true);
     SetIsActive(true);
-    PropertySet = PropertySetOf(Kind());
-    if (context.UniqueName)
-        Name = context.UniqueName(ClassName());
+    FinishDisplayObject(*this, context);
 }
 
-void TDgrBlock::BindEvents(PropertyBinder& b)
+void TDgrBlock::InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
+                          int penWidth)
 {
+    const TColor draw = context.Colors().Draw;
+    Restrictions = restrictions;
+    SetLooks(*this, draw, draw, penWidth);
+    Shape = shape;
+    Tag = 1;
+}
+
+void TDgrBlock::BindBlockAndEvents(PropertyBinder& b)
+{
+    Block::BindProperties(b);
     BindDisplayEvents(b, *this);
+}
+
+void TDgrBlock::BindProperties(PropertyBinder& b)
+{
+    BindBlockAndEvents(b);
+    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    b.Color(QStringLiteral("PressColor"), PressColor);
+    b.Bool(QStringLiteral("Static_"), Static_);
+}
+
+void TDgrBlock::ApplyDisplayColors(const DisplayColors& colors)
+{
+    RecolorFilled(*this, colors.Draw);
 }
 
 void TDgrTextBlock::SetMaxLength(int length)
@@ -155,20 +186,68 @@ void TDgrTextBlock::InitCaption(const DisplayContext& context, const QString& ca
     EndChar = 127;
 }
 
-void TDgrTextButton::BindButtonProperties(PropertyBinder& b)
+void TDgrTextBlock::BindCharRange(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
+    b.Integer(QStringLiteral("StartChar"), StartChar);
+    b.Integer(QStringLiteral("EndChar"), EndChar);
+}
+
+void TDgrTextButton::InitButton(const DisplayContext& context, const QString& caption,
+                                TControlRestrictions restrictions, int penWidth)
+{
+    const DisplayColors col = context.Colors();
+    InitCaption(context, caption);
+    Restrictions = restrictions;
+    SetLooks(*this, col.Draw, col.Draw, penWidth);
+    TTextCell& cell = CaptionCell();
+    cell.Font.Color = col.Clear;
+    cell.Alignment = CellAlignment::taCenter;
+    Font = cell.Font;
+    PressColorEnabled = true;
+    SetMaxLength(0);
+    m_textAlign = _taCenter;
+    Tag = 1;
+}
+
+void TDgrTextButton::InitChoice(const DisplayContext& context, BlockShape shape, TColor penColor)
+{
+    InitCaption(context, QStringLiteral("Text"));
+    SetSize(*this, context, 30, 10);
+    Restrictions = crNoRotation | crKeepRatio;
+    SelColor = Color;   // the base's fill, taken before the fill changes
+    Color = context.Colors().Draw;
+    Pen.Color = penColor;
+    Pen.Width = 0;
+    Gradient.Visible = false;
+    Shape = shape;
+    PressColorEnabled = true;
+    m_textAlign = _taLeft;
+    SetMaxLength(0);
+    SetPressColorValue(kPressGrey);
+    MinHeight = 7;
+    HideSideHandles(*this);
+    Tag = 1;
+}
+
+void TDgrTextButton::BindButtonProperties(PropertyBinder& b, TColor* backColor)
+{
+    BindBlockAndEvents(b);
     b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
+    if (backColor)
+        b.Color(QStringLiteral("BackColor"), *backColor);
     b.Color(QStringLiteral("PressColor"), PressColor);
     b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
     b.Bool(QStringLiteral("Static_"), Static_);
-    b.Integer(QStringLiteral("StartChar"), StartChar);
-    b.Integer(QStringLiteral("EndChar"), EndChar);
+    BindCharRange(b);
     b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
 }
 
-void TDgrTextButton::RecolorAsButton(const DisplayColors& colors)
+void TDgrTextButton::BindProperties(PropertyBinder& b)
+{
+    BindButtonProperties(b);
+}
+
+void TDgrTextButton::ApplyDisplayColors(const DisplayColors& colors)
 {
     RecolorFilled(*this, colors.Draw);
     SetCaptionColor(*this, colors.Clear);
@@ -193,55 +272,25 @@ void TDgrTextButton::UpdateCaptionAlignment()
 
 TDgrButton::TDgrButton(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QStringLiteral("Text"));
-    SetSize(*this, ctx, 30, 15);
-    Restrictions = crNoRotation;
-    SetLooks(*this, col.Draw, col.Draw, 0);
-    CaptionCell().Font.Color = col.Clear;
+    InitButton(ctx, QStringLiteral("Text"), crNoRotation, 0);
     Shape = BlockShape::bsRectangle;
-    CaptionCell().Alignment = CellAlignment::taCenter;
-    Font = CaptionCell().Font;
-    PressColorEnabled = true;
-    SetMaxLength(0);
+    SetSize(*this, ctx, 30, 15);
     SetPressColorValue(kPressGrey);
     MinWidth = 10;
     MinHeight = 10;
     Hint = QStringLiteral("This is a button");
-    m_textAlign = _taCenter;
-    Tag = 1;
     FinishConstruction(ctx);
-}
-
-void TDgrButton::BindProperties(PropertyBinder& b)
-{
-    BindButtonProperties(b);
-}
-
-void TDgrButton::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorAsButton(colors);
 }
 
 TDgrButtonRound::TDgrButtonRound(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QStringLiteral("Text"));
+    InitButton(ctx, QStringLiteral("Text"), crNoRotation, 1);
     TextCells.emplace_back();
-    SetSize(*this, ctx, 30, 15);
-    Restrictions = crNoRotation;
-    SetLooks(*this, col.Draw, col.Draw, 1);
-    CaptionCell().Font.Color = col.Clear;
     Shape = BlockShape::bsRoundRect;
-    CaptionCell().Alignment = CellAlignment::taCenter;
-    Font = CaptionCell().Font;
-    PressColorEnabled = true;
-    SetMaxLength(0);
+    SetSize(*this, ctx, 30, 15);
     CornerRadius = 3;
     MinWidth = RoundHalfEven(MeasureTightTextWidth(*this, ctx.measurer()));
     MinHeight = 15;
-    m_textAlign = _taCenter;
-    Tag = 1;
     FinishConstruction(ctx);
 }
 
@@ -251,39 +300,14 @@ void TDgrButtonRound::BindProperties(PropertyBinder& b)
     b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
 }
 
-void TDgrButtonRound::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorAsButton(colors);
-}
-
 TDgrCircleButton::TDgrCircleButton(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QStringLiteral("Text"));
+    InitButton(ctx, QStringLiteral("Text"), crNoRotation | crKeepRatio, 0);
     TextCells.emplace_back();
-    SetSize(*this, ctx, 30, 30);
-    Restrictions = crNoRotation | crKeepRatio;
-    SetLooks(*this, col.Draw, col.Draw, 0);
-    CaptionCell().Font.Color = col.Clear;
     Shape = BlockShape::bsEllipse;
-    CaptionCell().Alignment = CellAlignment::taCenter;
-    Font = CaptionCell().Font;
-    PressColorEnabled = true;
-    SetMaxLength(0);
+    SetSize(*this, ctx, 30, 30);
     HideSideHandles(*this);
-    m_textAlign = _taCenter;
-    Tag = 1;
     FinishConstruction(ctx);
-}
-
-void TDgrCircleButton::BindProperties(PropertyBinder& b)
-{
-    BindButtonProperties(b);
-}
-
-void TDgrCircleButton::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorAsButton(colors);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,90 +315,41 @@ void TDgrCircleButton::ApplyDisplayColors(const DisplayColors& colors)
 
 TDgrBox::TDgrBox(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
+    InitShape(ctx, BlockShape::bsNoShape, crNoRotation, 0);
     SetSize(*this, ctx, 30, 15);
-    Restrictions = crNoRotation;
-    SetLooks(*this, col.Draw, col.Draw, 0);
-    Shape = BlockShape::bsNoShape;
     MinWidth = 1;
     MinHeight = 1;
-    Tag = 1;
     FinishConstruction(ctx);
-}
-
-void TDgrBox::BindProperties(PropertyBinder& b)
-{
-    Block::BindProperties(b);
-    BindEvents(b);
-    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
-    b.Color(QStringLiteral("PressColor"), PressColor);
-    b.Bool(QStringLiteral("Static_"), Static_);
-}
-
-void TDgrBox::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorFilled(*this, colors.Draw);
 }
 
 TDgrBoxRound::TDgrBoxRound(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
+    InitShape(ctx, BlockShape::bsRoundRect, crNoRotation, Pen.Width);
     SetSize(*this, ctx, 30, 15);
-    Restrictions = crNoRotation;
-    SetLooks(*this, col.Draw, col.Draw, Pen.Width);
-    Shape = BlockShape::bsRoundRect;
     CornerRadius = 3;
     MinWidth = 2 * CornerRadius + 4;
     MinHeight = 2 * CornerRadius + 4;
-    Tag = 1;
     FinishConstruction(ctx);
 }
 
 void TDgrBoxRound::BindProperties(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
-    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
-    b.Color(QStringLiteral("PressColor"), PressColor);
-    b.Bool(QStringLiteral("Static_"), Static_);
+    TDgrBlock::BindProperties(b);
     b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
-}
-
-void TDgrBoxRound::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorFilled(*this, colors.Draw);
 }
 
 TDgrCircle::TDgrCircle(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
+    InitShape(ctx, BlockShape::bsEllipse, crNoRotation | crKeepRatio, 0);
     if (ctx.HasCurrentScreen) {
         // An odd number of pixels, so that the circle has a centre pixel: 21 at grid 1, 41 at 2.
         SetWidth(20 * ctx.GridSizeX + 1);
         SetHeight(20 * ctx.GridSizeY + 1);
     }
-    Restrictions = crNoRotation | crKeepRatio;
-    SetLooks(*this, col.Draw, col.Draw, 0);
-    Shape = BlockShape::bsEllipse;
     MinWidth = 1;
     MinHeight = 1;
     HideSideHandles(*this);
-    Tag = 1;
     FinishConstruction(ctx);
-}
-
-void TDgrCircle::BindProperties(PropertyBinder& b)
-{
-    Block::BindProperties(b);
-    BindEvents(b);
-    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
-    b.Color(QStringLiteral("PressColor"), PressColor);
-    b.Bool(QStringLiteral("Static_"), Static_);
-}
-
-void TDgrCircle::ApplyDisplayColors(const DisplayColors& colors)
-{
-    RecolorFilled(*this, colors.Draw);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -410,8 +385,7 @@ TDgrImage::TDgrImage(const DisplayContext& ctx)
 
 void TDgrImage::BindProperties(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
+    BindBlockAndEvents(b);
     b.String(QStringLiteral("PictureName"), PictureName);
     b.Color(QStringLiteral("PressColor"), PressColor);
     b.Integer(QStringLiteral("Ratio"), Ratio);
@@ -479,12 +453,10 @@ TDgrLabel::TDgrLabel(const DisplayContext& ctx)
 
 void TDgrLabel::BindProperties(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
+    BindBlockAndEvents(b);
     b.Color(QStringLiteral("PressColor"), PressColor);
     b.Bool(QStringLiteral("Static_"), Static_);
-    b.Integer(QStringLiteral("StartChar"), StartChar);
-    b.Integer(QStringLiteral("EndChar"), EndChar);
+    BindCharRange(b);
 }
 
 void TDgrLabel::ApplyDisplayColors(const DisplayColors& colors)
@@ -512,44 +484,22 @@ TGLCDColor TDgrLabel::FontColor() const
 TDgrCheckBox::TDgrCheckBox(const DisplayContext& ctx)
 {
     const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QStringLiteral("Text"));
-    SetSize(*this, ctx, 30, 10);
-    Restrictions = crNoRotation | crKeepRatio;
-    SelColor = Color;   // the base's fill, taken before the fill changes
-    Color = col.Draw;
-    CaptionCell().Font.Color = col.Draw;
-    Pen.Color = col.Clear;
-    Pen.Width = 0;
-    Gradient.Visible = false;
-    Shape = BlockShape::bsRectangle;
-    CaptionCell().Alignment = CellAlignment::taRightJustify;
-    CaptionCell().AutoFrame = true;
+    InitChoice(ctx, BlockShape::bsRectangle, col.Clear);
+    TTextCell& cell = CaptionCell();
+    cell.Font.Color = col.Draw;
+    cell.Alignment = CellAlignment::taRightJustify;
+    cell.AutoFrame = true;
     Checked = true;
     Rounded = true;
     CornerRadius = 3;
-    m_textAlign = _taLeft;
-    SetMaxLength(0);
-    SetPressColorValue(kPressGrey);
-    MinHeight = 7;
     MinWidth = RoundHalfEven(MeasureTightTextWidth(*this, ctx.measurer()) + Height());
-    HideSideHandles(*this);
     Hint = QStringLiteral("This is a CheckBox");
-    Tag = 1;
     FinishConstruction(ctx);
 }
 
 void TDgrCheckBox::BindProperties(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
-    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
-    b.Color(QStringLiteral("BackColor"), BackColor);
-    b.Color(QStringLiteral("PressColor"), PressColor);
-    b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
-    b.Bool(QStringLiteral("Static_"), Static_);
-    b.Integer(QStringLiteral("StartChar"), StartChar);
-    b.Integer(QStringLiteral("EndChar"), EndChar);
-    b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
+    BindButtonProperties(b, &BackColor);
     b.Bool(QStringLiteral("Checked"), Checked);
     b.Integer(QStringLiteral("CornerRadius"), CornerRadius);
     b.Bool(QStringLiteral("Rounded"), Rounded);
@@ -570,42 +520,18 @@ void TDgrCheckBox::UpdateCaptionAlignment()
 TDgrRadioButton::TDgrRadioButton(const DisplayContext& ctx)
 {
     const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QStringLiteral("Text"));
-    SetSize(*this, ctx, 30, 10);
-    Restrictions = crNoRotation | crKeepRatio;
-    SelColor = Color;   // the base's fill, taken before the fill changes
-    Color = col.Draw;
-    Pen.Color = col.Draw;
-    Pen.Width = 0;
-    Gradient.Visible = false;
-    Shape = BlockShape::bsEllipse;
+    InitChoice(ctx, BlockShape::bsEllipse, col.Draw);
     CaptionCell().Alignment = CellAlignment::taLeftJustify;
     Checked = true;
-    PressColorEnabled = true;
-    m_textAlign = _taLeft;
-    SetMaxLength(0);
-    SetPressColorValue(kPressGrey);
     BackColor = col.Clear;
     MinWidth = 10;
-    MinHeight = 7;
-    HideSideHandles(*this);
     Hint = QStringLiteral("This is a Radio Button");
-    Tag = 1;
     FinishConstruction(ctx);
 }
 
 void TDgrRadioButton::BindProperties(PropertyBinder& b)
 {
-    Block::BindProperties(b);
-    BindEvents(b);
-    b.Bool(QStringLiteral("GradientBackup"), GradientBackup);
-    b.Color(QStringLiteral("BackColor"), BackColor);
-    b.Color(QStringLiteral("PressColor"), PressColor);
-    b.Bool(QStringLiteral("PressColorEnabled"), PressColorEnabled);
-    b.Bool(QStringLiteral("Static_"), Static_);
-    b.Integer(QStringLiteral("StartChar"), StartChar);
-    b.Integer(QStringLiteral("EndChar"), EndChar);
-    b.Enum(QStringLiteral("TextAlign"), m_textAlign, TextAlignmentNames());
+    BindButtonProperties(b, &BackColor);
     b.Bool(QStringLiteral("Checked"), Checked);
 }
 
@@ -629,26 +555,16 @@ void TDgrRadioButton::UpdateCaptionAlignment()
 
 TDgrProgressBar::TDgrProgressBar(const DisplayContext& ctx)
 {
-    const DisplayColors col = ctx.Colors();
-    InitCaption(ctx, QString::number(m_position));
+    InitButton(ctx, QString::number(m_position), crNoRotation, 0);
     TextCells.emplace_back();
     SetSize(*this, ctx, 60, 7.5);
-    Restrictions = crNoRotation;
-    SetLooks(*this, col.Draw, col.Draw, 0);
-    CaptionCell().Font.Color = col.Clear;
-    CaptionCell().Alignment = CellAlignment::taCenter;
-    Font = CaptionCell().Font;
-    PressColorEnabled = true;
-    SetMaxLength(0);
-    BackColor = col.Clear;
+    BackColor = ctx.Colors().Clear;
     Orientation = _pbHorizontal;
     Rounded = true;
     CornerRadius = 3;
     Smooth = true;
-    m_textAlign = _taCenter;
     MinWidth = 10;
     MinHeight = RoundHalfEven(MeasureTextHeight(*this, ctx.measurer()));
-    Tag = 1;
     FinishConstruction(ctx);
 }
 
@@ -717,10 +633,7 @@ TDgrLine::TDgrLine(const DisplayContext& ctx)
     Pen.Color = col.Draw;
     SelPen.Color = col.Draw;
     Tag = 0;
-    Static_ = false;
-    PropertySet = PropertySetOf(ObjectKind::Line);
-    if (ctx.UniqueName)
-        Name = ctx.UniqueName(ClassName());
+    FinishDisplayObject(*this, ctx);
 }
 
 void TDgrLine::BindProperties(PropertyBinder& b)

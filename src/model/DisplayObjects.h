@@ -81,6 +81,12 @@ public:
     // the gradient off; off restores it. Kinds without GradientBackup only switch Transparent.
     void SetTransparentKeepingGradient(bool transparent);
 
+    // The base block's properties, the events, GradientBackup, PressColor and Static_: the list
+    // of box, rounded box and circle.
+    void BindProperties(PropertyBinder& binder) override;
+    // Fill, selection colour and pen in the draw colour (box, rounded box and circle).
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
     TColor PressColor = 0;        // published, kept with the object, never set
     bool GradientBackup = false;
 
@@ -89,7 +95,12 @@ protected:
     // Steps every block kind's constructor ends with: visible, active, Static_ off, the kind's
     // property set, the name from the context's naming service.
     void FinishConstruction(const DisplayContext& context);
-    void BindEvents(PropertyBinder& binder);
+    // The shape, the restrictions, fill, selection colour and pen in the draw colour, no
+    // gradient, press-colour flag on: how box, rounded box and circle begin.
+    void InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
+                   int penWidth);
+    // The base block's properties, then the four events: how every block kind's list begins.
+    void BindBlockAndEvents(PropertyBinder& binder);
 };
 
 // Kinds with a caption: button, rounded button, circle button, label, check box, radio button,
@@ -110,6 +121,8 @@ protected:
     // vertically, character range 32..127.
     void InitCaption(const DisplayContext& context, const QString& caption);
     TTextCell& CaptionCell();
+    // StartChar, then EndChar.
+    void BindCharRange(PropertyBinder& binder);
 };
 
 // Caption kinds with a pressed look and a text alignment: the three button kinds, check box, radio
@@ -120,18 +133,32 @@ public:
     // Stores the alignment and aligns the caption cell to it.
     void SetTextAlign(TTextAlignment align);
 
+    // The button list (see BindButtonProperties), as button and circle button store it.
+    void BindProperties(PropertyBinder& binder) override;
+    // Fill, selection colour and pen in the draw colour, caption in the clear colour.
+    void ApplyDisplayColors(const DisplayColors& colors) override;
+
     bool PressColorEnabled = true;
 
 protected:
     TDgrTextButton() = default;
     // Caption cell alignment for the text alignment: left, centred or right for the button kinds.
     virtual void UpdateCaptionAlignment();
-    // The base block's properties, the events, then GradientBackup, PressColor,
-    // PressColorEnabled, Static_, StartChar, EndChar and TextAlign: how the button kinds and the
-    // progress bar begin.
-    void BindButtonProperties(PropertyBinder& binder);
-    // Fill, selection colour and pen in the draw colour, caption in the clear colour.
-    void RecolorAsButton(const DisplayColors& colors);
+    // The caption, the restrictions, fill, selection colour and pen in the draw colour, no
+    // gradient, the caption centred in the clear colour and its font as the block's, press colour
+    // on, no caption buffer length, centred text, press-colour flag on: how the button kinds and
+    // the progress bar begin.
+    void InitButton(const DisplayContext& context, const QString& caption, TControlRestrictions restrictions,
+                    int penWidth);
+    // Caption "Text", 30 x 10 grid steps, no rotation and kept ratio, the base's fill as the
+    // selection colour, fill in the draw colour, pen of the colour given, no gradient, the shape,
+    // press colour on and grey, left text, minimum height 7, no side handles: how check box and
+    // radio button begin.
+    void InitChoice(const DisplayContext& context, BlockShape shape, TColor penColor);
+    // The base block's properties, the events, then GradientBackup, BackColor (when given),
+    // PressColor, PressColorEnabled, Static_, StartChar, EndChar and TextAlign: how the button
+    // kinds, check box, radio button and progress bar begin.
+    void BindButtonProperties(PropertyBinder& binder, TColor* backColor = nullptr);
     TTextAlignment m_textAlign = _taCenter;
 };
 
@@ -140,8 +167,6 @@ public:
     explicit TDgrButton(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrButton"); }
     ObjectKind Kind() const override { return ObjectKind::Button; }
-    void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 };
 
 class TDgrButtonRound : public TDgrTextButton {
@@ -150,7 +175,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TDgrButtonRound"); }
     ObjectKind Kind() const override { return ObjectKind::ButtonRound; }
     void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 
     int CornerRadius = 3;
 };
@@ -160,8 +184,6 @@ public:
     explicit TDgrCircleButton(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrCircleButton"); }
     ObjectKind Kind() const override { return ObjectKind::CircleButton; }
-    void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 };
 
 class TDgrBox : public TDgrBlock {
@@ -169,8 +191,6 @@ public:
     explicit TDgrBox(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrBox"); }
     ObjectKind Kind() const override { return ObjectKind::Box; }
-    void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 };
 
 class TDgrBoxRound : public TDgrBlock {
@@ -179,7 +199,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TDgrBoxRound"); }
     ObjectKind Kind() const override { return ObjectKind::BoxRound; }
     void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 
     int CornerRadius = 3;
 };
@@ -189,8 +208,6 @@ public:
     explicit TDgrCircle(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrCircle"); }
     ObjectKind Kind() const override { return ObjectKind::Circle; }
-    void BindProperties(PropertyBinder& binder) override;
-    void ApplyDisplayColors(const DisplayColors& colors) override;
 };
 
 class TDgrImage : public TDgrBlock {
