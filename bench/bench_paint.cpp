@@ -20,12 +20,13 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "bench_paint";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("PANELWRIGHT_DATA_DIR"))
             qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        // Left to the end of the process: taken down by the exit handlers after Qt's own
+        // statics are gone, it crashes.
+        new QGuiApplication(argc, argv);
     }
 }
 
