@@ -1,5 +1,6 @@
 #include "model/Boards.h"
 
+#include "platform/ComponentText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -544,9 +545,20 @@ QString ReadBoardType(const QString& path)
 
 namespace {
 
+// Looked for through every line of a large project, so most lines are turned down by their last
+// character and the rest compared in place, without a trimmed copy.
 bool IsInfoStart(const QString& line)
 {
-    return line.trimmed().compare(QLatin1String("PROJECT_INFO_START"), Qt::CaseInsensitive) == 0;
+    static const QString marker = QStringLiteral("PROJECT_INFO_START");
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].unicode() < 0x80 && line[end - 1].isSpace())
+        --end;
+    if (end == 0)
+        return false;
+    const char16_t last = line[end - 1].unicode();
+    if (last < 0x80 && (last | 0x20) != u't')
+        return false;
+    return SameTextIgnoringCase(QStringView(line).trimmed(), marker);
 }
 
 qsizetype InfoStartIndex(const QStringList& lines)

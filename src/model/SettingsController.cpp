@@ -8,7 +8,10 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace pw {
 
@@ -54,6 +57,38 @@ QStringList ConnectionList(const QDomElement& container)
     for (QDomElement child = container.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         entries.append(child.tagName() + u';' + child.text());
     return entries;
+}
+
+// The controllers file, parsed. Opening a project on a custom board asks for it several times,
+// and parsing the whole catalogue costs more than the rest of the board set-up: the document is
+// kept with the bytes it was parsed from and parsed again only when the file's content differs
+// (it may be edited or replaced while the program runs). Throws FileError as LoadXmlDocument.
+QDomDocument LoadControllersDocument(const QString& path)
+{
+    constexpr qint64 kLargestKept = 16 * 1024 * 1024;
+    struct Parsed {
+        QString path;
+        QByteArray bytes;
+        QDomDocument document;
+    };
+    thread_local Parsed kept;
+    const auto content = [&path]() -> std::optional<QByteArray> {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKept)
+            return std::nullopt;
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return bytes;
+    };
+    const std::optional<QByteArray> before = content();
+    if (before && !kept.document.isNull() && kept.path == path && kept.bytes == *before)
+        return kept.document;
+    QDomDocument document = LoadXmlDocument(path);
+    // A file rewritten while it was parsed is not kept: the document may hold either content.
+    if (before && content() == before)
+        kept = {path, *before, document};
+    return document;
 }
 
 int ConnectionFieldIndex(const QString& control)
@@ -571,7 +606,7 @@ void SettingsController::ChangeConnections()
     };
     QDomDocument doc;
     try {
-        doc = LoadXmlDocument(path);
+        doc = LoadControllersDocument(path);
     } catch (const FileError&) {
         fail();
         return;

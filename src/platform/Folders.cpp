@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -33,6 +34,15 @@ std::optional<QStringList> PathComponents(const QString& relative)
     return parts;
 }
 
+QString SortedMatch(const QString& dir, const QString& name, QDir::Filters filters)
+{
+    for (const QString& entry : QDir(dir).entryList(filters, QDir::Name)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + u'/' + entry;
+    }
+    return {};
+}
+
 // The entry of folder dir named name, preferring the exact name, else any entry whose name
 // differs only in case (the first in name order, so the choice is stable). Empty if none.
 QString MatchEntry(const QString& dir, const QString& name)
@@ -40,13 +50,20 @@ QString MatchEntry(const QString& dir, const QString& name)
     const QString exact = dir + u'/' + name;
     if (QFileInfo::exists(exact))
         return exact;
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + u'/' + entry;
+    // Looked for once or twice for every picture of a project: the folder is read unsorted, and
+    // sorted only in the rare case of several names that differ in case alone.
+    const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QString found;
+    for (QDirIterator it(dir, filters); it.hasNext();) {
+        it.next();
+        const QString entry = it.fileName();
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return SortedMatch(dir, name, filters);
+        found = entry;
     }
-    return {};
+    return found.isEmpty() ? QString() : dir + u'/' + found;
 }
 
 } // namespace
@@ -70,7 +87,8 @@ QString UserDir()
         dir = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                               QStringLiteral("/Panelwright"));
     }
-    QDir().mkpath(dir);
+    if (!QFileInfo(dir).isDir())   // asked for on every data file lookup: mostly there already
+        QDir().mkpath(dir);
     return dir;
 }
 

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace pw {
 
 namespace {
@@ -74,17 +77,109 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     }
 }
 
+// True when no byte has its top bit set; eight bytes a step, as text files are mostly ASCII.
+bool IsAscii(const char* bytes, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (bytes[i] & 0x80)
+            return false;
+    return true;
+}
+
+QString DecodeCp1252(const char* bytes, qsizetype size)
+{
+    // Latin-1 but for the 0x80..0x9F block; Qt's Latin-1 conversion is the quick one.
+    QString text = QString::fromLatin1(bytes, size);
+    if (IsAscii(bytes, size))
+        return text;
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0)
+            out[i] = kHighBlock[b - 0x80];
+    }
+    return text;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw FileError(QStringLiteral("Cannot read file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return bytes;
+}
+
+// The first CR or LF from p on, or end.
+const char* FindLineEnd(const char* p, const char* end)
+{
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* stop = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+    return cr ? cr : stop;
+}
+
+const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
+{
+    while (p != end && *p != u'\r' && *p != u'\n')
+        ++p;
+    return p;
+}
+
+// The LFs between begin and end: about the number of lines, for sizing the list.
+qsizetype CountLineFeeds(const char* p, const char* end)
+{
+    qsizetype count = 0;
+    while (const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+        ++count;
+        p = lf + 1;
+    }
+    return count;
+}
+
+qsizetype CountLineFeeds(const char16_t* p, const char16_t* end)
+{
+    return std::count(p, end, u'\n');
+}
+
+// The lines between begin and end, cut at CR LF, LF or lone CR, each made by makeLine(start,
+// size). The list is sized first: project files run to many thousand lines.
+template <typename Char, typename MakeLine>
+QStringList SplitLineRuns(const Char* begin, const Char* end, MakeLine makeLine)
+{
+    QStringList lines;
+    lines.reserve(CountLineFeeds(begin, end) + 1);
+    const Char* start = begin;
+    while (start != end) {
+        const Char* stop = FindLineEnd(start, end);
+        lines.append(makeLine(start, stop - start));
+        if (stop == end)
+            break;
+        if (*stop == Char('\r') && stop + 1 != end && stop[1] == Char('\n'))
+            ++stop;
+        start = stop + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 QString DecodeCp1252(const QByteArray& bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHighBlock[b - 0x80] : char16_t(b);
-    }
-    return text;
+    return DecodeCp1252(bytes.constData(), bytes.size());
 }
 
 bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar)
@@ -99,21 +194,10 @@ bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar)
 
 QStringList SplitLines(const QString& text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    return SplitLineRuns(begin, begin + text.size(), [](const char16_t* start, qsizetype size) {
+        return QString(reinterpret_cast<const QChar*>(start), size);
+    });
 }
 
 QString JoinLines(const QStringList& lines)
@@ -132,22 +216,18 @@ QString JoinLines(const QStringList& lines)
 
 QString ReadTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(QStringLiteral("Cannot open file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw FileError(QStringLiteral("Cannot read file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return DecodeCp1252(bytes);
+    return DecodeCp1252(ReadBytes(path));
 }
 
+// SplitLines(ReadTextFile(path)) without the whole text decoded first: each line is decoded
+// straight from the bytes.
 QStringList ReadTextLines(const QString& path)
 {
-    return SplitLines(ReadTextFile(path));
+    const QByteArray bytes = ReadBytes(path);
+    const char* const begin = bytes.constData();
+    return SplitLineRuns(begin, begin + bytes.size(), [](const char* start, qsizetype size) {
+        return DecodeCp1252(start, size);
+    });
 }
 
 void WriteTextFile(const QString& path, const QString& text)
