@@ -24,37 +24,22 @@ const char* const kKeywords[] = {
 
 } // namespace
 
-const std::array<int, 256>& TSynCppSyn::Hashes()
+int TSynCppSyn::CharHash(char16_t c)
 {
-    // Upper and lower case hash apart: A to Z count 1 to 26, a to z 2 to 27.
-    static const std::array<int, 256> hashes = MakeHashTable([](char16_t c) {
-        return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : c >= 'a' && c <= 'z' ? c - 95 : 0;
-    });
-    return hashes;
+    // A to Z count 1 to 26, a to z 2 to 27.
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : c >= 'a' && c <= 'z' ? c - 95 : 0;
 }
 
-int TSynCppSyn::HashOf(QStringView word)
+void TSynCppSyn::AddKeywords(KeywordBuckets& buckets)
 {
-    return HashOfWord(word, Hashes(), false);
-}
-
-const KeywordBuckets& TSynCppSyn::Keywords()
-{
-    static const KeywordBuckets buckets = [] {
-        KeywordBuckets b(BucketCount);
-        for (const char* word : kKeywords) {
-            const QString text = QString::fromLatin1(word);
-            const bool isAsm = text == QLatin1String("asm") || text == QLatin1String("_asm")
-                || text == QLatin1String("__asm");
-            b.Add(word, HashOf(text), isAsm ? AsmKeyword : PlainKeyword);
-        }
-        return b;
-    }();
-    return buckets;
+    for (const char* word : kKeywords) {
+        const QByteArray w(word);
+        buckets.Add(word, w == "asm" || w == "_asm" || w == "__asm" ? AsmKeyword : PlainKeyword);
+    }
 }
 
 TSynCppSyn::TSynCppSyn(QObject* owner)
-    : Highlighter(EndOfLine, Assembler, owner)
+    : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), 0, {Assembler});
@@ -76,9 +61,6 @@ TSynCppSyn::TSynCppSyn(QObject* owner)
     m_http = AddAttribute(QStringLiteral("Web link"), link, {WebLink}, 9);
     m_img = AddAttribute(QStringLiteral("Image link"), link, {ImageLink}, 11);
     m_ac = AddAttribute(QStringLiteral("Active comment"), link, {ActiveComment}, 12);
-    Keywords();
-    Dispatch();
-    m_range = RangeNormal;
 }
 
 bool TSynCppSyn::ShownAsAssembler() const
@@ -86,50 +68,24 @@ bool TSynCppSyn::ShownAsAssembler() const
     return InAssemblerCode({RangeAsm, RangeAsmBlock}, {Comment, EndOfLine, Space, WebLink, ImageLink, ActiveComment});
 }
 
-const std::array<TSynCppSyn::Proc, 256>& TSynCppSyn::Dispatch()
+TSynCppSyn::Proc TSynCppSyn::OtherCharProc(int c)
 {
-    static const std::array<Proc, 256> table = [] {
-        std::array<Proc, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            Proc p = &TSynCppSyn::IllegalProc; // "$", backslash, backquote, 127 to 255
-            if (c == 0)
-                p = &TSynCppSyn::NullProc;
-            else if (c == '\n' || c == '\r')
-                p = &TSynCppSyn::LineBreakProc;
-            else if (c <= 32)
-                p = &TSynCppSyn::SpaceProc;
-            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
-                p = &TSynCppSyn::IdentProc;
-            else if (c >= '0' && c <= '9')
-                p = &TSynCppSyn::NumberProc;
-            else {
-                switch (c) {
-                case '"': p = &TSynCppSyn::StringProc; break;
-                case '\'': p = &TSynCppSyn::CharProc; break;
-                case '#': p = &TSynCppSyn::DirectiveProc; break;
-                case '/': p = &TSynCppSyn::SlashProc; break;
-                case '.': p = &TSynCppSyn::PeriodProc; break;
-                case '{': p = &TSynCppSyn::BraceOpenProc; break;
-                case '}': p = &TSynCppSyn::BraceCloseProc; break;
-                case ';': p = &TSynCppSyn::SemicolonProc; break;
-                case '!': case '%': case '&': case '(': case ')': case '*': case '+': case ',':
-                case '-': case ':': case '<': case '=': case '>': case '?': case '[': case ']':
-                case '^': case '|': case '~':
-                    p = &TSynCppSyn::SymbolProc;
-                    break;
-                default: break; // at sign, dollar, backslash, backquote, 127 and up
-                }
-            }
-            t[c] = p;
-        }
-        return t;
-    }();
-    return table;
-}
-
-void TSynCppSyn::Dispatched()
-{
-    (this->*Dispatch()[ByteOf(At(m_run))])();
+    switch (c) {
+    case '"': return &TSynCppSyn::StringProc;
+    case '\'': return &TSynCppSyn::CharProc;
+    case '#': return &TSynCppSyn::DirectiveProc;
+    case '/': return &TSynCppSyn::SlashProc;
+    case '.': return &TSynCppSyn::PeriodProc;
+    case '{': return &TSynCppSyn::BraceOpenProc;
+    case '}': return &TSynCppSyn::BraceCloseProc;
+    case ';': return &TSynCppSyn::SemicolonProc;
+    case '!': case '%': case '&': case '(': case ')': case '*': case '+': case ',':
+    case '-': case ':': case '<': case '=': case '>': case '?': case '[': case ']':
+    case '^': case '|': case '~':
+        return &TSynCppSyn::SymbolProc;
+    default:
+        return &TSynCppSyn::IllegalProc; // at sign, dollar, backslash, backquote, 127 and up
+    }
 }
 
 void TSynCppSyn::BeforeFirstToken()
@@ -187,11 +143,6 @@ void TSynCppSyn::ContinueLine(int kind, void (TSynCppSyn::*body)())
     (this->*body)();
 }
 
-void TSynCppSyn::NullProc()
-{
-    m_tokenKind = EndOfLine;
-}
-
 void TSynCppSyn::LineBreakProc()
 {
     m_tokenKind = Space;
@@ -200,19 +151,14 @@ void TSynCppSyn::LineBreakProc()
         m_range = RangeNormal;
 }
 
-void TSynCppSyn::SpaceProc()
-{
-    SpaceRun(Space);
-}
-
 void TSynCppSyn::IdentProc()
 {
     const int start = m_run;
     int length = 0;
-    const int hash = HashAt(start, Hashes(), false, &length);
+    const int hash = WordHashAt(start, &length);
     m_tokenKind = Identifier;
     if (hash < BucketCount) {
-        for (const auto& keyword : Keywords().Bucket(hash)) {
+        for (const auto& keyword : KeywordBucket(hash)) {
             if (!KeywordMatches(keyword.word, start, length, false))
                 continue;
             m_tokenKind = Keyword;
@@ -393,13 +339,10 @@ void TSynCppSyn::StringBody()
         const char16_t c = At(m_run);
         if (c == 0)
             return;
+        if (FinalBackslash(RangeString))
+            return;
         if (c == '\\') {
             const char16_t next = At(m_run + 1);
-            if (next == 0) {
-                ++m_run;
-                m_range = RangeString;
-                return;
-            }
             m_run += next == '"' || next == '\\' ? 2 : 1;
             continue;
         }
@@ -456,11 +399,8 @@ void TSynCppSyn::DirectiveBody()
             m_range = RangeDirectiveComment;
             return;
         }
-        if (c == '\\' && At(m_run + 1) == 0) {
-            ++m_run;
-            m_range = RangeDirective;
+        if (FinalBackslash(RangeDirective))
             return;
-        }
         ++m_run;
     }
 }
@@ -473,17 +413,9 @@ void TSynCppSyn::SlashProc()
         const int back = m_range;
         m_range = back == RangeAsm ? RangeAsmComment : back == RangeAsmBlock ? RangeAsmBlockComment : RangeComment;
         m_run += 2;
-        for (;;) {
-            const char16_t c = At(m_run);
-            if (c == 0)
-                return;
-            if (c == '*' && At(m_run + 1) == '/') {
-                m_run += 2;
-                m_range = back;
-                return;
-            }
-            ++m_run;
-        }
+        if (BlockCommentToEnd(false))
+            m_range = back;
+        return;
     }
     if (next == '/') {
         m_tokenKind = Comment;
@@ -512,11 +444,8 @@ void TSynCppSyn::LineCommentBody(bool linksAndContinuation)
                 m_range = RangeCommentLink;
                 return;
             }
-            if (c == '\\' && At(m_run + 1) == 0) {
-                ++m_run;
-                m_range = RangeLineComment;
+            if (FinalBackslash(RangeLineComment))
                 return;
-            }
         }
         ++m_run;
     }
@@ -527,37 +456,43 @@ void TSynCppSyn::BlockCommentContinue()
     if (At(m_run) == 0)
         return NullProc();
     m_tokenKind = Comment;
+    if (!BlockCommentToEnd(true))
+        return;
+    switch (m_range) {
+    case RangeAsmComment: m_range = RangeAsm; break;
+    case RangeAsmBlockComment: m_range = RangeAsmBlock; break;
+    case RangeDirectiveComment: m_range = At(m_run) != 0 ? RangeDirective : RangeNormal; break;
+    default: m_range = RangeNormal; break;
+    }
+}
+
+// Scans a block comment up to and past its "*/"; false when the line or, with `stopAtLinks`, a
+// link comes first. A link may start at any character after the first, except right after an
+// asterisk.
+bool TSynCppSyn::BlockCommentToEnd(bool stopAtLinks)
+{
     for (;;) {
         const char16_t c = At(m_run);
         if (c == 0)
-            return;
+            return false;
         if (c == '*' && At(m_run + 1) == '/') {
             m_run += 2;
-            switch (m_range) {
-            case RangeAsmComment: m_range = RangeAsm; break;
-            case RangeAsmBlockComment: m_range = RangeAsmBlock; break;
-            case RangeDirectiveComment: m_range = At(m_run) != 0 ? RangeDirective : RangeNormal; break;
-            default: m_range = RangeNormal; break;
-            }
-            return;
+            return true;
         }
         ++m_run;
-        // A link may start at any later character, except right after an asterisk.
-        if (c != '*' && LinkAt(m_run) != LinkType::None)
-            return;
+        if (stopAtLinks && c != '*' && LinkAt(m_run) != LinkType::None)
+            return false;
     }
 }
 
 void TSynCppSyn::IllegalProc()
 {
-    m_tokenKind = Illegal;
-    ++m_run;
+    OneCharToken(Illegal);
 }
 
 void TSynCppSyn::BraceOpenProc()
 {
-    m_tokenKind = Symbol;
-    ++m_run;
+    OneCharToken(Symbol);
     if (m_range == RangeAsm) {
         m_range = RangeAsmBlock;
         m_asmStart = true;
@@ -566,16 +501,14 @@ void TSynCppSyn::BraceOpenProc()
 
 void TSynCppSyn::BraceCloseProc()
 {
-    m_tokenKind = Symbol;
-    ++m_run;
+    OneCharToken(Symbol);
     if (m_range == RangeAsmBlock)
         m_range = RangeNormal;
 }
 
 void TSynCppSyn::SemicolonProc()
 {
-    m_tokenKind = Symbol;
-    ++m_run;
+    OneCharToken(Symbol);
     if (m_range == RangeAsm)
         m_range = RangeNormal;
 }

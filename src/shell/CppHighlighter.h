@@ -5,7 +5,7 @@
 
 namespace pw {
 
-class TSynCppSyn : public Highlighter {
+class TSynCppSyn : public LanguageHighlighter<TSynCppSyn> {
     Q_OBJECT
 public:
     enum Kind {
@@ -47,32 +47,15 @@ public:
 
     explicit TSynCppSyn(QObject* owner = nullptr);
 
-    HighlighterAttribute* AsmAttri() const { return m_asm; }
-    HighlighterAttribute* CommentAttri() const { return m_comment; }
     HighlighterAttribute* DirecAttri() const { return m_directive; }
-    HighlighterAttribute* IdentifierAttri() const { return m_identifier; }
     HighlighterAttribute* InvalidAttri() const { return m_invalid; }
-    HighlighterAttribute* KeyAttri() const { return m_key; }
-    HighlighterAttribute* NumberAttri() const { return m_number; }
-    HighlighterAttribute* FloatAttri() const { return m_float; }
-    HighlighterAttribute* HexAttri() const { return m_hex; }
     HighlighterAttribute* OctalAttri() const { return m_octal; }
-    HighlighterAttribute* BinaryAttri() const { return m_binary; }
-    HighlighterAttribute* SpaceAttri() const { return m_space; }
-    HighlighterAttribute* StringAttri() const { return m_string; }
     HighlighterAttribute* CharAttri() const { return m_char; }
-    HighlighterAttribute* SymbolAttri() const { return m_symbol; }
-    HighlighterAttribute* HttpAttri() const { return m_http; }
     HighlighterAttribute* ImgAttri() const { return m_img; }
     HighlighterAttribute* ACAttri() const { return m_ac; }
 
     QString SchemeFileName() const override { return QStringLiteral("Whidbey_c.col"); }
     int TokenKind() const override { return ShownAsAssembler() ? Assembler : m_tokenKind; }
-    void ResetRange() override { m_range = RangeNormal; }
-
-    // The keyword hash of a word (all word characters summed); exposed for the keyword table.
-    static int HashOf(QStringView word);
-    static const KeywordBuckets& Keywords();
 
 protected:
     void ScanToken() override;
@@ -80,14 +63,14 @@ protected:
     bool ShownAsAssembler() const override;
 
 private:
-    using Proc = void (TSynCppSyn::*)();
-    static const std::array<int, 256>& Hashes();
-    static const std::array<Proc, 256>& Dispatch();
-    void Dispatched();
+    friend class LanguageHighlighter<TSynCppSyn>;
+    // Keyword hashes: all word characters summed, upper and lower case apart.
+    static constexpr bool HashLettersOnly = false;
+    static int CharHash(char16_t c);
+    static void AddKeywords(KeywordBuckets& buckets);
+    static Proc OtherCharProc(int c);
 
-    void NullProc();
     void LineBreakProc();
-    void SpaceProc();
     void IdentProc();
     void NumberProc();
     void StringProc();
@@ -102,6 +85,17 @@ private:
     void SymbolProc();
 
     void ContinueLine(int kind, void (TSynCppSyn::*body)());
+    // A backslash that ends the line carries the string, directive or comment on to the next
+    // line, in `range`. (Inline: it is tested at every character of those constructs.)
+    bool FinalBackslash(int range)
+    {
+        if (At(m_run) != '\\' || At(m_run + 1) != 0)
+            return false;
+        ++m_run;
+        m_range = range;
+        return true;
+    }
+    bool BlockCommentToEnd(bool stopAtLinks);
     void BlockCommentContinue();
     void LineCommentBody(bool linksAndContinuation);
     void LineCommentWithLinks();
@@ -109,22 +103,9 @@ private:
     void DirectiveBody();
     void ScanNumber(int first);
 
-    HighlighterAttribute* m_asm;
-    HighlighterAttribute* m_comment;
-    HighlighterAttribute* m_directive;
-    HighlighterAttribute* m_identifier;
     HighlighterAttribute* m_invalid;
-    HighlighterAttribute* m_key;
-    HighlighterAttribute* m_number;
-    HighlighterAttribute* m_float;
-    HighlighterAttribute* m_hex;
     HighlighterAttribute* m_octal;
-    HighlighterAttribute* m_binary;
-    HighlighterAttribute* m_space;
-    HighlighterAttribute* m_string;
     HighlighterAttribute* m_char;
-    HighlighterAttribute* m_symbol;
-    HighlighterAttribute* m_http;
     HighlighterAttribute* m_img;
     HighlighterAttribute* m_ac;
 };

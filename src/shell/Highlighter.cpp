@@ -39,8 +39,9 @@ void HighlighterAttribute::SetStyle(int style)
 
 // --- KeywordBuckets
 
-void KeywordBuckets::Add(const char* word, int hash, int tag)
+void KeywordBuckets::Add(const char* word, int tag)
 {
+    const int hash = m_hashOf(QString::fromLatin1(word));
     m_buckets.at(hash).push_back({QByteArray(word), tag}); // a word outside the table is a fault of the table
 }
 

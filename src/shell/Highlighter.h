@@ -74,15 +74,17 @@ public:
         QByteArray word; // as listed; case-insensitive languages compare in upper case
         int tag;         // the language's meaning of the word (plain keyword, asm, end, ...)
     };
-    explicit KeywordBuckets(int bucketCount) : m_buckets(bucketCount) {}
+    using HashFunction = int (*)(QStringView word);
+    KeywordBuckets(int bucketCount, HashFunction hashOf) : m_buckets(bucketCount), m_hashOf(hashOf) {}
     int BucketCount() const { return int(m_buckets.size()); }
     // Adds a word to the bucket of its hash.
-    void Add(const char* word, int hash, int tag);
+    void Add(const char* word, int tag);
     const std::vector<Keyword>& Bucket(int hash) const { return m_buckets[hash]; }
     int Count() const;
 
 private:
     std::vector<std::vector<Keyword>> m_buckets;
+    HashFunction m_hashOf;
 };
 
 class Highlighter : public QObject {
@@ -200,6 +202,11 @@ protected:
     // Shared one-token routines.
     void SpaceRun(int spaceKind);    // characters 1..32 except LF and CR
     void LineBreak(int spaceKind);   // CR (with a following LF) or LF, one space token
+    void OneCharToken(int kind)      // the character at the scan position alone
+    {
+        m_tokenKind = kind;
+        ++m_run;
+    }
 
     const char16_t* m_text = u"";
     int m_length = 0;
@@ -221,6 +228,132 @@ private:
     std::array<HighlighterAttribute*, 13> m_defaultAttributes{}; // by default-attribute index
     int m_batch = 0; // > 0 while a scheme is applied: one notification at the end
     bool m_changedInBatch = false;
+};
+
+// What the three languages build alike from their own rules: the table of scanning routines by
+// character, the keyword hash table and buckets, the attributes every language has and the
+// routines every language scans the same way. `Language` derives from
+// LanguageHighlighter<Language>, befriends it and supplies
+// - the kinds EndOfLine, Assembler, Space and Symbol (and Unrecognised and Binary where it uses
+//   UnknownProc and BinaryProc), and the range RangeNormal;
+// - BucketCount, CharHash(c) (one character's keyword hash value), HashLettersOnly (only the
+//   leading letters of a word count) and AddKeywords(buckets);
+// - IdentProc and NumberProc, and OtherCharProc(c): the routine for a character that is no NUL,
+//   blank, line break, ASCII letter, underscore or digit. Its own NullProc, LineBreakProc,
+//   SpaceProc or SymbolProc take the place of the shared ones.
+template <class Language>
+class LanguageHighlighter : public Highlighter {
+public:
+    HighlighterAttribute* AsmAttri() const { return m_asm; }
+    HighlighterAttribute* CommentAttri() const { return m_comment; }
+    HighlighterAttribute* IdentifierAttri() const { return m_identifier; }
+    HighlighterAttribute* KeyAttri() const { return m_key; }
+    HighlighterAttribute* NumberAttri() const { return m_number; }
+    HighlighterAttribute* FloatAttri() const { return m_float; }
+    HighlighterAttribute* HexAttri() const { return m_hex; }
+    HighlighterAttribute* BinaryAttri() const { return m_binary; }
+    HighlighterAttribute* SpaceAttri() const { return m_space; }
+    HighlighterAttribute* StringAttri() const { return m_string; }
+    HighlighterAttribute* SymbolAttri() const { return m_symbol; }
+    HighlighterAttribute* HttpAttri() const { return m_http; }
+
+    void ResetRange() override { m_range = Language::RangeNormal; }
+
+    // The keyword hash of a word; exposed for the keyword table.
+    static int HashOf(QStringView word) { return HashOfWord(word, Hashes(), Language::HashLettersOnly); }
+    static const KeywordBuckets& Keywords()
+    {
+        static const KeywordBuckets buckets = [] {
+            KeywordBuckets b(Language::BucketCount, &HashOf);
+            Language::AddKeywords(b);
+            return b;
+        }();
+        return buckets;
+    }
+
+protected:
+    using Proc = void (Language::*)();
+
+    explicit LanguageHighlighter(QObject* owner)
+        : Highlighter(Language::EndOfLine, Language::Assembler, owner),
+          m_dispatch(&Dispatch()), m_hashes(&Hashes()), m_keywords(&Keywords())
+    {
+        m_range = Language::RangeNormal;
+    }
+
+    static const std::array<int, 256>& Hashes()
+    {
+        static const std::array<int, 256> hashes = MakeHashTable(&Language::CharHash);
+        return hashes;
+    }
+
+    static const std::array<Proc, 256>& Dispatch()
+    {
+        static const std::array<Proc, 256> table = [] {
+            std::array<Proc, 256> t{};
+            for (int c = 0; c < 256; ++c) {
+                if (c == 0)
+                    t[c] = &Language::NullProc;
+                else if (c == '\n' || c == '\r')
+                    t[c] = &Language::LineBreakProc;
+                else if (c <= 32)
+                    t[c] = &Language::SpaceProc;
+                else if (IsLetter(char16_t(c)) || c == '_')
+                    t[c] = &Language::IdentProc;
+                else if (IsDigit(char16_t(c)))
+                    t[c] = &Language::NumberProc;
+                else
+                    t[c] = Language::OtherCharProc(c);
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    // The keyword hash of the word at `start`; *length gets the number of characters hashed.
+    int WordHashAt(int start, int* length) const
+    {
+        return HashAt(start, *m_hashes, Language::HashLettersOnly, length);
+    }
+    // The keywords of one hash value.
+    const std::vector<KeywordBuckets::Keyword>& KeywordBucket(int hash) const { return m_keywords->Bucket(hash); }
+
+    // Scans one token with the routine of the character at the scan position.
+    void Dispatched() { (static_cast<Language*>(this)->*(*m_dispatch)[ByteOf(At(m_run))])(); }
+
+    void NullProc() { m_tokenKind = Language::EndOfLine; }
+    void LineBreakProc() { LineBreak(Language::Space); }
+    void SpaceProc() { SpaceRun(Language::Space); }
+    void SymbolProc() { OneCharToken(Language::Symbol); }
+    void UnknownProc() { OneCharToken(Language::Unrecognised); }
+    // "%0101": the percent sign and the binary digits after it.
+    void BinaryProc()
+    {
+        m_tokenKind = Language::Binary;
+        ++m_run;
+        while (At(m_run) == '0' || At(m_run) == '1')
+            ++m_run;
+    }
+
+    HighlighterAttribute* m_asm = nullptr;
+    HighlighterAttribute* m_comment = nullptr;
+    HighlighterAttribute* m_directive = nullptr;
+    HighlighterAttribute* m_identifier = nullptr;
+    HighlighterAttribute* m_key = nullptr;
+    HighlighterAttribute* m_number = nullptr;
+    HighlighterAttribute* m_float = nullptr;
+    HighlighterAttribute* m_hex = nullptr;
+    HighlighterAttribute* m_binary = nullptr;
+    HighlighterAttribute* m_space = nullptr;
+    HighlighterAttribute* m_string = nullptr;
+    HighlighterAttribute* m_symbol = nullptr;
+    HighlighterAttribute* m_http = nullptr;
+
+private:
+    // The shared tables, looked up once: the scanners use them at every token.
+    const std::array<Proc, 256>* m_dispatch;
+    const std::array<int, 256>* m_hashes;
+    const KeywordBuckets* m_keywords;
 };
 
 } // namespace pw

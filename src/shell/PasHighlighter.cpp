@@ -38,51 +38,35 @@ const char* const kPropertyWords[] = {
 
 } // namespace
 
-const std::array<int, 256>& TSynPasSyn::Hashes()
+int TSynPasSyn::CharHash(char16_t c)
 {
     // A to Z and a to z alike count 1 to 26.
-    static const std::array<int, 256> hashes = MakeHashTable([](char16_t c) {
-        return IsLetter(c) ? Upper(c) - 'A' + 1 : 0;
-    });
-    return hashes;
+    return IsLetter(c) ? Upper(c) - 'A' + 1 : 0;
 }
 
-int TSynPasSyn::HashOf(QStringView word)
+void TSynPasSyn::AddKeywords(KeywordBuckets& buckets)
 {
-    return HashOfWord(word, Hashes(), true);
-}
-
-const KeywordBuckets& TSynPasSyn::Keywords()
-{
-    static const KeywordBuckets buckets = [] {
-        KeywordBuckets b(BucketCount);
-        const auto add = [&b](const char* word, int tag) {
-            b.Add(word, HashOf(QString::fromLatin1(word)), tag);
-        };
-        for (const char* word : kKeywords) {
-            const QByteArray w(word);
-            int tag = PlainKeyword;
-            if (w == "Asm")
-                tag = AsmKeyword;
-            else if (w == "End")
-                tag = EndKeyword;
-            else if (w == "Exports")
-                tag = ExportsKeyword;
-            else if (w == "Property")
-                tag = PropertyKeyword;
-            add(word, tag);
-        }
-        for (const char* word : kPropertyWords)
-            add(word, PropertyWord);
-        add("Index", ClauseWord);
-        add("name", ExportsWord);
-        return b;
-    }();
-    return buckets;
+    for (const char* word : kKeywords) {
+        const QByteArray w(word);
+        int tag = PlainKeyword;
+        if (w == "Asm")
+            tag = AsmKeyword;
+        else if (w == "End")
+            tag = EndKeyword;
+        else if (w == "Exports")
+            tag = ExportsKeyword;
+        else if (w == "Property")
+            tag = PropertyKeyword;
+        buckets.Add(word, tag);
+    }
+    for (const char* word : kPropertyWords)
+        buckets.Add(word, PropertyWord);
+    buckets.Add("Index", ClauseWord);
+    buckets.Add("name", ExportsWord);
 }
 
 TSynPasSyn::TSynPasSyn(QObject* owner)
-    : Highlighter(EndOfLine, Assembler, owner)
+    : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), 0, {Assembler});
@@ -102,9 +86,6 @@ TSynPasSyn::TSynPasSyn(QObject* owner)
     m_http = AddAttribute(QStringLiteral("Web link"), link, {WebLink}, 9);
     m_img = AddAttribute(QStringLiteral("Image link"), link, {ImageLink}, 11);
     m_ac = AddAttribute(QStringLiteral("Active comment"), link, {ActiveComment}, 12);
-    Keywords();
-    Dispatch();
-    m_range = RangeNormal;
 }
 
 void ApplyGeneratedCodeFormColors(TSynPasSyn& highlighter)
@@ -124,50 +105,24 @@ bool TSynPasSyn::ShownAsAssembler() const
     return InAssemblerCode({RangeAsm}, {Comment, EndOfLine, Space, Directive});
 }
 
-const std::array<TSynPasSyn::Proc, 256>& TSynPasSyn::Dispatch()
+TSynPasSyn::Proc TSynPasSyn::OtherCharProc(int c)
 {
-    static const std::array<Proc, 256> table = [] {
-        std::array<Proc, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            Proc p = &TSynPasSyn::UnknownProc; // vertical bar, 127 to 255
-            if (c == 0)
-                p = &TSynPasSyn::NullProc;
-            else if (c == '\n' || c == '\r')
-                p = &TSynPasSyn::LineBreakProc;
-            else if (c <= 32)
-                p = &TSynPasSyn::SpaceProc;
-            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
-                p = &TSynPasSyn::IdentProc;
-            else if (c >= '0' && c <= '9')
-                p = &TSynPasSyn::NumberProc;
-            else if (c < 127) {
-                switch (c) {
-                case '$': p = &TSynPasSyn::HexProc; break;
-                case '%': p = &TSynPasSyn::BinaryProc; break;
-                case '#': p = &TSynPasSyn::CharCodeProc; break;
-                case '\'': p = &TSynPasSyn::StringProc; break;
-                case '(': p = &TSynPasSyn::RoundOpenProc; break;
-                case '{': p = &TSynPasSyn::BraceOpenProc; break;
-                case '/': p = &TSynPasSyn::SlashProc; break;
-                case ';': p = &TSynPasSyn::SemicolonProc; break;
-                case ':': case '>': p = &TSynPasSyn::ColonOrGreaterProc; break;
-                case '<': p = &TSynPasSyn::LowerProc; break;
-                case '@': p = &TSynPasSyn::AtSignProc; break;
-                case '.': p = &TSynPasSyn::PointProc; break;
-                case '|': p = &TSynPasSyn::UnknownProc; break;
-                default: p = &TSynPasSyn::SymbolProc; break;
-                }
-            }
-            t[c] = p;
-        }
-        return t;
-    }();
-    return table;
-}
-
-void TSynPasSyn::Dispatched()
-{
-    (this->*Dispatch()[ByteOf(At(m_run))])();
+    switch (c) {
+    case '$': return &TSynPasSyn::HexProc;
+    case '%': return &TSynPasSyn::BinaryProc;
+    case '#': return &TSynPasSyn::CharCodeProc;
+    case '\'': return &TSynPasSyn::StringProc;
+    case '(': return &TSynPasSyn::RoundOpenProc;
+    case '{': return &TSynPasSyn::BraceOpenProc;
+    case '/': return &TSynPasSyn::SlashProc;
+    case ';': return &TSynPasSyn::SemicolonProc;
+    case ':': case '>': return &TSynPasSyn::ColonOrGreaterProc;
+    case '<': return &TSynPasSyn::LowerProc;
+    case '@': return &TSynPasSyn::AtSignProc;
+    case '.': return &TSynPasSyn::PointProc;
+    case '|': return &TSynPasSyn::UnknownProc;
+    default: return c < 127 ? &TSynPasSyn::SymbolProc : &TSynPasSyn::UnknownProc; // 127 to 255 unknown
+    }
 }
 
 void TSynPasSyn::ScanToken()
@@ -200,26 +155,11 @@ void TSynPasSyn::ScanToken()
     }
 }
 
-void TSynPasSyn::NullProc()
-{
-    m_tokenKind = EndOfLine;
-}
-
-void TSynPasSyn::LineBreakProc()
-{
-    LineBreak(Space);
-}
-
-void TSynPasSyn::SpaceProc()
-{
-    SpaceRun(Space);
-}
-
 void TSynPasSyn::IdentProc()
 {
     const int start = m_run;
     int length = 0;
-    const int hash = HashAt(start, Hashes(), true, &length);
+    const int hash = WordHashAt(start, &length);
     // A letter run followed by a digit or an underscore is compared one character longer, so
     // "Begin1" never equals "Begin".
     const char16_t stop = At(start + length);
@@ -228,7 +168,7 @@ void TSynPasSyn::IdentProc()
 
     m_tokenKind = Identifier;
     if (hash < BucketCount) {
-        for (const auto& keyword : Keywords().Bucket(hash)) {
+        for (const auto& keyword : KeywordBucket(hash)) {
             const int tag = keyword.tag;
             if ((tag == PropertyWord && m_range != RangeProperty)
                 || (tag == ExportsWord && m_range != RangeExports)
@@ -304,14 +244,6 @@ void TSynPasSyn::HexProc()
     m_tokenKind = Hexadecimal;
     ++m_run;
     while (IsHexDigit(At(m_run)))
-        ++m_run;
-}
-
-void TSynPasSyn::BinaryProc()
-{
-    m_tokenKind = Binary;
-    ++m_run;
-    while (At(m_run) == '0' || At(m_run) == '1')
         ++m_run;
 }
 
@@ -419,8 +351,7 @@ void TSynPasSyn::SlashProc()
 
 void TSynPasSyn::SemicolonProc()
 {
-    m_tokenKind = Symbol;
-    ++m_run;
+    OneCharToken(Symbol);
     if (m_range == RangeProperty || m_range == RangeExports)
         m_range = RangeNormal;
 }
@@ -447,18 +378,6 @@ void TSynPasSyn::PointProc()
 {
     m_tokenKind = Symbol;
     m_run += At(m_run + 1) == ')' || At(m_run + 1) == '.' ? 2 : 1;
-}
-
-void TSynPasSyn::UnknownProc()
-{
-    m_tokenKind = Unrecognised;
-    ++m_run;
-}
-
-void TSynPasSyn::SymbolProc()
-{
-    m_tokenKind = Symbol;
-    ++m_run;
 }
 
 } // namespace pw

@@ -6,7 +6,7 @@
 
 namespace pw {
 
-class TSynPasSyn : public Highlighter {
+class TSynPasSyn : public LanguageHighlighter<TSynPasSyn> {
     Q_OBJECT
 public:
     enum Kind {
@@ -47,49 +47,30 @@ public:
 
     explicit TSynPasSyn(QObject* owner = nullptr);
 
-    HighlighterAttribute* AsmAttri() const { return m_asm; }
-    HighlighterAttribute* CommentAttri() const { return m_comment; }
     HighlighterAttribute* DirectiveAttri() const { return m_directive; }
-    HighlighterAttribute* IdentifierAttri() const { return m_identifier; }
-    HighlighterAttribute* KeyAttri() const { return m_key; }
-    HighlighterAttribute* NumberAttri() const { return m_number; }
-    HighlighterAttribute* FloatAttri() const { return m_float; }
-    HighlighterAttribute* HexAttri() const { return m_hex; }
-    HighlighterAttribute* BinaryAttri() const { return m_binary; }
-    HighlighterAttribute* SpaceAttri() const { return m_space; }
-    HighlighterAttribute* StringAttri() const { return m_string; }
     HighlighterAttribute* CharAttri() const { return m_char; }
-    HighlighterAttribute* SymbolAttri() const { return m_symbol; }
     HighlighterAttribute* LabelAttri() const { return m_label; }
-    HighlighterAttribute* HttpAttri() const { return m_http; }
     HighlighterAttribute* ImgAttri() const { return m_img; }
     HighlighterAttribute* ACAttri() const { return m_ac; }
 
     QString SchemeFileName() const override { return QStringLiteral("Whidbey_pascal.col"); }
     int TokenKind() const override { return ShownAsAssembler() ? Assembler : m_tokenKind; }
-    void ResetRange() override { m_range = RangeNormal; }
-
-    // The hash of a word: its leading letters summed, case ignored.
-    static int HashOf(QStringView word);
-    static const KeywordBuckets& Keywords();
 
 protected:
     void ScanToken() override;
     bool ShownAsAssembler() const override;
 
 private:
-    using Proc = void (TSynPasSyn::*)();
-    static const std::array<int, 256>& Hashes();
-    static const std::array<Proc, 256>& Dispatch();
-    void Dispatched();
+    friend class LanguageHighlighter<TSynPasSyn>;
+    // Keyword hashes: a word's leading letters summed, case ignored.
+    static constexpr bool HashLettersOnly = true;
+    static int CharHash(char16_t c);
+    static void AddKeywords(KeywordBuckets& buckets);
+    static Proc OtherCharProc(int c);
 
-    void NullProc();
-    void LineBreakProc();
-    void SpaceProc();
     void IdentProc();
     void NumberProc();
     void HexProc();
-    void BinaryProc();
     void CharCodeProc();
     void StringProc();
     void RoundOpenProc();
@@ -100,29 +81,14 @@ private:
     void LowerProc();
     void AtSignProc();
     void PointProc();
-    void UnknownProc();
-    void SymbolProc();
 
     void ParenCommentBody();
     void BraceBody();
 
     int m_savedRange = RangeNormal; // the range a "//" comment returns to at the end of its line
 
-    HighlighterAttribute* m_asm;
-    HighlighterAttribute* m_comment;
-    HighlighterAttribute* m_directive;
-    HighlighterAttribute* m_identifier;
-    HighlighterAttribute* m_key;
-    HighlighterAttribute* m_number;
-    HighlighterAttribute* m_float;
-    HighlighterAttribute* m_hex;
-    HighlighterAttribute* m_binary;
-    HighlighterAttribute* m_space;
-    HighlighterAttribute* m_string;
     HighlighterAttribute* m_char;
-    HighlighterAttribute* m_symbol;
     HighlighterAttribute* m_label;
-    HighlighterAttribute* m_http;
     HighlighterAttribute* m_img;
     HighlighterAttribute* m_ac;
 };

@@ -35,33 +35,19 @@ const char* const kKeywords[] = {
 
 } // namespace
 
-const std::array<int, 256>& TSynVBSyn::Hashes()
+int TSynVBSyn::CharHash(char16_t c)
 {
     // Letters alike in either case 1 to 26, the underscore 31, digits nothing.
-    static const std::array<int, 256> hashes = MakeHashTable([](char16_t c) {
-        return IsLetter(c) ? Upper(c) - 'A' + 1 : c == '_' ? 31 : 0;
-    });
-    return hashes;
+    return IsLetter(c) ? Upper(c) - 'A' + 1 : c == '_' ? 31 : 0;
 }
 
-int TSynVBSyn::HashOf(QStringView word)
+void TSynVBSyn::AddKeywords(KeywordBuckets& buckets)
 {
-    return HashOfWord(word, Hashes(), false);
-}
-
-const KeywordBuckets& TSynVBSyn::Keywords()
-{
-    static const KeywordBuckets buckets = [] {
-        KeywordBuckets b(BucketCount);
-        for (const char* word : kKeywords) {
-            const QByteArray w(word);
-            const int tag = w == "asm" ? AsmKeyword : w == "end" ? EndKeyword : PlainKeyword;
-            b.Add(word, HashOf(QString::fromLatin1(word)), tag);
-        }
-        b.Add("rem", HashOf(u"rem"), RemWord);
-        return b;
-    }();
-    return buckets;
+    for (const char* word : kKeywords) {
+        const QByteArray w(word);
+        buckets.Add(word, w == "asm" ? AsmKeyword : w == "end" ? EndKeyword : PlainKeyword);
+    }
+    buckets.Add("rem", RemWord);
 }
 
 int TSynVBSyn::KeywordCount()
@@ -70,7 +56,7 @@ int TSynVBSyn::KeywordCount()
 }
 
 TSynVBSyn::TSynVBSyn(QObject* owner)
-    : Highlighter(EndOfLine, Assembler, owner)
+    : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), StyleBold, {Assembler}, 10);
@@ -89,9 +75,6 @@ TSynVBSyn::TSynVBSyn(QObject* owner)
     m_http = AddAttribute(QStringLiteral("Web link"), link, {WebLink}, 9);
     AddAttribute(QStringLiteral("Image link"), link, {ImageLink}, 11);
     AddAttribute(QStringLiteral("Active comment"), link, {ActiveComment}, 12);
-    Keywords();
-    Dispatch();
-    m_range = RangeNormal;
 }
 
 bool TSynVBSyn::ShownAsAssembler() const
@@ -100,48 +83,23 @@ bool TSynVBSyn::ShownAsAssembler() const
     return InAssemblerCode({RangeAsm}, {Comment, EndOfLine, Space, Directive});
 }
 
-const std::array<TSynVBSyn::Proc, 256>& TSynVBSyn::Dispatch()
+TSynVBSyn::Proc TSynVBSyn::OtherCharProc(int c)
 {
-    static const std::array<Proc, 256> table = [] {
-        std::array<Proc, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            Proc p = &TSynVBSyn::UnknownProc; // ! ? @ \ ` | ~ and 127 to 255
-            if (c == 0)
-                p = &TSynVBSyn::NullProc;
-            else if (c == '\n' || c == '\r')
-                p = &TSynVBSyn::LineBreakProc;
-            else if (c <= 32)
-                p = &TSynVBSyn::SpaceProc;
-            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
-                p = &TSynVBSyn::IdentProc;
-            else if ((c >= '0' && c <= '9') || c == '$')
-                p = &TSynVBSyn::NumberProc;
-            else {
-                switch (c) {
-                case '%': p = &TSynVBSyn::BinaryProc; break;
-                case '#': p = &TSynVBSyn::NumberSignProc; break;
-                case '"': p = &TSynVBSyn::StringProc; break;
-                case '\'': p = &TSynVBSyn::ApostropheProc; break;
-                case ';': p = &TSynVBSyn::SemicolonProc; break;
-                case '<': p = &TSynVBSyn::LowerProc; break;
-                case '>': p = &TSynVBSyn::GreaterProc; break;
-                case '&': case '(': case ')': case '*': case '+': case ',': case '-': case '.':
-                case '/': case ':': case '=': case '[': case ']': case '^': case '{': case '}':
-                    p = &TSynVBSyn::SymbolProc;
-                    break;
-                default: break;
-                }
-            }
-            t[c] = p;
-        }
-        return t;
-    }();
-    return table;
-}
-
-void TSynVBSyn::Dispatched()
-{
-    (this->*Dispatch()[ByteOf(At(m_run))])();
+    switch (c) {
+    case '$': return &TSynVBSyn::NumberProc;
+    case '%': return &TSynVBSyn::BinaryProc;
+    case '#': return &TSynVBSyn::NumberSignProc;
+    case '"': return &TSynVBSyn::StringProc;
+    case '\'': return &TSynVBSyn::ApostropheProc;
+    case ';': return &TSynVBSyn::SemicolonProc;
+    case '<': return &TSynVBSyn::LowerProc;
+    case '>': return &TSynVBSyn::GreaterProc;
+    case '&': case '(': case ')': case '*': case '+': case ',': case '-': case '.':
+    case '/': case ':': case '=': case '[': case ']': case '^': case '{': case '}':
+        return &TSynVBSyn::SymbolProc;
+    default:
+        return &TSynVBSyn::UnknownProc; // ! ? @ \ ` | ~ and 127 to 255
+    }
 }
 
 void TSynVBSyn::BeforeFirstToken()
@@ -169,21 +127,6 @@ void TSynVBSyn::ScanToken()
     Dispatched();
 }
 
-void TSynVBSyn::NullProc()
-{
-    m_tokenKind = EndOfLine;
-}
-
-void TSynVBSyn::LineBreakProc()
-{
-    LineBreak(Space);
-}
-
-void TSynVBSyn::SpaceProc()
-{
-    SpaceRun(Space);
-}
-
 bool TSynVBSyn::EndBefore(int wordStart) const
 {
     // "end asm": the three characters ending one before the word. A word too near the start of
@@ -198,10 +141,10 @@ void TSynVBSyn::IdentProc()
 {
     const int start = m_run;
     int length = 0;
-    const int hash = HashAt(start, Hashes(), false, &length);
+    const int hash = WordHashAt(start, &length);
     m_tokenKind = Identifier;
     if (hash < BucketCount) {
-        for (const auto& keyword : Keywords().Bucket(hash)) {
+        for (const auto& keyword : KeywordBucket(hash)) {
             if (!KeywordMatches(keyword.word, start, length, true))
                 continue;
             switch (keyword.tag) {
@@ -287,14 +230,6 @@ void TSynVBSyn::NumberProc()
     }
 }
 
-void TSynVBSyn::BinaryProc()
-{
-    m_tokenKind = Binary;
-    ++m_run;
-    while (At(m_run) == '0' || At(m_run) == '1')
-        ++m_run;
-}
-
 void TSynVBSyn::NumberSignProc()
 {
     if (m_range == RangeAsm)
@@ -359,18 +294,6 @@ void TSynVBSyn::GreaterProc()
         ++m_run;
     if (At(m_run) == '>')
         ++m_run;
-}
-
-void TSynVBSyn::SymbolProc()
-{
-    m_tokenKind = Symbol;
-    ++m_run;
-}
-
-void TSynVBSyn::UnknownProc()
-{
-    m_tokenKind = Unrecognised;
-    ++m_run;
 }
 
 } // namespace pw

@@ -6,7 +6,7 @@
 
 namespace pw {
 
-class TSynVBSyn : public Highlighter {
+class TSynVBSyn : public LanguageHighlighter<TSynVBSyn> {
     Q_OBJECT
 public:
     enum Kind {
@@ -37,29 +37,13 @@ public:
 
     explicit TSynVBSyn(QObject* owner = nullptr);
 
-    HighlighterAttribute* AsmAttri() const { return m_asm; }
-    HighlighterAttribute* CommentAttri() const { return m_comment; }
     HighlighterAttribute* DirectiveAttri() const { return m_directive; }
-    HighlighterAttribute* IdentifierAttri() const { return m_identifier; }
-    HighlighterAttribute* KeyAttri() const { return m_key; }
-    HighlighterAttribute* NumberAttri() const { return m_number; }
-    HighlighterAttribute* FloatAttri() const { return m_float; }
-    HighlighterAttribute* HexAttri() const { return m_hex; }
-    HighlighterAttribute* BinaryAttri() const { return m_binary; }
-    HighlighterAttribute* SpaceAttri() const { return m_space; }
-    HighlighterAttribute* StringAttri() const { return m_string; }
-    HighlighterAttribute* SymbolAttri() const { return m_symbol; }
     HighlighterAttribute* LabelAttri() const { return m_label; }
-    HighlighterAttribute* HttpAttri() const { return m_http; }
     // The image link and active comment attributes exist (and take scheme colours) but are
     // reached only by name or through DefaultAttribute(11) and (12).
 
     QString SchemeFileName() const override { return QStringLiteral("Whidbey_basic.col"); }
-    void ResetRange() override { m_range = RangeNormal; }
 
-    // The hash of a word: all word characters summed, case ignored.
-    static int HashOf(QStringView word);
-    static const KeywordBuckets& Keywords();
     static int KeywordCount(); // the words that are keywords ("rem" starts a comment instead)
 
 protected:
@@ -68,43 +52,26 @@ protected:
     bool ShownAsAssembler() const override;
 
 private:
-    using Proc = void (TSynVBSyn::*)();
-    static const std::array<int, 256>& Hashes();
-    static const std::array<Proc, 256>& Dispatch();
-    void Dispatched();
+    friend class LanguageHighlighter<TSynVBSyn>;
+    // Keyword hashes: all word characters summed, case ignored.
+    static constexpr bool HashLettersOnly = false;
+    static int CharHash(char16_t c);
+    static void AddKeywords(KeywordBuckets& buckets);
+    static Proc OtherCharProc(int c);
 
-    void NullProc();
-    void LineBreakProc();
-    void SpaceProc();
     void IdentProc();
     void NumberProc();
-    void BinaryProc();
     void NumberSignProc();
     void StringProc();
     void ApostropheProc();
     void SemicolonProc();
     void LowerProc();
     void GreaterProc();
-    void SymbolProc();
-    void UnknownProc();
 
     void CommentFrom(int linksFrom);
     bool EndBefore(int wordStart) const;
 
-    HighlighterAttribute* m_asm;
-    HighlighterAttribute* m_comment;
-    HighlighterAttribute* m_directive;
-    HighlighterAttribute* m_identifier;
-    HighlighterAttribute* m_key;
-    HighlighterAttribute* m_number;
-    HighlighterAttribute* m_float;
-    HighlighterAttribute* m_hex;
-    HighlighterAttribute* m_binary;
-    HighlighterAttribute* m_space;
-    HighlighterAttribute* m_string;
-    HighlighterAttribute* m_symbol;
     HighlighterAttribute* m_label;
-    HighlighterAttribute* m_http;
 };
 
 } // namespace pw
