@@ -50,7 +50,7 @@ case "$cmd" in
         build_tree
         status=0
         for b in "$build"/bench/bench_*; do
-            [ -x "$b" ] || continue
+            [ -f "$b" ] && [ -x "$b" ] || continue
             echo "== $(basename "$b")"
             "$b" "$@" || status=1
         done
