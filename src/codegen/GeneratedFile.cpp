@@ -7,17 +7,30 @@
 
 namespace pw {
 
+namespace {
+
+// Gathered bytes are written once they reach this size: a driver file runs to megabytes of short
+// lines, and a write call a line cost a fifth of a whole generation.
+constexpr qsizetype kFlushSize = 64 * 1024;
+
+} // namespace
+
 GeneratedFile::GeneratedFile(const QString& path) : m_path(path), m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("Cannot create file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+    m_pending.reserve(kFlushSize + 1024);
 }
 
 GeneratedFile::~GeneratedFile()
 {
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
+        // What was written before an error stays, as it would had each line gone out at once.
+        if (!m_pending.isEmpty())
+            m_file.write(m_pending);
         m_file.close();
+    }
 }
 
 void GeneratedFile::Fail(const QString& what)
@@ -27,19 +40,53 @@ void GeneratedFile::Fail(const QString& what)
     throw FileError(message);
 }
 
+void GeneratedFile::FailUnencodable(QChar bad)
+{
+    Fail(QStringLiteral("the character \"%1\" (U+%2) in line %3 cannot be stored in the "
+                        "Windows-1252 code page.")
+             .arg(bad)
+             .arg(QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper())
+             .arg(m_lineNumber));
+}
+
 void GeneratedFile::WriteLine(const QString& line)
 {
     ++m_lineNumber;
-    QChar bad;
-    if (!EncodeCp1252(line, m_bytes, &bad)) {
-        Fail(QStringLiteral("the character \"%1\" (U+%2) in line %3 cannot be stored in the "
-                            "Windows-1252 code page.")
-                 .arg(bad)
-                 .arg(QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper())
-                 .arg(m_lineNumber));
+    // Generated code is nearly all ASCII: copy the units straight in as bytes, and take the code
+    // page's own encoder only for a line that holds anything else.
+    const qsizetype size = line.size();
+    const qsizetype start = m_pending.size();
+    m_pending.resize(start + size + 2);
+    char* out = m_pending.data() + start;
+    const char16_t* in = reinterpret_cast<const char16_t*>(line.constData());
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
     }
-    m_bytes.append("\r\n", 2);
-    if (m_file.write(m_bytes) != m_bytes.size())
+    if (seen < 0x80) {
+        out[size] = '\r';
+        out[size + 1] = '\n';
+    } else {
+        m_pending.resize(start);
+        QChar bad;
+        if (!EncodeCp1252(line, m_bytes, &bad))
+            FailUnencodable(bad);
+        m_pending.append(m_bytes);
+        m_pending.append("\r\n", 2);
+    }
+    if (m_pending.size() >= kFlushSize)
+        Flush();
+}
+
+void GeneratedFile::Flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    const bool written = m_file.write(m_pending) == m_pending.size();
+    // Dropped either way: after a failed write they are not offered again on the way out.
+    m_pending.resize(0);
+    if (!written)
         Fail(m_file.errorString());
 }
 
@@ -47,6 +94,7 @@ void GeneratedFile::Close()
 {
     if (!m_file.isOpen())
         return;
+    Flush();
     const bool flushed = m_file.flush();
     const QString error = m_file.errorString();
     m_file.close();

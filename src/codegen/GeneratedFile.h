@@ -1,6 +1,7 @@
 #pragma once
 // A generated source file being written: Windows-1252, every line ended by CR LF, each write
-// checked. A failure (the file cannot be created, a write or the final flush fails, a character
+// checked. Lines are gathered and written in large blocks, so a write failure may surface a few
+// lines after the line that met it, or at Close. A failure (the file cannot be created, a write or the final flush fails, a character
 // the code page cannot hold) throws FileError naming the file; what was written before stays.
 #include <QFile>
 #include <QString>
@@ -25,9 +26,13 @@ public:
 
 private:
     [[noreturn]] void Fail(const QString& what);
+    [[noreturn]] void FailUnencodable(QChar bad);
+    // Writes the gathered lines; throws FileError when the write fails.
+    void Flush();
     QString m_path;
     QFile m_file;
-    QByteArray m_bytes;
+    QByteArray m_pending; // encoded lines not yet handed to the file
+    QByteArray m_bytes;   // one line with a non-ASCII character, encoded
     int m_lineNumber = 0;
 };
 
