@@ -84,8 +84,9 @@ namespace {
 const QHash<QString, QString>& FontUsageByObject(const GeneratorState& g)
 {
     GeneratorState::FontUsageIndex& index = g.FontUsageLookup;
-    if (index.Source != g.FontUsageList || index.ByObject.size() > g.FontUsageList.size()) {
-        index.Source = g.FontUsageList;
+    if (index.Source.constData() == g.FontUsageList.constData() && index.Source.size() == g.FontUsageList.size())
+        return index.ByObject;
+    if (index.Source != g.FontUsageList) {
         index.ByObject.clear();
         for (const QString& entry : g.FontUsageList) {
             const qsizetype comma = entry.indexOf(u',');
@@ -93,6 +94,9 @@ const QHash<QString, QString>& FontUsageByObject(const GeneratorState& g)
                 index.ByObject.insert(entry.left(comma), entry.mid(comma + 1).left(255).trimmed());
         }
     }
+    // Share the list the index was checked against, so that the next lookups see it is the same
+    // list without comparing it line by line.
+    index.Source = g.FontUsageList;
     return index.ByObject;
 }
 
