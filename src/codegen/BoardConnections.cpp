@@ -7,12 +7,12 @@
 
 namespace pw {
 
-namespace {
-
 bool IsBrightslabBoard(const QString& board)
 {
     return board == QLatin1String("Brightslab240x128") || board == QLatin1String("Brightslab240x128_hw_rev_1.50");
 }
+
+namespace {
 
 QString Comment(int language)
 {

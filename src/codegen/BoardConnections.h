@@ -16,6 +16,8 @@ struct RunMessages;
 QString DirectionValue(int architecture);
 // Empty, or holding "TODO" in any letter case.
 bool IsUndeclaredField(const QString& text);
+// The development board with an RGB backlight, in its plain name and its hardware revision 1.50.
+bool IsBrightslabBoard(const QString& board);
 
 // The user's external-memory declarations (only with resources stored outside the program).
 void WriteExtMemInterface(GeneratedFile& file, GeneratorState& g);

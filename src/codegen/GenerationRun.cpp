@@ -193,7 +193,12 @@ void WriteCaretFile(const GeneratorState& g, int line, int column)
 
 QString BinaryResourceFilePath(const GeneratorState& g)
 {
-    return g.OutputFolder + (g.ProjectName + QStringLiteral("_resources")).left(8) + QStringLiteral(".RES");
+    return BinaryResourceFilePath(g.OutputFolder, g.ProjectName);
+}
+
+QString BinaryResourceFilePath(const QString& outputFolder, const QString& projectName)
+{
+    return outputFolder + (projectName + QStringLiteral("_resources")).left(8) + QStringLiteral(".RES");
 }
 
 // ----- compiler version ---------------------------------------------------------------------------

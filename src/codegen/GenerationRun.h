@@ -116,6 +116,7 @@ QString CaretFilePath(const GeneratorState& g);
 // OutputFolder + the first 8 characters of ProjectName + "_resources" + ".RES": the binary
 // resource file as the resources writer names it.
 QString BinaryResourceFilePath(const GeneratorState& g);
+QString BinaryResourceFilePath(const QString& outputFolder, const QString& projectName);
 
 // The installed compiler's version ("5.60.0.0"), or empty: its folder is the default value of
 // "Software\Tessellon\<compiler>" (registry emulation, local machine first, then current user),

@@ -1,23 +1,15 @@
 #include "shell/AppFonts.h"
 
-#include <QFileInfo>
+#include "codegen/FontImport.h"
+
 #include <QFontDatabase>
 
 namespace pw {
 
 QStringList BundledFontFiles()
 {
-    static const char* const candidates[] = {
-        "/usr/share/wine/fonts/tahoma.ttf",
-        "/usr/share/wine/fonts/tahomabd.ttf",
-    };
-    QStringList files;
-    for (const char* path : candidates) {
-        const QString file = QString::fromLatin1(path);
-        if (QFileInfo(file).isFile())
-            files.append(file);
-    }
-    return files;
+    // The same files the font importer adds to fontconfig's, so designer and generator agree.
+    return ExtraFontFiles();
 }
 
 int RegisterBundledFonts()

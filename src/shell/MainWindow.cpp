@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "codegen/GenerationRun.h"
+
 #include "model/ui/NewProjectDialog.h"
 #include "model/ui/OptionsDialog.h"
 #include "model/ui/SaveBoardDialog.h"
@@ -1268,9 +1270,9 @@ void TfrmMain::RefreshLocateResourceButton()
 {
     if (!m_project || !Action(QStringLiteral("LocateResourceBtn")))
         return;
-    const QString res = m_project->OutputFolderOf(m_project->ProjectFileName) +
-                        (QFileInfo(m_project->ProjectFileName).fileName().section(u'.', 0, 0) + QStringLiteral("_resources")).left(8) +
-                        QStringLiteral(".RES");
+    // The name the generation run gives the binary resource file.
+    const QString& file = m_project->ProjectFileName;
+    const QString res = BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
     Action(QStringLiteral("LocateResourceBtn"))->setEnabled(QFileInfo::exists(res));
 }
 

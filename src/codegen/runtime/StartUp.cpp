@@ -12,12 +12,6 @@ namespace pw {
 
 namespace {
 
-// The development board with an RGB backlight, in its plain name and its hardware revision 1.50.
-bool HasRgbBacklight(const QString& board)
-{
-    return board == QLatin1String("Brightslab240x128") || board == QLatin1String("Brightslab240x128_hw_rev_1.50");
-}
-
 bool ExternalResources(const GeneratorState& g) { return g.settings().BinaryRB; }
 bool TouchPanelUsed(const GeneratorState& g) { return g.settings().EnableTPCheckBox; }
 
@@ -190,7 +184,7 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
     }
     if (!pascal)
         w << QString();
-    if (HasRgbBacklight(s.BoardCB)) {
+    if (IsBrightslabBoard(s.BoardCB)) {
         if (pascal) {
             WriteDirection(w, d, QStringLiteral("    BacklightRed_Direction   := "), QStringLiteral("; // Set backlight signals as outputs"));
             WriteDirection(w, d, QStringLiteral("    BacklightGreen_Direction := "), QStringLiteral(";"));
