@@ -2,10 +2,10 @@
 // Highlighting a 10,000-line generated file: the scanners over every line with the range carried
 // from line to line (budget: under 100 ms per language), and, for comparison, the whole document
 // coloured through the code view's adapter.
-#include "shell/CodeView.h"
-#include "shell/CppHighlighter.h"
-#include "shell/PasHighlighter.h"
-#include "shell/VbHighlighter.h"
+#include "editor/CodeView.h"
+#include "editor/CppHighlighter.h"
+#include "editor/PasHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include <QApplication>
 #include <QTextDocument>

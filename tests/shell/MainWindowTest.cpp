@@ -7,7 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
-#include "shell/CodeView.h"
+#include "editor/CodeView.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/RecentProjects.h"

@@ -6,12 +6,12 @@
 
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
-#include "shell/CodeFolding.h"
-#include "shell/CodeView.h"
-#include "shell/CppHighlighter.h"
+#include "editor/CodeFolding.h"
+#include "editor/CodeView.h"
+#include "editor/CppHighlighter.h"
 #include "shell/MainWindow.h"
-#include "shell/PasHighlighter.h"
-#include "shell/VbHighlighter.h"
+#include "editor/PasHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include <QAction>
 #include <QApplication>

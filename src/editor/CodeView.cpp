@@ -1,4 +1,4 @@
-#include "shell/CodeView.h"
+#include "editor/CodeView.h"
 
 #include <QFontDatabase>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "shell/Highlighter.h"
+#include "editor/Highlighter.h"
 
 #include "platform/FileError.h"
 #include "platform/Folders.h"

@@ -3,7 +3,7 @@
 // Tokens are named by the attribute that shows them, blanks are left out, and comment tokens that
 // touch are joined (a comment may come as several tokens). A line of a multi-line case ends with
 // "@" and the range at its end.
-#include "shell/Highlighter.h"
+#include "editor/Highlighter.h"
 
 #include <QStringList>
 

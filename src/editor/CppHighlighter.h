@@ -1,7 +1,7 @@
 #pragma once
 // The C highlighter: the target compilers' C dialect (asm statements and blocks, sfr, sbit, code,
 // ...), binary numbers, and links inside comments.
-#include "shell/Highlighter.h"
+#include "editor/Highlighter.h"
 
 namespace pw {
 

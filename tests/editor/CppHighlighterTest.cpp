@@ -1,4 +1,4 @@
-#include "shell/CppHighlighter.h"
+#include "editor/CppHighlighter.h"
 
 #include "HighlightTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/PasHighlighter.h"
+#include "editor/PasHighlighter.h"
 
 #include "HighlightTestSupport.h"
 

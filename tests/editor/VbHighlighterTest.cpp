@@ -1,4 +1,4 @@
-#include "shell/VbHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include "HighlightTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "shell/CodeFolding.h"
+#include "editor/CodeFolding.h"
 
-#include "shell/CppHighlighter.h"
-#include "shell/PasHighlighter.h"
-#include "shell/VbHighlighter.h"
+#include "editor/CppHighlighter.h"
+#include "editor/PasHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include <algorithm>
 

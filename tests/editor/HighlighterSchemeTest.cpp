@@ -1,6 +1,6 @@
-#include "shell/CppHighlighter.h"
-#include "shell/PasHighlighter.h"
-#include "shell/VbHighlighter.h"
+#include "editor/CppHighlighter.h"
+#include "editor/PasHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "shell/CodeView.h"
-#include "shell/CppHighlighter.h"
-#include "shell/PasHighlighter.h"
-#include "shell/VbHighlighter.h"
+#include "editor/CodeView.h"
+#include "editor/CppHighlighter.h"
+#include "editor/PasHighlighter.h"
+#include "editor/VbHighlighter.h"
 
 #include <QApplication>
 #include <QMouseEvent>

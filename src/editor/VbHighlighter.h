@@ -2,7 +2,7 @@
 // The Basic highlighter: the target compilers' Basic dialect with its asm ... end blocks (where
 // ";" starts a comment and "#12" is a number), "#" directives, labels, "$", "0x", "0b" and "%"
 // numbers, and links inside comments.
-#include "shell/Highlighter.h"
+#include "editor/Highlighter.h"
 
 namespace pw {
 

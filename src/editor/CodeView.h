@@ -4,8 +4,8 @@
 // QSyntaxHighlighter adapter. The editing aids (marks for modified lines, a right margin, code
 // folding, smart tabs, auto-indent and the edit pop-up menu) are options, off by default, that
 // the user-code editor turns on; the read-only generated-code views go without them.
-#include "shell/CodeFolding.h"
-#include "shell/Highlighter.h"
+#include "editor/CodeFolding.h"
+#include "editor/Highlighter.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The Pascal highlighter: the target compilers' Pascal dialect, binary numbers, labels, the words
 // that are keywords only inside property and exports clauses, and links inside brace comments,
 // directives and "//" comments.
-#include "shell/Highlighter.h"
+#include "editor/Highlighter.h"
 
 namespace pw {
 

@@ -1,0 +1,283 @@
+#include "shell/MainWindowInternal.h"
+
+namespace pw {
+
+using namespace mainwindow;
+
+QAction* TfrmMain::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void TfrmMain::CreateActions()
+{
+    Project& p = *m_project;
+    connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
+            &QAction::triggered, this, [&p] { p.actNewProjectExecute(); });
+    connect(AddAction(QStringLiteral("actOpenProject"), QStringLiteral("Open Project"), QKeySequence::Open),
+            &QAction::triggered, this, [&p] { p.actOpenProjectExecute(); });
+    connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
+            &QAction::triggered, this, [&p] { p.actSaveProjectExecute(); });
+    connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered,
+            this, [&p] { p.actSaveProjectAsExecute(); });
+    connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, this,
+            [&p] { p.actCloseProjectExecute(); });
+    connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered,
+            this, [this] { m_project->actExamplesProjectExecute(ExamplesFolder()); });
+    connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
+            this, [&p] { p.actProjectSettingsExecute(); });
+    connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
+            &QAction::triggered, this, &QWidget::close);
+
+    connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"), QKeySequence(Qt::CTRL | Qt::Key_F9)),
+            &QAction::triggered, this, &TfrmMain::GenerateCodeClick);
+    connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Comiler"), QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, this, [this] { StartCompiler(); });
+
+    connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, this,
+            [&p] { p.actCutExecute(); });
+    connect(AddAction(QStringLiteral("actCopy"), QStringLiteral("Copy (Ctrl + C)")), &QAction::triggered, this,
+            [&p] { p.actCopyExecute(); });
+    connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, this,
+            [&p] { p.actPasteExecute(); });
+    connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")), &QAction::triggered,
+            this, [&p] { p.actDeleteSelectedExecute(); });
+    connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
+            [&p] { p.actExportScreenExecute(); });
+    connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
+            [&p] { p.actImportScreenExecute(); });
+
+    connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, this,
+            [this] { ZoomBy(10); });
+    connect(AddAction(QStringLiteral("actZoomOut"), QStringLiteral("Zoom Out (-)")), &QAction::triggered, this,
+            [this] { ZoomBy(-10); });
+
+    connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, this,
+            &TfrmMain::actSetLayoutExecute);
+    connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, this,
+            &TfrmMain::actSaveLayoutExecute);
+    connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, this,
+            &TfrmMain::actRemoveLayoutExecute);
+
+    auto* resourcePanel = AddAction(QStringLiteral("actViewResourcePanel"), QStringLiteral("View Resource Panel"),
+                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    resourcePanel->setCheckable(true);
+    connect(resourcePanel, &QAction::triggered, this, [this](bool on) {
+        if (m_resourcePanel)
+            m_resourcePanel->setVisible(on && m_project->ExternalResources);
+    });
+    AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file"));
+
+    // Commands whose windows come with later parts of the program: present, not yet enabled.
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"actBatchTool", "Resource Collection"},
+                                                                    {"actExportProject", "Export Project"},
+                                                                    {"actImportProject", "Import Project"},
+                                                                    {"actExternMemory", "Extern Memory"},
+                                                                    {"actCheckForUpdates", "Check For Updates"},
+                                                                    {"actShowTipoftheDay", "Show Tip of the Day"},
+                                                                    {"actHelp", "Help"},
+                                                                    {"actAbout", "About"},
+                                                                    {"actPrint", "Print"},
+                                                                    {"actPrintPreview", "Print Preview"}})
+        AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
+}
+
+void TfrmMain::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto a = [this](const char* name) { return Action(QLatin1String(name)); };
+
+    QMenu* project = bar->addMenu(QStringLiteral("Project"));
+    project->addAction(a("actNewProject"));
+    project->addAction(a("actOpenProject"));
+    m_recentMenu = project->addMenu(QStringLiteral("Recent Projects"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentProjects1"));
+    project->addAction(a("actSaveProject"));
+    project->addAction(a("actSaveProjectAs"));
+    project->addAction(a("actCloseProject"));
+    project->addAction(a("actExportProject"));
+    project->addAction(a("actExamplesProject"));
+    project->addSeparator();
+    project->addAction(a("actExit"));
+    m_recentPopup = new QMenu(this);
+    m_recentPopup->setObjectName(QStringLiteral("RecentPrjPopupMenu"));
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(a("actCut"));
+    edit->addAction(a("actCopy"));
+    edit->addAction(a("actPaste"));
+    edit->addSeparator();
+    edit->addAction(a("actDeleteSelected"));
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    QMenu* screen = bar->addMenu(QStringLiteral("Screen"));
+    screen->setObjectName(QStringLiteral("ScreenMenu"));
+    screen->addAction(a("actImportScreen"));
+    screen->addAction(a("actExportScreen"));
+    screen->addSeparator();
+    screen->addAction(a("actPrintPreview"));
+    screen->addAction(a("actPrint"));
+
+    QMenu* zoom = bar->addMenu(QStringLiteral("Zoom"));
+    zoom->addAction(a("actZoomIn"));
+    zoom->addAction(a("actZoomOut"));
+
+    QMenu* options = bar->addMenu(QStringLiteral("Options"));
+    options->addAction(a("actGenerateCode"));
+    options->addAction(a("actStartComiler"));
+    options->addAction(a("actExternMemory"));
+    options->addAction(a("actBatchTool"));
+    options->addAction(a("actProjectSettings"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->addAction(a("actHelp"));
+    help->addSeparator();
+    help->addAction(a("actCheckForUpdates"));
+    help->addAction(a("actShowTipoftheDay"));
+    help->addSeparator();
+    help->addAction(a("actAbout"));
+}
+
+void TfrmMain::CreateToolBars()
+{
+    auto add = [this](const QString& name, const QString& caption) {
+        QToolBar* bar = addToolBar(caption);
+        bar->setObjectName(name);
+        m_toolBars << bar;
+        return bar;
+    };
+    auto a = [this](const char* name) { return Action(QLatin1String(name)); };
+
+    QToolBar* project = add(QStringLiteral("ToolbarProject"), QStringLiteral("Project"));
+    for (const char* name : {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject",
+                             "actExamplesProject"})
+        project->addAction(a(name));
+    QToolBar* options = add(QStringLiteral("ToolbarOptions"), QStringLiteral("Options"));
+    for (const char* name : {"actProjectSettings", "actGenerateCode", "actStartComiler"})
+        options->addAction(a(name));
+
+    QToolBar* layouts = add(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
+    m_layoutCB = new QComboBox(layouts);
+    m_layoutCB->setObjectName(QStringLiteral("layoutCB"));
+    m_layoutCB->setEditable(true);
+    m_layoutCB->setInsertPolicy(QComboBox::NoInsert);
+    m_layoutCB->setMinimumWidth(120);
+    layouts->addWidget(m_layoutCB);
+    for (const char* name : {"actSetLayout", "actSaveLayout", "actRemoveLayout"})
+        layouts->addAction(a(name));
+
+    QToolBar* zoom = add(QStringLiteral("ToolbarZoom"), QStringLiteral("Zoom"));
+    zoom->addAction(a("actZoomIn"));
+    zoom->addAction(a("actZoomOut"));
+    m_zoomSlider = new QSlider(Qt::Horizontal, zoom);
+    m_zoomSlider->setObjectName(QStringLiteral("JvxSlider1"));
+    m_zoomSlider->setRange(kMinZoom, 500);
+    m_zoomSlider->setValue(100);
+    m_zoomSlider->setFixedWidth(120);
+    zoom->addWidget(m_zoomSlider);
+    m_zoomCB = new QComboBox(zoom);
+    m_zoomCB->setObjectName(QStringLiteral("DgrZoomSelector1"));
+    m_zoomCB->setEditable(true);
+    m_zoomCB->setInsertPolicy(QComboBox::NoInsert);
+    for (int z : {25, 50, 100, 150, 200, 300, 400, 500})
+        m_zoomCB->addItem(QString::number(z) + u'%');
+    m_zoomCB->setCurrentText(QStringLiteral("100%"));
+    zoom->addWidget(m_zoomCB);
+    connect(m_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
+        if (m_project->CurrentScreen && int(m_project->CurrentScreen->Diagram->Zoom) != value)
+            SetZoom(value);
+    });
+    // The zoom box takes a typed or chosen "<number>%": larger numbers stop at the largest zoom,
+    // a text without a number brings back the zoom before the edit.
+    auto applyZoomText = [this] {
+        if (!m_project->CurrentScreen)
+            return;
+        m_previousZoom = int(m_project->CurrentScreen->Diagram->Zoom);
+        QString text = m_zoomCB->currentText().trimmed();
+        const qsizetype percent = text.indexOf(u'%');
+        bool ok = false;
+        const int value = (percent < 0 ? text : text.left(percent)).trimmed().toInt(&ok);
+        SetZoom(ok && value > 0 ? value : m_previousZoom);
+    };
+    connect(m_zoomCB, &QComboBox::textActivated, this, applyZoomText);
+    connect(m_zoomCB->lineEdit(), &QLineEdit::returnPressed, this, applyZoomText);
+
+    for (QToolBar* bar : m_toolBars) {
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setText(QStringLiteral("View ") + bar->windowTitle().section(u' ', 0, 0) + QStringLiteral(" Toolbar"));
+    }
+}
+
+void TfrmMain::CreateStatusBar()
+{
+    static const char* const hints[] = {"Current object name", "Current Screen Name", "Current Project Name", ""};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(this);
+        label->setToolTip(QLatin1String(hints[i]));
+        label->setMinimumWidth(i == 2 ? 400 : 120);
+        m_statusPanels << label;
+        statusBar()->addWidget(label, i == 2 ? 1 : 0);
+    }
+    // The resource-file bar sits above the status bar and shows only for external resources.
+    m_resourcePanel = new QWidget(this);
+    m_resourcePanel->setObjectName(QStringLiteral("resourcePanel"));
+    auto* row = new QHBoxLayout(m_resourcePanel);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->addWidget(new QLabel(QStringLiteral("Extern Memory Selected"), m_resourcePanel));
+    auto* locate = new QPushButton(QStringLiteral("Locate resource  file"), m_resourcePanel);
+    locate->setObjectName(QStringLiteral("LocateResourceBtn"));
+    connect(Action(QStringLiteral("LocateResourceBtn")), &QAction::changed, locate,
+            [this, locate] { locate->setEnabled(Action(QStringLiteral("LocateResourceBtn"))->isEnabled()); });
+    row->addWidget(locate);
+    auto* hide = new QPushButton(QStringLiteral("X"), m_resourcePanel);
+    connect(hide, &QPushButton::clicked, this, [this] {
+        m_resourcePanel->hide();
+        Action(QStringLiteral("actViewResourcePanel"))->setChecked(false);
+    });
+    row->addWidget(hide);
+    statusBar()->addPermanentWidget(m_resourcePanel);
+    m_resourcePanel->hide();
+}
+
+void TfrmMain::UpdateActions()
+{
+    Project& p = *m_project;
+    const bool open = p.IsProjectOpen();
+    const bool saving = !p.CloseAllowed;
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* a = Action(QLatin1String(name)))
+            a->setEnabled(on);
+    };
+    enable("actSaveProject", p.actSaveProjectUpdate() && !saving);
+    enable("actSaveProjectAs", p.actSaveProjectAsUpdate() && !saving);
+    enable("actCloseProject", p.actCloseProjectUpdate());
+    enable("actProjectSettings", p.actProjectSettingsUpdate());
+    enable("actGenerateCode", open && !saving);
+    enable("actStartComiler", open && !saving);
+    enable("actExamplesProject", !ExamplesFolder().isEmpty());
+    enable("actZoomIn", open && p.CurrentScreen);
+    enable("actZoomOut", open && p.CurrentScreen);
+    enable("actCopy", p.actCopyUpdate());
+    enable("actCut", p.actCopyUpdate());
+    enable("actPaste", p.actPasteUpdate());
+    enable("actDeleteSelected", p.actDeleteSelectedUpdate());
+    enable("actExportScreen", p.actExportScreenUpdate());
+    enable("actImportScreen", p.actImportScreenUpdate());
+    enable("actViewResourcePanel", m_settingsStore.BinaryRB);
+    for (int i = 0; i < PanelNames().size(); ++i) {
+        static const char* const names[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
+                                            "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
+        Action(QLatin1String(names[i]))->setChecked(Dock(PanelNames()[i])->isVisible());
+    }
+    m_zoomCB->setEnabled(p.CurrentScreen != nullptr);
+    m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
+}
+
+} // namespace pw

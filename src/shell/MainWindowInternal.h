@@ -1,0 +1,137 @@
+#pragma once
+// What the files of the main window share: their includes, the designer hooks and small helpers.
+#include "shell/MainWindow.h"
+
+#include "codegen/GenerationRun.h"
+
+#include "model/ui/NewProjectDialog.h"
+#include "model/ui/OptionsDialog.h"
+#include "model/ui/SaveBoardDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
+#include "platform/TextFile.h"
+#include "editor/CodeView.h"
+#include "editor/CppHighlighter.h"
+#include "shell/GeneratedCodeFiles.h"
+#include "editor/PasHighlighter.h"
+#include "shell/ProgressWindow.h"
+#include "editor/VbHighlighter.h"
+#include "diagram/Control.h"
+#include "diagram/Diagram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#if __has_include("designer/DesignerPanel.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/DesignerPanel.h"
+#define PW_HAVE_DESIGNER 1
+#endif
+#if __has_include("designer/ObjectPalette.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/ObjectPalette.h"
+#define PW_HAVE_PALETTE 1
+#endif
+#if __has_include("designer/DesignerViews.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/DesignerViews.h"
+#define PW_HAVE_DESIGNER_VIEWS 1
+#endif
+
+// Forwards to the design surface when the program is built with it.
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+#define WITH_DESIGNER(call)                          \
+    do {                                             \
+        if (DesignerPanel* designer = Designer())    \
+            designer->call;                          \
+    } while (false)
+#else
+#define WITH_DESIGNER(call) \
+    do {                    \
+    } while (false)
+#endif
+
+namespace pw::mainwindow {
+
+// Whether the user sees a panel: shown and, when it shares its place with other panels as tabs,
+// the tab in front. Qt keeps a tab behind another one "visible", so that is not enough.
+inline bool IsPanelInSight(const QDockWidget* dock)
+{
+    return dock->isVisible() && !dock->visibleRegion().isEmpty();
+}
+
+inline const QString kMainSection = QStringLiteral("frmMain");
+inline const QString kDockingSection = QStringLiteral("DockPanel1");
+constexpr int kLayoutVersion = 1;
+
+inline QString SettingsIniPath()
+{
+    return UserDir() + QStringLiteral("/Settings.ini");
+}
+
+inline QString DockingIniPath()
+{
+    return UserDir() + QStringLiteral("/docking.ini");
+}
+
+inline QString ProjectFilter()
+{
+    return QStringLiteral(" Panelwright Project (*.pnwrt)");
+}
+
+// A panel whose part of the program is built later: a caption in the middle.
+inline QWidget* PlaceholderPanel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    return label;
+}
+
+inline bool IsNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+} // namespace pw::mainwindow

@@ -1,0 +1,246 @@
+#include "shell/MainWindowInternal.h"
+
+namespace pw {
+
+using namespace mainwindow;
+
+QDockWidget* TfrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth,
+                                int minHeight)
+{
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(name);
+    dock->setWidget(content);
+    if (minWidth > 0)
+        dock->setMinimumWidth(minWidth);
+    if (minHeight > 0)
+        dock->setMinimumHeight(minHeight);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->hide();
+    m_docks.insert(name, dock);
+    return dock;
+}
+
+void TfrmMain::CreateDockingPanels()
+{
+    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    auto* designer = new DesignerPanel(*m_project);
+    m_designer = designer;
+    AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), designer, 320);
+    AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120, 100);
+    designer->Commands.ZoomIn = [this] { ZoomBy(10); };
+    designer->Commands.ZoomOut = [this] { ZoomBy(-10); };
+    QMenu* screens = menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
+    const auto addScreenCommand = [&](const char* name, const char* caption, auto run) {
+        QAction* action = AddAction(QLatin1String(name), QLatin1String(caption));
+        connect(action, &QAction::triggered, this, run);
+        screens->insertAction(screens->actions().value(0), action);
+    };
+    addScreenCommand("actNewScreen", "Add", [designer] { designer->actNewScreenExecute(); });
+    addScreenCommand("actDeleteScreen", "Delete", [designer] { designer->actDeleteScreenExecute(); });
+    addScreenCommand("actNextScreen", "Next Screen", [designer] { designer->actNextScreenExecute(); });
+    addScreenCommand("actPreviousScreen", "Previous Screen", [designer] { designer->actPreviousScreenExecute(); });
+#else
+    AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), PlaceholderPanel(QStringLiteral("Display")), 320);
+    AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), PlaceholderPanel(QStringLiteral("Components")), 120, 100);
+#endif
+    m_srcEditor = NewCodeView(false);
+    m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
+    // The user's own code gets the editing aids; the generated-code views stay plain.
+    m_srcEditor->SetModifiedMarks(true);
+    m_srcEditor->SetRightMargin(80);
+    m_srcEditor->SetFolding(true);
+    m_srcEditor->SetSmartTabs(true, 2);
+    m_srcEditor->SetAutoIndent(true);
+    m_srcEditor->SetEditMenu(true);
+    connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loadingUserCode)
+            return;
+        m_project->SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
+        m_project->SrcEditor.Modified = true;
+    });
+    connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = m_srcEditor->textCursor();
+        m_project->SrcEditor.CaretLine = cursor.blockNumber() + 1;
+        m_project->SrcEditor.CaretColumn = cursor.positionInBlock() + 1;
+    });
+    AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_srcEditor);
+
+    m_pager = new QTabWidget;
+    m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));
+    m_pager->setTabPosition(QTabWidget::South);
+    m_pager->setDocumentMode(true);
+    auto* generatedHolder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(generatedHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(m_pager);
+    m_pager->hide();
+    AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
+    AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), PlaceholderPanel(QStringLiteral("Layers")), 250);
+    AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), PlaceholderPanel(QStringLiteral("Welcome")), 250);
+
+    static const char* const captions[] = {"Inspector", "Display", "Components Pallete", "User Code",
+                                           "Generated Code", "Layers", "Welcome Page"};
+    static const char* const actionNames[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
+                                              "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+    for (int i = 0; i < PanelNames().size(); ++i) {
+        QDockWidget* dock = m_docks.value(PanelNames()[i]);
+        QAction* toggle = AddAction(QLatin1String(actionNames[i]), QLatin1String(captions[i]));
+        toggle->setCheckable(true);
+        connect(toggle, &QAction::triggered, dock, [dock] {
+            dock->setVisible(!dock->isVisible());
+            if (dock->isVisible())
+                dock->raise();
+        });
+        view->addAction(toggle);
+    }
+    QMenu* bars = view->addMenu(QStringLiteral("Toolbars"));
+    for (QToolBar* bar : m_toolBars)
+        bars->addAction(bar->toggleViewAction());
+    view->addAction(Action(QStringLiteral("actViewResourcePanel")));
+    ApplyDefaultArrangement();
+}
+
+void TfrmMain::ApplyDefaultArrangement()
+{
+    auto d = [this](const char* name) { return m_docks.value(QLatin1String(name)); };
+    for (QDockWidget* dock : m_docks)
+        dock->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, d("TOOLS"));
+    splitDockWidget(d("TOOLS"), d("DISPLAY"), Qt::Horizontal);
+    splitDockWidget(d("DISPLAY"), d("OBJECT_INSPECTOR"), Qt::Horizontal);
+    tabifyDockWidget(d("DISPLAY"), d("USER_CODE"));
+    tabifyDockWidget(d("USER_CODE"), d("GENERATED_CODE"));
+    tabifyDockWidget(d("GENERATED_CODE"), d("WELCOME"));
+    tabifyDockWidget(d("OBJECT_INSPECTOR"), d("LAYERS"));
+    for (QDockWidget* dock : m_docks)
+        dock->show();
+    resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {130, 700, 310}, Qt::Horizontal);
+    d("DISPLAY")->raise();
+    d("OBJECT_INSPECTOR")->raise();
+}
+
+QDockWidget* TfrmMain::Dock(const QString& panelName) const
+{
+    return m_docks.value(panelName);
+}
+
+void TfrmMain::LoadLayoutList()
+{
+    m_layoutCB->clear();
+    if (m_layouts.Names().isEmpty()) {
+        // The default arrangement is made by the program and kept as the layout "Default".
+        ApplyDefaultArrangement();
+        try {
+            m_layouts.Write(QLatin1String(kDefaultLayoutName), saveState(kLayoutVersion));
+        } catch (const FileError&) {
+            // Without a writable layouts folder the program still runs with its arrangement.
+        }
+    }
+    m_layoutCB->addItems(m_layouts.Names());
+    const QString last = m_settingsIni.ReadString(kMainSection, QStringLiteral("LastLayout"));
+    int index = m_layoutCB->findText(last, Qt::MatchFixedString);
+    if (last.isEmpty() || index < 0)
+        index = m_layoutCB->findText(QLatin1String(kDefaultLayoutName), Qt::MatchFixedString);
+    if (index >= 0)
+        m_layoutCB->setCurrentIndex(index);
+    actSetLayoutExecute();
+}
+
+void TfrmMain::ApplyLayoutState(const QByteArray& state)
+{
+    if (!restoreState(state, kLayoutVersion))
+        throw FileError(QStringLiteral("Not a layout file"));
+}
+
+void TfrmMain::actSetLayoutExecute()
+{
+    const QString name = m_layoutCB->currentText();
+    if (!m_layouts.Exists(name))
+        return;
+    try {
+        ApplyLayoutState(m_layouts.Read(name));
+        m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
+    } catch (const FileError&) {
+        ShowSetLayoutError(name);
+    }
+}
+
+void TfrmMain::ShowSetLayoutError(const QString& name)
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to load \"") + name + u'"',
+                                QStringLiteral("Error occured in attempt to load \"") +
+                                    QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"');
+}
+
+void TfrmMain::actSaveLayoutExecute()
+{
+    const QString name = m_layoutCB->currentText().trimmed();
+    if (IsDefaultLayoutName(name)) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"), QStringLiteral("Cannot delete system section"),
+                                    QStringLiteral("System section cannot be deleted."));
+        return;
+    }
+    const bool listed = m_layoutCB->findText(name, Qt::MatchFixedString) >= 0;
+    if (listed && dmDialogs().ShowConfirmDialog(
+                      QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
+                      QStringLiteral("Do you want to overwrite \"") + name + QStringLiteral("\"?"),
+                      QStringLiteral("You are trying to modify an existing layout. If you choose \"Yes\", the old layout "
+                                     "will be replaced by the new one. Choose \"No\" to keep the old layout intact.")) != mrYes)
+        return;
+    try {
+        m_layouts.Write(name, saveState(kLayoutVersion));
+    } catch (const FileError& e) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to save \"") + name + u'"',
+                                    QStringLiteral("Error occured in attempt to save \"") +
+                                        QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + QStringLiteral("\"\r\n") +
+                                        e.message());
+        return;
+    }
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
+    if (!listed)
+        m_layoutCB->addItem(name);
+    m_layoutCB->setCurrentText(name);
+    SaveProgramSettings();
+}
+
+void TfrmMain::actRemoveLayoutExecute()
+{
+    const QString name = m_layoutCB->currentText().trimmed();
+    if (IsDefaultLayoutName(name)) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"), QStringLiteral("Cannot delete system section"),
+                                    QStringLiteral("System section cannot be deleted."));
+        return;
+    }
+    const int index = m_layoutCB->findText(name, Qt::MatchFixedString);
+    const auto failed = [&](const QString& why) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to delete \"") + name + u'"',
+                                    QStringLiteral("Error occured in attempt to delete \"") +
+                                        QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"' +
+                                        (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+    };
+    // Only a listed layout is deleted: a typed name is never turned into a file to remove.
+    if (index < 0 || !IsValidLayoutName(name)) {
+        failed({});
+        return;
+    }
+    if (dmDialogs().ShowConfirmDialog(QStringLiteral("Delete \"") + name + QStringLiteral("\"?"),
+                                      QStringLiteral("Do you want to delete \"") + name + QStringLiteral("\"?"),
+                                      QStringLiteral("You are trying to delete existing layout. If you choose \"Yes\", the "
+                                                     "layout will be permanently deleted. Choose \"No\" to keep the layout.")) != mrYes)
+        return;
+    try {
+        m_layouts.Remove(name);
+    } catch (const FileError& e) {
+        failed(e.message());
+        return;
+    }
+    // A layout shipped with the program stays listed while its file is there.
+    if (!m_layouts.Exists(name))
+        m_layoutCB->removeItem(index);
+    if (m_layoutCB->count() > 0)
+        m_layoutCB->setCurrentIndex(0);
+}
+
+} // namespace pw
