@@ -122,10 +122,7 @@ bool DesignerPanel::UndoCurrentScreen()
             return false;
     }
     m_project.ApplyDisplayColours();
-    FillComponentsCB();
-    m_view->UpdateScrollRange();
-    m_view->Refresh();
-    m_project.DiagramModified = true;
+    AfterUndoStep(*s);
     return true;
 }
 
@@ -139,11 +136,23 @@ bool DesignerPanel::RedoCurrentScreen()
         if (!s->Diagram->Redo())
             return false;
     }
+    AfterUndoStep(*s);
+    return true;
+}
+
+void DesignerPanel::AfterUndoStep(TMyScreen& screen)
+{
+    // The screen's own settings came back with the diagram: its name shows on its tab, in the
+    // caption and in the screen inspector again.
+    screen.SetShowGrid(screen.ShowGrid);
+    SyncTabs();
+    m_project.views().RefreshDisplayCaption();
+    m_hooks->FillScreenInspector(&screen);
     FillComponentsCB();
+    atDiagram1SelectionChanged();
     m_view->UpdateScrollRange();
     m_view->Refresh();
     m_project.DiagramModified = true;
-    return true;
 }
 
 // ----- the project's side ---------------------------------------------------------------------------------

@@ -98,6 +98,8 @@ public:
     void actPreviousScreenExecute();
     // Switches to the screen at the index (ScreensCBSelect for that entry).
     void SelectScreenAt(int index);
+    // The tabs follow the screens' names (after a screen was renamed).
+    void RefreshScreenTabs() { SyncTabs(); }
 
     // ----- zoom -------------------------------------------------------------------------------------
     double Zoom() const;
@@ -195,6 +197,7 @@ protected:
 
 private:
     void AttachDiagram(TMyScreen& screen);
+    void AfterUndoStep(TMyScreen& screen);
     static void DetachDiagram(TMyScreen& screen);
     void SyncTabs();
     void AdvOfficeTabSet1Change(int index);

@@ -95,6 +95,15 @@ DesignerPanel* TfrmMain::Designer() const
 #endif
 }
 
+TfrmInspector* TfrmMain::Inspector() const
+{
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    return static_cast<TfrmInspector*>(m_inspector);
+#else
+    return nullptr;
+#endif
+}
+
 QString TfrmMain::StatusText(int panel) const
 {
     return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->text() : QString();
@@ -468,6 +477,18 @@ void TfrmMain::ProjectClosed()
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();
     m_declinedEventsDate = {};
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (TfrmInspector* inspector = Inspector())
+        inspector->ClearAll();
+#endif
+}
+
+void TfrmMain::ClearObjectInspector()
+{
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (TfrmInspector* inspector = Inspector())
+        inspector->ClearObjectInspector();
+#endif
 }
 
 void TfrmMain::ActivateDisplayPanel()

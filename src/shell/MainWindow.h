@@ -34,6 +34,7 @@ class CodeView;
 class DesignerPanel;
 class Highlighter;
 class TfrmProgress;
+class TfrmInspector;
 
 class TfrmMain : public QMainWindow,
                  public ProjectViews,
@@ -66,6 +67,8 @@ public:
     QString StatusText(int panel) const;
     // The design surface of the display panel (none until the designer is built in).
     DesignerPanel* Designer() const;
+    // The object and screen inspectors (none until the designer is built in).
+    TfrmInspector* Inspector() const;
     const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
 
     // ----- start-up ---------------------------------------------------------------------------------
@@ -111,6 +114,7 @@ public:
     void RefreshDisplayCaption() override;
     void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file) override;
     void ProjectClosed() override;
+    void ClearObjectInspector() override;
     void ShowGeneratedFiles() override;
     void ClearGeneratedCodeViews() override;
     void UserCodeReplaced() override;
@@ -180,6 +184,7 @@ private:
     QWidget* m_resourcePanel = nullptr;
     QTabWidget* m_pager = nullptr;
     QWidget* m_designer = nullptr;
+    QWidget* m_inspector = nullptr;
     // The designer's links in the chains of project views and settings observers.
     std::unique_ptr<ProjectViews> m_chainViews;
     std::unique_ptr<SettingsObserver> m_chainObserver;

@@ -52,6 +52,9 @@
 #include "designer/DesignerPanel.h"
 #define PW_HAVE_DESIGNER 1
 #endif
+#if __has_include("designer/InspectorPanel.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/InspectorPanel.h"
+#endif
 #if __has_include("designer/ObjectPalette.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
 #include "designer/ObjectPalette.h"
 #define PW_HAVE_PALETTE 1

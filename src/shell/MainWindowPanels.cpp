@@ -22,10 +22,12 @@ QDockWidget* TfrmMain::AddPanel(const QString& name, const QString& caption, QWi
 
 void TfrmMain::CreateDockingPanels()
 {
-    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     auto* designer = new DesignerPanel(*m_project);
     m_designer = designer;
+    auto* inspector = new TfrmInspector(*designer);
+    m_inspector = inspector;
+    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), inspector, 301);
     AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), designer, 320);
     AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120, 100);
     designer->Commands.ZoomIn = [this] { ZoomBy(10); };
@@ -41,6 +43,7 @@ void TfrmMain::CreateDockingPanels()
     addScreenCommand("actNextScreen", "Next Screen", [designer] { designer->actNextScreenExecute(); });
     addScreenCommand("actPreviousScreen", "Previous Screen", [designer] { designer->actPreviousScreenExecute(); });
 #else
+    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
     AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), PlaceholderPanel(QStringLiteral("Display")), 320);
     AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), PlaceholderPanel(QStringLiteral("Components")), 120, 100);
 #endif

@@ -1,0 +1,213 @@
+#include "designer/InspectorPanel.h"
+
+#include "designer/PropertyGrid.h"
+#include "diagram/Diagram.h"
+#include "model/Project.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace pw {
+
+TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
+    : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_plainRoutines(designer.project())
+{
+    setObjectName(QStringLiteral("frmInspector"));
+    Project& project = designer.project();
+    m_objects = std::make_unique<ObjectInspectorModel>(project, *this, *m_routines);
+    m_screens = std::make_unique<ScreenInspectorModel>(project, *this);
+
+    auto* screensBox = new QGroupBox(QStringLiteral("Screens"), this);
+    m_screensCB = new QComboBox(screensBox);
+    m_screensCB->setObjectName(QStringLiteral("ScreensCB"));
+    m_screenGrid = new PropertyGrid(screensBox);
+    m_screenGrid->setObjectName(QStringLiteral("ScreenInspector"));
+    m_screenGrid->setToolTip(QStringLiteral("Screen properties"));
+    auto* screensLayout = new QVBoxLayout(screensBox);
+    screensLayout->setContentsMargins(4, 4, 4, 4);
+    screensLayout->addWidget(m_screensCB);
+    screensLayout->addWidget(m_screenGrid);
+
+    auto* componentsBox = new QGroupBox(QStringLiteral("Components"), this);
+    m_componentsCB = new QComboBox(componentsBox);
+    m_componentsCB->setObjectName(QStringLiteral("ComponentsCB"));
+    m_componentsCB->setToolTip(QStringLiteral("Select component"));
+    m_objGrid = new PropertyGrid(componentsBox);
+    m_objGrid->setObjectName(QStringLiteral("ObjInspector"));
+    auto* componentsLayout = new QVBoxLayout(componentsBox);
+    componentsLayout->setContentsMargins(4, 4, 4, 4);
+    componentsLayout->addWidget(m_componentsCB);
+    componentsLayout->addWidget(m_objGrid, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(screensBox);
+    layout->addWidget(componentsBox, 1);
+    // The screen inspector holds seven rows: it takes what they need and no more.
+    m_screenGrid->setMinimumHeight(7 * (fontMetrics().height() + 8) + 6);
+    m_screenGrid->setMaximumHeight(7 * (fontMetrics().height() + 8) + 6);
+
+    m_objects->RowsChanged = [this] { m_objGrid->SetRows(m_objects->Rows()); };
+    m_screens->RowsChanged = [this] { m_screenGrid->SetRows(m_screens->Rows()); };
+    connect(m_objGrid, &PropertyGrid::rowCommitted, this,
+            [this](const QString& caption, const QString& value) { m_objects->CommitRow(caption, value); });
+    connect(m_objGrid, &PropertyGrid::fontStyleClicked, this, [this](TFontStyles s) { m_objects->FontStyleClicked(s); });
+    connect(m_objGrid, &PropertyGrid::rowDoubleClicked, this, [this](const QString& c) { m_objects->RowDoubleClicked(c); });
+    connect(m_objGrid, &PropertyGrid::rowSelected, this, [this](const QString& c) { m_objects->SelectRow(c); });
+    connect(m_objGrid, &PropertyGrid::enterPressed, this, [this] { m_objects->EnterPressed(); });
+    connect(m_screenGrid, &PropertyGrid::rowCommitted, this,
+            [this](const QString& caption, const QString& value) { m_screens->CommitRow(caption, value); });
+
+    connect(m_screensCB, &QComboBox::activated, this, [this](int index) { m_designer.SelectScreenAt(index); });
+    connect(m_componentsCB, &QComboBox::activated, this,
+            [this](int index) { m_objects->SelectComponent(m_componentsCB->itemText(index)); });
+    connect(&m_designer, &DesignerPanel::screensChanged, this, [this] { RefreshScreensCB(); });
+    connect(&m_designer, &DesignerPanel::currentScreenChanged, this, [this] { RefreshScreensCB(); });
+    connect(&m_designer, &DesignerPanel::componentsChanged, this, [this] { RefreshComponentsCB(); });
+
+    m_designer.SetHooks(this);
+    RefreshScreensCB();
+    RefreshComponentsCB();
+}
+
+TfrmInspector::~TfrmInspector()
+{
+    if (m_designerAlive)
+        m_designer.SetHooks(nullptr);
+}
+
+void TfrmInspector::SetEventRoutines(EventRoutineService* routines)
+{
+    m_routines = routines ? routines : &m_plainRoutines;
+    m_objects->SetEventRoutines(*m_routines);
+}
+
+void TfrmInspector::RefreshScreensCB()
+{
+    const Project& project = m_designer.project();
+    QStringList names;
+    for (const auto& screen : project.Screens)
+        names << screen->Name;
+    QStringList shown;
+    for (int i = 0; i < m_screensCB->count(); ++i)
+        shown << m_screensCB->itemText(i);
+    if (shown != names) {
+        m_screensCB->clear();
+        m_screensCB->addItems(names);
+    }
+    m_screensCB->setCurrentIndex(project.IndexOfScreen(project.CurrentScreen));
+    if (!project.CurrentScreen)
+        m_screens->Clear();
+}
+
+void TfrmInspector::RefreshComponentsCB()
+{
+    m_refreshing = true;
+    const QStringList& names = m_designer.ComponentNames();
+    QStringList shown;
+    for (int i = 0; i < m_componentsCB->count(); ++i)
+        shown << m_componentsCB->itemText(i);
+    if (shown != names) {
+        m_componentsCB->clear();
+        m_componentsCB->addItems(names);
+    }
+    const int index = m_designer.ComponentIndex();
+    m_componentsCB->setCurrentIndex(index);
+    // "2 objects selected" stands in the box while several objects are selected.
+    m_componentsCB->setEditable(index < 0 && !m_designer.ComponentsText().isEmpty());
+    if (m_componentsCB->isEditable())
+        m_componentsCB->setEditText(m_designer.ComponentsText());
+    m_refreshing = false;
+}
+
+void TfrmInspector::ClearObjectInspector()
+{
+    m_objects->Clear();
+}
+
+void TfrmInspector::ClearAll()
+{
+    m_objects->Clear();
+    m_screens->Clear();
+    RefreshScreensCB();
+    RefreshComponentsCB();
+}
+
+// ----- DesignerHooks ---------------------------------------------------------------------------------------
+
+void TfrmInspector::FillObjectInspector(DiagramControl& control)
+{
+    m_objects->FillObjectInspector(&control);
+}
+
+void TfrmInspector::BuildSelectionInspector()
+{
+    m_objects->BuildSelectionInspector();
+}
+
+bool TfrmInspector::ObjectInspectorHasRows() const
+{
+    return m_objects->HasRows();
+}
+
+void TfrmInspector::SetInspectorRowText(const QString& caption, const QString& text)
+{
+    m_objects->SetRowText(caption, text);
+}
+
+void TfrmInspector::FillScreenInspector(TMyScreen* screen)
+{
+    m_screens->FillScreenInspector(screen);
+    RefreshScreensCB();
+}
+
+// ----- InspectorHost ---------------------------------------------------------------------------------------
+
+bool TfrmInspector::ObjectMouseDown() const
+{
+    return m_designer.ObjectMouseDown();
+}
+
+void TfrmInspector::ObjectChanged(DiagramControl& control)
+{
+    m_designer.ApplyMinimumSizes(control);
+}
+
+void TfrmInspector::Repaint()
+{
+    m_designer.view()->UpdateScrollRange();
+    m_designer.view()->Refresh();
+}
+
+void TfrmInspector::ObjectRenamed(const QString&, const QString& newName)
+{
+    m_designer.FillComponentsCB();
+    const qsizetype i = m_designer.ComponentNames().indexOf(newName);
+    if (i >= 0) {
+        m_componentsCB->setCurrentIndex(int(i));
+    }
+    if (TMyScreen* s = m_designer.project().CurrentScreen)
+        s->SelectedName = newName;
+}
+
+void TfrmInspector::ScreenRenamed(TMyScreen&)
+{
+    m_designer.RefreshScreenTabs();
+    m_designer.project().views().RefreshDisplayCaption();
+    RefreshScreensCB();
+}
+
+void TfrmInspector::ShowEventRoutine(const QString& name)
+{
+    if (ShowUserCode)
+        ShowUserCode(name);
+}
+
+void TfrmInspector::LoadImage()
+{
+    if (LoadImageCommand)
+        LoadImageCommand();
+}
+
+} // namespace pw

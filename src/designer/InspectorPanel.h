@@ -1,0 +1,75 @@
+#pragma once
+// The docked inspector panel (TfrmInspector): the group "Screens" with the screens combo and the
+// screen inspector, and the group "Components" with the components combo and the object
+// inspector. It shows the inspector models' rows in property grids and passes the grids' edits to
+// them; it is the designer's hooks for everything the surface asks of the inspectors.
+#include "designer/DesignerPanel.h"
+#include "designer/InspectorModel.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+
+namespace pw {
+
+class PropertyGrid;
+
+class TfrmInspector : public QWidget, public DesignerHooks, public InspectorHost {
+    Q_OBJECT
+public:
+    explicit TfrmInspector(DesignerPanel& designer, QWidget* parent = nullptr);
+    ~TfrmInspector() override;
+
+    ObjectInspectorModel& objects() { return *m_objects; }
+    ScreenInspectorModel& screens() { return *m_screens; }
+    PropertyGrid* ObjInspector() const { return m_objGrid; }
+    PropertyGrid* ScreenInspector() const { return m_screenGrid; }
+    QComboBox* ScreensCB() const { return m_screensCB; }
+    QComboBox* ComponentsCB() const { return m_componentsCB; }
+    // Replaces the routine service (the user-code editor's); nullptr: the plain one.
+    void SetEventRoutines(EventRoutineService* routines);
+    // Shows the user-code panel at a routine (set by the main window).
+    std::function<void(const QString&)> ShowUserCode;
+    std::function<void()> LoadImageCommand;
+
+    // Empties both inspectors (closing a project).
+    void ClearAll();
+    void ClearObjectInspector();
+
+    // ----- DesignerHooks ----------------------------------------------------------------------------
+    void FillObjectInspector(DiagramControl& control) override;
+    void BuildSelectionInspector() override;
+    bool ObjectInspectorHasRows() const override;
+    void SetInspectorRowText(const QString& caption, const QString& text) override;
+    void FillScreenInspector(TMyScreen* screen) override;
+
+    // ----- InspectorHost ----------------------------------------------------------------------------
+    bool ObjectMouseDown() const override;
+    void ObjectChanged(DiagramControl& control) override;
+    void Repaint() override;
+    void ObjectRenamed(const QString& oldName, const QString& newName) override;
+    void ScreenRenamed(TMyScreen& screen) override;
+    void ShowEventRoutine(const QString& name) override;
+    void LoadImage() override;
+
+private:
+    void RefreshScreensCB();
+    void RefreshComponentsCB();
+
+    DesignerPanel& m_designer;
+    QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
+    EventRoutineService m_plainRoutines;
+    EventRoutineService* m_routines = &m_plainRoutines;
+    std::unique_ptr<ObjectInspectorModel> m_objects;
+    std::unique_ptr<ScreenInspectorModel> m_screens;
+    QComboBox* m_screensCB = nullptr;
+    QComboBox* m_componentsCB = nullptr;
+    PropertyGrid* m_screenGrid = nullptr;
+    PropertyGrid* m_objGrid = nullptr;
+    bool m_refreshing = false;
+};
+
+} // namespace pw

@@ -1,0 +1,672 @@
+#include "designer/InspectorRows.h"
+
+#include "model/DisplayObjects.h"
+#include "model/Screen.h"
+
+#include <QFileInfo>
+
+namespace pw {
+
+namespace {
+
+int Round(double v) { return RoundHalfEven(v); }
+QString Int(int v) { return QString::number(v); }
+QString TrueFalse(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+const QStringList& TrueFalseItems()
+{
+    static const QStringList items = {QStringLiteral("True"), QStringLiteral("False")};
+    return items;
+}
+
+InspectorRow Text(const QString& caption, const QString& value)
+{
+    InspectorRow r;
+    r.Caption = caption;
+    r.Value = value;
+    return r;
+}
+
+InspectorRow Combo(const QString& caption, const QStringList& items, const QString& value, bool pickOnly = true)
+{
+    InspectorRow r;
+    r.Caption = caption;
+    r.Kind = RowKind::Combo;
+    r.PickOnly = pickOnly;
+    r.Items = items;
+    // A value outside a pick-only list shows nothing.
+    r.Value = !pickOnly || items.contains(value) ? value : QString();
+    return r;
+}
+
+InspectorRow Bool(const QString& caption, bool value)
+{
+    return Combo(caption, TrueFalseItems(), TrueFalse(value));
+}
+
+InspectorRow Group(const QString& caption, InspectorRows children)
+{
+    InspectorRow r;
+    r.Caption = caption;
+    r.Kind = RowKind::Group;
+    r.Children = std::move(children);
+    return r;
+}
+
+const TTextCell* Caption(const DiagramControl& c)
+{
+    return c.TextCells.empty() ? nullptr : &c.TextCells[0];
+}
+
+// ----- one object ---------------------------------------------------------------------------------
+
+class ObjectRowBuilder {
+public:
+    ObjectRowBuilder(DiagramControl& object, const RowEnvironment& env)
+        : m_object(object), m_display(*AsDisplayObject(&object)), m_env(env)
+        , m_gx(env.GridX > 0 ? env.GridX : 1), m_gy(env.GridY > 0 ? env.GridY : 1)
+    {
+    }
+
+    InspectorRows Build();
+
+private:
+    Block& block() const { return static_cast<Block&>(m_object); }
+    void Add(InspectorRow row) { m_rows.push_back(std::move(row)); }
+    void Name() { Add(Text(QStringLiteral("Name"), m_object.Name)); }
+    void Position()
+    {
+        Add(Text(QStringLiteral("Left"), Int(Round(block().Left() / m_gx))));
+        Add(Text(QStringLiteral("Top"), Int(Round(block().Top() / m_gy))));
+    }
+    void Width(bool normalise)
+    {
+        const int w = Round(block().Width() / m_gx);
+        if (normalise)
+            block().SetWidth(Round(w * m_gx));
+        Add(Text(QStringLiteral("Width"), Int(w)));
+    }
+    void Height()
+    {
+        const int h = Round(block().Height() / m_gy);
+        block().SetHeight(Round(h * m_gy));
+        Add(Text(QStringLiteral("Height"), Int(h)));
+    }
+    void Radius()
+    {
+        const int r = Round(block().Width() / m_gx) / 2;
+        block().SetWidth((2 * r + 1) * m_gx);
+        block().SetHeight((2 * r + 1) * m_gy);
+        Add(Text(QStringLiteral("Radius"), Int(r)));
+    }
+    void Visible()
+    {
+        // Blocks keep the flag in the shadow's offset: 1 visible, 0 hidden, anything else unknown.
+        if (m_object.IsLine() || block().Shadow.VOffset == 0 || block().Shadow.VOffset == 1)
+            Add(Bool(QStringLiteral("Visible"), m_display.IsVisible()));
+        else
+            Add(Combo(QStringLiteral("Visible"), TrueFalseItems(), QString()));
+    }
+    void Active() { Add(Bool(QStringLiteral("Active"), m_display.IsActive())); }
+    // Position, then a radius or a width and height, then visible and active: how the button and
+    // shape kinds begin.
+    void PlacedShape(bool round)
+    {
+        Position();
+        if (round) {
+            Radius();
+        } else {
+            Width(true);
+            Height();
+        }
+        Visible();
+        Active();
+    }
+    void Transparent() { Add(Bool(QStringLiteral("Transparent"), block().Transparent)); }
+    void CaptionRow()
+    {
+        const TTextCell* cell = Caption(m_object);
+        Add(Text(QStringLiteral("Caption"), cell ? cell->Text : QString()));
+    }
+    void TextAlign(bool sides)
+    {
+        const int align = static_cast<TDgrTextButton&>(m_object).TextAlign();
+        const QStringList items = sides ? QStringList{QStringLiteral("_taLeft"), QStringLiteral("_taRight")}
+                                        : TextAlignmentNames();
+        const QString value = align >= 0 && align < TextAlignmentNames().size() ? TextAlignmentNames()[align] : QString();
+        Add(Combo(QStringLiteral("Text Align"), items, value));
+    }
+    void MaxLength() { Add(Text(QStringLiteral("Max Length"), Int(static_cast<TDgrTextBlock&>(m_object).MaxLength()))); }
+    void Font(bool fontColor);
+    void PressColor()
+    {
+        const bool on = static_cast<TDgrTextButton&>(m_object).PressColorEnabled;
+        Add(Combo(QStringLiteral("Press Color"), {QStringLiteral("Enabled"), QStringLiteral("Disabled")},
+                  on ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
+    }
+    void CornerRadius(int radius) { Add(Text(QStringLiteral("Corner Radius"), Int(radius))); }
+    void Static() { Add(Bool(QStringLiteral("Static"), m_display.Static_)); }
+    void Events()
+    {
+        const std::pair<const char*, const QString*> events[] = {
+            {"OnUp", &m_display.OnUp}, {"OnDown", &m_display.OnDown},
+            {"OnClick", &m_display.OnClick}, {"OnPress", &m_display.OnPress}};
+        for (const auto& [caption, name] : events) {
+            InspectorRow row = Combo(QLatin1String(caption), m_env.HandlerNames, QString(), false);
+            if (m_env.HandlerNames.contains(*name))
+                row.Value = *name;
+            Add(std::move(row));
+        }
+    }
+    void Line();
+    void Checked(bool checked) { Add(Bool(QStringLiteral("Checked"), checked)); }
+    void Rounded(bool rounded) { Add(Bool(QStringLiteral("Rounded"), rounded)); }
+
+    DiagramControl& m_object;
+    DisplayObject& m_display;
+    const RowEnvironment& m_env;
+    double m_gx, m_gy;
+    InspectorRows m_rows;
+};
+
+void ObjectRowBuilder::Font(bool fontColor)
+{
+    auto& text = static_cast<TDgrTextBlock&>(m_object);
+    const TTextCell* cell = Caption(m_object);
+    const DiagramFont font = cell ? cell->Font : block().Font;
+    InspectorRows children;
+
+    InspectorRow name;
+    name.Caption = QStringLiteral("Font Name");
+    name.Kind = RowKind::FontName;
+    name.PickOnly = true;
+    name.Items = m_env.ScreenFonts;
+    name.Value = m_env.ScreenFonts.contains(font.Name) ? font.Name : QString();
+    children.push_back(std::move(name));
+
+    const int size = font.Size / std::max(1, Round(m_gy));
+    children.push_back(Combo(QStringLiteral("Font Size"), FontSizeItems(), Int(size)));
+
+    if (fontColor) {
+        auto& label = static_cast<TDgrLabel&>(m_object);
+        QStringList items = {QStringLiteral("Draw"), QStringLiteral("Clear")};
+        const bool invert = m_env.ControllerLibrary == 1;
+        if (invert)
+            items << QStringLiteral("Invert");
+        // Only the KS0108 family draws inverted text.
+        if (label.Tag == 2 && !invert)
+            label.Tag = 1;
+        QString value;
+        switch (label.Tag) {
+        case 1: value = QStringLiteral("Draw"); break;
+        case 2: value = QStringLiteral("Invert"); break;
+        case 0:
+        case 3: value = QStringLiteral("Clear"); break;
+        default: break;
+        }
+        children.push_back(Combo(QStringLiteral("Font Color"), items, value));
+    }
+    children.push_back(Text(QStringLiteral("Start Char"), Int(text.StartChar)));
+    children.push_back(Text(QStringLiteral("End Char"), Int(text.EndChar)));
+    children.push_back(FontStyleRow(font.Style));
+    Add(Group(QStringLiteral("Font"), std::move(children)));
+}
+
+void ObjectRowBuilder::Line()
+{
+    const auto& line = static_cast<const DiagramLine&>(m_object);
+    Add(Group(QStringLiteral("First Point"), {Text(QStringLiteral("First Left"), Int(Round(line.X0 / m_gx))),
+                                              Text(QStringLiteral("First Top"), Int(Round(line.Y0 / m_gy)))}));
+    Add(Group(QStringLiteral("Second Point"), {Text(QStringLiteral("Second Left"), Int(Round(line.X1 / m_gx))),
+                                               Text(QStringLiteral("Second Top"), Int(Round(line.Y1 / m_gy)))}));
+}
+
+InspectorRows ObjectRowBuilder::Build()
+{
+    Name();
+    switch (m_display.Kind()) {
+    case ObjectKind::Button:
+    case ObjectKind::ButtonRound:
+    case ObjectKind::CircleButton:
+        PlacedShape(m_display.Kind() == ObjectKind::CircleButton);
+        CaptionRow();
+        TextAlign(false);
+        MaxLength();
+        Font(false);
+        PressColor();
+        if (m_display.Kind() == ObjectKind::ButtonRound)
+            CornerRadius(static_cast<TDgrButtonRound&>(m_object).CornerRadius);
+        Static();
+        Events();
+        break;
+    case ObjectKind::Circle:
+    case ObjectKind::Box:
+    case ObjectKind::BoxRound:
+        PlacedShape(m_display.Kind() == ObjectKind::Circle);
+        Transparent();
+        if (m_display.Kind() == ObjectKind::BoxRound)
+            CornerRadius(static_cast<TDgrBoxRound&>(m_object).CornerRadius);
+        Static();
+        Events();
+        break;
+    case ObjectKind::Line:
+        Line();
+        Visible();
+        Static();
+        break;
+    case ObjectKind::Image: {
+        Position();
+        InspectorRow picture = Text(QStringLiteral("Picture Name"),
+                                    QFileInfo(QString(static_cast<TDgrImage&>(m_object).PicturePath).replace(u'\\', u'/')).fileName());
+        picture.Kind = RowKind::Button;
+        Add(std::move(picture));
+        Visible();
+        Active();
+        Static();
+        Events();
+        break;
+    }
+    case ObjectKind::Label:
+        Position();
+        Visible();
+        Active();
+        CaptionRow();
+        MaxLength();
+        Font(true);
+        Static();
+        Events();
+        break;
+    case ObjectKind::CheckBox:
+    case ObjectKind::RadioButton: {
+        const bool check = m_display.Kind() == ObjectKind::CheckBox;
+        Position();
+        Height();
+        Checked(check ? static_cast<TDgrCheckBox&>(m_object).Checked : static_cast<TDgrRadioButton&>(m_object).Checked);
+        Visible();
+        Active();
+        if (check)
+            Transparent();
+        CaptionRow();
+        TextAlign(true);
+        MaxLength();
+        Font(false);
+        if (check) {
+            Rounded(static_cast<TDgrCheckBox&>(m_object).Rounded);
+            CornerRadius(static_cast<TDgrCheckBox&>(m_object).CornerRadius);
+        }
+        Events();
+        break;
+    }
+    case ObjectKind::ProgressBar: {
+        auto& bar = static_cast<TDgrProgressBar&>(m_object);
+        Position();
+        Width(false);
+        Height();
+        Visible();
+        Font(false);
+        Add(Text(QStringLiteral("Min"), Int(bar.MinPos())));
+        Add(Text(QStringLiteral("Max"), Int(bar.MaxPos())));
+        Add(Text(QStringLiteral("Position"), Int(bar.Position())));
+        Add(Bool(QStringLiteral("Show Position"), bar.ShowPosition()));
+        Add(Bool(QStringLiteral("Show Percentage"), bar.ShowPercentage()));
+        Rounded(bar.Rounded);
+        CornerRadius(bar.CornerRadius);
+        break;
+    }
+    }
+    return std::move(m_rows);
+}
+
+// ----- several objects ----------------------------------------------------------------------------
+
+QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, const QString& key, double gx, double gy)
+{
+    const auto* b = c.IsBlock() ? static_cast<const Block*>(&c) : nullptr;
+    const auto* text = dynamic_cast<const TDgrTextBlock*>(&c);
+    const auto* button = dynamic_cast<const TDgrTextButton*>(&c);
+    const TTextCell* cell = Caption(c);
+    const double rgx = std::max(1, Round(gx));
+    const double rgy = std::max(1, Round(gy));
+    switch (id) {
+    case opLeft: return b ? Int(Round(b->Left() / rgx)) : QString();
+    case opTop: return b ? Int(Round(b->Top() / rgy)) : QString();
+    case opWidth: return b ? Int(Round(b->Width() / rgx)) : QString();
+    case opHeight: return b ? Int(Round(b->Height() / rgy)) : QString();
+    case opPenWidth: return c.IsLine() ? Int(static_cast<const DiagramLine&>(c).Pen.Width) : QString();
+    case opVisible: return TrueFalse(o.IsVisible());
+    case opActive: return TrueFalse(o.IsActive());
+    case opTransparent: return b ? TrueFalse(b->Transparent) : QString();
+    case opCaption: return cell ? cell->Text : QString();
+    case opTextAlign: {
+        if (!button)
+            return {};
+        const int align = button->TextAlign();
+        const bool sides = o.Kind() == ObjectKind::CheckBox || o.Kind() == ObjectKind::RadioButton;
+        if (sides && align == _taCenter)
+            return {};
+        return align >= 0 && align <= 2 ? TextAlignmentNames()[align] : QString();
+    }
+    case opMaxLength: return text ? Int(text->MaxLength()) : QString();
+    case opFontName: return cell ? cell->Font.Name : QString();
+    case opFontSize: return cell ? Int(cell->Font.Size) : QString();
+    case opFontColor:
+        switch (c.Tag) {
+        case 1: return QStringLiteral("Draw");
+        case 2: return QStringLiteral("Invert");
+        case 0:
+        case 3: return QStringLiteral("Clear");
+        default: return {};
+        }
+    case opStartChar: return text ? Int(text->StartChar) : QString();
+    case opEndChar: return text ? Int(text->EndChar) : QString();
+    case opBold: return cell ? TrueFalse(cell->Font.Style & fsBold) : QString();
+    case opItalic: return cell ? TrueFalse(cell->Font.Style & fsItalic) : QString();
+    case opUnderline: return cell ? TrueFalse(cell->Font.Style & fsUnderline) : QString();
+    case opStrikeout: return cell ? TrueFalse(cell->Font.Style & fsStrikeOut) : QString();
+    case opPressColorEnabled:
+        return button ? (button->PressColorEnabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled")) : QString();
+    case opOnUp: return o.OnUp.isEmpty() ? kNoCommonValue : o.OnUp;
+    case opOnDown: return o.OnDown.isEmpty() ? kNoCommonValue : o.OnDown;
+    case opOnClick: return o.OnClick.isEmpty() ? kNoCommonValue : o.OnClick;
+    case opOnPress: return o.OnPress.isEmpty() ? kNoCommonValue : o.OnPress;
+    case opFirstPoint:
+    case opSecondPoint: {
+        if (!c.IsLine())
+            return {};
+        const auto& l = static_cast<const DiagramLine&>(c);
+        const bool first = id == opFirstPoint;
+        const bool x = key.endsWith(u'x');
+        return Int(Round((first ? (x ? l.X0 : l.Y0) : (x ? l.X1 : l.Y1)) / (x ? gx : gy)));
+    }
+    case opRadius: return b ? Int(Round(b->Width() / gx) / 2) : QString();
+    case opStatic: return TrueFalse(o.Static_);
+    default: break;
+    }
+    if (const auto* bar = dynamic_cast<const TDgrProgressBar*>(&c)) {
+        switch (id) {
+        case opPosition: return Int(bar->Position());
+        case opMin: return Int(bar->MinPos());
+        case opMax: return Int(bar->MaxPos());
+        case opShowPercentage: return TrueFalse(bar->ShowPercentage());
+        case opShowPosition: return TrueFalse(bar->ShowPosition());
+        case opRounded: return TrueFalse(bar->Rounded);
+        case opCornerRadius: return Int(bar->CornerRadius);
+        default: return {};
+        }
+    }
+    if (const auto* box = dynamic_cast<const TDgrCheckBox*>(&c)) {
+        if (id == opRounded)
+            return TrueFalse(box->Rounded);
+        if (id == opCornerRadius)
+            return Int(box->CornerRadius);
+    }
+    if (id == opCornerRadius) {
+        if (const auto* r = dynamic_cast<const TDgrButtonRound*>(&c))
+            return Int(r->CornerRadius);
+        if (const auto* r = dynamic_cast<const TDgrBoxRound*>(&c))
+            return Int(r->CornerRadius);
+    }
+    return {};
+}
+
+// One row of the multi-selection table: the caption and kind of the row of a property id.
+struct SelectionRowSpec {
+    int Id;
+    const char* Caption;
+    enum { TextRow, BoolRow, ChoiceRow } Kind;
+};
+
+const SelectionRowSpec kSelectionRows[] = {
+    {opLeft, "Left", SelectionRowSpec::TextRow},
+    {opTop, "Top", SelectionRowSpec::TextRow},
+    {opWidth, "Width", SelectionRowSpec::TextRow},
+    {opHeight, "Height", SelectionRowSpec::TextRow},
+    {opPenWidth, "Pen Width", SelectionRowSpec::TextRow},
+    {opVisible, "Visible", SelectionRowSpec::BoolRow},
+    {opActive, "Active", SelectionRowSpec::BoolRow},
+    {opTransparent, "Transparent", SelectionRowSpec::BoolRow},
+    {opCaption, "Caption", SelectionRowSpec::TextRow},
+    {opTextAlign, "Text Align", SelectionRowSpec::ChoiceRow},
+    {opMaxLength, "Max Length", SelectionRowSpec::TextRow},
+    {opRadius, "Radius", SelectionRowSpec::TextRow},
+    {opStatic, "Static", SelectionRowSpec::BoolRow},
+    {opPosition, "Position", SelectionRowSpec::TextRow},
+    {opMin, "Min", SelectionRowSpec::TextRow},
+    {opMax, "Max", SelectionRowSpec::TextRow},
+    {opShowPercentage, "Show Percentage", SelectionRowSpec::BoolRow},
+    {opShowPosition, "Show Position", SelectionRowSpec::BoolRow},
+    {opRounded, "Rounded", SelectionRowSpec::BoolRow},
+    {opCornerRadius, "Corner Radius", SelectionRowSpec::TextRow},
+};
+
+bool HasValue(const QString& text) { return !text.isEmpty() && text != kNoCommonValue; }
+
+} // namespace
+
+InspectorRow* FindRow(InspectorRows& rows, const QString& caption)
+{
+    for (InspectorRow& row : rows) {
+        if (row.Caption == caption)
+            return &row;
+        if (InspectorRow* child = FindRow(row.Children, caption))
+            return child;
+    }
+    return nullptr;
+}
+
+const InspectorRow* FindRow(const InspectorRows& rows, const QString& caption)
+{
+    return FindRow(const_cast<InspectorRows&>(rows), caption);
+}
+
+std::vector<const InspectorRow*> FlattenRows(const InspectorRows& rows)
+{
+    std::vector<const InspectorRow*> out;
+    for (const InspectorRow& row : rows) {
+        out.push_back(&row);
+        const auto children = FlattenRows(row.Children);
+        out.insert(out.end(), children.begin(), children.end());
+    }
+    return out;
+}
+
+const QStringList& FontSizeItems()
+{
+    static const QStringList items = {"7",  "8",  "10", "12", "14", "16", "18", "20",  "22",
+                                      "24", "26", "28", "32", "64", "72", "85", "100", "120"};
+    return items;
+}
+
+InspectorRow FontStyleRow(TFontStyles styles)
+{
+    InspectorRow r;
+    r.Caption = QStringLiteral("Font Style");
+    r.Kind = RowKind::FontStyle;
+    r.Items = {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"), QStringLiteral("StrikeOut")};
+    r.Styles = styles & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
+    return r;
+}
+
+InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env)
+{
+    if (!AsDisplayObject(&object))
+        return {};
+    return ObjectRowBuilder(object, env).Build();
+}
+
+QString GetObjectPropertyText(const DiagramControl& object, const QString& key, double gridX, double gridY)
+{
+    const DisplayObject* o = AsDisplayObject(&object);
+    const int id = ObjPropertyOfKey(key);
+    if (!o || id < 0 || !o->PropertySet.Contains(id))
+        return {};
+    return TextOfProperty(object, *o, id, key, gridX > 0 ? gridX : 1, gridY > 0 ? gridY : 1);
+}
+
+QString GetCommonPropertyText(const std::vector<DiagramControl*>& selection, const QString& key, double gridX,
+                              double gridY)
+{
+    QString result;
+    for (const DiagramControl* c : selection) {
+        const QString text = GetObjectPropertyText(*c, key, gridX, gridY);
+        if (result.isEmpty())
+            result = text;
+        else if (text != result)
+            return kNoCommonValue;
+    }
+    return result;
+}
+
+InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, const RowEnvironment& env)
+{
+    TObjProperties common;
+    for (const DiagramControl* c : selection)
+        if (const DisplayObject* o = AsDisplayObject(c))
+            common = common.IsEmpty() ? o->PropertySet : common & o->PropertySet;
+
+    const auto commonText = [&](const QString& key) {
+        return GetCommonPropertyText(selection, key, env.GridX, env.GridY);
+    };
+    InspectorRows rows;
+    // The font rows go under one "Font" group, made at the first of them.
+    const auto fontGroup = [&]() -> InspectorRows& {
+        for (InspectorRow& row : rows)
+            if (row.Kind == RowKind::Group && row.Caption == QLatin1String("Font"))
+                return row.Children;
+        rows.push_back(Group(QStringLiteral("Font"), {}));
+        return rows.back().Children;
+    };
+    const auto fillFrom = [&](InspectorRow row, const QString& key) {
+        const QString text = commonText(key);
+        if (HasValue(text))
+            row.Value = row.Kind == RowKind::Combo && row.PickOnly && !row.Items.contains(text) ? QString() : text;
+        return row;
+    };
+
+    for (int id : common.Ids()) {
+        const QStringList keys = ObjPropertyKeys(id);
+        bool done = false;
+        for (const SelectionRowSpec& spec : kSelectionRows) {
+            if (spec.Id != id)
+                continue;
+            const QString caption = QLatin1String(spec.Caption);
+            const QString text = commonText(keys.value(0));
+            if (spec.Kind == SelectionRowSpec::TextRow) {
+                rows.push_back(Text(caption, HasValue(text) ? text : QString()));
+            } else if (spec.Kind == SelectionRowSpec::BoolRow) {
+                InspectorRow row = Combo(caption, TrueFalseItems(), QString());
+                if (HasValue(text))
+                    row.Value = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("True")
+                                                                                               : QStringLiteral("False");
+                rows.push_back(std::move(row));
+            } else {
+                InspectorRow row = Combo(caption, TextAlignmentNames(), QString());
+                if (HasValue(text)) {
+                    int index = 2;
+                    for (int i = 0; i < 2; ++i)
+                        if (text.compare(TextAlignmentNames()[i], Qt::CaseInsensitive) == 0)
+                            index = i;
+                    row.Value = TextAlignmentNames()[index];
+                }
+                rows.push_back(std::move(row));
+            }
+            done = true;
+        }
+        if (done)
+            continue;
+        switch (id) {
+        case opFontName: {
+            InspectorRow name;
+            name.Caption = QStringLiteral("Font Name");
+            name.Kind = RowKind::FontName;
+            name.PickOnly = true;
+            name.Items = env.ScreenFonts;
+            fontGroup().push_back(fillFrom(std::move(name), keys.value(0)));
+            break;
+        }
+        case opFontSize:
+            fontGroup().push_back(fillFrom(Combo(QStringLiteral("Font Size"), FontSizeItems(), QString()), keys.value(0)));
+            break;
+        case opFontColor: {
+            QStringList items = {QStringLiteral("Draw"), QStringLiteral("Clear")};
+            if (env.ControllerLibrary == 1)
+                items << QStringLiteral("Invert");
+            fontGroup().push_back(fillFrom(Combo(QStringLiteral("Font Color"), items, QString()), keys.value(0)));
+            break;
+        }
+        case opStartChar:
+            fontGroup().push_back(fillFrom(Text(QStringLiteral("Start Char"), QString()), keys.value(0)));
+            break;
+        case opEndChar:
+            fontGroup().push_back(fillFrom(Text(QStringLiteral("End Char"), QString()), keys.value(0)));
+            break;
+        case opBold:
+        case opItalic:
+        case opUnderline:
+        case opStrikeout: {
+            InspectorRows& children = fontGroup();
+            InspectorRow* style = FindRow(children, QStringLiteral("Font Style"));
+            if (!style) {
+                children.push_back(FontStyleRow(0));
+                style = &children.back();
+            }
+            static const TFontStyle bits[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+            if (commonText(keys.value(0)).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                style->Styles |= bits[id - opBold];
+            break;
+        }
+        case opPressColorEnabled: {
+            InspectorRow row = Combo(QStringLiteral("Press Color"), {QStringLiteral("Enabled"), QStringLiteral("Disabled")}, QString());
+            const QString text = commonText(keys.value(0));
+            if (HasValue(text))
+                row.Value = text.compare(QLatin1String("Enabled"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Enabled")
+                                                                                           : QStringLiteral("Disabled");
+            rows.push_back(std::move(row));
+            break;
+        }
+        case opOnUp:
+        case opOnDown:
+        case opOnClick:
+        case opOnPress: {
+            static const char* const captions[] = {"OnUp", "OnDown", "OnClick", "OnPress"};
+            rows.push_back(fillFrom(Combo(QLatin1String(captions[id - opOnUp]), env.HandlerNames, QString(), false),
+                                    keys.value(0)));
+            break;
+        }
+        case opFirstPoint:
+        case opSecondPoint: {
+            const bool first = id == opFirstPoint;
+            const QString prefix = first ? QStringLiteral("First") : QStringLiteral("Second");
+            rows.push_back(Group(prefix + QStringLiteral(" Point"),
+                                 {fillFrom(Text(prefix + QStringLiteral(" Left"), QString()), keys.value(0)),
+                                  fillFrom(Text(prefix + QStringLiteral(" Top"), QString()), keys.value(1))}));
+            break;
+        }
+        default:
+            break;   // no row: the picture path and the progress bar's orientation
+        }
+    }
+    return rows;
+}
+
+InspectorRows BuildScreenRows(const TMyScreen& screen)
+{
+    return {Text(QStringLiteral("Name"), screen.Name),
+            Bool(QStringLiteral("StartScreen"), screen.StartScreen),
+            Bool(QStringLiteral("ShowGrid"), screen.ShowGrid),
+            Bool(QStringLiteral("Static"), screen.StaticScreen),
+            Combo(QStringLiteral("Orientation"), {QStringLiteral("Landscape"), QStringLiteral("Portrait")},
+                  screen.Orientation == 0 ? QStringLiteral("Landscape") : QStringLiteral("Portrait")),
+            Text(QStringLiteral("Color"), ColorToString(screen.ScreenColor)),
+            Text(QStringLiteral("GridColor"), ColorToString(screen.GridColor))};
+}
+
+bool RowKeepsRestoreText(const QString& caption)
+{
+    static const QStringList kept = {"Left",       "Top",        "Width",       "Height",      "Radius",
+                                     "Pen Width",  "Max Length", "Corner Radius", "Min",       "Max",
+                                     "Position",   "Font Size",  "Start Char",  "End Char",    "First Left",
+                                     "First Top",  "Second Left", "Second Top", "Name"};
+    return kept.contains(caption);
+}
+
+} // namespace pw

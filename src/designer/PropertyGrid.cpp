@@ -1,0 +1,395 @@
+#include "designer/PropertyGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+
+namespace pw {
+
+namespace {
+
+constexpr int kCaptionRole = Qt::UserRole + 1;
+
+bool IsEventRow(const QString& caption)
+{
+    return caption == QLatin1String("OnUp") || caption == QLatin1String("OnDown") ||
+           caption == QLatin1String("OnClick") || caption == QLatin1String("OnPress");
+}
+
+bool IsEditable(const InspectorRow* row)
+{
+    return row && (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName);
+}
+
+// Flattened captions, so that a refill with the same rows only updates the values.
+QStringList RowShape(const InspectorRows& rows)
+{
+    QStringList out;
+    for (const InspectorRow* row : FlattenRows(rows))
+        out << row->Caption + u'/' + QString::number(int(row->Kind));
+    return out;
+}
+
+} // namespace
+
+// Editors of the value column: a line edit for text rows, a combo for the others. A choice picked
+// from a list is committed at once.
+class PropertyGridDelegate : public QStyledItemDelegate {
+public:
+    explicit PropertyGridDelegate(PropertyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const InspectorRow* row = m_grid->RowOf(index);
+        if (index.column() != 1 || !IsEditable(row))
+            return nullptr;
+        if (row->Kind == RowKind::Text) {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            return edit;
+        }
+        auto* combo = new QComboBox(parent);
+        combo->setFrame(false);
+        combo->addItems(row->Items);
+        combo->setEditable(!row->PickOnly);
+        if (!row->PickOnly)
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        if (row->PickOnly) {
+            connect(combo, &QComboBox::activated, combo, [this, combo] {
+                auto* self = const_cast<PropertyGridDelegate*>(this);
+                emit self->commitData(combo);
+                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            });
+        } else {
+            connect(combo, &QComboBox::activated, combo, [this, combo](int) {
+                // A name picked from the list of an open combo is committed like a typed one.
+                auto* self = const_cast<PropertyGridDelegate*>(this);
+                emit self->commitData(combo);
+                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            });
+        }
+        (void)option;
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString value = index.data(Qt::DisplayRole).toString();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            // The old text is selected: a key that opened the editor replaces it.
+            edit->setText(value);
+            edit->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int i = combo->findText(value);
+            combo->setCurrentIndex(i);
+            if (combo->isEditable())
+                combo->setEditText(value);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        QString value;
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            value = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            value = combo->currentText();
+        const QString caption = index.data(kCaptionRole).toString();
+        // Only a changed value is an edit; leaving a row untouched commits nothing.
+        if (value != index.data(Qt::DisplayRole).toString())
+            m_grid->Commit(caption, value);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(0, 0, 0, 0));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), option.fontMetrics.height() + 8));
+        return s;
+    }
+
+private:
+    PropertyGrid* m_grid;
+};
+
+PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setItemDelegate(new PropertyGridDelegate(this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(true);
+    setRootIsDecorated(true);
+    setIndentation(12);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setTabKeyNavigation(true);
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    setColumnWidth(0, 130);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && !m_filling)
+            emit rowSelected(CaptionOf(item));
+    });
+}
+
+const InspectorRow* PropertyGrid::RowOf(const QModelIndex& index) const
+{
+    return FindRow(m_rows, index.siblingAtColumn(0).data(kCaptionRole).toString());
+}
+
+QString PropertyGrid::CaptionOf(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, kCaptionRole).toString() : QString();
+}
+
+QTreeWidgetItem* PropertyGrid::ItemOf(const QString& caption) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<PropertyGrid*>(this)); *it; ++it)
+        if (CaptionOf(*it) == caption)
+            return *it;
+    return nullptr;
+}
+
+void PropertyGrid::AddRows(QTreeWidgetItem* parent, const InspectorRows& rows)
+{
+    for (const InspectorRow& row : rows) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+        item->setText(0, row.Caption);
+        item->setData(0, kCaptionRole, row.Caption);
+        item->setData(1, kCaptionRole, row.Caption);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (IsEditable(&row))
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+        if (row.Kind == RowKind::Group) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            item->setFont(0, bold);
+            item->setFirstColumnSpanned(false);
+        }
+        AddRows(item, row.Children);
+        if (row.Kind == RowKind::Group)
+            item->setExpanded(true);
+    }
+}
+
+void PropertyGrid::ShowValues(const InspectorRows& rows)
+{
+    for (const InspectorRow* row : FlattenRows(rows)) {
+        QTreeWidgetItem* item = ItemOf(row->Caption);
+        if (!item)
+            continue;
+        if (row->Kind == RowKind::FontStyle) {
+            const QList<QToolButton*> buttons = FontStyleButtons();
+            for (int i = 0; i < buttons.size(); ++i) {
+                const QSignalBlocker block(buttons[i]);
+                buttons[i]->setChecked(row->Styles & (1 << i));
+            }
+            continue;
+        }
+        if (row->Kind != RowKind::Button)
+            item->setText(1, row->Value);
+        else if (QToolButton* button = RowButton(row->Caption))
+            if (auto* label = button->parentWidget()->findChild<QLabel*>())
+                label->setText(row->Value);
+    }
+}
+
+void PropertyGrid::AttachWidgets(const InspectorRows& rows)
+{
+    for (const InspectorRow* row : FlattenRows(rows)) {
+        QTreeWidgetItem* item = ItemOf(row->Caption);
+        if (row->Kind == RowKind::FontStyle) {
+            auto* holder = new QWidget;
+            auto* layout = new QHBoxLayout(holder);
+            layout->setContentsMargins(2, 0, 2, 0);
+            layout->setSpacing(1);
+            static const char* const texts[] = {"B", "I", "U", "S"};
+            for (int i = 0; i < 4; ++i) {
+                auto* button = new QToolButton(holder);
+                button->setObjectName(row->Items.value(i));
+                button->setText(QLatin1String(texts[i]));
+                button->setToolTip(row->Items.value(i));
+                button->setCheckable(true);
+                button->setAutoRaise(true);
+                button->setFocusPolicy(Qt::NoFocus);
+                QFont f = button->font();
+                f.setBold(i == 0);
+                f.setItalic(i == 1);
+                f.setUnderline(i == 2);
+                f.setStrikeOut(i == 3);
+                button->setFont(f);
+                layout->addWidget(button);
+                connect(button, &QToolButton::toggled, this, [this] {
+                    TFontStyles styles = 0;
+                    const QList<QToolButton*> buttons = FontStyleButtons();
+                    for (int j = 0; j < buttons.size(); ++j)
+                        if (buttons[j]->isChecked())
+                            styles |= TFontStyles(1 << j);
+                    emit fontStyleClicked(styles);
+                });
+            }
+            layout->addStretch(1);
+            setItemWidget(item, 1, holder);
+        } else if (row->Kind == RowKind::Button) {
+            auto* holder = new QWidget;
+            auto* layout = new QHBoxLayout(holder);
+            layout->setContentsMargins(4, 0, 0, 0);
+            layout->setSpacing(2);
+            layout->addWidget(new QLabel(holder), 1);
+            auto* button = new QToolButton(holder);
+            button->setObjectName(row->Caption);
+            button->setText(QStringLiteral("..."));
+            button->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(button);
+            const QString caption = row->Caption;
+            connect(button, &QToolButton::clicked, this, [this, caption] { emit rowDoubleClicked(caption); });
+            setItemWidget(item, 1, holder);
+        }
+    }
+}
+
+void PropertyGrid::SetRows(const InspectorRows& rows)
+{
+    const bool sameShape = RowShape(rows) == RowShape(m_rows) && topLevelItemCount() > 0;
+    m_rows = rows;
+    if (sameShape) {
+        ShowValues(m_rows);
+        return;
+    }
+    if (m_committing) {
+        // Rows are not taken down under an editor that is closing: rebuilt once it has.
+        QTimer::singleShot(0, this, [this] {
+            const InspectorRows again = m_rows;
+            m_rows.clear();
+            SetRows(again);
+        });
+        return;
+    }
+    m_filling = true;
+    const QString current = CaptionOf(currentItem());
+    clear();
+    AddRows(nullptr, m_rows);
+    AttachWidgets(m_rows);
+    ShowValues(m_rows);
+    if (QTreeWidgetItem* item = ItemOf(current))
+        setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
+    m_filling = false;
+    setEnabled(true);
+}
+
+void PropertyGrid::Commit(const QString& caption, const QString& value)
+{
+    m_committing = true;
+    emit rowCommitted(caption, value);
+    m_committing = false;
+}
+
+void PropertyGrid::EditRow(const QString& caption)
+{
+    QTreeWidgetItem* item = ItemOf(caption);
+    if (!item)
+        return;
+    setCurrentItem(item, 1);
+    editItem(item, 1);
+}
+
+QList<QToolButton*> PropertyGrid::FontStyleButtons() const
+{
+    QTreeWidgetItem* item = ItemOf(QStringLiteral("Font Style"));
+    QWidget* holder = item ? itemWidget(item, 1) : nullptr;
+    return holder ? holder->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly) : QList<QToolButton*>{};
+}
+
+QToolButton* PropertyGrid::RowButton(const QString& caption) const
+{
+    QTreeWidgetItem* item = ItemOf(caption);
+    QWidget* holder = item ? itemWidget(item, 1) : nullptr;
+    return holder ? holder->findChild<QToolButton*>(caption) : nullptr;
+}
+
+bool PropertyGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // The caption column edits the value beside it.
+    if (index.isValid() && index.column() == 0 && trigger != NoEditTriggers)
+        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+QModelIndex PropertyGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Tab and Shift+Tab go from row to row (the value column), skipping rows that take no text.
+    if (action == MoveNext || action == MovePrevious) {
+        QTreeWidgetItem* item = currentItem();
+        if (!item)
+            return QTreeWidget::moveCursor(action, modifiers);
+        do {
+            item = action == MoveNext ? itemBelow(item) : itemAbove(item);
+        } while (item && !(item->flags() & Qt::ItemIsEditable));
+        return item ? indexFromItem(item, 1) : currentIndex();
+    }
+    return QTreeWidget::moveCursor(action, modifiers);
+}
+
+void PropertyGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState) {
+        QTreeWidgetItem* item = currentItem();
+        const QString caption = CaptionOf(item);
+        const InspectorRow* row = FindRow(m_rows, caption);
+        if (row && IsEventRow(caption) && row->Value.isEmpty()) {
+            emit rowDoubleClicked(caption);
+        } else if (row && IsEditable(row)) {
+            editItem(item, 1);
+        } else {
+            emit enterPressed();
+        }
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void PropertyGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    const QString caption = CaptionOf(item);
+    if (IsEventRow(caption) || FindRow(m_rows, caption) && FindRow(m_rows, caption)->Kind == RowKind::Button) {
+        setCurrentItem(item, 1);
+        emit rowDoubleClicked(caption);
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void PropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    // Thin lines between the rows and between caption and value, as inspectors draw them.
+    painter->save();
+    painter->setPen(palette().color(QPalette::Midlight));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    const int x = columnViewportPosition(1) - 1;
+    painter->drawLine(QPoint(x, option.rect.top()), QPoint(x, option.rect.bottom()));
+    painter->restore();
+}
+
+} // namespace pw

@@ -1,0 +1,62 @@
+#pragma once
+// The property grid of the inspectors: a caption column and a value column over the rows of an
+// InspectorRows list. Text rows edit in place, combo rows drop their list (pick-only or open to
+// typing), the font-style row shows four toggle buttons, a button row a "..." button, groups are
+// expanded. The grid keeps no values of its own: every committed value, button click and
+// double-click is reported, and the owner shows the rows again.
+//
+// Keyboard: typing on a row starts editing it, F2 or Enter opens the editor, Enter commits,
+// Escape puts the old value back, Tab and Shift+Tab commit and go to the next or previous row;
+// leaving a row commits its value too. Enter on an empty event row names its routine.
+#include "designer/InspectorRows.h"
+
+#include <QTreeWidget>
+
+class QToolButton;
+
+namespace pw {
+
+class PropertyGrid : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit PropertyGrid(QWidget* parent = nullptr);
+
+    // Shows the rows: values in place when the captions are the same, rebuilt otherwise.
+    void SetRows(const InspectorRows& rows);
+    QTreeWidgetItem* ItemOf(const QString& caption) const;
+    QString CaptionOf(const QTreeWidgetItem* item) const;
+    // Opens the editor of a row (the current row becomes that one).
+    void EditRow(const QString& caption);
+    // The toggle buttons of the font-style row (bold, italic, underline, strike-out), when shown.
+    QList<QToolButton*> FontStyleButtons() const;
+    QToolButton* RowButton(const QString& caption) const;
+    int SplitterPosition() const { return columnWidth(0); }
+
+signals:
+    void rowCommitted(const QString& caption, const QString& value);
+    void fontStyleClicked(pw::TFontStyles styles);
+    void rowDoubleClicked(const QString& caption);
+    void rowSelected(const QString& caption);
+    void enterPressed();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    friend class PropertyGridDelegate;
+    const InspectorRow* RowOf(const QModelIndex& index) const;
+    void AddRows(QTreeWidgetItem* parent, const InspectorRows& rows);
+    void ShowValues(const InspectorRows& rows);
+    void AttachWidgets(const InspectorRows& rows);
+    void Commit(const QString& caption, const QString& value);
+
+    InspectorRows m_rows;
+    bool m_committing = false;
+    bool m_filling = false;
+};
+
+} // namespace pw

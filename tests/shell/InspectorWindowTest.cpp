@@ -1,0 +1,187 @@
+// The inspectors in the main window, driven offscreen as a user would: a button selected on the
+// surface gets a caption, a left position and an event routine typed into the grid (the surface,
+// the saved file and the generated code follow); a multi-selection edit changes every object and
+// is undone in one step; a screen renamed in the screen inspector renames its tab. Screenshots of
+// the three inspectors are written beside the test binary.
+#include "ShellTestSupport.h"
+
+#include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/PropertyGrid.h"
+#include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
+#include "shell/AppFonts.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+class InspectorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        RegisterBundledFonts();   // the default face "Tahoma", as at start-up
+        const QString user = work.filePath(QStringLiteral("user"));
+        QDir().mkpath(user);
+        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+        project = work.filePath(QStringLiteral("Demo.pnwrt"));
+        test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+        window->FirstShow({project});
+        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+        window->ActivateDisplayPanel();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->project().DiagramModified = false;
+        window.reset();
+    }
+
+    TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
+    PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
+
+    void ClickObject(const QString& name) const
+    {
+        auto* block = static_cast<Block*>(diagram().FindControl(name));
+        DiagramView* view = window->Designer()->view();
+        const QPoint at = view->ToWindow(block->Bounds().center()).toPoint();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // Opens the row's editor, types the text over the old value and presses Enter.
+    static void TypeInto(PropertyGrid* g, const QString& caption, const QString& text)
+    {
+        g->EditRow(caption);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr) << caption.toStdString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr) << caption.toStdString();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void Shot(const QString& name) const
+    {
+        QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
+        dock->raise();
+        QApplication::processEvents();
+        EXPECT_TRUE(dock->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name));
+    }
+
+    QTemporaryDir work;
+    QString project;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
+{
+    ClickObject(QStringLiteral("Button1"));
+    ASSERT_EQ(diagram().SelectedCount(), 1);
+    ASSERT_EQ(grid()->ItemOf(QStringLiteral("Caption"))->text(1), QStringLiteral("Text"));
+    EXPECT_EQ(window->Inspector()->ComponentsCB()->currentText(), QStringLiteral("Button1"));
+
+    TypeInto(grid(), QStringLiteral("Caption"), QStringLiteral("Start"));
+    TypeInto(grid(), QStringLiteral("Left"), QStringLiteral("20"));
+    TypeInto(grid(), QStringLiteral("OnClick"), QStringLiteral("StartClick"));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    auto* button = static_cast<TDgrButton*>(diagram().FindControl(QStringLiteral("Button1")));
+    EXPECT_EQ(button->Caption(), QStringLiteral("Start"));
+    EXPECT_EQ(button->Left(), 20);
+    EXPECT_EQ(button->OnClick, QStringLiteral("StartClick"));
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Left"))->text(1), QStringLiteral("20"));
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("OnClick"))->text(1), QStringLiteral("StartClick"));
+    EXPECT_TRUE(window->project().HandlerNames.contains(QStringLiteral("StartClick")));
+    EXPECT_TRUE(window->project().DiagramModified);
+    // One undo step per committed edit.
+    EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("OnClick"));
+    Shot(QStringLiteral("inspector_button.png"));
+
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    const QStringList file = ReadTextLines(project);
+    EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("Left = 20.0")))
+        << file.join(u'\n').toStdString();
+    EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("'Start'")));
+    EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("OnClick = 'StartClick'")));
+
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    QString generated;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files))
+        generated += ReadTextLines(folder + name).join(u'\n');
+    EXPECT_TRUE(generated.contains(QStringLiteral("\"Start\""))) << "caption";
+    EXPECT_TRUE(generated.contains(QStringLiteral("StartClick"))) << "routine";
+}
+
+TEST_F(InspectorWindowTest, MultiSelectionEditChangesAllAndUndoesInOneStep)
+{
+    window->Designer()->Commands.SelectAll();
+    QApplication::processEvents();
+    ASSERT_EQ(diagram().SelectedCount(), 3);
+    // A button, a label and a box share position, visibility, activity, events and Static.
+    EXPECT_NE(grid()->ItemOf(QStringLiteral("Top")), nullptr);
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Caption")), nullptr);
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Top"))->text(1), QString());   // their tops differ
+    Shot(QStringLiteral("inspector_selection.png"));
+
+    const QString before = diagram().UndoActionName();
+    TypeInto(grid(), QStringLiteral("Top"), QStringLiteral("30"));
+    for (DiagramControl* c : diagram().Controls())
+        EXPECT_EQ(static_cast<Block*>(c)->Top(), 30) << c->Name.toStdString();
+    EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Inspector change"));
+
+    window->Designer()->UndoCurrentScreen();
+    EXPECT_EQ(diagram().UndoActionName(), before);
+    EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Button1")))->Top(), 4);
+    EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Label1")))->Top(), 40);
+    EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")))->Top(), 8);
+}
+
+TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
+{
+    PropertyGrid* screens = window->Inspector()->ScreenInspector();
+    ASSERT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
+    TypeInto(screens, QStringLiteral("Name"), QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->Inspector()->ScreensCB()->currentText(), QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: MainMenu"));
+    EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Obj name"));
+
+    // A name in use (an object's, in other letter case) puts the old name back.
+    TypeInto(screens, QStringLiteral("Name"), QStringLiteral("button1"));
+    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
+    EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("MainMenu"));
+
+    // The rename is undone with the screen's settings, tab included.
+    window->Designer()->UndoCurrentScreen();
+    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
+    EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
+
+    QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
+    dock->raise();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Inspector()->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/inspector_screen.png")));
+}
+
+} // namespace
