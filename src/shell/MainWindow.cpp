@@ -139,22 +139,6 @@ void TfrmMain::OpenCommandLineProjects(const QStringList& paths)
     }
 }
 
-void TfrmMain::OpenProjectFromOutside(const QString& path)
-{
-    RestoreInstance();
-    m_project->OpenProject(QFileInfo(path).absoluteFilePath());
-}
-
-void TfrmMain::RestoreInstance()
-{
-    if (isMinimized())
-        showNormal();
-    if (isHidden())
-        show();
-    raise();
-    activateWindow();
-}
-
 // ----- commands ------------------------------------------------------------------------------------
 
 bool TfrmMain::SaveWithGeneration()
@@ -359,20 +343,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     SaveProgramSettings();
     m_idle->stop();
     event->accept();
-}
-
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TfrmMain::dropEvent(QDropEvent* event)
-{
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile())
-        m_project->OpenProject(urls.first().toLocalFile());
-    event->acceptProposedAction();
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

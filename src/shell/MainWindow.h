@@ -33,6 +33,7 @@ namespace pw {
 class CodeView;
 class DesignerPanel;
 class Highlighter;
+class SingleInstanceServer;
 class TfrmProgress;
 class TfrmInspector;
 
@@ -75,8 +76,14 @@ public:
     // First show: layouts, window state, the command line's projects (or the welcome panel).
     void FirstShow(const QStringList& commandLineProjects);
     void OpenCommandLineProjects(const QStringList& paths);
-    // A project handed over by a second instance or dropped on the window.
+    // ----- hand-over from a second start (MainWindowHandOver.cpp) ------------------------------------
+    // Listens to the single-instance server: its projects and restore requests reach this window.
+    void AcceptHandOvers(SingleInstanceServer& server);
+    // A project handed over by a second instance. It is opened as soon as no modal dialog is up
+    // and no save, load or close is under way, so the project never changes under a dialog.
     void OpenProjectFromOutside(const QString& path);
+    // Handed-over projects not yet opened, oldest first.
+    const QStringList& PendingHandOvers() const { return m_handOvers; }
     void RestoreInstance();
 
     // ----- commands ---------------------------------------------------------------------------------
@@ -163,6 +170,8 @@ private:
     void SaveProgramSettings();
     void ApplyLayoutState(const QByteArray& state);
     void ShowSetLayoutError(const QString& name);
+    bool CanCarryOutHandOver() const;
+    void CarryOutHandOvers();
 
     ProjectSettings m_settingsStore;
     SettingsController m_controller{m_settingsStore};
@@ -199,6 +208,9 @@ private:
     bool m_askingExternalChange = false;
     QDateTime m_declinedEventsDate;   // an outside change the user answered Cancel to
     bool m_loadingUserCode = false;
+    QStringList m_handOvers;
+    QTimer* m_handOverTimer = nullptr;  // looks again while a hand-over waits
+    bool m_handingOver = false;
 };
 
 } // namespace pw

@@ -1,6 +1,9 @@
 #include "shell/SingleInstance.h"
 
-#include <QDataStream>
+#include "platform/Folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -8,11 +11,17 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace pw {
 
 namespace {
-
-constexpr int kHeaderSize = 12;
 
 QByteArray Word(quint32 value)
 {
@@ -35,14 +44,94 @@ QString AcceptedProjectPath(const QByteArray& data)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// XDG_RUNTIME_DIR is meant to be the user's own folder; one that is not is passed over.
+QString RuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) &&
+        ::stat(QFile::encodeName(runtime).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid())
+        return QDir::cleanPath(runtime);
+    return QDir::cleanPath(QDir::tempPath());
+}
+
 } // namespace
+
+bool MakePrivateFolder(const QString& folder, QString* why)
+{
+    auto fail = [&](const QString& reason) {
+        if (why)
+            *why = QStringLiteral("\"%1\" %2").arg(folder, reason);
+        return false;
+    };
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return fail(QStringLiteral("cannot be made: ") + SystemError(errno));
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return fail(QStringLiteral("cannot be read: ") + SystemError(errno));
+    if (!S_ISDIR(info.st_mode))
+        return fail(QStringLiteral("is not a folder"));
+    if (info.st_uid != ::geteuid())
+        return fail(QStringLiteral("belongs to another user"));
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return fail(QStringLiteral("cannot be closed to other users: ") + SystemError(errno));
+    return true;
+}
+
+QString SingleInstanceServerName(const QString& userDir, QString* why)
+{
+    const QString folder = RuntimeFolder() + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid());
+    if (!MakePrivateFolder(folder, why))
+        return {};
+    QString canonical = QFileInfo(userDir).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QFileInfo(userDir).absoluteFilePath());
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex();
+    const QString name = folder + u'/' + QString::fromLatin1(hash.left(16));
+    if (QFile::encodeName(name).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        if (why)
+            *why = QStringLiteral("\"%1\" is too long for a socket name").arg(name);
+        return {};
+    }
+    return name;
+}
 
 QString SingleInstanceServerName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return QStringLiteral("Tessel.Panelwright-") + user;
+    QString why;
+    const QString name = SingleInstanceServerName(UserDir(), &why);
+    if (name.isEmpty())
+        qWarning("Panelwright: no single-instance hand-over, as the socket folder %s", qPrintable(why));
+    return name;
+}
+
+std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
+{
+    if (socketDescriptor < 0)
+        return std::nullopt;
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+bool IsSameUserPeer(std::optional<uid_t> peer, uid_t self)
+{
+    return peer.has_value() && *peer == self;
+}
+
+bool IsSameUserPeer(const QLocalSocket& socket)
+{
+    return IsSameUserPeer(PeerUserId(socket.socketDescriptor()), ::geteuid());
 }
 
 QByteArray BuildCopyData(const QStringList& parameters)
@@ -67,6 +156,77 @@ QByteArray BuildFrame(quint32 message, quint32 dataNumber, const QByteArray& dat
     return Word(message) + Word(dataNumber) + Word(quint32(data.size())) + data;
 }
 
+// ----- frames ----------------------------------------------------------------------------------------
+
+quint32 FrameReader::Length() const
+{
+    return m_bytes.size() >= kFrameHeaderSize ? ReadWord(m_bytes, 8) : 0;
+}
+
+bool FrameReader::TooLong() const
+{
+    return Length() > kMaxCopyDataLength;
+}
+
+qsizetype FrameReader::Missing() const
+{
+    if (m_bytes.size() < kFrameHeaderSize)
+        return kFrameHeaderSize - m_bytes.size();
+    if (TooLong())
+        return 0;
+    return kFrameHeaderSize + qsizetype(Length()) - m_bytes.size();
+}
+
+bool FrameReader::Whole() const
+{
+    return m_bytes.size() >= kFrameHeaderSize && !TooLong() && Missing() == 0;
+}
+
+qsizetype FrameReader::Append(QByteArrayView bytes)
+{
+    qsizetype taken = 0;
+    // The header first, then as much of the data as it announces.
+    while (taken < bytes.size()) {
+        const qsizetype count = std::min(Missing(), bytes.size() - taken);
+        if (count == 0)
+            break;
+        m_bytes.append(bytes.data() + taken, count);
+        taken += count;
+    }
+    return taken;
+}
+
+InstanceFrame FrameReader::Take()
+{
+    InstanceFrame frame;
+    if (!Whole())
+        return frame;
+    frame.message = ReadWord(m_bytes, 0);
+    frame.dataNumber = ReadWord(m_bytes, 4);
+    frame.data = m_bytes.mid(kFrameHeaderSize);
+    m_bytes.clear();
+    return frame;
+}
+
+FrameReply ReplyTo(const InstanceFrame& frame)
+{
+    FrameReply reply;
+    if (frame.message == kRestoreMessage) {
+        reply.answer = 1;
+        reply.restore = true;
+        return reply;
+    }
+    // A hand-over must carry our number and end with the closing NUL the sender counted.
+    const bool valid = frame.message == kCopyDataMessage && frame.dataNumber == kCopyDataMagic &&
+                       !frame.data.isEmpty() && frame.data.endsWith('\0');
+    reply.answer = valid ? 1 : 0;
+    if (valid)
+        reply.projectPath = AcceptedProjectPath(frame.data);
+    return reply;
+}
+
+// ----- the second instance ---------------------------------------------------------------------------
+
 qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs)
 {
     socket.write(frame);
@@ -81,19 +241,33 @@ qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs)
 
 bool AlreadyRunning(const QStringList& parameters, const QString& serverName, int timeoutMs)
 {
+    if (serverName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    if (!IsSameUserPeer(socket)) {
+        qWarning("Panelwright: %s is held by a program of another user; starting on our own",
+                 qPrintable(serverName));
+        socket.abort();
+        return false;
+    }
+    // The running instance has a working folder of its own: it gets the paths whole.
+    QStringList paths;
+    for (const QString& parameter : parameters)
+        paths << (parameter.isEmpty() ? parameter : QFileInfo(parameter).absoluteFilePath());
     bool takenOver = true;
-    if (!parameters.isEmpty())
-        takenOver = SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(parameters)),
+    if (!paths.isEmpty())
+        takenOver = SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)),
                               timeoutMs) == 1;
     if (takenOver)
         SendFrame(socket, BuildFrame(kRestoreMessage, 0, {}), timeoutMs);
     socket.disconnectFromServer();
     return takenOver;
 }
+
+// ----- the running instance --------------------------------------------------------------------------
 
 SingleInstanceServer::SingleInstanceServer(QObject* parent)
     : QObject(parent)
@@ -107,15 +281,22 @@ SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::Listen(const QString& serverName)
 {
+    if (serverName.isEmpty())
+        return false;
     if (m_server->listen(serverName))
         return true;
     // Only a socket nobody answers on is stale: a live instance keeps its own.
     QLocalSocket probe;
     probe.connectToServer(serverName);
-    if (probe.waitForConnected(500))
+    if (probe.waitForConnected(500)) {
+        qWarning("Panelwright: %s is held by another program; no hand-over to this one", qPrintable(serverName));
         return false;
+    }
     QLocalServer::removeServer(serverName);
-    return m_server->listen(serverName);
+    if (m_server->listen(serverName))
+        return true;
+    qWarning("Panelwright: cannot listen on %s: %s", qPrintable(serverName), qPrintable(m_server->errorString()));
+    return false;
 }
 
 QString SingleInstanceServer::ServerName() const
@@ -123,52 +304,67 @@ QString SingleInstanceServer::ServerName() const
     return m_server->serverName();
 }
 
+QString SingleInstanceServer::FullServerName() const
+{
+    return m_server->fullServerName();
+}
+
 void SingleInstanceServer::NewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Busy or a stranger: closed at once, so that neither holds a descriptor.
+        if (ConnectionCount() >= kMaxConnections || !IsSameUserPeer(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        Connection& connection = m_connections[socket];
+        connection.deadline = new QTimer(socket);
+        connection.deadline->setSingleShot(true);
+        connection.deadline->setInterval(kFrameTimeoutMs);
+        connect(connection.deadline, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
+        connection.deadline->start();
         ReadFrames(socket);
     }
 }
 
 void SingleInstanceServer::ReadFrames(QLocalSocket* socket)
 {
-    for (;;) {
-        const QByteArray header = socket->peek(kHeaderSize);
-        if (header.size() < kHeaderSize)
-            return;
-        const quint32 message = ReadWord(header, 0);
-        const quint32 dataNumber = ReadWord(header, 4);
-        const quint32 length = ReadWord(header, 8);
-        if (length > kMaxCopyDataLength) {
+    const auto found = m_connections.find(socket);
+    if (found == m_connections.end())
+        return;
+    Connection& connection = found->second;
+    while (socket->bytesAvailable() > 0) {
+        connection.reader.Append(socket->read(connection.reader.Missing()));
+        if (connection.reader.TooLong()) {
             socket->write(Word(0));
             socket->flush();
-            socket->disconnectFromServer();
+            Drop(socket);
             return;
         }
-        if (socket->bytesAvailable() < kHeaderSize + qint64(length))
-            return;
-        socket->read(kHeaderSize);
-        const QByteArray data = socket->read(length);
-
-        if (message == kRestoreMessage) {
-            socket->write(Word(1));
-            socket->flush();
-            emit RestoreRequested();
+        if (!connection.reader.Whole())
             continue;
-        }
-        // A hand-over must carry our number and end with the closing NUL the sender counted.
-        const bool valid = message == kCopyDataMessage && dataNumber == kCopyDataMagic && !data.isEmpty() &&
-                           data.endsWith('\0') && quint32(data.size()) == length;
-        socket->write(Word(valid ? 1 : 0));
+        const FrameReply reply = ReplyTo(connection.reader.Take());
+        socket->write(Word(reply.answer));
         socket->flush();
-        if (!valid)
-            continue;
-        const QString path = AcceptedProjectPath(data);
-        if (!path.isEmpty())
-            QTimer::singleShot(0, this, [this, path] { emit ProjectFileReceived(path); });
+        connection.deadline->start();  // the next frame has its own time
+        // The window acts after the answer went out, outside the socket's handler.
+        if (reply.restore)
+            QTimer::singleShot(0, this, [this] { emit RestoreRequested(); });
+        if (!reply.projectPath.isEmpty())
+            QTimer::singleShot(0, this, [this, path = reply.projectPath] { emit ProjectFileReceived(path); });
     }
+}
+
+void SingleInstanceServer::Drop(QLocalSocket* socket)
+{
+    if (m_connections.erase(socket) == 0)
+        return;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace pw

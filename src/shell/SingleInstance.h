@@ -1,6 +1,6 @@
 #pragma once
-// One running program per user: a second start hands its command line to the running instance
-// over a per-user local socket and ends.
+// One running program per user and user folder: a second start hands its command line to the
+// running instance over a local socket and ends.
 //
 // A message on the socket is a frame of little-endian 32-bit words: the message number, the data
 // number and the data length, followed by that many data bytes. Two messages exist:
@@ -11,13 +11,24 @@
 // The answer is one 32-bit word. The receiver checks the data number and the length before it
 // answers, and answers before it opens anything, so a second start is never held up by the
 // questions the opening may ask.
+//
+// Who may talk: the socket lives in a folder only the user can enter, and both ends check that the
+// process at the other end runs under the same user id. The receiver keeps at most
+// kMaxConnections connections and closes one that has not sent a whole frame within
+// kFrameTimeoutMs.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <optional>
+#include <sys/types.h>
+
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace pw {
 
@@ -26,9 +37,27 @@ inline constexpr quint32 kRestoreMessage = 0x0401;  // WM_USER + 1
 inline constexpr quint32 kCopyDataMagic = 0xDE1F1DAB;
 // Larger hand-overs are refused unread: a command line is never this long.
 inline constexpr quint32 kMaxCopyDataLength = 64 * 1024;
+inline constexpr int kFrameHeaderSize = 12;
+inline constexpr int kFrameTimeoutMs = 2000;
+inline constexpr int kMaxConnections = 4;
 
-// The name of this user's socket ("Tessel.Panelwright" and the user's name).
+// The socket of this user and user folder: "<runtime folder>/Tessel.Panelwright-<uid>/<hash>",
+// the hash taken over the user folder's canonical path. The runtime folder is XDG_RUNTIME_DIR
+// when it is ours, else the temporary folder. The folder of the socket is made (mode 0700) when
+// missing; empty, with the reason in *why, when it is not a folder that only this user can enter.
+QString SingleInstanceServerName(const QString& userDir, QString* why = nullptr);
+// The same for this program's user folder.
 QString SingleInstanceServerName();
+
+// Makes folder (mode 0700) unless it exists, and checks that it is a real folder owned by this
+// user that nobody else can enter (a folder of ours with wider rights is narrowed).
+bool MakePrivateFolder(const QString& folder, QString* why = nullptr);
+
+// The user id of the process at the other end of a connected local socket.
+std::optional<uid_t> PeerUserId(qintptr socketDescriptor);
+// Whether a peer may take part in the hand-over: only a peer known to run as this user.
+bool IsSameUserPeer(std::optional<uid_t> peer, uid_t self);
+bool IsSameUserPeer(const QLocalSocket& socket);
 
 // The data of a hand-over: each parameter and a NUL, then a NUL.
 QByteArray BuildCopyData(const QStringList& parameters);
@@ -37,8 +66,43 @@ QString FirstCopyDataParameter(const QByteArray& data);
 // A whole frame as it goes over the socket.
 QByteArray BuildFrame(quint32 message, quint32 dataNumber, const QByteArray& data);
 
+struct InstanceFrame {
+    quint32 message = 0;
+    quint32 dataNumber = 0;
+    QByteArray data;
+};
+
+// Gathers the bytes of one connection into frames, taking no more than the frame in hand needs,
+// so that what it holds is bounded by one frame of the largest length allowed.
+class FrameReader {
+public:
+    // How many bytes the frame in hand still needs: 0 when it is whole or too long.
+    qsizetype Missing() const;
+    // Takes at most Missing() bytes from the front of bytes; returns how many it took.
+    qsizetype Append(QByteArrayView bytes);
+    bool Whole() const;
+    // The header announces more data than a hand-over may carry.
+    bool TooLong() const;
+    // The whole frame; the reader starts on the next one.
+    InstanceFrame Take();
+
+private:
+    quint32 Length() const;
+    QByteArray m_bytes;
+};
+
+// What the running instance does with a whole frame.
+struct FrameReply {
+    quint32 answer = 0;
+    bool restore = false;
+    QString projectPath;  // an existing file ending in ".pnwrt", to be opened
+};
+FrameReply ReplyTo(const InstanceFrame& frame);
+
 // The second instance's side (AlreadyRunning): true when a running instance took the start over;
-// the process then ends. Without parameters a running instance takes over at once.
+// the process then ends. Without parameters a running instance takes over at once. A listener of
+// another user, or a socket folder that is not private, is never sent anything: the start goes on
+// as an instance of its own, with a warning on the error output.
 bool AlreadyRunning(const QStringList& parameters, const QString& serverName = SingleInstanceServerName(),
                     int timeoutMs = 5000);
 // Sends one frame and waits for the answer; -1 when nothing answered.
@@ -50,9 +114,14 @@ class SingleInstanceServer : public QObject {
 public:
     explicit SingleInstanceServer(QObject* parent = nullptr);
     ~SingleInstanceServer() override;
-    // Starts listening; a socket left behind by a crashed instance is removed first.
+    // Starts listening; a socket left behind by a crashed instance is removed first. False (with a
+    // warning on the error output) when the name is empty or a live listener holds it.
     bool Listen(const QString& serverName = SingleInstanceServerName());
     QString ServerName() const;
+    // The path of the socket file.
+    QString FullServerName() const;
+    // Connections open at this moment.
+    int ConnectionCount() const { return int(m_connections.size()); }
 
 signals:
     // A second instance handed over a project file (an existing file ending in ".pnwrt"); sent
@@ -61,10 +130,16 @@ signals:
     void RestoreRequested();
 
 private:
+    struct Connection {
+        FrameReader reader;
+        QTimer* deadline = nullptr;
+    };
     void NewConnection();
     void ReadFrames(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket);
 
     QLocalServer* m_server;
+    std::map<QLocalSocket*, Connection> m_connections;
 };
 
 } // namespace pw

@@ -10,8 +10,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Panelwright"));
     const QStringList parameters = QApplication::arguments().mid(1);
-    // A program already running for this user takes the start over.
-    if (pw::AlreadyRunning(parameters))
+    // A program already running for this user and user folder takes the start over.
+    const QString instanceName = pw::SingleInstanceServerName();
+    if (pw::AlreadyRunning(parameters, instanceName))
         return 0;
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon Panelwright"));
     pw::RegisterBundledFonts();
@@ -22,11 +23,9 @@ int main(int argc, char** argv)
     int status = 0;
     {
         pw::SingleInstanceServer instance;
-        instance.Listen();
+        instance.Listen(instanceName);
         pw::TfrmMain window;
-        QObject::connect(&instance, &pw::SingleInstanceServer::ProjectFileReceived, &window,
-                         &pw::TfrmMain::OpenProjectFromOutside);
-        QObject::connect(&instance, &pw::SingleInstanceServer::RestoreRequested, &window, &pw::TfrmMain::RestoreInstance);
+        window.AcceptHandOvers(instance);
         window.FirstShow(parameters);
         status = app.exec();
     }

@@ -6,7 +6,13 @@
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
+
+#include <functional>
+#include <future>
 
 namespace pw::test {
 
@@ -44,6 +50,29 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
     add(ObjectKind::Label, 4, 40);
     add(ObjectKind::Box, 70, 8);
     project.SaveProject(path, false, false);
+}
+
+// Serves this thread's events until done() or the time is up; returns done().
+inline bool ServeUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Runs a blocking call (a second start's client) on another thread while this thread serves.
+template <typename F>
+auto WhileServing(F&& call)
+{
+    auto result = std::async(std::launch::async, std::forward<F>(call));
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return result.get();
 }
 
 } // namespace pw::test

@@ -1,5 +1,7 @@
 // The single-instance hand-over: the payload, the receiver's checks and answers in one process,
-// and two real program processes handing a project over.
+// the private socket folder per user folder, the peer's user id on both ends, the limits on
+// connections, and real program processes handing a project over (or not, with another user
+// folder).
 #include "ShellTestSupport.h"
 
 #include "platform/IniFile.h"
@@ -14,8 +16,19 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QDir>
+#include <QScopeGuard>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pw;
 
@@ -24,17 +37,6 @@ namespace {
 QString UniqueServerName()
 {
     return QStringLiteral("pw-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
-}
-
-// Runs a blocking client call on another thread while this thread serves the socket.
-template <typename F>
-auto WhileServing(F&& call)
-{
-    auto result = std::async(std::launch::async, std::forward<F>(call));
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return result.get();
 }
 
 qint32 SendRaw(const QString& server, const QByteArray& frame)
@@ -74,30 +76,30 @@ TEST(SingleInstanceTest, ReceiverChecksTheMessageAnswersAndThenOpens)
     // No instance: the start goes on.
     EXPECT_FALSE(AlreadyRunning({project}, name + QStringLiteral("-none"), 500));
 
-    EXPECT_TRUE(WhileServing([&] { return AlreadyRunning({project, upper}, name); }));
+    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({project, upper}, name); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], project);
     EXPECT_EQ(restored, 1);
 
     // Without parameters only the restore request goes over.
-    EXPECT_TRUE(WhileServing([&] { return AlreadyRunning({}, name); }));
+    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({}, name); }));
     EXPECT_EQ(restored, 2);
 
     // Taken over but not opened: another extension's case, a missing file.
-    EXPECT_TRUE(WhileServing([&] { return AlreadyRunning({upper}, name); }));
-    EXPECT_TRUE(WhileServing([&] { return AlreadyRunning({dir.filePath(QStringLiteral("No.pnwrt"))}, name); }));
+    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({upper}, name); }));
+    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({dir.filePath(QStringLiteral("No.pnwrt"))}, name); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1);
 
     // A wrong number or a length that does not match the data is answered 0 and not opened.
     const QByteArray data = BuildCopyData({project});
-    EXPECT_EQ(WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, 0x12345678, data)); }), 0);
+    EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, 0x12345678, data)); }), 0);
     QByteArray shortData = BuildFrame(kCopyDataMessage, kCopyDataMagic, data);
     shortData.chop(1);
     shortData += 'x';  // the closing NUL replaced
-    EXPECT_EQ(WhileServing([&] { return SendRaw(name, shortData); }), 0);
-    EXPECT_EQ(WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, kCopyDataMagic, {})); }), 0);
+    EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, shortData); }), 0);
+    EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, kCopyDataMagic, {})); }), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1);
 }
@@ -115,11 +117,13 @@ TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
         test::WriteProject(path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     const QString user = dir.filePath(QStringLiteral("user"));
     QDir().mkpath(user);
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PANELWRIGHT_USER_DIR"), user);
-    // A user name of its own, so that the test's instances meet only each other.
-    env.insert(QStringLiteral("USER"), QStringLiteral("pwtest%1").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
 
     QProcess running;
     running.setProcessEnvironment(env);
@@ -144,8 +148,297 @@ TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
     EXPECT_EQ(recent(), QStringList({second, first}));
     EXPECT_EQ(running.state(), QProcess::Running);
 
-    running.kill();
-    running.waitForFinished(5000);
+    // With a user folder of its own a start is an instance of its own: it opens its project itself.
+    const QString otherUser = dir.filePath(QStringLiteral("other user"));
+    QDir().mkpath(otherUser);
+    QProcessEnvironment otherEnv = env;
+    otherEnv.insert(QStringLiteral("PANELWRIGHT_USER_DIR"), otherUser);
+    QProcess other;
+    other.setProcessEnvironment(otherEnv);
+    other.start(program, {first});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    auto otherRecent = [&] { return ReadRecentProjects(IniFile(otherUser + QStringLiteral("/Settings.ini")), 10); };
+    clock.restart();
+    while (otherRecent().value(0) != first && clock.elapsed() < 15000)
+        QThread::msleep(50);
+    EXPECT_EQ(otherRecent().value(0), first);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_EQ(recent(), QStringList({second, first}));
+    // Each instance keeps its socket in the private folder of the runtime folder.
+    const QString socketFolder = runtime + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid());
+    EXPECT_EQ(QDir(socketFolder).entryList(QDir::System | QDir::NoDotAndDotDot).size(), 2);
+
+    for (QProcess* process : {&running, &other}) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+TEST(SingleInstanceTest, ServerNameIsPrivateToTheUserAndTheUserFolder)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    const QString one = dir.filePath(QStringLiteral("one"));
+    const QString two = dir.filePath(QStringLiteral("two"));
+    QDir().mkpath(one);
+    QDir().mkpath(two);
+    QFile::link(one, dir.filePath(QStringLiteral("one-link")));
+    const QString nameOne = SingleInstanceServerName(one);
+    const QString nameTwo = SingleInstanceServerName(two);
+    const QString folder = runtime + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid());
+    EXPECT_EQ(QFileInfo(nameOne).path(), folder);
+    EXPECT_NE(nameOne, nameTwo);
+    // One folder however it is written.
+    EXPECT_EQ(SingleInstanceServerName(dir.filePath(QStringLiteral("one-link"))), nameOne);
+    EXPECT_EQ(SingleInstanceServerName(one + QStringLiteral("/./")), nameOne);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+
+    // Two running instances with different user folders never see each other's hand-overs.
+    SingleInstanceServer serverOne, serverTwo;
+    ASSERT_TRUE(serverOne.Listen(nameOne));
+    ASSERT_TRUE(serverTwo.Listen(nameTwo));
+    int restoredOne = 0, restoredTwo = 0;
+    QObject::connect(&serverOne, &SingleInstanceServer::RestoreRequested, [&] { ++restoredOne; });
+    QObject::connect(&serverTwo, &SingleInstanceServer::RestoreRequested, [&] { ++restoredTwo; });
+    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({}, nameTwo, 2000); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restoredOne, 0);
+    EXPECT_EQ(restoredTwo, 1);
+
+    // No runtime folder: a folder of our own in the temporary folder.
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(QFileInfo(SingleInstanceServerName(one)).path(),
+              QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid()));
+}
+
+TEST(SingleInstanceTest, SocketFolderMustBeAFolderOnlyTheUserCanEnter)
+{
+    QTemporaryDir dir;
+    auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0u;
+    };
+    QString why;
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    EXPECT_TRUE(MakePrivateFolder(fresh, &why)) << qPrintable(why);
+    EXPECT_EQ(mode(fresh), 0700u);
+
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ::mkdir(QFile::encodeName(open).constData(), 0777);
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    EXPECT_TRUE(MakePrivateFolder(open, &why)) << qPrintable(why);
+    EXPECT_EQ(mode(open), 0700u);
+
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(MakePrivateFolder(file, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("is not a folder")));
+
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QFile::link(fresh, link);
+    EXPECT_FALSE(MakePrivateFolder(link, &why));
+
+    if (::geteuid() == 0) {
+        const QString foreign = dir.filePath(QStringLiteral("foreign"));
+        ::mkdir(QFile::encodeName(foreign).constData(), 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(MakePrivateFolder(foreign, &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("belongs to another user")));
+    }
+}
+
+TEST(SingleInstanceTest, OnlyAPeerOfTheSameUserIsAccepted)
+{
+    struct Case {
+        std::optional<uid_t> peer;
+        uid_t self;
+        bool accepted;
+    } cases[] = {
+        {1000, 1000, true}, {0, 0, true}, {1001, 1000, false}, {0, 1000, false}, {1000, 0, false}, {std::nullopt, 1000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSameUserPeer(c.peer, c.self), c.accepted) << (c.peer ? int(*c.peer) : -1) << " " << c.self;
+
+    // A real connection tells the peer's user id.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_EQ(PeerUserId(pair[0]), std::optional<uid_t>(::geteuid()));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    EXPECT_EQ(PeerUserId(-1), std::nullopt);
+}
+
+// A process of another user (nobody) at the other end: only root can start one.
+class OtherUserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "changing the user id needs root";
+        ASSERT_TRUE(dir.isValid());
+        // Open to nobody: the test stands in for a folder another user can reach.
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+        socketPath = dir.filePath(QStringLiteral("s"));
+    }
+    // Runs body in a child process under user nobody; returns the child's id.
+    static pid_t AsNobody(const std::function<int()>& body)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(body());
+        }
+        return child;
+    }
+    // Serves this process's events until the child ends; its exit code, or -1.
+    static int WaitServing(pid_t child, int timeoutMs = 10000)
+    {
+        int status = 0;
+        bool ended = false;
+        if (!test::ServeUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; }, timeoutMs)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static sockaddr_un Address(const QByteArray& path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        return address;
+    }
+
+    QTemporaryDir dir;
+    QString socketPath;
+};
+
+TEST_F(OtherUserTest, RunningInstanceClosesAConnectionOfAnotherUserUnanswered)
+{
+    QTemporaryDir projects;
+    const QString project = projects.filePath(QStringLiteral("Hand.pnwrt"));
+    test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    SingleInstanceServer server;
+    ASSERT_TRUE(server.Listen(socketPath));
+    ::chmod(QFile::encodeName(server.FullServerName()).constData(), 0777);
+    int received = 0;
+    QObject::connect(&server, &SingleInstanceServer::ProjectFileReceived, [&] { ++received; });
+    QObject::connect(&server, &SingleInstanceServer::RestoreRequested, [&] { ++received; });
+
+    const QByteArray path = QFile::encodeName(server.FullServerName());
+    const QByteArray frame = BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData({project})) +
+                             BuildFrame(kRestoreMessage, 0, {});
+    const int code = WaitServing(AsNobody([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(path);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            return 3;
+        if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
+            return 0;  // already closed
+        pollfd wait {fd, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) <= 0)
+            return 4;  // neither answered nor closed
+        char answer[4];
+        return ::read(fd, answer, sizeof answer) > 0 ? 1 : 0;
+    }));
+    if (code == 3)
+        GTEST_SKIP() << "nobody cannot reach the test folder";
+    EXPECT_EQ(code, 0) << "1: answered, 4: left open";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
+TEST_F(OtherUserTest, SecondStartSendsNothingToAListenerOfAnotherUser)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    const pid_t squatter = AsNobody([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(path);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+            return 3;
+        ::chmod(path.constData(), 0777);
+        pollfd incoming {fd, POLLIN, 0};
+        if (::poll(&incoming, 1, 10000) <= 0)
+            return 5;
+        const int connection = ::accept(fd, nullptr, nullptr);
+        // Whatever comes is answered 1, as a squatter would, and counted.
+        ssize_t total = 0;
+        pollfd readable {connection, POLLIN, 0};
+        char buffer[512];
+        while (::poll(&readable, 1, 2000) > 0) {
+            const ssize_t count = ::read(connection, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            total += count;
+            const char one[4] = {1, 0, 0, 0};
+            (void)!::write(connection, one, sizeof one);
+        }
+        return total == 0 ? 0 : 1;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(socketPath) && clock.elapsed() < 5000)
+        QThread::msleep(10);
+    bool takenOver = true;
+    if (QFileInfo::exists(socketPath))
+        takenOver = AlreadyRunning({QStringLiteral("/tmp/secret.pnwrt")}, socketPath, 2000);
+    const int code = WaitServing(squatter);
+    if (code == 3)
+        GTEST_SKIP() << "nobody cannot listen in the test folder";
+    EXPECT_FALSE(takenOver);
+    EXPECT_EQ(code, 0) << "1: the squatter received bytes";
+}
+
+TEST(SingleInstanceTest, HalfSentFrameIsDroppedAfterItsTimeAndConnectionsAreFew)
+{
+    SingleInstanceServer server;
+    const QString name = UniqueServerName();
+    ASSERT_TRUE(server.Listen(name));
+
+    QLocalSocket half;
+    half.connectToServer(name);
+    ASSERT_TRUE(half.waitForConnected(1000));
+    half.write(BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData({QStringLiteral("a.pnwrt")})).left(20));
+    half.flush();
+    test::ServeUntil([&] { return server.ConnectionCount() == 1; }, 1000);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    test::ServeUntil([&] { return half.state() == QLocalSocket::UnconnectedState; }, 4000);
+    const qint64 waited = clock.elapsed();
+    EXPECT_EQ(half.state(), QLocalSocket::UnconnectedState);
+    EXPECT_GE(waited, kFrameTimeoutMs - 200);
+    EXPECT_LE(waited, kFrameTimeoutMs + 1000);
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_TRUE(half.readAll().isEmpty());  // dropped without an answer
+
+    // Connections beyond the few allowed are closed at once; the first ones stay until their time.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 10; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name);
+    }
+    auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(),
+                             [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
+    };
+    test::ServeUntil([&] { return closed() == 10 - kMaxConnections; }, 1500);
+    EXPECT_EQ(closed(), 10 - kMaxConnections);
+    EXPECT_EQ(server.ConnectionCount(), kMaxConnections);
+    test::ServeUntil([&] { return closed() == 10; }, kFrameTimeoutMs + 1500);
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, name, 2000); }), true);
 }
 
 } // namespace

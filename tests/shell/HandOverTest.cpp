@@ -1,0 +1,173 @@
+// The main window offscreen as the receiving end of the hand-over: a project handed over while a
+// modal dialog is up waits until the dialog has closed, and a crowd of idle connections leaves the
+// window responsive.
+#include "ShellTestSupport.h"
+
+#include "model/ui/DialogTestSupport.h"
+
+#include "model/ui/OptionsDialog.h"
+#include "model/ui/QtDialogs.h"
+#include "platform/FakeDialogs.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        user = work.filePath(QStringLiteral("user"));
+        QDir().mkpath(user);
+        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+        first = work.filePath(QStringLiteral("First.pnwrt"));
+        second = work.filePath(QStringLiteral("Second.pnwrt"));
+        test::WriteProject(first, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        test::WriteProject(second, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
+        serverName = work.filePath(QStringLiteral("instance"));
+        ASSERT_TRUE(server.Listen(serverName));
+        window = std::make_unique<TfrmMain>();
+        window->AcceptHandOvers(server);
+        window->FirstShow({first});
+        ASSERT_EQ(window->project().ProjectFileName, first);
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->project().DiagramModified = false;
+        window.reset();
+    }
+
+    // A second start handing `path` over, served from whatever event loop runs now.
+    bool HandOver(const QString& path)
+    {
+        return test::WhileServing([&] { return AlreadyRunning({path}, serverName, 3000); });
+    }
+
+    QTemporaryDir work;
+    QString user, first, second, serverName;
+    ScopedFakeDialogs dialogs;
+    SingleInstanceServer server;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClosed)
+{
+    const QByteArray secondBytes = ReadFileBytes(second);
+    // The second project's settings as it opens on its own.
+    window->project().OpenProject(second);
+    const std::string controller = window->settings().ControllerCB.toStdString();
+    ASSERT_EQ(controller, "T6963C");
+    QtDialogs realDialogs;  // the message box is a real one here
+    struct Case {
+        const char* name;
+        const char* dialogClass;
+        std::function<void()> showDialog;
+    } cases[] = {
+        {"Project Settings", "pw::TfrmOptions", [&] { window->Action(QStringLiteral("actProjectSettings"))->trigger(); }},
+        {"message box", "QMessageBox",
+         [&] {
+             SetDialogs(&realDialogs);
+             dmDialogs().MessageBox(QStringLiteral("Note"), MsgIcon::Information, MsgButtons::Ok);
+             SetDialogs(&dialogs.fake);
+         }},
+        {"file dialog", "QFileDialog", [&] { window->Action(QStringLiteral("actOpenProject"))->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->project().OpenProject(first);
+        ASSERT_EQ(window->project().ProjectFileName, first);
+        window->UpdateActions();
+        QString seenClass;
+        bool takenOver = false;
+        QString openUnderDialog;
+        test::whenModal<QDialog>([&](QDialog* dialog) {
+            seenClass = QString::fromLatin1(dialog->metaObject()->className());
+            takenOver = HandOver(second);
+            // Let the waiting hand-over look a few times.
+            test::ServeUntil([] { return false; }, 300);
+            openUnderDialog = window->project().ProjectFileName;
+            dialog->reject();  // Cancel
+        });
+        // Opening the new project closes the old one, whose save question comes after the dialog.
+        dialogs.fake.clear();
+        dialogs.fake.answers = {mrNo};
+        c.showDialog();
+        ASSERT_EQ(seenClass.toStdString(), c.dialogClass);
+        EXPECT_TRUE(takenOver);
+        EXPECT_EQ(openUnderDialog.toStdString(), first.toStdString());
+        EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
+        EXPECT_TRUE(window->PendingHandOvers().isEmpty());
+        for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
+            EXPECT_EQ(shown.instruction.toStdString(), "Save First ?");
+        // The new project keeps its own settings: the closed dialog's Cancel did not reach it.
+        EXPECT_EQ(window->settings().ControllerCB.toStdString(), controller);
+        EXPECT_FALSE(window->project().DiagramModified);
+        EXPECT_EQ(ReadFileBytes(second), secondBytes);
+    }
+}
+
+TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    int connected = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto* socket = idle.emplace_back(std::make_unique<QLocalSocket>()).get();
+        QObject::connect(socket, &QLocalSocket::connected, [socket, &connected] {
+            ++connected;
+            socket->write(QByteArray(6, '\x4A'));  // half a header, never finished
+        });
+        socket->connectToServer(serverName);
+    }
+    // The event loop keeps turning: a 10 ms tick is never held up for long.
+    qint64 longestGap = 0, last = 0;
+    int maxConnections = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+        maxConnections = std::max(maxConnections, server.ConnectionCount());
+    });
+    tick.start();
+    test::ServeUntil([] { return false; }, 600);
+    EXPECT_EQ(connected, 100);
+    EXPECT_LT(longestGap, 250);
+    EXPECT_LE(maxConnections, kMaxConnections);
+
+    // Once the idle ones have had their time, a second start is served as usual.
+    EXPECT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == 0; }, kFrameTimeoutMs + 1500));
+    EXPECT_TRUE(HandOver(second));
+    EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
+}
+
+} // namespace
