@@ -27,7 +27,7 @@ ProjectSettings::ProjectSettings()
         LabeledEdits[i].caption = QStringLiteral("Label_%1").arg(i);
 }
 
-void ProjectSettings::SetEnabled(const QString& control, bool enabled)
+void SettingsValues::SetEnabled(const QString& control, bool enabled)
 {
     if (enabled)
         m_disabled.remove(control);
@@ -35,7 +35,7 @@ void ProjectSettings::SetEnabled(const QString& control, bool enabled)
         m_disabled.insert(control);
 }
 
-void ProjectSettings::SetVisible(const QString& control, bool visible)
+void SettingsValues::SetVisible(const QString& control, bool visible)
 {
     if (visible)
         m_hidden.remove(control);

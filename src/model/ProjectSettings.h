@@ -37,25 +37,14 @@ constexpr int kConnectionColumnRows = 14;
 inline const QString kCustomBoard = QStringLiteral("Custom");
 inline const QString kTodo = QStringLiteral("Todo");
 
-class ProjectSettings {
-public:
-    ProjectSettings();
-    ProjectSettings(const ProjectSettings&) = delete;
-    ProjectSettings& operator=(const ProjectSettings&) = delete;
-
+// Everything the dialog shows for the open project, with the dialog's own fields: the part of the
+// store that Cancel puts back as it was when the dialog was shown. The board list, the catalogues
+// and the program options belong to the program and stay outside.
+struct SettingsValues {
     // ----- top panel -----
     QString BoardCB;                 // "Custom" or a board name
-    QStringList BoardCBItems;        // "Custom", then the loaded boards
     QString CompilerCB;              // one of the eighteen compiler names
     QStringList CompilerCBItems;
-    // program options (kept in Settings.ini, not in the project)
-    bool cbGenerateCodeOnSave = true;
-    bool cbGenerate_CFG = true;
-    bool show_gen_code_cb = false;
-    bool cbShow_Warrning = true;
-    bool cb_auto_updates = true;
-    bool show_hint_objects = true;
-    int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
 
     // ----- page "General" -----
     QString DeviceCB;
@@ -102,9 +91,6 @@ public:
     int DisplayHeight = 0;
     TBoard* CurrentBoard = nullptr;  // board of BoardCB, none for "Custom"
     TExtMem* SelectedExtMem = nullptr;
-    BoardList Boards;
-    ControllerList Controllers;
-    std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
     bool BoardModified = false;
     bool SuppressConnectionRefresh = false;
     QString FontWidthMode;           // compared with "WideFont" by the generator; never set
@@ -120,6 +106,36 @@ public:
     void SetEnabled(const QString& control, bool enabled);
     bool IsVisible(const QString& control) const { return !m_hidden.contains(control); }
     void SetVisible(const QString& control, bool visible);
+
+    bool operator==(const SettingsValues&) const = default;
+
+private:
+    QSet<QString> m_disabled;
+    QSet<QString> m_hidden;
+};
+
+class ProjectSettings : public SettingsValues {
+public:
+    ProjectSettings();
+    ProjectSettings(const ProjectSettings&) = delete;
+    ProjectSettings& operator=(const ProjectSettings&) = delete;
+
+    SettingsValues& values() { return *this; }
+    const SettingsValues& values() const { return *this; }
+
+    QStringList BoardCBItems;        // "Custom", then the loaded boards
+    BoardList Boards;
+    ControllerList Controllers;
+    std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
+
+    // program options (kept in Settings.ini, not in the project)
+    bool cbGenerateCodeOnSave = true;
+    bool cbGenerate_CFG = true;
+    bool show_gen_code_cb = false;
+    bool cbShow_Warrning = true;
+    bool cb_auto_updates = true;
+    bool show_hint_objects = true;
+    int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
 
     // ----- queries -----
     quint8 GetCompilerKind() const { return CompilerKind; }
@@ -146,10 +162,6 @@ public:
     static const std::array<int, kConnectionFieldCount>& ConnectionFieldOrder();
     // Label captions the generator names in its missing-field warning ("READ-X: A/D Channel", ...).
     static QString LabelCaption(const QString& control);
-
-private:
-    QSet<QString> m_disabled;
-    QSet<QString> m_hidden;
 };
 
 // Family of a controller name (0..5), without regard to case.

@@ -551,15 +551,19 @@ void SettingsController::ApplyDisplaySize(const QString& sizeText)
     const int height = sizeText.mid(x + 1).trimmed().toInt(&okHeight);
     if (!okWidth || !okHeight || width <= 0 || height <= 0 || width > kMaxDisplaySide || height > kMaxDisplaySide)
         return;
-    const bool hasScreen = m_observer->HasCurrentScreen();
-    const bool portrait = hasScreen && m_observer->CurrentScreenIsPortrait();
+    const bool portrait = m_observer->HasCurrentScreen() && m_observer->CurrentScreenIsPortrait();
     s.DisplayWidth = portrait ? height : width;
     s.DisplayHeight = portrait ? width : height;
-    if (hasScreen) {
-        const bool small = s.DisplayWidth < 320 || s.DisplayHeight < 240;
-        m_observer->ApplyDisplaySizeToCurrentScreen(s.DisplayWidth, s.DisplayHeight,
-                                                    small ? QStringLiteral("400%") : QStringLiteral("200%"));
-    }
+    ShowDisplaySizeOnScreen();
+}
+
+void SettingsController::ShowDisplaySizeOnScreen()
+{
+    if (!m_observer->HasCurrentScreen())
+        return;
+    const bool small = s.DisplayWidth < 320 || s.DisplayHeight < 240;
+    m_observer->ApplyDisplaySizeToCurrentScreen(s.DisplayWidth, s.DisplayHeight,
+                                                small ? QStringLiteral("400%") : QStringLiteral("200%"));
 }
 
 bool SettingsController::CompilerHasS1D13700Library() const
@@ -960,12 +964,6 @@ void SettingsController::SetComboText(Combo combo, const QString& text)
     if (*current == text)
         return;
     *current = text;
-    RunComboChange(combo);
-}
-
-void SettingsController::ForceComboText(Combo combo, const QString& text)
-{
-    *ComboText(combo) = text;
     RunComboChange(combo);
 }
 

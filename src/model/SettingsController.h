@@ -70,17 +70,11 @@ public:
     virtual int ShowSaveBoardDialog(QString& boardName) { (void)boardName; return 2; }
 };
 
-// What Cancel restores, taken when the dialog is shown.
+// What Cancel restores, taken when the dialog is shown: every value of the project's settings
+// and the one program option the dialog puts back.
 struct SettingsSnapshot {
-    // BoardCB, CompilerCB, ControllerCB, DeviceCB, deviceClock, SizeCB, MediaCB, READ_X_CH_NO,
-    // READ_Y_CH_NO, ADC_THRESHOLD, XMIN_Edit, XMAX_Edit, YMIN_Edit, YMAX_Edit, in this order.
-    std::array<QString, 14> texts;
-    // CodeRB, BinaryRB, Jpeg2BmpCHB, FileSystemCHB, EnableTPCheckBox, cbShow_Warrning, Manual_RB, Preset_RB.
-    std::array<bool, 8> checks{};
-    // InitMCU_Memo, GlobalDeclMEMO, InitCodeMEMO, ReadCodeMEMO, ADC_CODE_Memo.
-    std::array<QStringList, 5> memos;
-    std::array<QString, 8> touchPanelTexts;           // TouchPanelEdits() order
-    std::vector<std::pair<int, QString>> connectionTexts; // visible connection fields
+    SettingsValues values;
+    bool cbShow_Warrning = true;
 };
 
 class SettingsController {
@@ -193,13 +187,14 @@ private:
     QString* ComboText(Combo combo);
     QStringList* ComboItems(Combo combo);
     void RunComboChange(Combo combo);
-    void ForceComboText(Combo combo, const QString& text);
     QString* EditText(const QString& control);
     bool ControlVisibleAndEnabled(const QString& control) const;
     void ShowMissingControllersFile() const;
     void TakeSnapshot();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
+    // The current screen takes the display fields (page, zoom), when there is one.
+    void ShowDisplaySizeOnScreen();
 
     ProjectSettings& s;
     SettingsObserver m_noObserver;

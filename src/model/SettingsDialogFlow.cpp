@@ -1,6 +1,8 @@
 // Showing, OK and Cancel of the project settings, Save Board As, and the boards of project files.
 #include "model/SettingsController.h"
 
+#include "model/DisplayContext.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -56,20 +58,7 @@ void SettingsController::FormShow()
 
 void SettingsController::TakeSnapshot()
 {
-    SettingsSnapshot& shot = m_snapshot;
-    shot.texts = {s.BoardCB, s.CompilerCB, s.ControllerCB, s.DeviceCB, s.deviceClock, s.SizeCB, s.MediaCB,
-                  s.READ_X_CH_NO, s.READ_Y_CH_NO, s.ADC_THRESHOLD, s.XMIN_Edit, s.XMAX_Edit, s.YMIN_Edit,
-                  s.YMAX_Edit};
-    shot.checks = {s.CodeRB, s.BinaryRB, s.Jpeg2BmpCHB, s.FileSystemCHB, s.EnableTPCheckBox, s.cbShow_Warrning,
-                   s.Manual_RB, s.Preset_RB};
-    shot.memos = {s.InitMCU_Memo, s.GlobalDeclMEMO, s.InitCodeMEMO, s.ReadCodeMEMO, s.ADC_CODE_Memo};
-    const auto touch = s.TouchPanelEdits();
-    for (size_t i = 0; i < touch.size(); ++i)
-        shot.touchPanelTexts[i] = touch[i]->text;
-    shot.connectionTexts.clear();
-    for (int n = 0; n < kConnectionFieldCount; ++n)
-        if (s.LabeledEdits[n].visible)
-            shot.connectionTexts.emplace_back(n, s.LabeledEdits[n].text);
+    m_snapshot = {s.values(), s.cbShow_Warrning};
 }
 
 void SettingsController::FormClose()
@@ -79,56 +68,44 @@ void SettingsController::FormClose()
 
 int SettingsController::CancelBtnClick()
 {
-    s.BoardModified = false;
-    const SettingsSnapshot shot = m_snapshot; // the chains below must not change what is restored
+    const SettingsValues left = s.values();
 
-    // Combo boxes run their change handling, so the board is applied first and the later values
-    // overwrite what it set.
-    ForceComboText(Combo::BoardCB, shot.texts[0]);
-    ForceComboText(Combo::CompilerCB, shot.texts[1]);
-    ForceComboText(Combo::ControllerCB, shot.texts[2]);
-    ForceComboText(Combo::DeviceCB, shot.texts[3]);
-    s.deviceClock = shot.texts[4];
-    BoardDef_Change(QStringLiteral("deviceClock"));
-    ForceComboText(Combo::SizeCB, shot.texts[5]);
-    s.MediaCB = shot.texts[6];
-    QString* edits[] = {&s.READ_X_CH_NO, &s.READ_Y_CH_NO, &s.ADC_THRESHOLD,
-                        &s.XMIN_Edit, &s.XMAX_Edit, &s.YMIN_Edit, &s.YMAX_Edit};
-    for (size_t i = 0; i < std::size(edits); ++i)
-        *edits[i] = shot.texts[7 + i];
+    // The values come back exactly as they were shown. Nothing is replayed through the change
+    // handlers: applying the board, the controller or the size again would lay the connection
+    // fields out anew and put the saved pins into other fields.
+    s.values() = m_snapshot.values;
+    s.cbShow_Warrning = m_snapshot.cbShow_Warrning;
 
-    // Checking a box or a radio button runs its click handling as a click does.
-    const bool wasTouchPanel = s.EnableTPCheckBox;
-    s.CodeRB = shot.checks[0];
-    if (s.CodeRB)
-        CodeRBClick();
-    s.BinaryRB = shot.checks[1];
-    if (s.BinaryRB)
-        BinaryRBClick();
-    s.Jpeg2BmpCHB = shot.checks[2];
-    s.FileSystemCHB = shot.checks[3];
-    s.EnableTPCheckBox = shot.checks[4];
-    if (s.EnableTPCheckBox != wasTouchPanel)
-        EnableTPCheckBoxClick();
-    s.cbShow_Warrning = shot.checks[5];
-    s.Manual_RB = shot.checks[6];
-    if (s.Manual_RB)
-        Manual_RBClick();
-    s.Preset_RB = shot.checks[7];
-    if (s.Preset_RB)
-        Preset_RBClick();
-
-    static const char* const memoNames[] = {"InitMCU_Memo", "GlobalDeclMEMO", "InitCodeMEMO", "ReadCodeMEMO",
-                                            "ADC_CODE_Memo"};
-    for (size_t i = 0; i < std::size(memoNames); ++i) {
-        *Memo(QLatin1String(memoNames[i])) = shot.memos[i];
-        MemoOnChange(QLatin1String(memoNames[i]));
+    // Save As may have reloaded the boards since: point at the boards now loaded.
+    s.CurrentBoard = FindBoard(s.BoardCB);
+    s.SelectedExtMem = nullptr;
+    if (s.CurrentBoard) {
+        s.CurrentBoard->McuInit.SetCompiler(s.CompilerKind);
+        s.CurrentBoard->AdcInit.SetCompiler(s.CompilerKind);
+        for (const auto& medium : s.CurrentBoard->ExtMems)
+            if (!s.MediaCB.isEmpty() && medium->Name.compare(s.MediaCB, Qt::CaseInsensitive) == 0) {
+                SelectExtMem(medium.get());
+                break;
+            }
     }
-    const auto touch = s.TouchPanelEdits();
-    for (size_t i = 0; i < touch.size(); ++i)
-        touch[i]->text = shot.touchPanelTexts[i];
-    for (const auto& [n, text] : shot.connectionTexts)
-        s.LabeledEdits[n].text = text;
+
+    // What lives outside the store follows the restored values.
+    if (s.CompilerKind != left.CompilerKind && s.CompilerKind >= 1 && s.CompilerKind <= 3) {
+        SourceExtension = SourceExtensionOf(s.CompilerKind);
+        m_observer->SetCodeLanguage(s.CompilerKind);
+    }
+    if (s.ControllerCB != left.ControllerCB) {
+        const DisplayColors colors = DrawColors(s.ControllerCB);
+        m_observer->SetDesignerColours(colors.Draw, colors.Clear);
+    }
+    if (s.DisplayWidth != left.DisplayWidth || s.DisplayHeight != left.DisplayHeight)
+        ShowDisplaySizeOnScreen();
+    if (s.BinaryRB != left.BinaryRB) {
+        if (s.BinaryRB)
+            m_observer->ShowResourcePanel();
+        else
+            m_observer->HideResourcePanel();
+    }
 
     m_observer->RepaintCurrentScreen();
     FormClose();

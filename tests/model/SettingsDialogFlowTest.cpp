@@ -14,7 +14,7 @@ using namespace pw::test;
 namespace {
 
 // Every value of the store that the project file and the generator read, as text.
-QStringList Dump(const ProjectSettings& s)
+QStringList Dump(const SettingsValues& s)
 {
     QStringList out;
     out << "board=" + s.BoardCB << "compiler=" + s.CompilerCB << "controller=" + s.ControllerName
@@ -28,7 +28,7 @@ QStringList Dump(const ProjectSettings& s)
     for (int n = 0; n < kConnectionFieldCount; ++n)
         if (s.LabeledEdits[n].visible)
             out << QStringLiteral("%1:%2=%3").arg(n).arg(s.LabeledEdits[n].caption, s.LabeledEdits[n].text);
-    for (const LabeledEdit* edit : s.TouchPanelEdits())
+    for (const LabeledEdit* edit : {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
         if (edit->visible)
             out << edit->caption + "=" + edit->text;
     out << s.InitMCU_Memo << s.ADC_CODE_Memo << s.GlobalDeclMEMO << s.InitCodeMEMO << s.ReadCodeMEMO;
@@ -86,6 +86,71 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     EXPECT_FALSE(s.BoardModified);
     EXPECT_TRUE(observer.calls.contains("hide resources"));
     EXPECT_EQ(observer.calls.last(), "repaint");
+}
+
+// Cancel after nothing was changed, and after the board, controller and size were changed: every
+// shipped board and the Custom board with each controller comes back exactly as it was shown, with
+// the pins of a project in their fields, and the project is not marked modified.
+TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
+{
+    // A compiler with the EPSON library, so that S1D13700 can be chosen on the Custom board.
+    const QString compiler = env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {});
+    WriteFile(compiler + QStringLiteral("/Defs/P18F4520.qlk"),
+              "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB></LIBRARIES></DEVICE>");
+    Create();
+    struct Case {
+        QString board;
+        QString controller; // Custom board only
+    };
+    std::vector<Case> cases;
+    for (const QString& board : s.BoardCBItems)
+        if (board != kCustomBoard)
+            cases.push_back({board, {}});
+    ASSERT_EQ(cases.size(), 8u);
+    for (const QString& name : CustomControllerNames())
+        cases.push_back({kCustomBoard, name});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.board + u' ' + c.controller).toStdString());
+        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, c.board));
+        if (!c.controller.isEmpty()) {
+            ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+            ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.controller));
+            ASSERT_EQ(s.ControllerName, c.controller);
+            controller.SelectComboIndex(Combo::SizeCB, int(s.SizeCBItems.size()) - 1);
+        }
+        // The pins a project put into the fields differ from the board's and the catalogue's.
+        int pin = 0;
+        for (LabeledEdit& field : s.LabeledEdits)
+            if (field.visible)
+                field.text = QStringLiteral("PIN%1").arg(pin++);
+        s.DRIVEX_LEFT.text = QStringLiteral("RX9");
+        s.BoardModified = false;
+        const SettingsValues before = s.values();
+        ASSERT_TRUE(dialogs.fake.shown.isEmpty());
+
+        observer.calls.clear();
+        controller.FormShow();
+        EXPECT_TRUE(controller.SavedSettings().values == before) << "showing changed the settings";
+        EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
+        EXPECT_EQ(Dump(s), Dump(before));
+        EXPECT_TRUE(s.values() == before);
+        EXPECT_FALSE(observer.calls.contains("modified")) << observer.calls.join(", ").toStdString();
+
+        // Another board, controller and size, then Cancel.
+        controller.FormShow();
+        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
+        if (c.board != kCustomBoard) {
+            ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+            ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
+        }
+        controller.SetEditText("LabeledEdit0", "PORTA");
+        controller.CancelBtnClick();
+        EXPECT_EQ(Dump(s), Dump(before));
+        EXPECT_TRUE(s.values() == before);
+        EXPECT_EQ(s.CurrentBoard, s.FindBoard(c.board));
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    }
 }
 
 TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)

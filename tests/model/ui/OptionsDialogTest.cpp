@@ -52,6 +52,34 @@ private:
     ProjectSettings& m_store;
 };
 
+// Every value the dialog shows, by control name: texts, check states, the captions of the
+// labelled fields that show, and which controls take input. (A combo box's list is not
+// restored as such: it follows the restored choice of board and controller.)
+std::map<QString, QString> VisibleValues(const QDialog* dialog)
+{
+    std::map<QString, QString> values;
+    const auto state = [dialog](QWidget* w) {
+        return QString(w->isVisibleTo(dialog) ? "" : "hidden") + (w->isEnabled() ? "" : "disabled");
+    };
+    for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        values[box->objectName()] = box->currentText() + u'|' + state(box);
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
+        if (e->objectName().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        values[e->objectName()] = e->isVisibleTo(dialog) ? e->text() + u'|' + state(e) : QStringLiteral("hidden");
+    }
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            values[b->objectName()] = QString(b->isChecked() ? "checked|" : "unchecked|") + state(b);
+    for (QPlainTextEdit* m : dialog->findChildren<QPlainTextEdit*>())
+        values[m->objectName()] = m->toPlainText() + u'|' + state(m);
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->isVisibleTo(dialog) &&
+            (l->objectName().startsWith(QLatin1String("LabeledEdit")) || l->objectName().startsWith(QLatin1String("Drive"))))
+            values[l->objectName()] = l->text();
+    return values;
+}
+
 class OptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -108,33 +136,7 @@ protected:
                 pages->setCurrentIndex(i);
     }
 
-    // Every value the dialog shows, by control name: texts, check states, the captions of the
-    // labelled fields that show, and which controls take input. (A combo box's list is not
-    // restored as such: it follows the restored choice of board and controller.)
-    std::map<QString, QString> visibleValues() const
-    {
-        std::map<QString, QString> values;
-        const auto state = [this](QWidget* w) {
-            return QString(w->isVisibleTo(dialog.get()) ? "" : "hidden") + (w->isEnabled() ? "" : "disabled");
-        };
-        for (QComboBox* box : dialog->findChildren<QComboBox*>())
-            values[box->objectName()] = box->currentText() + u'|' + state(box);
-        for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
-            if (e->objectName().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
-                continue;
-            values[e->objectName()] = e->isVisibleTo(dialog.get()) ? e->text() + u'|' + state(e) : QStringLiteral("hidden");
-        }
-        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-            if (b->isCheckable())
-                values[b->objectName()] = QString(b->isChecked() ? "checked|" : "unchecked|") + state(b);
-        for (QPlainTextEdit* m : dialog->findChildren<QPlainTextEdit*>())
-            values[m->objectName()] = m->toPlainText() + u'|' + state(m);
-        for (QLabel* l : dialog->findChildren<QLabel*>())
-            if (l->isVisibleTo(dialog.get()) &&
-                (l->objectName().startsWith(QLatin1String("LabeledEdit")) || l->objectName().startsWith(QLatin1String("Drive"))))
-                values[l->objectName()] = l->text();
-        return values;
-    }
+    std::map<QString, QString> visibleValues() const { return VisibleValues(dialog.get()); }
 
     DataFolders folders;
     ScopedFakeDialogs dialogs;
@@ -550,3 +552,93 @@ TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
 }
 
 } // namespace
+
+// Escape or Cancel in the dialog, with nothing changed and after another board was picked: every
+// shipped board, and the Custom board with each controller, shows and keeps exactly what it held.
+TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
+{
+    DataFolders folders;
+    const QByteArray fixtureData = qgetenv("PANELWRIGHT_DATA_DIR");
+    qputenv("PANELWRIGHT_DATA_DIR", QByteArray(PW_DATA_DIR));
+    // A compiler with the EPSON library, so that S1D13700 can be chosen on the Custom board.
+    const QString compiler = folders.user() + QStringLiteral("/compiler");
+    QDir().mkpath(compiler + QStringLiteral("/Defs"));
+    {
+        QFile device(compiler + QStringLiteral("/Defs/P18F4520.qlk"));
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        device.write("<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB>"
+                     "</LIBRARIES></DEVICE>");
+        QFile registry(folders.user() + QStringLiteral("/Registry.ini"));
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+        registry.write(QStringLiteral("[Software\\Tessellon\\quillC PRO for PIC]\r\n@=%1\r\n").arg(compiler).toUtf8());
+    }
+    ScopedFakeDialogs dialogs;
+    ProjectSettings store;
+    SettingsController controller(store);
+    controller.FormCreate();
+    using Combo = SettingsController::Combo;
+
+    QStringList cases;
+    for (const QString& board : store.BoardCBItems)
+        if (board != kCustomBoard)
+            cases << board;
+    ASSERT_EQ(cases.size(), 8);
+    for (const QString& name : CustomControllerNames())
+        cases << kCustomBoard + u'/' + name;
+
+    bool escape = true;
+    for (const QString& c : cases) {
+        SCOPED_TRACE(c.toStdString());
+        const QString board = c.section(u'/', 0, 0);
+        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, board));
+        if (board == kCustomBoard) {
+            ASSERT_TRUE(controller.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
+            ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.section(u'/', 1)));
+            controller.SelectComboIndex(Combo::SizeCB, int(store.SizeCBItems.size()) - 1);
+        }
+        int pin = 0;
+        for (LabeledEdit& field : store.LabeledEdits)
+            if (field.visible)
+                field.text = QStringLiteral("PIN%1").arg(pin++);
+        store.BoardModified = false;
+        const SettingsValues before = store.values();
+
+        // What every page of the dialog shows.
+        const auto allPages = [](TfrmOptions& dialog) {
+            std::map<QString, QString> values;
+            for (int page = 0; page < dialog.pages()->count(); ++page) {
+                dialog.pages()->setCurrentIndex(page);
+                for (const auto& [name, value] : VisibleValues(&dialog))
+                    values[dialog.pages()->tabText(page) + u'/' + name] = value;
+            }
+            return values;
+        };
+        for (bool change : {false, true}) {
+            TfrmOptions dialog(controller);
+            dialog.show();
+            if (store.AdvSettingsTag == 0)
+                dialog.findChild<QToolButton*>(QStringLiteral("AdvSettingsBTN"))->click();
+            const auto shown = allPages(dialog);
+            EXPECT_EQ(shown.at(QStringLiteral("GLCD/LabeledEdit0")).section(u'|', 0, 0), "PIN0");
+            if (change) {
+                auto* boards = dialog.findChild<QComboBox*>(QStringLiteral("BoardCB"));
+                ASSERT_TRUE(pick(boards, board == kCustomBoard ? QStringLiteral("Tessel_Wren8051") : kCustomBoard));
+                EXPECT_NE(allPages(dialog), shown);
+            }
+            if (escape)
+                pressKey(&dialog, Qt::Key_Escape);
+            else
+                dialog.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            escape = !escape;
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), mrCancel);
+            EXPECT_TRUE(store.values() == before) << (change ? "after a change" : "nothing changed");
+            const auto after = allPages(dialog);
+            for (const auto& [name, value] : shown)
+                EXPECT_EQ(after.count(name) ? after.at(name) : QString("(gone)"), value) << name.toStdString();
+            EXPECT_EQ(after.size(), shown.size());
+        }
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    }
+    qputenv("PANELWRIGHT_DATA_DIR", fixtureData);
+}
