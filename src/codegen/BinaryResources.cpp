@@ -2,6 +2,7 @@
 
 #include "codegen/PicturePacking.h"
 #include "codegen/ResourceInventory.h"
+#include "codegen/StagedOutput.h"
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
@@ -99,6 +100,40 @@ void Commit(QSaveFile& file)
 {
     if (!file.commit())
         FailWrite(file.fileName(), file.errorString());
+}
+
+// Every file is made in full before the first is put in place, and the binary file goes first:
+// declarations never point into a file that is not there.
+void WriteTogether(const std::vector<std::pair<QString, QByteArray>>& contents)
+{
+    bool binaryInPlace = false;
+    try {
+        std::vector<std::unique_ptr<QSaveFile>> files;
+        for (const auto& [path, bytes] : contents)
+            files.push_back(PrepareFile(path, bytes));
+        for (const auto& file : files) {
+            Commit(*file);
+            binaryInPlace = true;
+        }
+    } catch (const FileError&) {
+        if (binaryInPlace)
+            QFile::remove(contents.front().first);
+        throw;
+    }
+}
+
+// The run puts them in place with its other files (the binary file first, as staged first); a
+// failure drops all three, so the previous ones stay together.
+void WriteStaged(StagedOutput& staging, const std::vector<std::pair<QString, QByteArray>>& contents)
+{
+    try {
+        for (const auto& [path, bytes] : contents)
+            staging.Write(path, bytes);
+    } catch (const FileError&) {
+        for (const auto& file : contents)
+            staging.Unstage(file.first);
+        throw;
+    }
 }
 
 } // namespace
@@ -395,25 +430,19 @@ int TResource::WriteResourceFile(const QString& base, const QString& binaryFile)
     QString problem;
     bool written = Build(problem);
     if (written) {
-        // Every file is made in full before the first is put in place, and the binary file goes
-        // first: declarations never point into a file that is not there.
-        bool binaryInPlace = false;
+        const QString source = base + extension;
+        const QString header = base + QStringLiteral(".h");
         try {
-            std::vector<std::unique_ptr<QSaveFile>> files;
-            files.push_back(PrepareFile(binaryPath, m_image));
-            const QString source = base + extension;
-            files.push_back(PrepareFile(source, EncodeLines(source, SourceLines())));
-            if (m_options.Language == LanguageC) {
-                const QString header = base + QStringLiteral(".h");
-                files.push_back(PrepareFile(header, EncodeLines(header, HeaderLines())));
-            }
-            for (const auto& file : files) {
-                Commit(*file);
-                binaryInPlace = true;
-            }
+            std::vector<std::pair<QString, QByteArray>> contents;
+            contents.emplace_back(binaryPath, m_image);
+            contents.emplace_back(source, EncodeLines(source, SourceLines()));
+            if (m_options.Language == LanguageC)
+                contents.emplace_back(header, EncodeLines(header, HeaderLines()));
+            if (m_options.Staging)
+                WriteStaged(*m_options.Staging, contents);
+            else
+                WriteTogether(contents);
         } catch (const FileError& error) {
-            if (binaryInPlace)
-                QFile::remove(binaryPath);
             problem = error.message();
             written = false;
         }

@@ -32,6 +32,8 @@
 
 namespace pw {
 
+class StagedOutput;
+
 struct ResourceProblems;
 struct TImageInfo;
 struct TMyImageList;
@@ -64,6 +66,9 @@ struct BinaryResourceOptions {
     bool FileSystem = true;                   // FileSystemCHB: write the directory
     bool JpegAsBmp = true;                    // Jpeg2BmpCHB
     QString ProjectFolder;                    // for relative picture paths
+    // The generation run's staged files: the three files join them and are put in place with the
+    // run's other files. Without it they are put in place at once, all three together.
+    std::shared_ptr<StagedOutput> Staging;
 };
 
 class TResource {

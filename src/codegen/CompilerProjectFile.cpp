@@ -4,6 +4,7 @@
 #include "codegen/GeneratorState.h"
 #include "codegen/ResourceConditions.h"
 #include "codegen/RunMessages.h"
+#include "codegen/StagedOutput.h"
 #include "model/Boards.h"
 #include "model/ProjectSettings.h"
 #include "platform/TextFile.h"
@@ -322,14 +323,14 @@ void AddResourcesToCompilerProjects(GeneratorState& g)
         FindFilesRecursive(found, folder, QLatin1String(mask));
     for (const QString& path : found) {
         const QString ext = SourceExtensionOfProjectFile(path);
-        QStringList lines = ReadTextLines(path);
+        QStringList lines = ReadTextLines(OutputReadPath(g, path));
         bool changed = AddFileToSection(lines, QStringLiteral("[FILES]"), g.ProjectName + "_resources" + ext);
         if (ext == SourceExtensionC) {
             changed = AddFileToSection(lines, QStringLiteral("[HEADERS]"), g.ProjectName + "_objects.h") || changed;
             changed = AddFileToSection(lines, QStringLiteral("[HEADERS]"), g.ProjectName + "_resources.h") || changed;
         }
         if (changed)
-            WriteTextLines(path, lines);
+            WriteOutputLines(g, path, lines);
     }
     g.ProjectWasImported = false;
 }
@@ -340,15 +341,15 @@ void GenerateCompilerProject(GeneratorState& g, RunMessages& messages)
     AddResourcesToCompilerProjects(g);
     g.LibrarySet = ComputeLibrarySet(g);
     const QString path = CreateOutputFile(g, CompilerProjectExtension(g.Language(), g.Architecture()));
-    if (!QFileInfo::exists(path)) {
-        WriteTextLines(path, NewCompilerProjectLines(g));
+    if (!OutputExists(g, path)) {
+        WriteOutputLines(g, path, NewCompilerProjectLines(g));
         return;
     }
-    QStringList lines = ReadTextLines(path);
+    QStringList lines = ReadTextLines(OutputReadPath(g, path));
     g.CompilerProjectChanged = UpdateCompilerProjectLines(lines, g);
     if (!g.CompilerProjectChanged)
         return;
-    WriteTextLines(path, lines);
+    WriteOutputLines(g, path, lines);
     messages.Notices << kLibrarySelectionChangedNotice;
 }
 

@@ -99,7 +99,7 @@ void WriteCDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObje
         const auto& bar = static_cast<const TDgrProgressBar&>(object.control());
         if (bar.ShowPercentage())
             file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = \"") + caption.chopped(caption.isEmpty() ? 0 : 1)
-                           + QStringLiteral("\\%\";"));
+                           + QStringLiteral("%\";"));
         else
             file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ")
                            + QuoteStringLiteral(LanguageC, caption) + u';');

@@ -3,6 +3,7 @@
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
+#include "codegen/StagedOutput.h"
 #include "model/ProjectSettings.h"
 
 namespace pw {
@@ -77,7 +78,7 @@ void GenerateMcuConfigFile(GeneratorState& g)
     const QStringList lines = McuConfigFileLines(g.settings().DeviceCB, g.settings().deviceClock);
     if (lines.isEmpty())
         return;
-    GeneratedFile file(CreateOutputFile(g, QStringLiteral(".cfg")));
+    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral(".cfg")));
     for (const QString& line : lines)
         file.WriteLine(line);
     file.Close();

@@ -10,6 +10,7 @@
 #include "codegen/ResourceConditions.h"
 #include "codegen/RunMessages.h"
 #include "codegen/ScreenTables.h"
+#include "codegen/StagedOutput.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 
@@ -131,7 +132,7 @@ void GenerateDriverC(GeneratorState& g, RunMessages& messages)
 {
     const ProjectSettings& s = g.settings();
     const QString& p = g.ProjectName;
-    GeneratedFile file(CreateOutputFile(g, QStringLiteral("_driver.c")));
+    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.c")));
     file << "#include \"" + p + "_objects.h\"";
     if (DriverUsesResources(g))
         file << "#include \"" + p + "_resources.h\"";
@@ -162,7 +163,7 @@ void GenerateDriverPascal(GeneratorState& g, RunMessages& messages)
 {
     const ProjectSettings& s = g.settings();
     const QString& p = g.ProjectName;
-    GeneratedFile file(CreateOutputFile(g, QStringLiteral("_driver.qpas")));
+    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.qpas")));
     file << "unit " + p + "_driver;" << QString();
     const QString lib = IsT6963cFamily(s) ? (s.IsSpiController() ? "__Lib_SpiT6963C_Const, " : "__Lib_T6963C_Consts, ") : QString();
     file << (DriverUsesResources(g) ? "uses " + lib + p + "_objects" + ", " + p + "_resources;" : "uses " + lib + p + "_objects;");
@@ -180,7 +181,7 @@ void GenerateDriverBasic(GeneratorState& g, RunMessages& messages)
 {
     const ProjectSettings& s = g.settings();
     const QString& p = g.ProjectName;
-    GeneratedFile file(CreateOutputFile(g, QStringLiteral("_driver.qbas")));
+    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.qbas")));
     file << "module " + p + "_driver" << QString();
     if (IsT6963cFamily(s))
         file << (s.IsSpiController() ? "include __Lib_SpiT6963C_Const" : "include __Lib_T6963C_Consts");

@@ -4,6 +4,7 @@
 #include "codegen/DriverFile.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
+#include "codegen/StagedOutput.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
@@ -67,28 +68,36 @@ void WriteExternalsBlock(GeneratedFile& file, GeneratorState& g, const QString& 
     file << end << QString();
 }
 
-// Writes the file through a working copy beside it, so the user's file is replaced only by a
-// complete one: the events-code file holds code that exists nowhere else once the editor closes.
+// Writes the file through a working copy beside it (the run's staged copy during a run), so the
+// user's file is replaced only by a complete one: the events-code file holds code that exists
+// nowhere else once the editor closes.
 template <typename Body>
 void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
 {
     const QString path = CreateOutputFile(g, "_events_code" + extension);
-    const QString working = path + QStringLiteral(".part");
-    auto cleanup = qScopeGuard([&working] { QFile::remove(working); });
+    const QString working = g.Staging ? OutputWritePath(g, path) : path + QStringLiteral(".part");
+    auto cleanup = qScopeGuard([&] {
+        if (!g.Staging)
+            QFile::remove(working);
+    });
     {
-        GeneratedFile file(working);
+        GeneratedFile file(working, path);
         body(file);
         file.Close();
     }
+    if (g.Language() == LanguageC && g.Staging)
+        return;
     QStringList lines = ReadTextLines(working);
+    bool ended = true;
     if (g.Language() != LanguageC) {
-        const bool ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
             return line.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0;
         });
         if (!ended)
             lines << QStringLiteral("end.");
     }
-    WriteTextLines(path, lines);
+    if (!ended || !g.Staging)
+        WriteOutputLines(g, path, lines);
 }
 
 } // namespace

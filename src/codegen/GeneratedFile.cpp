@@ -15,7 +15,9 @@ constexpr qsizetype kFlushSize = 64 * 1024;
 
 } // namespace
 
-GeneratedFile::GeneratedFile(const QString& path) : m_path(path), m_file(path)
+GeneratedFile::GeneratedFile(const QString& path) : GeneratedFile(path, path) {}
+
+GeneratedFile::GeneratedFile(const QString& path, const QString& reportedPath) : m_path(reportedPath), m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("Cannot create file \"%1\": %2")

@@ -12,12 +12,15 @@ class GeneratedFile {
 public:
     // Creates the file, or empties an existing one. Throws FileError when it cannot be opened.
     explicit GeneratedFile(const QString& path);
+    // Writes path, and names reportedPath in its errors: the file it stands in for (a staged copy
+    // of a generation run, StagedOutput.h).
+    GeneratedFile(const QString& path, const QString& reportedPath);
     // Closes without checking: a file left open by an error is abandoned as it stands.
     ~GeneratedFile();
     GeneratedFile(const GeneratedFile&) = delete;
     GeneratedFile& operator=(const GeneratedFile&) = delete;
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_path; } // the reported path
     // One line (an empty text gives an empty line).
     void WriteLine(const QString& line);
     GeneratedFile& operator<<(const QString& line) { WriteLine(line); return *this; }

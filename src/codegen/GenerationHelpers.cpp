@@ -1,5 +1,6 @@
 #include "codegen/GenerationHelpers.h"
 
+#include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
@@ -286,7 +287,7 @@ void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<con
 void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external)
 {
     const int language = g.Language();
-    for (const QString& name : g.HandlerNames) {
+    for (const QString& name : ProjectRoutineNames(g)) {
         if (language == LanguagePascal)
             file.WriteLine(QStringLiteral("procedure ") + name + (external ? QStringLiteral("(); external;") : QStringLiteral("();")));
         else if (language == LanguageBasic)

@@ -98,7 +98,8 @@ void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<con
 
 // ----- event routines -----------------------------------------------------------------------------
 
-// One declaration per event routine name: Pascal "procedure X();" ("procedure X(); external;"),
+// One declaration per routine the project names (ProjectRoutineNames: the handler list and every
+// routine an object names): Pascal "procedure X();" ("procedure X(); external;"),
 // Basic "sub procedure X()" ("sub procedure X() external"); nothing for C.
 void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external);
 

@@ -2,6 +2,7 @@
 
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ObjectsFile.h"
+#include "codegen/StagedOutput.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 #include "platform/FileError.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace pw {
@@ -59,6 +61,16 @@ void CheckLanguage(const GeneratorState& g)
                               "Pascal or Basic family."));
 }
 
+// The drawing routines, colours and fonts of the generated program all come from the controller's
+// library: for a controller of no known family (a hand-edited project) there is nothing to call.
+void CheckController(const GeneratorState& g)
+{
+    if (g.settings().GetControllerLibrary() == 0)
+        Refuse(QStringLiteral("No code was generated: the display controller \"%1\" is not one the code generator "
+                              "knows. Choose a display controller in the project settings.")
+                   .arg(g.settings().ControllerName));
+}
+
 // The order number of an object is a byte on the target and the screen drawing walks the numbers
 // 0..n-1, so a screen may not hold more objects than one byte can number.
 void CheckObjectCounts(const GeneratorState& g)
@@ -103,7 +115,13 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     TakeInputs(g, project);
     g.ResetRunState();
     CheckLanguage(g);
+    CheckController(g);
     CheckObjectCounts(g);
+
+    // Every file of the run is staged beside its final name and put in place only when all were
+    // written: a run that fails leaves the previous run's files as they were.
+    g.Staging = std::make_shared<StagedOutput>();
+    const auto unstage = qScopeGuard([&g] { g.Staging.reset(); });
 
     PrepareCodeFolder(g);                                         // 1
     FillUsedObjectsTypes(g);                                      // 2
@@ -126,6 +144,8 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     g.ProjectImages.reset();                                      // 9
     if (g.settings().cbGenerate_CFG)                              // 10
         Call(g.Writers.GenerateMcuConfigFile, g);
+    g.Staging->CommitAll();
+    g.Staging.reset();
     project.ShowGeneratedFiles();                                 // 11
     ++g.GenerationCount;                                          // 12
     project.UpdateLocateResourceButton(QFileInfo::exists(BinaryResourceFilePath(g)));  // 13
@@ -163,10 +183,7 @@ void CopyControllerHeader(const GeneratorState& g)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         fail(in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
-        fail(out.errorString());
-    out.close();
+    WriteOutputBytes(g, target, bytes);
 }
 
 void MakeGenerationTimestamp(GeneratorState& g, const QDateTime& now)
@@ -184,11 +201,11 @@ QString CaretFilePath(const GeneratorState& g)
 void WriteCaretFile(const GeneratorState& g, int line, int column)
 {
     const QString path = CaretFilePath(g);
-    IniFile ini(path);
+    IniFile ini(OutputReadPath(g, path));
     ini.EraseSection(QStringLiteral("POSITION"));
     ini.WriteInteger(QStringLiteral("POSITION"), QStringLiteral("Line"), line);
     ini.WriteInteger(QStringLiteral("POSITION"), QStringLiteral("Column"), column);
-    ini.Save(path);
+    WriteOutputLines(g, path, ini.ToLines());
 }
 
 QString BinaryResourceFilePath(const GeneratorState& g)

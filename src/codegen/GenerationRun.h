@@ -3,8 +3,9 @@
 //
 // The project save calls BeginSave at the start of every save, and GenerateCode after the project
 // file is written when code is to be generated. The run, in this order:
-//   checks   the language is C, Pascal or Basic, and no screen holds more objects than the target
-//            can number (nothing is written otherwise);
+//   checks   the language is C, Pascal or Basic, the display controller is of a known family, and
+//            no screen holds more objects than the target can number (nothing is written
+//            otherwise);
 //   1        the code folder is created (with its parents); the process's current folder is never
 //            changed: every path is absolute;
 //   2        FillUsedObjectsTypes;
@@ -21,8 +22,10 @@
 //   11       the project's code views are refreshed (GenerationProject::ShowGeneratedFiles);
 //   12       GenerationCount + 1;
 //   13       the resource panel learns whether the binary resource file exists.
-// Any failure throws FileError with its message and ends the run there: the files written before
-// stay, nothing after it happens (no caret file, the run is not counted).
+// Every file of steps 7 to 10 is written to a staged copy beside it (StagedOutput.h) and all are put
+// in place together after step 10. Any failure throws FileError with its message and ends the run
+// there: the staged copies are removed, the files of the previous run stay as they were, nothing
+// after it happens (the views are not refreshed, the run is not counted).
 #include "codegen/GeneratorState.h"
 
 #include <QDateTime>

@@ -1,5 +1,7 @@
 #include "codegen/GeneratorState.h"
 
+#include "codegen/StagedOutput.h"
+
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
@@ -47,6 +49,7 @@ void GeneratorState::ResetRunState()
     MissingFieldCount = 0;
     LibrarySet = 0;
     CompilerProjectChanged = false;
+    Staging.reset();
 }
 
 void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram,

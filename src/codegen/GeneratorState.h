@@ -31,6 +31,7 @@ class GeneratedFile;
 class GenerationProject;
 class GeneratorState;
 class ProjectSettings;
+class StagedOutput;
 class TMyScreen;
 class DisplayObject;
 struct TMyImageList;
@@ -162,6 +163,9 @@ public:
     int MissingFieldCount = 0;
     quint16 LibrarySet = 0;                      // compiler project
     bool CompilerProjectChanged = false;
+    // The run's files, staged until every one was written (StagedOutput.h); null outside a run,
+    // where the writers write the files themselves.
+    std::shared_ptr<StagedOutput> Staging;
 
     // Clears every per-run value (controller names included) before a run sets them up.
     void ResetRunState();

@@ -2,6 +2,7 @@
 
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
+#include "codegen/StagedOutput.h"
 #include "model/ProjectSettings.h"
 #include "platform/TextFile.h"
 
@@ -57,13 +58,13 @@ PollingForms PollingFormsOf(int language)
 void WriteOrSwitchMain(GeneratorState& g, const QString& extension)
 {
     const QString path = CreateOutputFile(g, "_main" + extension);
-    if (!QFileInfo::exists(path)) {
-        WriteTextLines(path, NewMainFileLines(g));
+    if (!OutputExists(g, path)) {
+        WriteOutputLines(g, path, NewMainFileLines(g));
         return;
     }
-    QStringList lines = ReadTextLines(path);
+    QStringList lines = ReadTextLines(OutputReadPath(g, path));
     if (SwitchTouchPolling(lines, g.Language(), g.settings().EnableTPCheckBox))
-        WriteTextLines(path, lines);
+        WriteOutputLines(g, path, lines);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "codegen/ObjectsFile.h"
 
 #include "codegen/Declarations.h"
+#include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
+#include "codegen/StagedOutput.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
@@ -338,7 +340,7 @@ void WriteCEventAndCaptionExterns(GeneratedFile& file, const GeneratorState& g)
         return;
     file.WriteLine(QStringLiteral("/////////////////////////"));
     file.WriteLine(QStringLiteral("// Events Code Declarations"));
-    for (const QString& name : g.HandlerNames)
+    for (const QString& name : ProjectRoutineNames(g))
         file.WriteLine(QStringLiteral("void ") + name + QStringLiteral("();"));
     file.WriteLine(QStringLiteral("/////////////////////////"));
     file.WriteLine({});
@@ -373,7 +375,7 @@ void TakeScreenCensus(GeneratorState& g)
 
 void GenerateObjectsHeaderC(GeneratorState& g)
 {
-    GeneratedFile file(ObjectsFileName(g, "_objects.h"));
+    GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.h"));
     TakeScreenCensus(g);
     const QString coord = GetCoordTypeName(LanguageC, g.settings().DisplayWidth, g.settings().DisplayHeight);
     const int family = g.settings().GetControllerLibrary();
@@ -438,7 +440,7 @@ void GenerateObjectsHeaderC(GeneratorState& g)
 
 void GenerateObjectsPascal(GeneratorState& g)
 {
-    GeneratedFile file(ObjectsFileName(g, "_objects.qpas"));
+    GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.qpas"));
     TakeScreenCensus(g);
     const QString coord = GetCoordTypeName(LanguagePascal, g.settings().DisplayWidth, g.settings().DisplayHeight);
 
@@ -480,7 +482,7 @@ void GenerateObjectsPascal(GeneratorState& g)
 
 void GenerateObjectsBasic(GeneratorState& g)
 {
-    GeneratedFile file(ObjectsFileName(g, "_objects.qbas"));
+    GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.qbas"));
     TakeScreenCensus(g);
     const QString coord = GetCoordTypeName(LanguageBasic, g.settings().DisplayWidth, g.settings().DisplayHeight);
 

@@ -7,6 +7,7 @@
 #include "codegen/PicturePacking.h"
 #include "codegen/ResourceInventory.h"
 #include "codegen/RunMessages.h"
+#include "codegen/StagedOutput.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectSettings.h"
 
@@ -79,7 +80,7 @@ void WriteImageArrays(GeneratorState& g, GeneratedFile& file, QStringList& decla
 
 void WriteResourcesHeader(const GeneratorState& g, const QStringList& declarations)
 {
-    GeneratedFile header(CreateOutputFile(g, QStringLiteral("_resources.h")));
+    GeneratedFile header = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_resources.h")));
     for (const QString& declaration : declarations)
         header.WriteLine(ReplaceFirst(declaration, QStringLiteral("= {"), QString()).trimmed() + u';');
     header.Close();
@@ -96,7 +97,7 @@ void GenerateResourcesSource(GeneratorState& g, ResourceProblems& problems)
 {
     const int language = g.Language();
     const QString unitName = g.ProjectName + QStringLiteral("_resources");
-    GeneratedFile file(CreateOutputFile(g, QStringLiteral("_resources") + SourceExtensionOf(language)));
+    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_resources") + SourceExtensionOf(language)));
     if (language == LanguagePascal)
         file << QStringLiteral("unit ") + unitName + u';' << QString();
     else if (language == LanguageBasic)
@@ -124,6 +125,7 @@ void GenerateResourcesBinary(GeneratorState& g, ResourceProblems& problems)
     options.FileSystem = g.settings().FileSystemCHB;
     options.JpegAsBmp = g.settings().Jpeg2BmpCHB;
     options.ProjectFolder = QFileInfo(g.ProjectFileName).absolutePath();
+    options.Staging = g.Staging;
 
     TResource writer(options, &problems);
     writer.SetFontConverter([&g](const FontKey& key, QStringList& lines, QString& identifier, QString& problem) {

@@ -184,9 +184,10 @@ bool TfrmMain::StartCompiler()
 {
     if (!m_project->IsProjectOpen())
         return false;
-    // A project whose save or generation failed is not handed to the compiler: it would compile
-    // code that does not match the design.
-    if (m_project->DiagramModified && !SaveWithGeneration())
+    // The compiler gets only code that the last save generated in full: after unsaved changes, or
+    // when the last save failed or generated nothing, the project is saved and generated again,
+    // and a failure there starts nothing (the code on disk would not match the design).
+    if ((m_project->DiagramModified || m_generation.GenerationStopped) && !SaveWithGeneration())
         return false;
     return LaunchCompiler(true);
 }

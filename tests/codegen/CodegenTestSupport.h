@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -155,6 +156,17 @@ inline void ExpectMatchesGolden(const QString& writtenPath, const QString& golde
 inline QStringList ReadLines(const QString& path)
 {
     return ReadTextLines(path);
+}
+
+// Every file of a folder, name to bytes (hidden files included: a run's staged copies).
+inline QMap<QString, QByteArray> FolderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(info.filePath());
+        files[info.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return files;
 }
 
 } // namespace pw::test

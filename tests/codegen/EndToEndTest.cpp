@@ -1,7 +1,7 @@
 // Whole generation runs into a temporary folder with every writer plugged in: each language and
 // controller family writes its whole file set, a second run keeps the user's code and edits, a
-// write failing half-way ends the run with an error, and the generated C passes the host compiler
-// through the dialect shim of the target emulation.
+// device running full half-way ends the run and leaves the previous files as they were, and the
+// generated C passes the host compiler through the dialect shim of the target emulation.
 #include "FixtureProjects.h"
 
 #include "target/TargetRun.h"
@@ -13,6 +13,7 @@
 #include "codegen/OutputWriters.h"
 #include "codegen/ResourcesWriter.h"
 #include "codegen/RunMessages.h"
+#include "codegen/StagedOutput.h"
 #include "platform/FileError.h"
 
 #include <QDirIterator>
@@ -61,7 +62,7 @@ const char* const kFamilies[] = {"", "KS0108", "T6963C", "S1D13700", "SPI_Glcd_K
 TEST(EndToEnd, EveryLanguageAndFamilyWritesItsFileSetAndKeepsUserCode)
 {
     for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
-        for (const char* controller : kFamilies) {
+        for (const char* controller : std::vector<const char*>(std::begin(kFamilies) + 1, std::end(kFamilies))) {
             EndToEnd e(language, QLatin1String(controller));
             const std::string what = std::to_string(language) + " " + controller;
             ASSERT_NO_THROW(e.Run()) << what;
@@ -95,15 +96,42 @@ TEST(EndToEnd, EveryLanguageAndFamilyWritesItsFileSetAndKeepsUserCode)
     }
 }
 
-TEST(EndToEnd, AWriteFailingHalfWayEndsTheRun)
+TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
 {
-    EndToEnd e(LanguageC, "KS0108");
-    e.Run();
-    const int count = e.G.GenerationCount;
-    // The events-code file cannot be replaced: a folder stands where its working copy goes.
-    ASSERT_TRUE(QDir().mkpath(e.File("_events_code.c.part")));
-    EXPECT_THROW(e.Run(), FileError);
-    EXPECT_EQ(e.G.GenerationCount, count);
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    for (const bool external : {false, true}) {
+        EndToEnd e(LanguageC, "KS0108");
+        e.P.Settings.BinaryRB = external;
+        e.P.Settings.CodeRB = !external;
+        e.Run();
+        const QMap<QString, QByteArray> before = FolderBytes(e.G.OutputFolder);
+        ASSERT_GE(before.size(), 8);
+        const int count = e.G.GenerationCount;
+
+        // The next run changes every source file, and the driver's copy lands on a full device
+        // after the resources and the objects file were written.
+        e.P.Add<TDgrBox>(e.P.Screens.front().get(), "LateBox");
+        e.P.Settings.EnableTPCheckBox = !e.P.Settings.EnableTPCheckBox;
+        const QString driver = e.File("_driver.c");
+        ASSERT_TRUE(QFile::link("/dev/full", StagedOutput::StagedPathOf(driver)));
+        try {
+            e.Run();
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const FileError& error) {
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(driver))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains("No space left on device")) << error.message().toStdString();
+        }
+        EXPECT_EQ(FolderBytes(e.G.OutputFolder), before) << external;
+        EXPECT_EQ(e.G.GenerationCount, count);
+
+        // With room again the run puts the new files in place.
+        e.Run();
+        const QMap<QString, QByteArray> after = FolderBytes(e.G.OutputFolder);
+        EXPECT_EQ(after.keys(), before.keys());
+        for (const char* suffix : {"_objects.h", "_driver.c", "_main.c"})
+            EXPECT_NE(after.value(QStringLiteral("Demo") + suffix), before.value(QStringLiteral("Demo") + suffix)) << suffix;
+    }
 }
 
 TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)

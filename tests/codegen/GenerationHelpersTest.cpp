@@ -5,6 +5,7 @@
 
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
+#include "codegen/ObjectsFile.h"
 #include "codegen/KindCodes.h"
 
 using namespace pw;
@@ -288,11 +289,14 @@ TEST(GenerationHelpers, MergedCharacterRangesLiveInTheKeysNotTheObjects)
     EXPECT_EQ(last, 50);
 }
 
-TEST(GenerationHelpers, EventProcDeclarationsForPascalAndBasic)
+// Every routine the project names is declared: the handler list and the routines named only by an
+// object (a handler list can lag behind the objects), in C as prototypes of the objects header.
+TEST(GenerationHelpers, EventProcDeclarationsNameEveryRoutineOfTheProject)
 {
     QTemporaryDir dir;
     TestProject p(LanguagePascal);
     p.Snapshot.Handlers = {"Button1Click", "Label1Up"};
+    p.Add<TDgrCircle>(p.AddScreen("Screen1"), "Circle1")->OnPress = "CirclePress";
     GeneratorState g;
     p.Prepare(g);
     for (int language : {1, 2, 3}) {
@@ -304,14 +308,27 @@ TEST(GenerationHelpers, EventProcDeclarationsForPascalAndBasic)
             f.Close();
             QStringList expected;
             if (language == 2)
-                expected = external ? QStringList{"procedure Button1Click(); external;", "procedure Label1Up(); external;"}
-                                    : QStringList{"procedure Button1Click();", "procedure Label1Up();"};
+                expected = external ? QStringList{"procedure Button1Click(); external;", "procedure CirclePress(); external;",
+                                                  "procedure Label1Up(); external;"}
+                                    : QStringList{"procedure Button1Click();", "procedure CirclePress();", "procedure Label1Up();"};
             if (language == 3)
-                expected = external ? QStringList{"sub procedure Button1Click() external", "sub procedure Label1Up() external"}
-                                    : QStringList{"sub procedure Button1Click()", "sub procedure Label1Up()"};
+                expected = external ? QStringList{"sub procedure Button1Click() external", "sub procedure CirclePress() external",
+                                                  "sub procedure Label1Up() external"}
+                                    : QStringList{"sub procedure Button1Click()", "sub procedure CirclePress()", "sub procedure Label1Up()"};
             EXPECT_EQ(ReadLines(path), expected) << language << external;
         }
     }
+    p.Settings.CompilerKind = LanguageC;
+    const QString header = dir.filePath("externs.h");
+    {
+        GeneratedFile f(header);
+        WriteCEventAndCaptionExterns(f, g);
+        f.Close();
+    }
+    const QStringList lines = ReadLines(header);
+    const qsizetype at = lines.indexOf("// Events Code Declarations");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.mid(at + 1, 4), QStringList({"void Button1Click();", "void CirclePress();", "void Label1Up();", "/////////////////////////"}));
 }
 
 TEST(GenerationHelpers, ExtractEventHandlerCopiesABasicRoutineBody)

@@ -1,10 +1,12 @@
 // The generation run: its steps and their order, the caret file and the counter, the refusals
-// (no language, too many objects on a screen), the controller header, and what a failure leaves.
+// (no language, a controller of no known family, too many objects on a screen), the controller
+// header, and what a failure leaves: the previous run's files, untouched.
 #include "FixtureProjects.h"
 
 #include "codegen/Declarations.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/ObjectsFile.h"
+#include "codegen/StagedOutput.h"
 #include "platform/FileError.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
@@ -43,12 +45,12 @@ struct RunFixture {
         G.Writers.CollectProjectImages = step("images");
         G.Writers.GenerateResources = [this](GeneratorState& g) {
             Steps << "resources";
-            GeneratedFile f(g.OutputFolder + g.ProjectName + "_resources.txt");
+            GeneratedFile f = OpenOutputFile(g, g.OutputFolder + g.ProjectName + "_resources.txt");
             f.WriteLine("fonts");
             f.Close();
         };
         G.Writers.GenerateDriver = [this](GeneratorState& g) {
-            Steps << (QFileInfo::exists(g.OutputFolder + g.ProjectName + "_objects" + SourceExtensionOf(g.Language()).replace(".c", ".h"))
+            Steps << (OutputExists(g, g.OutputFolder + g.ProjectName + "_objects" + SourceExtensionOf(g.Language()).replace(".c", ".h"))
                           ? "driver after objects"
                           : "driver");
         };
@@ -194,36 +196,55 @@ TEST(GenerationRun, AScreenWithMoreObjectsThanTheTargetCanNumberIsRefused)
     }
 }
 
-TEST(GenerationRun, AFailedWriteEndsTheRunAndKeepsTheEarlierFiles)
+TEST(GenerationRun, AFailedWriteEndsTheRunAndLeavesThePreviousFiles)
 {
     RunFixture f;
+    f.Run();
+    const QMap<QString, QByteArray> before = FolderBytes(f.Folder());
+    ASSERT_TRUE(before.contains("Demo_objects.h"));
+    f.P.Add<TDgrBox>(f.P.Screens.front().get(), "NewBox");
+    f.Sync();
+    f.Steps.clear();
     f.G.Writers.GenerateDriver = [](GeneratorState& g) {
-        GeneratedFile driver(g.OutputFolder + g.ProjectName + "_driver.c");
+        GeneratedFile driver = OpenOutputFile(g, g.OutputFolder + g.ProjectName + "_driver.c");
         driver.WriteLine("// start");
         throw FileError("Cannot write file \"driver\": disk full");
     };
     EXPECT_EQ(f.RunExpectingError(), "Cannot write file \"driver\": disk full");
-    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_resources.txt"));
-    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_objects.h"));
-    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+    // Nothing of the failed run is in place, and none of its staged copies is left.
+    EXPECT_EQ(FolderBytes(f.Folder()), before);
     EXPECT_EQ(f.Steps, QStringList({"images", "resources"}));
-    EXPECT_EQ(f.G.GenerationCount, 0);
-    EXPECT_EQ(f.Project.Shown, 0);
+    EXPECT_EQ(f.G.GenerationCount, 1);
+    EXPECT_EQ(f.Project.Shown, 1);
 }
 
-TEST(GenerationRun, AnObjectsFileThatCannotBeWrittenEndsTheRun)
+TEST(GenerationRun, AFullDeviceHalfWayNamesTheFileAndTheSystemsReason)
 {
-    // The objects file lands on a full device: its writes fail, the resources written before stay.
+    // The objects file's staged copy lands on a full device: its writes fail with the system's own
+    // error; the resources staged before it are not put in place.
     if (!QFileInfo::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     RunFixture f;
     QDir().mkpath(f.Folder());
-    ASSERT_TRUE(QFile::link("/dev/full", f.Folder() + "Demo_objects.h"));
+    const QString objects = f.Folder() + "Demo_objects.h";
+    ASSERT_TRUE(QFile::link("/dev/full", StagedOutput::StagedPathOf(objects)));
     const QString message = f.RunExpectingError();
-    EXPECT_TRUE(message.contains("Demo_objects.h")) << message.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_resources.txt"));
-    EXPECT_FALSE(QFileInfo::exists(f.Caret()));
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(objects))) << message.toStdString();
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    EXPECT_FALSE(message.contains(".pwnew")) << message.toStdString();
+    EXPECT_TRUE(FolderBytes(f.Folder()).isEmpty());
     EXPECT_FALSE(f.Steps.contains("driver") || f.Steps.contains("driver after objects"));
+    EXPECT_EQ(f.G.GenerationCount, 0);
+}
+
+TEST(GenerationRun, AControllerOfNoKnownFamilyIsRefusedBeforeAnyFile)
+{
+    RunFixture f(LanguageC, "HD44780");
+    const QString message = f.RunExpectingError();
+    EXPECT_TRUE(message.startsWith("No code was generated")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"HD44780\"")) << message.toStdString();
+    EXPECT_TRUE(f.Steps.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
     EXPECT_EQ(f.G.GenerationCount, 0);
 }
 

@@ -172,7 +172,7 @@ TEST(Declarations, ProgressBarCaptionArrays)
     QTemporaryDir dir;
     GeneratorState g;
     const QStringList lines = ReadLines(WriteDeclarations(p, dir, g));
-    EXPECT_TRUE(lines.contains("char Percent_Caption[5] = \"100\\%\";")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("char Percent_Caption[5] = \"100%\";")) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("char Position_Caption[6] = \"42\";"));
 
     p.Settings.CompilerKind = LanguagePascal;

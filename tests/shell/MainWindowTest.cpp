@@ -1,6 +1,7 @@
 // The main window offscreen: a project opened from the command line, Generate Code and the code
 // views, closing with unsaved changes, the recent-project menus, window layouts, zoom bounds, the
-// outside change of the user code, the compiler after a failed save, and a screenshot.
+// outside change of the user code, the compiler after a failed save or generation, and a
+// screenshot.
 #include "ShellTestSupport.h"
 
 #include "platform/FakeDialogs.h"
@@ -350,9 +351,52 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     ini.Save(user + QStringLiteral("/Settings.ini"));
     dialogs.fake.clear();
     EXPECT_FALSE(window->StartCompiler());
-    ASSERT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(dialogs.fake.shown[0].instruction,
+    // The failed save is made good first (its run warns of the empty board fields).
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(dialogs.fake.shown.last().instruction,
               QStringLiteral("Registry entry for compiler not found. Please install quillC PRO for PIC and then try again."));
+}
+
+// A fake compiler in Settings.ini notes each start in a file. After a Generate Code that failed
+// (a file stands where the code folder goes) Start Compiler generates again first; while that
+// fails nothing is started, and once it succeeds the compiler gets the compiler project file.
+TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
+{
+    Open();
+    const QString started = work.filePath(QStringLiteral("started.txt"));
+    const QString compiler = work.filePath(QStringLiteral("fake-compiler.sh"));
+    {
+        QFile script(compiler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(started).toLocal8Bit());
+    }
+    QFile::setPermissions(compiler, QFile::permissions(compiler) | QFileDevice::ExeOwner);
+    IniFile ini(user + QStringLiteral("/Settings.ini"));
+    ini.WriteString(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"), compiler);
+    ini.Save(user + QStringLiteral("/Settings.ini"));
+
+    Project& p = window->project();
+    const QString codeRoot = work.filePath(QStringLiteral("Demo_Code"));
+    WriteTextLines(codeRoot, {QStringLiteral("in the way")});
+    window->GenerateCodeClick();
+    ASSERT_TRUE(window->generation().GenerationStopped);
+    ASSERT_FALSE(p.DiagramModified);   // the project file itself was saved
+    dialogs.fake.clear();
+    EXPECT_FALSE(window->StartCompiler());
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
+    QThread::msleep(300);
+    EXPECT_FALSE(QFileInfo::exists(started));
+
+    ASSERT_TRUE(QFile::remove(codeRoot));
+    EXPECT_TRUE(window->StartCompiler());
+    EXPECT_FALSE(window->generation().GenerationStopped);
+    for (int i = 0; i < 50 && !QFileInfo::exists(started); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(started));
+    const QString projectFile = p.OutputFolderOf(p.ProjectFileName) + QStringLiteral("Demo.qcppi");
+    EXPECT_EQ(ReadTextLines(started), QStringList{projectFile});
+    EXPECT_TRUE(QFileInfo::exists(projectFile));
 }
 
 TEST(ProgressWindowTest, CentresOverLargerFormsOnly)

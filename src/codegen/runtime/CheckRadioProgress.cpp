@@ -54,6 +54,7 @@ void ClampCaptionHeight(StatementWriter& s, const QString& hgt, const QString& h
 // caption of that alignment.
 struct CheckBoxSide {
     QString fillLeft, fillRight, innerLeft, innerRight; // x of the outer and the inner rectangle
+    QString clearRight;                                 // right end of an opaque box's cleared inside
     QStringList mark1, mark2;
     QString captionX, captionY;
 };
@@ -78,7 +79,7 @@ void WriteCheckBoxSide(StatementWriter& s, const ControllerNames& n, const Check
         call(fill, side.fillLeft, top, side.fillRight, bottom, rounded, n.DrawColorName);
         call(outline, side.innerLeft, innerTop, side.innerRight, innerBottom, rounded, n.ClearColorName);
         s.elseBlock();
-        call(fill, side.innerLeft, innerTop, side.innerRight, innerBottom, rounded, n.ClearColorName);
+        call(fill, side.innerLeft, innerTop, side.clearRight, innerBottom, rounded, n.ClearColorName);
         call(outline, side.fillLeft, top, side.fillRight, bottom, rounded, n.DrawColorName);
         s.endBlock();
     }
@@ -150,6 +151,7 @@ void WriteDrawCheckBox(GeneratedFile& file, GeneratorState& g, int form)
     left.fillRight = Q("ACheckBox->Left + ACheckBox->Height");
     left.innerLeft = Q("ACheckBox->Left + 1");
     left.innerRight = Q("ACheckBox->Left + ACheckBox->Height - 1");
+    left.clearRight = Q("ACheckBox->Left + ACheckBox->Height - 2");
     left.mark1 = {Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 5 + 1, ACheckBox->Top   + (ACheckBox->Height - 2) / 2 + 1,"),
                   Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2 , ACheckBox->Top   + (ACheckBox->Height - 2) - (ACheckBox->Height - 2) / 5")};
     left.mark2 = {Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2, ACheckBox->Top   + (ACheckBox->Height - 2) -  (ACheckBox->Height - 2) / 5 - 1,"),
@@ -163,6 +165,7 @@ void WriteDrawCheckBox(GeneratedFile& file, GeneratorState& g, int form)
     right.fillRight = Q("ACheckBox->Left + ACheckBox->Width");
     right.innerLeft = Q("ACheckBox->Left + ACheckBox->Width - ACheckBox->Height + 1");
     right.innerRight = Q("ACheckBox->Left + ACheckBox->Width - 1");
+    right.clearRight = Q("ACheckBox->Left + ACheckBox->Width - 2");
     right.mark1 = {Q("ACheckBox->Left  + ACheckBox->Width - (ACheckBox->Height - 2) + (ACheckBox->Height - 2) / 5 - 1, ACheckBox->Top +  (ACheckBox->Height - 2) / 2 + 1,"),
                    Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) / 2 - 2, ACheckBox->Top   + ACheckBox->Height - (ACheckBox->Height - 2) / 5 - 2")};
     right.mark2 = {Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) /2 - 2, ACheckBox->Top   + (ACheckBox->Height - 2) -  (ACheckBox->Height - 2) / 5 - 1,"),

@@ -103,9 +103,9 @@ void WritePresetCalibration(RuntimeWriter& w)
     w << QString();
 }
 
-// The start screens, each drawn in project order. With pointer addressing a project without a
-// start screen draws its first screen: CurrentScreen would otherwise stay null and the first touch
-// would read through it.
+// The start screens, each drawn in project order. A project without a start screen draws its first
+// screen, whichever the addressing: the display would otherwise stay empty, and with pointers
+// CurrentScreen would stay null and the first touch would read through it.
 void WriteStartScreens(RuntimeWriter& w)
 {
     const GeneratorState& g = w.state();
@@ -113,7 +113,7 @@ void WriteStartScreens(RuntimeWriter& w)
     for (const TMyScreen* screen : g.Screens)
         if (screen->StartScreen)
             starts.push_back(screen);
-    if (starts.empty() && !w.idAddressing() && !g.Screens.empty())
+    if (starts.empty() && !g.Screens.empty())
         starts.push_back(g.Screens.front());
     const QString i = Indent(w);
     for (const TMyScreen* screen : starts) {

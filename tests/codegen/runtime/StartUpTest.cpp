@@ -153,11 +153,11 @@ TEST(StartUp, StartScreensByIdentifierOrPointer)
         {2, false, true, true, {"    DrawScreen(@Screen1);", "    DrawScreen(@Screen2);"}},
         {3, true, false, true, {"  DrawScreen(32768)"}},
         {1, true, true, false, {"  DrawScreen(0);"}},
-        // Without a start screen: by pointer the first screen is drawn, so the current screen is
-        // never null; by identifier the current screen is the empty record.
+        // Without a start screen the first screen is drawn, by pointer and by identifier alike.
         {1, false, false, false, {"  DrawScreen(&Screen1);"}},
         {3, false, false, false, {"  DrawScreen(@Screen1)"}},
-        {2, true, false, false, {}},
+        {2, true, false, false, {"    DrawScreen(0);"}},
+        {1, true, false, false, {"  DrawScreen(0);"}},
     };
     for (const Case& c : cases) {
         TestProject p(c.language, _arPIC);

@@ -147,16 +147,20 @@ TEST(TouchRun, AnInvisibleButtonLeavesNoPressedLookForTheNextButton)
     }
 }
 
-// With screens addressed by pointer a project without a start screen shows its first screen, so
-// the touch routines never read through a null current screen.
+// A project without a start screen shows its first screen, addressed by pointer or by identifier
+// alike, so the display is not left empty and the touch routines never read through a null
+// current screen.
 TEST(TouchRun, WithoutAStartScreenTheFirstScreenIsShownAndTouchable)
 {
-    GeneratedProgram gp;
-    BuildTouchProject(gp, false, false);
-    gp.P.Screens.front()->StartScreen = false;
-    gp.Generate();
-    const TargetRunResult run = gp.Run(QStringLiteral("press 15 15 1\nrelease\n"));
-    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    EXPECT_TRUE(run.pixel(10, 10));
-    EXPECT_EQ(GeneratedProgram::Notes(run), (QStringList{"Box1Press", "Box1Down", "Box1Up", "Box1Click"}));
+    for (const bool byId : {false, true}) {
+        GeneratedProgram gp;
+        BuildTouchProject(gp, false, byId);
+        gp.P.Screens.front()->StartScreen = false;
+        gp.Generate();
+        const TargetRunResult run = gp.Run(QStringLiteral("press 15 15 1\nrelease\n"));
+        ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        EXPECT_TRUE(run.pixel(10, 10)) << byId;
+        EXPECT_TRUE(run.pixel(70, 12)) << byId;   // Circle1's left edge
+        EXPECT_EQ(GeneratedProgram::Notes(run), (QStringList{"Box1Press", "Box1Down", "Box1Up", "Box1Click"})) << byId;
+    }
 }
