@@ -139,11 +139,26 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
     const Diagram* d = b.diagram();
     const double gx = d && d->Grid.SizeX > 0 ? d->Grid.SizeX : 1.0;
     const double gy = d && d->Grid.SizeY > 0 ? d->Grid.SizeY : 1.0;
+    // Rounding up to a whole step never carries an object past the page's right or bottom edge
+    // (or further past it than it already was): the size then takes the step below.
+    const double pageWidth = d && d->Page.PaperWidth > 0 ? d->Page.PaperWidth : 0;
+    const double pageHeight = d && d->Page.PaperHeight > 0 ? d->Page.PaperHeight : 0;
+    const auto fit = [](int steps, double step, double start, double oldEnd, double page) {
+        if (page <= 0)
+            return steps;
+        const double limit = std::max(page, oldEnd);
+        while (steps > 1 && start + steps * step > limit + 1e-9)
+            --steps;
+        return steps;
+    };
     switch (kind) {
     case ObjectKind::Circle:
     case ObjectKind::CircleButton: {
         // An odd number of steps across, so that the circle has a centre pixel.
-        const int k = Round(b.Width() / gx) / 2;
+        int k = Round(b.Width() / gx) / 2;
+        while (k > 0 && (fit(2 * k + 1, gx, b.Left(), b.Right(), pageWidth) < 2 * k + 1 ||
+                         fit(2 * k + 1, gy, b.Top(), b.Bottom(), pageHeight) < 2 * k + 1))
+            --k;
         b.SetWidth((2 * k + 1) * gx);
         b.SetHeight((2 * k + 1) * gy);
         return {{QStringLiteral("Radius"), QString::number(k)}};
@@ -153,9 +168,9 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
     case ObjectKind::Label:
         return {};
     default: {
-        const int c = Round(b.Width() / gx);
+        const int c = fit(Round(b.Width() / gx), Round(gx), b.Left(), b.Right(), pageWidth);
         b.SetWidth(double(c) * Round(gx));
-        const int r = Round(b.Height() / gy);
+        const int r = fit(Round(b.Height() / gy), Round(gy), b.Top(), b.Bottom(), pageHeight);
         b.SetHeight(double(r) * Round(gy));
         return {{QStringLiteral("Width"), QString::number(c)}, {QStringLiteral("Height"), QString::number(r)}};
     }

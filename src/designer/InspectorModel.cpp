@@ -498,6 +498,8 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             return out;
         const QString caption0 = value.isEmpty() && IsKind(c, {ObjectKind::Label}) ? QStringLiteral(" ") : value;
         c.TextCells[0].Text = caption0;
+        if (caption0 != value)
+            out.rowText = caption0;
         if (text->MaxLength() > 0 && caption0.size() > text->MaxLength())
             Error(QStringLiteral("Number of characters in caption (") + QString::number(caption0.size()) +
                   QStringLiteral(") are greater then Max Length value (") + QString::number(text->MaxLength()) +

@@ -87,6 +87,30 @@ TEST(SizeSnapping, RoundsToGridStepsAndCirclesToOddSteps)
     EXPECT_TRUE(SnapSizeToGrid(*label).empty());
 }
 
+// Rounding a size up to a whole step stops at the page edge instead of crossing it.
+TEST(SizeSnapping, NeverCarriesAnObjectPastThePageEdge)
+{
+    Diagram d;
+    d.Context = std::make_shared<DisplayContext>();
+    d.Page.PaperWidth = 128;
+    d.Page.PaperHeight = 64;
+    d.Grid.SizeX = d.Grid.SizeY = 2;
+    auto* box = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Box, DisplayContext::Default())));
+    box->SetBounds(101, 10, 27, 10);   // 13.5 steps wide, right edge on the page's
+    EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{"Width", "13"}, {"Height", "5"}}));
+    EXPECT_EQ(box->Right(), 127);
+    box->SetBounds(100, 10, 27, 10);   // 14 steps still fit
+    SnapSizeToGrid(*box);
+    EXPECT_EQ(box->Right(), 128);
+
+    d.Grid.SizeX = d.Grid.SizeY = 1;
+    auto* circle = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
+    circle->SetBounds(110, 0, 18, 18);
+    EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{"Radius", "8"}}));
+    EXPECT_EQ(circle->Width(), 17);
+    EXPECT_EQ(circle->Height(), 17);
+}
+
 TEST(PositionRows, ShowDisplayPixels)
 {
     TDgrLine line;

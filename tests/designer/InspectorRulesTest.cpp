@@ -1,0 +1,514 @@
+// The editing rules of the inspectors without widgets: each row's accepted, corrected and refused
+// values as (row, input, object) -> (object, row text, messages, undo steps), every message text
+// included; the same rules over a selection of several objects (one pass, one message per
+// refused object, one undo step); the event rows; the font fallback; the screen inspector's
+// start-screen and name rules.
+#include "designer/InspectorModel.h"
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/ProjectSettings.h"
+#include "model/SettingsController.h"
+#include "platform/FakeDialogs.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace pw {
+namespace {
+
+const QString kNote = QStringLiteral(
+    "\n\rAs a result your caption might not be display correctly. For more information check\n\r"
+    "Help-> Panelwright IDE -> Component Properties -> Max Length Note (bottom of the page).");
+
+// A project of one screen with an inspector over it.
+struct Inspect {
+    explicit Inspect(int width = 128, int height = 64)
+    {
+        settings.DisplayWidth = width;
+        settings.DisplayHeight = height;
+        project.AddScreen();
+        project.RefreshDisplayContext();
+        model.SetScreenFonts({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});
+        dialogs.fake.clear();
+    }
+    TatDiagram& diagram() const { return *project.CurrentScreen->Diagram; }
+    DiagramControl* Add(ObjectKind kind, const QString& name)
+    {
+        auto object = CreateDisplayObject(kind, *project.displayContext());
+        object->Name = name;
+        if (object->IsBlock())
+            static_cast<Block*>(object.get())->SetBounds(10, 10, static_cast<Block*>(object.get())->Width(),
+                                                          static_cast<Block*>(object.get())->Height());
+        return diagram().AddControl(std::move(object));
+    }
+    // Selects the objects and builds the rows as the surface would.
+    void Select(const std::vector<DiagramControl*>& objects)
+    {
+        diagram().UnselectAll();
+        for (DiagramControl* c : objects)
+            diagram().Select(c);
+        if (objects.size() == 1)
+            model.FillObjectInspector(objects.front());
+        else
+            model.BuildSelectionInspector();
+        dialogs.fake.clear();
+        project.DiagramModified = false;
+        undoBase = diagram().undoStack().Count();
+    }
+    int UndoSteps() const { return diagram().undoStack().Count() - undoBase; }
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const auto& shown : dialogs.fake.shown)
+            out << shown.instruction;
+        return out;
+    }
+
+    ScopedFakeDialogs dialogs;
+    ProjectSettings settings;
+    SettingsController controller{settings};
+    Project project{controller};
+    InspectorHost host;
+    EventRoutineService routines{project};
+    ObjectInspectorModel model{project, host, routines};
+    int undoBase = 0;
+};
+
+Block& B(DiagramControl* c) { return *static_cast<Block*>(c); }
+
+struct RuleCase {
+    ObjectKind kind;
+    std::function<void(DiagramControl&)> setup;
+    const char* row;
+    const char* input;
+    std::function<QString(DiagramControl&)> state;
+    const char* expectedState;
+    const char* expectedRow;
+    QStringList messages;
+    int undoSteps;
+};
+
+QString Geometry(DiagramControl& c)
+{
+    const QRectF r = c.Bounds();
+    return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+QString LinePoints(DiagramControl& c)
+{
+    auto& l = static_cast<DiagramLine&>(c);
+    return QStringLiteral("%1,%2-%3,%4").arg(l.X0).arg(l.Y0).arg(l.X1).arg(l.Y1);
+}
+QString CaptionAndLength(DiagramControl& c)
+{
+    return c.TextCells[0].Text + u'/' + QString::number(static_cast<TDgrTextBlock&>(c).MaxLength());
+}
+QString CharRange(DiagramControl& c)
+{
+    auto& t = static_cast<TDgrTextBlock&>(c);
+    return QStringLiteral("%1-%2").arg(t.StartChar).arg(t.EndChar);
+}
+QString Corner(DiagramControl& c)
+{
+    return QString::number(static_cast<TDgrBoxRound&>(c).CornerRadius);
+}
+QString Bar(DiagramControl& c)
+{
+    auto& b = static_cast<TDgrProgressBar&>(c);
+    return QStringLiteral("%1..%2@%3").arg(b.MinPos()).arg(b.MaxPos()).arg(b.Position());
+}
+QString NameOf(DiagramControl& c) { return c.Name; }
+void Nothing(DiagramControl&) {}
+
+const QString kNumeric = QStringLiteral("You must enter numeric value.");
+
+TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
+{
+    const auto withMaxLength = [](int n) {
+        return [n](DiagramControl& c) { static_cast<TDgrTextBlock&>(c).SetMaxLength(n); };
+    };
+    const auto roundBox40x20 = [](DiagramControl& c) { B(&c).SetBounds(10, 10, 40, 20); };
+    const auto barMin10 = [](DiagramControl& c) { static_cast<TDgrProgressBar&>(c).SetMinPos(10); };
+    const RuleCase cases[] = {
+        // Position: beyond the display -> 5 inside the edge; negative -> 1; letters refused.
+        {ObjectKind::Button, Nothing, "Left", "500", Geometry, "123,10 30x15", "123", {}, 1},
+        {ObjectKind::Button, Nothing, "Left", "-3", Geometry, "1,10 30x15", "1", {}, 1},
+        {ObjectKind::Button, Nothing, "Top", "20", Geometry, "10,20 30x15", "20", {}, 1},
+        {ObjectKind::Button, Nothing, "Top", "abc", Geometry, "10,10 30x15", "10", {kNumeric}, 0},
+        {ObjectKind::Box, Nothing, "Width", "40", Geometry, "10,10 40x15", "40", {}, 1},
+        {ObjectKind::Box, Nothing, "Width", "0", Geometry, "10,10 1x15", "1", {}, 1},
+        {ObjectKind::Box, Nothing, "Height", "70000", Geometry, "10,10 30x15", "15",
+         {QStringLiteral("Value can not be greater then 65535.")}, 0},
+        {ObjectKind::Box, Nothing, "Width", "wide", Geometry, "10,10 30x15", "30", {kNumeric}, 0},
+        // Radius: a circle 2r + 1 across; the row keeps the radius.
+        {ObjectKind::Circle, Nothing, "Radius", "10", Geometry, "10,10 21x21", "10", {}, 1},
+        {ObjectKind::Circle, Nothing, "Radius", "0", Geometry, "10,10 21x21", "10",
+         {QStringLiteral("Value can not be less then or equal to zero.")}, 0},
+        {ObjectKind::Circle, Nothing, "Radius", "70000", Geometry, "10,10 21x21", "10",
+         {QStringLiteral("Value can not be greater than 65535.")}, 0},
+        // Line points, on a display of at most 255 x 255.
+        {ObjectKind::Line, Nothing, "Second Top", "40", LinePoints, "0,0-5,40", "40", {}, 1},
+        {ObjectKind::Line, Nothing, "First Left", "300", LinePoints, "0,0-5,5", "0",
+         {QStringLiteral("Value can not be greater then 255.")}, 0},
+        {ObjectKind::Line, Nothing, "First Left", "-1", LinePoints, "0,0-5,5", "0",
+         {QStringLiteral("Value can not be less then zero.")}, 0},
+        {ObjectKind::Line, Nothing, "First Top", "x", LinePoints, "0,0-5,5", "0", {kNumeric}, 0},
+        // Caption and maximum length: stored, with a warning where they disagree.
+        {ObjectKind::Button, withMaxLength(10), "Caption", "Twelve chars", CaptionAndLength, "Twelve chars/10",
+         "Twelve chars",
+         {QStringLiteral("Number of characters in caption (12) are greater then Max Length value (10) .") + kNote}, 1},
+        {ObjectKind::Label, Nothing, "Caption", "", CaptionAndLength, " /0", " ", {}, 1},
+        {ObjectKind::Button, Nothing, "Max Length", "2", CaptionAndLength, "Text/2", "2",
+         {QStringLiteral("You are setting Max Length (2) value lower then number of characters in object's caption (4) .") +
+          kNote},
+         1},
+        {ObjectKind::Button, withMaxLength(3), "Max Length", "0", CaptionAndLength, "Text/0", "0", {}, 1},
+        {ObjectKind::Button, Nothing, "Max Length", "-1", CaptionAndLength, "Text/0", "0",
+         {QStringLiteral("Value can not be less then zero.")}, 0},
+        {ObjectKind::Button, Nothing, "Max Length", "65536", CaptionAndLength, "Text/0", "0",
+         {QStringLiteral("Value can not be greater then 65535.")}, 0},
+        // Character range.
+        {ObjectKind::Button, Nothing, "Start Char", "40", CharRange, "40-127", "40", {}, 1},
+        {ObjectKind::Button, Nothing, "Start Char", "200", CharRange, "32-127", "32",
+         {QStringLiteral("Start Char value can not be greater then End Char value.")}, 0},
+        {ObjectKind::Button, Nothing, "Start Char", "-1", CharRange, "32-127", "32",
+         {QStringLiteral("Start Char can not be negative value.")}, 0},
+        {ObjectKind::Button, Nothing, "Start Char", "256", CharRange, "32-127", "32",
+         {QStringLiteral("Start Char can not be greater then 255.")}, 0},
+        {ObjectKind::Label, Nothing, "End Char", "-1", CharRange, "32-127", "127",
+         {QStringLiteral("End Char can not be negative value.")}, 0},
+        {ObjectKind::Label, Nothing, "End Char", "256", CharRange, "32-127", "127",
+         {QStringLiteral("End Char can not be greater then 255.")}, 0},
+        {ObjectKind::Label, Nothing, "End Char", "20", CharRange, "32-127", "127",
+         {QStringLiteral("End Char value can not be lower then Start Char value.")}, 0},
+        // Corner radius of a rounded box 40 x 20: 2r + 2 must stay within 19.
+        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "8", Corner, "8", "8", {}, 1},
+        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "9", Corner, "3", "3",
+         {QStringLiteral("Value can not be greater then (8) for this object.")}, 0},
+        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "0", Corner, "3", "3",
+         {QStringLiteral("Value can not be less then or equal to zero.")}, 0},
+        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "r", Corner, "3", "3", {kNumeric}, 0},
+        // Progress bar range: the position follows a limit that passes it.
+        {ObjectKind::ProgressBar, Nothing, "Min", "60", Bar, "60..100@60", "60", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Max", "40", Bar, "0..40@40", "40", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Min", "100", Bar, "0..100@50", "0",
+         {QStringLiteral("Minimum numeric value can not be greater then or equal to maximum numeric value.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Min", "-1", Bar, "0..100@50", "0",
+         {QStringLiteral("Can not input negative numeric value.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Max", "0", Bar, "0..100@50", "100",
+         {QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Max", "70000", Bar, "0..100@50", "100",
+         {QStringLiteral("Maximum numeric value can not be greater then 65535.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Position", "101", Bar, "0..100@50", "50",
+         {QStringLiteral("Position numeric value can not be greater then maximum numeric value.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Position", "70000", Bar, "0..100@50", "50",
+         {QStringLiteral("Position numeric value can not be greater then 65535.")}, 0},
+        {ObjectKind::ProgressBar, barMin10, "Position", "5", Bar, "10..100@50", "50",
+         {QStringLiteral("Position numeric value can not be lower then minimum numeric value.")}, 0},
+        {ObjectKind::ProgressBar, Nothing, "Position", "-5", Bar, "0..100@50", "50",
+         {QStringLiteral("Can not input negative numeric value.")}, 0},
+        // Names: an unused identifier is taken; anything else silently keeps the old name.
+        {ObjectKind::Button, Nothing, "Name", "Start", NameOf, "Start", "Start", {}, 1},
+        {ObjectKind::Button, Nothing, "Name", "1st", NameOf, "Obj", "Obj", {}, 0},
+        {ObjectKind::Button, Nothing, "Name", "SCREEN1", NameOf, "Obj", "Obj", {}, 0},
+    };
+    for (const RuleCase& c : cases) {
+        Inspect s;
+        DiagramControl* object = s.Add(c.kind, QStringLiteral("Obj"));
+        c.setup(*object);
+        s.Select({object});
+        const QString label = QStringLiteral("%1 <- %2").arg(QLatin1String(c.row), QLatin1String(c.input));
+        s.model.CommitRow(QLatin1String(c.row), QLatin1String(c.input));
+        EXPECT_EQ(c.state(*object), QLatin1String(c.expectedState)) << label.toStdString();
+        EXPECT_EQ(s.model.RowText(QLatin1String(c.row)), QLatin1String(c.expectedRow)) << label.toStdString();
+        EXPECT_EQ(s.Messages(), c.messages) << label.toStdString();
+        EXPECT_EQ(s.UndoSteps(), c.undoSteps) << label.toStdString();
+        EXPECT_EQ(s.project.DiagramModified, c.undoSteps > 0) << label.toStdString();
+    }
+}
+
+TEST(InspectorRules, ChoicesSetTheirPropertyOnCommit)
+{
+    Inspect s;
+    DiagramControl* box = s.Add(ObjectKind::Box, QStringLiteral("Box1"));
+    s.Select({box});
+    s.model.CommitRow(QStringLiteral("Visible"), QStringLiteral("False"));
+    s.model.CommitRow(QStringLiteral("Transparent"), QStringLiteral("True"));
+    s.model.CommitRow(QStringLiteral("Static"), QStringLiteral("True"));
+    EXPECT_FALSE(AsDisplayObject(box)->IsVisible());
+    EXPECT_TRUE(B(box).Transparent);
+    EXPECT_TRUE(AsDisplayObject(box)->Static_);
+    EXPECT_EQ(s.UndoSteps(), 3);
+
+    DiagramControl* check = s.Add(ObjectKind::CheckBox, QStringLiteral("Check1"));
+    s.Select({check});
+    s.model.CommitRow(QStringLiteral("Checked"), QStringLiteral("False"));
+    s.model.CommitRow(QStringLiteral("Text Align"), QStringLiteral("_taRight"));
+    s.model.CommitRow(QStringLiteral("Font Size"), QStringLiteral("12"));
+    s.model.CommitRow(QStringLiteral("Font Name"), QStringLiteral("Verdana"));
+    EXPECT_FALSE(static_cast<TDgrCheckBox*>(check)->Checked);
+    EXPECT_EQ(static_cast<TDgrCheckBox*>(check)->TextAlign(), _taRight);
+    EXPECT_EQ(check->TextCells[0].Font.Size, 12);
+    EXPECT_EQ(check->TextCells[0].Font.Name, QStringLiteral("Verdana"));
+    EXPECT_TRUE(s.Messages().isEmpty());
+
+    // While the resource collection is open the font rows leave the objects alone.
+    s.project.ResourceCollectionShown = true;
+    s.model.CommitRow(QStringLiteral("Font Name"), QStringLiteral("Tahoma"));
+    EXPECT_EQ(check->TextCells[0].Font.Name, QStringLiteral("Verdana"));
+}
+
+TEST(InspectorRules, LinePointsUpTo65535OnAWideDisplayAndPenWidthOfASelection)
+{
+    Inspect s(320, 240);
+    DiagramControl* a = s.Add(ObjectKind::Line, QStringLiteral("Line1"));
+    DiagramControl* b = s.Add(ObjectKind::Line, QStringLiteral("Line2"));
+    s.Select({a});
+    s.model.CommitRow(QStringLiteral("First Left"), QStringLiteral("300"));
+    EXPECT_EQ(static_cast<DiagramLine*>(a)->X0, 300);
+    s.model.CommitRow(QStringLiteral("First Left"), QStringLiteral("70000"));
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Value can not be greater then 65535.")});
+
+    s.Select({a, b});
+    s.model.CommitRow(QStringLiteral("Pen Width"), QStringLiteral("0"));
+    EXPECT_EQ(s.Messages(), (QStringList(2, QStringLiteral("Line width can not be zero or negative value."))));
+    s.model.CommitRow(QStringLiteral("Pen Width"), QStringLiteral("3"));
+    EXPECT_EQ(static_cast<DiagramLine*>(a)->Pen.Width, 3);
+    EXPECT_EQ(static_cast<DiagramLine*>(b)->Pen.Width, 3);
+    EXPECT_EQ(s.UndoSteps(), 1);
+}
+
+// ----- several objects ------------------------------------------------------------------------------------------
+
+TEST(InspectorRules, ACorrectedValueReachesEveryObjectOnceInOneUndoStep)
+{
+    Inspect s;
+    DiagramControl* a = s.Add(ObjectKind::Button, QStringLiteral("A"));
+    DiagramControl* b = s.Add(ObjectKind::Box, QStringLiteral("B"));
+    s.Select({a, b});
+    s.model.CommitRow(QStringLiteral("Left"), QStringLiteral("500"));
+    EXPECT_EQ(B(a).Left(), 123);
+    EXPECT_EQ(B(b).Left(), 123);
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Left")), QStringLiteral("123"));
+    EXPECT_TRUE(s.Messages().isEmpty());
+    EXPECT_EQ(s.UndoSteps(), 1);
+    EXPECT_EQ(s.diagram().UndoActionName(), QStringLiteral("Inspector change"));
+}
+
+TEST(InspectorRules, ARefusedValueIsToldOncePerObjectAndChangesNothing)
+{
+    Inspect s;
+    DiagramControl* a = s.Add(ObjectKind::Box, QStringLiteral("A"));
+    DiagramControl* b = s.Add(ObjectKind::Box, QStringLiteral("B"));
+    B(b).SetWidth(50);
+    s.Select({a, b});
+    ASSERT_EQ(s.model.RowText(QStringLiteral("Width")), QString());   // widths differ
+    s.model.CommitRow(QStringLiteral("Width"), QStringLiteral("wide"));
+    EXPECT_EQ(s.Messages(), QStringList(2, kNumeric));
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Width")), QStringLiteral("wide"));   // nothing kept to put back
+    EXPECT_EQ(B(a).Width(), 30);
+    EXPECT_EQ(B(b).Width(), 50);
+    EXPECT_EQ(s.UndoSteps(), 0);
+}
+
+TEST(InspectorRules, AStoppingRuleLeavesTheFollowingObjectsAlone)
+{
+    Inspect s;
+    DiagramControl* a = s.Add(ObjectKind::Button, QStringLiteral("A"));
+    DiagramControl* b = s.Add(ObjectKind::Button, QStringLiteral("B"));
+    static_cast<TDgrTextBlock*>(b)->EndChar = 250;
+    s.Select({a, b});
+    s.model.CommitRow(QStringLiteral("Start Char"), QStringLiteral("200"));
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Start Char value can not be greater then End Char value.")});
+    EXPECT_EQ(static_cast<TDgrTextBlock*>(b)->StartChar, 32);
+}
+
+TEST(InspectorRules, NoChangeReachesAnObjectAfterOneOnALockedLayer)
+{
+    Inspect s;
+    s.diagram().AddLayer(QStringLiteral("Locked"));
+    s.diagram().Layers[1].Editable = false;
+    DiagramControl* a = s.Add(ObjectKind::Box, QStringLiteral("A"));
+    DiagramControl* b = s.Add(ObjectKind::Box, QStringLiteral("B"));
+    DiagramControl* c = s.Add(ObjectKind::Box, QStringLiteral("C"));
+    b->Layer = 1;
+    s.Select({a, b, c});
+    s.model.CommitRow(QStringLiteral("Top"), QStringLiteral("20"));
+    EXPECT_EQ(B(a).Top(), 20);
+    EXPECT_EQ(B(b).Top(), 10);
+    EXPECT_EQ(B(c).Top(), 10);
+    s.model.CommitRow(QStringLiteral("Static"), QStringLiteral("True"));
+    EXPECT_TRUE(AsDisplayObject(a)->Static_);
+    EXPECT_FALSE(AsDisplayObject(c)->Static_);
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Static")), QStringLiteral("False"));   // the choice was not taken
+    EXPECT_TRUE(s.Messages().isEmpty());
+}
+
+TEST(InspectorRules, FontSizeForThreeLabelsAndFontStyleForAll)
+{
+    Inspect s;
+    std::vector<DiagramControl*> labels;
+    for (const char* name : {"L1", "L2", "L3"})
+        labels.push_back(s.Add(ObjectKind::Label, QLatin1String(name)));
+    s.Select(labels);
+    s.model.CommitRow(QStringLiteral("Font Size"), QStringLiteral("120"));
+    for (DiagramControl* l : labels)
+        EXPECT_EQ(l->TextCells[0].Font.Size, 120);
+    EXPECT_EQ(s.model.RestoreTexts.value(QStringLiteral("Font Size")), QStringLiteral("120"));
+    s.model.FontStyleClicked(fsBold | fsItalic);
+    s.model.FontStyleClicked(fsBold | fsItalic);   // the same set again changes nothing
+    for (DiagramControl* l : labels)
+        EXPECT_EQ(l->TextCells[0].Font.Style, fsBold | fsItalic);
+    EXPECT_EQ(s.UndoSteps(), 2);
+}
+
+// ----- events and fonts -------------------------------------------------------------------------------------------
+
+TEST(InspectorRules, EventRowsStoreCheckedRoutineNames)
+{
+    Inspect s;
+    DiagramControl* button = s.Add(ObjectKind::Button, QStringLiteral("Button1"));
+    s.Select({button});
+    s.model.CommitRow(QStringLiteral("OnClick"), QStringLiteral("StartClick"));
+    EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("StartClick"));
+    EXPECT_TRUE(s.project.HandlerNames.contains(QStringLiteral("StartClick")));
+    EXPECT_EQ(s.model.Row(QStringLiteral("OnUp"))->Items, s.project.HandlerNames);
+    EXPECT_EQ(s.diagram().UndoActionName(), QStringLiteral("OnClick"));
+
+    // Not an identifier, or a name in use: silently back to the previous name.
+    for (const char* refused : {"1st", "button1", "screen1"}) {
+        s.model.CommitRow(QStringLiteral("OnClick"), QLatin1String(refused));
+        EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("StartClick")) << refused;
+        EXPECT_EQ(s.model.RowText(QStringLiteral("OnClick")), QStringLiteral("StartClick")) << refused;
+    }
+    EXPECT_TRUE(s.Messages().isEmpty());
+
+    // A double-click on an empty event row names the object's routine after it.
+    s.model.RowDoubleClicked(QStringLiteral("OnPress"));
+    EXPECT_EQ(AsDisplayObject(button)->OnPress, QStringLiteral("Button1OnPress"));
+    EXPECT_EQ(s.model.RowText(QStringLiteral("OnPress")), QStringLiteral("Button1OnPress"));
+
+    // Clearing a row clears the object's event; the routine's name stays listed.
+    s.model.CommitRow(QStringLiteral("OnClick"), QString());
+    EXPECT_EQ(AsDisplayObject(button)->OnClick, QString());
+    EXPECT_TRUE(s.project.HandlerNames.contains(QStringLiteral("StartClick")));
+}
+
+TEST(InspectorRules, AMissingFontFallsBackToTahomaOnceWithOneMessage)
+{
+    Inspect s;
+    DiagramControl* button = s.Add(ObjectKind::Button, QStringLiteral("Button1"));
+    button->TextCells[0].Font.Name = QStringLiteral("NoSuchFace");
+    s.diagram().Select(button);
+    s.model.FillObjectInspector(button);
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("NoSuchFace Font does not exist among system fonts.\n\r"
+                                                       "Reverting to default font (Tahoma)")});
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Font Name")), QStringLiteral("Tahoma"));
+    EXPECT_EQ(button->TextCells[0].Font.Name, QStringLiteral("Tahoma"));
+    EXPECT_TRUE(s.project.DiagramModified);
+
+    // On a locked layer the object keeps its face, and selecting it again stays quiet.
+    s.diagram().AddLayer(QStringLiteral("Locked"));
+    s.diagram().Layers[1].Editable = false;
+    DiagramControl* locked = s.Add(ObjectKind::Label, QStringLiteral("Label1"));
+    locked->Layer = 1;
+    locked->TextCells[0].Font.Name = QStringLiteral("Gone");
+    s.diagram().UnselectAll();
+    s.diagram().Select(locked);
+    s.dialogs.fake.clear();
+    s.model.FillObjectInspector(locked);
+    s.model.FillObjectInspector(locked);
+    EXPECT_EQ(s.Messages().size(), 1);
+    EXPECT_EQ(locked->TextCells[0].Font.Name, QStringLiteral("Gone"));
+}
+
+// ----- screens ------------------------------------------------------------------------------------------------------
+
+struct Screens {
+    Screens(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            project.AddScreen();
+        for (const auto& screen : project.Screens)
+            screen->StartScreen = false;
+        project.Screens.front()->StartScreen = true;
+    }
+    QString Flags() const
+    {
+        QString out;
+        for (const auto& screen : project.Screens)
+            out += screen->StartScreen ? u'S' : u'-';
+        return out;
+    }
+    ScopedFakeDialogs dialogs;
+    ProjectSettings settings;
+    SettingsController controller{settings};
+    Project project{controller};
+    InspectorHost host;
+    ScreenInspectorModel model{project, host};
+};
+
+TEST(ScreenInspectorRules, ExactlyOneStartScreen)
+{
+    Screens s(3);
+    s.project.SetCurrentScreen(s.project.Screens[1].get());
+    s.model.FillScreenInspector(s.project.CurrentScreen);
+    s.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("True"));
+    EXPECT_EQ(s.Flags(), QStringLiteral("-S-"));
+    s.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("False"));
+    EXPECT_EQ(s.Flags(), QStringLiteral("S--"));
+    EXPECT_EQ(s.project.CurrentScreen->Diagram->UndoActionName(), QStringLiteral("StartScreen"));
+
+    Screens one(1);
+    one.model.FillScreenInspector(one.project.CurrentScreen);
+    one.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("False"));
+    EXPECT_EQ(one.Flags(), QStringLiteral("S"));
+}
+
+TEST(ScreenInspectorRules, NamesAreCheckedAndUndoneWithTheScreen)
+{
+    Screens s(2);
+    TMyScreen* screen = s.project.CurrentScreen;
+    auto button = CreateDisplayObject(ObjectKind::Button, *s.project.displayContext());
+    button->Name = QStringLiteral("OkButton");
+    s.project.Screens[0]->Diagram->AddControl(std::move(button));
+    s.model.FillScreenInspector(screen);
+    const QString name = screen->Name;
+    for (const QString& refused : {QStringLiteral("okbutton"), QStringLiteral("SCREEN1"), QStringLiteral("9lives"),
+                                   QString(41, u'a')}) {
+        s.model.CommitRow(QStringLiteral("Name"), refused);
+        EXPECT_EQ(screen->Name, name) << refused.toStdString();
+        EXPECT_EQ(s.model.RowText(QStringLiteral("Name")), name) << refused.toStdString();
+    }
+    const int steps = screen->Diagram->undoStack().Count();
+    s.model.CommitRow(QStringLiteral("Name"), QString(40, u'b'));
+    EXPECT_EQ(screen->Name, QString(40, u'b'));
+    EXPECT_EQ(screen->Diagram->UndoActionName(), QStringLiteral("Obj name"));
+    EXPECT_EQ(screen->Diagram->undoStack().Count(), steps + 1);
+
+    s.model.CommitRow(QStringLiteral("Static"), QStringLiteral("True"));
+    s.model.CommitRow(QStringLiteral("ShowGrid"), QStringLiteral("True"));
+    EXPECT_TRUE(screen->Diagram->Grid.Visible);
+    ASSERT_TRUE(screen->Diagram->Undo());
+    ASSERT_TRUE(screen->Diagram->Undo());
+    EXPECT_FALSE(screen->StaticScreen);
+    ASSERT_TRUE(screen->Diagram->Undo());
+    EXPECT_EQ(screen->Name, name);
+    EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
+}
+
+TEST(ScreenInspectorRules, OrientationAndColours)
+{
+    Screens s(1);
+    TMyScreen* screen = s.project.CurrentScreen;
+    s.model.FillScreenInspector(screen);
+    s.model.CommitRow(QStringLiteral("Orientation"), QStringLiteral("Portrait"));
+    EXPECT_EQ(screen->Orientation, 1);
+    s.model.CommitRow(QStringLiteral("GridColor"), QStringLiteral("clRed"));
+    EXPECT_EQ(screen->GridColor, clRed);
+    s.model.CommitRow(QStringLiteral("Color"), QStringLiteral("no colour"));
+    EXPECT_EQ(screen->ScreenColor, TColor(0xC0C0C0));
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Color")), QStringLiteral("clSilver"));
+}
+
+} // namespace
+} // namespace pw
