@@ -293,6 +293,7 @@ protected:
     {
         const pid_t child = ::fork();
         if (child == 0) {
+            ::signal(SIGPIPE, SIG_IGN);  // a peer that closes first ends a write, not the child
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(2);
             ::_exit(body());
@@ -351,8 +352,8 @@ TEST_F(OtherUserTest, RunningInstanceClosesAConnectionOfAnotherUserUnanswered)
         char answer[4];
         return ::read(fd, answer, sizeof answer) > 0 ? 1 : 0;
     }));
-    if (code == 3)
-        GTEST_SKIP() << "nobody cannot reach the test folder";
+    if (code == 2 || code == 3)
+        GTEST_SKIP() << "no process of another user here";
     EXPECT_EQ(code, 0) << "1: answered, 4: left open";
     QCoreApplication::processEvents();
     EXPECT_EQ(received, 0);
@@ -394,8 +395,8 @@ TEST_F(OtherUserTest, SecondStartSendsNothingToAListenerOfAnotherUser)
     if (QFileInfo::exists(socketPath))
         takenOver = AlreadyRunning({QStringLiteral("/tmp/secret.pnwrt")}, socketPath, 2000);
     const int code = WaitServing(squatter);
-    if (code == 3)
-        GTEST_SKIP() << "nobody cannot listen in the test folder";
+    if (code == 2 || code == 3)
+        GTEST_SKIP() << "no process of another user here";
     EXPECT_FALSE(takenOver);
     EXPECT_EQ(code, 0) << "1: the squatter received bytes";
 }
