@@ -47,13 +47,19 @@ case "$cmd" in
         exec ctest --output-on-failure -j "$(nproc)" "$@"
         ;;
     bench)
+        # Each benchmark is repeated (PW_BENCH_REPETITIONS, default 5); the table after the runs
+        # gives min and median against each budget.
         build_tree
         status=0
+        results="$build/bench/results"
+        rm -rf "$results" && mkdir -p "$results"
         for b in "$build"/bench/bench_*; do
             [ -f "$b" ] && [ -x "$b" ] || continue
             echo "== $(basename "$b")"
-            "$b" "$@" || status=1
+            "$b" --benchmark_repetitions="${PW_BENCH_REPETITIONS:-5}" \
+                 --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json "$@" || status=1
         done
+        "$build/bench/budget_table" "$results"/*.json || status=1
         exit $status
         ;;
     *)
