@@ -183,15 +183,25 @@ void DesignerPanel::RefreshFromProject()
 
 void DesignerPanel::SyncTabs()
 {
+    // A project being read adds its screens one by one: the tabs catch up once at the end
+    // (OnScreensRead) rather than relaying out the whole bar for every screen.
+    if (m_project.LoadingProject) {
+        emit screensChanged();
+        return;
+    }
     m_syncingTabs = true;
-    while (m_tabs->count() > int(m_project.Screens.size()))
+    const int screens = int(m_project.Screens.size());
+    // A visible bar lays out all its tabs on every tab added; hidden, it does so once when shown.
+    if (screens - m_tabs->count() > 1)
+        m_tabs->hide();
+    while (m_tabs->count() > screens)
         m_tabs->removeTab(m_tabs->count() - 1);
-    for (int i = 0; i < int(m_project.Screens.size()); ++i) {
+    for (int i = 0; i < screens; ++i) {
         const QString& name = m_project.Screens[size_t(i)]->Name;
-        if (i < m_tabs->count())
-            m_tabs->setTabText(i, name);
-        else
+        if (i >= m_tabs->count())
             m_tabs->addTab(name);
+        else if (m_tabs->tabText(i) != name)
+            m_tabs->setTabText(i, name);
     }
     const int current = m_project.IndexOfScreen(m_project.CurrentScreen);
     if (current >= 0)
@@ -213,6 +223,11 @@ void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
         m_syncingTabs = false;
     }
     m_hooks->FillScreenInspector(&screen);
+}
+
+void DesignerPanel::OnScreensRead()
+{
+    SyncTabs();
 }
 
 void DesignerPanel::OnScreenRemoved(TMyScreen& screen)

@@ -156,6 +156,7 @@ public:
 
     // ----- what the project's flows and the settings tell the panel (DesignerViews.h) -------------
     void OnScreenAdded(TMyScreen& screen, bool select);
+    void OnScreensRead();
     void OnScreenRemoved(TMyScreen& screen);
     void OnCurrentScreenChanged(TMyScreen* screen);
     void OnProjectClosed();

@@ -25,6 +25,12 @@ void DesignerProjectViews::ScreenAdded(TMyScreen& screen, bool select)
     m_next->ScreenAdded(screen, select);
 }
 
+void DesignerProjectViews::ScreensRead()
+{
+    m_panel.OnScreensRead();
+    m_next->ScreensRead();
+}
+
 void DesignerProjectViews::ScreenRemoved(TMyScreen& screen)
 {
     m_panel.OnScreenRemoved(screen);

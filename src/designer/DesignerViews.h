@@ -21,6 +21,7 @@ public:
     void SetBusyCursor(bool busy) override;
     void SetSaveActionsEnabled(bool enabled) override;
     void ScreenAdded(TMyScreen& screen, bool select) override;
+    void ScreensRead() override;
     void ScreenRemoved(TMyScreen& screen) override;
     void CurrentScreenChanged(TMyScreen* screen) override;
     void SetCurrentDiagramVisible(bool visible) override;

@@ -241,6 +241,7 @@ bool Project::OpenProject(const QString& fileName)
         failure = e.message();
     }
     LoadingProject = false;
+    m_views->ScreensRead();
 
     if (!failure.isEmpty() || corrupted) {
         // A project that was not read whole is not left open as if all were well.

@@ -31,6 +31,9 @@ public:
     // A screen joined the project (screens combo entry and screen tab); select: it is the one
     // shown (false while a project is being read).
     virtual void ScreenAdded(TMyScreen& screen, bool select) { (void)screen; (void)select; }
+    // The screens of a project being read were all added (ScreenAdded came for each while
+    // LoadingProject was set): a view that held back its updates meanwhile catches up once.
+    virtual void ScreensRead() {}
     // A screen left the project (before it is freed).
     virtual void ScreenRemoved(TMyScreen& screen) { (void)screen; }
     // The current screen changed (diagram visibility, palette, display caption, zoom slider,

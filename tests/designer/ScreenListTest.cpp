@@ -164,6 +164,32 @@ TEST(ScreenList, CloseAndReopenRebuildTheTabs)
     EXPECT_EQ(TabTexts(*s.panel), QStringList{QStringLiteral("Screen1")});
 }
 
+// The tabs of a project being read are laid out once at the end of the read: they still name every
+// screen in order, with the active one in front, whether the bar had fewer tabs or more before.
+TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
+{
+    DesignerSession s;
+    for (int i = 0; i < 3; ++i)
+        s.panel->actNewScreenExecute();
+    s.panel->SelectScreenAt(2);
+    const QString four = s.folder.filePath(QStringLiteral("Four.pnwrt"));
+    s.project.SaveProject(four, false, false);
+    s.panel->actNewScreenExecute();
+    s.panel->actNewScreenExecute();
+    s.project.DiagramModified = false;
+    ASSERT_EQ(s.panel->screenTabs()->count(), 6);
+
+    ASSERT_TRUE(s.project.OpenProject(four));
+    ExpectConsistent(s);
+    EXPECT_EQ(TabTexts(*s.panel), (QStringList{"Screen1", "Screen2", "Screen3", "Screen4"}));
+    EXPECT_EQ(s.panel->screenTabs()->currentIndex(), 2);
+    EXPECT_FALSE(s.panel->screenTabs()->isHidden());
+
+    s.panel->actNewScreenExecute();
+    ExpectConsistent(s);
+    EXPECT_EQ(s.panel->screenTabs()->tabText(4), QStringLiteral("Screen5"));
+}
+
 TEST(Zoom, IsBoundedAndFollowsWheelAndKeys)
 {
     DesignerSession s;
