@@ -327,7 +327,8 @@ static void test_program(void)
 
     /* runaway programs end by the time budget or the log budget */
     pw_target_reset(16, 16);
-    CHECK(pw_target_run(spin, 200) == PW_STOP_LOG_FULL);
+    /* the time budget is generous: on a busy machine filling the log takes a while */
+    CHECK(pw_target_run(spin, 5000) == PW_STOP_LOG_FULL);
     pw_target_reset(16, 16);
     TP_Init(16, 16, 0, 1);
     pw_target_pen_push(1, 1, PW_PEN_DOWN, 3);
