@@ -63,6 +63,12 @@ void Project::LoadProject_Settings(const QStringList& lines)
 {
     ProjectSettings& s = settings();
     SettingsController& c = m_settings;
+    // The stored controller, size and device stay as stored while the settings are read.
+    struct ReadingProject {
+        SettingsController& c;
+        explicit ReadingProject(SettingsController& controller) : c(controller) { c.SetReadingProject(true); }
+        ~ReadingProject() { c.SetReadingProject(false); }
+    } reading(c);
 
     static const QString infoStart = QStringLiteral("PROJECT_INFO_START");
     int i = 0;
@@ -114,13 +120,20 @@ void Project::LoadProject_Settings(const QStringList& lines)
         } else if (has("COMPILER")) {
             select(Combo::CompilerCB);
         } else if (has("CONTROLLER")) {
-            if (!value.isEmpty())
+            if (!value.isEmpty()) {
                 c.SetControllerName(value.toUpper());
+                // The Custom board shows the project's controller with its sizes and layout (a
+                // defined board shows its own).
+                if (IsCustomBoard(s.BoardCB))
+                    c.SelectComboItem(Combo::ControllerCB, s.ControllerName);
+            }
         } else if (has("DIMENSIONS")) {
             if (!value.isEmpty() && c.SelectComboItem(Combo::SizeCB, value))
                 c.ApplyDisplaySize(s.SizeCB);
         } else if (has("DEVICE")) {
-            select(Combo::DeviceCB);
+            // A device the list lacks (its compiler is not installed here) is kept as stored.
+            if (!value.isEmpty() && !c.SelectComboItem(Combo::DeviceCB, value))
+                c.SetComboText(Combo::DeviceCB, value);
         } else if (has("CLOCK")) {
             setEdit("deviceClock");
         } else if (has("RSRC_FORMAT")) {
@@ -198,57 +211,21 @@ void Project::LoadProject_Settings(const QStringList& lines)
 void Project::ReadConnectionBlock(const QStringList& block)
 {
     ProjectSettings& s = settings();
-    SettingsController& c = m_settings;
-
-    if (IsCustomBoard(s.BoardCB)) {
-        // Laying out the Custom board's fields resets the values read before this block; a Custom
-        // project keeps everything it saved, so those come back, and its own connection lines go
-        // back into the fields they were written from.
-        const QString readX = s.READ_X_CH_NO, readY = s.READ_Y_CH_NO;
-        const QString device = s.DeviceCB, clock = s.deviceClock;
-        c.LoadCustomBoard();
-        s.READ_X_CH_NO = readX;
-        s.READ_Y_CH_NO = readY;
-        if (!device.isEmpty())
-            s.DeviceCB = device;
-        s.deviceClock = clock;
-
-        std::vector<int> fields;
-        for (int n : ProjectSettings::ConnectionFieldOrder())
-            if (s.LabeledEdits[size_t(n)].visible)
-                fields.push_back(n);
-        for (int n : ProjectSettings::ConnectionFieldOrder())
-            if (!s.LabeledEdits[size_t(n)].visible)
-                fields.push_back(n);
-        for (int k = 0; k < block.size() && k < int(fields.size()); ++k) {
-            LabeledEdit& field = s.LabeledEdits[size_t(fields[size_t(k)])];
-            SplitNameValue(block[k], field.caption, field.text);
-            field.visible = true;
-        }
-        return;
-    }
-
-    const TBoard* board = s.FindBoard(s.BoardCB);
-    if (!board) {
+    if (!IsCustomBoard(s.BoardCB) && !s.FindBoard(s.BoardCB)) {
         dmDialogs().MessageBox(QStringLiteral("Board def not found. "), MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    // Lines are placed by position: plain connections from field 0 on, "Direction" ones from
-    // field 14 on.
-    const int count = std::min<int>(block.size(), int(board->GlcdConnections.size()));
-    int plain = 0;
-    int direction = kConnectionColumnRows;
-    for (int k = 0; k < count; ++k) {
-        QString name, text;
-        SplitNameValue(block[k], name, text);
-        const int n = name.contains(QLatin1String("Direction")) ? direction++ : plain++;
-        if (n >= kConnectionFieldCount)
+    // The fields become exactly the stored connections: nothing of the board's or the controllers
+    // file's layout stays beside them (a pin declared twice does not compile).
+    std::vector<ConnectionEntry> connections;
+    for (const QString& line : block) {
+        if (line.trimmed().isEmpty())
             continue;
-        LabeledEdit& field = s.LabeledEdits[size_t(n)];
-        field.caption = name;
-        field.text = text;
-        field.visible = true;
+        ConnectionEntry entry;
+        SplitNameValue(line, entry.name, entry.value);
+        connections.push_back(entry);
     }
+    m_settings.ShowProjectConnections(connections);
 }
 
 // ----- diagram texts ------------------------------------------------------------------------------

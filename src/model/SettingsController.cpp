@@ -500,7 +500,10 @@ void SettingsController::ControllerCBChange()
     if (IsBlackOnWhiteController(controller))
         m_observer->SetDesignerColours(clBlack, clWhite);
 
-    if (controller == QLatin1String("S1D13700") && !CompilerHasS1D13700Library()) {
+    // A project being read keeps its controller; it is asked about the library once at most.
+    if (controller == QLatin1String("S1D13700") && !(m_readingProject && m_libraryQuestionAsked) &&
+        !CompilerHasS1D13700Library()) {
+        m_libraryQuestionAsked = m_readingProject;
         const int answer = dmDialogs().MessageBox(
             QStringLiteral("You do not have a valid patch  of ") + s.CompilerCB +
                 QStringLiteral(" instaled, supporting EPSON's GLCD. Would you like to open a page for downloading a "
@@ -508,7 +511,8 @@ void SettingsController::ControllerCBChange()
             MsgIcon::Warning, MsgButtons::YesNo);
         if (answer == mrYes)
             m_observer->OpenCompilerUpgradePage(s.CompilerCB);
-        SelectComboIndex(Combo::ControllerCB, 0);
+        if (!m_readingProject)
+            SelectComboIndex(Combo::ControllerCB, 0);
     }
 
     if (!SelectComboItem(Combo::SizeCB, rememberedSize))
@@ -687,33 +691,68 @@ void SettingsController::ReArrangeConnFields(const QString& boardName)
     for (LabeledEdit& field : s.LabeledEdits)
         field.visible = false;
 
-    // Plain connections fill the left column, "Direction" ones the right; a column that is full
-    // lends its fields to the other one instead of dropping connections.
-    auto nextFree = [&](int from, int to) {
-        for (int n = from; n < to; ++n)
-            if (!s.LabeledEdits[n].visible)
-                return n;
-        return -1;
-    };
-    for (const QString& connection : board->GlcdConnections) {
-        const ConnectionEntry entry = SplitConnectionEntry(connection);
-        const bool direction = entry.name.contains(QLatin1String("Direction"));
-        int n = direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
-        if (n < 0)
-            n = direction ? nextFree(0, kConnectionColumnRows) : nextFree(kConnectionColumnRows, kConnectionFieldCount);
-        if (n < 0)
+    for (const QString& connection : board->GlcdConnections)
+        if (!ShowBoardConnection(SplitConnectionEntry(connection)))
             break;
-        LabeledEdit& field = s.LabeledEdits[n];
-        field.caption = entry.name;
-        field.text = entry.value;
-        field.visible = true;
-    }
 
     for (const QString& connection : board->TouchPanelConnections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
         if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(entry.name, 0)))
             edit->text = entry.value;
     }
+}
+
+bool SettingsController::ShowBoardConnection(const ConnectionEntry& connection)
+{
+    // A column that is full lends its fields to the other one instead of dropping connections.
+    auto nextFree = [&](int from, int to) {
+        for (int n = from; n < to; ++n)
+            if (!s.LabeledEdits[n].visible)
+                return n;
+        return -1;
+    };
+    const bool direction = connection.name.contains(QLatin1String("Direction"));
+    int n = direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
+    if (n < 0)
+        n = direction ? nextFree(0, kConnectionColumnRows) : nextFree(kConnectionColumnRows, kConnectionFieldCount);
+    if (n < 0)
+        return false;
+    LabeledEdit& field = s.LabeledEdits[n];
+    field.caption = connection.name;
+    field.text = connection.value;
+    field.visible = true;
+    return true;
+}
+
+void SettingsController::ShowProjectConnections(const std::vector<ConnectionEntry>& connections)
+{
+    for (LabeledEdit& field : s.LabeledEdits)
+        field.visible = false;
+    if (s.CurrentBoard) {
+        for (const ConnectionEntry& connection : connections)
+            if (!ShowBoardConnection(connection))
+                break;
+        return;
+    }
+    // The project lists the shown fields in the order the group holds them; they were the first
+    // fields of the grid, so the k-th connection goes back to the k-th of those in that order.
+    const int count = std::min<int>(int(connections.size()), kConnectionFieldCount);
+    int k = 0;
+    for (int n : ProjectSettings::ConnectionFieldOrder()) {
+        if (n >= count)
+            continue;
+        LabeledEdit& field = s.LabeledEdits[size_t(n)];
+        field.caption = connections[size_t(k)].name;
+        field.text = connections[size_t(k)].value;
+        field.visible = true;
+        ++k;
+    }
+}
+
+void SettingsController::SetReadingProject(bool reading)
+{
+    m_readingProject = reading;
+    m_libraryQuestionAsked = false;
 }
 
 // ----- touch panel -------------------------------------------------------------------------------

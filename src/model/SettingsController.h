@@ -127,6 +127,10 @@ public:
     void DrawGlcdEdits(const QStringList& connections);
     void DrawTPEdits(const QStringList& connections);
     void ReArrangeConnFields(const QString& boardName);
+    // The display connections a project holds, exactly as it lists them; every other field is
+    // hidden. On a defined board plain connections fill the left column and "Direction" ones the
+    // right; on the Custom board the connections take back the fields they were written from.
+    void ShowProjectConnections(const std::vector<ConnectionEntry>& connections);
     void EnableTPCheckBoxClick();
     void Manual_RBClick();
     void Preset_RBClick();
@@ -159,6 +163,12 @@ public:
     bool SaveAsBtnClick();
     void SaveBoardDefinition(const QString& path) const;
     const SettingsSnapshot& SavedSettings() const { return m_snapshot; }
+
+    // ----- reading a project -----
+    // While a project is read its stored controller, size and device are kept: choosing S1D13700
+    // without the compiler's library asks about the upgrade at most once and changes nothing.
+    void SetReadingProject(bool reading);
+    bool ReadingProject() const { return m_readingProject; }
 
     // ----- project board import -----
     // True when the BOARD line of the project's information section names a listed board ("Custom"
@@ -193,6 +203,10 @@ private:
     void TakeSnapshot();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
+    // Shows a defined board's connection in the next hidden field of its column (plain ones from
+    // LabeledEdit0, "Direction" ones from LabeledEdit14); a full column lends the other one.
+    // False when every field shows.
+    bool ShowBoardConnection(const ConnectionEntry& connection);
     // The current screen takes the display fields (page, zoom), when there is one.
     void ShowDisplaySizeOnScreen();
 
@@ -201,6 +215,8 @@ private:
     SettingsObserver* m_observer;
     SettingsSnapshot m_snapshot;
     QSet<QString> m_reportedFailures;
+    bool m_readingProject = false;
+    bool m_libraryQuestionAsked = false;
 };
 
 // The eighteen compiler names in the order of the "Custom" board's list.

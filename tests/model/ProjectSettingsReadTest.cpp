@@ -1,0 +1,205 @@
+// Reading a project's settings keeps what the project stored: its display connections exactly as
+// listed, its controller, size and device (also where this machine lacks the compiler), and an
+// architecture that follows the stored device.
+#include "ProjectTestSupport.h"
+
+#include <QSet>
+
+using namespace pw;
+using namespace pw::test;
+using Combo = SettingsController::Combo;
+
+namespace {
+
+// The shown connection fields in the order the project file lists them.
+std::vector<std::pair<QString, QString>> ShownConnections(const ProjectSettings& s)
+{
+    std::vector<std::pair<QString, QString>> shown;
+    for (int n : ProjectSettings::ConnectionFieldOrder())
+        if (s.LabeledEdits[size_t(n)].visible)
+            shown.emplace_back(s.LabeledEdits[size_t(n)].caption, s.LabeledEdits[size_t(n)].text);
+    return shown;
+}
+
+// The file with its display connection block replaced.
+QStringList WithConnections(QStringList lines, const std::vector<std::pair<QString, QString>>& pairs)
+{
+    const int start = lines.indexOf(QStringLiteral("TFT_CONNECTION_START"));
+    const int end = lines.indexOf(QStringLiteral("TFT_CONNECTION_END"));
+    EXPECT_GT(end, start);
+    lines.erase(lines.begin() + start + 1, lines.begin() + end);
+    for (size_t k = 0; k < pairs.size(); ++k)
+        lines.insert(start + 1 + int(k), ConnectionLine(pairs[k].first, pairs[k].second));
+    return lines;
+}
+
+// A one-screen project saved from the session's settings.
+void SaveSmallProject(Session& session, const QString& path)
+{
+    Project& p = session.p();
+    p.SetProjectFileName(path);
+    p.AddScreen();
+    AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5);
+    p.SaveProject(path, false, false);
+}
+
+// Opens path in a new session, checks that showing and cancelling the settings changes nothing
+// and that saving it again writes the same bytes; returns the session.
+std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path)
+{
+    auto reader = h.NewSession();
+    EXPECT_TRUE(reader->p().OpenProject(path));
+    const SettingsValues read = reader->s().values();
+    reader->c().FormShow();
+    EXPECT_TRUE(reader->c().SavedSettings().values == read) << "showing the settings changed them";
+    reader->c().CancelBtnClick();
+    EXPECT_TRUE(reader->s().values() == read) << "cancelling the settings changed them";
+    const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+    reader->p().SaveProject(again, false, false);
+    ExpectSameFile(again, path);
+    return reader;
+}
+
+} // namespace
+
+TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
+{
+    ProjectHarness h;
+    const QString source = h.Path(QStringLiteral("Source.pnwrt"));
+    std::vector<std::pair<QString, QString>> laidOut;
+    {
+        auto session = h.NewSession();
+        ASSERT_TRUE(session->c().SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
+        ASSERT_TRUE(session->c().SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
+        laidOut = ShownConnections(session->s());
+        SaveSmallProject(*session, source);
+    }
+    ASSERT_GT(laidOut.size(), 4u);
+    const QStringList saved = ReadTextLines(source);
+
+    // Fewer, as many and more connections than the controllers file lays out; the same names
+    // with other pins and in another order.
+    std::vector<std::pair<QString, QString>> fewer(laidOut.begin(), laidOut.begin() + 3);
+    fewer[0].second = QStringLiteral("PORTB");
+    std::vector<std::pair<QString, QString>> reordered(laidOut.rbegin(), laidOut.rend());
+    for (auto& pair : reordered)
+        pair.second = pair.first + QStringLiteral("_pin");
+    std::vector<std::pair<QString, QString>> more = laidOut;
+    more.emplace_back(QStringLiteral("Extra_Select"), QStringLiteral("RA4_bit"));
+    more.emplace_back(QStringLiteral("Extra_Select_Direction"), QStringLiteral("TRISA4_bit"));
+    std::vector<std::pair<QString, QString>> full;
+    for (int n = 0; n < kConnectionFieldCount; ++n)
+        full.emplace_back(QStringLiteral("Pin%1").arg(n), QStringLiteral("R%1_bit").arg(n));
+
+    for (const auto& pairs : {fewer, reordered, more, full}) {
+        SCOPED_TRACE(pairs.size());
+        const QString path = h.Path(QStringLiteral("Custom.pnwrt"));
+        WriteTextLines(path, WithConnections(saved, pairs));
+        auto reader = OpenAndSaveAgain(h, path);
+        EXPECT_EQ(ShownConnections(reader->s()), pairs);
+        EXPECT_EQ(reader->s().ControllerName, QStringLiteral("T6963C"));
+        EXPECT_EQ(reader->s().ControllerCB, QStringLiteral("T6963C"));
+        EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+    }
+}
+
+TEST(ProjectSettingsRead, DefinedBoardConnectionsAreExactlyTheStoredOnes)
+{
+    ProjectHarness h;
+    const QString source = h.Path(QStringLiteral("Source.pnwrt"));
+    {
+        auto session = h.NewSession();
+        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("Brightslab240x128")));
+        SaveSmallProject(*session, source);
+    }
+    // Fewer than the board has, a name the board lacks: nothing of the board's layout is added.
+    const std::vector<std::pair<QString, QString>> pairs = {
+        {QStringLiteral("T6963C_ctrlfs"), QStringLiteral("RC6_bit")},
+        {QStringLiteral("T6963C_dataPort"), QStringLiteral("PORTJ")},
+        {QStringLiteral("T6963C_ctrlfs_Direction"), QStringLiteral("TRISC6_bit")},
+        {QStringLiteral("Own_Line"), QStringLiteral("RA0_bit")},
+    };
+    const QString path = h.Path(QStringLiteral("Board.pnwrt"));
+    WriteTextLines(path, WithConnections(ReadTextLines(source), pairs));
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    const auto& f = reader->s().LabeledEdits;
+    EXPECT_EQ(f[0].caption + '=' + f[0].text, QStringLiteral("T6963C_ctrlfs=RC6_bit"));
+    EXPECT_EQ(f[1].caption + '=' + f[1].text, QStringLiteral("T6963C_dataPort=PORTJ"));
+    EXPECT_EQ(f[2].caption + '=' + f[2].text, QStringLiteral("Own_Line=RA0_bit"));
+    EXPECT_EQ(f[14].caption + '=' + f[14].text, QStringLiteral("T6963C_ctrlfs_Direction=TRISC6_bit"));
+    int shown = 0;
+    for (const LabeledEdit& field : f)
+        shown += field.visible ? 1 : 0;
+    EXPECT_EQ(shown, 4);
+}
+
+// Projects whose compiler is not installed here: the stored controller, size, device and the
+// architecture of the device come back, the library question is asked once at most.
+TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
+{
+    struct Case {
+        const char* what;
+        const char* compiler;
+        const char* board;       // nullptr: Custom
+        const char* controller;  // Custom only
+        const char* size;        // Custom only
+        const char* device;
+        TArhitecture architecture;
+        int questions;           // S1D13700 library questions while reading
+    };
+    const Case cases[] = {
+        {"S1D13700 on the Custom board", "quillC PRO for PIC", nullptr, "S1D13700", "640x240", "P18F8520", _arPIC, 1},
+        {"STM32 board", "quillC PRO for ARM", "Tessel_Kite_STM32", nullptr, nullptr, "STM32F107VC", _arARM_ST, 0},
+        {"STM32 device on the Custom board", "quillBasic PRO for ARM", nullptr, "KS0108", "128x64", "STM32F103VE",
+         _arARM_ST, 0},
+        {"unlisted device", "quillPascal PRO for AVR", nullptr, "RA6963", "240x64", "ATMEGA2560", _arAVR, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectHarness h;
+        // Written where the compiler (with the EPSON library) is installed ...
+        const QString compiler = h.env.InstallCompiler(QLatin1String(c.compiler), {});
+        WriteFile(compiler + QStringLiteral("/Defs/") + QLatin1String(c.device) + QStringLiteral(".qlk"),
+                  "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB>"
+                  "</LIBRARIES></DEVICE>");
+        const QString path = h.Path(QStringLiteral("Stored.pnwrt"));
+        {
+            auto session = h.NewSession();
+            SettingsController& sc = session->c();
+            if (c.board) {
+                ASSERT_TRUE(sc.SelectComboItem(Combo::BoardCB, QLatin1String(c.board)));
+                ASSERT_TRUE(sc.SelectComboItem(Combo::CompilerCB, QLatin1String(c.compiler)));
+            } else {
+                ASSERT_TRUE(sc.SelectComboItem(Combo::CompilerCB, QLatin1String(c.compiler)));
+                ASSERT_TRUE(sc.SelectComboItem(Combo::DeviceCB, QLatin1String(c.device)));
+                ASSERT_TRUE(sc.SelectComboItem(Combo::ControllerCB, QLatin1String(c.controller)));
+                ASSERT_TRUE(sc.SelectComboItem(Combo::SizeCB, QLatin1String(c.size)));
+            }
+            ASSERT_EQ(session->s().DeviceCB, QLatin1String(c.device));
+            ASSERT_EQ(session->s().Arhitecture, c.architecture);
+            ASSERT_TRUE(h.dialogs.fake.shown.isEmpty());
+            SaveSmallProject(*session, path);
+        }
+        // ... and read where it is not.
+        QFile::remove(h.env.userDir() + QStringLiteral("/Registry.ini"));
+        auto reader = OpenAndSaveAgain(h, path);
+        const ProjectSettings& s = reader->s();
+        EXPECT_EQ(s.DeviceCB, QLatin1String(c.device));
+        EXPECT_EQ(s.Arhitecture, c.architecture);
+        if (!c.board) {
+            EXPECT_EQ(s.ControllerCB, QLatin1String(c.controller));
+            EXPECT_EQ(s.SizeCB, QLatin1String(c.size));
+        }
+        EXPECT_EQ(h.dialogs.fake.shown.size(), c.questions);
+        if (c.questions)
+            EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("You do not have a valid patch")));
+        QSet<QString> names;
+        for (const LabeledEdit& field : s.LabeledEdits) {
+            if (!field.visible)
+                continue;
+            EXPECT_FALSE(names.contains(field.caption)) << field.caption.toStdString();
+            names.insert(field.caption);
+        }
+    }
+}
