@@ -43,6 +43,9 @@ bool DiagramControl::IsStretchHandleVisible(int key) const
 
 void DiagramControl::BindProperties(PropertyBinder& b)
 {
+    // Tag's stored default is 0: a text without a Tag line held 0.
+    if (!b.writing())
+        Tag = 0;
     b.Integer(QStringLiteral("Tag"), Tag);
 }
 

@@ -5,8 +5,11 @@
 //
 // Every control names its stored fields to a PropertyBinder (BindProperties); the component text
 // of a control is written and read through that one list. Stored properties that no field takes
-// are kept in UnknownProperties and written back after the known ones.
+// are kept in UnknownProperties and written back after the known ones; stored values that a
+// known field cannot take (an enumeration name this program does not know) are kept in KeptValues
+// and written back in the field's place while the field keeps the value it had when read.
 #include "diagram/DiagramTypes.h"
+#include "diagram/PropertyBinder.h"
 #include "platform/ComponentText.h"
 #include <QPointF>
 #include <QRectF>
@@ -17,7 +20,6 @@ namespace pw {
 
 class Diagram;
 class GroupBlock;
-class PropertyBinder;
 
 class DiagramControl {
 public:
@@ -69,6 +71,7 @@ public:
 
     std::vector<ComponentProperty> UnknownProperties;
     std::vector<ComponentObject> UnknownChildren;
+    KeptValueList KeptValues;
 
 protected:
     DiagramControl();

@@ -139,6 +139,7 @@ public:
     bool CanMoveOutOfBounds = false;
     bool Enabled = true;
     std::vector<ComponentProperty> UnknownProperties;  // stored properties kept as read
+    KeptValueList KeptValues;                          // stored values no field could take
 
     // A point snapped to the grid when the grid is active (used by the design surface).
     QPointF SnapPoint(QPointF p) const;

@@ -59,10 +59,12 @@ void BindDiagramSettings(PropertyBinder& b, Diagram& d, bool withZoom)
 void CopySettings(const Diagram& from, Diagram& to)
 {
     std::vector<ComponentProperty> stored;
-    PropertyBinder writer(&stored);
+    PropertyBinder writer(&stored, &from.KeptValues);
     BindDiagramSettings(writer, const_cast<Diagram&>(from), true);
-    PropertyBinder reader(std::as_const(stored));
+    KeptValueList kept;
+    PropertyBinder reader(std::as_const(stored), &kept);
     BindDiagramSettings(reader, to, true);
+    to.KeptValues = std::move(kept);
     to.UnknownProperties = from.UnknownProperties;
 }
 
@@ -71,7 +73,7 @@ ComponentObject WriteControl(const DiagramControl& control, const QHash<const Di
     ComponentObject o;
     o.name = control.Name;
     o.className = control.ClassName();
-    PropertyBinder b(&o.properties);
+    PropertyBinder b(&o.properties, &control.KeptValues);
     // Writing only reads the fields; the binder takes references for both directions.
     const_cast<DiagramControl&>(control).BindProperties(b);
     if (control.IsGroup()) {
@@ -129,7 +131,7 @@ ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom)
     ComponentObject o;
     o.name = diagram.Name;
     o.className = QString::fromLatin1(kDiagramClassName);
-    PropertyBinder b(&o.properties);
+    PropertyBinder b(&o.properties, &diagram.KeptValues);
     BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
     o.properties.insert(o.properties.end(), diagram.UnknownProperties.begin(), diagram.UnknownProperties.end());
     std::vector<const DiagramControl*> list;
@@ -151,7 +153,8 @@ void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const Cr
     auto controls = ReadControls(stored, context);
     Diagram scratch;
     CopySettings(diagram, scratch);
-    PropertyBinder b(stored.properties);
+    scratch.KeptValues.clear();
+    PropertyBinder b(stored.properties, &scratch.KeptValues);
     BindDiagramSettings(b, scratch, true);
     scratch.UnknownProperties = b.Unconsumed();
 
@@ -179,7 +182,7 @@ std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored,
     if (!c)
         throw FileError(QStringLiteral("Class %1 not found").arg(stored.className));
     c->Name = stored.name;
-    PropertyBinder b(stored.properties);
+    PropertyBinder b(stored.properties, &c->KeptValues);
     c->BindProperties(b);
     c->UnknownProperties = b.Unconsumed();
     c->UnknownChildren = stored.children;

@@ -38,7 +38,8 @@ QString WriteDiagramText(const Diagram& diagram);
 // Replaces the diagram's content (controls, layers, settings) by the stored one; selection and
 // undo stack are emptied. Properties missing from the text keep their present values. Throws
 // FileError for a class the registry does not know ("Class TFoo not found") or a property value
-// of the wrong kind ("Invalid property value: Left"); the diagram is then left as it was.
+// of the wrong kind ("Invalid property value: Left"); the diagram is then left as it was. An
+// enumeration or set name that a field does not know is kept (KeptValues) and written back.
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context);
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context);
 

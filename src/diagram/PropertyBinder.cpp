@@ -11,6 +11,15 @@ namespace {
     throw FileError(QStringLiteral("Invalid property value: %1").arg(name));
 }
 
+QStringList FlagNames(uint32_t bits, const QStringList& names)
+{
+    QStringList items;
+    for (int i = 0; i < names.size(); ++i)
+        if (bits & (1u << i))
+            items << names[i];
+    return items;
+}
+
 // StringToColor for colour identifiers: the same few names come in every object read, and each
 // lookup compares the name with every known colour name.
 bool ColorOfIdent(const QString& text, TColor* color)
@@ -35,7 +44,10 @@ bool ColorOfIdent(const QString& text, TColor* color)
 }
 } // namespace
 
-PropertyBinder::PropertyBinder(std::vector<ComponentProperty>* out) : m_out(out) {}
+PropertyBinder::PropertyBinder(std::vector<ComponentProperty>* out, const KeptValueList* kept)
+    : m_out(out), m_keptOut(kept)
+{
+}
 
 class PropertyBinder::PrefixScope {
 public:
@@ -47,7 +59,10 @@ private:
     QString m_saved;
 };
 
-PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in) : m_in(&in), m_consumed(in.size(), false) {}
+PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in, KeptValueList* kept)
+    : m_in(&in), m_consumed(in.size(), false), m_keptIn(kept)
+{
+}
 
 namespace {
 // stored == prefix + "." + name (or name alone), letter case ignored; no string is built.
@@ -105,8 +120,28 @@ QString PropertyBinder::FullName(const QString& name) const
     return m_prefix.isEmpty() ? name : m_prefix + QLatin1Char('.') + name;
 }
 
+QString PropertyBinder::ItemPath(const QString& collection, size_t index) const
+{
+    return KeptName(collection) + u'[' + QString::number(index) + QStringLiteral("].");
+}
+
+void PropertyBinder::Keep(const QString& name, const ComponentValue& stored, ComponentValue asRead)
+{
+    if (!m_keptIn)
+        InvalidValue(FullName(name));
+    m_keptIn->push_back(KeptValue{KeptName(name), stored, std::move(asRead)});
+}
+
 void PropertyBinder::Put(const QString& name, ComponentValue value)
 {
+    if (m_keptOut && !m_keptOut->empty()) {
+        const QString kept = KeptName(name);
+        for (const KeptValue& k : *m_keptOut)
+            if (k.name == kept && k.asRead == value) {
+                value = k.stored;
+                break;
+            }
+    }
     m_out->push_back(ComponentProperty{FullName(name), std::move(value)});
 }
 
@@ -241,17 +276,13 @@ void PropertyBinder::Enum(const QString& name, int& field, const QStringList& na
             return;
         }
     }
-    InvalidValue(FullName(name));
+    Keep(name, *v, ComponentValue::Ident(names.value(field)));
 }
 
 void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringList& names)
 {
     if (writing()) {
-        QStringList items;
-        for (int i = 0; i < names.size(); ++i)
-            if (field & (1u << i))
-                items << names[i];
-        Put(name, ComponentValue::Set(items));
+        Put(name, ComponentValue::Set(FlagNames(field, names)));
         return;
     }
     const ComponentValue* v = Take(name, ComponentValue::Type::Set);
@@ -266,8 +297,11 @@ void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringLi
                 if (SameTextIgnoringCase(names[k], item))
                     found = k;
         }
-        if (found < 0)
-            InvalidValue(FullName(name));
+        if (found < 0) {
+            // The whole set is kept as stored; the field keeps its present bits.
+            Keep(name, *v, ComponentValue::Set(FlagNames(field, names)));
+            return;
+        }
         bits |= 1u << found;
     }
     field = bits;
@@ -303,6 +337,10 @@ void PropertyBinder::Gradient(const QString& prefix, DiagramGradient& gradient)
 
 void PropertyBinder::Shadow(const QString& prefix, BlockShadow& shadow)
 {
+    // The shadow's fields have stored defaults: a line left out of the text held the default, so
+    // it reads as that default and not as whatever the constructor put there.
+    if (!writing())
+        shadow = BlockShadow{};
     PrefixScope scope(*this, prefix);
     Bool(QStringLiteral("Visible"), shadow.Visible);
     Integer(QStringLiteral("HOffset"), shadow.HOffset);

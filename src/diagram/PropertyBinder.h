@@ -11,13 +11,27 @@
 
 namespace pw {
 
+// A stored value that its field could not take, kept verbatim: name is the property's full name
+// ("Pen.Style", "TextCells[0].Alignment"), asRead what the field would have written right after
+// reading. While the field still writes asRead, the stored value is written in its place.
+struct KeptValue {
+    QString name;
+    ComponentValue stored;
+    ComponentValue asRead;
+    bool operator==(const KeptValue&) const = default;
+};
+using KeptValueList = std::vector<KeptValue>;
+
 class PropertyBinder {
 public:
     // Writing: every bound field is appended to *out. (A pointer, so that a non-const list can
-    // never pick the writing side by accident.)
-    explicit PropertyBinder(std::vector<ComponentProperty>* out);
-    // Reading: bound fields take the value stored under their name, when there is one.
-    explicit PropertyBinder(const std::vector<ComponentProperty>& in);
+    // never pick the writing side by accident.) A kept value is written in place of its field
+    // while the field still holds what it held when read.
+    explicit PropertyBinder(std::vector<ComponentProperty>* out, const KeptValueList* kept = nullptr);
+    // Reading: bound fields take the value stored under their name, when there is one. With a kept
+    // list, an enumeration or set name the field does not know leaves the field as it is and is
+    // added to the list; without one it throws FileError ("Invalid property value").
+    explicit PropertyBinder(const std::vector<ComponentProperty>& in, KeptValueList* kept = nullptr);
 
     bool writing() const { return m_out != nullptr; }
 
@@ -55,7 +69,8 @@ public:
             std::vector<std::vector<ComponentProperty>> stored;
             for (T& item : items) {
                 stored.emplace_back();
-                PropertyBinder itemBinder(&stored.back());
+                PropertyBinder itemBinder(&stored.back(), m_keptOut);
+                itemBinder.m_itemPath = ItemPath(name, stored.size() - 1);
                 bindItem(itemBinder, item);
             }
             WriteCollection(name, std::move(stored));
@@ -63,7 +78,8 @@ public:
             items.clear();
             for (const auto& storedItem : v->collection) {
                 items.emplace_back();
-                PropertyBinder itemBinder(storedItem);
+                PropertyBinder itemBinder(storedItem, m_keptIn);
+                itemBinder.m_itemPath = ItemPath(name, items.size() - 1);
                 bindItem(itemBinder, items.back());
             }
         }
@@ -82,6 +98,11 @@ private:
     // properties normally come in binding order, so the one after the last match is tried first.
     int Find(const QString& name);
     QString FullName(const QString& name) const;
+    // The name a kept value goes by: the item's path within its collections, then FullName.
+    QString KeptName(const QString& name) const { return m_itemPath + FullName(name); }
+    QString ItemPath(const QString& collection, size_t index) const;
+    // Reading: keeps a value the field could not take (when there is a kept list; throws else).
+    void Keep(const QString& name, const ComponentValue& stored, ComponentValue asRead);
     void Put(const QString& name, ComponentValue value);
     void WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items);
     // Binds the fields of a compound value under prefix (Pen.Color, ...).
@@ -89,6 +110,9 @@ private:
 
     std::vector<ComponentProperty>* m_out = nullptr;
     const std::vector<ComponentProperty>* m_in = nullptr;
+    const KeptValueList* m_keptOut = nullptr;
+    KeptValueList* m_keptIn = nullptr;
+    QString m_itemPath;   // "TextCells[0]." inside a collection item, else empty
     std::vector<bool> m_consumed;
     size_t m_cursor = 0;
     QString m_prefix;   // empty, or the compound value being bound

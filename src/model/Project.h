@@ -152,9 +152,11 @@ public:
     int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder);
 
     // ----- opening ------------------------------------------------------------------------------
-    // Closes the open project (it may ask to save), then reads the file. True when the project was
-    // read; false when nothing was opened (a reader error has then been shown and the half-read
-    // project closed).
+    // Reads and checks the file whole, closes the open project (it may ask to save), then reads
+    // the project. True when the project was read; false when nothing was opened: a file that is
+    // not a project or is damaged is reported before anything is closed; a reader error has been
+    // shown and the half-read project closed. What the readers kept or mended is shown as one
+    // warning after the opening.
     bool OpenProject(const QString& fileName);
     // The three readers over the file's lines (OpenProject runs them in this order).
     void LoadProject_Settings(const QStringList& lines);
@@ -218,11 +220,22 @@ private:
         int applied = 0;       // screen blocks applied
     };
     ScreenSectionResult ReadScreenSection(const QString& fileName, const QStringList& lines, bool linesGiven);
-    // The diagram texts of a project file, checked against its ScreenCount. Throws FileError.
+    // The diagram texts of a project file, checked as CheckedProjectDiagrams does. Throws
+    // FileError.
     std::vector<ComponentObject> ReadCheckedDiagramTexts(const QStringList& lines) const;
     // Reads the stored diagram into the screen's diagram and fills its images' pixels.
     void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder);
     void ReadConnectionBlock(const QStringList& block);
+    // What reading a project noticed and kept or mended (values not understood, pictures that
+    // could not be read, geometry brought within bounds); shown once, as one warning, when the
+    // project has been opened.
+    void ShowReadingNotes(const QString& fileName);
+    struct ReadingNotes {
+        QStringList KeptValues;        // "Button1: Pen.Style = psFancy"
+        QStringList Pictures;          // image objects whose picture could not be read
+        QStringList Bounded;           // objects whose geometry was brought within bounds
+        void Clear() { *this = {}; }
+    } m_readingNotes;
     void ReportError(const QString& message) const;
     bool CurrentLayerVisible() const;
     void PlaceOnCurrentLayer(DiagramControl* control) const;

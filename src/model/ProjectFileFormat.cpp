@@ -1,6 +1,7 @@
 #include "model/ProjectFileFormat.h"
 
 #include "diagram/DiagramText.h"
+#include "diagram/Registry.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 #include "platform/BoolText.h"
@@ -253,10 +254,70 @@ int ScreenCountOf(const QStringList& lines)
     return -1;
 }
 
-std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines)
+std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSizeLimit limit)
 {
     const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
-    return ReadComponentTexts(lines, section < 0 ? lines.size() : section);
+    const qsizetype count = section < 0 ? lines.size() : section;
+    return limit == TextSizeLimit::Unlimited ? ReadComponentTexts(lines, count, ComponentTextLimits::Unlimited())
+                                             : ReadComponentTexts(lines, count);
+}
+
+namespace {
+// 1-based number of the first line from `from` whose trimmed text begins with start; 0 when none.
+int LineStartingWith(const QStringList& lines, QLatin1String start, int from = 0)
+{
+    for (int i = std::max(from, 0); i < lines.size(); ++i) {
+        const QStringView line = WithoutIndent(lines[i]);
+        if (!line.isEmpty() && line.front() == QLatin1Char(start.front()) && line.startsWith(start))
+            return i + 1;
+    }
+    return 0;
+}
+} // namespace
+
+std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
+{
+    const int lastLine = int(lines.size());
+    std::vector<ComponentObject> diagrams;
+    try {
+        diagrams = ReadDiagramTexts(lines, TextSizeLimit::Unlimited);
+    } catch (const ComponentTextError& e) {
+        throw DamagedProjectError(e.line(), e.reason());
+    }
+    const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
+    if (section < 0)
+        throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its screen section (\"SCREEN_SECTION\")."));
+    const int sectionEnd = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), section + 1);
+    if (sectionEnd < 0)
+        throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its screen section (no \"SCREEN_SECTION_END\")."));
+    const int countLine = LineStartingWith(lines, QLatin1String("ScreenCount="));
+    const int count = ScreenCountOf(lines);
+    if (count == -1)
+        throw DamagedProjectError(sectionEnd + 1, QStringLiteral("the screen section holds no screen count (\"ScreenCount=\")."));
+    if (count < 1)
+        throw DamagedProjectError(countLine, QStringLiteral("the screen count is not valid."));
+    if (int(diagrams.size()) != count)
+        throw DamagedProjectError(countLine, QStringLiteral("the file holds %1 screen diagrams but names %2 screens (\"ScreenCount=%2\").")
+                                                 .arg(diagrams.size())
+                                                 .arg(count));
+    const int info = FindSectionLine(lines, QStringLiteral("PROJECT_INFO_START"), sectionEnd + 1);
+    if (info < 0)
+        throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its project information (\"PROJECT_INFO_START\")."));
+    if (FindSectionLine(lines, QStringLiteral("PROJECT_INFO_END"), info + 1) < 0)
+        throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its project information (no \"PROJECT_INFO_END\")."));
+    int diagramLine = 0;   // 1-based line of the diagram's first line (written without indent)
+    for (const ComponentObject& d : diagrams) {
+        while (diagramLine < lastLine && !lines[diagramLine].startsWith(QLatin1String("object")))
+            ++diagramLine;
+        ++diagramLine;
+        if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
+            throw DamagedProjectError(diagramLine, QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
+        for (const ComponentObject& object : d.children)
+            if (!ClassRegistry::Instance().IsRegistered(object.className))
+                throw DamagedProjectError(diagramLine, QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
+                                                           .arg(d.name, object.className));
+    }
+    return diagrams;
 }
 
 QStringList ScreenSectionOf(const QStringList& lines)

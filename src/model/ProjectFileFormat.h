@@ -82,7 +82,26 @@ int FindSectionLine(const QStringList& lines, const QString& text, int from = 0)
 int ScreenCountOf(const QStringList& lines);
 // The diagram texts: the component objects that stand before the screen section (the whole text
 // when there is none). Throws FileError (ComponentTextError with the line) when they do not read.
-std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines);
+// Project files are read whatever their size (the writer writes any size); screen files and other
+// outside text keep the component text's limits.
+enum class TextSizeLimit { Limited, Unlimited };
+std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSizeLimit limit = TextSizeLimit::Limited);
+
+// A project file that is not whole: message() is "line N: what is wrong".
+class DamagedProjectError : public FileError {
+public:
+    DamagedProjectError(int line, const QString& reason)
+        : FileError(QStringLiteral("line %1: %2").arg(line).arg(reason)), m_line(line) {}
+    int line() const { return m_line; }
+
+private:
+    int m_line;
+};
+// The diagram texts of a project file after checking the file as a whole, before anything is
+// opened: the diagram texts read, the screen section and the project information stand there
+// with their end lines, ScreenCount names as many screens as there are diagram texts, and each is
+// a screen diagram of known object classes. Throws DamagedProjectError.
+std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines);
 // The lines of the screen section (between SCREEN_SECTION and SCREEN_SECTION_END, both excluded;
 // to the end when the end line is missing; none without a SCREEN_SECTION line).
 QStringList ScreenSectionOf(const QStringList& lines);

@@ -132,10 +132,7 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
 
 bool Project::OpenProject(const QString& fileName)
 {
-    if (IsProjectOpen())
-        actCloseProjectExecute();
     CloseAllowed = true;
-
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
     if (!fileName.endsWith(kProjectFileExt)) {
@@ -145,49 +142,66 @@ bool Project::OpenProject(const QString& fileName)
         return false;
     }
 
-    // The file is read once; only a converter that rewrote it makes it read again.
+    // The file is read and checked whole before the open project is closed: a file that is not a
+    // project, or is damaged, leaves the open project as it is. It is read once; only a converter
+    // or migration that rewrote it makes it read again.
     QStringList lines;
-    bool converted = false;
-    try {
+    std::vector<ComponentObject> diagrams;
+    const auto readChecked = [&] {
         lines = ReadTextLines(fileName);
-        if (IsXmlProject(lines)) {
-            if (!m_migration->ConvertXmlProject(*this, fileName))
-                return false;
-            converted = true;
-            lines = ReadTextLines(fileName);
+        diagrams = IsXmlProject(lines) ? std::vector<ComponentObject>{} : CheckedProjectDiagrams(lines);
+    };
+    // A step that fails has shown why; a damaged file is named as such.
+    const auto attempt = [&](const auto& step) {
+        try {
+            step();
+            return true;
+        } catch (const DamagedProjectError& e) {
+            ReportError(QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") +
+                        e.message());
+        } catch (const FileError& e) {
+            ReportError(e.message());
         }
-    } catch (const FileError& e) {
-        ReportError(e.message());
         return false;
-    }
-    SrcEditor.Modified = false;
+    };
+    if (!attempt(readChecked))
+        return false;
 
-    // The close in the first step may have been refused: ask once more. (The old project keeps
-    // its modified flag until it is closed.)
+    // Closing may ask to save; a refusal is asked once more before the opening gives up.
     if (IsProjectOpen()) {
         actCloseProjectExecute();
         if (IsProjectOpen())
+            actCloseProjectExecute();
+        if (IsProjectOpen())
             return false;
     }
+    CloseAllowed = true;
+    SrcEditor.Modified = false;
     DiagramModified = false;
 
-    // A file of the current version has nothing to migrate.
-    if (ProjectFileVersion(lines) != kProjectFileVersion) {
-        bool cancelled = false;
-        try {
-            m_migration->UpgradeProjectFile(*this, fileName, cancelled, !converted, false);
-            if (!cancelled)
-                lines = ReadTextLines(fileName);
-        } catch (const FileError& e) {
-            ReportError(e.message());
-            return false;
+    bool converted = false;
+    bool stopped = false;
+    const bool ready = attempt([&] {
+        if (IsXmlProject(lines)) {
+            stopped = !m_migration->ConvertXmlProject(*this, fileName);
+            if (stopped)
+                return;
+            converted = true;
+            readChecked();
         }
-        if (cancelled)
-            return false;
-    }
+        // A file of the current version has nothing to migrate.
+        if (ProjectFileVersion(lines) != kProjectFileVersion) {
+            m_migration->UpgradeProjectFile(*this, fileName, stopped, !converted, false);
+            if (!stopped)
+                readChecked();
+        }
+    });
+    if (!ready || stopped)
+        return false;
 
     SetProjectFileName(fileName);
     LoadingProject = true;
+    m_readingNotes.Clear();
 
     QString failure;
     bool corrupted = false;
@@ -211,8 +225,6 @@ bool Project::OpenProject(const QString& fileName)
             }
         }
 
-        // Everything that can be checked is checked before the project changes.
-        const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
         LoadProject_Settings(lines);
         const QString folder = QFileInfo(fileName).absolutePath();
         // The file names the screens and their diagrams; the constructor's names are placeholders
@@ -222,6 +234,7 @@ bool Project::OpenProject(const QString& fileName)
             Screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
             ReadScreenDiagram(*Screens.back(), stored, folder);
         }
+        diagrams.clear();
         const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);
         corrupted = !section.ok;
         // Screens the section did not name get free names and still belong in the views.
@@ -272,6 +285,7 @@ bool Project::OpenProject(const QString& fileName)
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
     DiagramModified = false;
+    ShowReadingNotes(fileName);
     return true;
 }
 
@@ -412,8 +426,18 @@ bool Project::actSaveProjectAsExecute()
     const QString newCollection = WithExtension(fileName, kResourceCollectionExt);
     const bool takeCollection = IsProjectOpen() && ExternalResources && !m_resources->NeedsSaving() &&
                                 !SameFile(oldCollection, newCollection) && QFileInfo(oldCollection).isFile();
+    // Without a generation run nothing writes the user's code into the new project's code folder,
+    // and opening the copy loads its events-code file: the editor's text goes there first.
+    const bool generate = settings().cbGenerateCodeOnSave;
+    const bool takeUserCode = !generate && !SrcEditor.Lines.isEmpty();
     try {
-        SaveProject(fileName, false, settings().cbGenerateCodeOnSave);
+        SaveProject(fileName, false, generate);
+        if (takeUserCode) {
+            const QString events = EventsFileName(fileName);
+            if (!QDir().mkpath(QFileInfo(events).absolutePath()))
+                throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
+            SrcEditor.SaveToFile(events);
+        }
     } catch (const FileError& e) {
         ReportError(e.message());
         return false;

@@ -232,21 +232,27 @@ void Project::ReadConnectionBlock(const QStringList& block)
 
 std::vector<ComponentObject> Project::ReadCheckedDiagramTexts(const QStringList& lines) const
 {
-    const int count = ScreenCountOf(lines);
-    if (count == -1)
-        throw FileError(QStringLiteral("The project file holds no screen count (\"ScreenCount=\")."));
-    if (count < 1)
-        throw FileError(QStringLiteral("The screen count of the project file is not valid."));
-    std::vector<ComponentObject> diagrams = ReadDiagramTexts(lines);
-    if (int(diagrams.size()) != count)
-        throw FileError(QStringLiteral("The project file holds %1 screen diagrams but names %2 screens (\"ScreenCount=%2\").")
-                            .arg(diagrams.size())
-                            .arg(count));
-    for (const ComponentObject& d : diagrams)
-        if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
-            throw FileError(QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
-    return diagrams;
+    return CheckedProjectDiagrams(lines);
 }
+
+namespace {
+
+QString ValueText(const ComponentValue& value)
+{
+    switch (value.type) {
+    case ComponentValue::Type::Set: return u'[' + value.setItems.join(QStringLiteral(", ")) + u']';
+    case ComponentValue::Type::String: return u'\'' + value.text + u'\'';
+    default: return value.text;
+    }
+}
+
+void NoteKeptValues(QStringList& notes, const QString& owner, const KeptValueList& kept)
+{
+    for (const KeptValue& k : kept)
+        notes.append(QStringLiteral("%1: %2 = %3").arg(owner, k.name, ValueText(k.stored)));
+}
+
+} // namespace
 
 void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder)
 {
@@ -256,6 +262,9 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
     DisplayContext reading = *m_context;
     reading.UniqueName = nullptr;
     ReadDiagramObject(stored, d, &reading);
+    NoteKeptValues(m_readingNotes.KeptValues, d.Name, d.KeptValues);
+    for (int i = 0; i < d.ControlCount(); ++i)
+        NoteKeptValues(m_readingNotes.KeptValues, d.Control(i)->Name, d.Control(i)->KeptValues);
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
             image->SizePixelMatrix(image->PictureWidth, image->PictureHeight, *m_context);
@@ -439,6 +448,28 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
         }
     }
     return result;
+}
+
+void Project::ShowReadingNotes(const QString& fileName)
+{
+    const ReadingNotes notes = std::move(m_readingNotes);
+    m_readingNotes.Clear();
+    QStringList parts;
+    if (!notes.KeptValues.isEmpty())
+        parts.append(QStringLiteral("These stored values were not understood; they are kept as they are and saved "
+                                    "unchanged:\n") + notes.KeptValues.join(u'\n'));
+    if (!notes.Pictures.isEmpty())
+        parts.append(QStringLiteral("The pictures of these image objects could not be read, neither as stored nor "
+                                    "from their picture file; they are shown as the no-picture image:\n") +
+                     notes.Pictures.join(u'\n'));
+    if (!notes.Bounded.isEmpty())
+        parts.append(QStringLiteral("The position or size of these objects lay beyond what a display can show and "
+                                    "was brought within bounds:\n") + notes.Bounded.join(u'\n'));
+    if (parts.isEmpty())
+        return;
+    dmDialogs().MessageBox(QStringLiteral("Project ") + QDir::toNativeSeparators(fileName) +
+                               QStringLiteral(" was opened with warnings.\n\n") + parts.join(QStringLiteral("\n\n")),
+                           MsgIcon::Warning, MsgButtons::Ok);
 }
 
 } // namespace pw

@@ -292,7 +292,7 @@ public:
 
     // Reads the hex digits after "{" up to and including "}"; blanks and line ends may stand
     // between the digits.
-    QByteArray readBinary()
+    QByteArray readBinary(qsizetype maxBytes)
     {
         QByteArray bytes;
         int high = -1;
@@ -310,8 +310,8 @@ public:
                 high = HexValue(c);
                 continue;
             }
-            if (bytes.size() >= kMaxComponentBinaryBytes)
-                fail(QStringLiteral("Binary data larger than %1 bytes").arg(kMaxComponentBinaryBytes));
+            if (bytes.size() >= maxBytes)
+                fail(QStringLiteral("Binary data larger than %1 bytes").arg(maxBytes));
             bytes.append(char(high << 4 | HexValue(c)));
             high = -1;
         }
@@ -528,14 +528,14 @@ private:
 class Parser {
 public:
     // lines: the pieces are lines, the last one ended by a line end too (which the limit counts).
-    Parser(const QString* pieces, qsizetype count, bool lines) : m_lexer(pieces, count)
+    Parser(const QString* pieces, qsizetype count, bool lines, const ComponentTextLimits& limits)
+        : m_lexer(pieces, count), m_limits(limits)
     {
         qsizetype size = 0;
         for (qsizetype i = 0; i < count; ++i)
             size += pieces[i].size() + (lines ? 2 : 0);
-        if (size > kMaxComponentTextBytes)
-            throw ComponentTextError(
-                QStringLiteral("Component text larger than %1 bytes").arg(kMaxComponentTextBytes), 1);
+        if (size > limits.MaxTextChars)
+            throw ComponentTextError(QStringLiteral("Component text larger than %1 bytes").arg(limits.MaxTextChars), 1);
         advance();
     }
 
@@ -689,7 +689,7 @@ private:
                 return readCollection(v, depth);
             if (m_tok.isChar(u'{')) {
                 v.type = ComponentValue::Type::Binary;
-                v.binary = m_lexer.readBinary();
+                v.binary = m_lexer.readBinary(m_limits.MaxBinaryBytes);
                 advance();
                 return;
             }
@@ -754,6 +754,7 @@ private:
     }
 
     Lexer m_lexer;
+    ComponentTextLimits m_limits;
     Token m_tok;
     SharedTexts m_shared;
     std::vector<ComponentProperty> m_properties;
@@ -1030,7 +1031,7 @@ void ComponentObject::set(const QString& propertyName, const ComponentValue& val
 
 ComponentObject ReadComponentText(const QString& text)
 {
-    Parser parser(&text, 1, false);
+    Parser parser(&text, 1, false, ComponentTextLimits{});
     ComponentObject object = parser.readObject(1);
     parser.expectEnd();
     return object;
@@ -1048,13 +1049,14 @@ std::vector<ComponentObject> ReadObjects(Parser& parser)
 
 std::vector<ComponentObject> ReadComponentTexts(const QString& text)
 {
-    Parser parser(&text, 1, false);
+    Parser parser(&text, 1, false, ComponentTextLimits{});
     return ReadObjects(parser);
 }
 
-std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count)
+std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count,
+                                                const ComponentTextLimits& limits)
 {
-    Parser parser(lines.constData(), std::clamp<qsizetype>(count, 0, lines.size()), true);
+    Parser parser(lines.constData(), std::clamp<qsizetype>(count, 0, lines.size()), true, limits);
     return ReadObjects(parser);
 }
 

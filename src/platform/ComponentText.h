@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 namespace pw {
@@ -83,14 +84,28 @@ constexpr int kMaxComponentNesting = 64;         // objects, lists and collectio
 constexpr qsizetype kMaxComponentBinaryBytes = 16 * 1024 * 1024; // one binary value
 constexpr qsizetype kMaxComponentTextBytes = 64 * 1024 * 1024;   // the whole text (characters)
 
+// Size limits of one reading. Text that is already whole in memory (a project file, which the
+// program itself writes at any size) is read without them: what it makes the reader allocate
+// grows with the text, which is read already. Pasted or imported text keeps them.
+struct ComponentTextLimits {
+    qsizetype MaxTextChars = kMaxComponentTextBytes;
+    qsizetype MaxBinaryBytes = kMaxComponentBinaryBytes;
+    static ComponentTextLimits Unlimited()
+    {
+        return {std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max()};
+    }
+};
+
 class ComponentTextError : public FileError {
 public:
     ComponentTextError(const QString& message, int line)
-        : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line) {}
+        : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line), m_reason(message) {}
     int line() const { return m_line; }
+    const QString& reason() const { return m_reason; }   // the message without its line
 
 private:
     int m_line;
+    QString m_reason;
 };
 
 // Equality without regard to letter case, as QString::compare(..., Qt::CaseInsensitive) == 0
@@ -108,7 +123,8 @@ ComponentObject ReadComponentText(const QString& text);
 std::vector<ComponentObject> ReadComponentTexts(const QString& text);
 // The same for the first count lines, each taken as ended by CR LF (as JoinLines joins them),
 // read without joining them: large files are read as lines, and a copy would double the memory.
-std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count);
+std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count,
+                                                const ComponentTextLimits& limits = {});
 // Writes one object; lines ended by CR LF, two blanks of indent per level.
 QString WriteComponentText(const ComponentObject& object);
 

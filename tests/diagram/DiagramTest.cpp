@@ -248,7 +248,7 @@ TEST(DiagramText, FaultyTextLeavesTheDiagramAlone)
         {"object D: TatDiagram\r\n  object X: TDiagramBlock\r\n    Left = 'wide'\r\n  end\r\nend\r\n",
          "Invalid property value: Left"},
         {"object D: TatDiagram\r\n  Color = 'red'\r\nend\r\n", "Invalid property value: Color"},
-        {"object D: TatDiagram\r\n  SelectionMode = slmNothing\r\nend\r\n", "Invalid property value: SelectionMode"},
+        {"object D: TatDiagram\r\n  SelectionMode = 3\r\nend\r\n", "Invalid property value: SelectionMode"},
     };
     for (const auto& c : cases) {
         try {
@@ -333,4 +333,54 @@ TEST(Diagram, TakeControlsKeepsGroupsForAnotherDiagram)
     ASSERT_TRUE(g);
     EXPECT_EQ(Names(g->Members()), (QStringList{"A", "B"}));
     EXPECT_EQ(g->Members()[0]->diagram(), &target);
+}
+
+// Enumeration and set names this program does not know (written by a newer program, or by hand)
+// are kept as stored and written back in their place; the field keeps its value meanwhile, and a
+// field changed afterwards writes its own value again.
+TEST(DiagramText, UnknownEnumerationNamesAreKeptAndWrittenBack)
+{
+    Diagram d;
+    d.Name = "D";
+    AddBlock(d, "A", 0, 0, 10, 10)->Pen.Style = PenStyle::psDash;
+    QString text = WriteDiagramText(d);
+    const struct {
+        const char* from;
+        const char* to;
+    } unknown[] = {
+        {"PageSettings.Orientation = poPortrait", "PageSettings.Orientation = poSideways"},
+        {"Pen.Style = psDash", "Pen.Style = psFancy"},
+        {"Alignment = taCenter", "Alignment = taJustify"},
+        {"Restrictions = []", "Restrictions = [crNoMove, crWarp]"},
+    };
+    for (const auto& u : unknown) {
+        ASSERT_TRUE(text.contains(QLatin1String(u.from))) << u.from;
+        text.replace(QLatin1String(u.from), QLatin1String(u.to));
+    }
+
+    Diagram e;
+    ReadDiagramText(text, e, nullptr);
+    EXPECT_EQ(WriteDiagramText(e), text);
+    auto* a = static_cast<Block*>(e.FindControl("A"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Pen.Style, PenStyle::psSolid);   // the new block's own style stays
+    QStringList kept;
+    for (const KeptValue& k : a->KeptValues)
+        kept << k.name;
+    EXPECT_EQ(kept, (QStringList{"Pen.Style", "TextCells[0].Alignment", "Restrictions"}));
+    ASSERT_EQ(e.KeptValues.size(), 1u);
+    EXPECT_EQ(e.KeptValues[0].name, "PageSettings.Orientation");
+
+    // Read back from its own output (undo, paste) it is the same again.
+    Diagram f;
+    ReadDiagramText(WriteDiagramText(e), f, nullptr);
+    EXPECT_EQ(WriteDiagramText(f), text);
+
+    // A field the user set afterwards writes its own value.
+    a->Pen.Style = PenStyle::psDot;
+    e.Page.Orientation = PageOrientation::poLandscape;
+    const QString changed = WriteDiagramText(e);
+    EXPECT_TRUE(changed.contains("Pen.Style = psDot"));
+    EXPECT_TRUE(changed.contains("PageSettings.Orientation = poLandscape"));
+    EXPECT_TRUE(changed.contains("Alignment = taJustify"));
 }

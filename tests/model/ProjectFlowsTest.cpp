@@ -127,6 +127,26 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
     EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("Copy_Code"))));
 }
 
+// Without generation on save nothing else writes the copy's events-code file: Save As puts the
+// editor's text there, so opening the copy shows it again.
+TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    const QStringList code = {QStringLiteral("void Button1Click() {"), QStringLiteral("  done = 1;"), QStringLiteral("}")};
+    p.SrcEditor.Lines = code;
+    p.SrcEditor.Modified = true;
+    const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
+    m.session->files.answers = {copy};
+
+    ASSERT_TRUE(p.actSaveProjectAsExecute());
+    EXPECT_EQ(m.session->generation.runs, 0);
+    EXPECT_EQ(p.ProjectFileName, copy);
+    EXPECT_EQ(ReadTextLines(p.EventsFileName(copy)), code);
+    EXPECT_EQ(p.SrcEditor.Lines, code);
+}
+
 TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
 {
     ProjectHarness h;

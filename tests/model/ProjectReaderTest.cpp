@@ -352,16 +352,142 @@ TEST(ProjectReader, EveryPrefixOfTheGoldenFileIsRejectedOrRead)
         }
     for (qsizetype i = section; i <= golden.size(); ++i)
         cuts.push_back(i);
+    // A file cut anywhere before the end of its project information is damaged: it is refused
+    // with the line where it ends, before the open project is touched.
+    const qsizetype whole = golden.indexOf("PROJECT_INFO_END") + qsizetype(strlen("PROJECT_INFO_END"));
     int read = 0;
     for (qsizetype cut : cuts) {
         WriteFile(path, golden.left(cut));
+        h.dialogs.fake.clear();
+        const QString before = session->p().ProjectFileName;
         if (session->p().OpenProject(path)) {
             ++read;
+            EXPECT_GE(cut, whole);
             EXPECT_EQ(session->p().Screens.size(), 1u) << cut;
         } else {
-            EXPECT_FALSE(session->p().IsProjectOpen()) << cut;
+            EXPECT_LT(cut, whole);
+            EXPECT_EQ(session->p().ProjectFileName, before) << cut;
+            ASSERT_EQ(h.dialogs.fake.shown.size(), 1) << cut;
+            EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(
+                QStringLiteral(" is not a Panelwright project or is damaged: line ")))
+                << cut << h.dialogs.fake.shown.first().instruction.toStdString();
         }
     }
-    // Once the screen section is whole, the rest of the file only adds settings.
-    EXPECT_GT(read, 100);
+    EXPECT_EQ(read, golden.size() - whole + 1);
+}
+
+TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    Project& p = session->p();
+    const QString golden = h.Path(QStringLiteral("Golden.pnwrt"));
+    QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), golden);
+    ASSERT_TRUE(p.OpenProject(golden));
+    p.SetDiagramModified();
+
+    const QStringList lines = GoldenLines();
+    const int sectionLine = int(lines.indexOf(QStringLiteral("SCREEN_SECTION"))) + 1;
+    const struct {
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        // Cut inside the diagram text: the reader says where the text ended.
+        {lines.mid(0, sectionLine - 5), QStringLiteral("line %1: 'end' expected but end of text found").arg(sectionLine - 5)},
+        {lines.mid(0, sectionLine + 3),
+         QStringLiteral("line %1: the file ends inside its screen section (no \"SCREEN_SECTION_END\").").arg(sectionLine + 3)},
+        {lines.mid(0, lines.indexOf(QStringLiteral("PROJECT_INFO_START")) - 1),
+         QStringLiteral("line %1: the file ends before its project information (\"PROJECT_INFO_START\").")
+             .arg(lines.indexOf(QStringLiteral("PROJECT_INFO_START")) - 1)},
+        {lines.mid(0, lines.size() - 3),
+         QStringLiteral("line %1: the file ends inside its project information (no \"PROJECT_INFO_END\").").arg(lines.size() - 3)},
+        {{QStringLiteral("just some text")}, QStringLiteral("line 1: 'object' expected but 'just' found")},
+    };
+    for (const auto& c : cases) {
+        const QString path = h.Path(QStringLiteral("Damaged.pnwrt"));
+        WriteTextLines(path, c.lines);
+        h.dialogs.fake.clear();
+        EXPECT_FALSE(p.OpenProject(path));
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
+        EXPECT_EQ(h.dialogs.fake.shown.first().instruction.toStdString(),
+                  (QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: ") + c.message)
+                      .toStdString());
+        // Nothing was asked or closed: the open project is as it was, unsaved changes included.
+        EXPECT_EQ(p.ProjectFileName, golden);
+        EXPECT_EQ(p.Screens.size(), 1u);
+        EXPECT_TRUE(p.DiagramModified);
+    }
+}
+
+namespace {
+// Drops the given lines (trimmed) from one object's block.
+void DropFromObject(QStringList& lines, const QString& object, const QStringList& drop)
+{
+    int i = int(lines.indexOf(QStringLiteral("  object ") + object));
+    EXPECT_GE(i, 0) << object.toStdString();
+    for (; i >= 0 && i < lines.size() && lines[i] != QLatin1String("  end"); ++i)
+        if (drop.contains(lines[i].trimmed()))
+            lines.removeAt(i--);
+}
+} // namespace
+
+// A line left out of the text held its stored default (the writer of the format leaves defaults
+// out): a block without Shadow.VOffset is hidden, a label without Tag draws in "Clear".
+TEST(ProjectReader, AbsentLinesReadAsTheStoredDefaults)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenLines();
+    DropFromObject(lines, QStringLiteral("Box1: TDgrBox"), {QStringLiteral("Shadow.VOffset = 1")});
+    DropFromObject(lines, QStringLiteral("Label1: TDgrLabel"), {QStringLiteral("Tag = 1"), QStringLiteral("Shadow.HOffset = 0")});
+    Opened o = OpenLines(h, lines);
+    ASSERT_TRUE(o.ok);
+    auto* box = dynamic_cast<TDgrBox*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrBox"), QStringLiteral("Box1"), 0));
+    auto* text = dynamic_cast<TDgrLabel*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrLabel"), QStringLiteral("Label1"), 0));
+    ASSERT_TRUE(box && text);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(box->Shadow.VOffset, 2);
+    EXPECT_EQ(text->FontColor(), _clClear);
+    EXPECT_EQ(text->MaxLength(), 2);
+    EXPECT_TRUE(text->IsVisible());
+
+    const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
+    o.session->p().SaveProject(saved, false, false);
+    const QStringList written = ReadTextLines(saved);
+    const int boxAt = int(written.indexOf(QStringLiteral("  object Box1: TDgrBox")));
+    EXPECT_TRUE(written.mid(boxAt, 40).contains(QStringLiteral("    Shadow.VOffset = 2")));
+}
+
+// An enumeration name the program does not know costs nothing: the project opens with one
+// warning naming it, and saving writes the file back byte for byte.
+TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenReplacing(QStringLiteral("  PageSettings.Orientation = poLandscape"),
+                                        QStringLiteral("  PageSettings.Orientation = poSideways"));
+    const int bar = int(lines.indexOf(QStringLiteral("    Orientation = _pbHorizontal")));
+    ASSERT_GE(bar, 0);
+    lines[bar] = QStringLiteral("    Orientation = _pbDiagonal");
+    Opened o = OpenLines(h, lines);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.session->p().IsProjectOpen());
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    const auto& shown = h.dialogs.fake.shown.first();
+    EXPECT_EQ(shown.icon, MsgIcon::Warning);
+    EXPECT_TRUE(shown.instruction.contains(QStringLiteral("Diagram1: PageSettings.Orientation = poSideways")))
+        << shown.instruction.toStdString();
+    EXPECT_TRUE(shown.instruction.contains(QStringLiteral("ProgressBar1: Orientation = _pbDiagonal")));
+
+    const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
+    o.session->p().SaveProject(saved, false, false);
+    EXPECT_EQ(ReadFile(saved), ReadFile(h.Path(QStringLiteral("Read.pnwrt"))));
+
+    // A wrong kind of value is still no project.
+    h.dialogs.fake.clear();
+    Opened bad = OpenLines(h, GoldenReplacing(QStringLiteral("  PageSettings.Orientation = poLandscape"),
+                                              QStringLiteral("  PageSettings.Orientation = 'poLandscape'")),
+                           QStringLiteral("Bad.pnwrt"));
+    EXPECT_FALSE(bad.ok);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
 }
