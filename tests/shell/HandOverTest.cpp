@@ -85,6 +85,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
     window->project().OpenProject(second);
     const std::string controller = window->settings().ControllerCB.toStdString();
     ASSERT_EQ(controller, "T6963C");
+    const std::string size = window->settings().SizeCB.toStdString();
     QtDialogs realDialogs;  // the message box is a real one here
     struct Case {
         const char* name;
@@ -129,6 +130,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
             EXPECT_EQ(shown.instruction.toStdString(), "Save First ?");
         // The new project keeps its own settings: the closed dialog's Cancel did not reach it.
         EXPECT_EQ(window->settings().ControllerCB.toStdString(), controller);
+        EXPECT_EQ(window->settings().SizeCB.toStdString(), size);
         EXPECT_FALSE(window->project().DiagramModified);
         EXPECT_EQ(ReadFileBytes(second), secondBytes);
     }
