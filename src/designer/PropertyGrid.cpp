@@ -113,6 +113,24 @@ public:
         editor->setGeometry(option.rect.adjusted(0, 0, 0, 0));
     }
 
+    // Tab and Shift+Tab commit the row and go on to the next or previous row that takes a value,
+    // once this editor has closed.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                const bool forward = key == Qt::Key_Tab;
+                QTimer::singleShot(0, m_grid, [grid = m_grid, forward] { grid->EditNeighbour(forward); });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
@@ -332,16 +350,30 @@ bool PropertyGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return QTreeWidget::edit(index, trigger, event);
 }
 
+QTreeWidgetItem* PropertyGrid::EditableNeighbour(bool forward) const
+{
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return nullptr;
+    do {
+        item = forward ? itemBelow(item) : itemAbove(item);
+    } while (item && !(item->flags() & Qt::ItemIsEditable));
+    return item;
+}
+
+void PropertyGrid::EditNeighbour(bool forward)
+{
+    if (QTreeWidgetItem* item = EditableNeighbour(forward)) {
+        setCurrentItem(item, 1);
+        editItem(item, 1);
+    }
+}
+
 QModelIndex PropertyGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // Tab and Shift+Tab go from row to row (the value column), skipping rows that take no text.
     if (action == MoveNext || action == MovePrevious) {
-        QTreeWidgetItem* item = currentItem();
-        if (!item)
-            return QTreeWidget::moveCursor(action, modifiers);
-        do {
-            item = action == MoveNext ? itemBelow(item) : itemAbove(item);
-        } while (item && !(item->flags() & Qt::ItemIsEditable));
+        QTreeWidgetItem* item = EditableNeighbour(action == MoveNext);
         return item ? indexFromItem(item, 1) : currentIndex();
     }
     return QTreeWidget::moveCursor(action, modifiers);

@@ -31,6 +31,8 @@ public:
     QList<QToolButton*> FontStyleButtons() const;
     QToolButton* RowButton(const QString& caption) const;
     int SplitterPosition() const { return columnWidth(0); }
+    // Opens the editor of the next (or previous) row that takes a value.
+    void EditNeighbour(bool forward);
 
 signals:
     void rowCommitted(const QString& caption, const QString& value);
@@ -49,6 +51,7 @@ protected:
 private:
     friend class PropertyGridDelegate;
     const InspectorRow* RowOf(const QModelIndex& index) const;
+    QTreeWidgetItem* EditableNeighbour(bool forward) const;
     void AddRows(QTreeWidgetItem* parent, const InspectorRows& rows);
     void ShowValues(const InspectorRows& rows);
     void AttachWidgets(const InspectorRows& rows);

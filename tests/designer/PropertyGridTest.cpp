@@ -1,0 +1,154 @@
+// The property grid as a keyboard user meets it: typing starts editing, Enter and Tab commit (Tab
+// goes on to the next row), Escape puts the old value back, leaving the grid commits; pick-only
+// lists commit the chosen item; Enter on an empty event row names its routine; the font-style
+// buttons report their set. And the inspector panel following the surface: a resize writes the
+// size rows.
+#include "DesignerTestSupport.h"
+
+#include "designer/InspectorPanel.h"
+#include "designer/PropertyGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace pw::test {
+namespace {
+
+InspectorRows SampleRows()
+{
+    InspectorRow name{QStringLiteral("Name"), RowKind::Text, false, {}, QStringLiteral("Button1")};
+    InspectorRow left{QStringLiteral("Left"), RowKind::Text, false, {}, QStringLiteral("4")};
+    InspectorRow visible{QStringLiteral("Visible"), RowKind::Combo, true, {QStringLiteral("True"), QStringLiteral("False")},
+                         QStringLiteral("True")};
+    InspectorRow font{QStringLiteral("Font"), RowKind::Group};
+    font.Children = {FontStyleRow(fsItalic)};
+    InspectorRow onClick{QStringLiteral("OnClick"), RowKind::Combo, false, {QStringLiteral("DoIt")}, QString()};
+    return {name, left, visible, font, onClick};
+}
+
+struct Grid {
+    Grid()
+    {
+        grid.SetRows(SampleRows());
+        grid.resize(320, 300);
+        grid.show();
+        QApplication::processEvents();
+    }
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    PropertyGrid grid;
+    QSignalSpy commits{&grid, &PropertyGrid::rowCommitted};
+};
+
+QStringList Committed(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args[0].toString() + u'=' + args[1].toString();
+    return out;
+}
+
+TEST(PropertyGrid, TypingEnterTabAndEscape)
+{
+    Grid g;
+    g.grid.setFocus();
+    g.grid.setCurrentItem(g.grid.ItemOf(QStringLiteral("Name")), 1);
+    QTest::keyClick(&g.grid, 'O');   // typing opens the editor over the old text
+    ASSERT_NE(g.Editor(), nullptr);
+    QTest::keyClick(g.Editor(), Qt::Key_K);
+    EXPECT_EQ(g.Editor()->text(), QStringLiteral("Ok"));
+    QTest::keyClick(g.Editor(), Qt::Key_Tab);           // commits and goes on to "Left"
+    QApplication::processEvents();
+    EXPECT_EQ(Committed(g.commits), QStringList{QStringLiteral("Name=Ok")});
+    ASSERT_NE(g.Editor(), nullptr);
+    EXPECT_EQ(g.grid.CaptionOf(g.grid.currentItem()), QStringLiteral("Left"));
+    EXPECT_EQ(g.Editor()->text(), QStringLiteral("4"));
+
+    QTest::keyClicks(g.Editor(), QStringLiteral("12"));
+    QTest::keyClick(g.Editor(), Qt::Key_Return);     // the line edit's commit comes once the key is done
+    QApplication::processEvents();
+    EXPECT_EQ(Committed(g.commits).last(), QStringLiteral("Left=12"));
+
+    ASSERT_EQ(QApplication::focusWidget(), &g.grid);
+    QTest::keyClick(&g.grid, Qt::Key_Return);   // Enter opens the editor again
+    QApplication::processEvents();
+    ASSERT_NE(g.Editor(), nullptr);
+    QTest::keyClicks(g.Editor(), QStringLiteral("99"));
+    QTest::keyClick(g.Editor(), Qt::Key_Escape);       // the old value stays, nothing committed
+    QApplication::processEvents();
+    EXPECT_EQ(g.commits.size(), 2);
+    EXPECT_EQ(g.grid.ItemOf(QStringLiteral("Left"))->text(1), QStringLiteral("4"));
+
+    // Leaving the row commits what was typed; an untouched value commits nothing.
+    g.grid.EditRow(QStringLiteral("Left"));
+    g.Editor()->setText(QStringLiteral("7"));
+    g.grid.setCurrentItem(g.grid.ItemOf(QStringLiteral("Name")), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Committed(g.commits).last(), QStringLiteral("Left=7"));
+    const int before = g.commits.size();
+    g.grid.EditRow(QStringLiteral("Name"));
+    g.grid.setCurrentItem(g.grid.ItemOf(QStringLiteral("Left")), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(g.commits.size(), before);
+}
+
+TEST(PropertyGrid, ListsEventRowsAndFontStyleButtons)
+{
+    Grid g;
+    g.grid.EditRow(QStringLiteral("Visible"));
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(Committed(g.commits), QStringList{QStringLiteral("Visible=False")});
+
+    QSignalSpy named(&g.grid, &PropertyGrid::rowDoubleClicked);
+    g.grid.setFocus();
+    g.grid.setCurrentItem(g.grid.ItemOf(QStringLiteral("OnClick")), 1);
+    QTest::keyClick(&g.grid, Qt::Key_Return);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0][0].toString(), QStringLiteral("OnClick"));
+
+    QSignalSpy styles(&g.grid, &PropertyGrid::fontStyleClicked);
+    const QList<QToolButton*> buttons = g.grid.FontStyleButtons();
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_TRUE(buttons[1]->isChecked());   // italic, as the row says
+    buttons[0]->click();
+    ASSERT_EQ(styles.size(), 1);
+    EXPECT_EQ(styles[0][0].value<TFontStyles>(), TFontStyles(fsBold | fsItalic));
+}
+
+// The surface's resize follow-up writes the size rows of the shown object, kept as accepted texts.
+TEST(InspectorPanel, FollowsTheSurfaceAndPicksComponentsByName)
+{
+    DesignerSession s;
+    TfrmInspector inspector(*s.panel);
+    inspector.objects().SetScreenFonts({QStringLiteral("Tahoma")});
+    DiagramControl* button = s.Add(ObjectKind::Button, 10, 10);
+    s.panel->FillComponentsCB();
+    s.diagram().Select(button);
+    ASSERT_EQ(inspector.objects().RowText(QStringLiteral("Width")), QStringLiteral("30"));
+    static_cast<Block*>(button)->SetWidth(44.4);
+    s.panel->atDiagram1AfterResize();
+    EXPECT_EQ(inspector.ObjInspector()->ItemOf(QStringLiteral("Width"))->text(1), QStringLiteral("44"));
+    EXPECT_EQ(inspector.objects().RestoreTexts.value(QStringLiteral("Width")), QStringLiteral("44"));
+
+    // Picking a name selects that object alone; on a hidden layer it warns and selects nothing.
+    DiagramControl* box = s.Add(ObjectKind::Box, 60, 10);
+    s.panel->FillComponentsCB();
+    inspector.objects().SelectComponent(box->Name.toLower());
+    EXPECT_EQ(s.diagram().Selection(), std::vector<DiagramControl*>{box});
+    EXPECT_EQ(inspector.objects().TopCaption(), box->Name);
+    s.diagram().Layers[0].Visible = false;
+    inspector.objects().SelectComponent(button->Name);
+    EXPECT_EQ(s.diagram().Selection(), std::vector<DiagramControl*>{box});
+    ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(s.dialogs.fake.shown[0].instruction,
+              QStringLiteral("You can not add objects to layer that is not visible. Please make layer visible first, then add component."));
+}
+
+} // namespace
+} // namespace pw::test
