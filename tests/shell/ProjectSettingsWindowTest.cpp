@@ -1,0 +1,98 @@
+// Project Settings from the main window offscreen: Escape and Cancel leave an opened project's
+// settings and pins as they were (and, when nothing was changed, its modified flag), and the
+// project saves unchanged.
+#include "ShellTestSupport.h"
+
+#include "model/ui/OptionsDialog.h"
+#include "model/ui/DialogTestSupport.h"
+#include "platform/FakeDialogs.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
+{
+    QTemporaryDir work;
+    const QString user = work.filePath(QStringLiteral("user"));
+    QDir().mkpath(user);
+    qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+    ScopedFakeDialogs dialogs;
+
+    // A project on a shipped board whose pins the user changed.
+    const QString path = work.filePath(QStringLiteral("Board.pnwrt"));
+    {
+        ProjectSettings settings;
+        SettingsController controller(settings);
+        controller.FormCreate();
+        ASSERT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
+        settings.LabeledEdits[0].text = QStringLiteral("PORTA");
+        settings.LabeledEdits[1].text = QStringLiteral("PORTB");
+        settings.cbGenerateCodeOnSave = false;
+        Project project(controller);
+        project.SetProjectFileName(path);
+        project.AddScreen();
+        project.SaveProject(path, false, false);
+    }
+
+    auto window = std::make_unique<TfrmMain>();
+    window->resize(1180, 780);
+    window->FirstShow({path});
+    ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());
+    window->settings().cbGenerateCodeOnSave = false;
+    // The command notes the language and architecture it opens the dialog with.
+    SettingsValues opened = window->settings().values();
+    opened.PreviousCompilerKind = opened.CompilerKind;
+    opened.PreviousArhitecture = opened.Arhitecture;
+    ASSERT_FALSE(window->project().DiagramModified);
+    const QString saved = work.filePath(QStringLiteral("Opened.pnwrt"));
+    window->project().SaveProject(saved, false, false);
+
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel after choosing the Custom board");
+        bool seen = false;
+        test::whenModal<TfrmOptions>([&](TfrmOptions* dialog) {
+            seen = true;
+            if (escape) {
+                dialog->findChild<QToolButton*>(QStringLiteral("AdvSettingsBTN"))->click();
+                dialog->pages()->setCurrentIndex(1);
+                EXPECT_TRUE(dialog->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/settings_from_window.png")));
+                test::pressKey(dialog, Qt::Key_Escape);
+            } else {
+                test::pick(dialog->findChild<QComboBox*>(QStringLiteral("BoardCB")), QStringLiteral("Custom"));
+                dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            }
+        });
+        window->UpdateActions();
+        window->Action(QStringLiteral("actProjectSettings"))->trigger();
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(window->settings().values() == opened);
+        EXPECT_EQ(window->settings().LabeledEdits[0].text, QStringLiteral("PORTA"));
+        if (escape)
+            EXPECT_FALSE(window->project().DiagramModified);
+    }
+
+    const QString again = work.filePath(QStringLiteral("Again.pnwrt"));
+    window->project().SaveProject(again, false, false);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    window->project().DiagramModified = false;
+}
