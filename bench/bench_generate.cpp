@@ -2,7 +2,10 @@
 // Generating a large project (64 screens of 100 objects, every kind, every fourth screen static)
 // in each language, as a save does it: every writer plugged in (fonts and pictures, constant
 // initialisers, driver, events-code, main, compiler project and device configuration files, and
-// the target runtime routines of the driver). Budget: 0.5 s a run on one core.
+// the target runtime routines of the driver). The images carry eight different one-bit pictures, so
+// the pictures are packed on every run as the fonts are converted. A run that warns (a picture or
+// font not converted, a board field missing) or writes fewer files than its language's set is an
+// error, not a figure. Budget: 0.5 s a run on one core.
 #include "codegen/ConstInitialisers.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/GenerationRun.h"
@@ -17,6 +20,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -25,6 +29,41 @@
 namespace {
 
 using namespace pw;
+
+constexpr int kDisplayWidth = 240;
+constexpr int kDisplayHeight = 128;
+
+// One of eight 32 x 24 pictures, as a picture file loads into an image object: its path, size and
+// pixels (a checker pattern of its own step) in the display-sized matrix.
+void GivePicture(TDgrImage& image, int which)
+{
+    image.PicturePath = QStringLiteral("/pictures/picture%1.bmp").arg(which);
+    image.PictureWidth = 32;
+    image.PictureHeight = 24;
+    image.SetBounds(image.Left(), image.Top(), image.PictureWidth, image.PictureHeight);
+    image.PixelMatrix.Resize(kDisplayWidth, kDisplayHeight);
+    const int step = 1 + which;
+    for (int y = 0; y < image.PictureHeight; ++y)
+        for (int x = 0; x < image.PictureWidth; ++x)
+            image.PixelMatrix.Set(x, y, (x / step + y / step) % 2 ? _clDraw : _clClear);
+}
+
+// The files a run writes for the language (the compiler project and configuration file of a PIC).
+QStringList ExpectedFiles(int language)
+{
+    const QString ext = SourceExtensionOf(language);
+    QStringList files{"_objects" + ext, "_resources" + ext, "_driver" + ext, "_events_code" + ext, "_main" + ext,
+                      "_events_code.ini", ".cfg"};
+    if (language == LanguageC) {
+        files[0] = QStringLiteral("_objects.h");
+        files << QStringLiteral("_resources.h") << QStringLiteral(".qcppi");
+    } else {
+        files << (language == LanguagePascal ? QStringLiteral(".qpppi") : QStringLiteral(".qbppi"));
+    }
+    for (QString& file : files)
+        file.prepend(QStringLiteral("Large"));
+    return files;
+}
 
 class FixedMeasurer : public TextMeasurer {
 public:
@@ -45,8 +84,8 @@ struct LargeProject {
         Settings.Arhitecture = _arPIC;
         Settings.CompilerCB = QString::fromLatin1(compilers[language]);
         Settings.ControllerName = QStringLiteral("KS0108");
-        Settings.DisplayWidth = 240;
-        Settings.DisplayHeight = 128;
+        Settings.DisplayWidth = kDisplayWidth;
+        Settings.DisplayHeight = kDisplayHeight;
         Settings.DeviceCB = QStringLiteral("P18F4520");
         Settings.cbGenerate_CFG = true;
         Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
@@ -59,6 +98,8 @@ struct LargeProject {
 
         auto context = std::make_shared<DisplayContext>();
         context->Measurer = std::make_shared<FixedMeasurer>();
+        context->DisplayWidth = kDisplayWidth;
+        context->DisplayHeight = kDisplayHeight;
         static const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::ButtonRound, ObjectKind::Label,
                                            ObjectKind::CircleButton, ObjectKind::Box, ObjectKind::BoxRound,
                                            ObjectKind::Circle, ObjectKind::Line, ObjectKind::CheckBox,
@@ -76,6 +117,8 @@ struct LargeProject {
                     if (serial <= 50)
                         object->OnClick = QStringLiteral("Object%1Click").arg(serial);
                 }
+                if (auto* image = dynamic_cast<TDgrImage*>(control.get()))
+                    GivePicture(*image, serial % 8);
                 if (!control->TextCells.empty()) {
                     control->TextCells[0].Text = QStringLiteral("Caption \"%1\"").arg(serial);
                     // A few faces and sizes: the fonts are converted on every run.
@@ -112,12 +155,20 @@ void BM_GenerateLargeProject(benchmark::State& state)
         BeginSave(g, project.Snapshot);
         GenerateCode(g, project.Snapshot);
     }
-    // A run that wrote less than the whole file set measured nothing worth a figure.
+    // A run that warned or wrote less than the whole file set measured nothing worth a figure.
     const QStringList written = QDir(g.OutputFolder).entryList(QDir::Files);
-    if (written.size() < 7)
-        state.SkipWithError(qPrintable("only " + written.join(", ") + " written"));
+    QStringList missing;
+    for (const QString& file : ExpectedFiles(int(state.range(0))))
+        if (!written.contains(file))
+            missing << file;
+    if (!missing.isEmpty())
+        state.SkipWithError(qPrintable("not written: " + missing.join(", ")));
+    else if (!messages->Warnings.isEmpty())
+        state.SkipWithError(qPrintable("the run warned: " + messages->Warnings.join(" / ")));
     if (qEnvironmentVariableIsSet("PW_BENCH_SHOW"))
         qInfo() << written << messages->Warnings << messages->Notices;
+    const QString resources = g.OutputFolder + QStringLiteral("Large_resources") + SourceExtensionOf(int(state.range(0)));
+    state.counters["resources_KB"] = double(QFileInfo(resources).size()) / 1024.0;
     state.SetLabel(state.range(0) == 1 ? "C" : state.range(0) == 2 ? "Pascal" : "Basic");
 }
 

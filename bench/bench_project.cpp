@@ -6,6 +6,7 @@
 #include "model/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
+#include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
@@ -30,6 +31,21 @@ double PeakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
 
+// Every dialog the project code shows is recorded: an open or save that warns or asks measured
+// something other than the plain road.
+FakeDialogs& Dialogs()
+{
+    static ScopedFakeDialogs scoped;
+    return scoped.fake;
+}
+
+void FailOnDialogs(benchmark::State& state)
+{
+    if (!Dialogs().shown.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the run showed \"%1\"").arg(Dialogs().shown.first().instruction)));
+    Dialogs().clear();
+}
+
 // One program instance: its settings and a project.
 struct Instance {
     ProjectSettings settings;
@@ -38,6 +54,7 @@ struct Instance {
 
     explicit Instance(std::shared_ptr<const TextMeasurer> measurer = std::make_shared<FixedTextMeasurer>())
     {
+        Dialogs();
         controller.FormCreate();
         project = std::make_unique<Project>(controller);
         project->SetTextMeasurer(std::move(measurer));
@@ -102,6 +119,7 @@ void BM_OpenLargeProject(benchmark::State& state)
     reader.project->SaveProject(second, false, false);
     if (ReadTextFile(second) != ReadTextFile(first))
         state.SkipWithError("the project opened does not save to the bytes it was read from");
+    FailOnDialogs(state);
     state.counters["screens"] = double(reader.project->Screens.size());
     state.counters["file_KB"] = double(QFileInfo(large.path).size()) / 1024.0;
     state.counters["peak_MB"] = PeakMegabytes();
@@ -126,6 +144,7 @@ void BM_OpenLargeProjectMeasuringFonts(benchmark::State& state)
         if (!reader.project->OpenProject(large.path))
             state.SkipWithError("the large project did not open");
     }
+    FailOnDialogs(state);
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenLargeProjectMeasuringFonts)->Unit(benchmark::kMillisecond);
@@ -145,6 +164,7 @@ void BM_SaveLargeProject(benchmark::State& state)
     Project& p = *large.writer->project;
     for (auto _ : state)
         p.SaveProject(large.path, false, false);
+    FailOnDialogs(state);
     state.counters["objects"] = double(kScreens * kObjectsPerScreen);
     state.counters["peak_MB"] = PeakMegabytes();
 }

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include "BenchRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -328,8 +330,5 @@ int main(int argc, char** argv)
     qputenv("PANELWRIGHT_USER_DIR", WorkFolder().filePath(QStringLiteral("user")).toLocal8Bit());
     QDir().mkpath(WorkFolder().filePath(QStringLiteral("user")));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pw::bench::RunBenchmarks(argc, argv);
 }
