@@ -95,8 +95,14 @@ PackedPicture PackPicture(const TPixelMatrix& matrix, int pictureWidth, int pict
 
 PackedPicture PackPicture(const TDgrImage& image, int controllerFamily)
 {
-    return PackPicture(image.PixelMatrix, image.PictureWidth, image.PictureHeight, RoundHalfEven(image.Width()),
-                       RoundHalfEven(image.Height()), PictureLayoutOf(controllerFamily));
+    PackedPicture out = PackPicture(image.PixelMatrix, image.PictureWidth, image.PictureHeight,
+                                    RoundHalfEven(image.Width()), RoundHalfEven(image.Height()),
+                                    PictureLayoutOf(controllerFamily));
+    if (image.PictureUnreadable && PictureLayoutOf(controllerFamily) != PictureLayout::None)
+        out.Problem = QStringLiteral("the picture of image object %1 could not be read, neither as stored nor from "
+                                     "its file; its bytes are all 0.")
+                          .arg(image.Name);
+    return out;
 }
 
 QString PictureArrayDeclarationC(const PackedPicture& picture, const QString& identifier, bool far)

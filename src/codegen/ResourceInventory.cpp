@@ -115,14 +115,19 @@ QString TMyImageList::GetImageIdentifier(const QString& path) const
 void CollectProjectImages(GeneratorState& g, const ResourceCollectionSource& collection)
 {
     g.ProjectImages = std::make_shared<TMyImageList>();
+    // An image object without a picture refers to none (its picture reference is 0): no array.
+    const auto add = [&g](const TDgrImage* image) {
+        if (!image->PicturePath.isEmpty())
+            g.ProjectImages->AddImage(image->PicturePath, image);
+    };
     if (HasKind(g.UsedObjectsTypes, kcImage) || HasKind(g.UsedObjectsTypes, kcCImage)) {
         for (const TMyScreen* screen : g.Screens) {
             for (const TDgrImage* image : ObjectsOfScreen<TDgrImage>(screen))
-                g.ProjectImages->AddImage(image->PicturePath, image);
+                add(image);
         }
     }
     for (const TDgrImage* image : collection.pictures())
-        g.ProjectImages->AddImage(image->PicturePath, image);
+        add(image);
 }
 
 void CollectProjectImages(GeneratorState& g)

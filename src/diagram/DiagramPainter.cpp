@@ -35,6 +35,12 @@ Qt::PenStyle QtPenStyle(PenStyle style)
     return Qt::SolidLine;
 }
 
+PictureDecoder& Decoder()
+{
+    static PictureDecoder decoder = nullptr;
+    return decoder;
+}
+
 // Pictures decoded once: painting a screen of images must not decode them on every repaint.
 const QImage& DecodedPicture(const QByteArray& bytes)
 {
@@ -44,7 +50,7 @@ const QImage& DecodedPicture(const QByteArray& bytes)
         return *it;
     if (cache.size() >= 64)
         cache.clear();
-    return *cache.insert(bytes, QImage::fromData(bytes));
+    return *cache.insert(bytes, Decoder() ? Decoder()(bytes) : QImage());
 }
 
 void PaintGrid(const Diagram& diagram, PaintContext& context)
@@ -356,6 +362,11 @@ bool BlockShapeOutline(const Block& block, const PaintContext& context, ShapeOut
         return true;
     }
     return false;
+}
+
+void SetPictureDecoder(PictureDecoder decoder)
+{
+    Decoder() = decoder;
 }
 
 void PaintBlockPicture(const Block& block, PaintContext& context)

@@ -12,6 +12,7 @@
 // round(Left x Scale) up to, not including, round(Right x Scale). The grid size is the number of
 // diagram units per display pixel, so one display pixel is Cell = Scale x grid size canvas pixels.
 #include "diagram/Control.h"
+#include <QImage>
 #include <QPainterPath>
 #include <QRect>
 #include <functional>
@@ -133,6 +134,10 @@ void PaintBlockShape(const Block& block, const ShapeOutline& shape, PaintContext
 bool BlockShapeOutline(const Block& block, const PaintContext& context, ShapeOutline* shape);
 // The block's picture, stretched over its canvas rectangle (centred or tiled as its mode says).
 void PaintBlockPicture(const Block& block, PaintContext& context);
+// How stored pictures become images for painting. The program's object kinds set it once, so
+// that the surface shows what the code generator reads; without one no picture is painted.
+using PictureDecoder = QImage (*)(const QByteArray& bytes);
+void SetPictureDecoder(PictureDecoder decoder);
 // Every non-empty text cell of the control; cell 0 (the caption) in captionRect, the others in
 // the control's own rectangle.
 void PaintTextCells(const DiagramControl& control, const QRectF& captionRect, PaintContext& context);

@@ -1,11 +1,13 @@
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
+#include "model/PixelMatrix.h"
 #include "platform/Folders.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace pw {
 
@@ -270,6 +272,64 @@ std::optional<LitPixels> DecodeLitPixels(const QByteArray& bytes, int maxColumns
     return out;
 }
 
+QByteArray StoredPictureBitmap(const QByteArray& stored)
+{
+    if (stored.startsWith("BM"))
+        return stored;
+    // Class name: one length byte, then the name (an identifier); then the bitmap's 32-bit length.
+    const int nameLength = stored.isEmpty() ? 0 : uchar(stored[0]);
+    if (nameLength == 0 || stored.size() < 1 + nameLength + 4)
+        return {};
+    for (int i = 1; i <= nameLength; ++i) {
+        const char c = stored[i];
+        if (!(std::isalnum(uchar(c)) || c == '_'))
+            return {};
+    }
+    const qint64 at = 1 + nameLength;
+    const QByteArray bitmap = stored.mid(at + 4, qsizetype(std::min<qint64>(U32(stored, at), stored.size())));
+    return bitmap.startsWith("BM") ? bitmap : QByteArray();
+}
+
+std::optional<LitPixels> DecodeStoredPicture(const QByteArray& stored, int maxColumns, int maxRows)
+{
+    return DecodeLitPixels(StoredPictureBitmap(stored), maxColumns, maxRows);
+}
+
+namespace {
+
+QImage LitImage(const LitPixels& lit)
+{
+    QImage image(lit.Columns, lit.Rows, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < lit.Rows; ++y)
+        for (int x = 0; x < lit.Columns; ++x)
+            image.setPixel(x, y, lit.Lit(x, y) ? 1 : 0);
+    return image;
+}
+
+const QImage& NoPictureImage()
+{
+    static const QImage image = [] {
+        QFile file(FindDataFile(QStringLiteral("Images/no_image_GLCD.bmp")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        const auto lit = DecodeStoredPicture(file.readAll(), TPixelMatrix::kMaxSide, TPixelMatrix::kMaxSide);
+        return lit ? LitImage(*lit) : QImage();
+    }();
+    return image;
+}
+
+// Picture files are read whole; none that an image object can show comes near this.
+constexpr qint64 kMaxPictureFileBytes = 256 * 1024 * 1024;
+
+} // namespace
+
+QImage DesignPictureImage(const QByteArray& stored)
+{
+    const auto lit = DecodeStoredPicture(stored, TPixelMatrix::kMaxSide, TPixelMatrix::kMaxSide);
+    return lit ? LitImage(*lit) : NoPictureImage();
+}
+
 QString ExpandPicturePath(const QString& picturePath, const QString& projectFolder)
 {
     const QString path = NormalizeStoredPath(picturePath);
@@ -280,7 +340,8 @@ QString ExpandPicturePath(const QString& picturePath, const QString& projectFold
 
 bool FillPixelMatrix(TDgrImage& image, const DisplayContext& context, const QByteArray& picture)
 {
-    const auto lit = DecodeLitPixels(picture, context.DisplayWidth, context.DisplayHeight);
+    const auto lit = DecodeStoredPicture(picture, context.DisplayWidth, context.DisplayHeight);
+    image.PictureUnreadable = !lit;
     if (!lit)
         return false;
     image.ClearPixelMatrix();
@@ -294,16 +355,22 @@ bool FillPixelMatrix(TDgrImage& image, const DisplayContext& context, const QByt
 
 bool LoadImagePixels(TDgrImage& image, const DisplayContext& context, const QString& projectFolder)
 {
-    if (image.PicturePath.startsWith(QLatin1String(".\\")) || image.PicturePath.startsWith(QLatin1String("./")))
-        image.PicturePath = ExpandPicturePath(image.PicturePath, projectFolder);
-    QByteArray picture = image.Picture;
-    if (picture.isEmpty()) {
+    if (!image.Picture.isEmpty() && FillPixelMatrix(image, context, image.Picture))
+        return true;
+    // The stored picture is missing or cannot be decoded: the picture file, when there is one.
+    if (!image.PicturePath.isEmpty()) {
         QFile file(ExpandPicturePath(image.PicturePath, projectFolder));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        picture = file.readAll();
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes) {
+            const QByteArray bytes = file.readAll();
+            if (FillPixelMatrix(image, context, bytes)) {
+                image.Picture = bytes;
+                return true;
+            }
+        }
     }
-    return FillPixelMatrix(image, context, picture);
+    image.ClearPixelMatrix();
+    image.PictureUnreadable = !image.Picture.isEmpty() || !image.PicturePath.isEmpty();
+    return false;
 }
 
 } // namespace pw

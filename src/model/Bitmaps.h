@@ -4,6 +4,7 @@
 // object's pixel matrix. Headless: nothing here needs a window. Decoding never allocates more than
 // the part of the picture that is asked for, whatever the header claims.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -44,21 +45,36 @@ struct LitPixels {
 // fields, or end before the pixel rows that the header announces.
 std::optional<LitPixels> DecodeLitPixels(const QByteArray& bytes, int maxColumns, int maxRows);
 
+// The Windows bitmap inside a stored picture: the bytes themselves when they are a bitmap ("BM"),
+// or the bitmap that follows a length-prefixed class name and a 32-bit length (the form in which
+// a picture property is streamed with its class). Empty when the bytes are neither.
+QByteArray StoredPictureBitmap(const QByteArray& stored);
+// DecodeLitPixels of the bitmap inside a stored picture. The designer's drawing and the code
+// generator's pixels both come from here, so a picture either shows and generates alike or
+// neither.
+std::optional<LitPixels> DecodeStoredPicture(const QByteArray& stored, int maxColumns, int maxRows);
+// The picture as the design surface draws it: lit pixels white, unlit black, at most
+// TPixelMatrix::kMaxSide square; the no-picture image of the program data when the bytes cannot
+// be decoded (a null image when even that is missing).
+QImage DesignPictureImage(const QByteArray& stored);
+
 // A stored picture path made usable: ".\" at its start is taken relative to the project folder;
 // "\" separators become "/".
 QString ExpandPicturePath(const QString& picturePath, const QString& projectFolder);
 
-// Fills an image object's pixel matrix from its picture (the picture file at PicturePath when the
-// object holds no picture): a PicturePath starting with ".\" is first expanded against the project
-// folder; the matrix is cleared below the object's size; then every cell [x][y] with x below the
-// smaller of picture and display width and y likewise becomes _clDraw where the pixel is not black
-// and _clClear where it is; PictureWidth and PictureHeight take the picture's size. Writes stay
-// inside the matrix, which the caller sizes beforehand. Returns false, and changes nothing but the
-// path, when the picture cannot be read or decoded.
+// Fills an image object's pixel matrix from its stored picture or, when that is missing or cannot
+// be decoded, from the picture file at PicturePath (a path starting with ".\" is taken relative
+// to the project folder and stays so in the object); a picture read from the file becomes the
+// object's stored picture. The matrix is cleared below the object's size; then every cell [x][y]
+// with x below the smaller of picture and display width and y likewise becomes _clDraw where the
+// pixel is not black and _clClear where it is; PictureWidth and PictureHeight take the picture's
+// size. Writes stay inside the matrix, which the caller sizes beforehand. Returns false when
+// neither picture can be read; the matrix is then cleared and PictureUnreadable set (unless the
+// object has no picture at all).
 bool LoadImagePixels(TDgrImage& image, const DisplayContext& context, const QString& projectFolder);
 
 // The same from given picture bytes, the path left alone (undo, redo and paste rebuild the matrix
-// from the stored picture this way).
+// from the stored picture this way); PictureUnreadable tells whether they decoded.
 bool FillPixelMatrix(TDgrImage& image, const DisplayContext& context, const QByteArray& picture);
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "model/DisplayObjects.h"
 #include "diagram/Diagram.h"
+#include "diagram/DiagramPainter.h"
 #include "diagram/PropertyBinder.h"
 #include "diagram/Registry.h"
 #include "model/Bitmaps.h"
@@ -684,6 +685,8 @@ void RegisterObjectKinds()
     if (registered)
         return;
     registered = true;
+    // The surface draws pictures as the code generator reads them (bad bytes: the no-picture image).
+    SetPictureDecoder(&DesignPictureImage);
     struct Entry {
         ObjectKind kind;
         const char* caption;

@@ -242,6 +242,9 @@ public:
     int PictureWidth = 0;
     int PictureHeight = 0;
     TPixelMatrix PixelMatrix;      // not stored
+    // Not stored: the picture could be read neither as stored nor from its file (the matrix is
+    // then empty, and the generator says so).
+    bool PictureUnreadable = false;
 };
 
 class TDgrLabel : public TDgrTextBlock {

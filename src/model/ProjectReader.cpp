@@ -246,6 +246,12 @@ QString ValueText(const ComponentValue& value)
     }
 }
 
+QString PictureNote(const TDgrImage& image)
+{
+    return image.PicturePath.isEmpty() ? image.Name
+                                       : QStringLiteral("%1 (%2)").arg(image.Name, QDir::toNativeSeparators(image.PicturePath));
+}
+
 void NoteKeptValues(QStringList& notes, const QString& owner, const KeptValueList& kept)
 {
     for (const KeptValue& k : kept)
@@ -268,7 +274,8 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
             image->SizePixelMatrix(image->PictureWidth, image->PictureHeight, *m_context);
-            LoadImagePixels(*image, *m_context, projectFolder);
+            if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+                m_readingNotes.Pictures.append(PictureNote(*image));
         }
     d.ShowHint = settings().show_hint_objects;
 }
@@ -363,7 +370,7 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                 else if (l.startsWith(QLatin1String("OnPress=")))
                     onPress = v;
                 else if (l.startsWith(QLatin1String("PictureName=")))
-                    picture = v.startsWith(QLatin1String(".\\")) ? ExpandPicturePath(v, projectFolder) : v;
+                    picture = v;   // ".\" stays relative: the project stays movable
             }
             if (j >= section.size()) {
                 dmDialogs().ShowErrorDialog(QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
@@ -390,7 +397,8 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                     if (!picture.isEmpty())
                         image->PicturePath = picture;
                     image->SizePixelMatrix(m_context->DisplayWidth, m_context->DisplayHeight, *m_context);
-                    LoadImagePixels(*image, *m_context, projectFolder);
+                    if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+                        m_readingNotes.Pictures.append(PictureNote(*image));
                 }
             }
             i = j;

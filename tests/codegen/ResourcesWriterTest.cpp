@@ -166,6 +166,28 @@ TEST(ResourcesWriterTest, AFontThatCannotBeConvertedIsReportedAndReplaced)
     EXPECT_EQ(messages.Warnings, QStringList{warning});
 }
 
+// An image object without a picture refers to none and gets no array; one whose picture could not
+// be read is named in the run's warning.
+TEST(ResourcesWriterTest, ImagesWithoutOrWithUnreadablePictures)
+{
+    ScopedFakeDialogs dialogs;
+    ResourceProject p;
+    p.AddImage(p.Screen(), QStringLiteral("Image1"), QString(), {});
+    p.AddImage(p.Screen(), QStringLiteral("Image2"), QStringLiteral(".\\broken.bmp"), {"..", ".."}).PictureUnreadable = true;
+    p.AddImage(p.Screen(), QStringLiteral("Image3"), QStringLiteral(".\\logo.bmp"), kLogo);
+    GeneratorState& g = p.Prepare();
+    CollectProjectImages(g);
+    GenerateResources(g);
+
+    EXPECT_EQ(p.ReadLines(QStringLiteral("_resources.h")),
+              (QStringList{"const code char broken_bmp[2];", "const code char logo_bmp[6];"}));
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown.first().instruction,
+              QStringLiteral("Some fonts or pictures could not be generated.\n\n"
+                             "Picture \".\\broken.bmp\": the picture of image object Image2 could not be read, neither "
+                             "as stored nor from its file; its bytes are all 0."));
+}
+
 // ----- the generated C on the host emulation --------------------------------------------------------
 
 QString TahomaFile()

@@ -24,6 +24,13 @@ QString WriteTemp(const QString& name, const QByteArray& bytes)
     return path;
 }
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 // A pattern that tells rows and columns apart.
 bool Pattern(int x, int y) { return (x + 2 * y) % 3 == 0; }
 
@@ -207,14 +214,66 @@ TEST(LoadImagePixels, FillsTheMatrixWithinTheDisplay)
             ASSERT_EQ(image.PixelMatrix.At(x, y), Pattern(x, y) ? _clDraw : _clClear) << x << "," << y;
     EXPECT_EQ(image.PixelMatrix.At(45, 5), _clClear);   // outside reads as clear
 
-    // A lying picture changes nothing.
+    // A lying picture with no picture file to fall back on: nothing is drawn from it, and the
+    // object says so.
     QByteArray tall = image.Picture;
     pw::test::PutU32(tall, 22, 5000);
     image.Picture = tall;
-    const TPixelMatrix before = image.PixelMatrix;
+    image.PicturePath = QStringLiteral(".\\missing.bmp");
     EXPECT_FALSE(LoadImagePixels(image, ctx, QString()));
-    EXPECT_EQ(image.PixelMatrix, before);
-    EXPECT_EQ(image.PictureWidth, 64);
+    EXPECT_TRUE(image.PictureUnreadable);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y)
+            ASSERT_EQ(image.PixelMatrix.At(x, y), _clClear) << x << "," << y;
+    EXPECT_EQ(image.Picture, tall);   // kept as stored
+}
+
+// Every stored form of a picture reads: the bitmap itself, and the bitmap after its class name
+// and length; anything else falls back to the picture file, which then becomes the stored picture.
+TEST(LoadImagePixels, StoredFormsAndThePictureFile)
+{
+    BmpSpec s;
+    s.width = 6;
+    s.height = 4;
+    s.lit = [](int x, int y) { return x == y; };
+    const QByteArray bmp = BuildBmp(s);
+    QByteArray classed = QByteArray("\x07TBitmap") + QByteArray(4, '\0') + bmp;
+    pw::test::PutU32(classed, 8, quint32(bmp.size()));
+    QByteArray truncated = bmp.left(bmp.size() - 9);   // two rows short
+    QByteArray badClass = classed;
+    badClass[3] = '!';
+
+    s.lit = [](int x, int) { return x == 0; };
+    const QByteArray fileBmp = BuildBmp(s);
+    WriteTemp(QStringLiteral("fallback.bmp"), fileBmp);
+    const QString folder = QStringLiteral(PW_TEST_BINARY_DIR "/bitmaps");
+    const DisplayContext ctx = Display(128, 64);
+
+    const struct {
+        const char* name;
+        QByteArray stored;
+        bool fromFile;
+    } cases[] = {
+        {"raw bitmap", bmp, false},
+        {"class name and length", classed, false},
+        {"truncated bitmap", truncated, true},
+        {"not an identifier", badClass, true},
+        {"nothing stored", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StoredPictureBitmap(c.stored).isEmpty() || !DecodeStoredPicture(c.stored, 10, 10), c.fromFile);
+        TDgrImage image(ctx);
+        image.Picture = c.stored;
+        image.PicturePath = QStringLiteral(".\\fallback.bmp");
+        image.SizePixelMatrix(6, 4, ctx);
+        ASSERT_TRUE(LoadImagePixels(image, ctx, folder));
+        EXPECT_FALSE(image.PictureUnreadable);
+        EXPECT_EQ(image.PicturePath, QStringLiteral(".\\fallback.bmp"));   // stays relative
+        EXPECT_EQ(image.PixelMatrix.At(2, 2), c.fromFile ? _clClear : _clDraw);
+        EXPECT_EQ(image.PixelMatrix.At(0, 3), c.fromFile ? _clDraw : _clClear);
+        EXPECT_EQ(image.Picture, c.fromFile ? fileBmp : c.stored);
+    }
 }
 
 TEST(LoadImagePixels, ProjectRelativePathAndPictureFile)
@@ -229,7 +288,8 @@ TEST(LoadImagePixels, ProjectRelativePathAndPictureFile)
     image.Picture.clear();   // no stored picture: the file at the path is read
     image.PicturePath = QStringLiteral(".\\rel.bmp");
     ASSERT_TRUE(LoadImagePixels(image, ctx, QStringLiteral(PW_TEST_BINARY_DIR "/bitmaps")));
-    EXPECT_EQ(image.PicturePath, path);
+    EXPECT_EQ(image.PicturePath, QStringLiteral(".\\rel.bmp"));
+    EXPECT_EQ(image.Picture, ReadFile(path));
     EXPECT_EQ(image.PictureWidth, 5);
     EXPECT_EQ(image.PixelMatrix.At(2, 2), _clDraw);
     EXPECT_EQ(image.PixelMatrix.At(2, 1), _clClear);

@@ -3,6 +3,7 @@
 #include "ObjectTestSupport.h"
 #include "diagram/DiagramText.h"
 #include "diagram/OneBitImage.h"
+#include "model/Bitmaps.h"
 #include "model/ObjectGeometry.h"
 #include "model/ObjectPainters.h"
 #include "model/Screen.h"
@@ -143,6 +144,27 @@ TEST_F(PaintTest, RadioDotOnlyWhenCheckedAndThreeFifthsOfTheBox)
 }
 
 // Transparent kinds leave the screen's colour inside; their outline is still drawn.
+// The surface reads pictures with the generator's decoder: a picture it cannot decode shows the
+// no-picture image, never whatever bytes a laxer decoder would make of it.
+TEST_F(PaintTest, UndecodablePictureShowsTheNoPictureImage)
+{
+    RegisterObjectKinds();
+    auto& placeholder = Add<TDgrImage>(2, 2, 37, 31);
+    auto& broken = Add<TDgrImage>(60, 2, 37, 31);
+    broken.Picture = placeholder.Picture.left(placeholder.Picture.size() - 40);
+    ASSERT_FALSE(DecodeStoredPicture(broken.Picture, 128, 64));
+    const QImage image = Paint();
+    const QRect a(8, 8, 37 * 4, 31 * 4);
+    const QRect b = a.translated((60 - 2) * 4, 0);
+    int lit = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            ASSERT_EQ(image.pixel(a.left() + x, a.top() + y), image.pixel(b.left() + x, b.top() + y)) << x << "," << y;
+            lit += image.pixel(a.left() + x, a.top() + y) == kWhite;
+        }
+    EXPECT_GT(lit, 0);
+}
+
 TEST_F(PaintTest, TransparentObjectsAreNotFilled)
 {
     screen->Diagram->Color = clGray;

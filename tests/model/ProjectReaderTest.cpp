@@ -491,3 +491,48 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
 }
+
+// A stored picture that cannot be decoded falls back on its picture file (relative to the
+// project, and saved relative again); with no usable file the opening names the object.
+TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenLines();
+    const int image = int(lines.indexOf(QStringLiteral("  object Image1: TDgrImage")));
+    const int data = int(lines.indexOf(QStringLiteral("    Picture.Data = {"), image));
+    ASSERT_GT(data, image);
+    lines[data] = QStringLiteral("    Picture.Data = {424D0102}");
+    lines.erase(lines.begin() + data + 1, lines.begin() + data + 4);
+    const int path = int(lines.indexOf(QStringLiteral("    PicturePath = ''"), image));
+    ASSERT_GT(path, data);
+    lines[path] = QStringLiteral("    PicturePath = '.\\pic.bmp'");
+
+    Opened missing = OpenLines(h, lines);
+    ASSERT_TRUE(missing.ok);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Warning);
+    EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(QStringLiteral("\nImage1 (.\\pic.bmp)")))
+        << h.dialogs.fake.shown.first().instruction.toStdString();
+    auto* unread = dynamic_cast<TDgrImage*>(missing.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
+    ASSERT_TRUE(unread);
+    EXPECT_TRUE(unread->PictureUnreadable);
+
+    test::BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.lit = [](int x, int y) { return x == 2 && y == 1; };
+    WriteFile(h.Path(QStringLiteral("pic.bmp")), test::BuildBmp(spec));
+    h.dialogs.fake.clear();
+    Opened found = OpenLines(h, lines, QStringLiteral("Found.pnwrt"));
+    ASSERT_TRUE(found.ok);
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+    auto* read = dynamic_cast<TDgrImage*>(found.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->PictureUnreadable);
+    EXPECT_EQ(read->PictureWidth, 3);
+    EXPECT_EQ(read->PixelMatrix.At(2, 1), _clDraw);
+    EXPECT_EQ(read->PixelMatrix.At(1, 1), _clClear);
+    const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
+    found.session->p().SaveProject(saved, false, false);
+    EXPECT_TRUE(ReadTextLines(saved).contains(QStringLiteral("    PicturePath = '.\\pic.bmp'")));
+}
