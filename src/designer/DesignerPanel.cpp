@@ -145,6 +145,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     // The screen's own settings came back with the diagram: its name shows on its tab, in the
     // caption and in the screen inspector again.
     screen.SetShowGrid(screen.ShowGrid);
+    KeepOneStartScreen(screen);
     SyncTabs();
     m_project.views().RefreshDisplayCaption();
     m_hooks->FillScreenInspector(&screen);
@@ -153,6 +154,21 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     m_view->UpdateScrollRange();
     m_view->Refresh();
     m_project.DiagramModified = true;
+}
+
+void DesignerPanel::KeepOneStartScreen(const TMyScreen& restored)
+{
+    // The other screens' flags are not in this screen's snapshot: a start flag that came back
+    // takes the others' away, and a project left without one gets its first screen again.
+    const auto& screens = m_project.Screens;
+    if (restored.StartScreen) {
+        for (const auto& s : screens)
+            if (s.get() != &restored)
+                s->StartScreen = false;
+    } else if (!screens.empty() &&
+               std::none_of(screens.begin(), screens.end(), [](const auto& s) { return s->StartScreen; })) {
+        screens.front()->StartScreen = true;
+    }
 }
 
 // ----- the project's side ---------------------------------------------------------------------------------

@@ -199,6 +199,7 @@ protected:
 private:
     void AttachDiagram(TMyScreen& screen);
     void AfterUndoStep(TMyScreen& screen);
+    void KeepOneStartScreen(const TMyScreen& restored);
     static void DetachDiagram(TMyScreen& screen);
     void SyncTabs();
     void AdvOfficeTabSet1Change(int index);

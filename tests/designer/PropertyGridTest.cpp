@@ -152,3 +152,33 @@ TEST(InspectorPanel, FollowsTheSurfaceAndPicksComponentsByName)
 
 } // namespace
 } // namespace pw::test
+
+namespace pw::test {
+namespace {
+
+// A start-screen change undone on the screen that made it leaves the project one start screen.
+TEST(InspectorPanel, UndoingAStartScreenChangeKeepsOneStartScreen)
+{
+    DesignerSession s;
+    TfrmInspector inspector(*s.panel);
+    s.panel->actNewScreenExecute();
+    s.panel->actNewScreenExecute();
+    s.panel->SelectScreenAt(1);
+    const auto flags = [&] {
+        QString out;
+        for (const auto& screen : s.project.Screens)
+            out += screen->StartScreen ? u'S' : u'-';
+        return out;
+    };
+    ASSERT_EQ(flags(), QStringLiteral("S--"));
+    inspector.screens().CommitRow(QStringLiteral("StartScreen"), QStringLiteral("True"));
+    EXPECT_EQ(flags(), QStringLiteral("-S-"));
+    s.panel->UndoCurrentScreen();
+    EXPECT_EQ(flags(), QStringLiteral("S--"));
+    s.panel->RedoCurrentScreen();
+    EXPECT_EQ(flags(), QStringLiteral("-S-"));
+    EXPECT_EQ(inspector.screens().RowText(QStringLiteral("StartScreen")), QStringLiteral("True"));
+}
+
+} // namespace
+} // namespace pw::test
