@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Panelwright build script.
 #   ./build.sh run [args...]   build, then start the program with the given arguments
-#   ./build.sh test [ctest args...]  build, then run the whole test suite
+#   ./build.sh test [ctest args...]  build, then run the whole test suite; then the same in a
+#                              second tree built with AddressSanitizer and UBSan (SANITIZE_BUILD_DIR,
+#                              default build-asan); fails when either run fails
 #   ./build.sh bench           build, then run the benchmarks
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${BUILD_DIR:-$here/build}"
+sanitize_build="${SANITIZE_BUILD_DIR:-$here/build-asan}"
 cmd="${1:-}"
 [ $# -gt 0 ] && shift
 
@@ -36,6 +39,26 @@ build_tree() {
     cmake --build "$build" -j "$(nproc)"
 }
 
+# The test suite once more, every program built with AddressSanitizer and UBSan; the first error a
+# sanitizer reports ends that test with a failure. -O1 keeps the instrumented tests quick enough.
+sanitizer_tests() {
+    local start=$SECONDS
+    echo "== Sanitizer tree ($sanitize_build)"
+    if [ ! -f "$sanitize_build/build.ninja" ]; then
+        cmake -S "$here" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON \
+              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+            || return 1
+    fi
+    cmake --build "$sanitize_build" -j "$(nproc)" || return 1
+    local status=0
+    (cd "$sanitize_build" &&
+        ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+        UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
+        ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+    echo "== Sanitizer tree took $((SECONDS - start)) s"
+    return $status
+}
+
 case "$cmd" in
     run)
         build_tree
@@ -43,8 +66,12 @@ case "$cmd" in
         ;;
     test)
         build_tree
-        cd "$build"
-        exec ctest --output-on-failure -j "$(nproc)" "$@"
+        status=0
+        # The ordinary tree first, so that its result shows early.
+        (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+        sanitizer_tests "$@" || status=1
+        [ $status -eq 0 ] && echo "== All tests passed in both trees" || echo "== Tests failed" >&2
+        exit $status
         ;;
     bench)
         # Each benchmark is repeated (PW_BENCH_REPETITIONS, default 5); the table after the runs

@@ -1,9 +1,9 @@
 #include "diagram/OneBitImage.h"
 #include "diagram/Diagram.h"
 #include "platform/FileError.h"
+#include "platform/TextFile.h"
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
@@ -108,12 +108,9 @@ QByteArray EncodeOneBitBmp(const QImage& image)
 void WriteOneBitBmp(const QImage& image, const QString& path)
 {
     const QByteArray bytes = EncodeOneBitBmp(image);
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileError(QStringLiteral("Cannot write file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path),
-                                 bytes.isEmpty() ? QStringLiteral("the image is empty") : file.errorString()));
-    }
+    if (bytes.isEmpty())
+        throw FileError(QStringLiteral("Cannot write file \"%1\": the image is empty").arg(QDir::toNativeSeparators(path)));
+    WriteFileBytes(path, bytes);
 }
 
 } // namespace pw

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace pw {
@@ -471,9 +470,7 @@ void SaveXmlDocument(const QDomDocument& document, const QString& path)
     if (!check.setContent(bytes))
         throw FileError(QStringLiteral("Cannot write \"%1\": the board holds text that XML cannot store.")
                             .arg(Native(path)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write file \"%1\".").arg(Native(path)));
+    WriteFileBytes(path, bytes);
 }
 
 namespace {

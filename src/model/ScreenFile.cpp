@@ -81,7 +81,12 @@ bool Project::ImportScreen(const QString& fileName)
     if (!IsProjectOpen() || !QFileInfo(fileName).isFile())
         return false;
     QStringList lines = ReadTextLines(fileName);
-    const std::vector<ComponentObject> diagrams = ReadDiagramTexts(lines);
+    std::vector<ComponentObject> diagrams;
+    try {
+        diagrams = ReadDiagramTexts(lines);
+    } catch (const ComponentTextError& e) {
+        throw e.InFile(fileName);
+    }
     if (diagrams.empty() || diagrams.front().className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
         throw FileError(QStringLiteral("Screen file \"%1\" holds no screen diagram.").arg(QDir::toNativeSeparators(fileName)));
     const int sectionStart = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));

@@ -3,6 +3,7 @@
 #include "platform/BoolText.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -1046,6 +1047,12 @@ std::vector<ComponentObject> ReadObjects(Parser& parser)
     return objects;
 }
 } // namespace
+
+ComponentTextError ComponentTextError::InFile(const QString& path) const
+{
+    return ComponentTextError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + message(), m_line, m_reason,
+                              FullMessage{});
+}
 
 std::vector<ComponentObject> ReadComponentTexts(const QString& text)
 {

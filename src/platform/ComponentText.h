@@ -102,8 +102,13 @@ public:
         : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line), m_reason(message) {}
     int line() const { return m_line; }
     const QString& reason() const { return m_reason; }   // the message without its line
+    // The same error with the file it was read from named first: "<file>: Line 137: Invalid character".
+    ComponentTextError InFile(const QString& path) const;
 
 private:
+    struct FullMessage {};
+    ComponentTextError(const QString& message, int line, const QString& reason, FullMessage)
+        : FileError(message), m_line(line), m_reason(reason) {}
     int m_line;
     QString m_reason;
 };

@@ -68,14 +68,6 @@ qsizetype Encode(const QString& text, QByteArray& out)
     return -1;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileError(QStringLiteral("Cannot write file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-}
 
 // True when no byte has its top bit set; eight bytes a step, as text files are mostly ASCII.
 bool IsAscii(const char* bytes, qsizetype size)
@@ -230,13 +222,35 @@ QStringList ReadTextLines(const QString& path)
     });
 }
 
+bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !WriteAllBytes(file, bytes.constData(), bytes.size()) || !file.commit())
+        throw FileError(QStringLiteral("Cannot write file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
 void WriteTextFile(const QString& path, const QString& text)
 {
     QByteArray bytes;
     const qsizetype bad = Encode(text, bytes);
     if (bad >= 0)
         throw FileError(UnencodableMessage(path, text, bad));
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
 }
 
 void WriteTextLines(const QString& path, const QStringList& lines)

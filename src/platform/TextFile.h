@@ -3,6 +3,7 @@
 // Readers accept LF, CR LF and a missing final line end. The code page is our own table, so all
 // 256 byte values read and write back unchanged whatever codecs the Qt build has.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -29,5 +30,13 @@ QString ReadTextFile(const QString& path);
 // character, its U+ number and the file); nothing is written then.
 void WriteTextLines(const QString& path, const QStringList& lines);
 void WriteTextFile(const QString& path, const QString& text); // text written as it stands (no line-end change)
+
+// Writes bytes whole through a temporary file and a rename (QSaveFile). Throws FileError naming
+// the file and the system's reason ("No space left on device"); the file is then left as it was.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+// Writes all size bytes to an open file. A disk that runs full takes part of a write without an
+// error; the rest is written again, so that a failure leaves the system's reason in
+// file.errorString() rather than "Unknown error". False when a write fails.
+bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size);
 
 } // namespace pw

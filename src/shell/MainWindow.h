@@ -168,8 +168,8 @@ private:
     bool LaunchCompiler(bool offerDownload);
     bool SaveWithGeneration();
     void SaveProgramSettings();
-    void ApplyLayoutState(const QByteArray& state);
-    void ShowSetLayoutError(const QString& name);
+    void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
+    void ShowDamagedLayoutError(const QString& name, const QString& path);
     bool CanCarryOutHandOver() const;
     void CarryOutHandOvers();
 

@@ -151,30 +151,43 @@ void TfrmMain::LoadLayoutList()
     actSetLayoutExecute();
 }
 
-void TfrmMain::ApplyLayoutState(const QByteArray& state)
-{
-    if (!restoreState(state, kLayoutVersion))
-        throw FileError(QStringLiteral("Not a layout file"));
-}
-
 void TfrmMain::actSetLayoutExecute()
 {
     const QString name = m_layoutCB->currentText();
-    if (!m_layouts.Exists(name))
+    const QString path = m_layouts.FileToRead(name);
+    if (path.isEmpty())
         return;
+    QByteArray state;
     try {
-        ApplyLayoutState(m_layouts.Read(name));
-        m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
-    } catch (const FileError&) {
-        ShowSetLayoutError(name);
+        state = m_layouts.Read(name);
+    } catch (const FileError& e) {
+        ShowSetLayoutError(name, path, e.message());
+        return;
     }
+    if (!restoreState(state, kLayoutVersion)) {
+        ShowDamagedLayoutError(name, path);
+        return;
+    }
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
 }
 
-void TfrmMain::ShowSetLayoutError(const QString& name)
+void TfrmMain::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
 {
     dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to load \"") + name + u'"',
                                 QStringLiteral("Error occured in attempt to load \"") +
-                                    QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"');
+                                    QDir::toNativeSeparators(path) + QStringLiteral("\"\r\n") + reason);
+}
+
+// The file was read but holds no arrangement this program can restore: saying that it cannot be
+// accessed would send the user looking at permissions.
+void TfrmMain::ShowDamagedLayoutError(const QString& name, const QString& path)
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("Layout file damaged"),
+                                QStringLiteral("The layout file \"") + QDir::toNativeSeparators(path) +
+                                    QStringLiteral("\" is damaged."),
+                                QStringLiteral("The layout \"") + name +
+                                    QStringLiteral("\" was not loaded; the window keeps its arrangement. Save the "
+                                                   "layout again to replace the damaged file."));
 }
 
 void TfrmMain::actSaveLayoutExecute()

@@ -2,11 +2,11 @@
 
 #include "platform/FileError.h"
 #include "platform/Folders.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pw {
 
@@ -94,13 +94,20 @@ QString WindowLayouts::FileToWrite(const QString& name) const
 QByteArray WindowLayouts::Read(const QString& name) const
 {
     const QString path = FileToRead(name);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         throw FileError(QStringLiteral("Cannot open layout file \"") + name + kExtension + u'"');
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open layout file \"") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\": ") + file.errorString());
     // A layout is a few kilobytes; a huge file is not one of ours.
     if (file.size() > 4 * 1024 * 1024)
-        throw FileError(QStringLiteral("Layout file \"") + path + QStringLiteral("\" is too large"));
-    return file.readAll();
+        throw FileError(QStringLiteral("Layout file \"") + QDir::toNativeSeparators(path) + QStringLiteral("\" is too large"));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read layout file \"") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\": ") + file.errorString());
+    return bytes;
 }
 
 void WindowLayouts::Write(const QString& name, const QByteArray& state) const
@@ -110,10 +117,7 @@ void WindowLayouts::Write(const QString& name, const QByteArray& state) const
     if (!QDir().mkpath(m_user))
         throw FileError(QStringLiteral("Cannot create folder \"") + m_user + u'"');
     const QString existing = FindCaseInsensitive(m_user, name + kExtension);
-    QSaveFile file(existing.isEmpty() ? FileToWrite(name) : existing);
-    if (!file.open(QIODevice::WriteOnly) || file.write(state) != state.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write file \"") + file.fileName() + QStringLiteral("\": ") +
-                        file.errorString());
+    WriteFileBytes(existing.isEmpty() ? FileToWrite(name) : existing, state);
 }
 
 void WindowLayouts::Remove(const QString& name) const

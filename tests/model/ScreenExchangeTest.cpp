@@ -137,7 +137,12 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     const QString noSection = h.Path(QStringLiteral("Section.scr"));
     WriteTextLines(noSection, lines.mid(0, lines.indexOf(QStringLiteral("SCREEN_SECTION"))));
 
-    for (const QString& file : {unknownClass, badColour, noSection}) {
+    const QString badText = h.Path(QStringLiteral("Text.scr"));
+    QStringList damaged = lines;
+    damaged[1] += QStringLiteral(" ~");
+    WriteTextLines(badText, damaged);
+
+    for (const QString& file : {unknownClass, badColour, noSection, badText}) {
         SCOPED_TRACE(file.toStdString());
         h.dialogs.fake.clear();
         sp.session->files.answers = {file};
@@ -146,6 +151,9 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
         EXPECT_EQ(p.Screens.size(), 1u);
         EXPECT_EQ(p.CurrentScreen, p.Screens[0].get());
     }
+    // A component-text error names the file it was found in.
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+              QDir::toNativeSeparators(badText) + QStringLiteral(": Line 2: Invalid character '~'"));
     // No project open or no file: nothing.
     EXPECT_FALSE(p.ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
 }

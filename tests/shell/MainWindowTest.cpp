@@ -280,6 +280,25 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
+TEST_F(MainWindowTest, ADamagedLayoutFileIsReportedAsDamagedWithItsName)
+{
+    window->FirstShow({});
+    const QString file = user + QStringLiteral("/Layouts/Broken.dat");
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x00\x00\x00\xffnot a window layout");
+    broken.close();
+    window->LayoutCombo()->setCurrentText(QStringLiteral("Broken"));
+    dialogs.fake.clear();
+    window->actSetLayoutExecute();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const auto& shown = dialogs.fake.shown.first();
+    EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
+    EXPECT_EQ(shown.instruction, QStringLiteral("Layout file damaged"));
+    EXPECT_EQ(shown.content, QStringLiteral("The layout file \"") + QDir::toNativeSeparators(file) +
+                                 QStringLiteral("\" is damaged."));
+}
+
 TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
 {
     Open();
