@@ -12,6 +12,8 @@
 #include "platform/IntText.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <QFileInfo>
 
 namespace pw {
@@ -252,6 +254,71 @@ QString PictureNote(const TDgrImage& image)
                                        : QStringLiteral("%1 (%2)").arg(image.Name, QDir::toNativeSeparators(image.PicturePath));
 }
 
+// Numbers read from a file are brought within what a display can show, so that no rule,
+// painter or scroll range computes beyond the integers: positions within +/- the largest side
+// the pixel matrix takes (in diagram units of the screen's grid), sizes within 0 and that side,
+// corner radii, pen widths and font sizes within that side in pixels. Not a number reads as 0.
+class GeometryBounds {
+public:
+    explicit GeometryBounds(const Diagram& diagram)
+    {
+        const double grid = std::max(Finite(diagram.Grid.SizeX), Finite(diagram.Grid.SizeY));
+        m_units = kSide * std::clamp(grid, 1.0, 64.0);
+    }
+
+    // True when anything was changed.
+    bool Apply(DiagramControl& control)
+    {
+        m_changed = false;
+        if (auto* line = dynamic_cast<DiagramLine*>(&control)) {
+            for (double* v : {&line->X0, &line->Y0, &line->X1, &line->Y1})
+                Bound(*v, -m_units, m_units);
+            Bound(line->Pen.Width, 0, kSide);
+        } else if (auto* block = dynamic_cast<Block*>(&control); block && !block->IsGroup()) {
+            double left = block->Left(), top = block->Top(), width = block->Width(), height = block->Height();
+            Bound(left, -m_units, m_units);
+            Bound(top, -m_units, m_units);
+            Bound(width, 0, m_units);
+            Bound(height, 0, m_units);
+            if (m_changed)
+                block->SetBounds(left, top, width, height);
+            Bound(block->MinWidth, 0, int(m_units));
+            Bound(block->MinHeight, 0, int(m_units));
+            Bound(block->Pen.Width, 0, kSide);
+            Bound(block->Font.Size, -kSide, kSide);
+        }
+        for (TTextCell& cell : control.TextCells)
+            Bound(cell.Font.Size, -kSide, kSide);
+        if (auto* o = dynamic_cast<TDgrButtonRound*>(&control))
+            Bound(o->CornerRadius, 0, kSide);
+        else if (auto* o = dynamic_cast<TDgrBoxRound*>(&control))
+            Bound(o->CornerRadius, 0, kSide);
+        else if (auto* o = dynamic_cast<TDgrCheckBox*>(&control))
+            Bound(o->CornerRadius, 0, kSide);
+        else if (auto* o = dynamic_cast<TDgrProgressBar*>(&control))
+            Bound(o->CornerRadius, 0, kSide);
+        return m_changed;
+    }
+
+private:
+    static constexpr int kSide = TPixelMatrix::kMaxSide;
+    static double Finite(double v) { return std::isfinite(v) ? v : 0; }
+    template <typename T>
+    void Bound(T& value, T low, T high)
+    {
+        const T bounded = std::isnan(double(value)) ? std::clamp(T(0), low, high) : std::clamp(value, low, high);
+        if (bounded != value || std::isnan(double(value))) {
+            value = bounded;
+            m_changed = true;
+        }
+    }
+    void Bound(double& value, double low, double high) { Bound<double>(value, low, high); }
+    void Bound(int& value, int low, int high) { Bound<int>(value, low, high); }
+
+    double m_units = kSide;
+    bool m_changed = false;
+};
+
 void NoteKeptValues(QStringList& notes, const QString& owner, const KeptValueList& kept)
 {
     for (const KeptValue& k : kept)
@@ -269,6 +336,10 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
     reading.UniqueName = nullptr;
     ReadDiagramObject(stored, d, &reading);
     NoteKeptValues(m_readingNotes.KeptValues, d.Name, d.KeptValues);
+    GeometryBounds bounds(d);
+    for (int i = 0; i < d.ControlCount(); ++i)
+        if (bounds.Apply(*d.Control(i)))
+            m_readingNotes.Bounded.append(d.Control(i)->Name);
     for (int i = 0; i < d.ControlCount(); ++i)
         NoteKeptValues(m_readingNotes.KeptValues, d.Control(i)->Name, d.Control(i)->KeptValues);
     for (int i = 0; i < d.ControlCount(); ++i)

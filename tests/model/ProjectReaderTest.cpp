@@ -2,6 +2,7 @@
 // blocks, Booleans written as numbers, a missing ActiveScreen line), the checks that refuse a
 // file, and every prefix of the golden file.
 #include "ProjectTestSupport.h"
+#include "model/ObjectPainters.h"
 
 #include <functional>
 
@@ -50,6 +51,17 @@ Opened OpenLines(ProjectHarness& h, const QStringList& lines, const QString& nam
     Opened o{h.NewSession()};
     o.ok = o.session->p().OpenProject(path);
     return o;
+}
+
+// The one warning an opening showed (a failure is recorded when there is not exactly one).
+QString OneWarning(ProjectHarness& h, const Opened& o)
+{
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
+    if (h.dialogs.fake.shown.size() != 1)
+        return {};
+    EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Warning);
+    return h.dialogs.fake.shown.first().instruction;
 }
 
 } // namespace
@@ -471,12 +483,9 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
     Opened o = OpenLines(h, lines);
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(o.session->p().IsProjectOpen());
-    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
-    const auto& shown = h.dialogs.fake.shown.first();
-    EXPECT_EQ(shown.icon, MsgIcon::Warning);
-    EXPECT_TRUE(shown.instruction.contains(QStringLiteral("Diagram1: PageSettings.Orientation = poSideways")))
-        << shown.instruction.toStdString();
-    EXPECT_TRUE(shown.instruction.contains(QStringLiteral("ProgressBar1: Orientation = _pbDiagonal")));
+    const QString warning = OneWarning(h, o);
+    EXPECT_TRUE(warning.contains(QStringLiteral("Diagram1: PageSettings.Orientation = poSideways")));
+    EXPECT_TRUE(warning.contains(QStringLiteral("ProgressBar1: Orientation = _pbDiagonal")));
 
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
     o.session->p().SaveProject(saved, false, false);
@@ -508,11 +517,7 @@ TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
     lines[path] = QStringLiteral("    PicturePath = '.\\pic.bmp'");
 
     Opened missing = OpenLines(h, lines);
-    ASSERT_TRUE(missing.ok);
-    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Warning);
-    EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(QStringLiteral("\nImage1 (.\\pic.bmp)")))
-        << h.dialogs.fake.shown.first().instruction.toStdString();
+    EXPECT_TRUE(OneWarning(h, missing).contains(QStringLiteral("\nImage1 (.\\pic.bmp)")));
     auto* unread = dynamic_cast<TDgrImage*>(missing.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
     ASSERT_TRUE(unread);
     EXPECT_TRUE(unread->PictureUnreadable);
@@ -535,4 +540,52 @@ TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
     found.session->p().SaveProject(saved, false, false);
     EXPECT_TRUE(ReadTextLines(saved).contains(QStringLiteral("    PicturePath = '.\\pic.bmp'")));
+}
+
+namespace {
+// Replaces the first line after an object's header that reads `from` (trimmed).
+void ReplaceInObject(QStringList& lines, const QString& object, const QString& from, const QString& to)
+{
+    const int at = int(lines.indexOf(QStringLiteral("  object ") + object));
+    ASSERT_GE(at, 0) << object.toStdString();
+    for (int i = at; i < lines.size(); ++i)
+        if (lines[i].trimmed() == from) {
+            lines[i] = lines[i].left(lines[i].indexOf(from)) + to;
+            return;
+        }
+    ADD_FAILURE() << from.toStdString();
+}
+} // namespace
+
+// Numbers no display can show are brought within bounds when read, with one warning naming the
+// objects; painting the screen afterwards stays within the integers.
+TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenLines();
+    ReplaceInObject(lines, QStringLiteral("ButtonRound1: TDgrButtonRound"), QStringLiteral("CornerRadius = 3"),
+                    QStringLiteral("CornerRadius = 2147483647"));
+    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Left = 2.0"), QStringLiteral("Left = 9.9E15"));
+    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Width = 30.0"), QStringLiteral("Width = 3.0E300"));
+    ReplaceInObject(lines, QStringLiteral("Line1: TDgrLine"), QStringLiteral("X1 = 5.0"), QStringLiteral("X1 = -1.0E300"));
+    Opened o = OpenLines(h, lines);
+    EXPECT_TRUE(OneWarning(h, o).endsWith(QStringLiteral("\nButtonRound1\nBox1\nLine1")));
+
+    Project& p = o.session->p();
+    auto* round = dynamic_cast<TDgrButtonRound*>(p.FindObjectOnScreen(QStringLiteral("TDgrButtonRound"), QStringLiteral("ButtonRound1"), 0));
+    auto* box = dynamic_cast<TDgrBox*>(p.FindObjectOnScreen(QStringLiteral("TDgrBox"), QStringLiteral("Box1"), 0));
+    auto* line = dynamic_cast<TDgrLine*>(p.FindObjectOnScreen(QStringLiteral("TDgrLine"), QStringLiteral("Line1"), 0));
+    ASSERT_TRUE(round && box && line);
+    EXPECT_EQ(round->CornerRadius, TPixelMatrix::kMaxSide);
+    EXPECT_EQ(box->Left(), TPixelMatrix::kMaxSide);
+    EXPECT_EQ(box->Width(), TPixelMatrix::kMaxSide);
+    EXPECT_EQ(line->X1, -TPixelMatrix::kMaxSide);
+    EXPECT_EQ(box->Top(), 50.0);   // what was within bounds stays
+    const QImage snapshot = RenderScreenOneBit(*p.CurrentScreen, *p.displayContext());
+    EXPECT_FALSE(snapshot.isNull());
+
+    // A project within bounds opens without a word.
+    h.dialogs.fake.clear();
+    EXPECT_TRUE(OpenLines(h, GoldenLines(), QStringLiteral("Plain.pnwrt")).ok);
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }
