@@ -45,37 +45,6 @@ bool CornerRadiusFits(const Block& b, qint64 r)
     return 2 * r + 2 <= b.Height() - 1 && 2 * r + 2 <= b.Width() - 1;
 }
 
-int* CornerRadiusOf(DiagramControl& c)
-{
-    if (auto* o = dynamic_cast<TDgrButtonRound*>(&c))
-        return &o->CornerRadius;
-    if (auto* o = dynamic_cast<TDgrBoxRound*>(&c))
-        return &o->CornerRadius;
-    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
-        return &o->CornerRadius;
-    if (auto* o = dynamic_cast<TDgrProgressBar*>(&c))
-        return &o->CornerRadius;
-    return nullptr;
-}
-
-bool* CheckedOf(DiagramControl& c)
-{
-    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
-        return &o->Checked;
-    if (auto* o = dynamic_cast<TDgrRadioButton*>(&c))
-        return &o->Checked;
-    return nullptr;
-}
-
-bool* RoundedOf(DiagramControl& c)
-{
-    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
-        return &o->Rounded;
-    if (auto* o = dynamic_cast<TDgrProgressBar*>(&c))
-        return &o->Rounded;
-    return nullptr;
-}
-
 bool IsKind(const DiagramControl& c, std::initializer_list<ObjectKind> kinds)
 {
     const DisplayObject* o = AsDisplayObject(&c);
@@ -728,7 +697,7 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
     ShowRowText(caption, shown);
     if (changed && (!refused || !choice))
         RestoreTexts[caption] = shown;
-    Finish(caption, QStringLiteral("Inspector change"), changed);
+    Finish(QStringLiteral("Inspector change"), changed);
 }
 
 void ObjectInspectorModel::CommitEventRow(const QString& caption, const QString& value)
@@ -739,7 +708,7 @@ void ObjectInspectorModel::CommitEventRow(const QString& caption, const QString&
     if (!selection.empty() && m_routines->ValidateEventName(caption, value, *selection.front())) {
         // A refused routine name is silent: the row shows its previous name again.
         ShowRowText(caption, previous);
-        Finish(caption, caption, false);
+        Finish(caption, false);
         return;
     }
     bool changed = false;
@@ -761,12 +730,12 @@ void ObjectInspectorModel::CommitEventRow(const QString& caption, const QString&
         if (InspectorRow* r = FindRow(m_rows, QLatin1String(row)))
             r->Items = m_project.HandlerNames;
     ShowRowText(caption, changed ? value : previous);
-    Finish(caption, caption, changed);
+    Finish(caption, changed);
     if (changed && !value.isEmpty())
         m_host.ShowEventRoutine(value);
 }
 
-void ObjectInspectorModel::Finish(const QString&, const QString& undoCaption, bool changed)
+void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (changed) {
@@ -795,7 +764,7 @@ void ObjectInspectorModel::FontStyleClicked(TFontStyles styles)
     KeptFontStyle = styles;
     if (InspectorRow* row = FindRow(m_rows, QStringLiteral("Font Style")))
         row->Styles = styles;
-    Finish(QStringLiteral("Font Style"), QStringLiteral("Inspector change"), changed);
+    Finish(QStringLiteral("Inspector change"), changed);
 }
 
 void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
@@ -836,7 +805,7 @@ void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
                                                          : GetCommonPropertyText(s->Diagram->Selection(), caption.toLower(), 1, 1));
     if (RowText(caption) == kNoCommonValue)
         ShowRowText(caption, QString());
-    Finish(caption, caption, true);
+    Finish(caption, true);
     m_host.ShowEventRoutine(last);
 }
 

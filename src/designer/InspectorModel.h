@@ -129,7 +129,7 @@ private:
     bool EditableLayer(const DiagramControl& control) const;
     Outcome ApplyRule(DiagramControl& object, const QString& caption, const QString& value);
     void CommitEventRow(const QString& caption, const QString& value);
-    void Finish(const QString& caption, const QString& undoCaption, bool changed);
+    void Finish(const QString& undoCaption, bool changed);
     void ShowRowText(const QString& caption, const QString& text);
 
     Project& m_project;

@@ -103,7 +103,6 @@ void TfrmInspector::RefreshScreensCB()
 
 void TfrmInspector::RefreshComponentsCB()
 {
-    m_refreshing = true;
     const QStringList& names = m_designer.ComponentNames();
     QStringList shown;
     for (int i = 0; i < m_componentsCB->count(); ++i)
@@ -118,7 +117,6 @@ void TfrmInspector::RefreshComponentsCB()
     m_componentsCB->setEditable(index < 0 && !m_designer.ComponentsText().isEmpty());
     if (m_componentsCB->isEditable())
         m_componentsCB->setEditText(m_designer.ComponentsText());
-    m_refreshing = false;
 }
 
 void TfrmInspector::ClearObjectInspector()
@@ -184,9 +182,8 @@ void TfrmInspector::ObjectRenamed(const QString&, const QString& newName)
 {
     m_designer.FillComponentsCB();
     const qsizetype i = m_designer.ComponentNames().indexOf(newName);
-    if (i >= 0) {
+    if (i >= 0)
         m_componentsCB->setCurrentIndex(int(i));
-    }
     if (TMyScreen* s = m_designer.project().CurrentScreen)
         s->SelectedName = newName;
 }

@@ -69,7 +69,6 @@ private:
     QComboBox* m_componentsCB = nullptr;
     PropertyGrid* m_screenGrid = nullptr;
     PropertyGrid* m_objGrid = nullptr;
-    bool m_refreshing = false;
 };
 
 } // namespace pw

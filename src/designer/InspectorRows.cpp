@@ -388,23 +388,16 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
         case opMax: return Int(bar->MaxPos());
         case opShowPercentage: return TrueFalse(bar->ShowPercentage());
         case opShowPosition: return TrueFalse(bar->ShowPosition());
-        case opRounded: return TrueFalse(bar->Rounded);
-        case opCornerRadius: return Int(bar->CornerRadius);
-        default: return {};
+        default: break;
         }
     }
-    if (const auto* box = dynamic_cast<const TDgrCheckBox*>(&c)) {
-        if (id == opRounded)
-            return TrueFalse(box->Rounded);
-        if (id == opCornerRadius)
-            return Int(box->CornerRadius);
-    }
-    if (id == opCornerRadius) {
-        if (const auto* r = dynamic_cast<const TDgrButtonRound*>(&c))
-            return Int(r->CornerRadius);
-        if (const auto* r = dynamic_cast<const TDgrBoxRound*>(&c))
-            return Int(r->CornerRadius);
-    }
+    auto& object = const_cast<DiagramControl&>(c);
+    if (id == opRounded)
+        if (const bool* rounded = RoundedOf(object))
+            return TrueFalse(*rounded);
+    if (id == opCornerRadius)
+        if (const int* radius = CornerRadiusOf(object))
+            return Int(*radius);
     return {};
 }
 
@@ -658,6 +651,37 @@ InspectorRows BuildScreenRows(const TMyScreen& screen)
                   screen.Orientation == 0 ? QStringLiteral("Landscape") : QStringLiteral("Portrait")),
             Text(QStringLiteral("Color"), ColorToString(screen.ScreenColor)),
             Text(QStringLiteral("GridColor"), ColorToString(screen.GridColor))};
+}
+
+int* CornerRadiusOf(DiagramControl& c)
+{
+    if (auto* o = dynamic_cast<TDgrButtonRound*>(&c))
+        return &o->CornerRadius;
+    if (auto* o = dynamic_cast<TDgrBoxRound*>(&c))
+        return &o->CornerRadius;
+    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
+        return &o->CornerRadius;
+    if (auto* o = dynamic_cast<TDgrProgressBar*>(&c))
+        return &o->CornerRadius;
+    return nullptr;
+}
+
+bool* CheckedOf(DiagramControl& c)
+{
+    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
+        return &o->Checked;
+    if (auto* o = dynamic_cast<TDgrRadioButton*>(&c))
+        return &o->Checked;
+    return nullptr;
+}
+
+bool* RoundedOf(DiagramControl& c)
+{
+    if (auto* o = dynamic_cast<TDgrCheckBox*>(&c))
+        return &o->Rounded;
+    if (auto* o = dynamic_cast<TDgrProgressBar*>(&c))
+        return &o->Rounded;
+    return nullptr;
 }
 
 bool RowKeepsRestoreText(const QString& caption)

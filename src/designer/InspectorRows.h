@@ -83,6 +83,13 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
 // "Name", "StartScreen", "ShowGrid", "Static", "Orientation", "Color", "GridColor".
 InspectorRows BuildScreenRows(const TMyScreen& screen);
 
+// The fields behind rows that several kinds share, or nullptr for a kind without them:
+// "Corner Radius" (rounded button, rounded box, check box, progress bar), "Checked" (check box,
+// radio button), "Rounded" (check box, progress bar).
+int* CornerRadiusOf(DiagramControl& object);
+bool* CheckedOf(DiagramControl& object);
+bool* RoundedOf(DiagramControl& object);
+
 // The captions whose last accepted value is kept to put back after a refused edit.
 bool RowKeepsRestoreText(const QString& caption);
 

@@ -1,5 +1,7 @@
 #include "designer/PropertyGrid.h"
 
+#include "designer/InspectorModel.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,8 +22,7 @@ constexpr int kCaptionRole = Qt::UserRole + 1;
 
 bool IsEventRow(const QString& caption)
 {
-    return caption == QLatin1String("OnUp") || caption == QLatin1String("OnDown") ||
-           caption == QLatin1String("OnClick") || caption == QLatin1String("OnPress");
+    return EventRoutineService::IsEventCaption(caption);
 }
 
 bool IsEditable(const InspectorRow* row)
@@ -62,20 +63,12 @@ public:
         combo->setEditable(!row->PickOnly);
         if (!row->PickOnly)
             combo->setInsertPolicy(QComboBox::NoInsert);
-        if (row->PickOnly) {
-            connect(combo, &QComboBox::activated, combo, [this, combo] {
-                auto* self = const_cast<PropertyGridDelegate*>(this);
-                emit self->commitData(combo);
-                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
-            });
-        } else {
-            connect(combo, &QComboBox::activated, combo, [this, combo](int) {
-                // A name picked from the list of an open combo is committed like a typed one.
-                auto* self = const_cast<PropertyGridDelegate*>(this);
-                emit self->commitData(combo);
-                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
-            });
-        }
+        // A choice from the list (of a pick-only or an open combo) is committed at once.
+        connect(combo, &QComboBox::activated, combo, [this, combo] {
+            auto* self = const_cast<PropertyGridDelegate*>(this);
+            emit self->commitData(combo);
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+        });
         (void)option;
         return combo;
     }
