@@ -4,6 +4,7 @@
 #include "designer/DesignerPanel.h"
 
 #include "designer/ObjectPalette.h"
+#include "model/LayerManager.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/ObjectPainters.h"
@@ -82,6 +83,32 @@ void DesignerPanel::SetHooks(DesignerHooks* hooks)
     m_hooks = hooks ? hooks : &m_noHooks;
 }
 
+namespace {
+
+// The surface's layer-row requests answered by the layer list.
+class LayerListRows : public DesignerHooks {
+public:
+    explicit LayerListRows(LayerManager& layers) : m_layers(layers) {}
+    int SelectedLayerRow() const override { return m_layers.SelectedRow(); }
+    void SelectLayerRow(int row) override { m_layers.SelectRow(row); }
+    void DeselectLayerRow(int row) override { m_layers.DeselectRow(row); }
+    void DeselectAllLayerRows() override { m_layers.DeselectAllRows(); }
+    void RebuildLayerList(TMyScreen* screen) override { m_layers.Rebuild(screen); }
+
+private:
+    LayerManager& m_layers;
+};
+
+} // namespace
+
+void DesignerPanel::SetLayerList(LayerManager* layers)
+{
+    m_layerList = layers;
+    m_layerRows = layers ? std::make_unique<LayerListRows>(*layers) : nullptr;
+    if (layers)
+        layers->Rebuild(m_project.CurrentScreen);
+}
+
 void DesignerPanel::AttachPalette(ObjectPalette* palette)
 {
     m_palette = palette;
@@ -150,6 +177,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     m_project.views().RefreshDisplayCaption();
     m_hooks->FillScreenInspector(&screen);
     FillComponentsCB();
+    layerRows().RebuildLayerList(&screen);
     atDiagram1SelectionChanged();
     m_view->UpdateScrollRange();
     m_view->Refresh();
@@ -280,6 +308,7 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
     m_view->CancelInserting();
     m_project.views().ClearObjectInspector();
     if (!screen) {
+        layerRows().RebuildLayerList(nullptr);
         m_view->SetDiagram(nullptr);
         m_componentNames.clear();
         m_componentIndex = -1;
@@ -303,7 +332,7 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
         ApplyMinimumSize(*screen->Diagram->Control(i), measurer);
     m_hooks->FillScreenInspector(screen);
     FillComponentsCB();
-    m_hooks->RebuildLayerList(screen);
+    layerRows().RebuildLayerList(screen);
     atDiagram1SelectionChanged();
     emit currentScreenChanged(screen);
     emit zoomChanged(Zoom());

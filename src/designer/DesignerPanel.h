@@ -17,12 +17,14 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QTabBar;
 class QMimeData;
 
 namespace pw {
 
+class LayerManager;
 class ObjectPalette;
 
 // What the surface asks of the panels around it. Every hook does nothing by default.
@@ -82,6 +84,11 @@ public:
     QTabBar* screenTabs() const { return m_tabs; }   // advOfficeTabSet1
     void SetHooks(DesignerHooks* hooks);             // nullptr: the do-nothing hooks
     DesignerHooks& hooks() const { return *m_hooks; }
+    // The layer list the surface keeps in step with the selection (nullptr: the hooks' rows).
+    void SetLayerList(LayerManager* layers);
+    LayerManager* layerList() const { return m_layerList; }
+    // Several objects selected: the components combo selects nothing and shows the text.
+    void ShowSelectionText(const QString& text) { SetComponentsText(text); }
     DesignerCommands Commands;
 
     // Rebuilds tabs and surface from the project (after a project was opened or closed).
@@ -216,6 +223,10 @@ private:
     QTabBar* m_tabs = nullptr;
     DesignerHooks m_noHooks;
     DesignerHooks* m_hooks = &m_noHooks;
+    // The layer rows the surface selects: the layer list's when one is attached.
+    DesignerHooks& layerRows() const { return m_layerRows ? *m_layerRows : *m_hooks; }
+    LayerManager* m_layerList = nullptr;
+    std::unique_ptr<DesignerHooks> m_layerRows;
     QPointer<ObjectPalette> m_palette;
 
     QStringList m_componentNames;

@@ -338,7 +338,7 @@ void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
     m_project.views().ClearObjectInspector();
     SelectComponent(QString());
     if (control)
-        m_hooks->DeselectLayerRow(control->Layer);
+        layerRows().DeselectLayerRow(control->Layer);
 }
 
 void DesignerPanel::atDiagram1SelectionChanged()
@@ -353,8 +353,8 @@ void DesignerPanel::atDiagram1SelectionChanged()
     if (selection.size() == 1) {
         DiagramControl* c = selection.front();
         m_hooks->FillObjectInspector(*c);
-        m_hooks->DeselectAllLayerRows();
-        m_hooks->SelectLayerRow(c->Layer);
+        layerRows().DeselectAllLayerRows();
+        layerRows().SelectLayerRow(c->Layer);
         d.SetLayerActive(c->Layer, true);
     } else if (selection.size() > 1) {
         int k = 0;
@@ -374,11 +374,11 @@ void DesignerPanel::atDiagram1SelectionChanged()
                 ++k;
                 SetComponentsText(QString::number(k) + QStringLiteral(" objects selected"));
             }
-            m_hooks->SelectLayerRow(c->Layer);
+            layerRows().SelectLayerRow(c->Layer);
         }
         m_hooks->BuildSelectionInspector();
     } else {
-        m_hooks->DeselectAllLayerRows();
+        layerRows().DeselectAllLayerRows();
         UpdateStatus(QStringLiteral("No object selected"));
     }
     m_view->Refresh();
@@ -415,7 +415,7 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
     TatDiagram& d = *s->Diagram;
     // The layer list's selected row names the layer, but only a layer that exists: a new object
     // never lands on a layer that is not there.
-    const int row = m_hooks->SelectedLayerRow();
+    const int row = layerRows().SelectedLayerRow();
     if (d.LayerAt(row))
         s->CurrentLayer = row;
     const int layer = EnsureCurrentLayer();

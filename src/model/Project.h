@@ -238,6 +238,7 @@ private:
     } m_readingNotes;
     void ReportError(const QString& message) const;
     bool CurrentLayerVisible() const;
+    bool CurrentLayerEditable() const;
     void PlaceOnCurrentLayer(DiagramControl* control) const;
     bool OnLockedLayer(const DiagramControl* control) const;
     void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);

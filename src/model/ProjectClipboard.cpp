@@ -33,6 +33,12 @@ bool Project::CurrentLayerVisible() const
     return !layer || layer->Visible;
 }
 
+bool Project::CurrentLayerEditable() const
+{
+    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    return !layer || layer->Editable;
+}
+
 void Project::PlaceOnCurrentLayer(DiagramControl* control) const
 {
     const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
@@ -121,7 +127,8 @@ void Project::actCutExecute()
 
 void Project::actPasteExecute()
 {
-    if (!CurrentScreen)
+    // Nothing is pasted onto a locked layer, from the menu as from the keys.
+    if (!CurrentScreen || !CurrentLayerEditable())
         return;
     if (!CurrentLayerVisible()) {
         dmDialogs().MessageBox(QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible "

@@ -4,6 +4,7 @@
 #include "diagram/Diagram.h"
 #include "model/DisplayContext.h"
 #include <QSet>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     int CurrentLayer = 0;
     int Orientation = 0;          // 0 landscape, 1 (any other value) portrait
     QString SelectedName;         // not stored
+    // The layer list's visibility column as last set by hand ("1" shown, "0" hidden, one text
+    // per layer); "Show All Layers" puts it back when unchecked. Not stored.
+    QStringList SavedLayerVisibility;
     bool StaticScreen = false;
     bool ShowGrid = false;
     TColor GridColor = 0;

@@ -36,6 +36,7 @@ class Highlighter;
 class SingleInstanceServer;
 class TfrmProgress;
 class TfrmInspector;
+class TfrmLayerSelector;
 
 class TfrmMain : public QMainWindow,
                  public ProjectViews,
@@ -70,6 +71,8 @@ public:
     DesignerPanel* Designer() const;
     // The object and screen inspectors (none until the designer is built in).
     TfrmInspector* Inspector() const;
+    // The layer list (none until the designer is built in).
+    TfrmLayerSelector* LayerSelector() const { return m_layerSelector; }
     const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
 
     // ----- start-up ---------------------------------------------------------------------------------
@@ -194,6 +197,7 @@ private:
     QTabWidget* m_pager = nullptr;
     QWidget* m_designer = nullptr;
     QWidget* m_inspector = nullptr;
+    TfrmLayerSelector* m_layerSelector = nullptr;
     // The designer's links in the chains of project views and settings observers.
     std::unique_ptr<ProjectViews> m_chainViews;
     std::unique_ptr<SettingsObserver> m_chainObserver;

@@ -276,6 +276,10 @@ void TfrmMain::UpdateActions()
                                             "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
         Action(QLatin1String(names[i]))->setChecked(Dock(PanelNames()[i])->isVisible());
     }
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (m_layerSelector)
+        m_layerSelector->UpdateActions();
+#endif
     m_zoomCB->setEnabled(p.CurrentScreen != nullptr);
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
 }

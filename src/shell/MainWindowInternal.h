@@ -55,6 +55,9 @@
 #if __has_include("designer/InspectorPanel.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
 #include "designer/InspectorPanel.h"
 #endif
+#if __has_include("designer/LayerSelector.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
+#include "designer/LayerSelector.h"
+#endif
 #if __has_include("designer/ObjectPalette.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
 #include "designer/ObjectPalette.h"
 #define PW_HAVE_PALETTE 1

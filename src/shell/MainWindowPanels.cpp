@@ -79,7 +79,12 @@ void TfrmMain::CreateDockingPanels()
     holderLayout->addWidget(m_pager);
     m_pager->hide();
     AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    m_layerSelector = new TfrmLayerSelector(*Designer());
+    AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);
+#else
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), PlaceholderPanel(QStringLiteral("Layers")), 250);
+#endif
     AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), PlaceholderPanel(QStringLiteral("Welcome")), 250);
 
     static const char* const captions[] = {"Inspector", "Display", "Components Pallete", "User Code",

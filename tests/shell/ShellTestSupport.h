@@ -7,6 +7,7 @@
 #include "model/SettingsController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
@@ -50,6 +51,18 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
     add(ObjectKind::Label, 4, 40);
     add(ObjectKind::Box, 70, 8);
     project.SaveProject(path, false, false);
+}
+
+// A user folder of the test's own inside work (PANELWRIGHT_USER_DIR) and the demo project of
+// WriteProject written beside it; returns the project's path.
+inline QString PrepareDemoProject(const QString& workFolder)
+{
+    const QString user = workFolder + QStringLiteral("/user");
+    QDir().mkpath(user);
+    qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+    const QString project = workFolder + QStringLiteral("/Demo.pnwrt");
+    WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    return project;
 }
 
 // Serves this thread's events until done() or the time is up; returns done().

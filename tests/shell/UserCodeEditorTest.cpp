@@ -404,11 +404,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        const QString user = work.filePath(QStringLiteral("user"));
-        QDir().mkpath(user);
-        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
-        project = work.filePath(QStringLiteral("Demo.pnwrt"));
-        test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        project = test::PrepareDemoProject(work.path());
         window = std::make_unique<TfrmMain>();
         window->resize(1180, 780);
         window->FirstShow({project});

@@ -1,0 +1,55 @@
+#pragma once
+// The docked layer list (TfrmLayerSelector, "Layers"): a tool bar (new layer, delete layer, the
+// hidden move buttons, "Show All Layers") over a three-column grid of the current screen's layers
+// (visibility picture, name, lock picture) with its pop-up menu. What the commands do is the
+// LayerManager's; the form shows its rows and passes clicks, edits and keys to it.
+#include "model/LayerManager.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QTableWidget;
+class QToolBar;
+
+namespace pw {
+
+class DesignerPanel;
+
+class TfrmLayerSelector : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmLayerSelector(DesignerPanel& designer, QWidget* parent = nullptr);
+    ~TfrmLayerSelector() override;
+
+    LayerManager& layers() { return m_layers; }
+    QTableWidget* NextGrid1() const { return m_grid; }
+    QCheckBox* ShowAllLayersBox() const { return m_showAll; }
+    QMenu* PopupMenu() const { return m_popup; }
+    QAction* Action(const QString& name) const;
+    // Shows the rows again and sets the commands' enabled and checked states.
+    void RefreshGrid();
+    void UpdateActions();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddAction(const QString& name, const QString& caption);
+    void GridSelectionChanged();
+
+    DesignerPanel& m_designer;
+    QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
+    LayerManager m_layers;
+    QToolBar* m_toolBar = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QCheckBox* m_showAll = nullptr;
+    QMenu* m_popup = nullptr;
+    QList<QAction*> m_actions;
+    bool m_refreshing = false;
+    int m_editedRow = -1;
+};
+
+} // namespace pw

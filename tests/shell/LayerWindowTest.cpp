@@ -1,0 +1,191 @@
+// The layer list in the main window, driven offscreen: layers added from its tool bar, hidden and
+// locked by double clicks on their pictures; objects on a locked layer stay where they are, are
+// not deleted, and nothing is pasted onto a locked layer; a project with hidden and locked layers
+// is saved, opened again and generated. A screenshot of the panel is written beside the binary.
+#include "ShellTestSupport.h"
+
+#include "designer/DesignerPanel.h"
+#include "designer/LayerSelector.h"
+#include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
+#include "shell/AppFonts.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+class LayerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        RegisterBundledFonts();
+        project = test::PrepareDemoProject(work.path());
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+        window->FirstShow({project});
+        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+        window->ActivateDisplayPanel();
+        window->Dock(QStringLiteral("LAYERS"))->show();
+        window->Dock(QStringLiteral("LAYERS"))->raise();
+        QApplication::processEvents();
+        ASSERT_NE(window->LayerSelector(), nullptr);
+    }
+    void TearDown() override
+    {
+        window->project().DiagramModified = false;
+        window.reset();
+    }
+
+    TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
+    TfrmLayerSelector& layers() const { return *window->LayerSelector(); }
+    QTableWidget& grid() const { return *layers().NextGrid1(); }
+    void Trigger(const char* name) const
+    {
+        QAction* action = layers().Action(QLatin1String(name));
+        layers().UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    void DoubleClickCell(int row, int column) const
+    {
+        const QRect cell = grid().visualItemRect(grid().item(row, column));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int r = 0; r < grid().rowCount(); ++r)
+            texts << (column == 1 ? grid().item(r, column)->text() : grid().item(r, column)->data(Qt::UserRole).toString());
+        return texts;
+    }
+
+    QTemporaryDir work;
+    QString project;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+} // namespace
+
+TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
+{
+    EXPECT_EQ(Column(1), QStringList{QStringLiteral("Layer0")});
+    Trigger("actAddLayer");
+    Trigger("actAddLayer");
+    EXPECT_EQ(Column(1), (QStringList{"Layer0", "Layer1", "Layer2"}));
+    EXPECT_EQ(window->project().CurrentScreen->CurrentLayer, 2);
+
+    DoubleClickCell(1, 0);
+    EXPECT_EQ(Column(0), (QStringList{"1", "0", "1"}));
+    EXPECT_FALSE(diagram().Layers[1].Visible);
+    DoubleClickCell(2, 2);
+    EXPECT_EQ(Column(2), (QStringList{"3", "3", "2"}));
+    EXPECT_FALSE(diagram().Layers[2].Editable);
+    DoubleClickCell(2, 2);
+    EXPECT_TRUE(diagram().Layers[2].Editable);
+    DoubleClickCell(2, 2);
+
+    // "Show All Layers" shows the hidden layer, and hides it again when unchecked.
+    layers().ShowAllLayersBox()->click();
+    EXPECT_TRUE(diagram().Layers[1].Visible);
+    layers().ShowAllLayersBox()->click();
+    EXPECT_FALSE(diagram().Layers[1].Visible);
+
+    // The name is typed in place after a double click on it.
+    DoubleClickCell(0, 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Background"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(diagram().Layers[0].LayerName, QStringLiteral("Background"));
+
+    QDockWidget* dock = window->Dock(QStringLiteral("LAYERS"));
+    dock->raise();
+    dock->resize(320, 240);
+    QApplication::processEvents();
+    EXPECT_TRUE(dock->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/layers_panel.png")));
+}
+
+TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
+{
+    auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Layer, 0);
+    DoubleClickCell(0, 2);
+    ASSERT_FALSE(diagram().Layers[0].Editable);
+
+    // Dragged with the mouse: it stays.
+    DiagramView* view = window->Designer()->view();
+    const QPointF before(box->Left(), box->Top());
+    const QPoint from = view->ToWindow(box->Bounds().center()).toPoint();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(view->viewport(), from + QPoint(8 * step, 4 * step));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(40, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(QPointF(box->Left(), box->Top()), before);
+
+    // Deleted from the menu: it stays.
+    diagram().UnselectAll();
+    diagram().Select(box);
+    dialogs.fake.answers = {mrYes, mrYes};
+    window->Action(QStringLiteral("actDeleteSelected"))->trigger();
+    EXPECT_EQ(diagram().FindControl(QStringLiteral("Box1")), box);
+
+    // Copied, then pasted onto the locked layer: nothing is added.
+    window->project().actCopyExecute();
+    ASSERT_TRUE(window->project().actPasteUpdate());
+    const int count = diagram().ControlCount();
+    window->project().CurrentScreen->CurrentLayer = 0;
+    window->Action(QStringLiteral("actPaste"))->trigger();
+    EXPECT_EQ(diagram().ControlCount(), count);
+}
+
+TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
+{
+    Trigger("actAddLayer");
+    Trigger("actAddLayer");
+    auto* box = diagram().FindControl(QStringLiteral("Box1"));
+    box->Layer = 1;
+    box->LayerName = QStringLiteral("Layer1");
+    DoubleClickCell(1, 0);   // hidden
+    DoubleClickCell(2, 2);   // locked
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    window->project().DiagramModified = false;
+
+    window.reset();
+    window = std::make_unique<TfrmMain>();
+    window->FirstShow({project});
+    QApplication::processEvents();
+    ASSERT_EQ(diagram().Layers.size(), 3u);
+    EXPECT_EQ(Column(0), (QStringList{"1", "0", "1"}));
+    EXPECT_EQ(Column(2), (QStringList{"3", "3", "2"}));
+    EXPECT_EQ(diagram().FindControl(QStringLiteral("Box1"))->Layer, 1);
+
+    // Objects of a hidden layer are generated like any other.
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    QString generated;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c")}, QDir::Files))
+        generated += ReadTextLines(folder + name).join(u'\n');
+    EXPECT_TRUE(generated.contains(QStringLiteral("Box1"))) << generated.left(400).toStdString();
+}
