@@ -1,0 +1,487 @@
+#include "model/ArrangeCommands.h"
+
+#include "model/Project.h"
+#include "platform/Dialogs.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pw {
+
+namespace {
+
+bool IsMemberBlock(const DiagramControl* c)
+{
+    return c->IsBlock() && !c->IsGroup() && c->group();
+}
+
+bool InsideSelectedGroup(const Diagram& d, const DiagramControl* c)
+{
+    for (const GroupBlock* g = c->group(); g; g = g->group())
+        if (d.IsSelected(g))
+            return true;
+    return false;
+}
+
+// The stable exchange sort of the spacing and stick commands: at position i the first later
+// element with a strictly smaller key is exchanged with element i, and position i is looked at
+// again; otherwise i moves on.
+void ExchangeSort(std::vector<DiagramControl*>& list, int bound)
+{
+    size_t i = 0;
+    while (i + 1 < list.size()) {
+        bool exchanged = false;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            if (GetObjectBound(list[j], bound) < GetObjectBound(list[i], bound)) {
+                std::swap(list[i], list[j]);
+                exchanged = true;
+                break;
+            }
+        }
+        if (!exchanged)
+            ++i;
+    }
+}
+
+void SetLineBound(DiagramLine& line, int bound, double v)
+{
+    double& a0 = (bound == boLeft || bound == boWidth || bound == boRight) ? line.X0 : line.Y0;
+    double& a1 = (bound == boLeft || bound == boWidth || bound == boRight) ? line.X1 : line.Y1;
+    switch (bound) {
+    case boLeft:
+    case boTop: {
+        // The nearer end goes to v and the line keeps its shape.
+        const double d = v - (a0 < a1 ? a0 : a1);
+        a0 += d;
+        a1 += d;
+        break;
+    }
+    case boWidth:
+    case boHeight:
+        if (a0 >= a1)
+            a0 = a1 + v;
+        else
+            a1 = a0 + v;
+        break;
+    case boRight:
+    case boBottom: {
+        const double extent = std::abs(a0 - a1);
+        if (a0 < a1) {
+            a0 = v - extent;
+            a1 = v;
+        } else {
+            a0 = v;
+            a1 = v - extent;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+double GetObjectBound(const DiagramControl* control, int bound)
+{
+    if (!control || bound < boLeft || bound > boBottom)
+        return -1;
+    if (control->IsBlock()) {
+        const auto* b = static_cast<const Block*>(control);
+        const double values[] = {b->Left(), b->Top(), b->Width(), b->Height(), b->Left() + b->Width(), b->Top() + b->Height()};
+        return values[bound];
+    }
+    if (control->IsLine()) {
+        const auto* l = static_cast<const DiagramLine*>(control);
+        const double values[] = {std::min(l->X0, l->X1), std::min(l->Y0, l->Y1), std::abs(l->X0 - l->X1),
+                                 std::abs(l->Y0 - l->Y1), std::max(l->X0, l->X1), std::max(l->Y0, l->Y1)};
+        return values[bound];
+    }
+    return -1;
+}
+
+void SetObjectBound(DiagramControl* control, int bound, double v)
+{
+    if (!control || bound < boLeft || bound > boBottom)
+        return;
+    if (control->IsLine()) {
+        SetLineBound(*static_cast<DiagramLine*>(control), bound, v);
+        return;
+    }
+    if (!control->IsBlock() || IsMemberBlock(control))
+        return;
+    auto* b = static_cast<Block*>(control);
+    const bool keepRatio = !b->IsGroup() && b->HasRestriction(crKeepRatio);
+    switch (bound) {
+    case boLeft: b->SetLeft(v); break;
+    case boTop: b->SetTop(v); break;
+    case boWidth:
+        b->SetWidth(v);
+        if (keepRatio)
+            b->SetHeight(v);
+        break;
+    case boHeight:
+        b->SetHeight(v);
+        if (keepRatio)
+            b->SetWidth(v);
+        break;
+    case boRight: b->SetLeft(v - b->Width()); break;
+    case boBottom: b->SetTop(v - b->Height()); break;
+    default: break;
+    }
+}
+
+void KeepOnPage(DiagramControl& control, const Diagram& diagram)
+{
+    const QRectF r = control.Bounds();
+    const auto shift = [](double low, double high, double page) {
+        double d = 0;
+        if (page > 0 && high > page)
+            d = page - high;
+        if (low + d < 0)
+            d = -low;
+        return d;
+    };
+    const double dx = shift(r.left(), r.right(), diagram.Page.PaperWidth);
+    const double dy = shift(r.top(), r.bottom(), diagram.Page.PaperHeight);
+    if (dx != 0 || dy != 0)
+        control.MoveBy(dx, dy);
+}
+
+// ----- the commands ------------------------------------------------------------------------------------
+
+ArrangeCommands::ArrangeCommands(Project& project) : m_project(project) {}
+
+Diagram* ArrangeCommands::CurrentDiagram() const
+{
+    return m_project.CurrentScreen ? m_project.CurrentScreen->Diagram.get() : nullptr;
+}
+
+bool ArrangeCommands::SelectionOnLockedLayer(int n) const
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d)
+        return false;
+    const auto& selection = d->Selection();
+    for (int i = 0; i < n && i < int(selection.size()); ++i) {
+        const DiagramLayer* layer = d->LayerAt(selection[size_t(i)]->Layer);
+        if (layer && !layer->Editable)
+            return true;
+    }
+    return false;
+}
+
+std::vector<DiagramControl*> ArrangeCommands::CommandTargets() const
+{
+    std::vector<DiagramControl*> targets;
+    if (const Diagram* d = CurrentDiagram())
+        for (DiagramControl* c : d->Selection())
+            if (!InsideSelectedGroup(*d, c))
+                targets.push_back(c);
+    return targets;
+}
+
+bool ArrangeCommands::AlignUpdate(int minimum) const
+{
+    const int m = int(CommandTargets().size());
+    return CurrentDiagram() && m >= minimum && !SelectionOnLockedLayer(m);
+}
+
+double ArrangeCommands::Extreme(int bound, bool largest, DiagramControl** owner) const
+{
+    // Searched from the infinities, so that any position counts, the first of equal ones winning.
+    double best = largest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (owner)
+        *owner = nullptr;
+    if (const Diagram* d = CurrentDiagram()) {
+        for (DiagramControl* c : d->Selection()) {
+            const double v = GetObjectBound(c, bound);
+            if (largest ? v > best : v < best) {
+                best = v;
+                if (owner)
+                    *owner = c;
+            }
+        }
+    }
+    return best;
+}
+
+void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramControl*>& moved)
+{
+    Diagram* d = CurrentDiagram();
+    for (DiagramControl* c : moved)
+        if (!IsMemberBlock(c))
+            KeepOnPage(*c, *d);
+    d->PushUndoStack(caption);
+    m_project.DiagramModified = true;
+    if (Changed)
+        Changed();
+}
+
+void ArrangeCommands::SetBoundOfTargets(int bound, double value, const std::function<bool(DiagramControl*)>& when)
+{
+    for (DiagramControl* c : CommandTargets())
+        if (!when || when(c))
+            SetObjectBound(c, bound, value);
+}
+
+void ArrangeCommands::actAlignLeftExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    SetBoundOfTargets(boLeft, Extreme(boLeft, false));
+    Finish(QStringLiteral("AlignLeft"), CommandTargets());
+}
+
+void ArrangeCommands::actAlignRightExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    const double r = Extreme(boRight, true);
+    SetBoundOfTargets(boRight, r, [r](DiagramControl* c) { return GetObjectBound(c, boRight) < r; });
+    Finish(QStringLiteral("AlignRight"), CommandTargets());
+}
+
+void ArrangeCommands::actAlignTopExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    SetBoundOfTargets(boTop, Extreme(boTop, false));
+    Finish(QStringLiteral("AlignTop"), CommandTargets());
+}
+
+void ArrangeCommands::actAlignBottomExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    const double b = Extreme(boBottom, true);
+    SetBoundOfTargets(boBottom, b, [b](DiagramControl* c) { return GetObjectBound(c, boBottom) < b; });
+    Finish(QStringLiteral("AlignBottom"), CommandTargets());
+}
+
+void ArrangeCommands::actAlignVertialCentersExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    const double l = Extreme(boLeft, false);
+    const double centre = l + (Extreme(boRight, true) - l) / 2;
+    for (DiagramControl* c : CommandTargets())
+        SetObjectBound(c, boLeft, centre - GetObjectBound(c, boWidth) / 2);
+    Finish(QStringLiteral("CenterVertical"), CommandTargets());
+}
+
+void ArrangeCommands::actAlignHorizontalCentersExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    const double t = Extreme(boTop, false);
+    const double centre = t + (Extreme(boBottom, true) - t) / 2;
+    for (DiagramControl* c : CommandTargets())
+        SetObjectBound(c, boTop, centre - GetObjectBound(c, boHeight) / 2);
+    Finish(QStringLiteral("CenterHorizontal"), CommandTargets());
+}
+
+void ArrangeCommands::SameSize(const std::vector<int>& bounds, const QString& caption)
+{
+    std::vector<double> largest;
+    for (int bound : bounds)
+        largest.push_back(Extreme(bound, true));
+    // Width first, then height: a keep-ratio object ends square at the last size set.
+    for (DiagramControl* c : CommandTargets())
+        for (size_t i = 0; i < bounds.size(); ++i)
+            SetObjectBound(c, bounds[i], largest[i]);
+    Finish(caption, CommandTargets());
+}
+
+void ArrangeCommands::actMakeSameWidthExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (d && d->SelectedCount() >= 2)
+        SameSize({boWidth}, QStringLiteral("SameWidth"));
+}
+
+void ArrangeCommands::actMakeSameHeightExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (d && d->SelectedCount() >= 2)
+        SameSize({boHeight}, QStringLiteral("SameHeight"));
+}
+
+void ArrangeCommands::actMakeSameSizeExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (d && d->SelectedCount() >= 1)
+        SameSize({boWidth, boHeight}, QStringLiteral("SameSize"));
+}
+
+void ArrangeCommands::SpaceEqually(bool vertical)
+{
+    const int low = vertical ? boTop : boLeft;
+    const int high = vertical ? boBottom : boRight;
+    const int extent = vertical ? boHeight : boWidth;
+    DiagramControl* first = nullptr;
+    DiagramControl* last = nullptr;
+    Extreme(low, false, &first);
+    Extreme(high, true, &last);
+    if (!first || !last || first == last)
+        return;
+    const double gap = GetObjectBound(last, low) - GetObjectBound(first, high);
+    if (gap <= 0)
+        return;
+    const std::vector<DiagramControl*> targets = CommandTargets();
+    std::vector<DiagramControl*> inner;
+    double sum = 0;
+    for (DiagramControl* c : targets) {
+        if (c == first || c == last)
+            continue;
+        inner.push_back(c);
+        sum += GetObjectBound(c, extent);
+    }
+    ExchangeSort(inner, low);
+    if (targets.size() >= 2 && !inner.empty()) {
+        const double step = (gap - sum) / double(targets.size() - 1);
+        DiagramControl* previous = first;
+        for (DiagramControl* c : inner) {
+            SetObjectBound(c, low, GetObjectBound(previous, high) + step);
+            previous = c;
+        }
+    }
+    // One undo step, recorded after the move in both directions.
+    Finish(vertical ? QStringLiteral("SpaveEqualVert") : QStringLiteral("SpaveEqualHor"), inner);
+}
+
+void ArrangeCommands::actSpaceEquallyVertExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (d && d->SelectedCount() >= 3)
+        SpaceEqually(true);
+}
+
+void ArrangeCommands::actSpaceEquallyHorzExecute()
+{
+    const Diagram* d = CurrentDiagram();
+    if (d && d->SelectedCount() >= 3)
+        SpaceEqually(false);
+}
+
+void ArrangeCommands::Stick(bool vertical)
+{
+    const Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() < 2)
+        return;
+    const int low = vertical ? boTop : boLeft;
+    const int high = vertical ? boBottom : boRight;
+    std::vector<DiagramControl*> list = CommandTargets();
+    ExchangeSort(list, low);
+    for (size_t i = 1; i < list.size(); ++i)
+        SetObjectBound(list[i], low, GetObjectBound(list[i - 1], high));
+    Finish(vertical ? QStringLiteral("StickVertiacal") : QStringLiteral("StickHorizont"), list);
+}
+
+void ArrangeCommands::actStickHorizontalExecute()
+{
+    Stick(false);
+}
+
+void ArrangeCommands::actStickVerticalExecute()
+{
+    Stick(true);
+}
+
+// ----- groups and drawing order --------------------------------------------------------------------------
+
+bool ArrangeCommands::actGroupSelectedsUpdate() const
+{
+    const Diagram* d = CurrentDiagram();
+    return d && d->SelectedCount() > 1;
+}
+
+void ArrangeCommands::actGroupSelectedsExecute()
+{
+    Diagram* d = CurrentDiagram();
+    if (!d)
+        return;
+    const auto& selection = d->Selection();
+    for (size_t i = 1; i < selection.size(); ++i) {
+        if (selection[i - 1]->Layer != selection[i]->Layer) {
+            dmDialogs().ShowInfoDialog(QStringLiteral("Grouping objects"),
+                                       QStringLiteral("You can not group objects placed on different layers."),
+                                       QStringLiteral("Move objects on the same layer and then try to group them."));
+            return;
+        }
+    }
+    GroupBlock* group = d->GroupSelection();
+    if (!group)
+        return;
+    group->Name = GenerateUniqueName(QStringLiteral("GroupObj"), m_project.Screens);
+    group->Restrictions = crNoRotation | crNoEdit;
+    if (!group->Members().empty()) {
+        const DiagramControl* member = group->Members().front();
+        if (d->LayerAt(member->Layer)) {
+            group->Layer = member->Layer;
+            group->LayerName = member->LayerName;
+        }
+    }
+    d->UnselectAll();
+    Finish(QStringLiteral("GroupSelected"), {});
+}
+
+bool ArrangeCommands::actUngroupSelectedsUpdate() const
+{
+    // A group selected by itself can be ungrouped as well as several controls.
+    const Diagram* d = CurrentDiagram();
+    if (!d)
+        return false;
+    const auto& selection = d->Selection();
+    return selection.size() > 1 ||
+           std::any_of(selection.begin(), selection.end(), [](const DiagramControl* c) { return c->IsGroup(); });
+}
+
+void ArrangeCommands::actUngroupSelectedsExecute()
+{
+    Diagram* d = CurrentDiagram();
+    if (!d)
+        return;
+    d->UngroupSelection();
+    d->UnselectAll();
+    Finish(QStringLiteral("UngroupSelected"), {});
+}
+
+bool ArrangeCommands::actSendToBackUpdate() const
+{
+    const Diagram* d = CurrentDiagram();
+    return d && d->SelectedCount() > 0;
+}
+
+void ArrangeCommands::actSendToBackExecute()
+{
+    Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() == 0)
+        return;
+    for (DiagramControl* c : d->Selection())
+        d->SendToBack(c);
+    Finish(QStringLiteral("SendToBack"), {});
+}
+
+bool ArrangeCommands::actBringToFrontUpdate() const
+{
+    return actSendToBackUpdate();
+}
+
+void ArrangeCommands::actBringToFrontExecute()
+{
+    Diagram* d = CurrentDiagram();
+    if (!d || d->SelectedCount() == 0)
+        return;
+    for (DiagramControl* c : d->Selection())
+        d->BringToFront(c);
+    Finish(QStringLiteral("BringToFront"), {});
+}
+
+} // namespace pw
