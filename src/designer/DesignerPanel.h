@@ -26,6 +26,7 @@ namespace pw {
 
 class LayerManager;
 class ObjectPalette;
+class TDgrImage;
 
 // What the surface asks of the panels around it. Every hook does nothing by default.
 class DesignerHooks {
@@ -68,6 +69,23 @@ class QtSnapshotFileDialog : public SnapshotFileDialog {
 public:
     explicit QtSnapshotFileDialog(QWidget* parent = nullptr) : m_parent(parent) {}
     QString GetSaveFileName(const QString& initialFolder) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// The open dialog of the load-image command ("Monochrome bitmap files (*.bmp)|*.bmp"); returns the
+// chosen path or an empty text when cancelled.
+class PictureFileDialog {
+public:
+    virtual ~PictureFileDialog() = default;
+    virtual QString GetOpenFileName(const QString& initialFolder) = 0;
+};
+
+class QtPictureFileDialog : public PictureFileDialog {
+public:
+    explicit QtPictureFileDialog(QWidget* parent = nullptr) : m_parent(parent) {}
+    QString GetOpenFileName(const QString& initialFolder) override;
 
 private:
     QWidget* m_parent;
@@ -124,6 +142,18 @@ public:
     void SaveDiagramToBmp(const QString& fileName);
     QString SaveBMPDialogFolder;      // initial folder of the snapshot's save dialog
     QString OpenPictureDialogFolder;  // initial folder of the picture-open dialog
+
+    // ----- pictures (LoadImageCommand.cpp) -----------------------------------------------------------
+    // The first selected object of the current screen when it is an image: the object the
+    // load-image command is enabled by and works on.
+    TDgrImage* LoadImageTarget() const;
+    bool actLoadImageUpdate() const;
+    // Asks for a picture and loads it into the target; false when cancelled or refused (the
+    // reason has then been shown).
+    bool actLoadImageExecute(PictureFileDialog& dialog);
+    // A one-bit bitmap file becomes the image's picture: the image takes the picture's size on the
+    // screen's grid and its pixel matrix. Other files are refused with a message.
+    bool LoadImageFile(TDgrImage& image, const QString& fileName);
 
     // ----- undo ------------------------------------------------------------------------------------
     // Undo and redo on the current screen. Restoring a snapshot reads the diagram back as from a

@@ -11,7 +11,7 @@
 namespace pw {
 
 TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
-    : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_plainRoutines(designer.project())
+    : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_userCodeRoutines(designer.project())
 {
     setObjectName(QStringLiteral("frmInspector"));
     Project& project = designer.project();
@@ -79,7 +79,7 @@ TfrmInspector::~TfrmInspector()
 
 void TfrmInspector::SetEventRoutines(EventRoutineService* routines)
 {
-    m_routines = routines ? routines : &m_plainRoutines;
+    m_routines = routines ? routines : &m_userCodeRoutines;
     m_objects->SetEventRoutines(*m_routines);
 }
 

@@ -5,6 +5,7 @@
 // them; it is the designer's hooks for everything the surface asks of the inspectors.
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorModel.h"
+#include "designer/UserCodeEventRoutines.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,8 +30,9 @@ public:
     PropertyGrid* ScreenInspector() const { return m_screenGrid; }
     QComboBox* ScreensCB() const { return m_screensCB; }
     QComboBox* ComponentsCB() const { return m_componentsCB; }
-    // Replaces the routine service (the user-code editor's); nullptr: the plain one.
+    // Replaces the routine service; nullptr: the one that keeps the user code in step.
     void SetEventRoutines(EventRoutineService* routines);
+    UserCodeEventRoutines& userCodeRoutines() { return m_userCodeRoutines; }
     // Shows the user-code panel at a routine (set by the main window).
     std::function<void(const QString&)> ShowUserCode;
     std::function<void()> LoadImageCommand;
@@ -61,8 +63,8 @@ private:
 
     DesignerPanel& m_designer;
     QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
-    EventRoutineService m_plainRoutines;
-    EventRoutineService* m_routines = &m_plainRoutines;
+    UserCodeEventRoutines m_userCodeRoutines;
+    EventRoutineService* m_routines = &m_userCodeRoutines;
     std::unique_ptr<ObjectInspectorModel> m_objects;
     std::unique_ptr<ScreenInspectorModel> m_screens;
     QComboBox* m_screensCB = nullptr;

@@ -61,6 +61,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     m_zoomSlider->setEnabled(false);
     SetCodeLanguage(m_settingsStore.CompilerKind);
     MRUProjectsChange();
+    ColorsCBChange();
 
     // Actions follow the project at idle time, and the user code's file is watched then too.
     m_idle = new QTimer(this);

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
+#include "shell/Themes.h"
 #include "shell/WindowLayouts.h"
 
 #include <QHash>
@@ -63,6 +64,11 @@ public:
     QList<CodeView*> GeneratedCodeViews() const;
     CodeView* SrcEditorView() const { return m_srcEditor; }
     QComboBox* LayoutCombo() const { return m_layoutCB; }
+    // The theme combo of the "Themes" tool bar and the styles in force (MainWindowThemes.cpp).
+    QComboBox* ColorsCB() const { return m_colorsCB; }
+    const ThemeStyles& Styles() const { return m_styles; }
+    void ColorsCBChange();
+    void ApplyThemeToWelcomePage();
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
     TfrmProgress* ProgressForm() const { return m_progress; }
@@ -98,6 +104,11 @@ public:
     static constexpr int kMinZoom = 10;
     static constexpr int kMaxZoom = 999;
     void CheckExternalChange();
+    // The user-code editor shows the project's user-code text again, changing only the lines
+    // that differ (the editor's undo and modified marks stay usable).
+    void SyncUserCodeView();
+    // The user-code panel comes forward with the caret in the routine's body.
+    void GoToEventRoutine(const QString& name);
     void UpdateActions();
     void MRUProjectsChange();
     void RecentProjectMenuClicked(const QString& caption);
@@ -159,6 +170,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();
+    void CreateThemesToolBar();
     void CreateDockingPanels();
     void CreateStatusBar();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
@@ -190,6 +202,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_recentPopup = nullptr;
     QComboBox* m_layoutCB = nullptr;
+    QComboBox* m_colorsCB = nullptr;
+    ThemeStyles m_styles;
     QComboBox* m_zoomCB = nullptr;
     QSlider* m_zoomSlider = nullptr;
     QList<QLabel*> m_statusPanels;

@@ -173,6 +173,7 @@ void TfrmMain::CreateToolBars()
     for (const char* name : {"actSetLayout", "actSaveLayout", "actRemoveLayout"})
         layouts->addAction(a(name));
 
+    CreateThemesToolBar();
     QToolBar* zoom = add(QStringLiteral("ToolbarZoom"), QStringLiteral("Zoom"));
     zoom->addAction(a("actZoomIn"));
     zoom->addAction(a("actZoomOut"));
@@ -271,6 +272,11 @@ void TfrmMain::UpdateActions()
     enable("actExportScreen", p.actExportScreenUpdate());
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.BinaryRB);
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    // Without a current screen the command keeps its state.
+    if (p.CurrentScreen && Designer())
+        enable("actLoadImage", Designer()->actLoadImageUpdate());
+#endif
     for (int i = 0; i < PanelNames().size(); ++i) {
         static const char* const names[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
                                             "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};

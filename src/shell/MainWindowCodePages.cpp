@@ -129,6 +129,77 @@ void TfrmMain::ShowUserCode()
     m_loadingUserCode = false;
 }
 
+void TfrmMain::SyncUserCodeView()
+{
+    QStringList lines = m_project->SrcEditor.Lines;
+    if (lines.isEmpty())
+        lines.append(QString());
+    const QStringList shown = m_srcEditor->toPlainText().split(u'\n');
+    if (shown == lines)
+        return;
+    // The lines between the common head and the common tail are replaced.
+    qsizetype head = 0;
+    while (head < shown.size() && head < lines.size() && shown[head] == lines[head])
+        ++head;
+    qsizetype shownEnd = shown.size();
+    qsizetype linesEnd = lines.size();
+    while (shownEnd > head && linesEnd > head && shown[shownEnd - 1] == lines[linesEnd - 1]) {
+        --shownEnd;
+        --linesEnd;
+    }
+    const QStringList middle = lines.mid(head, linesEnd - head);
+    QTextDocument* document = m_srcEditor->document();
+    const int documentEnd = document->characterCount() - 1;
+    int start = 0;
+    int end = 0;
+    QString text;
+    if (shownEnd < shown.size()) {
+        start = document->findBlockByNumber(int(head)).position();
+        end = document->findBlockByNumber(int(shownEnd)).position();
+        for (const QString& line : middle)
+            text += line + u'\n';
+    } else if (head < shown.size()) {
+        start = document->findBlockByNumber(int(head)).position();
+        end = documentEnd;
+        text = middle.join(u'\n');
+        if (middle.isEmpty())
+            start = qMax(0, start - 1);   // the line break before the removed lines goes too
+    } else {
+        start = end = documentEnd;
+        text = u'\n' + middle.join(u'\n');
+    }
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    m_project->SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
+    m_project->SrcEditor.Modified = true;
+}
+
+void TfrmMain::GoToEventRoutine(const QString& name)
+{
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    SyncUserCodeView();
+    QDockWidget* dock = Dock(QStringLiteral("USER_CODE"));
+    dock->show();
+    dock->raise();
+    if (m_srcEditor->isVisible())
+        m_srcEditor->setFocus();
+    const int line = Inspector()->userCodeRoutines().RoutineBodyLine(name);
+    const QTextBlock block = m_srcEditor->document()->findBlockByNumber(line);
+    if (line < 0 || !block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    m_srcEditor->setTextCursor(cursor);
+    m_srcEditor->centerCursor();
+#else
+    (void)name;
+#endif
+}
+
 void TfrmMain::UserCodeReplaced()
 {
     ShowUserCode();

@@ -68,6 +68,18 @@ void TfrmMain::CreateDockingPanels()
         m_project->SrcEditor.CaretColumn = cursor.positionInBlock() + 1;
     });
     AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_srcEditor);
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    Inspector()->userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
+    Inspector()->ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
+    QAction* loadImage = AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"));
+    loadImage->setEnabled(false);
+    const auto loadImageExecute = [this] {
+        QtPictureFileDialog dialog(this);
+        Designer()->actLoadImageExecute(dialog);
+    };
+    connect(loadImage, &QAction::triggered, this, loadImageExecute);
+    Inspector()->LoadImageCommand = loadImageExecute;
+#endif
 
     m_pager = new QTabWidget;
     m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));

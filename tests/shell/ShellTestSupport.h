@@ -21,6 +21,7 @@ struct ExampleSpec {
     QString compiler;    // compiler box text
     QString controller;  // "KS0108", "T6963C"
     QString size;        // "128x64"
+    QString board = QStringLiteral("Custom");   // a board of data/Board Defs, or "Custom"
 };
 
 // Writes a project of one screen (a button with an OnUp routine, a label, a box) to path.
@@ -29,7 +30,7 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
     ProjectSettings settings;
     SettingsController controller(settings);
     controller.FormCreate();
-    controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("Custom"));
+    controller.SelectComboItem(SettingsController::Combo::BoardCB, spec.board);
     controller.SelectComboItem(SettingsController::Combo::CompilerCB, spec.compiler);
     controller.SelectComboItem(SettingsController::Combo::ControllerCB, spec.controller);
     controller.SelectComboItem(SettingsController::Combo::SizeCB, spec.size);

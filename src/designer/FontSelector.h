@@ -1,0 +1,62 @@
+#pragma once
+// The font selector (TfrmFontSelector, "Select Font"): a modal dialog in which the user chooses an
+// installed TrueType font, a size, a style and a character range, with a preview. The caller reads
+// the controls after OK. Every showing starts from the defaults: "Tahoma", size 8, characters 32
+// to 127, no style.
+#include <QDialog>
+
+class QComboBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace pw {
+
+class TfrmFontSelector : public QDialog {
+public:
+    explicit TfrmFontSelector(QWidget* parent = nullptr);
+
+    QFontComboBox* DgrFontSelector2 = nullptr;   // font name
+    QComboBox* DgrFontSizeSelector1 = nullptr;   // font size, open to typing
+    QLineEdit* StartChar = nullptr;
+    QLineEdit* EndChar = nullptr;
+    QToolButton* Bold_Btn = nullptr;
+    QToolButton* Italic_Btn = nullptr;
+    QToolButton* Underline_Btn = nullptr;
+    QToolButton* Strikethrough_Btn = nullptr;
+    QGroupBox* ColorGroup = nullptr;             // "Font Color:", hidden while shown
+    QLabel* Preview_Text = nullptr;
+    QPushButton* Ok_btn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QString LastSizeText = QStringLiteral("8");
+
+    // The style set of the four buttons: bit 0 bold, 1 italic, 2 underline, 3 strike-out.
+    int StyleBits() const;
+
+    // The checks of Enter in the size box and the two character boxes; true when the text was
+    // left as it was.
+    bool CheckFontSize();
+    bool CheckStartCharEdit();
+    bool CheckEndCharEdit();
+
+    // Resets the controls to the defaults (every showing does).
+    void FormShow();
+
+    // Esc and Cancel end the dialog with result 2.
+    void reject() override { done(2); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Ok_btnClick();
+    void DgrFontSizeSelector1Select(int index);
+    void StyleClicked();
+    void SetPreviewFamily(const QString& family);
+};
+
+} // namespace pw

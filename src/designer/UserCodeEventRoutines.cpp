@@ -1,0 +1,73 @@
+#include "designer/UserCodeEventRoutines.h"
+
+#include "diagram/Diagram.h"
+#include "model/DisplayObjects.h"
+#include "model/Project.h"
+#include "model/UserCodeRoutines.h"
+
+namespace pw {
+
+int UserCodeEventRoutines::Language() const
+{
+    return m_project.settings().CompilerKind;
+}
+
+bool UserCodeEventRoutines::ValidateEventName(const QString& eventCaption, const QString& name,
+                                              const DiagramControl& object) const
+{
+    if (EventRoutineService::ValidateEventName(eventCaption, name, object))
+        return true;
+    return !name.isEmpty() && IsReservedWord(Language(), name);
+}
+
+bool UserCodeEventRoutines::IsRoutineNamed(const QString& name) const
+{
+    for (const auto& screen : m_project.Screens) {
+        const TatDiagram& d = *screen->Diagram;
+        for (int i = 0; i < d.ControlCount(); ++i)
+            if (const DisplayObject* object = AsDisplayObject(d.Control(i)))
+                for (const QString* event : {&object->OnUp, &object->OnDown, &object->OnClick, &object->OnPress})
+                    if (*event == name)
+                        return true;
+    }
+    return false;
+}
+
+void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
+                                            const QString& previousName)
+{
+    SetObjectEventName(object, eventCaption, name);
+    const bool listed = std::any_of(m_project.HandlerNames.begin(), m_project.HandlerNames.end(),
+                                    [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    if (listed)
+        return;
+    QStringList& lines = m_project.SrcEditor.Lines;
+    const int language = Language();
+    // A routine that another event still names stays as it is: that event keeps a routine that
+    // exists, and the new name gets a routine of its own.
+    const bool rename = !previousName.isEmpty() && previousName != name && !IsRoutineNamed(previousName) &&
+                        FindEventsRoutine(lines, language, previousName) >= 0 &&
+                        RenameEventsRoutine(lines, language, previousName, name) > 0;
+    if (rename) {
+        const qsizetype at = m_project.HandlerNames.indexOf(previousName);
+        if (at >= 0)
+            m_project.HandlerNames[at] = name;
+        else
+            m_project.HandlerNames.append(name);
+    } else {
+        AddEventsRoutine(lines, language, name);
+        m_project.HandlerNames.append(name);
+    }
+    Project::SortUniqueHandlerNames(m_project.HandlerNames);
+    m_project.SrcEditor.Modified = true;
+    if (UserCodeEdited)
+        UserCodeEdited();
+}
+
+int UserCodeEventRoutines::RoutineBodyLine(const QString& name) const
+{
+    const int header = FindEventsRoutine(m_project.SrcEditor.Lines, Language(), name);
+    return header > 0 ? header + 1 : -1;
+}
+
+} // namespace pw

@@ -1,0 +1,67 @@
+// The colour themes of the main window: the theme combo on the "Themes" tool bar, the styles it
+// gives the window's parts, and the choice kept in Settings.ini.
+#include "shell/MainWindowInternal.h"
+#include "shell/Themes.h"
+
+#include <QTabBar>
+
+namespace pw {
+
+using namespace mainwindow;
+
+namespace {
+
+void PaintPanel(QWidget* panel, const QString& style)
+{
+    if (!panel)
+        return;
+    const StyleColors c = ColorsOfStyle(style);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, c.Light);
+    palette.setColor(QPalette::WindowText, c.Text);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void TfrmMain::CreateThemesToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Themes"));
+    bar->setObjectName(QStringLiteral("ToolbarThemes"));
+    m_toolBars << bar;
+    m_colorsCB = new QComboBox(bar);
+    m_colorsCB->setObjectName(QStringLiteral("ColorsCB"));
+    m_colorsCB->addItems(ThemeNames());
+    m_colorsCB->setMinimumWidth(140);
+    bar->addWidget(m_colorsCB);
+    const int index = m_settingsIni.ReadInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), 0);
+    m_colorsCB->setCurrentIndex(index >= 0 && index < m_colorsCB->count() ? index : 0);
+    connect(m_colorsCB, &QComboBox::currentIndexChanged, this, [this] { ColorsCBChange(); });
+}
+
+void TfrmMain::ColorsCBChange()
+{
+    m_styles = ThemeStylesFor(m_colorsCB->currentIndex(), m_styles);
+    setStyleSheet(WindowStyleSheet(m_styles));
+    PaintPanel(m_inspector, m_styles.Panels);
+    PaintPanel(m_designer, m_styles.Panels);
+    PaintPanel(m_resourcePanel, m_styles.ResourcePanel);
+    if (m_pager)
+        m_pager->tabBar()->setStyleSheet(TabBarStyleSheet(m_styles.CodePages));
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (DesignerPanel* designer = Designer())
+        designer->screenTabs()->setStyleSheet(TabBarStyleSheet(m_styles.DisplayTabs));
+#endif
+    ApplyThemeToWelcomePage();
+    m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), m_colorsCB->currentIndex());
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_colorsCB->currentText());
+}
+
+void TfrmMain::ApplyThemeToWelcomePage()
+{
+    // The welcome page is a placeholder panel so far: it takes the panels' style.
+    PaintPanel(Dock(QStringLiteral("WELCOME")) ? Dock(QStringLiteral("WELCOME"))->widget() : nullptr, m_styles.Pagers);
+}
+
+} // namespace pw

@@ -1,0 +1,130 @@
+#include "shell/Themes.h"
+
+#include <QHash>
+
+namespace pw {
+
+namespace {
+
+// One row per theme; "=" keeps the style in force.
+struct ThemeRow {
+    const char* toolBars;
+    const char* panels;
+    const char* pagers;
+    const char* displayTabs;
+    const char* codePages;
+    const char* statusBar;
+    const char* resourcePanel;
+    int resourceGrids;   // -1 keeps
+};
+
+const ThemeRow kThemes[] = {
+    {"bsOffice2003Blue", "psOffice2007Luna", "psOffice2003Blue", "tsOffice2003Blue", "psOffice2003Blue",
+     "psOffice2003Blue", "psOffice2003Blue", 1},
+    {"bsOffice2003Silver", "psWindowsXP", "psOffice2003Silver", "tsOffice2003Silver", "psOffice2003Silver",
+     "psOffice2003Silver", "psOffice2003Silver", 3},
+    {"bsOffice2003Olive", "psOffice2007Obsidian", "psOffice2003Olive", "tsOffice2003Olive", "psOffice2003Olive",
+     "psOffice2003Olive", "psOffice2003Olive", 2},
+    {"bsOffice2003Classic", "psWhidbey", "psOffice2003Classic", "tsOffice2003Classic", "psOffice2003Classic",
+     "psOffice2003Classic", "psOffice2003Classic", -1},
+    {"bsOffice2007Luna", "psCustom", "psOffice2007Luna", "tsOffice2007Luna", "psOffice2007Luna", "psOffice2007Luna",
+     "psOffice2007Luna", -1},
+    {"bsOffice2007Obsidian", "psOffice2007Silver", "psOffice2007Obsidian", "tsOffice2007Obsidian",
+     "psOffice2007Obsidian", "psOffice2007Obsidian", "psOffice2007Obsidian", 4},
+    {"bsOfficeXP", "psFlat", "psWindowsXP", "tsWindowsXP", "psWindowsXP", "psWindowsXP", "psWindowsXP", 0},
+    {"bsWhidbeyStyle", "psXP", "psWhidbey", "tsWhidbey", "psOffice2007Luna", "psOffice2007Luna", "=", -1},
+    {"bsOffice2007Silver", "psClassic", "psOffice2007Silver", "tsOffice2007Silver", "psOffice2007Silver",
+     "psOffice2007Silver", "psOffice2007Silver", -1},
+};
+
+QString Keep(const char* value, const QString& current)
+{
+    return qstrcmp(value, "=") == 0 ? current : QString::fromLatin1(value);
+}
+
+QString Css(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString Gradient(const StyleColors& c)
+{
+    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(Css(c.Light), Css(c.Dark));
+}
+
+} // namespace
+
+const QStringList& ThemeNames()
+{
+    static const QStringList names{"Office2003Blue",    "Office2003Silver",   "Office2003Olive ",
+                                   "Office2003Classic", "Office2007Luna",     "Office2007Obsidian",
+                                   "WindowsXP",         "Whidbey",            "Office2007Silver"};
+    return names;
+}
+
+ThemeStyles ThemeStylesFor(int index, const ThemeStyles& current)
+{
+    if (index < 0 || index >= int(std::size(kThemes)))
+        return current;
+    const ThemeRow& row = kThemes[index];
+    ThemeStyles s;
+    s.ToolBars = Keep(row.toolBars, current.ToolBars);
+    s.Panels = Keep(row.panels, current.Panels);
+    s.Pagers = Keep(row.pagers, current.Pagers);
+    s.DisplayTabs = Keep(row.displayTabs, current.DisplayTabs);
+    s.CodePages = Keep(row.codePages, current.CodePages);
+    s.StatusBar = Keep(row.statusBar, current.StatusBar);
+    s.ResourcePanel = Keep(row.resourcePanel, current.ResourcePanel);
+    s.ResourceGrids = row.resourceGrids < 0 ? current.ResourceGrids : row.resourceGrids;
+    return s;
+}
+
+StyleColors ColorsOfStyle(const QString& style)
+{
+    static const QHash<QString, StyleColors> colors{
+        {"Office2003Blue", {QColor(0xE3, 0xEF, 0xFF), QColor(0x9E, 0xBE, 0xF5), Qt::black, QColor(0x3B, 0x61, 0x9C)}},
+        {"Office2003Silver", {QColor(0xF3, 0xF3, 0xF7), QColor(0xC0, 0xC0, 0xD3), Qt::black, QColor(0x7C, 0x7C, 0x94)}},
+        {"Office2003Olive", {QColor(0xF4, 0xF7, 0xDE), QColor(0xB7, 0xC6, 0x91), Qt::black, QColor(0x60, 0x80, 0x58)}},
+        {"Office2003Classic", {QColor(0xF5, 0xF4, 0xF2), QColor(0xD4, 0xD0, 0xC8), Qt::black, QColor(0x80, 0x80, 0x80)}},
+        {"Office2007Luna", {QColor(0xE4, 0xEF, 0xFC), QColor(0xAF, 0xD2, 0xFF), QColor(0x15, 0x42, 0x8B), QColor(0x65, 0x93, 0xCF)}},
+        {"Office2007Obsidian", {QColor(0x6E, 0x6E, 0x6E), QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x20, 0x20, 0x20)}},
+        {"Office2007Silver", {QColor(0xF7, 0xF8, 0xFA), QColor(0xCB, 0xCF, 0xD6), Qt::black, QColor(0x9C, 0xA1, 0xAB)}},
+        {"WindowsXP", {QColor(0xFC, 0xFC, 0xF9), QColor(0xE3, 0xDE, 0xCB), Qt::black, QColor(0xAC, 0xA8, 0x99)}},
+        {"OfficeXP", {QColor(0xF9, 0xF8, 0xF7), QColor(0xDB, 0xD8, 0xD1), Qt::black, QColor(0xA0, 0xA0, 0xA0)}},
+        {"Whidbey", {QColor(0xFA, 0xFA, 0xF7), QColor(0xDC, 0xDA, 0xD5), Qt::black, QColor(0x98, 0x95, 0x8C)}},
+        {"WhidbeyStyle", {QColor(0xFA, 0xFA, 0xF7), QColor(0xDC, 0xDA, 0xD5), Qt::black, QColor(0x98, 0x95, 0x8C)}},
+        {"XP", {QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), Qt::black, QColor(0xAC, 0xA8, 0x99)}},
+        {"Flat", {QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0), Qt::black, QColor(0xC0, 0xC0, 0xC0)}},
+        {"Classic", {QColor(0xD4, 0xD0, 0xC8), QColor(0xD4, 0xD0, 0xC8), Qt::black, QColor(0x80, 0x80, 0x80)}},
+        {"Custom", {QColor(0xFF, 0xFF, 0xFF), QColor(0xE8, 0xE8, 0xE8), Qt::black, QColor(0xB0, 0xB0, 0xB0)}},
+    };
+    const QString base = style.size() > 2 ? style.mid(2) : style;
+    return colors.value(base, colors.value(QStringLiteral("Office2003Blue")));
+}
+
+QString WindowStyleSheet(const ThemeStyles& styles)
+{
+    const StyleColors bars = ColorsOfStyle(styles.ToolBars);
+    const StyleColors panels = ColorsOfStyle(styles.Panels);
+    const StyleColors status = ColorsOfStyle(styles.StatusBar);
+    return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
+                          "QMenuBar { background: %1; color: %3; }\n"
+                          "QMenuBar::item { background: transparent; color: %3; }\n"
+                          "QMainWindow { background: %4; }\n"
+                          "QDockWidget { color: %6; }\n"
+                          "QDockWidget::title { background: %5; padding: 3px; border: 1px solid %7; }\n"
+                          "QStatusBar { background: %8; color: %9; }\n"
+                          "QStatusBar QLabel { color: %9; }\n")
+        .arg(Gradient(bars), Css(bars.Border), Css(bars.Text), Css(panels.Dark), Gradient(panels), Css(panels.Text),
+             Css(panels.Border), Gradient(status), Css(status.Text));
+}
+
+QString TabBarStyleSheet(const QString& style)
+{
+    const StyleColors c = ColorsOfStyle(style);
+    return QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3; padding: 3px 10px; }\n"
+                          "QTabBar::tab:selected { background: %4; }\n")
+        .arg(Gradient(c), Css(c.Text), Css(c.Border), Css(c.Light));
+}
+
+} // namespace pw

@@ -1,0 +1,47 @@
+#pragma once
+// The colour themes of the window: the nine items of the theme combo on the "Themes" tool bar and
+// the visual style each gives the parts of the window (tool bars, panels, pagers, screen tabs,
+// code pages, status bar, resource panel, resource grids). A style is named as the component pack
+// named it ("bsOffice2003Blue", "psWhidbey", "tsWindowsXP"); here each name stands for a set of
+// colours that the window's style sheets and palettes are made from.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+// The theme combo's items in order ("Office2003Olive " ends with a blank).
+const QStringList& ThemeNames();
+
+struct ThemeStyles {
+    QString ToolBars;
+    QString Panels;
+    QString Pagers;
+    QString DisplayTabs;
+    QString CodePages;
+    QString StatusBar;
+    QString ResourcePanel;
+    int ResourceGrids = 0;   // colour scheme of the resource collection's grids
+    bool operator==(const ThemeStyles&) const = default;
+};
+
+// The styles in force after choosing the theme at index: a part the theme leaves alone keeps its
+// style from current; an index outside the list changes nothing.
+ThemeStyles ThemeStylesFor(int index, const ThemeStyles& current);
+
+// The colours a style name stands for: a light and a dark end of the gradient, the text and the
+// border colour (the prefix of the name is ignored).
+struct StyleColors {
+    QColor Light;
+    QColor Dark;
+    QColor Text;
+    QColor Border;
+};
+StyleColors ColorsOfStyle(const QString& style);
+
+// Style sheets for the main window's tool bars, menu bar, dock titles and status bar, and for a
+// tab bar.
+QString WindowStyleSheet(const ThemeStyles& styles);
+QString TabBarStyleSheet(const QString& style);
+
+} // namespace pw

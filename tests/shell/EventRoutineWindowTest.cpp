@@ -1,0 +1,107 @@
+// Event routines end to end in the main window, offscreen: a double-click on a button's empty
+// "OnClick" row writes the routine into the user-code editor and puts the caret in its body; the
+// body typed there survives Generate Code, and the generated C program, built and run on the host
+// emulation of the target, calls it when the button is pressed.
+#include "ShellTestSupport.h"
+
+#include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/PropertyGrid.h"
+#include "editor/CodeView.h"
+#include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
+#include "shell/AppFonts.h"
+#include "shell/MainWindow.h"
+#include "target/TargetRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    RegisterBundledFonts();
+    const QString user = work.filePath(QStringLiteral("user"));
+    QDir().mkpath(user);
+    qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+    const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
+    test::WriteProject(projectFile, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
+                                     QStringLiteral("lumenpad_for_ATmega")});
+    ScopedFakeDialogs dialogs;
+    TfrmMain window;
+    window.resize(1180, 780);
+    window.FirstShow({projectFile});
+    window.ActivateDisplayPanel();
+    QApplication::processEvents();
+    TatDiagram& diagram = *window.project().CurrentScreen->Diagram;
+
+    // Select the button on the surface. (Its "OnUp" routine of the fixture has no code here.)
+    auto* button = static_cast<TDgrButton*>(diagram.FindControl(QStringLiteral("Button1")));
+    button->OnUp.clear();
+    DiagramView* view = window.Designer()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(button->Bounds().center()).toPoint());
+    QApplication::processEvents();
+    ASSERT_EQ(diagram.SelectedCount(), 1);
+
+    // Double-click the empty "OnClick" row.
+    PropertyGrid* grid = window.Inspector()->ObjInspector();
+    QTreeWidgetItem* row = grid->ItemOf(QStringLiteral("OnClick"));
+    ASSERT_NE(row, nullptr);
+    grid->scrollToItem(row);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(row).center());
+    QApplication::processEvents();
+    EXPECT_EQ(button->OnClick, QStringLiteral("Button1OnClick"));
+    EXPECT_EQ(row->text(1), QStringLiteral("Button1OnClick"));
+    EXPECT_TRUE(window.project().HandlerNames.contains(QStringLiteral("Button1OnClick")));
+
+    // The user-code panel is in front, the routine at the end of its text, the caret in its body.
+    CodeView* editor = window.SrcEditorView();
+    EXPECT_TRUE(editor->isVisible());
+    const QStringList shown = editor->toPlainText().split(u'\n');
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown.mid(shown.size() - 4), (QStringList{"", "void Button1OnClick() {", "", "}"}));
+    EXPECT_EQ(editor->textCursor().blockNumber(), shown.size() - 2);
+    EXPECT_EQ(window.project().SrcEditor.Lines, shown);
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral(PW_TEST_BINARY_DIR)));
+    window.Dock(QStringLiteral("USER_CODE"))->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/event_routine_user_code.png"));
+
+    // The user writes the body where the caret stands.
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("  pw_target_note(\"pressed\");"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.project().SrcEditor.Lines.contains(QStringLiteral("  pw_target_note(\"pressed\");")))
+        << editor->toPlainText().toStdString();
+
+    // Generate Code keeps the body in the events-code file.
+    dialogs.fake.answers = {mrOk, mrNo};
+    window.GenerateCodeClick();
+    const QString folder = window.project().OutputFolderOf(window.project().ProjectFileName);
+    const QStringList events = ReadTextLines(folder + QStringLiteral("Demo_events_code.c"));
+    const qsizetype header = events.indexOf(QStringLiteral("void Button1OnClick() {"));
+    ASSERT_GE(header, 0) << events.join(u'\n').toStdString();
+    EXPECT_EQ(events.mid(header, 3),
+              (QStringList{"void Button1OnClick() {", "  pw_target_note(\"pressed\");", "}"}));
+    EXPECT_EQ(events.count(QStringLiteral("void Button1OnClick() {")), 1);
+    EXPECT_EQ(window.SrcEditorView()->toPlainText().count(QStringLiteral("void Button1OnClick() {")), 1);
+
+    // The program on the host: two presses calibrate the panel, the third presses the button.
+    const int x = int(button->Left() + button->Width() / 2);
+    const int y = int(button->Top() + button->Height() / 2);
+    TargetRunOptions options;
+    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\npress %1 %2 2\nrelease 2\n").arg(x).arg(y);
+    const TargetRunResult run = RunTargetProgram(folder, options);
+    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+    EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();
+    window.project().DiagramModified = false;
+}
+
+} // namespace

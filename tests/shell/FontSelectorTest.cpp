@@ -1,0 +1,171 @@
+// The font selector offscreen: every showing starts from the defaults, Enter in the size and
+// character boxes corrects them, OK checks them the same way, OK and Cancel give 1 and 2.
+#include "designer/FontSelector.h"
+#include "platform/FakeDialogs.h"
+#include "shell/AppFonts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace pw {
+namespace {
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST(FontSelector, EveryShowingStartsFromTheDefaults)
+{
+    RegisterBundledFonts();   // the default face "Tahoma", as at start-up
+    TfrmFontSelector dialog;
+    for (int round = 0; round < 2; ++round) {
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Font"));
+        EXPECT_EQ(dialog.DgrFontSelector2->currentText(), QStringLiteral("Tahoma")) << round;
+        EXPECT_EQ(dialog.Preview_Text->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 8);
+        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.StartChar->text(), QStringLiteral("32"));
+        EXPECT_EQ(dialog.EndChar->text(), QStringLiteral("127"));
+        EXPECT_EQ(dialog.StyleBits(), 0);
+        EXPECT_FALSE(dialog.ColorGroup->isVisible());
+        EXPECT_FALSE(dialog.Preview_Text->font().bold());
+        // The user changes everything before closing.
+        dialog.Bold_Btn->click();
+        dialog.Strikethrough_Btn->click();
+        EXPECT_EQ(dialog.StyleBits(), 1 | 8);
+        EXPECT_TRUE(dialog.Preview_Text->font().bold());
+        EXPECT_TRUE(dialog.Preview_Text->font().strikeOut());
+        dialog.DgrFontSizeSelector1->setCurrentIndex(5);
+        emit dialog.DgrFontSizeSelector1->activated(5);
+        EXPECT_EQ(dialog.LastSizeText, QStringLiteral("18"));
+        EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 18);
+        dialog.StartChar->setText(QStringLiteral("40"));
+        dialog.hide();
+    }
+}
+
+TEST(FontSelector, EnterCorrectsSizeAndRange)
+{
+    ScopedFakeDialogs dialogs;
+    TfrmFontSelector dialog;
+    dialog.show();
+    QApplication::processEvents();
+    QLineEdit* size = dialog.DgrFontSizeSelector1->lineEdit();
+
+    Type(size, QStringLiteral("abc"));
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("Font size must be numeric integer value."));
+    EXPECT_EQ(dialogs.fake.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(size->text(), QStringLiteral("8"));
+    for (const char* refused : {"2", "121"}) {
+        Type(size, QLatin1String(refused));
+        EXPECT_EQ(size->text(), QStringLiteral("8")) << refused;
+    }
+    Type(size, QStringLiteral("40"));
+    EXPECT_EQ(size->text(), QStringLiteral("40"));
+    EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 8);   // a typed size leaves the preview
+    EXPECT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());   // Enter does not close the dialog
+
+    struct Case {
+        const char* start;
+        const char* end;
+        bool inStart;
+        const char* startAfter;
+        const char* endAfter;
+    };
+    const Case cases[] = {
+        {"100", "50", true, "49", "50"},
+        {"100", "50", false, "100", "101"},
+        {"60", "60", true, "59", "60"},   // equal: corrected from the start box
+        {"60", "60", false, "60", "60"},  // and accepted from the end box
+        {"", "50", true, "", "50"},
+    };
+    for (const Case& c : cases) {
+        dialog.StartChar->setText(QLatin1String(c.start));
+        dialog.EndChar->setText(QLatin1String(c.end));
+        QLineEdit* box = c.inStart ? dialog.StartChar : dialog.EndChar;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialog.StartChar->text(), QLatin1String(c.startAfter)) << c.start << " " << c.end << " " << c.inStart;
+        EXPECT_EQ(dialog.EndChar->text(), QLatin1String(c.endAfter)) << c.start << " " << c.end << " " << c.inStart;
+    }
+}
+
+// Runs the dialog modally; the action runs once it is up.
+int RunModal(TfrmFontSelector& dialog, const std::function<void()>& action)
+{
+    QTimer::singleShot(0, &dialog, action);
+    return dialog.exec();
+}
+
+TEST(FontSelector, OkChecksLikeEnterAndOkCancelGiveTheirResults)
+{
+    ScopedFakeDialogs dialogs;
+    TfrmFontSelector dialog;
+    EXPECT_EQ(RunModal(dialog, [&] { dialog.Ok_btn->click(); }), 1);
+    EXPECT_EQ(RunModal(dialog, [&] { dialog.CancelBtn->click(); }), 2);
+    EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.StartChar, Qt::Key_Escape); }), 2);
+    EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape); }), 2);
+
+    // A range the wrong way round and a size out of range: OK puts them right and stays; the
+    // second OK closes with the corrected values.
+    int result = RunModal(dialog, [&] {
+        dialog.StartChar->setText(QStringLiteral("100"));
+        dialog.EndChar->setText(QStringLiteral("50"));
+        dialog.DgrFontSizeSelector1->setEditText(QStringLiteral("200"));
+        dialog.Ok_btn->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.StartChar->text(), QStringLiteral("49"));
+        EXPECT_EQ(dialog.EndChar->text(), QStringLiteral("50"));
+        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        dialog.Ok_btn->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.StartChar->text(), QStringLiteral("49"));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    // A size that is not a number: the warning, then the last chosen size.
+    result = RunModal(dialog, [&] {
+        dialog.DgrFontSizeSelector1->setEditText(QStringLiteral("big"));
+        dialog.Ok_btn->click();
+        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        dialog.Ok_btn->click();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("Font size must be numeric integer value."));
+}
+
+TEST(FontSelector, Screenshot)
+{
+    RegisterBundledFonts();
+    TfrmFontSelector dialog;
+    dialog.show();
+    dialog.Bold_Btn->click();
+    dialog.DgrFontSizeSelector1->setCurrentIndex(6);
+    emit dialog.DgrFontSizeSelector1->activated(6);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.Preview_Text->font().bold());
+    EXPECT_EQ(QFontInfo(dialog.Preview_Text->font()).family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/font_selector.png")));
+}
+
+} // namespace
+} // namespace pw
