@@ -185,23 +185,8 @@ QStringList EventHandlerStubLines(const GeneratorState& g)
 {
     const int language = g.Language();
     QStringList lines;
-    for (const QString& name : ProjectRoutineNames(g)) {
-        switch (language) {
-        case LanguageC:
-            lines << QStringLiteral("void ") + name + QStringLiteral("() {") << QString() << QStringLiteral("}");
-            break;
-        case LanguagePascal:
-            lines << QStringLiteral("procedure ") + name + QStringLiteral("();") << QStringLiteral("  begin") << QString()
-                  << QStringLiteral("  end;") << QString();
-            break;
-        case LanguageBasic:
-            lines << QStringLiteral("sub procedure ") + name + QStringLiteral("()") << QString() << QStringLiteral("end sub")
-                  << QString();
-            break;
-        default:
-            break;
-        }
-    }
+    for (const QString& name : ProjectRoutineNames(g))
+        lines += EventRoutineLines(language, name, {QString()});
     return lines;
 }
 

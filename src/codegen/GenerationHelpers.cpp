@@ -303,6 +303,166 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
            + QStringLiteral("_events_code") + SourceExtensionOf(language);
 }
 
+namespace {
+
+bool IsIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The routine's name stands at from in the line and ends where the identifier ends.
+bool NameAt(const QString& line, qsizetype from, const QString& name, Qt::CaseSensitivity cs)
+{
+    if (line.mid(from, name.size()).compare(name, cs) != 0)
+        return false;
+    const qsizetype after = from + name.size();
+    return after >= line.size() || !IsIdentifierChar(line[after]);
+}
+
+// The line declares the routine: the keyword (words separated by blanks), then the name.
+bool IsRoutineHeader(const QString& line, const QStringList& keywords, const QString& name, Qt::CaseSensitivity cs)
+{
+    const QString trimmed = line.trimmed();
+    qsizetype at = 0;
+    for (const QString& word : keywords) {
+        if (trimmed.mid(at, word.size()).compare(word, cs) != 0)
+            return false;
+        at += word.size();
+        if (at >= trimmed.size() || !trimmed[at].isSpace())
+            return false;
+        while (at < trimmed.size() && trimmed[at].isSpace())
+            ++at;
+    }
+    return NameAt(trimmed, at, name, cs);
+}
+
+// Code of a line without its comment and the contents of its literals.
+QString CodeOf(const QString& line, int language)
+{
+    QString code;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else if (c == u'\\' && language == LanguageC)
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/')
+            break;
+        if ((language == LanguageBasic && c == u'\'') || (language == LanguagePascal && c == u'{'))
+            break;
+        if (c == u'"' || (c == u'\'' && language != LanguageBasic)) {
+            quote = c;
+            continue;
+        }
+        code += c;
+    }
+    return code;
+}
+
+// The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
+// closed by end.
+int PascalNesting(const QString& code)
+{
+    int change = 0;
+    qsizetype i = 0;
+    while (i < code.size()) {
+        if (!IsIdentifierChar(code[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < code.size() && IsIdentifierChar(code[j]))
+            ++j;
+        const QString word = code.mid(i, j - i).toLower();
+        if (word == QLatin1String("begin") || word == QLatin1String("case") || word == QLatin1String("try") ||
+            word == QLatin1String("asm") || word == QLatin1String("record"))
+            ++change;
+        else if (word == QLatin1String("end"))
+            --change;
+        i = j;
+    }
+    return change;
+}
+
+} // namespace
+
+EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const QString& routineName)
+{
+    EventRoutineRange r;
+    const int count = int(lines.size());
+    int first = 0;
+    if (language != LanguageC) {
+        const QLatin1String part(language == LanguagePascal ? "implementation" : "implements");
+        while (first < count && !lines[first].startsWith(part))
+            ++first;
+        ++first;
+    }
+    const Qt::CaseSensitivity cs = language == LanguagePascal ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QStringList keywords = language == LanguageC ? QStringList{QStringLiteral("void")}
+                                 : language == LanguagePascal
+                                     ? QStringList{QStringLiteral("procedure")}
+                                     : QStringList{QStringLiteral("sub"), QStringLiteral("procedure")};
+    for (int i = first; i < count && !r.found; ++i)
+        if (IsRoutineHeader(lines[i], keywords, routineName, cs)) {
+            r.found = true;
+            r.header = i;
+        }
+    if (!r.found)
+        return r;
+
+    r.bodyBegin = r.header + 1;
+    r.bodyEnd = count;
+    if (language == LanguageBasic) {
+        for (int i = r.bodyBegin; i < count; ++i)
+            if (lines[i].toLower().contains(QLatin1String("end sub"))) {
+                r.bodyEnd = r.end = i;
+                r.complete = true;
+                break;
+            }
+        return r;
+    }
+    // C and Pascal: the body lies between the opening of the first block and its close.
+    int depth = 0;
+    bool opened = false;
+    for (int i = r.header; i < count; ++i) {
+        const QString code = CodeOf(lines[i], language);
+        if (language == LanguageC) {
+            for (const QChar c : code) {
+                if (c == u'{') {
+                    if (!opened) {
+                        opened = true;
+                        r.bodyBegin = i + 1;
+                    }
+                    ++depth;
+                } else if (c == u'}' && opened) {
+                    --depth;
+                }
+            }
+        } else {
+            const int change = PascalNesting(code);
+            if (!opened && change > 0) {
+                opened = true;
+                r.bodyBegin = i + 1;
+            }
+            depth += change;
+        }
+        if (opened && depth <= 0) {
+            r.bodyEnd = r.end = i;
+            if (r.bodyEnd < r.bodyBegin)   // a routine on one line has no body lines
+                r.bodyBegin = r.bodyEnd;
+            r.complete = true;
+            return r;
+        }
+    }
+    if (!opened)
+        r.bodyBegin = count;
+    return r;
+}
+
 bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
                          QStringList& lines)
 {
@@ -312,21 +472,71 @@ bool ExtractEventHandler(const QString& eventsFilePath, int language, const QStr
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QStringList text = SplitLines(DecodeCp1252(file.readAll()));
-    const QString head = QStringLiteral("sub procedure ") + routineName;
-    bool inImplementation = false;
-    bool copying = false;
-    for (const QString& line : text) {
-        if (copying) {
-            if (line.toLower().contains(QLatin1String("end sub")))
-                return true;
-            lines.append(line);
-        } else if (!inImplementation) {
-            inImplementation = line.startsWith(QLatin1String("implements"));
-        } else if (line.contains(head)) {
-            copying = true;
-        }
+    const EventRoutineRange r = FindEventRoutine(text, LanguageBasic, routineName);
+    if (!r.found)
+        return false;
+    lines += text.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
+    return r.complete;
+}
+
+QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body)
+{
+    switch (language) {
+    case LanguageC:
+        return QStringList{QStringLiteral("void ") + routineName + QStringLiteral("() {")} + body + QStringList{QStringLiteral("}")};
+    case LanguagePascal:
+        return QStringList{QStringLiteral("procedure ") + routineName + QStringLiteral("();"), QStringLiteral("  begin")} +
+               body + QStringList{QStringLiteral("  end;"), QString()};
+    case LanguageBasic:
+        return QStringList{QStringLiteral("sub procedure ") + routineName + QStringLiteral("()")} + body +
+               QStringList{QStringLiteral("end sub"), QString()};
+    default:
+        return {};
     }
-    return false;
+}
+
+bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
+                       QStringList& lines)
+{
+    QFile file(fromFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList source = SplitLines(DecodeCp1252(file.readAll()));
+    const EventRoutineRange from = FindEventRoutine(source, fromLanguage, routineName);
+    if (!from.found || !from.complete)
+        return false;
+    const QStringList body = source.mid(from.bodyBegin, from.bodyEnd - from.bodyBegin);
+    const QStringList routine = EventRoutineLines(toLanguage, routineName, body);
+    if (routine.isEmpty())
+        return false;
+
+    int at = int(lines.size());
+    const EventRoutineRange old = FindEventRoutine(lines, toLanguage, routineName);
+    // An empty routine carries nothing: it does not take the place of one already there.
+    const bool emptyBody = std::all_of(body.begin(), body.end(), [](const QString& line) { return line.trimmed().isEmpty(); });
+    if (old.found && emptyBody)
+        return false;
+    if (old.found && old.complete) {
+        at = old.header;
+        lines.remove(old.header, old.end - old.header + 1);
+        // The empty line the generator writes after a Pascal or Basic routine goes with it.
+        if (toLanguage != LanguageC && at < lines.size() && lines[at].trimmed().isEmpty())
+            lines.remove(at);
+    } else if (toLanguage != LanguageC) {
+        while (at > 0 && lines[at - 1].trimmed().isEmpty())
+            --at;
+        if (at > 0 && lines[at - 1].trimmed().compare(QLatin1String("end."), Qt::CaseInsensitive) == 0)
+            --at;
+        else
+            at = int(lines.size());
+    }
+    QStringList inserted = routine;
+    const bool replacing = old.found && old.complete;
+    if (!replacing && toLanguage == LanguageC && at > 0 && !lines[at - 1].trimmed().isEmpty())
+        inserted.prepend(QString());
+    for (int i = 0; i < inserted.size(); ++i)
+        lines.insert(at + i, inserted[i]);
+    return true;
 }
 
 } // namespace pw

@@ -114,4 +114,36 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
 bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
                          QStringList& lines);
 
+// Where an event routine stands in the lines of an events-code file of the language: the header
+// line, the body (from bodyBegin up to bodyEnd, excluded) and the line that ends the routine.
+// C: "void <name>(" anywhere, the body between its braces; Pascal: "procedure <name>" after the
+// line beginning "implementation", the body between its "begin" and the matching "end" (letter
+// case ignored); Basic: "sub procedure <name>" after the line beginning "implements", the body up
+// to the line holding "end sub" (any case). The name must end where the identifier ends.
+// found is false when there is no such routine; complete is false when the file ends inside it
+// (the body then runs to the end).
+struct EventRoutineRange {
+    bool found = false;
+    bool complete = false;
+    int header = -1;
+    int bodyBegin = -1;
+    int bodyEnd = -1;
+    int end = -1;
+};
+EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const QString& routineName);
+
+// An event routine of the language around the body lines, as the generator writes its empty
+// routines: C "void X() {" ... "}", Pascal "procedure X();" "  begin" ... "  end;" and an empty
+// line, Basic "sub procedure X()" ... "end sub" and an empty line.
+QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body);
+
+// Carries the routine routineName of the events-code file of another language (fromLanguage) into
+// the lines of an events-code file of toLanguage: its body is kept as written, in the routine
+// frame of the new language; a routine of the same name already in the lines gives way to it
+// (unless the carried one is empty); the routine goes before the closing "end." of a Pascal or
+// Basic file. True when the routine was found whole and carried; the lines are unchanged
+// otherwise.
+bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
+                       QStringList& lines);
+
 } // namespace pw

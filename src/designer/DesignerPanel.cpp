@@ -178,7 +178,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     m_hooks->FillScreenInspector(&screen);
     FillComponentsCB();
     layerRows().RebuildLayerList(&screen);
-    atDiagram1SelectionChanged();
+    SelectLastControl(*screen.Diagram);
     m_view->UpdateScrollRange();
     m_view->Refresh();
     m_project.DiagramModified = true;
@@ -197,6 +197,20 @@ void DesignerPanel::KeepOneStartScreen(const TMyScreen& restored)
                std::none_of(screens.begin(), screens.end(), [](const auto& s) { return s->StartScreen; })) {
         screens.front()->StartScreen = true;
     }
+}
+
+void DesignerPanel::SelectLastControl(Diagram& diagram)
+{
+    // The restored diagram's last control is selected, which also brings the status bar's object
+    // count and the components combo up to date; a group may be resized again but not rotated.
+    DiagramControl* last = diagram.Control(diagram.ControlCount() - 1);
+    if (!last) {
+        atDiagram1SelectionChanged();
+        return;
+    }
+    if (last->IsGroup())
+        last->Restrictions = crNoRotation;
+    diagram.Select(last);
 }
 
 // ----- the project's side ---------------------------------------------------------------------------------

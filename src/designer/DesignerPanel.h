@@ -241,6 +241,7 @@ private:
     void SyncTabs();
     void AdvOfficeTabSet1Change(int index);
     void UpdateStatus(const QString& selection);
+    void SelectLastControl(Diagram& diagram);
     bool CurrentLayerEditable() const;
     int EnsureCurrentLayer();
     void SelectComponent(const QString& name);

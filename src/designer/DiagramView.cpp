@@ -316,6 +316,26 @@ void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modif
 
 // ----- moving and resizing ---------------------------------------------------------------------------------
 
+QSizeF DiagramView::PageExtent() const
+{
+    return m_diagram ? QSizeF(m_diagram->Page.PaperWidth, m_diagram->Page.PaperHeight) : QSizeF();
+}
+
+QPointF DiagramView::KeepOnPage(const QRectF& extent, QPointF delta) const
+{
+    // A move towards an edge stops there; it never turns into a move the other way, so an object
+    // that already reaches past an edge can still be brought back.
+    const QSizeF page = PageExtent();
+    const auto limit = [](double step, double low, double high) {
+        if (step > 0)
+            return std::max(0.0, std::min(step, high));
+        return std::min(0.0, std::max(step, low));
+    };
+    delta.setX(limit(delta.x(), -extent.left(), page.width() > 0 ? page.width() - extent.right() : 1e300));
+    delta.setY(limit(delta.y(), -extent.top(), page.height() > 0 ? page.height() - extent.bottom() : 1e300));
+    return delta;
+}
+
 void DiagramView::BeginMove(QPointF diagramPos)
 {
     m_pressDiagram = diagramPos;
@@ -341,16 +361,11 @@ void DiagramView::DragMove(QPointF diagramPos)
                                                               : m_origins.front().bounds.topLeft();
     QPointF delta = m_diagram->SnapPoint(anchor + (diagramPos - m_pressDiagram)) - anchor;
     if (!m_diagram->CanMoveOutOfBounds) {
-        // Nothing is dragged past the diagram's top or left edge.
-        double minLeft = 1e300, minTop = 1e300;
-        for (const Origin& o : m_origins) {
-            minLeft = std::min(minLeft, o.bounds.left());
-            minTop = std::min(minTop, o.bounds.top());
-        }
-        if (minLeft + delta.x() < 0)
-            delta.setX(-minLeft);
-        if (minTop + delta.y() < 0)
-            delta.setY(-minTop);
+        // The dragged objects stop together at the edges of the page.
+        QRectF extent;
+        for (const Origin& o : m_origins)
+            extent = extent.isNull() ? o.bounds : extent.united(o.bounds);
+        delta = KeepOnPage(extent, delta);
     }
     for (const Origin& o : m_origins) {
         const QPointF target = (o.control->IsLine() ? o.first : o.bounds.topLeft()) + delta;
@@ -374,11 +389,8 @@ bool DiagramView::MoveSelectionBy(double dx, double dy)
             continue;
         const QPointF from = TopLeftOf(*c);
         QPointF to = m_diagram->SnapPoint(from + QPointF(dx, dy));
-        if (!m_diagram->CanMoveOutOfBounds) {
-            const QRectF b = c->Bounds();
-            to.setX(std::max(to.x(), from.x() - b.left()));
-            to.setY(std::max(to.y(), from.y() - b.top()));
-        }
+        if (!m_diagram->CanMoveOutOfBounds)
+            to = from + KeepOnPage(c->Bounds(), to - from);
         if (to != from) {
             c->MoveBy(to.x() - from.x(), to.y() - from.y());
             moved = true;
@@ -397,7 +409,13 @@ void DiagramView::DragResize(QPointF diagramPos)
     if (!c || m_origins.empty())
         return;
     const Origin& o = m_origins.front();
-    const QPointF p = m_diagram->SnapPoint(diagramPos);
+    QPointF p = m_diagram->SnapPoint(diagramPos);
+    const QSizeF page = PageExtent();
+    if (!m_diagram->CanMoveOutOfBounds) {
+        // A handle is not dragged off the page.
+        p.setX(std::max(0.0, page.width() > 0 ? std::min(p.x(), page.width()) : p.x()));
+        p.setY(std::max(0.0, page.height() > 0 ? std::min(p.y(), page.height()) : p.y()));
+    }
     if (c->IsLine()) {
         auto* line = static_cast<DiagramLine*>(c);
         const QPointF before = m_handle == 1 ? line->FirstPoint() : line->SecondPoint();
@@ -440,6 +458,12 @@ void DiagramView::DragResize(QPointF diagramPos)
                 f = w / r.width();
             else
                 f = h / r.height();
+            if (!m_diagram->CanMoveOutOfBounds) {
+                // The side that follows keeps to the page as well.
+                const double roomW = moveLeft ? right : (page.width() > 0 ? page.width() - left : 1e300);
+                const double roomH = moveTop ? bottom : (page.height() > 0 ? page.height() - top : 1e300);
+                f = std::min({f, roomW / r.width(), roomH / r.height()});
+            }
             w = r.width() * f;
             h = r.height() * f;
             if (moveLeft)

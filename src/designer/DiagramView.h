@@ -14,6 +14,7 @@
 //   keys:                  arrow keys move the selection one grid step, then KeyDown
 //   wheel:                 MouseWheel (up or down)
 //   drag and drop:         DragOver decides whether a drag is accepted, DragDrop receives it
+// Unless the diagram allows moving out of bounds, nothing is moved or resized off the page.
 // A control whose layer is locked (not Editable) or that has crNoMove / crNoResize does not move
 // or resize; controls on hidden layers are neither painted nor hit.
 //
@@ -143,6 +144,10 @@ private:
     QPointF EventPos(const QMouseEvent* event) const;
     void PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modifiers);
     void BeginMove(QPointF diagramPos);
+    // The page (the display) in diagram units; empty when the diagram has none.
+    QSizeF PageExtent() const;
+    // The largest part of a move by delta that keeps the extent on the page.
+    QPointF KeepOnPage(const QRectF& extent, QPointF delta) const;
     void DragMove(QPointF diagramPos);
     void DragResize(QPointF diagramPos);
     void FinishRubberBand(Qt::KeyboardModifiers modifiers);

@@ -32,6 +32,9 @@ inline const QString SourceExtensionBasic = QStringLiteral(".qbas");
 // The extension of a language code; empty for a code that names no language.
 QString SourceExtensionOf(int language);
 
+// The application title: the caption of the plain message boxes.
+inline const QString ApplicationTitle = QStringLiteral("Tessellon Panelwright");
+
 // The program's version, set once at start-up and read by the update check and the about box.
 extern QString ProgramVersion;
 // ".c", ".qpas" or ".qbas": set by the project settings whenever the compiler changes, read

@@ -13,6 +13,12 @@ const QStringList& TfrmMain::PanelNames()
     return names;
 }
 
+QString TfrmMain::GetFileVersionString(const QString& executablePath)
+{
+    (void)executablePath;
+    return QStringLiteral(PW_PROGRAM_VERSION);
+}
+
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent)
     , m_cpp(std::make_unique<TSynCppSyn>())
@@ -20,6 +26,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     , m_vb(std::make_unique<TSynVBSyn>())
 {
     setObjectName(QStringLiteral("frmMain"));
+    if (ProgramVersion.isEmpty())
+        ProgramVersion = GetFileVersionString(QApplication::applicationFilePath());
     m_cpp->LoadDefaultScheme();
     m_pas->LoadDefaultScheme();
     m_vb->LoadDefaultScheme();
@@ -29,6 +37,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     } catch (const FileError&) {
         // An unreadable Settings.ini starts the program with its defaults.
     }
+    // An older combined boards file becomes one file per board before the boards are loaded.
+    SplitBoardDefinitionsAtStartUp();
     m_controller.SetObserver(this);
     m_controller.FormCreate(&m_settingsIni);
     m_project = std::make_unique<Project>(m_controller);
@@ -445,6 +455,7 @@ void TfrmMain::UpdateStatusBar(const QString& selection, const QString& screen, 
 void TfrmMain::ProjectClosed()
 {
     RefreshDisplayCaption();
+    m_statusPanels[3]->clear();
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();
@@ -469,6 +480,8 @@ void TfrmMain::ActivateDisplayPanel()
     QDockWidget* dock = Dock(QStringLiteral("DISPLAY"));
     dock->show();
     dock->raise();
+    // The keys go to the design surface, not to the tool bar's edit box that had the focus.
+    WITH_DESIGNER(view()->setFocus(Qt::OtherFocusReason));
 }
 
 void TfrmMain::ActivateWelcomePanel()
@@ -499,8 +512,95 @@ bool TfrmMain::ShowNewProjectDialog(NewProjectForm& form)
 
 int TfrmMain::ShowProjectSettingsDialog()
 {
+    const QString sizeBefore = m_settingsStore.SizeCB;
     TfrmOptions dialog(m_controller, this);
-    return dialog.exec() == mrOk ? mrOk : mrCancel;
+    RestoreSettingsDialogPlacement(dialog);
+    const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
+    KeepSettingsDialogPlacement(dialog);
+    if (result == mrOk && m_settingsStore.SizeCB != sizeBefore)
+        WarnObjectsOutsideDisplay();
+    return result;
+}
+
+void TfrmMain::RestoreSettingsDialogPlacement(QWidget& dialog) const
+{
+    const int width = m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Width"), 0);
+    const int height = m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Height"), 0);
+    if (width > 0 && height > 0)
+        dialog.resize(QSize(width, height).expandedTo(dialog.minimumSize()));
+    const QPoint topLeft(m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Left"), 0),
+                         m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Top"), 0));
+    // A place on a screen that is no longer there is forgotten.
+    if (m_settingsIni.ReadString(kOptionsSection, QStringLiteral("Left")).isEmpty() || !QGuiApplication::screenAt(topLeft))
+        return;
+    dialog.setGeometry(QRect(topLeft, dialog.size()));
+}
+
+void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog)
+{
+    const QRect placement = dialog.geometry();
+    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Left"), placement.left());
+    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Top"), placement.top());
+    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Width"), placement.width());
+    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Height"), placement.height());
+    try {
+        m_settingsIni.Save(SettingsIniPath());
+    } catch (const FileError&) {
+        // Written again when the program closes.
+    }
+}
+
+QStringList TfrmMain::ObjectsOutsideDisplay() const
+{
+    const QStringList size = m_settingsStore.SizeCB.split(u'x');
+    if (size.size() != 2)
+        return {};
+    QStringList outside;
+    for (const auto& screen : m_project->Screens) {
+        const TatDiagram& d = *screen->Diagram;
+        const bool portrait = screen->Orientation != 0;
+        const double width = size[portrait ? 1 : 0].toInt() * RoundHalfEven(d.Grid.SizeX);
+        const double height = size[portrait ? 0 : 1].toInt() * RoundHalfEven(d.Grid.SizeY);
+        QStringList names;
+        for (const DiagramControl* control : d.Controls()) {
+            const QRectF b = control->Bounds();
+            if (!control->group() && (b.right() > width + 1e-6 || b.bottom() > height + 1e-6))
+                names << control->Name;
+        }
+        if (!names.isEmpty())
+            outside << screen->Name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    }
+    return outside;
+}
+
+void TfrmMain::WarnObjectsOutsideDisplay()
+{
+    // Objects are not moved for the user: one warning names those that no longer fit.
+    const QStringList outside = ObjectsOutsideDisplay();
+    if (outside.isEmpty())
+        return;
+    const QString lineBreak = QStringLiteral("\n\r");
+    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_settingsStore.SizeCB +
+                               QStringLiteral(" pixels. These objects lie partly or wholly outside it:") + lineBreak +
+                               outside.join(lineBreak) + lineBreak +
+                               QStringLiteral("Move or resize them to bring them back onto the display."),
+                           MsgIcon::Warning, MsgButtons::Ok);
+}
+
+QString TfrmMain::CompilerUpgradePage(const QString& compilerName) const
+{
+    QUrl page(m_settingsIni.ReadString(kLinksSection, QStringLiteral("CompilerUpgradePage")));
+    if (!page.isValid() || (page.scheme() != QLatin1String("https") && page.scheme() != QLatin1String("http")))
+        page = QUrl(QStringLiteral("https://www.tessellon.com/compilers/upgrade"));
+    QUrlQuery query(page);
+    query.addQueryItem(QStringLiteral("compiler"), compilerName);
+    page.setQuery(query);
+    return page.toString(QUrl::FullyEncoded);
+}
+
+void TfrmMain::OpenCompilerUpgradePage(const QString& compilerName)
+{
+    QDesktopServices::openUrl(QUrl(CompilerUpgradePage(compilerName)));
 }
 
 // ----- file dialogs --------------------------------------------------------------------------------

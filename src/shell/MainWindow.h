@@ -32,6 +32,7 @@ class QToolBar;
 namespace pw {
 
 class CodeView;
+class DesignerHooks;
 class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
@@ -49,6 +50,9 @@ public:
     static const QStringList& PanelNames();
 
     explicit TfrmMain(QWidget* parent = nullptr);
+    // The four-part version of the program ("2.6.0.17"): the build's version and build number.
+    // The executable carries no version block here, so the path is not read.
+    static QString GetFileVersionString(const QString& executablePath = QString());
     ~TfrmMain() override;
 
     Project& project() { return *m_project; }
@@ -113,7 +117,19 @@ public:
     void MRUProjectsChange();
     void RecentProjectMenuClicked(const QString& caption);
     void ReportProgress(const QString& text, int percent, QWidget* form);
+    // Undo, Redo, Select All and Save Screen To BMP on the current screen.
+    void actUndoExecute();
+    void actRedoExecute();
+    void actSelectAllExecute();
+    void actSaveScreenToBMPExecute();
+    // The design surface's pop-up menu (AdvPopupMenu1) at a screen position.
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    void ShowPopupMenu(QPoint globalPos);
+    // F12 on the design surface: the user-code panel comes to the front with the keyboard focus.
+    void ActivateUserCode();
     QString ExamplesFolder() const;
+    // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
+    QStringList ObjectsOutsideDisplay() const;
 
     // ----- window layouts ---------------------------------------------------------------------------
     WindowLayouts& layouts() { return m_layouts; }
@@ -157,6 +173,10 @@ public:
     void ProjectModified() override;
     QString ProjectFileName() const override;
     void SetOutputFolder(const QString& folder) override;
+    void ConvertEventsCode() override;
+    void OpenCompilerUpgradePage(const QString& compilerName) override;
+    // The upgrade page of a compiler (the maker's download page, Settings.ini [Compilers] UpgradePage).
+    QString CompilerUpgradePage(const QString& compilerName) const;
     int ShowSaveBoardDialog(QString& boardName) override;
 
 protected:
@@ -185,6 +205,10 @@ private:
     void SaveProgramSettings();
     void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
     void ShowDamagedLayoutError(const QString& name, const QString& path);
+    // The settings dialog's size and position, kept in Settings.ini [frmOptions].
+    void RestoreSettingsDialogPlacement(QWidget& dialog) const;
+    void KeepSettingsDialogPlacement(const QWidget& dialog);
+    void WarnObjectsOutsideDisplay();
     bool CanCarryOutHandOver() const;
     void CarryOutHandOvers();
 
@@ -201,6 +225,8 @@ private:
     QList<QToolBar*> m_toolBars;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_recentPopup = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    std::unique_ptr<DesignerHooks> m_designerHooks;
     QComboBox* m_layoutCB = nullptr;
     QComboBox* m_colorsCB = nullptr;
     ThemeStyles m_styles;

@@ -47,6 +47,31 @@ void TfrmMain::CreateActions()
             [&p] { p.actPasteExecute(); });
     connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")), &QAction::triggered,
             this, [&p] { p.actDeleteSelectedExecute(); });
+    // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
+    // same commands. A menu caption names the key, the tool-bar button only the command.
+    const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
+        QAction* action = AddAction(QLatin1String(name), QLatin1String(menuCaption));
+        action->setIconText(QLatin1String(buttonCaption));
+        return action;
+    };
+    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, this, &TfrmMain::actUndoExecute);
+    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &TfrmMain::actRedoExecute);
+    connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, this,
+            &TfrmMain::actSelectAllExecute);
+    for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
+        Action(QLatin1String(name))->setIconText(Action(QLatin1String(name))->text().section(QStringLiteral(" ("), 0, 0));
+
+    // The screen list of the design surface.
+    connect(captioned("actNewScreen", "Add", "New Screen"), &QAction::triggered, this,
+            [this] { WITH_DESIGNER(actNewScreenExecute()); });
+    connect(captioned("actDeleteScreen", "Delete", "Delete Screen"), &QAction::triggered, this,
+            [this] { WITH_DESIGNER(actDeleteScreenExecute()); });
+    connect(AddAction(QStringLiteral("actNextScreen"), QStringLiteral("Next Screen")), &QAction::triggered, this,
+            [this] { WITH_DESIGNER(actNextScreenExecute()); });
+    connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered,
+            this, [this] { WITH_DESIGNER(actPreviousScreenExecute()); });
+    connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
+            this, &TfrmMain::actSaveScreenToBMPExecute);
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
             [&p] { p.actExportScreenExecute(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
@@ -109,16 +134,34 @@ void TfrmMain::CreateMenus()
     m_recentPopup->setObjectName(QStringLiteral("RecentPrjPopupMenu"));
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->addAction(a("actCut"));
-    edit->addAction(a("actCopy"));
-    edit->addAction(a("actPaste"));
-    edit->addSeparator();
-    edit->addAction(a("actDeleteSelected"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    // The design surface's pop-up menu holds the same commands as the Edit menu.
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("AdvPopupMenu1"));
+    for (QMenu* menu : {edit, m_popupMenu}) {
+        menu->addAction(a("actUndo"));
+        menu->addAction(a("actRedo"));
+        menu->addSeparator();
+        menu->addAction(a("actCut"));
+        menu->addAction(a("actCopy"));
+        menu->addAction(a("actPaste"));
+        menu->addSeparator();
+        menu->addAction(a("actDeleteSelected"));
+        menu->addAction(a("actSelectAll"));
+    }
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
     QMenu* screen = bar->addMenu(QStringLiteral("Screen"));
     screen->setObjectName(QStringLiteral("ScreenMenu"));
+    screen->addAction(a("actNewScreen"));
+    screen->addAction(a("actDeleteScreen"));
+    screen->addSeparator();
+    screen->addAction(a("actSaveScreenToBMP"));
+    screen->addSeparator();
+    screen->addAction(a("actNextScreen"));
+    screen->addAction(a("actPreviousScreen"));
+    screen->addSeparator();
     screen->addAction(a("actImportScreen"));
     screen->addAction(a("actExportScreen"));
     screen->addSeparator();
@@ -143,6 +186,10 @@ void TfrmMain::CreateMenus()
     help->addAction(a("actShowTipoftheDay"));
     help->addSeparator();
     help->addAction(a("actAbout"));
+
+    // A menu shows its commands' states as they are now, not as at the last idle time.
+    for (QMenu* menu : {edit, screen, m_popupMenu})
+        connect(menu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
 }
 
 void TfrmMain::CreateToolBars()
@@ -159,10 +206,17 @@ void TfrmMain::CreateToolBars()
     for (const char* name : {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject",
                              "actExamplesProject"})
         project->addAction(a(name));
+    QToolBar* edit = add(QStringLiteral("ToolbarEdit"), QStringLiteral("Edit"));
+    for (const char* name : {"actUndo", "actRedo", "actCut", "actCopy", "actPaste"})
+        edit->addAction(a(name));
     QToolBar* options = add(QStringLiteral("ToolbarOptions"), QStringLiteral("Options"));
     for (const char* name : {"actProjectSettings", "actGenerateCode", "actStartComiler"})
         options->addAction(a(name));
 
+    QToolBar* screens = add(QStringLiteral("ToolbarScreen"), QStringLiteral("Screen"));
+    for (const char* name : {"actDeleteScreen", "actNewScreen", "actSaveScreenToBMP", "actPrintPreview", "actPrint",
+                             "actExportScreen", "actImportScreen"})
+        screens->addAction(a(name));
     QToolBar* layouts = add(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
     m_layoutCB = new QComboBox(layouts);
     m_layoutCB->setObjectName(QStringLiteral("layoutCB"));
@@ -269,6 +323,16 @@ void TfrmMain::UpdateActions()
     enable("actCut", p.actCopyUpdate());
     enable("actPaste", p.actPasteUpdate());
     enable("actDeleteSelected", p.actDeleteSelectedUpdate());
+    const TatDiagram* diagram = p.CurrentScreen ? p.CurrentScreen->Diagram.get() : nullptr;
+    enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
+    enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
+    enable("actSelectAll", diagram && diagram->ControlCount() > 0);
+    const bool withScreens = open && !p.Screens.empty();
+    enable("actNewScreen", open);
+    enable("actDeleteScreen", withScreens);
+    enable("actNextScreen", withScreens);
+    enable("actPreviousScreen", withScreens);
+    enable("actSaveScreenToBMP", withScreens);
     enable("actExportScreen", p.actExportScreenUpdate());
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.BinaryRB);
@@ -288,6 +352,38 @@ void TfrmMain::UpdateActions()
 #endif
     m_zoomCB->setEnabled(p.CurrentScreen != nullptr);
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
+}
+
+void TfrmMain::actUndoExecute()
+{
+    WITH_DESIGNER(UndoCurrentScreen());
+    UpdateActions();
+}
+
+void TfrmMain::actRedoExecute()
+{
+    WITH_DESIGNER(RedoCurrentScreen());
+    UpdateActions();
+}
+
+void TfrmMain::actSelectAllExecute()
+{
+    WITH_DESIGNER(Commands.SelectAll());
+}
+
+void TfrmMain::actSaveScreenToBMPExecute()
+{
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (DesignerPanel* designer = Designer()) {
+        QtSnapshotFileDialog dialog(this);
+        designer->actSaveScreenToBMPExecute(dialog);
+    }
+#endif
+}
+
+void TfrmMain::ShowPopupMenu(QPoint globalPos)
+{
+    m_popupMenu->popup(globalPos);
 }
 
 } // namespace pw

@@ -7,6 +7,9 @@
 #include "model/ui/NewProjectDialog.h"
 #include "model/ui/OptionsDialog.h"
 #include "model/ui/SaveBoardDialog.h"
+#include "model/Boards.h"
+#include "model/Constants.h"
+#include "model/NameHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Folders.h"
@@ -25,7 +28,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -82,6 +89,35 @@
 
 namespace pw::mainwindow {
 
+#if defined(PW_HAVE_DESIGNER)
+// What the design surface asks of the main window: its pop-up menu and the user-code panel.
+// Everything else goes on to the panels that were hooked in before (the inspector).
+class ShellDesignerHooks : public DesignerHooks {
+public:
+    ShellDesignerHooks(TfrmMain& window, DesignerHooks& next) : m_window(window), m_next(next) {}
+    void ShowPopupMenu(QPoint globalPos) override { m_window.ShowPopupMenu(globalPos); }
+    void ActivateUserCode() override { m_window.ActivateUserCode(); }
+
+    void FillObjectInspector(DiagramControl& control) override { m_next.FillObjectInspector(control); }
+    void BuildSelectionInspector() override { m_next.BuildSelectionInspector(); }
+    bool ObjectInspectorHasRows() const override { return m_next.ObjectInspectorHasRows(); }
+    void SetInspectorRowText(const QString& caption, const QString& text) override
+    {
+        m_next.SetInspectorRowText(caption, text);
+    }
+    void FillScreenInspector(TMyScreen* screen) override { m_next.FillScreenInspector(screen); }
+    int SelectedLayerRow() const override { return m_next.SelectedLayerRow(); }
+    void SelectLayerRow(int row) override { m_next.SelectLayerRow(row); }
+    void DeselectLayerRow(int row) override { m_next.DeselectLayerRow(row); }
+    void DeselectAllLayerRows() override { m_next.DeselectAllLayerRows(); }
+    void RebuildLayerList(TMyScreen* screen) override { m_next.RebuildLayerList(screen); }
+
+private:
+    TfrmMain& m_window;
+    DesignerHooks& m_next;
+};
+#endif
+
 // Whether the user sees a panel: shown and, when it shares its place with other panels as tabs,
 // the tab in front. Qt keeps a tab behind another one "visible", so that is not enough.
 inline bool IsPanelInSight(const QDockWidget* dock)
@@ -91,6 +127,8 @@ inline bool IsPanelInSight(const QDockWidget* dock)
 
 inline const QString kMainSection = QStringLiteral("frmMain");
 inline const QString kDockingSection = QStringLiteral("DockPanel1");
+inline const QString kOptionsSection = QStringLiteral("frmOptions");
+inline const QString kLinksSection = QStringLiteral("Links");
 constexpr int kLayoutVersion = 1;
 
 inline QString SettingsIniPath()

@@ -32,16 +32,9 @@ void TfrmMain::CreateDockingPanels()
     AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120, 100);
     designer->Commands.ZoomIn = [this] { ZoomBy(10); };
     designer->Commands.ZoomOut = [this] { ZoomBy(-10); };
-    QMenu* screens = menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
-    const auto addScreenCommand = [&](const char* name, const char* caption, auto run) {
-        QAction* action = AddAction(QLatin1String(name), QLatin1String(caption));
-        connect(action, &QAction::triggered, this, run);
-        screens->insertAction(screens->actions().value(0), action);
-    };
-    addScreenCommand("actNewScreen", "Add", [designer] { designer->actNewScreenExecute(); });
-    addScreenCommand("actDeleteScreen", "Delete", [designer] { designer->actDeleteScreenExecute(); });
-    addScreenCommand("actNextScreen", "Next Screen", [designer] { designer->actNextScreenExecute(); });
-    addScreenCommand("actPreviousScreen", "Previous Screen", [designer] { designer->actPreviousScreenExecute(); });
+    // Hooked in last: the window's own hooks hand the rest on to the inspector.
+    m_designerHooks = std::make_unique<ShellDesignerHooks>(*this, designer->hooks());
+    designer->SetHooks(m_designerHooks.get());
 #else
     AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
     AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), PlaceholderPanel(QStringLiteral("Display")), 320);
@@ -139,6 +132,14 @@ void TfrmMain::ApplyDefaultArrangement()
     resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {130, 700, 310}, Qt::Horizontal);
     d("DISPLAY")->raise();
     d("OBJECT_INSPECTOR")->raise();
+}
+
+void TfrmMain::ActivateUserCode()
+{
+    QDockWidget* dock = Dock(QStringLiteral("USER_CODE"));
+    dock->show();
+    dock->raise();
+    m_srcEditor->setFocus(Qt::ShortcutFocusReason);
 }
 
 QDockWidget* TfrmMain::Dock(const QString& panelName) const

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     const QString instanceName = pw::SingleInstanceServerName();
     if (pw::AlreadyRunning(parameters, instanceName))
         return 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessellon Panelwright"));
+    // The window title is the program's own (" Tessellon Panelwright v.<version> - <file>"): no
+    // display name, which the window system would append to it a second time.
     pw::RegisterBundledFonts();
 
     pw::QtDialogs dialogs;

@@ -352,3 +352,49 @@ TEST(GenerationHelpers, ExtractEventHandlerCopiesABasicRoutineBody)
     EXPECT_FALSE(ExtractEventHandler(dir.filePath("none.qbas"), LanguageBasic, "Button1Up", lines));
     EXPECT_TRUE(lines.isEmpty());
 }
+
+// A routine of one language is carried into another's events-code lines: the body as written, in
+// the new frame, in place of a routine of that name or before the closing "end.".
+TEST(GenerationHelpers, CarryEventHandlerMovesARoutineBodyBetweenLanguages)
+{
+    QTemporaryDir dir;
+    const QString c = dir.filePath("events.c");
+    WriteTextLines(c, {"// Event Handlers", "void Button1Up2() {", "  wrong();", "}",
+                       "void Button1Up()", "{", "  if (x) { y(); }", "  z(); // }", "}", "void Button2Up() { quick(); }"});
+    const QString pascal = dir.filePath("events.qpas");
+    WriteTextLines(pascal, {"unit events;", "procedure Button1Up(); external;", "implementation",
+                            "procedure BUTTON1UP();", "  begin", "    case x of 1: begin y; end; end;", "  end;", "end."});
+    const QString basic = dir.filePath("events.qbas");
+    WriteTextLines(basic, {"module events", "implements", "sub procedure Button1Up()", "  x = 1", "End Sub", "end."});
+
+    struct Case {
+        QString from;
+        int fromLanguage, toLanguage;
+        QStringList target, expected;
+    };
+    const QStringList basicFile{"module Demo", "implements", "' Event Handlers", "end."};
+    const Case cases[] = {
+        {c, LanguageC, LanguageBasic, basicFile,
+         {"module Demo", "implements", "' Event Handlers", "sub procedure Button1Up()", "  if (x) { y(); }",
+          "  z(); // }", "end sub", "", "end."}},
+        {pascal, LanguagePascal, LanguageC, {"// Event Handlers", "void Button1Up() {", "", "}", "void Other() {", "}"},
+         {"// Event Handlers", "void Button1Up() {", "    case x of 1: begin y; end; end;", "}", "void Other() {", "}"}},
+        {basic, LanguageBasic, LanguagePascal, {"implementation", "procedure Button1Up();", "  begin", "", "  end;", "", "end."},
+         {"implementation", "procedure Button1Up();", "  begin", "  x = 1", "  end;", "", "end."}},
+    };
+    for (const Case& k : cases) {
+        QStringList lines = k.target;
+        EXPECT_TRUE(CarryEventHandler(k.from, k.fromLanguage, k.toLanguage, "Button1Up", lines)) << k.fromLanguage;
+        EXPECT_EQ(lines, k.expected) << k.fromLanguage << " to " << k.toLanguage;
+    }
+
+    // A routine on one line has an empty body, which does not replace one with code.
+    QStringList kept{"implements", "sub procedure Button2Up()", "  keep = 1", "end sub", "end."};
+    EXPECT_FALSE(CarryEventHandler(c, LanguageC, LanguageBasic, "Button2Up", kept));
+    EXPECT_EQ(kept[2], "  keep = 1");
+    // Missing routines and files leave the lines as they were.
+    QStringList untouched = basicFile;
+    EXPECT_FALSE(CarryEventHandler(c, LanguageC, LanguageBasic, "Button3Up", untouched));
+    EXPECT_FALSE(CarryEventHandler(dir.filePath("none.c"), LanguageC, LanguageBasic, "Button1Up", untouched));
+    EXPECT_EQ(untouched, basicFile);
+}

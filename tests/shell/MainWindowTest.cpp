@@ -37,17 +37,11 @@ QByteArray ReadFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        // Each test starts from an empty user folder: no layouts, no settings.
-        user = work.filePath(QStringLiteral("user"));
-        QDir().mkpath(user);
-        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
-        project = work.filePath(QStringLiteral("Demo.pnwrt"));
-        test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
         window = std::make_unique<TfrmMain>();
         window->resize(1180, 780);
     }
@@ -64,9 +58,6 @@ protected:
         ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
     }
 
-    QTemporaryDir work;
-    QString user;
-    QString project;
     ScopedFakeDialogs dialogs;
     std::unique_ptr<TfrmMain> window;
 };

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <future>
@@ -88,5 +90,22 @@ auto WhileServing(F&& call)
     QCoreApplication::processEvents();
     return result.get();
 }
+
+// A test's own folders: an empty user folder (no layouts, no settings) and a saved C project
+// "Demo.pnwrt" for a 128 x 64 KS0108 display beside it.
+struct ShellTestFolder {
+    ShellTestFolder()
+    {
+        user = work.filePath(QStringLiteral("user"));
+        QDir().mkpath(user);
+        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+        project = work.filePath(QStringLiteral("Demo.pnwrt"));
+        WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    }
+
+    QTemporaryDir work;
+    QString user;
+    QString project;
+};
 
 } // namespace pw::test

@@ -1,5 +1,7 @@
 #include "model/ui/QtDialogs.h"
 
+#include "model/Constants.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -185,7 +187,7 @@ int QtDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
         break;
     }
     MessageDialog box(closable, QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationName());
+    box.setWindowTitle(ApplicationTitle);
     box.setIcon(messageIcon(icon));
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));

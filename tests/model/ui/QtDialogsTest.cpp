@@ -197,7 +197,7 @@ TEST(QtDialogs, MessageBoxTitledWithApplicationName)
             c.answer(box);
         });
         EXPECT_EQ(dialogs.MessageBox("First line\n\rSecond line", MsgIcon::Information, c.buttons), c.expected);
-        EXPECT_EQ(seen.title, QApplication::applicationName());
+        EXPECT_EQ(seen.title, QStringLiteral("Tessellon Panelwright"));
         EXPECT_EQ(seen.text, "First line\nSecond line");
         EXPECT_EQ(seen.icon, QMessageBox::Information);
         EXPECT_EQ(seen.buttons, c.shown);

@@ -1,0 +1,407 @@
+// The main window's commands as a user reaches them, offscreen: the title, the Edit and Screen
+// menus with Undo, Redo and Select All, the design surface's pop-up menu and F12, the focus after
+// opening, the enabled states without a project, the page edges of the design surface, the board
+// split at start-up, the events code carried over on a change of language, the compiler upgrade
+// page, the settings dialog's placement and the warning about objects outside a smaller display.
+#include "ShellTestSupport.h"
+
+#include "codegen/GenerationHelpers.h"
+#include "designer/DesignerPanel.h"
+#include "model/Constants.h"
+#include "model/ui/OptionsDialog.h"
+#include "platform/FakeDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+#include "editor/CodeView.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+// Receives the addresses the program hands to the system's URL handler.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+// Changes the settings as the dialog's controls would, then presses its OK button.
+template <typename Change>
+void ClickOk(TfrmOptions& dialog, Change change)
+{
+    change();
+    dialog.RefreshFromStore();
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("OK"))
+            button->click();
+}
+
+class CommandsTest : public ::testing::Test, protected test::ShellTestFolder {
+protected:
+    void SetUp() override { ASSERT_TRUE(work.isValid()); }
+    void TearDown() override
+    {
+        if (window) {
+            window->project().DiagramModified = false;
+            window.reset();
+        }
+    }
+    void Start()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+    }
+    void Open(const QString& path = {})
+    {
+        if (!window)
+            Start();
+        window->FirstShow({path.isEmpty() ? project : path});
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        ASSERT_TRUE(window->project().IsProjectOpen());
+    }
+    QAction* Action(const char* name) const { return window->Action(QLatin1String(name)); }
+    TatDiagram& Diagram() const { return *window->project().CurrentScreen->Diagram; }
+    QWidget* Surface() const { return window->Designer()->view()->viewport(); }
+    QPoint At(double x, double y) const { return window->Designer()->view()->ToWindow(QPointF(x, y)).toPoint(); }
+
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(CommandsTest, TitleCarriesTheFourPartVersionOnce)
+{
+    Start();
+    const QString version = TfrmMain::GetFileVersionString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch()) << version.toStdString();
+    EXPECT_EQ(ProgramVersion, version);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Tessellon Panelwright v.") + version);
+    Open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Tessellon Panelwright v.") + version + QStringLiteral(" - Demo.pnwrt"));
+    EXPECT_TRUE(QApplication::applicationDisplayName().isEmpty() ||
+                !window->windowTitle().endsWith(QApplication::applicationDisplayName()));
+    EXPECT_EQ(ApplicationTitle, QStringLiteral("Tessellon Panelwright"));
+}
+
+TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
+{
+    Start();
+    const auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    ASSERT_NE(edit, nullptr);
+    const QStringList editing{"Undo (Ctrl + Z)", "Redo (Ctrl + Y)", "-", "Cut (Ctrl + X)", "Copy (Ctrl + C)",
+                              "Paste (Ctrl + V)", "-", "Delete Selected (Del)", "Select All (Ctrl + A)"};
+    EXPECT_EQ(MenuTexts(edit), editing);
+    EXPECT_EQ(MenuTexts(window->PopupMenu()), editing);
+    const auto* screen = window->menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(MenuTexts(screen), (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen",
+                                              "Previous Screen", "-", "Import Screen", "Export Screen", "-",
+                                              "Print Preview", "Print"}));
+    // Tool-bar buttons name the command only.
+    EXPECT_EQ(Action("actUndo")->iconText(), QStringLiteral("Undo"));
+    EXPECT_EQ(Action("actNewScreen")->iconText(), QStringLiteral("New Screen"));
+    const auto* editBar = window->findChild<QToolBar*>(QStringLiteral("ToolbarEdit"));
+    ASSERT_NE(editBar, nullptr);
+    EXPECT_EQ(editBar->actions().size(), 5);
+
+    // Without a project nothing of a screen can be done.
+    window->UpdateActions();
+    for (const char* name : {"actNewScreen", "actDeleteScreen", "actNextScreen", "actPreviousScreen",
+                             "actSaveScreenToBMP", "actUndo", "actRedo", "actSelectAll"})
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    Open();
+    window->UpdateActions();
+    for (const char* name : {"actNewScreen", "actDeleteScreen", "actNextScreen", "actPreviousScreen",
+                             "actSaveScreenToBMP", "actSelectAll"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+}
+
+TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
+{
+    Open();
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    window->UpdateActions();
+    Action("actSelectAll")->trigger();
+    EXPECT_EQ(Diagram().SelectedCount(), 3);
+
+    // One step down with the keyboard, then back and forth through the menu.
+    const QPointF before = Diagram().Control(0)->Bounds().topLeft();
+    QTest::keyClick(window->Designer()->view(), Qt::Key_Down);
+    ASSERT_EQ(Diagram().Control(0)->Bounds().topLeft(), before + QPointF(0, 1));
+    window->UpdateActions();
+    ASSERT_TRUE(Action("actUndo")->isEnabled());
+    Action("actUndo")->trigger();
+    EXPECT_EQ(Diagram().Control(0)->Bounds().topLeft(), before);
+    // The restored objects are counted, and the last of them is selected.
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(Diagram().SelectedCount(), 1);
+    EXPECT_TRUE(Diagram().IsSelected(Diagram().Control(2)));
+    EXPECT_TRUE(Action("actRedo")->isEnabled());
+    Action("actRedo")->trigger();
+    EXPECT_EQ(Diagram().Control(0)->Bounds().topLeft(), before + QPointF(0, 1));
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+
+    // Closing leaves no count behind.
+    window->project().DiagramModified = false;
+    Action("actCloseProject")->trigger();
+    EXPECT_EQ(window->StatusText(3), QString());
+}
+
+TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
+{
+    Start();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->LayoutCombo()->setFocus();
+    QApplication::processEvents();
+    Open();
+    EXPECT_EQ(QApplication::focusWidget(), window->Designer()->view());
+
+    QTest::keyClick(window->Designer()->view(), Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->SrcEditorView());
+    EXPECT_TRUE(window->Dock(QStringLiteral("USER_CODE"))->isVisible());
+    // F12 in the editor goes back to the design surface.
+    QTest::keyClick(window->SrcEditorView(), Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->Designer()->view());
+}
+
+TEST_F(CommandsTest, RightButtonOnTheSurfaceOpensThePopupMenu)
+{
+    Open();
+    window->show();
+    QApplication::processEvents();
+    QTest::mouseClick(Surface(), Qt::RightButton, {}, At(20, 20));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->PopupMenu()->isVisible());
+    window->PopupMenu()->hide();
+}
+
+TEST_F(CommandsTest, DraggingAndNudgingStopAtThePageEdges)
+{
+    Open();
+    window->show();
+    QApplication::processEvents();
+    TatDiagram& d = Diagram();
+    DiagramControl* box = d.Control(2);
+    const QRectF start = box->Bounds();
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(start.center().x(), start.center().y()));
+    QTest::mouseMove(Surface(), At(start.center().x() + 40, start.center().y() + 40));
+    QTest::mouseMove(Surface(), At(start.center().x() + 400, start.center().y() + 300));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(start.center().x() + 400, start.center().y() + 300));
+    EXPECT_EQ(box->Bounds().right(), 128);
+    EXPECT_EQ(box->Bounds().bottom(), 64);
+    EXPECT_EQ(box->Bounds().size(), start.size());
+
+    // At the edge, a nudge further out does nothing; one back in moves.
+    QTest::keyClick(window->Designer()->view(), Qt::Key_Right);
+    EXPECT_EQ(box->Bounds().right(), 128);
+    QTest::keyClick(window->Designer()->view(), Qt::Key_Left);
+    EXPECT_EQ(box->Bounds().right(), 127);
+
+    // The bottom-right handle is not dragged off the page either.
+    const QRectF b = box->Bounds();
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(b.right(), b.bottom()));
+    QTest::mouseMove(Surface(), At(b.right() + 1, b.bottom() + 1));
+    QTest::mouseMove(Surface(), At(b.right() + 60, b.bottom() + 60));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(b.right() + 60, b.bottom() + 60));
+    EXPECT_LE(box->Bounds().right(), 128);
+    EXPECT_LE(box->Bounds().bottom(), 64);
+}
+
+TEST_F(CommandsTest, ShrinkingTheDisplayNamesTheObjectsOutsideInOneWarning)
+{
+    test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
+    Open();
+    auto* box = dynamic_cast<Block*>(Diagram().Control(2));
+    ASSERT_NE(box, nullptr);
+    box->SetBounds(150, 90, 40, 20);
+    dialogs.fake.clear();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x64")); });
+    });
+    EXPECT_EQ(window->ShowProjectSettingsDialog(), mrOk);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const FakeDialogs::Shown& warning = dialogs.fake.shown[0];
+    EXPECT_EQ(warning.kind, FakeDialogs::Kind::Message);
+    EXPECT_TRUE(warning.instruction.contains(QStringLiteral("240x64"))) << warning.instruction.toStdString();
+    EXPECT_TRUE(warning.instruction.contains(QStringLiteral("Screen1: ") + box->Name)) << warning.instruction.toStdString();
+    // Nothing was moved for the user.
+    EXPECT_EQ(box->Bounds(), QRectF(150, 90, 40, 20));
+}
+
+TEST_F(CommandsTest, SettingsDialogKeepsItsPlaceInSettingsIni)
+{
+    Open();
+    QRect moved;
+    QTimer::singleShot(0, [&moved] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setGeometry(40, 50, dialog->width() + 60, dialog->height() + 10);
+        moved = dialog->geometry();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window->ShowProjectSettingsDialog();
+    const IniFile ini(user + QStringLiteral("/Settings.ini"));
+    const QRect kept(ini.ReadInteger(QStringLiteral("frmOptions"), QStringLiteral("Left"), -1),
+                     ini.ReadInteger(QStringLiteral("frmOptions"), QStringLiteral("Top"), -1),
+                     ini.ReadInteger(QStringLiteral("frmOptions"), QStringLiteral("Width"), -1),
+                     ini.ReadInteger(QStringLiteral("frmOptions"), QStringLiteral("Height"), -1));
+    EXPECT_EQ(kept, moved);
+    QRect shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->geometry();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window->ShowProjectSettingsDialog();
+    EXPECT_EQ(shown.size(), moved.size());
+}
+
+TEST_F(CommandsTest, OldCombinedBoardsFileIsSplitAtStartUp)
+{
+    const QString boards = user + QStringLiteral("/Board Defs");
+    QDir().mkpath(boards);
+    // An old combined file: a shipped board's definition under another name.
+    QStringList board = ReadTextLines(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Board Defs/Tessel_Wren8051.xml")).mid(1);
+    board.removeAll(QStringLiteral("  <BOARD_TYPE>SYSTEM</BOARD_TYPE>"));
+    board.replaceInStrings(QStringLiteral("Tessel_Wren8051>"), QStringLiteral("OldDemoBoard>"));
+    WriteTextLines(boards + QStringLiteral("/Boards.xml"),
+                   QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<BOARDS>"} + board + QStringList{"</BOARDS>"});
+    Start();
+    EXPECT_TRUE(QFileInfo::exists(boards + QStringLiteral("/OldDemoBoard.xml")));
+    EXPECT_FALSE(QFileInfo::exists(boards + QStringLiteral("/Boards.xml")));
+    EXPECT_TRUE(QFileInfo::exists(boards + QStringLiteral("/boards.old")));
+    EXPECT_TRUE(window->settings().BoardCBItems.contains(QStringLiteral("OldDemoBoard")));
+}
+
+TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
+{
+    Open();
+    TfrmMain& w = *window;
+    // The C routine has a body; the Basic file of an earlier run holds only an empty one.
+    const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName);
+    dialogs.fake.answers = {mrOk};
+    w.project().SaveProject(w.project().ProjectFileName, false, true);
+    // The user writes the routine in the editor and does not save.
+    for (const QString& line : EventRoutineLines(LanguageC, QStringLiteral("Button1Up"),
+                                                 {QStringLiteral("  Button1.Caption = \"Pressed\";")}))
+        w.SrcEditorView()->appendPlainText(line);
+
+    const QString basic = QStringLiteral("quillBasic PRO for PIC");
+    const QString basicEvents = EventsCodeFilePath(w.project().ProjectFileName, basic, LanguageBasic);
+    QDir().mkpath(QFileInfo(basicEvents).path());
+    WriteTextLines(basicEvents, QStringList{"module Demo_events_code", "implements", "' Event Handlers"} +
+                                    EventRoutineLines(LanguageBasic, QStringLiteral("Button1Up"), {QString()}) +
+                                    QStringList{"end."});
+
+    // Project Settings: the Basic compiler, then OK.
+    QTimer::singleShot(0, [&basic] {
+        auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsController::Combo::CompilerCB, basic); });
+    });
+    w.UpdateActions();
+    w.Action(QStringLiteral("actProjectSettings"))->trigger();
+    ASSERT_EQ(w.settings().CompilerKind, LanguageBasic);
+    const QStringList shown = w.SrcEditorView()->toPlainText().split(u'\n');
+    const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
+    ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown.mid(routine, 3), (QStringList{"sub procedure Button1Up()", "  Button1.Caption = \"Pressed\";", "end sub"}));
+    EXPECT_EQ(shown.count(QStringLiteral("sub procedure Button1Up()")), 1);
+    // What was typed in C went into the C file first.
+    EXPECT_TRUE(ReadTextLines(cEvents).contains(QStringLiteral("  Button1.Caption = \"Pressed\";")));
+
+    // The next run writes it into the Basic events-code file.
+    dialogs.fake.answers = {mrOk};
+    w.project().SaveProject(w.project().ProjectFileName, false, true);
+    const QStringList written = ReadTextLines(basicEvents);
+    const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()"));   // the first declares it
+    ASSERT_GE(at, 0) << written.join(u'\n').toStdString();
+    EXPECT_EQ(written[at + 1], QStringLiteral("  Button1.Caption = \"Pressed\";"));
+}
+
+TEST_F(CommandsTest, YesToTheMissingS1D13700LibraryOpensTheUpgradePage)
+{
+    Open();
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    dialogs.fake.answers = {mrYes};
+    window->settingsLogic().SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("S1D13700"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("www.tessellon.com"));
+    EXPECT_TRUE(catcher.urls[0].query(QUrl::FullyDecoded).contains(QStringLiteral("compiler=quillC PRO for PIC")))
+        << catcher.urls[0].toString().toStdString();
+
+    // No, and nothing opens.
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    dialogs.fake.answers = {mrNo};
+    window->settingsLogic().SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("S1D13700"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(catcher.urls.size(), 1);
+}
+
+// The window with the Edit menu open and with the design surface's pop-up menu, painted into one
+// picture each so that they can be looked at.
+TEST_F(CommandsTest, ScreenshotsOfTheEditAndPopupMenus)
+{
+    Open();
+    window->show();
+    window->UpdateActions();
+    Action("actSelectAll")->trigger();
+    QApplication::processEvents();
+    const auto picture = [this](QMenu* menu, QPoint globalPos, const QString& name) {
+        window->UpdateActions();
+        menu->popup(globalPos);
+        QApplication::processEvents();
+        QImage image = window->grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        menu->hide();
+        EXPECT_TRUE(image.save(QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name));
+    };
+    auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    const QRect editTitle = window->menuBar()->actionGeometry(edit->menuAction());
+    picture(edit, window->menuBar()->mapToGlobal(editTitle.bottomLeft()), QStringLiteral("main_window_edit_menu.png"));
+    picture(window->PopupMenu(), Surface()->mapToGlobal(At(60, 30)), QStringLiteral("main_window_popup_menu.png"));
+}
+
+} // namespace
+
+#include "MainWindowCommandsTest.moc"
