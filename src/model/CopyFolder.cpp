@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,45 @@ bool CopyFolder(const QString& source, const QString& target, const QString& mas
     const QString targetFolder = withTrailingSeparator(target);
     createFolder(targetFolder);
     return copyTree(withTrailingSeparator(source), targetFolder, mask, QFileInfo(targetFolder).canonicalFilePath());
+}
+
+namespace {
+
+void CopyWritable(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw FileError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(source) + QStringLiteral(" to ") +
+                        QDir::toNativeSeparators(target));
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+} // namespace
+
+QString UserCopyOfProgramDataProject(const QString& projectFile)
+{
+    const QFileInfo info(projectFile);
+    const QString data = QDir(ProgramDataDir()).canonicalPath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    if (data.isEmpty() || folder.isEmpty() || (folder != data && !folder.startsWith(data + u'/')))
+        return projectFile;
+    const QString relative = QDir(data).relativeFilePath(folder);
+    const QString targetFolder = relative == QLatin1String(".") ? UserDir() : UserDir() + u'/' + relative;
+    const QString target = targetFolder + u'/' + info.fileName();
+    if (QFileInfo::exists(target))
+        return target;
+    if (!QDir().mkpath(targetFolder))
+        throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(targetFolder));
+    // The project file comes last: once it is there, the copy is whole.
+    const QString base = info.completeBaseName();
+    const QString codeFolder = folder + u'/' + base + QStringLiteral("_Code");
+    if (QFileInfo(codeFolder).isDir() && !CopyFolder(codeFolder, targetFolder + u'/' + base + QStringLiteral("_Code"), QStringLiteral("*.*")))
+        throw FileError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(codeFolder));
+    const QString resources = folder + u'/' + base + QStringLiteral(".ers");
+    if (QFileInfo(resources).isFile())
+        CopyWritable(resources, targetFolder + u'/' + base + QStringLiteral(".ers"));
+    CopyWritable(info.absoluteFilePath(), target);
+    return target;
 }
 
 } // namespace pw

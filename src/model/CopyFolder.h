@@ -15,6 +15,13 @@ namespace pw {
 // ("Cannot create " + folder) when a target folder cannot be created.
 bool CopyFolder(const QString& source, const QString& target, const QString& mask);
 
+// A project opened from the program data (an example) is worked on in the user folder: the first
+// time, the project file with its resource collection (".ers") and code folder ("<name>_Code") is
+// copied to the same place under the user folder; afterwards the user's copy is kept as it is.
+// Returns the path of the copy, or projectFile itself when it lies outside the program data.
+// Throws FileError when the copy cannot be made (no half copy is taken for the user's own later).
+QString UserCopyOfProgramDataProject(const QString& projectFile);
+
 // True when name matches mask in the sense above.
 bool MatchesFileMask(const QString& name, const QString& mask);
 

@@ -382,8 +382,17 @@ bool Project::actExamplesProjectExecute(const QString& examplesFolder)
 {
     if (examplesFolder.isEmpty())
         return false;
-    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, examplesFolder);
-    if (fileName.isEmpty() || !OpenProject(fileName))
+    QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, examplesFolder);
+    if (fileName.isEmpty())
+        return false;
+    // An installed example is read-only: the user works on a copy of it.
+    try {
+        fileName = UserCopyOfProgramDataProject(fileName);
+    } catch (const FileError& e) {
+        ReportError(e.message());
+        return false;
+    }
+    if (!OpenProject(fileName))
         return false;
     SetProjectFileName(fileName);
     return true;

@@ -22,6 +22,7 @@
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 #include "platform/FileError.h"
+#include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellGeneration.h"
@@ -529,16 +530,33 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
             return pick;
         }
     } picker;
-    for (const Example& e : kExamples) {
-        SCOPED_TRACE(e.name);
-        picker.pick = ProjectFileIn(examples + u'/' + QLatin1String(e.name), e);
+    const auto openExample = [&](const QString& pick) {
+        picker.pick = pick;
         window.project().SetFileDialogs(&picker);
         window.Action(QStringLiteral("actExamplesProject"))->trigger();
         window.project().SetFileDialogs(&window);
         EXPECT_EQ(picker.initialFolder, examples);
-        EXPECT_EQ(window.project().ProjectFileName, QFileInfo(picker.pick).absoluteFilePath());
+    };
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        // The installed example is copied into the user's examples folder, and the copy opened.
+        const QString shipped = ProjectFileIn(examples + u'/' + QLatin1String(e.name), e);
+        const QString copy = ProjectFileIn(UserDir() + QStringLiteral("/Examples/") + QLatin1String(e.name), e);
+        openExample(shipped);
+        EXPECT_EQ(window.project().ProjectFileName, copy);
         EXPECT_EQ(window.settings().CompilerKind, e.language);
         EXPECT_FALSE(window.project().DiagramModified);
+        EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
+        EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));
+
+        // Once copied, the user's copy is what opens, as the user left it.
+        window.project().DiagramModified = false;
+        window.Action(QStringLiteral("actCloseProject"))->trigger();
+        const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
+        WriteTextLines(copy, mine);
+        openExample(shipped);
+        EXPECT_EQ(window.project().ProjectFileName, copy);
+        EXPECT_EQ(ReadTextLines(copy), mine);
     }
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
 }
