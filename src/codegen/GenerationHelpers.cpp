@@ -212,18 +212,6 @@ bool IsObjectStatic(const DiagramControl* control)
     return IsObjectStatic(KnownObject(control));
 }
 
-QString GetFontStyleName(int style)
-{
-    static const char* const names[16] = {
-        "", "Bold", "Italic", "BoldItalic", "UnderLine", "BoldUnderLine", "ItalicUnderLine",
-        "BoldItalicUnderLine", "StrikeOut", "BoldStrike", "ItalicStrikeOut", "BoldItalicStrike",
-        "UnderLineStrike", "BoldUnderLineStrike", "ItalicUnderLineStrike", "BoldItalicUnderLineStrike",
-    };
-    if (style < 1 || style > 15)
-        return {};
-    return QString::fromLatin1(names[style]);
-}
-
 // ----- character ranges ---------------------------------------------------------------------------
 
 namespace {

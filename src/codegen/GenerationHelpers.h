@@ -5,6 +5,7 @@
 // ranges of captioned objects, the event routine declarations and the lookup of a routine in an
 // existing events-code file.
 #include "codegen/GeneratorState.h"
+#include "model/NameHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,9 +79,6 @@ QString QuoteStringLiteral(int language, const QString& text);
 bool IsObjectStatic(const DisplayObject* object);
 bool IsObjectStatic(const DiagramControl* control);
 
-// "Bold", "Italic", "BoldItalic", ... for the font style bits (bold 1, italic 2, underline 4,
-// strike-out 8); empty for 0 and for values outside 1 to 15.
-QString GetFontStyleName(int style);
 
 // ----- character ranges ---------------------------------------------------------------------------
 

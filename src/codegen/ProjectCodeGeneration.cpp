@@ -14,6 +14,13 @@ QStringList ProjectGenerationView::HandlerNames() const { return m_project.Handl
 QStringList ProjectGenerationView::UserCodeLines() const { return m_project.SrcEditor.Lines; }
 int ProjectGenerationView::CaretLine() const { return m_project.SrcEditor.CaretLine; }
 int ProjectGenerationView::CaretColumn() const { return m_project.SrcEditor.CaretColumn; }
+// A collection file named but not read yet is read now; the dialog still rebuilds its lists from it.
+const TMyScreen* ProjectGenerationView::ResourceCollection() const
+{
+    ResourceCollectionStore& store = m_project.resourceCollection();
+    return store.HasResources() ? store.GetResourceDiagram(true) : nullptr;
+}
+
 void ProjectGenerationView::ShowGeneratedFiles() const { m_project.ShowGeneratedFiles(); }
 
 void ProjectGenerationView::UpdateLocateResourceButton(bool) const

@@ -21,6 +21,7 @@ public:
     QStringList UserCodeLines() const override;
     int CaretLine() const override;
     int CaretColumn() const override;
+    const TMyScreen* ResourceCollection() const override;
     void ShowGeneratedFiles() const override;
     void UpdateLocateResourceButton(bool binaryResourceFileExists) const override;
 

@@ -153,4 +153,16 @@ bool ValidateIdentifierName(const QString& path, const QString& kind)
     return false;
 }
 
+QString GetFontStyleName(int style)
+{
+    static const char* const names[16] = {
+        "", "Bold", "Italic", "BoldItalic", "UnderLine", "BoldUnderLine", "ItalicUnderLine",
+        "BoldItalicUnderLine", "StrikeOut", "BoldStrike", "ItalicStrikeOut", "BoldItalicStrike",
+        "UnderLineStrike", "BoldUnderLineStrike", "ItalicUnderLineStrike", "BoldItalicUnderLineStrike",
+    };
+    if (style < 1 || style > 15)
+        return {};
+    return QString::fromLatin1(names[style]);
+}
+
 } // namespace pw

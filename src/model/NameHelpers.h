@@ -34,4 +34,8 @@ QString MakeIdentifier(const QString& text);
 // caller reports.
 bool ValidateIdentifierName(const QString& path, const QString& kind);
 
+// "Bold", "Italic", "BoldItalic", ... for the font style bits (bold 1, italic 2, underline 4,
+// strike-out 8); empty for 0 and for values outside 1 to 15.
+QString GetFontStyleName(int style);
+
 } // namespace pw

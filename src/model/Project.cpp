@@ -49,6 +49,8 @@ Project::Project(SettingsController& settings)
         return GenerateUniqueName(className, Screens);
     };
     RefreshDisplayContext();
+    m_ownResources = std::make_unique<ResourceCollection>(*this);
+    m_resources = m_ownResources.get();
 }
 
 Project::~Project()
@@ -61,7 +63,7 @@ void Project::SetViews(ProjectViews* views) { m_views = views ? views : &m_noVie
 void Project::SetFileDialogs(ProjectFileDialogs* dialogs) { m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs; }
 void Project::SetCodeGeneration(CodeGenerationHook* hook) { m_generation = hook ? hook : &m_noGeneration; }
 void Project::SetMigration(ProjectMigration* migration) { m_migration = migration ? migration : &m_refusingMigration; }
-void Project::SetResourceCollection(ResourceCollectionStore* store) { m_resources = store ? store : &m_noResources; }
+void Project::SetResourceCollection(ResourceCollectionStore* store) { m_resources = store ? store : m_ownResources.get(); }
 void Project::SetClipboard(DiagramClipboard* clipboard) { m_clipboard = clipboard ? clipboard : &m_ownClipboard; }
 
 void Project::ReportError(const QString& message) const

@@ -10,6 +10,7 @@
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
 #include "model/ProjectServices.h"
+#include "model/ResourceCollection.h"
 #include "model/Screen.h"
 #include "model/SettingsController.h"
 #include <QDateTime>
@@ -60,6 +61,8 @@ public:
     ProjectViews& views() const { return *m_views; }
     ProjectFileDialogs& fileDialogs() const { return *m_fileDialogs; }
     ResourceCollectionStore& resourceCollection() const { return *m_resources; }
+    // The project's own collection (the one in use unless another store was set).
+    ResourceCollection& ownResourceCollection() const { return *m_ownResources; }
     DiagramClipboard& clipboard() const { return *m_clipboard; }
 
     SettingsController& settingsLogic() const { return m_settings; }
@@ -251,14 +254,14 @@ private:
     CancellingFileDialogs m_noFileDialogs;
     NoCodeGeneration m_noGeneration;
     RefusingProjectMigration m_refusingMigration;
-    ResourceCollectionStandIn m_noResources;
+    std::unique_ptr<ResourceCollection> m_ownResources;
     MemoryDiagramClipboard m_ownClipboard;
 
     ProjectViews* m_views = &m_noViews;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
     CodeGenerationHook* m_generation = &m_noGeneration;
     ProjectMigration* m_migration = &m_refusingMigration;
-    ResourceCollectionStore* m_resources = &m_noResources;
+    ResourceCollectionStore* m_resources = nullptr;
     DiagramClipboard* m_clipboard = &m_ownClipboard;
 };
 

@@ -89,10 +89,14 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // previous file as it was.
     WriteTextLines(fileName, ProjectFileLines(ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(),
                                               settings(), ExternalResources));
+    // Saved under a new name the collection goes along, written whether it changed or not.
+    const bool newName = !ProjectFileName.isEmpty() && !SameFile(ProjectFileName, fileName);
     try {
-        m_resources->SaveResourceCollection(WithExtension(fileName, kResourceCollectionExt), false);
-    } catch (const FileError&) {
-        // The collection reports nothing of a failed write; the project itself is saved.
+        m_resources->SaveResourceCollection(WithExtension(fileName, kResourceCollectionExt),
+                                            newName && m_resources->HasResources());
+    } catch (const FileError& e) {
+        // The project itself is saved; the collection stays marked for the next save.
+        ReportError(e.message());
     }
     if (ProjectFileName != fileName)
         SetProjectFileName(fileName);
@@ -430,11 +434,6 @@ bool Project::actSaveProjectAsExecute()
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
 
-    // The collection file goes with the project: copied as it is unless the save writes it anew.
-    const QString oldCollection = WithExtension(ProjectFileName, kResourceCollectionExt);
-    const QString newCollection = WithExtension(fileName, kResourceCollectionExt);
-    const bool takeCollection = IsProjectOpen() && ExternalResources && !m_resources->NeedsSaving() &&
-                                !SameFile(oldCollection, newCollection) && QFileInfo(oldCollection).isFile();
     // Without a generation run nothing writes the user's code into the new project's code folder,
     // and opening the copy loads its events-code file: the editor's text goes there first.
     const bool generate = settings().cbGenerateCodeOnSave;
@@ -451,9 +450,6 @@ bool Project::actSaveProjectAsExecute()
         ReportError(e.message());
         return false;
     }
-    if (takeCollection && !CopyFileReplacing(oldCollection, newCollection))
-        ReportError(QStringLiteral("Cannot copy the resource collection file ") + oldCollection + QStringLiteral(" to ") +
-                    newCollection + u'.');
     return OpenProject(fileName);
 }
 

@@ -135,6 +135,9 @@ public:
     virtual bool HasResources() const = 0;
     // The collection changed since it was last saved (the next save writes the file).
     virtual bool NeedsSaving() const = 0;
+    // The hidden screen of the collection's label and image objects; with loadPending a named
+    // file not read yet is read first.
+    virtual const TMyScreen* GetResourceDiagram(bool loadPending) = 0;
 };
 
 // The clipboard as the diagram commands use it: the component text of copied controls.
@@ -171,21 +174,6 @@ public:
     bool ConvertXmlProject(Project& project, const QString& fileName) override;
     int UpgradeProjectFile(Project& project, const QString& fileName, bool& cancelled, bool offerBackup,
                            bool neverAsk) override;
-};
-
-// Until the collection exists: remembers the file name only and never writes it, so an existing
-// ".ers" file (and the project's EXT_RSRC value) stay as they are.
-class ResourceCollectionStandIn : public ResourceCollectionStore {
-public:
-    void SaveResourceCollection(const QString&, bool) override {}
-    void SetResourceCollectionFile(const QString& fileName, bool) override { m_file = fileName; }
-    void ResetResourceCollection() override { m_file.clear(); }
-    bool HasResources() const override { return !m_file.isEmpty(); }
-    bool NeedsSaving() const override { return false; }
-    const QString& CollectionFile() const { return m_file; }
-
-private:
-    QString m_file;
 };
 
 // The system clipboard, under the diagram's own MIME type.

@@ -108,11 +108,10 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
 {
     ProjectHarness h;
     ModifiedProject m(h);
-    ResourceCollectionStandIn resources;
-    m.p().SetResourceCollection(&resources);
     m.p().ExternalResources = true;
     const QString oldCollection = h.Path(QStringLiteral("Golden.ers"));
-    WriteFile(oldCollection, "object Collection: TatDiagram\r\nend\r\n");
+    WriteFile(oldCollection, "object Collection: TatDiagram\r\n  object Kept: TDgrLabel\r\n  end\r\nend\r\n");
+    m.p().resourceCollection().SetResourceCollectionFile(oldCollection, true);
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
@@ -121,8 +120,9 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
     EXPECT_FALSE(m.p().DiagramModified);
     EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
     EXPECT_EQ(ReadFile(m.path), m.saved);
-    EXPECT_EQ(ReadFile(h.Path(QStringLiteral("Copy.ers"))), ReadFile(oldCollection));
-    EXPECT_EQ(resources.CollectionFile(), h.Path(QStringLiteral("Copy.ers")));
+    // Written anew under the new name, with the old file's objects.
+    EXPECT_TRUE(ReadTextLines(h.Path(QStringLiteral("Copy.ers"))).contains(QStringLiteral("  object Kept: TDgrLabel")));
+    EXPECT_EQ(m.p().ownResourceCollection().CollectionFile, h.Path(QStringLiteral("Copy.ers")));
     // The old project's code folder is not copied.
     EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("Copy_Code"))));
 }
