@@ -1,5 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
+#include "model/ui/ResourceCollectionDialog.h"
+
 namespace pw {
 
 using namespace mainwindow;
@@ -57,6 +59,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateDockingPanels();
     CreateStatusBar();
     m_progress = new TfrmProgress(this);
+    CreateResourceCollectionForm();
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE) && defined(PW_HAVE_DESIGNER_VIEWS)
     // The design surface hears the project's flows and the settings first, then hands on to us.
     m_chainViews = std::make_unique<DesignerProjectViews>(*Designer(), this);
@@ -265,6 +268,31 @@ QString TfrmMain::ExamplesFolder() const
 void TfrmMain::ReportProgress(const QString& text, int percent, QWidget* form)
 {
     m_progress->Report(text, percent, form ? form : this);
+}
+
+// ----- resource collection -------------------------------------------------------------------------
+
+// One window for every project; the collection reports its progress here and tells the project
+// when OK changed it.
+void TfrmMain::CreateResourceCollectionForm()
+{
+    ResourceCollection& collection = m_project->ownResourceCollection();
+    m_resourceCollection = new TfrmResourceCollection(collection, this);
+    m_resourceCollection->ShownFlag = &m_project->ResourceCollectionShown;
+    collection.OnProgress = [this](const QString& text, int percent) {
+        ReportProgress(text, percent, m_resourceCollection);
+    };
+    collection.OnChanged = [this] {
+        m_project->ExternalResources = m_project->resourceCollection().HasResources();
+        m_project->SetDiagramModified(true);
+    };
+}
+
+void TfrmMain::actBatchToolExecute()
+{
+    m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
+    m_project->ResourceCollectionShown = true;
+    m_resourceCollection->exec();
 }
 
 // ----- recent projects -----------------------------------------------------------------------------

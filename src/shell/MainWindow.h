@@ -37,6 +37,7 @@ class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
 class TfrmProgress;
+class TfrmResourceCollection;
 class TfrmInspector;
 class TfrmLayerSelector;
 
@@ -76,6 +77,9 @@ public:
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
     TfrmProgress* ProgressForm() const { return m_progress; }
+    TfrmResourceCollection* ResourceCollectionForm() const { return m_resourceCollection; }
+    // "Resource Collection": the collection window, modal.
+    void actBatchToolExecute();
     QString StatusText(int panel) const;
     // The design surface of the display panel (none until the designer is built in).
     DesignerPanel* Designer() const;
@@ -193,6 +197,7 @@ private:
     void CreateThemesToolBar();
     void CreateDockingPanels();
     void CreateStatusBar();
+    void CreateResourceCollectionForm();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
@@ -244,6 +249,7 @@ private:
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     TfrmProgress* m_progress = nullptr;
+    TfrmResourceCollection* m_resourceCollection = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
 

@@ -97,11 +97,12 @@ void TfrmMain::CreateActions()
             m_resourcePanel->setVisible(on && m_project->ExternalResources);
     });
     AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file"));
+    connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"), QKeySequence(Qt::CTRL | Qt::Key_F11)),
+            &QAction::triggered, this, &TfrmMain::actBatchToolExecute);
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
     for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"actBatchTool", "Resource Collection"},
-                                                                    {"actExportProject", "Export Project"},
+         std::initializer_list<std::pair<const char*, const char*>>{{"actExportProject", "Export Project"},
                                                                     {"actImportProject", "Import Project"},
                                                                     {"actExternMemory", "Extern Memory"},
                                                                     {"actCheckForUpdates", "Check For Updates"},
@@ -316,6 +317,7 @@ void TfrmMain::UpdateActions()
     enable("actProjectSettings", p.actProjectSettingsUpdate());
     enable("actGenerateCode", open && !saving);
     enable("actStartComiler", open && !saving);
+    enable("actBatchTool", open && !saving);
     enable("actExamplesProject", !ExamplesFolder().isEmpty());
     enable("actZoomIn", open && p.CurrentScreen);
     enable("actZoomOut", open && p.CurrentScreen);

@@ -1,0 +1,292 @@
+#include "model/ui/ResourceCollectionDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pw {
+
+namespace {
+
+QTableWidget* NewGrid(QWidget* parent, const QString& name, const QStringList& captions, const QList<int>& widths)
+{
+    auto* grid = new QTableWidget(1, int(captions.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(captions);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    // The given widths, widened where the caption would not fit in this font.
+    for (int i = 0; i < widths.size(); ++i)
+        grid->setColumnWidth(i, widths[i] == 0 ? 0 : std::max(widths[i], grid->horizontalHeader()->sectionSizeHint(i)));
+    return grid;
+}
+
+QPushButton* NewButton(QWidget* parent, QLayout* layout, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return button;
+}
+
+void FillGrid(QTableWidget* grid, const std::vector<QStringList>& rows)
+{
+    grid->setUpdatesEnabled(false);
+    grid->clearSelection();
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    grid->setUpdatesEnabled(true);
+}
+
+// "text|pattern|text|pattern" -> "text;;text" (each text already names its patterns).
+QString QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2)
+        out << parts[i];
+    return out.join(QStringLiteral(";;"));
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, QWidget* parent)
+    : QDialog(parent), m_collection(collection)
+{
+    setObjectName(QStringLiteral("frmResourceCollection"));
+    setWindowTitle(QStringLiteral("Resource Collection"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(m_pages);
+
+    auto* imagePage = new QWidget(m_pages);
+    auto* imageLayout = new QVBoxLayout(imagePage);
+    m_imageGrid = NewGrid(imagePage, QStringLiteral("ImageGrid"), {QStringLiteral("Name"), QStringLiteral("Type"), QString()},
+                          {238, 117, 0});
+    m_imageGrid->setColumnHidden(2, true);
+    imageLayout->addWidget(m_imageGrid);
+    auto* imageButtons = new QHBoxLayout;
+    imageLayout->addLayout(imageButtons);
+    connect(NewButton(imagePage, imageButtons, QStringLiteral("AddImagesBtn"), QStringLiteral("Add Images")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::AddImagesClick);
+    connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveImageBtn"), QStringLiteral("Remove Image")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveImageClick);
+    connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveAllImagesBtn"), QStringLiteral("Remove all Images")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllImagesClick);
+    imageButtons->addStretch();
+    m_pages->addTab(imagePage, QStringLiteral("Image List"));
+
+    auto* fontPage = new QWidget(m_pages);
+    auto* fontLayout = new QVBoxLayout(fontPage);
+    m_fontGrid = NewGrid(fontPage, QStringLiteral("FontGrid"),
+                         {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Char Range"), QStringLiteral("Style")},
+                         {96, 50, 71, 138});
+    fontLayout->addWidget(m_fontGrid);
+    auto* fontButtons = new QHBoxLayout;
+    fontLayout->addLayout(fontButtons);
+    connect(NewButton(fontPage, fontButtons, QStringLiteral("AddFontBtn"), QStringLiteral("Add Font")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::AddFontClick);
+    connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveFontBtn"), QStringLiteral("Remove Font")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveFontClick);
+    connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveAllFontsBtn"), QStringLiteral("Remove All Fonts")),
+            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllFontsClick);
+    fontButtons->addStretch();
+    m_pages->addTab(fontPage, QStringLiteral("Font List"));
+
+    auto* bottom = new QHBoxLayout;
+    layout->addLayout(bottom);
+    // Help is not there yet: the button stands where it belongs, disabled.
+    NewButton(this, bottom, QStringLiteral("HelpBtn"), QStringLiteral("What is this?"))->setEnabled(false);
+    bottom->addStretch();
+    connect(NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK")), &QPushButton::clicked, this,
+            &TfrmResourceCollection::OkClick);
+    connect(NewButton(this, bottom, QStringLiteral("CancelBtn"), QStringLiteral("Cancel")), &QPushButton::clicked, this,
+            &QDialog::reject);
+
+    ChoosePictures = [this] {
+        return QFileDialog::getOpenFileNames(this, QString(), QString(), QtFilter(PictureFilter));
+    };
+    ChooseFont = [this] { return DefaultFontSelector(); };
+    resize(460, 380);
+    RefreshGrids();
+}
+
+QPushButton* TfrmResourceCollection::Button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void TfrmResourceCollection::showEvent(QShowEvent* event)
+{
+    m_okPressed = false;
+    m_collection.DialogVisible = true;
+    m_collection.BeginDialog();
+    if (m_collection.FilePending) {
+        WaitCursor wait;
+        m_collection.FirstActivation();
+    }
+    m_pages->setCurrentIndex(0);
+    RefreshGrids();
+    QDialog::showEvent(event);
+}
+
+void TfrmResourceCollection::RefreshGrids()
+{
+    std::vector<QStringList> images, fonts;
+    for (const CollectionImageRow& row : m_collection.ImageRows())
+        images.push_back({row.Name, row.Type, row.Path});
+    for (const CollectionFontRow& row : m_collection.FontRows())
+        fonts.push_back({row.Name, row.Size, row.Range, row.Style});
+    FillGrid(m_imageGrid, images);
+    FillGrid(m_fontGrid, fonts);
+    if (m_collection.LastAddedImageRow() >= 0)
+        m_imageGrid->selectRow(m_collection.LastAddedImageRow());
+    if (m_collection.LastAddedFontRow() >= 0)
+        m_fontGrid->selectRow(m_collection.LastAddedFontRow());
+    m_pages->setTabText(0, m_collection.ImagePageCaption());
+    m_pages->setTabText(1, m_collection.FontPageCaption());
+}
+
+std::vector<int> TfrmResourceCollection::SelectedRows(QTableWidget* grid) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    return rows;
+}
+
+void TfrmResourceCollection::AddImagesClick()
+{
+    const QStringList files = ChoosePictures ? ChoosePictures() : QStringList();
+    if (files.isEmpty())
+        return;
+    {
+        WaitCursor wait;
+        m_collection.AddImages(files);
+    }
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::AddFontClick()
+{
+    const std::optional<FontChoice> choice = ChooseFont ? ChooseFont() : std::nullopt;
+    if (!choice)
+        return;
+    m_collection.AddFont(*choice);
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::RemoveImageClick()
+{
+    m_collection.RemoveImageRows(SelectedRows(m_imageGrid));
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::RemoveFontClick()
+{
+    m_collection.RemoveFontRows(SelectedRows(m_fontGrid));
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::RemoveAllImagesClick()
+{
+    m_collection.RemoveAllImages();
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::RemoveAllFontsClick()
+{
+    m_collection.RemoveAllFonts();
+    RefreshGrids();
+}
+
+void TfrmResourceCollection::OkClick()
+{
+    {
+        WaitCursor wait;
+        m_collection.ApplyOk();
+    }
+    m_okPressed = true;
+    accept();
+}
+
+void TfrmResourceCollection::done(int result)
+{
+    m_collection.EndDialog(m_okPressed);
+    if (ShownFlag)
+        *ShownFlag = false;
+    RefreshGrids();
+    QDialog::done(result);
+}
+
+// Until the designer's font selector is there: the face, size, character range and style it asks
+// for, with its OK captioned "Add".
+std::optional<FontChoice> TfrmResourceCollection::DefaultFontSelector()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    auto* form = new QFormLayout(&dialog);
+    auto* face = new QFontComboBox(&dialog);
+    face->setCurrentFont(QFont(QStringLiteral("Tahoma")));
+    auto* size = new QSpinBox(&dialog);
+    size->setRange(3, 120);
+    size->setValue(8);
+    auto* first = new QSpinBox(&dialog);
+    first->setRange(0, 255);
+    first->setValue(32);
+    auto* last = new QSpinBox(&dialog);
+    last->setRange(0, 255);
+    last->setValue(127);
+    form->addRow(QStringLiteral("Font"), face);
+    form->addRow(QStringLiteral("Size"), size);
+    form->addRow(QStringLiteral("First character"), first);
+    form->addRow(QStringLiteral("Last character"), last);
+    QCheckBox* styles[4];
+    const char* const names[4] = {"Bold", "Italic", "Underline", "Strikethrough"};
+    for (int i = 0; i < 4; ++i) {
+        styles[i] = new QCheckBox(QLatin1String(names[i]), &dialog);
+        form->addRow(QString(), styles[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("Add"), &dialog);
+    ok->setObjectName(QStringLiteral("Ok_btn"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    int style = 0;
+    for (int i = 0; i < 4; ++i)
+        if (styles[i]->isChecked())
+            style |= 1 << i;
+    return FontChoice{face->currentFont().family(), QString::number(size->value()), QString::number(std::min(first->value(), last->value())),
+                      QString::number(std::max(first->value(), last->value())), style};
+}
+
+} // namespace pw

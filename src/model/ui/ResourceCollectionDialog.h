@@ -1,0 +1,60 @@
+#pragma once
+// "Resource Collection": the modal window over the project's collection of extra fonts and
+// pictures. Its two lists show the collection model's rows; OK applies what was added and
+// removed, any other way out restores the lists as they were.
+#include "model/ResourceCollection.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace pw {
+
+class TfrmResourceCollection : public QDialog {
+public:
+    TfrmResourceCollection(ResourceCollection& collection, QWidget* parent = nullptr);
+
+    // The picture dialog's filter in the "text|pattern" form the main window sets.
+    QString PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
+    // The picture dialog (several files at once); by default a file dialog with PictureFilter.
+    std::function<QStringList()> ChoosePictures;
+    // The font selector whose OK is captioned "Add"; nothing when it was cancelled.
+    std::function<std::optional<FontChoice>()> ChooseFont;
+    // Cleared whenever the window is left (the main window's ResourceCollectionShown).
+    bool* ShownFlag = nullptr;
+
+    QTableWidget* ImageGrid() const { return m_imageGrid; }
+    QTableWidget* FontGrid() const { return m_fontGrid; }
+    QTabWidget* Pages() const { return m_pages; }
+    QPushButton* Button(const QString& objectName) const;
+
+    void AddImagesClick();
+    void AddFontClick();
+    void RemoveImageClick();
+    void RemoveFontClick();
+    void RemoveAllImagesClick();
+    void RemoveAllFontsClick();
+    void OkClick();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RefreshGrids();
+    std::vector<int> SelectedRows(QTableWidget* grid) const;
+    std::optional<FontChoice> DefaultFontSelector();
+
+    ResourceCollection& m_collection;
+    QTabWidget* m_pages = nullptr;
+    QTableWidget* m_imageGrid = nullptr;
+    QTableWidget* m_fontGrid = nullptr;
+    bool m_okPressed = false;
+};
+
+} // namespace pw
