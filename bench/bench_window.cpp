@@ -155,10 +155,12 @@ Window& SharedWindow()
     return *window;
 }
 
+// The code panel waits behind the user code, as the default arrangement has it.
 void BM_WindowOpen(benchmark::State& state)
 {
     Window& w = SharedWindow();
     const QString path = GeneratedBenchProject(w, kBenchScreens);
+    w.main->Dock(QStringLiteral("USER_CODE"))->raise();
     for (auto _ : state)
         w.Open(path);
     if (!w.IsOpen(kBenchScreens))
@@ -182,10 +184,13 @@ void BM_WindowSave(benchmark::State& state)
     state.counters["budget_ms"] = 100;
 }
 
+// The code panel in front: its page is refreshed by every run.
 void BM_WindowGenerateCode(benchmark::State& state)
 {
     Window& w = SharedWindow();
     w.Open(GeneratedBenchProject(w, kBenchScreens));
+    w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    UntilIdle();
     for (auto _ : state) {
         w.main->GenerateCodeClick();
         UntilIdle();

@@ -100,7 +100,9 @@ QString DecodeCp1252(const char* bytes, qsizetype size)
     return text;
 }
 
-QByteArray ReadBytes(const QString& path)
+} // namespace
+
+QByteArray ReadFileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -114,6 +116,8 @@ QByteArray ReadBytes(const QString& path)
     }
     return bytes;
 }
+
+namespace {
 
 // The first CR or LF from p on, or end.
 const char* FindLineEnd(const char* p, const char* end)
@@ -208,14 +212,18 @@ QString JoinLines(const QStringList& lines)
 
 QString ReadTextFile(const QString& path)
 {
-    return DecodeCp1252(ReadBytes(path));
+    return DecodeCp1252(ReadFileBytes(path));
 }
 
 // SplitLines(ReadTextFile(path)) without the whole text decoded first: each line is decoded
 // straight from the bytes.
 QStringList ReadTextLines(const QString& path)
 {
-    const QByteArray bytes = ReadBytes(path);
+    return DecodeTextLines(ReadFileBytes(path));
+}
+
+QStringList DecodeTextLines(const QByteArray& bytes)
+{
     const char* const begin = bytes.constData();
     return SplitLineRuns(begin, begin + bytes.size(), [](const char* start, qsizetype size) {
         return DecodeCp1252(start, size);

@@ -24,6 +24,10 @@ QString JoinLines(const QStringList& lines);
 // Reads a whole text file as lines (SplitLines). Throws FileError ("Cannot open file ...") when
 // it cannot be read.
 QStringList ReadTextLines(const QString& path);
+// The file's bytes as they stand; throws FileError when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
+// The lines of Windows-1252 bytes, cut at CR LF, LF or a lone CR (what ReadTextLines reads).
+QStringList DecodeTextLines(const QByteArray& bytes);
 QString ReadTextFile(const QString& path);
 // Writes lines whole through a temporary file and a rename (QSaveFile). Throws FileError when the
 // file cannot be written or a character cannot be written in the code page (the message names the

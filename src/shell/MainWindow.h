@@ -202,7 +202,9 @@ private:
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
     Highlighter* HighlighterFor(int compilerKind) const;
-    void LoadFileInto(CodeView* view, const QString& path);
+    // Loads the current generated-code page when the panel is in sight and its file changed.
+    void ShowCurrentGeneratedPage();
+    void RemoveGeneratedPage(int index);
     void ShowUserCode();
     bool AskToStartCompilerFromView();
     bool LaunchCompiler(bool offerDownload);
@@ -261,6 +263,15 @@ private:
     QStringList m_handOvers;
     QTimer* m_handOverTimer = nullptr;  // looks again while a hand-over waits
     bool m_handingOver = false;
+    // A generated-code page shows its file's text once the page is in sight, and takes it again
+    // only when the file's bytes differ from those it shows.
+    struct GeneratedPage {
+        QString path;
+        QByteArray shownBytes;   // null: nothing shown yet (or the file could not be read)
+        bool checked = false;    // the file was compared since the last generation
+    };
+    QHash<const CodeView*, GeneratedPage> m_generatedPages;
+    bool m_generatedCodeInSight = false;
 };
 
 } // namespace pw

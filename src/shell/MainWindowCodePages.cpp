@@ -78,21 +78,24 @@ void TfrmMain::ShowGeneratedFiles()
     const QStringList files = GeneratedCodeFiles(folder, name, m_settingsStore.CompilerKind);
     if (!files.isEmpty()) {
         m_pager->show();
-        while (m_pager->count() > files.size()) {
-            QWidget* page = m_pager->widget(m_pager->count() - 1);
-            m_pager->removeTab(m_pager->count() - 1);
-            delete page;
-        }
+        while (m_pager->count() > files.size())
+            RemoveGeneratedPage(m_pager->count() - 1);
         while (m_pager->count() < files.size())
             m_pager->addTab(NewCodeView(true), QString());
-        // Every generated file has a page of its own that shows that file.
+        // Every generated file has a page of its own that shows that file. A file's text is
+        // loaded (and highlighted) only when its page comes into sight: the driver alone runs to
+        // a hundred thousand lines.
         for (int i = 0; i < files.size(); ++i) {
-            m_pager->setTabText(i, files[i]);
+            if (m_pager->tabText(i) != files[i])
+                m_pager->setTabText(i, files[i]);
             auto* view = qobject_cast<CodeView*>(m_pager->widget(i));
             view->setObjectName(QStringLiteral("SynEdit") + QString::number(i + 1));
             view->SetHighlighter(HighlighterFor(m_settingsStore.CompilerKind));
-            LoadFileInto(view, folder + files[i]);
+            GeneratedPage& page = m_generatedPages[view];
+            page.path = folder + files[i];
+            page.checked = false;
         }
+        ShowCurrentGeneratedPage();
     }
     ShowUserCode();
     const CaretPosition caret = ReadCaretFile(p.EventsFileName(p.ProjectFileName));
@@ -104,22 +107,37 @@ void TfrmMain::ShowGeneratedFiles()
     }
 }
 
-void TfrmMain::LoadFileInto(CodeView* view, const QString& path)
+void TfrmMain::ShowCurrentGeneratedPage()
 {
+    auto* view = qobject_cast<CodeView*>(m_pager->currentWidget());
+    const auto page = m_generatedPages.find(view);
+    if (!m_generatedCodeInSight || m_pager->isHidden() || page == m_generatedPages.end() || page->checked)
+        return;
+    page->checked = true;
     try {
-        view->setPlainText(ReadTextLines(path).join(u'\n'));
+        QByteArray bytes = ReadFileBytes(page->path);
+        if (!page->shownBytes.isNull() && bytes == page->shownBytes)
+            return;
+        view->setPlainText(DecodeTextLines(bytes).join(u'\n'));
+        page->shownBytes = std::move(bytes);
     } catch (const FileError& e) {
         view->setPlainText(e.message());
+        page->shownBytes = QByteArray();
     }
+}
+
+void TfrmMain::RemoveGeneratedPage(int index)
+{
+    QWidget* page = m_pager->widget(index);
+    m_generatedPages.remove(qobject_cast<CodeView*>(page));
+    m_pager->removeTab(index);
+    delete page;
 }
 
 void TfrmMain::ClearGeneratedCodeViews()
 {
-    while (m_pager->count() > 0) {
-        QWidget* page = m_pager->widget(0);
-        m_pager->removeTab(0);
-        delete page;
-    }
+    while (m_pager->count() > 0)
+        RemoveGeneratedPage(0);
     m_pager->hide();
 }
 

@@ -83,7 +83,14 @@ void TfrmMain::CreateDockingPanels()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_pager);
     m_pager->hide();
-    AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
+    QDockWidget* generatedDock = AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
+    // The code pages load their files when they come into sight: the panel shown or its tab
+    // brought to the front, or another page chosen.
+    connect(generatedDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        m_generatedCodeInSight = visible;
+        ShowCurrentGeneratedPage();
+    });
+    connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     m_layerSelector = new TfrmLayerSelector(*Designer());
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);

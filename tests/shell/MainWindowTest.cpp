@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     QTabWidget* pager = window->GeneratedCodePager();
     ASSERT_EQ(pager->count(), files.size());
     for (int i = 0; i < pager->count(); ++i) {
+        pager->setCurrentIndex(i);
         const QString text = window->GeneratedCodeViews()[i]->toPlainText();
         EXPECT_EQ(text, ReadTextLines(folder + pager->tabText(i)).join(u'\n')) << pager->tabText(i).toStdString();
         EXPECT_TRUE(window->GeneratedCodeViews()[i]->isReadOnly());
@@ -103,6 +104,45 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(pager->count(), files.size());
+}
+
+// A page loads its file when it comes into sight, and loads it again only when the file's bytes
+// changed: a hidden panel loads nothing, the page in front loads when the panel is shown, another
+// page when it is chosen, and a refresh over unchanged files leaves the pages alone.
+TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
+{
+    Open();
+    QDockWidget* generated = window->Dock(QStringLiteral("GENERATED_CODE"));
+    generated->hide();
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    QTabWidget* pager = window->GeneratedCodePager();
+    ASSERT_GE(pager->count(), 2);
+    const QList<CodeView*> views = window->GeneratedCodeViews();
+    for (CodeView* view : views)
+        EXPECT_TRUE(view->toPlainText().isEmpty()) << "out of sight, nothing is loaded";
+
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const auto fileText = [&](int i) { return ReadTextLines(folder + pager->tabText(i)).join(u'\n'); };
+    generated->show();
+    generated->raise();   // its tab in front of the panels it shares the area with
+    QApplication::processEvents();
+    ASSERT_EQ(pager->currentIndex(), 0);
+    EXPECT_EQ(views[0]->toPlainText(), fileText(0));
+    EXPECT_TRUE(views[1]->toPlainText().isEmpty());
+    pager->setCurrentIndex(1);
+    EXPECT_EQ(views[1]->toPlainText(), fileText(1));
+
+    int loads = 0;
+    QObject::connect(views[1], &QPlainTextEdit::textChanged, [&] { ++loads; });
+    dialogs.fake.answers = {mrOk};
+    window->GenerateCodeClick();
+    EXPECT_EQ(loads, 0) << "the same bytes are not loaded again";
+
+    WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed outside")});
+    window->ShowGeneratedFiles();
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(views[1]->toPlainText(), QStringLiteral("// changed outside"));
 }
 
 // A code panel tabbed behind another panel is not in sight: Generate Code asks, and Yes brings its
