@@ -54,29 +54,10 @@ void GeneratedFile::FailUnencodable(QChar bad)
 void GeneratedFile::WriteLine(const QString& line)
 {
     ++m_lineNumber;
-    // Generated code is nearly all ASCII: copy the units straight in as bytes, and take the code
-    // page's own encoder only for a line that holds anything else.
-    const qsizetype size = line.size();
-    const qsizetype start = m_pending.size();
-    m_pending.resize(start + size + 2);
-    char* out = m_pending.data() + start;
-    const char16_t* in = reinterpret_cast<const char16_t*>(line.constData());
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        seen |= in[i];
-        out[i] = char(in[i]);
-    }
-    if (seen < 0x80) {
-        out[size] = '\r';
-        out[size + 1] = '\n';
-    } else {
-        m_pending.resize(start);
-        QChar bad;
-        if (!EncodeCp1252(line, m_bytes, &bad))
-            FailUnencodable(bad);
-        m_pending.append(m_bytes);
-        m_pending.append("\r\n", 2);
-    }
+    const qsizetype bad = AppendCp1252(line, m_pending);
+    if (bad >= 0)
+        FailUnencodable(line[bad]);
+    m_pending.append("\r\n", 2);
     if (m_pending.size() >= kFlushSize)
         Flush();
 }

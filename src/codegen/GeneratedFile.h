@@ -35,7 +35,6 @@ private:
     QString m_path;
     QFile m_file;
     QByteArray m_pending; // encoded lines not yet handed to the file
-    QByteArray m_bytes;   // one line with a non-ASCII character, encoded
     int m_lineNumber = 0;
 };
 

@@ -146,6 +146,11 @@ QString WriteDiagramText(const Diagram& diagram)
     return WriteComponentText(WriteDiagramObject(diagram));
 }
 
+void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out)
+{
+    WriteComponentText(WriteDiagramObject(diagram), out);
+}
+
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context)
 {
     // Everything is read into scratch objects first, so that a faulty text leaves the diagram as

@@ -35,6 +35,7 @@ constexpr const char* kDiagramClipboardMime = "application/x-panelwright-diagram
 // Whole diagram. WriteDiagramObject(d, false) leaves out the zoom (undo snapshots).
 ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom = true);
 QString WriteDiagramText(const Diagram& diagram);
+void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out);
 // Replaces the diagram's content (controls, layers, settings) by the stored one; selection and
 // undo stack are emptied. Properties missing from the text keep their present values. Throws
 // FileError for a class the registry does not know ("Class TFoo not found") or a property value

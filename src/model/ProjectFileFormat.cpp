@@ -172,6 +172,15 @@ QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const
     return out;
 }
 
+void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
+                           const QString& activeScreenName, const ProjectSettings& settings, bool externalResources)
+{
+    for (const TMyScreen* screen : screens)
+        WriteDiagramText(*screen->Diagram, out);
+    out.AppendLines(ScreenSectionLines(screens, activeScreenName));
+    out.AppendLines(ProjectInfoLines(settings, externalResources));
+}
+
 QStringList ScreenFileLines(const TMyScreen& screen)
 {
     QStringList out = DiagramTextLines(screen);

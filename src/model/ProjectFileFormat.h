@@ -49,6 +49,9 @@ QStringList ScreenSectionLines(const std::vector<const TMyScreen*>& screens, con
 // The project information from the settings store.
 QStringList ProjectInfoLines(const ProjectSettings& settings, bool externalResources);
 // The whole project file.
+// The same as the bytes of the file, built in one buffer (what the save writes).
+void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
+                           const QString& activeScreenName, const ProjectSettings& settings, bool externalResources);
 QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
                              const ProjectSettings& settings, bool externalResources);
 // A screen file: the screen's diagram, then its screen section with ScreenCount 1 and an empty

@@ -87,8 +87,10 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
 
     // Built whole in memory and written through a temporary file: a failed write leaves the
     // previous file as it was.
-    WriteTextLines(fileName, ProjectFileLines(ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(),
-                                              settings(), ExternalResources));
+    TextFileBuffer file;
+    WriteProjectFileBytes(file, ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(), settings(),
+                          ExternalResources);
+    file.WriteTo(fileName);
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !ProjectFileName.isEmpty() && !SameFile(ProjectFileName, fileName);
     try {

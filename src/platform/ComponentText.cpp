@@ -765,9 +765,11 @@ private:
 // Writer: the layout of the classic binary-to-text conversion, so that files look as they
 // always did and a second write changes nothing.
 
+// Out is a QString or a TextFileBuffer (the bytes of a file being saved).
+template <typename Out>
 class Writer {
 public:
-    QString result() const { return m_out; }
+    explicit Writer(Out& out) : m_out(out) {}
 
     void object(const ComponentObject& o, int level)
     {
@@ -790,7 +792,12 @@ private:
     static constexpr int kBinaryLineBytes = 32;  // 64 hex digits per line
     static inline const QString kLineEnd = QStringLiteral("\r\n");
 
-    void indent(int level) { m_out += QString(2 * level, u' '); }
+    void indent(int level)
+    {
+        static constexpr char kBlanks[] = "                                                                ";
+        for (int blanks = 2 * level; blanks > 0; blanks -= int(sizeof kBlanks - 1))
+            m_out += QLatin1StringView(kBlanks, std::min(blanks, int(sizeof kBlanks - 1)));
+    }
 
     void newLine(int level)
     {
@@ -801,7 +808,8 @@ private:
     void property(const ComponentProperty& p, int level)
     {
         indent(level);
-        m_out += p.name + QStringLiteral(" = ");
+        m_out += p.name;
+        m_out += QLatin1StringView(" = ");
         value(p.value, level);
         m_out += kLineEnd;
     }
@@ -890,7 +898,7 @@ private:
         m_out += u'}';
     }
 
-    QString m_out;
+    Out& m_out;
 };
 
 template <typename Object>
@@ -1069,9 +1077,14 @@ std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizet
 
 QString WriteComponentText(const ComponentObject& object)
 {
-    Writer writer;
-    writer.object(object, 0);
-    return writer.result();
+    QString text;
+    Writer<QString>(text).object(object, 0);
+    return text;
+}
+
+void WriteComponentText(const ComponentObject& object, TextFileBuffer& out)
+{
+    Writer<TextFileBuffer>(out).object(object, 0);
 }
 
 } // namespace pw

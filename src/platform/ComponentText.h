@@ -26,6 +26,8 @@
 
 namespace pw {
 
+class TextFileBuffer;
+
 struct ComponentProperty;
 
 struct ComponentValue {
@@ -132,5 +134,7 @@ std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizet
                                                 const ComponentTextLimits& limits = {});
 // Writes one object; lines ended by CR LF, two blanks of indent per level.
 QString WriteComponentText(const ComponentObject& object);
+// The same, encoded straight into the bytes of a file being built.
+void WriteComponentText(const ComponentObject& object, TextFileBuffer& out);
 
 } // namespace pw

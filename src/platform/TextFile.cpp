@@ -58,14 +58,7 @@ QString UnencodableMessage(const QString& path, const QString& text, qsizetype p
 qsizetype Encode(const QString& text, QByteArray& out)
 {
     out.clear();
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = EncodeUnit(text[i].unicode());
-        if (b < 0)
-            return i;
-        out.append(char(b));
-    }
-    return -1;
+    return AppendCp1252(text, out);
 }
 
 
@@ -172,6 +165,62 @@ QStringList SplitLineRuns(const Char* begin, const Char* end, MakeLine makeLine)
 }
 
 } // namespace
+
+qsizetype AppendCp1252(QStringView text, QByteArray& out)
+{
+    // The system's texts are nearly all ASCII: the units go straight in as bytes, and only a
+    // text that holds anything else takes the code page's table.
+    const qsizetype size = text.size();
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    char* bytes = out.data() + start;
+    const char16_t* units = text.utf16();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= units[i];
+        bytes[i] = char(units[i]);
+    }
+    if (seen < 0x80)
+        return -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const int b = EncodeUnit(units[i]);
+        if (b < 0) {
+            out.resize(start);
+            return i;
+        }
+        bytes[i] = char(b);
+    }
+    return -1;
+}
+
+TextFileBuffer& TextFileBuffer::operator+=(QStringView text)
+{
+    const qsizetype bad = AppendCp1252(text, m_bytes);
+    if (bad >= 0 && m_badPos < 0) {
+        m_badText = text.toString();
+        m_badPos = bad;
+    }
+    return *this;
+}
+
+void TextFileBuffer::AppendLine(QStringView line)
+{
+    *this += line;
+    m_bytes.append("\r\n", 2);
+}
+
+void TextFileBuffer::AppendLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        AppendLine(line);
+}
+
+void TextFileBuffer::WriteTo(const QString& path) const
+{
+    if (m_badPos >= 0)
+        throw FileError(UnencodableMessage(path, m_badText, m_badPos));
+    WriteFileBytes(path, m_bytes);
+}
 
 QString DecodeCp1252(const QByteArray& bytes)
 {

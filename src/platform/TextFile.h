@@ -15,6 +15,34 @@ QString DecodeCp1252(const QByteArray& bytes);
 // Encodes to Windows-1252. Returns false and sets *badChar (when given) to the first
 // character the code page cannot hold (out is then incomplete); nothing is dropped silently.
 bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar = nullptr);
+// Appends the text encoded to Windows-1252. Returns -1, or the position of the first character
+// the code page cannot hold (out is then left as it was).
+qsizetype AppendCp1252(QStringView text, QByteArray& out);
+
+// A text file of the system built as bytes in one buffer and written whole (WriteTextLines' rules):
+// pieces are encoded as they come, with no lines split or joined. A character the code page
+// cannot hold is reported when the file is written.
+class TextFileBuffer {
+public:
+    TextFileBuffer& operator+=(QStringView text);
+    TextFileBuffer& operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    // ASCII only (the writers' own punctuation and keywords): copied as it stands.
+    TextFileBuffer& operator+=(QLatin1StringView ascii)
+    {
+        m_bytes.append(ascii.data(), ascii.size());
+        return *this;
+    }
+    void AppendLine(QStringView line);   // the line and CR LF
+    void AppendLines(const QStringList& lines);
+    const QByteArray& bytes() const { return m_bytes; }
+    // Throws FileError; nothing is written when a character could not be encoded.
+    void WriteTo(const QString& path) const;
+
+private:
+    QByteArray m_bytes;
+    QString m_badText;       // the piece holding the first character that could not be encoded
+    qsizetype m_badPos = -1;
+};
 
 // Splits text into lines at CR LF, LF or lone CR; a final line end gives no empty last line.
 QStringList SplitLines(const QString& text);

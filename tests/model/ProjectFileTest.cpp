@@ -198,3 +198,33 @@ TEST(ProjectFile, ScreenSectionOfOneScreen)
     };
     EXPECT_EQ(section, expected);
 }
+
+// The save encodes as it writes: code-page characters are stored as their Windows-1252 bytes, and
+// a character the code page cannot hold fails the save with its name and leaves the file as it was.
+TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    const QString path = h.Path(QStringLiteral("Accents.pnwrt"));
+    BuildGoldenProject(*session, path);
+    Project& p = session->p();
+    p.settings().ADC_CODE_Memo = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
+    p.SaveProject(path, false, false);
+    const QByteArray saved = ReadFile(path);
+    EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF" "e \x80\r\nADC_CODE_END\r\n"));
+    EXPECT_EQ(saved, [&] {
+        QByteArray expected;
+        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings(), p.ExternalResources)),
+                     expected);
+        return expected;
+    }());
+
+    p.settings().ADC_CODE_Memo = {QStringLiteral("// \u03A9")};
+    try {
+        p.SaveProject(path, false, false);
+        ADD_FAILURE() << "a character outside the code page was saved";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(U+03A9) cannot be stored"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ReadFile(path), saved);
+}
