@@ -1,7 +1,9 @@
 // Reads the JSON results of benchmark programs (run with repetitions) and prints one table:
 // each benchmark's minimum and median over its repetitions, its budget (the counter budget_ms, or
-// budget_MB for a memory figure given as peak_MB) and the median's share of that budget. Families
-// run at several sizes (name/N) get a growth line: how much the median grows against the size.
+// budget_MB for a memory figure given as peak_MB) and the median's share of that budget, with the
+// median CPU time of the benchmark's thread beside it (steadier than the wall clock on a busy
+// machine). Families run at several sizes (name/N) get a growth line: how much the median grows
+// against the size.
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -20,12 +22,13 @@ struct Row {
     QString name;
     QString unit;   // "ms" or "MB"
     std::vector<double> figures;
+    std::vector<double> cpuFigures;   // ms; empty for a memory figure
     double budget = 0;   // 0: none
 };
 
-double Milliseconds(const QJsonObject& run)
+double Milliseconds(const QJsonObject& run, const QString& key)
 {
-    const double t = run.value(QStringLiteral("real_time")).toDouble();
+    const double t = run.value(key).toDouble();
     const QString unit = run.value(QStringLiteral("time_unit")).toString();
     if (unit == QLatin1String("ns"))
         return t / 1e6;
@@ -46,6 +49,25 @@ double Median(std::vector<double> v)
 QString Figure(double value, const QString& unit)
 {
     return QString::number(value, 'f', value < 10 ? 3 : 1) + u' ' + unit;
+}
+
+// The family and size of a benchmark run at one size: "BM_Open/64/iterations:1" is BM_Open at 64.
+// Google Benchmark puts its run options ("iterations:1", "repeats:5", "real_time") after the
+// arguments; the size is the last argument before them.
+bool FamilyAndSize(const QString& name, QString& family, double& size)
+{
+    QStringList parts = name.split(u'/');
+    while (parts.size() > 1 && (parts.last().contains(u':') || parts.last().endsWith(QLatin1String("_time"))))
+        parts.removeLast();
+    if (parts.size() < 2)
+        return false;
+    bool ok = false;
+    size = parts.last().toDouble(&ok);
+    if (!ok || size <= 0)
+        return false;
+    parts.removeLast();
+    family = parts.join(u'/');
+    return true;
 }
 
 } // namespace
@@ -70,36 +92,42 @@ int main(int argc, char** argv)
             const QString name = run.value(QStringLiteral("run_name")).toString();
             auto [at, added] = index.emplace(name, rows.size());
             if (added)
-                rows.push_back(Row{name, QStringLiteral("ms"), {}, 0});
+                rows.push_back(Row{name, QStringLiteral("ms"), {}, {}, 0});
             Row& row = rows[at->second];
             if (run.contains(QStringLiteral("peak_MB")) && run.contains(QStringLiteral("budget_MB"))) {
                 row.unit = QStringLiteral("MB");
                 row.figures.push_back(run.value(QStringLiteral("peak_MB")).toDouble());
                 row.budget = run.value(QStringLiteral("budget_MB")).toDouble();
             } else {
-                row.figures.push_back(Milliseconds(run));
+                row.figures.push_back(Milliseconds(run, QStringLiteral("real_time")));
+                row.cpuFigures.push_back(Milliseconds(run, QStringLiteral("cpu_time")));
                 row.budget = run.value(QStringLiteral("budget_ms")).toDouble();
             }
         }
     }
-    std::printf("\n%-44s %5s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "budget", "ratio");
+    std::printf("\n%-44s %5s %12s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "CPU median",
+                "budget", "ratio");
     for (const Row& row : rows) {
         const double min = *std::min_element(row.figures.begin(), row.figures.end());
         const double median = Median(row.figures);
         const QString budget = row.budget > 0 ? Figure(row.budget, row.unit) : QStringLiteral("-");
         const QString ratio = row.budget > 0 ? QString::number(median / row.budget, 'f', 2) : QStringLiteral("-");
-        std::printf("%-44s %5d %12s %12s %12s %7s\n", qPrintable(row.name), int(row.figures.size()),
-                    qPrintable(Figure(min, row.unit)), qPrintable(Figure(median, row.unit)), qPrintable(budget),
-                    qPrintable(ratio));
+        const QString cpu = row.cpuFigures.empty() ? QStringLiteral("-") : Figure(Median(row.cpuFigures), row.unit);
+        std::printf("%-44s %5d %12s %12s %12s %12s %7s\n", qPrintable(row.name), int(row.figures.size()),
+                    qPrintable(Figure(min, row.unit)), qPrintable(Figure(median, row.unit)), qPrintable(cpu),
+                    qPrintable(budget), qPrintable(ratio));
     }
     // Growth of the families measured at several sizes, each size against the one before.
-    std::map<QString, std::vector<std::pair<double, double>>> families;   // size, median
+    struct Point {
+        double size, median, cpuMedian;
+        bool operator<(const Point& other) const { return size < other.size; }
+    };
+    std::map<QString, std::vector<Point>> families;
     for (const Row& row : rows) {
-        const qsizetype slash = row.name.lastIndexOf(u'/');
-        bool ok = false;
-        const double size = slash > 0 ? row.name.mid(slash + 1).toDouble(&ok) : 0;
-        if (ok && size > 0)
-            families[row.name.left(slash)].push_back({size, Median(row.figures)});
+        QString family;
+        double size = 0;
+        if (FamilyAndSize(row.name, family, size) && !row.cpuFigures.empty())
+            families[family].push_back({size, Median(row.figures), Median(row.cpuFigures)});
     }
     for (auto& [family, points] : families) {
         if (points.size() < 2)
@@ -107,8 +135,9 @@ int main(int argc, char** argv)
         std::sort(points.begin(), points.end());
         std::printf("growth of %s:", qPrintable(family));
         for (size_t i = 1; i < points.size(); ++i)
-            std::printf("  %g -> %g: time x%.2f for size x%.2f", points[i - 1].first, points[i].first,
-                        points[i].second / points[i - 1].second, points[i].first / points[i - 1].first);
+            std::printf("  %g -> %g: time x%.2f (CPU x%.2f) for size x%.2f", points[i - 1].size, points[i].size,
+                        points[i].median / points[i - 1].median, points[i].cpuMedian / points[i - 1].cpuMedian,
+                        points[i].size / points[i - 1].size);
         std::printf("\n");
     }
     return 0;
