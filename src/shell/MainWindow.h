@@ -40,6 +40,7 @@ class TfrmProgress;
 class TfrmResourceCollection;
 class TfrmInspector;
 class TfrmLayerSelector;
+class ArrangeCommands;
 
 class TfrmMain : public QMainWindow,
                  public ProjectViews,
@@ -126,6 +127,8 @@ public:
     void actRedoExecute();
     void actSelectAllExecute();
     void actSaveScreenToBMPExecute();
+    // The align, size, spacing, stick, group and drawing-order commands on the selection.
+    ArrangeCommands& arrange() { return *m_arrange; }
     // The design surface's pop-up menu (AdvPopupMenu1) at a screen position.
     QMenu* PopupMenu() const { return m_popupMenu; }
     void ShowPopupMenu(QPoint globalPos);
@@ -195,6 +198,12 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateThemesToolBar();
+    // MainWindowArrange.cpp
+    void CreateArrangeActions();
+    QMenu* AddAlignMenu(QMenu* menu);
+    void AddArrangeCommands(QMenu* menu, bool separateGroupCommands);
+    QToolBar* CreateAlignToolBar();
+    void UpdateArrangeActions();
     void CreateDockingPanels();
     void CreateStatusBar();
     void CreateResourceCollectionForm();
@@ -234,6 +243,7 @@ private:
     QMenu* m_recentPopup = nullptr;
     QMenu* m_popupMenu = nullptr;
     std::unique_ptr<DesignerHooks> m_designerHooks;
+    std::unique_ptr<ArrangeCommands> m_arrange;
     QComboBox* m_layoutCB = nullptr;
     QComboBox* m_colorsCB = nullptr;
     ThemeStyles m_styles;

@@ -58,6 +58,8 @@ void TfrmMain::CreateActions()
     connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &TfrmMain::actRedoExecute);
     connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, this,
             &TfrmMain::actSelectAllExecute);
+    // Load Image is wired to the design surface with the panels; until an image is selected it waits.
+    AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
     for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
         Action(QLatin1String(name))->setIconText(Action(QLatin1String(name))->text().section(QStringLiteral(" ("), 0, 0));
 
@@ -99,6 +101,8 @@ void TfrmMain::CreateActions()
     AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file"));
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"), QKeySequence(Qt::CTRL | Qt::Key_F11)),
             &QAction::triggered, this, &TfrmMain::actBatchToolExecute);
+
+    CreateArrangeActions();
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
     for (const auto& [name, caption] :
@@ -147,8 +151,12 @@ void TfrmMain::CreateMenus()
         menu->addAction(a("actCopy"));
         menu->addAction(a("actPaste"));
         menu->addSeparator();
+        menu->addAction(a("actLoadImage"));
+        menu->addSeparator();
         menu->addAction(a("actDeleteSelected"));
         menu->addAction(a("actSelectAll"));
+        // The pop-up menu sets the group commands apart from the drawing order.
+        AddArrangeCommands(menu, menu == m_popupMenu);
     }
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
@@ -218,6 +226,7 @@ void TfrmMain::CreateToolBars()
     for (const char* name : {"actDeleteScreen", "actNewScreen", "actSaveScreenToBMP", "actPrintPreview", "actPrint",
                              "actExportScreen", "actImportScreen"})
         screens->addAction(a(name));
+    CreateAlignToolBar();
     QToolBar* layouts = add(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
     m_layoutCB = new QComboBox(layouts);
     m_layoutCB->setObjectName(QStringLiteral("layoutCB"));
@@ -335,6 +344,7 @@ void TfrmMain::UpdateActions()
     enable("actNextScreen", withScreens);
     enable("actPreviousScreen", withScreens);
     enable("actSaveScreenToBMP", withScreens);
+    UpdateArrangeActions();
     enable("actExportScreen", p.actExportScreenUpdate());
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.BinaryRB);

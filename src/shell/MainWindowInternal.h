@@ -3,6 +3,7 @@
 #include "shell/MainWindow.h"
 
 #include "codegen/GenerationRun.h"
+#include "model/ArrangeCommands.h"
 
 #include "model/ui/NewProjectDialog.h"
 #include "model/ui/OptionsDialog.h"

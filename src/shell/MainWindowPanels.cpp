@@ -64,8 +64,7 @@ void TfrmMain::CreateDockingPanels()
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     Inspector()->userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     Inspector()->ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
-    QAction* loadImage = AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"));
-    loadImage->setEnabled(false);
+    QAction* loadImage = Action(QStringLiteral("actLoadImage"));
     const auto loadImageExecute = [this] {
         QtPictureFileDialog dialog(this);
         Designer()->actLoadImageExecute(dialog);

@@ -3,7 +3,7 @@
 // the saved file and the generated code follow); a multi-selection edit changes every object and
 // is undone in one step; a screen renamed in the screen inspector renames its tab. Screenshots of
 // the three inspectors are written beside the test binary.
-#include "ShellTestSupport.h"
+#include "DemoWindowTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -27,27 +27,8 @@ using namespace pw;
 
 namespace {
 
-class InspectorWindowTest : public ::testing::Test {
+class InspectorWindowTest : public test::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(work.isValid());
-        RegisterBundledFonts();   // the default face "Tahoma", as at start-up
-        project = test::PrepareDemoProject(work.path());
-        window = std::make_unique<TfrmMain>();
-        window->resize(1180, 780);
-        window->FirstShow({project});
-        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
-        window->ActivateDisplayPanel();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window->project().DiagramModified = false;
-        window.reset();
-    }
-
-    TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
     PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
 
     void ClickObject(const QString& name) const
@@ -82,10 +63,6 @@ protected:
         EXPECT_TRUE(dock->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name));
     }
 
-    QTemporaryDir work;
-    QString project;
-    ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)

@@ -2,7 +2,7 @@
 // locked by double clicks on their pictures; objects on a locked layer stay where they are, are
 // not deleted, and nothing is pasted onto a locked layer; a project with hidden and locked layers
 // is saved, opened again and generated. A screenshot of the panel is written beside the binary.
-#include "ShellTestSupport.h"
+#include "DemoWindowTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/LayerSelector.h"
@@ -25,30 +25,16 @@ using namespace pw;
 
 namespace {
 
-class LayerWindowTest : public ::testing::Test {
+class LayerWindowTest : public test::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(work.isValid());
-        RegisterBundledFonts();
-        project = test::PrepareDemoProject(work.path());
-        window = std::make_unique<TfrmMain>();
-        window->resize(1180, 780);
-        window->FirstShow({project});
-        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
-        window->ActivateDisplayPanel();
+        DemoWindowTest::SetUp();
         window->Dock(QStringLiteral("LAYERS"))->show();
         window->Dock(QStringLiteral("LAYERS"))->raise();
         QApplication::processEvents();
         ASSERT_NE(window->LayerSelector(), nullptr);
     }
-    void TearDown() override
-    {
-        window->project().DiagramModified = false;
-        window.reset();
-    }
-
-    TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
     TfrmLayerSelector& layers() const { return *window->LayerSelector(); }
     QTableWidget& grid() const { return *layers().NextGrid1(); }
     void Trigger(const char* name) const
@@ -74,10 +60,6 @@ protected:
         return texts;
     }
 
-    QTemporaryDir work;
-    QString project;
-    ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
 };
 
 } // namespace

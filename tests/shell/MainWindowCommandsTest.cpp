@@ -119,9 +119,19 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     const auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
     ASSERT_NE(edit, nullptr);
     const QStringList editing{"Undo (Ctrl + Z)", "Redo (Ctrl + Y)", "-", "Cut (Ctrl + X)", "Copy (Ctrl + C)",
-                              "Paste (Ctrl + V)", "-", "Delete Selected (Del)", "Select All (Ctrl + A)"};
-    EXPECT_EQ(MenuTexts(edit), editing);
-    EXPECT_EQ(MenuTexts(window->PopupMenu()), editing);
+                              "Paste (Ctrl + V)", "-", "Load Image", "-", "Delete Selected (Del)",
+                              "Select All (Ctrl + A)", "-", "Align and Distribute", "-", "Bring to Front",
+                              "Send To Back"};
+    const QStringList grouping{"Group Selected", "Ungroup Selected"};
+    EXPECT_EQ(MenuTexts(edit), editing + grouping);
+    // The pop-up menu sets the group commands apart.
+    EXPECT_EQ(MenuTexts(window->PopupMenu()), editing + QStringList{"-"} + grouping);
+    const QStringList aligning{"Align Left", "Align Right", "Align Vertial Centers", "-", "Align Top",
+                               "Align Bottom", "Align Horizontal Centers", "-", "Make Same Width",
+                               "Make Same Height", "Make Same Size", "Space Equally Horizontal",
+                               "Space Equally Vertical", "Stick Horizontal", "Stick Vertical"};
+    for (const QMenu* menu : {edit, static_cast<const QMenu*>(window->PopupMenu())})
+        EXPECT_EQ(MenuTexts(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()), aligning);
     const auto* screen = window->menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(MenuTexts(screen), (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen",

@@ -1,0 +1,121 @@
+// The designer's commands on the selection in the main window: the "Align and Distribute" family,
+// grouping, send to back and bring to front, with their menu, tool bar and enabled states. What
+// they do is ArrangeCommands' (model); here they become actions.
+#include "shell/MainWindowInternal.h"
+
+#include "model/ArrangeCommands.h"
+
+namespace pw {
+
+using namespace mainwindow;
+
+namespace {
+
+struct ArrangeAction {
+    const char* name;
+    const char* caption;
+    void (ArrangeCommands::*run)();
+    int minimum;   // selected objects the command needs (0: its own rule)
+};
+
+// In the order of the "Align and Distribute" menu; a null name stands for a separator.
+const ArrangeAction kAlignActions[] = {
+    {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2},
+    {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2},
+    {"actAlignVertialCenters", "Align Vertial Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2},
+    {nullptr, nullptr, nullptr, 0},
+    {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2},
+    {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2},
+    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2},
+    {nullptr, nullptr, nullptr, 0},
+    {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::actMakeSameWidthExecute, 2},
+    {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::actMakeSameHeightExecute, 2},
+    {"actMakeSameSize", "Make Same Size", &ArrangeCommands::actMakeSameSizeExecute, 2},
+    {"actSpaceEquallyHorz", "Space Equally Horizontal", &ArrangeCommands::actSpaceEquallyHorzExecute, 3},
+    {"actSpaceEquallyVert", "Space Equally Vertical", &ArrangeCommands::actSpaceEquallyVertExecute, 3},
+    {"actStickHorizontal", "Stick Horizontal", &ArrangeCommands::actStickHorizontalExecute, 2},
+    {"actStickVertical", "Stick Vertical", &ArrangeCommands::actStickVerticalExecute, 2},
+};
+
+const ArrangeAction kOrderActions[] = {
+    {"actBringToFront", "Bring to Front", &ArrangeCommands::actBringToFrontExecute, 0},
+    {"actSendToBack", "Send To Back", &ArrangeCommands::actSendToBackExecute, 0},
+    {"actGroupSelecteds", "Group Selected", &ArrangeCommands::actGroupSelectedsExecute, 0},
+    {"actUngroupSelecteds", "Ungroup Selected", &ArrangeCommands::actUngroupSelectedsExecute, 0},
+};
+
+} // namespace
+
+void TfrmMain::CreateArrangeActions()
+{
+    m_arrange = std::make_unique<ArrangeCommands>(*m_project);
+    m_arrange->Changed = [this] {
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+        // Names (a new group), inspector rows and the surface follow the change.
+        if (DesignerPanel* designer = Designer()) {
+            designer->FillComponentsCB();
+            designer->atDiagram1SelectionChanged();
+        }
+#endif
+        UpdateActions();
+    };
+    const auto add = [this](const ArrangeAction& a) {
+        QAction* action = AddAction(QLatin1String(a.name), QLatin1String(a.caption));
+        const auto run = a.run;
+        connect(action, &QAction::triggered, this, [this, run] { ((*m_arrange).*run)(); });
+    };
+    for (const ArrangeAction& a : kAlignActions)
+        if (a.name)
+            add(a);
+    for (const ArrangeAction& a : kOrderActions)
+        add(a);
+}
+
+QMenu* TfrmMain::AddAlignMenu(QMenu* menu)
+{
+    QMenu* align = menu->addMenu(QStringLiteral("Align and Distribute"));
+    for (const ArrangeAction& a : kAlignActions) {
+        if (a.name)
+            align->addAction(Action(QLatin1String(a.name)));
+        else
+            align->addSeparator();
+    }
+    return align;
+}
+
+void TfrmMain::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
+{
+    menu->addSeparator();
+    AddAlignMenu(menu);
+    menu->addSeparator();
+    menu->addAction(Action(QStringLiteral("actBringToFront")));
+    menu->addAction(Action(QStringLiteral("actSendToBack")));
+    if (separateGroupCommands)
+        menu->addSeparator();
+    menu->addAction(Action(QStringLiteral("actGroupSelecteds")));
+    menu->addAction(Action(QStringLiteral("actUngroupSelecteds")));
+}
+
+QToolBar* TfrmMain::CreateAlignToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Align and Distribute"));
+    bar->setObjectName(QStringLiteral("ToolBarAlign"));
+    for (const ArrangeAction& a : kAlignActions)
+        if (a.name)
+            bar->addAction(Action(QLatin1String(a.name)));
+    m_toolBars << bar;
+    return bar;
+}
+
+void TfrmMain::UpdateArrangeActions()
+{
+    for (const ArrangeAction& a : kAlignActions)
+        if (a.name)
+            Action(QLatin1String(a.name))->setEnabled(m_arrange->AlignUpdate(a.minimum));
+    Action(QStringLiteral("actBringToFront"))->setEnabled(m_arrange->actBringToFrontUpdate());
+    Action(QStringLiteral("actSendToBack"))->setEnabled(m_arrange->actSendToBackUpdate());
+    Action(QStringLiteral("actGroupSelecteds"))->setEnabled(m_arrange->actGroupSelectedsUpdate());
+    Action(QStringLiteral("actUngroupSelecteds"))->setEnabled(m_arrange->actUngroupSelectedsUpdate());
+}
+
+} // namespace pw
