@@ -275,4 +275,12 @@ bool TfrmFontSelector::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+std::optional<FontChoice> RunFontSelector(TfrmFontSelector& dialog)
+{
+    if (dialog.exec() != 1)
+        return std::nullopt;
+    return FontChoice{dialog.DgrFontSelector2->currentText(), dialog.DgrFontSizeSelector1->currentText(),
+                      dialog.StartChar->text(), dialog.EndChar->text(), dialog.StyleBits()};
+}
+
 } // namespace pw

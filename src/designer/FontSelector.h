@@ -3,7 +3,10 @@
 // installed TrueType font, a size, a style and a character range, with a preview. The caller reads
 // the controls after OK. Every showing starts from the defaults: "Tahoma", size 8, characters 32
 // to 127, no style.
+#include "model/ResourceCollection.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QFontComboBox;
@@ -58,5 +61,9 @@ private:
     void StyleClicked();
     void SetPreviewFamily(const QString& family);
 };
+
+// Shows the dialog modally; on OK what its controls hold: the font combo's text, the size box's
+// text, the two character boxes' texts and the style set of the four buttons.
+std::optional<FontChoice> RunFontSelector(TfrmFontSelector& dialog);
 
 } // namespace pw

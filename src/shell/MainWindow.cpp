@@ -1,5 +1,6 @@
 #include "shell/MainWindowInternal.h"
 
+#include "designer/FontSelector.h"
 #include "model/ui/ResourceCollectionDialog.h"
 
 namespace pw {
@@ -273,12 +274,16 @@ void TfrmMain::ReportProgress(const QString& text, int percent, QWidget* form)
 // ----- resource collection -------------------------------------------------------------------------
 
 // One window for every project; the collection reports its progress here and tells the project
-// when OK changed it.
+// when OK changed it. Its "Add Font" shows a font selector of its own, made with it, owned by the
+// main window, whose OK reads "Add".
 void TfrmMain::CreateResourceCollectionForm()
 {
     ResourceCollection& collection = m_project->ownResourceCollection();
     m_resourceCollection = new TfrmResourceCollection(collection, this);
     m_resourceCollection->ShownFlag = &m_project->ResourceCollectionShown;
+    auto* fontSelector = new TfrmFontSelector(this);
+    fontSelector->Ok_btn->setText(QStringLiteral("Add"));
+    m_resourceCollection->ChooseFont = [fontSelector] { return RunFontSelector(*fontSelector); };
     collection.OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text, percent, m_resourceCollection);
     };

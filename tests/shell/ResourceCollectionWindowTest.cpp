@@ -1,24 +1,32 @@
-// The "Resource Collection" command of the main window: the window lists what is added, OK
-// changes the project, and a font and a picture held only in the collection reach the generated
-// resources, in the program and in the binary resource file, also after the project is reopened.
+// The "Resource Collection" command of the main window: the window lists what is added, "Add
+// Font" goes through the collection's own font selector, OK changes the project, and a font and a
+// picture held only in the collection reach the generated resources, in the program and in the
+// binary resource file, also after the project is reopened.
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 
+#include "designer/FontSelector.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -60,6 +68,61 @@ QByteArray ArrayBytes(const QString& source, const QString& name)
     return bytes;
 }
 
+// Clicks "Add Font"; once a font selector is up as the modal window, act runs on it and ends it.
+// Gives the selector that was shown, or none.
+TfrmFontSelector* AddFontWith(TfrmResourceCollection& form, const std::function<void(TfrmFontSelector&)>& act)
+{
+    TfrmFontSelector* shown = nullptr;
+    QTimer timer;   // gone with this function, so it never fires into a later test step
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        shown = dynamic_cast<TfrmFontSelector*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        act(*shown);
+        if (shown->isVisible())
+            shown->done(2);   // the step did not end it: never leave the test waiting
+    });
+    timer.start(0);
+    form.Button(QStringLiteral("AddFontBtn"))->click();
+    return shown;
+}
+
+void TypeText(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses as a user does: a face and a size item from their lists, typed character codes and
+// the style buttons pressed.
+void Choose(TfrmFontSelector& selector, const QString& face, const QString& sizeItem, const QString& start,
+            const QString& end, std::initializer_list<QToolButton*> styles)
+{
+    const int faceIndex = selector.DgrFontSelector2->findText(face);
+    ASSERT_GE(faceIndex, 0) << face.toStdString();
+    selector.DgrFontSelector2->setCurrentIndex(faceIndex);
+    const int sizeIndex = selector.DgrFontSizeSelector1->findText(sizeItem);
+    ASSERT_GE(sizeIndex, 0) << sizeItem.toStdString();
+    selector.DgrFontSizeSelector1->setCurrentIndex(sizeIndex);
+    emit selector.DgrFontSizeSelector1->activated(sizeIndex);
+    TypeText(selector.StartChar, start);
+    TypeText(selector.EndChar, end);
+    for (QToolButton* button : styles)
+        button->click();
+}
+
+// The selector shows its defaults.
+void ExpectDefaults(const TfrmFontSelector& selector)
+{
+    EXPECT_EQ(selector.DgrFontSelector2->currentText(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(selector.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(selector.StartChar->text(), QStringLiteral("32"));
+    EXPECT_EQ(selector.EndChar->text(), QStringLiteral("127"));
+    EXPECT_EQ(selector.StyleBits(), 0);
+}
+
 class ResourceCollectionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,10 +151,6 @@ protected:
     {
         TfrmResourceCollection& form = *window->ResourceCollectionForm();
         form.ChoosePictures = [this] { return QStringList{logo}; };
-        form.ChooseFont = [] {
-            return std::optional<FontChoice>(FontChoice{QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("48"),
-                                                        QStringLiteral("57"), 0});
-        };
         QTimer::singleShot(0, &form, [&] {
             add(form);
             if (ok)
@@ -122,8 +181,9 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
 {
     RunCommand([](TfrmResourceCollection& form) {
         form.Button(QStringLiteral("AddImagesBtn"))->click();
-        form.Button(QStringLiteral("AddFontBtn"))->click();
+        AddFontWith(form, [](TfrmFontSelector& selector) { selector.Ok_btn->click(); });
         EXPECT_EQ(form.Pages()->tabText(0), QStringLiteral("Image List (1)"));
+        EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QStringLiteral("Tahoma"));
     }, false);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_FALSE(window->project().ExternalResources);
@@ -135,7 +195,10 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
 {
     RunCommand([&](TfrmResourceCollection& form) {
         form.Button(QStringLiteral("AddImagesBtn"))->click();
-        form.Button(QStringLiteral("AddFontBtn"))->click();
+        AddFontWith(form, [](TfrmFontSelector& selector) {
+            Choose(selector, QStringLiteral("Tahoma"), QStringLiteral(" 12"), QStringLiteral("48"), QStringLiteral("57"), {});
+            selector.Ok_btn->click();
+        });
         QTableWidget* images = form.ImageGrid();
         EXPECT_EQ(images->item(0, 0)->text(), QStringLiteral("logo"));
         EXPECT_EQ(images->item(0, 1)->text(), QStringLiteral("BMP"));
@@ -185,6 +248,92 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     EXPECT_EQ(file.mid(at, picture.size()), picture);
     for (const QString& font : fonts)
         EXPECT_TRUE(addresses.contains(font)) << font.toStdString();
+}
+
+TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen)
+{
+    // A label selected on the current screen: what the selector chooses must not reach it.
+    TatDiagram& screen = *window->project().CurrentScreen->Diagram;
+    auto* label = dynamic_cast<TDgrLabel*>(screen.FindControl(QStringLiteral("Label1")));
+    ASSERT_NE(label, nullptr);
+    screen.Select(label);
+    const DiagramFont before = label->Font;
+
+    RunCommand([&](TfrmResourceCollection& form) {
+        form.Pages()->setCurrentIndex(1);
+        TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+            EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
+            EXPECT_EQ(selector.Ok_btn->text(), QStringLiteral("Add"));
+            EXPECT_EQ(selector.parentWidget(), window.get());
+            EXPECT_TRUE(window->project().ResourceCollectionShown);
+            ExpectDefaults(selector);
+            Choose(selector, QStringLiteral("DejaVu Sans"), QStringLiteral(" 14"), QStringLiteral("48"), QStringLiteral("90"),
+                   {selector.Bold_Btn, selector.Underline_Btn});
+            QApplication::processEvents();
+            EXPECT_TRUE(selector.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/font_selector_add.png")));
+            selector.Ok_btn->click();
+        });
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->isVisible());
+        QTableWidget* fonts = form.FontGrid();
+        ASSERT_EQ(fonts->rowCount(), 1);
+        const QStringList row{fonts->item(0, 0)->text(), fonts->item(0, 1)->text(), fonts->item(0, 2)->text(),
+                              fonts->item(0, 3)->text()};
+        EXPECT_EQ(row, (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("14"), QStringLiteral("48..90"),
+                                    QStringLiteral("BoldUnderLine")}));
+        EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (1)"));
+        EXPECT_EQ(label->Font, before);
+    }, true);
+
+    // OK put a hidden label with the chosen font into the collection.
+    const TMyScreen* collection = window->project().ownResourceCollection().GetResourceDiagram(false);
+    const std::vector<DiagramControl*> objects = collection->Diagram->Controls();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* font = dynamic_cast<const TDgrLabel*>(objects[0]);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Font.Name, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font->Font.Size, 14);
+    EXPECT_EQ(font->Font.Style, 1 | 4);
+    EXPECT_EQ(font->StartChar, 48);
+    EXPECT_EQ(font->EndChar, 90);
+    EXPECT_TRUE(window->project().ExternalResources);
+    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_EQ(label->Font, before);
+}
+
+// Cancel and Esc add nothing, and each showing starts from the defaults again, whatever the
+// showing before changed.
+TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
+{
+    const auto changeEverything = [](TfrmFontSelector& selector) {
+        Choose(selector, QStringLiteral("DejaVu Serif"), QStringLiteral(" 20"), QStringLiteral("65"), QStringLiteral("70"),
+               {selector.Italic_Btn, selector.Strikethrough_Btn});
+    };
+    int showings = 0;
+    RunCommand([&](TfrmResourceCollection& form) {
+        const std::function<void(TfrmFontSelector&)> endings[] = {
+            [](TfrmFontSelector& selector) { selector.CancelBtn->click(); },
+            [](TfrmFontSelector& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
+            [](TfrmFontSelector& selector) { QTest::keyClick(selector.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape); },
+        };
+        for (const auto& end : endings) {
+            TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+                ++showings;
+                ExpectDefaults(selector);
+                changeEverything(selector);
+                end(selector);
+                EXPECT_FALSE(selector.isVisible());
+                EXPECT_EQ(selector.result(), 2);
+            });
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (0)"));
+            EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QString());
+        }
+    }, true);
+    EXPECT_EQ(showings, 3);
+    EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
+    EXPECT_FALSE(window->project().ExternalResources);
+    EXPECT_FALSE(window->project().DiagramModified);
 }
 
 } // namespace

@@ -1,14 +1,10 @@
 #include "model/ui/ResourceCollectionDialog.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
-#include <QFontComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -128,7 +124,6 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
     ChoosePictures = [this] {
         return QFileDialog::getOpenFileNames(this, QString(), QString(), QtFilter(PictureFilter));
     };
-    ChooseFont = [this] { return DefaultFontSelector(); };
     resize(460, 380);
     RefreshGrids();
 }
@@ -239,54 +234,6 @@ void TfrmResourceCollection::done(int result)
         *ShownFlag = false;
     RefreshGrids();
     QDialog::done(result);
-}
-
-// Until the designer's font selector is there: the face, size, character range and style it asks
-// for, with its OK captioned "Add".
-std::optional<FontChoice> TfrmResourceCollection::DefaultFontSelector()
-{
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Font"));
-    auto* form = new QFormLayout(&dialog);
-    auto* face = new QFontComboBox(&dialog);
-    face->setCurrentFont(QFont(QStringLiteral("Tahoma")));
-    auto* size = new QSpinBox(&dialog);
-    size->setRange(3, 120);
-    size->setValue(8);
-    auto* first = new QSpinBox(&dialog);
-    first->setRange(0, 255);
-    first->setValue(32);
-    auto* last = new QSpinBox(&dialog);
-    last->setRange(0, 255);
-    last->setValue(127);
-    form->addRow(QStringLiteral("Font"), face);
-    form->addRow(QStringLiteral("Size"), size);
-    form->addRow(QStringLiteral("First character"), first);
-    form->addRow(QStringLiteral("Last character"), last);
-    QCheckBox* styles[4];
-    const char* const names[4] = {"Bold", "Italic", "Underline", "Strikethrough"};
-    for (int i = 0; i < 4; ++i) {
-        styles[i] = new QCheckBox(QLatin1String(names[i]), &dialog);
-        form->addRow(QString(), styles[i]);
-    }
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("Add"), &dialog);
-    ok->setObjectName(QStringLiteral("Ok_btn"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    int style = 0;
-    for (int i = 0; i < 4; ++i)
-        if (styles[i]->isChecked())
-            style |= 1 << i;
-    return FontChoice{face->currentFont().family(), QString::number(size->value()), QString::number(std::min(first->value(), last->value())),
-                      QString::number(std::max(first->value(), last->value())), style};
 }
 
 } // namespace pw

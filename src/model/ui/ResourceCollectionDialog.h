@@ -22,7 +22,8 @@ public:
     QString PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
     // The picture dialog (several files at once); by default a file dialog with PictureFilter.
     std::function<QStringList()> ChoosePictures;
-    // The font selector whose OK is captioned "Add"; nothing when it was cancelled.
+    // "Add Font": shows the collection's own font selector (OK captioned "Add", made by the main
+    // window, which owns it) and gives what it chose; nothing when it was cancelled.
     std::function<std::optional<FontChoice>()> ChooseFont;
     // Cleared whenever the window is left (the main window's ResourceCollectionShown).
     bool* ShownFlag = nullptr;
@@ -48,7 +49,6 @@ protected:
 private:
     void RefreshGrids();
     std::vector<int> SelectedRows(QTableWidget* grid) const;
-    std::optional<FontChoice> DefaultFontSelector();
 
     ResourceCollection& m_collection;
     QTabWidget* m_pages = nullptr;
