@@ -52,6 +52,14 @@ QString Gradient(const StyleColors& c)
     return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(Css(c.Light), Css(c.Dark));
 }
 
+// Text that is switched off: halfway between the text and the middle of the gradient behind it.
+QColor Muted(const StyleColors& c)
+{
+    const auto mid = [](int text, int light, int dark) { return (2 * text + light + dark) / 4; };
+    return QColor(mid(c.Text.red(), c.Light.red(), c.Dark.red()), mid(c.Text.green(), c.Light.green(), c.Dark.green()),
+                  mid(c.Text.blue(), c.Light.blue(), c.Dark.blue()));
+}
+
 } // namespace
 
 const QStringList& ThemeNames()
@@ -107,7 +115,10 @@ QString WindowStyleSheet(const ThemeStyles& styles)
     const StyleColors bars = ColorsOfStyle(styles.ToolBars);
     const StyleColors panels = ColorsOfStyle(styles.Panels);
     const StyleColors status = ColorsOfStyle(styles.StatusBar);
+    // The buttons take the bar's text colour, so a dark bar keeps its commands readable.
     return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
+                          "QToolBar QToolButton { color: %3; }\n"
+                          "QToolBar QToolButton:disabled { color: %10; }\n"
                           "QMenuBar { background: %1; color: %3; }\n"
                           "QMenuBar::item { background: transparent; color: %3; }\n"
                           "QMainWindow { background: %4; }\n"
@@ -116,7 +127,8 @@ QString WindowStyleSheet(const ThemeStyles& styles)
                           "QStatusBar { background: %8; color: %9; }\n"
                           "QStatusBar QLabel { color: %9; }\n")
         .arg(Gradient(bars), Css(bars.Border), Css(bars.Text), Css(panels.Dark), Gradient(panels), Css(panels.Text),
-             Css(panels.Border), Gradient(status), Css(status.Text));
+             Css(panels.Border), Gradient(status), Css(status.Text))
+        .arg(Css(Muted(bars)));
 }
 
 QString TabBarStyleSheet(const QString& style)

@@ -6,9 +6,12 @@
 #include "shell/Themes.h"
 #include "platform/FakeDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QMap>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -17,6 +20,42 @@
 using namespace pw;
 
 namespace {
+
+// How far the ink of an action's tool bar button stands out: the largest difference in grey
+// level from the level most of its pixels have, with the tool bar's own background behind it.
+int InkContrast(const TfrmMain& window, const QString& action)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        QWidget* button = bar->widgetForAction(window.Action(action));
+        if (!button || !button->isVisible())
+            continue;
+        const QImage image = bar->grab(button->geometry()).toImage();
+        QMap<int, int> levels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++levels[qGray(image.pixel(x, y))];
+        int background = 0;
+        for (auto it = levels.cbegin(); it != levels.cend(); ++it)
+            if (it.value() > levels.value(background))
+                background = it.key();
+        int contrast = 0;
+        for (auto it = levels.cbegin(); it != levels.cend(); ++it)
+            contrast = std::max(contrast, std::abs(it.key() - background));
+        return contrast;
+    }
+    ADD_FAILURE() << "no tool bar button for " << action.toStdString();
+    return 0;
+}
+
+// Enabled buttons read clearly against their bar; disabled ones stand out less.
+void ExpectReadableToolBar(const TfrmMain& window)
+{
+    const int enabled = InkContrast(window, QStringLiteral("actNewProject"));
+    const int disabled = InkContrast(window, QStringLiteral("actUndo"));
+    EXPECT_GE(enabled, 120) << window.Styles().ToolBars.toStdString();
+    EXPECT_GE(disabled, 40) << window.Styles().ToolBars.toStdString();
+    EXPECT_GE(enabled - disabled, 30) << window.Styles().ToolBars.toStdString() << " " << enabled << " " << disabled;
+}
 
 TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
 {
@@ -59,6 +98,9 @@ TEST(Themes, TheComboRestylesTheWindowAndIsKept)
         const QString blueSheet = window.styleSheet();
         EXPECT_TRUE(blueSheet.contains(ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Dark.name())) << blueSheet.toStdString();
         EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2003blue.png")));
+        ASSERT_TRUE(window.Action(QStringLiteral("actNewProject"))->isEnabled());
+        ASSERT_FALSE(window.Action(QStringLiteral("actUndo"))->isEnabled());
+        ExpectReadableToolBar(window);
 
         colors->setCurrentIndex(5);
         QApplication::processEvents();
@@ -66,6 +108,7 @@ TEST(Themes, TheComboRestylesTheWindowAndIsKept)
         EXPECT_NE(window.styleSheet(), blueSheet);
         EXPECT_TRUE(window.styleSheet().contains(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Dark.name()));
         EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2007obsidian.png")));
+        ExpectReadableToolBar(window);
         window.close();
     }
     TfrmMain again;
