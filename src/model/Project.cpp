@@ -1,4 +1,5 @@
 #include "model/Project.h"
+#include "model/ProjectImporter.h"
 
 #include "model/Constants.h"
 #include "model/DisplayObjects.h"
@@ -51,6 +52,8 @@ Project::Project(SettingsController& settings)
     RefreshDisplayContext();
     m_ownResources = std::make_unique<ResourceCollection>(*this);
     m_resources = m_ownResources.get();
+    m_importer = std::make_unique<ProjectImporter>();
+    m_migration = m_importer.get();
 }
 
 Project::~Project()
@@ -62,7 +65,7 @@ Project::~Project()
 void Project::SetViews(ProjectViews* views) { m_views = views ? views : &m_noViews; }
 void Project::SetFileDialogs(ProjectFileDialogs* dialogs) { m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs; }
 void Project::SetCodeGeneration(CodeGenerationHook* hook) { m_generation = hook ? hook : &m_noGeneration; }
-void Project::SetMigration(ProjectMigration* migration) { m_migration = migration ? migration : &m_refusingMigration; }
+void Project::SetMigration(ProjectMigration* migration) { m_migration = migration ? migration : m_importer.get(); }
 void Project::SetResourceCollection(ResourceCollectionStore* store) { m_resources = store ? store : m_ownResources.get(); }
 void Project::SetClipboard(DiagramClipboard* clipboard) { m_clipboard = clipboard ? clipboard : &m_ownClipboard; }
 

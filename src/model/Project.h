@@ -22,6 +22,7 @@
 namespace pw {
 
 class DisplayObject;
+class ProjectImporter;
 
 // The user-code editor's text (SrcEditor) and the events-code file it belongs to.
 struct UserCodeBuffer {
@@ -56,6 +57,8 @@ public:
     void SetFileDialogs(ProjectFileDialogs* dialogs);
     void SetCodeGeneration(CodeGenerationHook* hook);
     void SetMigration(ProjectMigration* migration);
+    // The project's own converter of older files (the one in use unless another was set).
+    ProjectImporter& importer() const { return *m_importer; }
     void SetResourceCollection(ResourceCollectionStore* store);
     void SetClipboard(DiagramClipboard* clipboard);
     ProjectViews& views() const { return *m_views; }
@@ -253,14 +256,14 @@ private:
     NoProjectViews m_noViews;
     CancellingFileDialogs m_noFileDialogs;
     NoCodeGeneration m_noGeneration;
-    RefusingProjectMigration m_refusingMigration;
+    std::unique_ptr<ProjectImporter> m_importer;
     std::unique_ptr<ResourceCollection> m_ownResources;
     MemoryDiagramClipboard m_ownClipboard;
 
     ProjectViews* m_views = &m_noViews;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
     CodeGenerationHook* m_generation = &m_noGeneration;
-    ProjectMigration* m_migration = &m_refusingMigration;
+    ProjectMigration* m_migration = nullptr;   // the importer unless another was set
     ResourceCollectionStore* m_resources = nullptr;
     DiagramClipboard* m_clipboard = &m_ownClipboard;
 };

@@ -125,9 +125,8 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
             QStringLiteral("File already exists"),
             QStringLiteral("File ") + info.fileName() + QStringLiteral(" already exists in folder. Do you want to override it?"),
             QStringLiteral("It is higly recomened to choose diferent desination folder."));
-        if (answer != mrYes)
+        if (answer != mrYes || !CopyFileReplacing(projectFile, target))
             return 1;
-        CopyFileReplacing(projectFile, target);
     } else if (!CopyFileReplacing(projectFile, target)) {
         return 1;
     }

@@ -12,39 +12,6 @@
 
 namespace pw {
 
-namespace {
-
-void RefuseConversion(const QString& fileName, const QString& what)
-{
-    dmDialogs().ShowErrorDialog(QStringLiteral("Cannot open project"),
-                                QStringLiteral("The project file was written by ") + what +
-                                    QStringLiteral(" and has to be converted before it can be opened. This version "
-                                                   "of Panelwright cannot convert it yet."),
-                                QStringLiteral("Project file ") + u'"' + QDir::toNativeSeparators(fileName) + u'"' +
-                                    QStringLiteral(" has not been changed."));
-}
-
-} // namespace
-
-bool RefusingProjectMigration::ConvertXmlProject(Project&, const QString& fileName)
-{
-    RefuseConversion(fileName, QStringLiteral("a version before 2.0"));
-    return false;
-}
-
-int RefusingProjectMigration::UpgradeProjectFile(Project&, const QString& fileName, bool& cancelled, bool, bool)
-{
-    cancelled = false;
-    const int version = ProjectFileVersion(ReadTextLines(fileName));
-    if (version > kProjectFileVersion)
-        return -1;
-    if (version == kProjectFileVersion)
-        return 0;
-    RefuseConversion(fileName, QStringLiteral("an older version (file version %1)").arg(version));
-    cancelled = true;
-    return 0;
-}
-
 QString SystemDiagramClipboard::DiagramText() const
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();

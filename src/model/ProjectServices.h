@@ -3,7 +3,8 @@
 // file dialogs, the code generator, the migration of older project files, the resource
 // collection and the clipboard. The main window plugs in its implementations; until it does (and
 // in tests) the stand-ins below answer: views and dialogs do nothing or cancel, no code is
-// generated, older project files are refused, the resource collection file is left alone.
+// generated, the resource collection file is left alone. Older project files are converted by the
+// project's own ProjectImporter.
 #include "model/DisplayContext.h"
 #include "platform/Dialogs.h"
 #include <QString>
@@ -117,7 +118,8 @@ public:
     virtual bool ConvertXmlProject(Project& project, const QString& fileName) = 0;
     // Brings a file of an older version to the current one in place: 0 done or nothing to do,
     // 1 no screen section, 2 no project information, 3 unreadable diagram texts, -1 a newer
-    // version. cancelled is set when the opening must stop (the user cancelled the backup).
+    // version. cancelled is set when the opening must stop (the user cancelled the backup, or a
+    // step failed and the file was left as it was).
     virtual int UpgradeProjectFile(Project& project, const QString& fileName, bool& cancelled, bool offerBackup,
                                    bool neverAsk) = 0;
 };
@@ -165,15 +167,6 @@ public:
 class NoCodeGeneration : public CodeGenerationHook {
 public:
     bool Generate(Project&) override { return false; }
-};
-
-// Until the converters exist: opens current files and refuses XML and older versions with a
-// message, leaving the file as it is.
-class RefusingProjectMigration : public ProjectMigration {
-public:
-    bool ConvertXmlProject(Project& project, const QString& fileName) override;
-    int UpgradeProjectFile(Project& project, const QString& fileName, bool& cancelled, bool offerBackup,
-                           bool neverAsk) override;
 };
 
 // The system clipboard, under the diagram's own MIME type.

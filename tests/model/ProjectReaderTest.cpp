@@ -311,26 +311,6 @@ TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
     }
 }
 
-TEST(ProjectReader, OlderAndXmlProjectsAreRefusedAndLeftAlone)
-{
-    ProjectHarness h;
-    const QStringList older = GoldenReplacing(QStringLiteral("VERSION       = 3"), QStringLiteral("VERSION       = 2"));
-    const QStringList xml = {QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<TESSEL_TP_PRJ>"),
-                             QStringLiteral("</TESSEL_TP_PRJ>")};
-    for (const QStringList& lines : {older, xml}) {
-        h.dialogs.fake.clear();
-        const QString path = h.Path(QStringLiteral("Old.pnwrt"));
-        WriteTextLines(path, lines);
-        const QByteArray before = ReadFile(path);
-        auto session = h.NewSession();
-        EXPECT_FALSE(session->p().OpenProject(path));
-        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
-        EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Cannot open project"));
-        EXPECT_EQ(ReadFile(path), before);
-        EXPECT_FALSE(session->p().IsProjectOpen());
-    }
-}
-
 TEST(ProjectReader, UnknownClassIsReportedAndNothingStaysOpen)
 {
     ProjectHarness h;
