@@ -528,10 +528,46 @@ void TfrmMain::RefreshLocateResourceButton()
 {
     if (!m_project || !Action(QStringLiteral("LocateResourceBtn")))
         return;
+    Action(QStringLiteral("LocateResourceBtn"))->setEnabled(QFileInfo::exists(ResourceFilePath()));
+}
+
+QString TfrmMain::ResourceFilePath() const
+{
     // The name the generation run gives the binary resource file.
     const QString& file = m_project->ProjectFileName;
-    const QString res = BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
-    Action(QStringLiteral("LocateResourceBtn"))->setEnabled(QFileInfo::exists(res));
+    return BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
+}
+
+void TfrmMain::LocateResourceBtnClick()
+{
+    // The file manager opens on the folder that holds the file, ready to copy it to the card.
+    const QFileInfo res(ResourceFilePath());
+    if (res.exists())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(res.absolutePath()));
+}
+
+void TfrmMain::ShowResourcePanel()
+{
+    if (Action(QStringLiteral("actViewResourcePanel"))->isChecked())
+        m_resourcePanel->show();
+    if (!m_resourcePanel->isHidden())
+        RefreshLocateResourceButton();
+}
+
+void TfrmMain::HideResourcePanel()
+{
+    m_resourcePanel->hide();
+}
+
+void TfrmMain::actExternMemoryExecute()
+{
+    if (!m_project->IsProjectOpen())
+        return;
+    // The pages must show for the "Resources" page to be seen.
+    m_settingsStore.AdvSettingsTag = 1;
+    m_settingsOnExternalResources = true;
+    m_project->actProjectSettingsExecute();
+    m_settingsOnExternalResources = false;
 }
 
 bool TfrmMain::ShowNewProjectDialog(NewProjectForm& form)
@@ -548,6 +584,8 @@ int TfrmMain::ShowProjectSettingsDialog()
     const QString sizeBefore = m_settingsStore.SizeCB;
     TfrmOptions dialog(m_controller, this);
     RestoreSettingsDialogPlacement(dialog);
+    if (std::exchange(m_settingsOnExternalResources, false))
+        dialog.OpenOnExternalResources();
     const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
     KeepSettingsDialogPlacement(dialog);
     if (result == mrOk && m_settingsStore.SizeCB != sizeBefore)

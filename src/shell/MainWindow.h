@@ -127,6 +127,11 @@ public:
     void actRedoExecute();
     void actSelectAllExecute();
     void actSaveScreenToBMPExecute();
+    // Extern Memory: the project settings on their "Resources" page with external storage chosen.
+    void actExternMemoryExecute();
+    // The resource-file bar's button: the folder of the binary resource file, when it exists.
+    QString ResourceFilePath() const;
+    void LocateResourceBtnClick();
     // The align, size, spacing, stick, group and drawing-order commands on the selection.
     ArrangeCommands& arrange() { return *m_arrange; }
     // The design surface's pop-up menu (AdvPopupMenu1) at a screen position.
@@ -182,6 +187,8 @@ public:
     void SetOutputFolder(const QString& folder) override;
     void ConvertEventsCode() override;
     void OpenCompilerUpgradePage(const QString& compilerName) override;
+    void ShowResourcePanel() override;
+    void HideResourcePanel() override;
     // The upgrade page of a compiler (the maker's download page, Settings.ini [Compilers] UpgradePage).
     QString CompilerUpgradePage(const QString& compilerName) const;
     int ShowSaveBoardDialog(QString& boardName) override;
@@ -251,6 +258,7 @@ private:
     QSlider* m_zoomSlider = nullptr;
     QList<QLabel*> m_statusPanels;
     QWidget* m_resourcePanel = nullptr;
+    bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
     QTabWidget* m_pager = nullptr;
     QWidget* m_designer = nullptr;
     QWidget* m_inspector = nullptr;

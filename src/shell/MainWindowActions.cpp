@@ -98,9 +98,13 @@ void TfrmMain::CreateActions()
         if (m_resourcePanel)
             m_resourcePanel->setVisible(on && m_project->ExternalResources);
     });
-    AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file"));
+    connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")), &QAction::triggered,
+            this, &TfrmMain::LocateResourceBtnClick);
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"), QKeySequence(Qt::CTRL | Qt::Key_F11)),
             &QAction::triggered, this, &TfrmMain::actBatchToolExecute);
+
+    connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"), QKeySequence(Qt::CTRL | Qt::Key_F10)),
+            &QAction::triggered, this, &TfrmMain::actExternMemoryExecute);
 
     CreateArrangeActions();
 
@@ -108,7 +112,6 @@ void TfrmMain::CreateActions()
     for (const auto& [name, caption] :
          std::initializer_list<std::pair<const char*, const char*>>{{"actExportProject", "Export Project"},
                                                                     {"actImportProject", "Import Project"},
-                                                                    {"actExternMemory", "Extern Memory"},
                                                                     {"actCheckForUpdates", "Check For Updates"},
                                                                     {"actShowTipoftheDay", "Show Tip of the Day"},
                                                                     {"actHelp", "Help"},
@@ -219,7 +222,7 @@ void TfrmMain::CreateToolBars()
     for (const char* name : {"actUndo", "actRedo", "actCut", "actCopy", "actPaste"})
         edit->addAction(a(name));
     QToolBar* options = add(QStringLiteral("ToolbarOptions"), QStringLiteral("Options"));
-    for (const char* name : {"actProjectSettings", "actGenerateCode", "actStartComiler"})
+    for (const char* name : {"actProjectSettings", "actExternMemory", "actGenerateCode", "actStartComiler"})
         options->addAction(a(name));
 
     QToolBar* screens = add(QStringLiteral("ToolbarScreen"), QStringLiteral("Screen"));
@@ -295,9 +298,13 @@ void TfrmMain::CreateStatusBar()
     m_resourcePanel->setObjectName(QStringLiteral("resourcePanel"));
     auto* row = new QHBoxLayout(m_resourcePanel);
     row->setContentsMargins(4, 0, 4, 0);
-    row->addWidget(new QLabel(QStringLiteral("Extern Memory Selected"), m_resourcePanel));
+    auto* title = new QLabel(QStringLiteral("Extern Memory Selected"), m_resourcePanel);
+    title->setToolTip(QStringLiteral("The resource file holds the project's fonts and images, for the "
+                                     "microcontroller's code memory or for external media such as MMC/SD cards."));
+    row->addWidget(title);
     auto* locate = new QPushButton(QStringLiteral("Locate resource  file"), m_resourcePanel);
     locate->setObjectName(QStringLiteral("LocateResourceBtn"));
+    connect(locate, &QPushButton::clicked, Action(QStringLiteral("LocateResourceBtn")), &QAction::trigger);
     connect(Action(QStringLiteral("LocateResourceBtn")), &QAction::changed, locate,
             [this, locate] { locate->setEnabled(Action(QStringLiteral("LocateResourceBtn"))->isEnabled()); });
     row->addWidget(locate);
@@ -324,6 +331,7 @@ void TfrmMain::UpdateActions()
     enable("actSaveProjectAs", p.actSaveProjectAsUpdate() && !saving);
     enable("actCloseProject", p.actCloseProjectUpdate());
     enable("actProjectSettings", p.actProjectSettingsUpdate());
+    enable("actExternMemory", open);
     enable("actGenerateCode", open && !saving);
     enable("actStartComiler", open && !saving);
     enable("actBatchTool", open && !saving);

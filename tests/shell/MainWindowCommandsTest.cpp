@@ -4,6 +4,7 @@
 // split at start-up, the events code carried over on a change of language, the compiler upgrade
 // page, the settings dialog's placement and the warning about objects outside a smaller display.
 #include "ShellTestSupport.h"
+#include "UrlCatcher.h"
 
 #include "codegen/GenerationHelpers.h"
 #include "designer/DesignerPanel.h"
@@ -35,17 +36,9 @@
 #include <gtest/gtest.h>
 
 using namespace pw;
+using pw::test::UrlCatcher;
 
 namespace {
-
-// Receives the addresses the program hands to the system's URL handler.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 QStringList MenuTexts(const QMenu* menu)
 {
@@ -414,4 +407,3 @@ TEST_F(CommandsTest, ScreenshotsOfTheEditAndPopupMenus)
 
 } // namespace
 
-#include "MainWindowCommandsTest.moc"

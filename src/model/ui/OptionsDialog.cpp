@@ -736,6 +736,13 @@ void TfrmOptions::showEvent(QShowEvent* event)
         m_controller.FormShow();
         RefreshFromStore();
         showAdvancedState(true);
+        if (m_externalOnShow) {
+            m_externalOnShow = false;
+            m_pages->setCurrentIndex(ResourcesPage);
+            for (const CheckBinding& binding : m_checks)
+                if (binding.value == &ProjectSettings::BinaryRB)
+                    onCheckClicked(binding, true);
+        }
     }
     QDialog::showEvent(event);
 }

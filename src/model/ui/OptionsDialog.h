@@ -51,6 +51,10 @@ public:
 
     // Page names as the tabs show them: "General", "GLCD", "Touch Panel", "Resources".
     QTabWidget* pages() const { return m_pages; }
+    static constexpr int ResourcesPage = 3;
+    // Extern Memory: the dialog comes up on its "Resources" page with "Externally" chosen, as if
+    // the user had clicked it once the dialog was shown, so that Cancel puts the storage back.
+    void OpenOnExternalResources() { m_externalOnShow = true; }
     // The code box of that name currently shown enlarged.
     bool IsMemoEnlarged(const QString& name) const;
 
@@ -126,6 +130,7 @@ private:
     SettingsController& m_controller;
     bool m_refreshing = false;
     bool m_closing = false;
+    bool m_externalOnShow = false;
     bool m_memoResized = false; // MemoResized: the next mouse move over a code box clears its selection
 
     QTabWidget* m_pages = nullptr;

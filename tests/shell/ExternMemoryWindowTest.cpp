@@ -1,0 +1,133 @@
+// Extern Memory in the main window, offscreen: the project settings open on their "Resources"
+// page with "Externally" chosen, the resource-file bar and its locate button follow, Cancel puts
+// the project back as it was and OK keeps the external storage.
+#include "DemoWindowTest.h"
+#include "UrlCatcher.h"
+
+#include "model/ui/OptionsDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+// What the settings dialog and the window showed while Extern Memory's dialog was open.
+struct SeenOpen {
+    bool dialog = false;
+    bool pagesShown = false;
+    QString page;
+    bool external = false;
+    bool internal = false;
+    bool barShown = false;
+    bool locateEnabled = false;
+};
+
+class ExternMemoryTest : public test::DemoWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::DemoWindowTest::SetUp();
+        window->show();
+        QApplication::processEvents();
+        window->project().DiagramModified = false;
+    }
+    QWidget* Bar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
+    QPushButton* Locate() const { return window->findChild<QPushButton*>(QStringLiteral("LocateResourceBtn")); }
+
+    // Runs Extern Memory; while its dialog is open, notes what shows and presses OK or Cancel.
+    SeenOpen RunExternMemory(bool ok)
+    {
+        SeenOpen seen;
+        QTimer::singleShot(0, [this, &seen, ok] {
+            auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen.dialog = true;
+            seen.pagesShown = dialog->pages()->isVisible();
+            seen.page = dialog->pages()->tabText(dialog->pages()->currentIndex());
+            seen.external = dialog->findChild<QRadioButton*>(QStringLiteral("BinaryRB"))->isChecked();
+            seen.internal = dialog->findChild<QRadioButton*>(QStringLiteral("CodeRB"))->isChecked();
+            seen.barShown = Bar()->isVisible();
+            seen.locateEnabled = Locate()->isEnabled();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String(ok ? "OK" : "Cancel"))
+                    button->click();
+        });
+        window->UpdateActions();
+        window->Action(QStringLiteral("actExternMemory"))->trigger();
+        return seen;
+    }
+};
+
+} // namespace
+
+TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeavesTheProject)
+{
+    QAction* command = window->Action(QStringLiteral("actExternMemory"));
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
+    window->UpdateActions();
+    EXPECT_TRUE(command->isEnabled());
+    ASSERT_FALSE(window->settings().BinaryRB);
+    window->Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
+
+    const SeenOpen seen = RunExternMemory(false);
+    ASSERT_TRUE(seen.dialog);
+    EXPECT_TRUE(seen.pagesShown);
+    EXPECT_EQ(seen.page, QStringLiteral("Resources"));
+    EXPECT_TRUE(seen.external);
+    EXPECT_FALSE(seen.internal);
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_FALSE(seen.locateEnabled);   // nothing generated yet
+
+    // Cancel: the storage is internal again, the bar gone, the project untouched.
+    EXPECT_FALSE(window->settings().BinaryRB);
+    EXPECT_TRUE(window->settings().CodeRB);
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_FALSE(window->project().DiagramModified);
+
+    // Without a project there is nothing to set.
+    window->project().actCloseProjectExecute();
+    window->UpdateActions();
+    EXPECT_FALSE(command->isEnabled());
+}
+
+TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
+{
+    // The bar stays away while View Resource Panel is unchecked.
+    SeenOpen seen = RunExternMemory(true);
+    ASSERT_TRUE(seen.dialog);
+    EXPECT_FALSE(seen.barShown);
+    EXPECT_TRUE(window->settings().BinaryRB);
+    EXPECT_FALSE(window->settings().CodeRB);
+    EXPECT_TRUE(window->project().DiagramModified);
+
+    // With the resource file generated and the bar asked for, its button finds the file's folder.
+    const QFileInfo res(window->ResourceFilePath());
+    ASSERT_TRUE(QDir().mkpath(res.absolutePath()));
+    QFile file(res.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    window->Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
+    seen = RunExternMemory(true);
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_TRUE(seen.locateEnabled);
+
+    test::UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    Locate()->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), res.absolutePath());
+}
