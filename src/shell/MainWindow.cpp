@@ -2,6 +2,7 @@
 
 #include "designer/FontSelector.h"
 #include "model/ui/ResourceCollectionDialog.h"
+#include "shell/MakerLinks.h"
 
 namespace pw {
 
@@ -138,6 +139,7 @@ void TfrmMain::FirstShow(const QStringList& commandLineProjects)
         setWindowState(windowState() | Qt::WindowMaximized);
     show();
     OpenCommandLineProjects(commandLineProjects);
+    ShowTipAtStartUp();
 }
 
 void TfrmMain::OpenCommandLineProjects(const QStringList& paths)
@@ -287,6 +289,7 @@ void TfrmMain::CreateResourceCollectionForm()
     collection.OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text, percent, m_resourceCollection);
     };
+    m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { ShowHelpTopic(keyword); };
     collection.OnChanged = [this] {
         m_project->ExternalResources = m_project->resourceCollection().HasResources();
         m_project->SetDiagramModified(true);
@@ -660,9 +663,8 @@ void TfrmMain::WarnObjectsOutsideDisplay()
 
 QString TfrmMain::CompilerUpgradePage(const QString& compilerName) const
 {
-    QUrl page(m_settingsIni.ReadString(kLinksSection, QStringLiteral("CompilerUpgradePage")));
-    if (!page.isValid() || (page.scheme() != QLatin1String("https") && page.scheme() != QLatin1String("http")))
-        page = QUrl(QStringLiteral("https://www.tessellon.com/compilers/upgrade"));
+    QUrl page = WebLinkSetting(m_settingsIni, QStringLiteral("CompilerUpgradePage"),
+                               QStringLiteral("https://www.tessellon.com/compilers/upgrade"));
     QUrlQuery query(page);
     query.addQueryItem(QStringLiteral("compiler"), compilerName);
     page.setQuery(query);

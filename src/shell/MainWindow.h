@@ -9,9 +9,11 @@
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
 #include "platform/IniFile.h"
+#include "shell/HelpWindow.h"
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
 #include "shell/Themes.h"
+#include "shell/TipOfDay.h"
 #include "shell/WindowLayouts.h"
 
 #include <QHash>
@@ -143,6 +145,24 @@ public:
     // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
     QStringList ObjectsOutsideDisplay() const;
 
+    // ----- Help menu (MainWindowHelp.cpp) -----------------------------------------------------------
+    // "Help" (F1): the help page at its table of contents; ShowHelpTopic opens it at a keyword's topic.
+    void actHelpExecute();
+    void ShowHelpTopic(const QString& keyword);
+    THelpWindow* HelpForm() const { return m_help; }
+    // "Show Tip of the Day", and the tip at the first show when its start-up box is checked.
+    void actShowTipoftheDayExecute();
+    TfrmTipOfDay* TipOfDayForm() const { return m_tipOfDay; }
+    void ShowTipAtStartUp();
+    // "About": the about box, unless one is open.
+    void actAboutExecute();
+    // The maker's pages: Settings.ini [Links] (http or https only).
+    void actTessellonSupportForumsExecute();
+    void actTessellonWebPageExecute();
+    // "Roll back to prevous version": the roll-back tool of the program folder, when it is there.
+    QString UnBackupToolPath() const;
+    void actUnBackupExecute();
+
     // ----- window layouts ---------------------------------------------------------------------------
     WindowLayouts& layouts() { return m_layouts; }
     void LoadLayoutList();
@@ -214,6 +234,9 @@ private:
     void CreateDockingPanels();
     void CreateStatusBar();
     void CreateResourceCollectionForm();
+    void CreateHelpActions();
+    void ShowTipOfTheDay();
+    void UpdateHelpActions();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
@@ -270,6 +293,8 @@ private:
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     TfrmProgress* m_progress = nullptr;
     TfrmResourceCollection* m_resourceCollection = nullptr;
+    QPointer<THelpWindow> m_help;
+    QPointer<TfrmTipOfDay> m_tipOfDay;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
 

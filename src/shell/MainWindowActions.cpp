@@ -113,12 +113,10 @@ void TfrmMain::CreateActions()
          std::initializer_list<std::pair<const char*, const char*>>{{"actExportProject", "Export Project"},
                                                                     {"actImportProject", "Import Project"},
                                                                     {"actCheckForUpdates", "Check For Updates"},
-                                                                    {"actShowTipoftheDay", "Show Tip of the Day"},
-                                                                    {"actHelp", "Help"},
-                                                                    {"actAbout", "About"},
                                                                     {"actPrint", "Print"},
                                                                     {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
+    CreateHelpActions();
 }
 
 void TfrmMain::CreateMenus()
@@ -195,7 +193,10 @@ void TfrmMain::CreateMenus()
     help->addAction(a("actHelp"));
     help->addSeparator();
     help->addAction(a("actCheckForUpdates"));
+    help->addAction(a("actUnBackup"));
     help->addAction(a("actShowTipoftheDay"));
+    help->addAction(a("actTessellonSupportForums"));
+    help->addAction(a("actTessellonWebPage"));
     help->addSeparator();
     help->addAction(a("actAbout"));
 
@@ -277,6 +278,8 @@ void TfrmMain::CreateToolBars()
     connect(m_zoomCB, &QComboBox::textActivated, this, applyZoomText);
     connect(m_zoomCB->lineEdit(), &QLineEdit::returnPressed, this, applyZoomText);
 
+    add(QStringLiteral("ToolBarHelp"), QStringLiteral("Help"))->addAction(a("actHelp"));
+
     for (QToolBar* bar : m_toolBars) {
         QAction* toggle = bar->toggleViewAction();
         toggle->setText(QStringLiteral("View ") + bar->windowTitle().section(u' ', 0, 0) + QStringLiteral(" Toolbar"));
@@ -356,6 +359,7 @@ void TfrmMain::UpdateActions()
     enable("actExportScreen", p.actExportScreenUpdate());
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.BinaryRB);
+    UpdateHelpActions();
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())

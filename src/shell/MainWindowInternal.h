@@ -129,7 +129,6 @@ inline bool IsPanelInSight(const QDockWidget* dock)
 inline const QString kMainSection = QStringLiteral("frmMain");
 inline const QString kDockingSection = QStringLiteral("DockPanel1");
 inline const QString kOptionsSection = QStringLiteral("frmOptions");
-inline const QString kLinksSection = QStringLiteral("Links");
 constexpr int kLayoutVersion = 1;
 
 inline QString SettingsIniPath()

@@ -1,9 +1,12 @@
 #include "model/ui/QtDialogs.h"
 #include "shell/AppFonts.h"
+#include "model/Constants.h"
 #include "shell/MainWindow.h"
+#include "shell/Splash.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -23,9 +26,14 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
+        // The splash shows the program's version until the main window exists.
+        pw::ProgramVersion = pw::TfrmMain::GetFileVersionString(QApplication::applicationFilePath());
+        auto splash = std::make_unique<pw::TfrmSplash>();
+        splash->Execute();
         pw::SingleInstanceServer instance;
         instance.Listen(instanceName);
         pw::TfrmMain window;
+        splash.reset();
         window.AcceptHandOvers(instance);
         window.FirstShow(parameters);
         status = app.exec();

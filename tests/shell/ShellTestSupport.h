@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QThread>
 #include <QDir>
@@ -56,13 +57,22 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
     project.SaveProject(path, false, false);
 }
 
+// A user folder whose Settings.ini keeps the tip of the day from showing at start-up (it would
+// take the keyboard focus from the window under test).
+inline void PrepareUserFolder(const QString& user)
+{
+    QDir().mkpath(user);
+    qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+    QFile settings(user + QStringLiteral("/Settings.ini"));
+    if (!settings.exists() && settings.open(QIODevice::WriteOnly))
+        settings.write("[ShowToolTip]\r\nShowOnStartUp=False\r\n");
+}
+
 // A user folder of the test's own inside work (PANELWRIGHT_USER_DIR) and the demo project of
 // WriteProject written beside it; returns the project's path.
 inline QString PrepareDemoProject(const QString& workFolder)
 {
-    const QString user = workFolder + QStringLiteral("/user");
-    QDir().mkpath(user);
-    qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+    PrepareUserFolder(workFolder + QStringLiteral("/user"));
     const QString project = workFolder + QStringLiteral("/Demo.pnwrt");
     WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     return project;
@@ -91,14 +101,13 @@ auto WhileServing(F&& call)
     return result.get();
 }
 
-// A test's own folders: an empty user folder (no layouts, no settings) and a saved C project
+// A test's own folders: a user folder (no layouts, no settings but the tip's) and a saved C project
 // "Demo.pnwrt" for a 128 x 64 KS0108 display beside it.
 struct ShellTestFolder {
     ShellTestFolder()
     {
         user = work.filePath(QStringLiteral("user"));
-        QDir().mkpath(user);
-        qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
+        PrepareUserFolder(user);
         project = work.filePath(QStringLiteral("Demo.pnwrt"));
         WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     }

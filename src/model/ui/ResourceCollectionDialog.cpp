@@ -113,8 +113,11 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
 
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
-    // Help is not there yet: the button stands where it belongs, disabled.
-    NewButton(this, bottom, QStringLiteral("HelpBtn"), QStringLiteral("What is this?"))->setEnabled(false);
+    connect(NewButton(this, bottom, QStringLiteral("HelpBtn"), QStringLiteral("What is this?")), &QPushButton::clicked,
+            this, [this] {
+                if (ShowHelpTopic)
+                    ShowHelpTopic(QStringLiteral("Resource Collection"));
+            });
     bottom->addStretch();
     connect(NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK")), &QPushButton::clicked, this,
             &TfrmResourceCollection::OkClick);

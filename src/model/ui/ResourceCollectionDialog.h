@@ -25,6 +25,8 @@ public:
     // "Add Font": shows the collection's own font selector (OK captioned "Add", made by the main
     // window, which owns it) and gives what it chose; nothing when it was cancelled.
     std::function<std::optional<FontChoice>()> ChooseFont;
+    // "What is this?": the help topic of a keyword ("Resource Collection").
+    std::function<void(const QString& keyword)> ShowHelpTopic;
     // Cleared whenever the window is left (the main window's ResourceCollectionShown).
     bool* ShownFlag = nullptr;
 

@@ -1,0 +1,108 @@
+#include "shell/AboutBox.h"
+
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace pw {
+
+QPointer<TfrmAbout> TfrmAbout::s_current;
+
+namespace {
+
+// A transparent area over an address of the picture that opens it when clicked.
+class LinkArea : public QWidget {
+public:
+    LinkArea(QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_onClick();
+        event->accept();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+TfrmAbout::TfrmAbout(const MakerLinks& links, QWidget* parent)
+    : TLayeredWindow(QSize(423, 526), parent)
+    , m_links(links)
+    , m_renderer(new TAlphaBlendForm(this))
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    s_current = this;
+    const QList<QUrl> urls = LinkUrls();
+    const int tops[] = {323, 353, 382};
+    for (int i = 0; i < 3; ++i) {
+        auto* area = new LinkArea(this, [this, i] { JvLinkLabelClick(i); });
+        area->setObjectName(QStringLiteral("JvLinkLabel") + QString::number(i + 1));
+        area->setToolTip(urls[i].toString());
+        const int width = QFontMetrics(TAlphaBlendForm::ImageFont(11)).horizontalAdvance(AddressTexts()[i]) + 4;
+        area->setGeometry(204, tops[i], width, 13);
+        m_linkLabels << area;
+    }
+}
+
+TfrmAbout::~TfrmAbout()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+TfrmAbout* TfrmAbout::Current()
+{
+    return s_current;
+}
+
+QStringList TfrmAbout::AddressTexts() const
+{
+    return {DisplayedAddress(m_links.WebPage), m_links.OfficeMail, DisplayedAddress(m_links.SupportForums)};
+}
+
+QList<QUrl> TfrmAbout::LinkUrls() const
+{
+    return {m_links.WebPage, m_links.OfficeMailUrl(), m_links.SupportForums};
+}
+
+void TfrmAbout::ShowAboutImage()
+{
+    m_renderer->ShowLayeredImage(*this, QStringLiteral("ABOUT_SCREEN"));
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmAbout::JvLinkLabelClick(int index)
+{
+    const QList<QUrl> urls = LinkUrls();
+    if (index >= 0 && index < urls.size())
+        QDesktopServices::openUrl(urls[index]);
+}
+
+void TfrmAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TLayeredWindow::keyPressEvent(event);
+}
+
+void TfrmAbout::mousePressEvent(QMouseEvent* event)
+{
+    (void)event;
+    close();
+}
+
+} // namespace pw

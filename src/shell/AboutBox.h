@@ -1,0 +1,43 @@
+#pragma once
+// TfrmAbout: the about box, a borderless picture with the version, the credits and the maker's
+// three addresses; the addresses open the web page, a new e-mail and the forum. A click elsewhere
+// or Escape closes it. One exists at a time.
+#include "shell/AlphaBlendForm.h"
+#include "shell/MakerLinks.h"
+
+#include <QPointer>
+
+namespace pw {
+
+class TfrmAbout : public TLayeredWindow {
+    Q_OBJECT
+public:
+    explicit TfrmAbout(const MakerLinks& links, QWidget* parent = nullptr);
+    ~TfrmAbout() override;
+    QString ClassName() const override { return QStringLiteral("TfrmAbout"); }
+    QStringList AddressTexts() const override;
+
+    // The about box that is open, or none.
+    static TfrmAbout* Current();
+    // Shows the picture "ABOUT_SCREEN" faded in; throws FileError when it is missing.
+    void ShowAboutImage();
+    TAlphaBlendForm& Renderer() { return *m_renderer; }
+    // The link areas over the three drawn addresses (JvLinkLabel1 to JvLinkLabel3).
+    QWidget* LinkLabel(int index) const { return m_linkLabels.value(index); }
+    // Web page, new e-mail, forum: what the link areas open.
+    QList<QUrl> LinkUrls() const;
+
+    void JvLinkLabelClick(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MakerLinks m_links;
+    TAlphaBlendForm* m_renderer;
+    QList<QWidget*> m_linkLabels;
+    static QPointer<TfrmAbout> s_current;
+};
+
+} // namespace pw
