@@ -126,6 +126,11 @@ bool copyTree(const QString& source, const QString& target, const QString& mask,
 
 } // namespace
 
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    return copyFile(QFileInfo(source), target);
+}
+
 bool MatchesFileMask(const QString& name, const QString& mask)
 {
     if (matchesWildcards(name, mask))

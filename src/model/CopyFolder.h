@@ -22,6 +22,11 @@ bool CopyFolder(const QString& source, const QString& target, const QString& mas
 // Throws FileError when the copy cannot be made (no half copy is taken for the user's own later).
 QString UserCopyOfProgramDataProject(const QString& projectFile);
 
+// Copies a file through a temporary file beside the target, replacing it; the copy keeps the
+// source's modification time and arrives writable. False when it fails (the target is then left
+// as it was).
+bool CopyFileReplacing(const QString& source, const QString& target);
+
 // True when name matches mask in the sense above.
 bool MatchesFileMask(const QString& name, const QString& mask);
 

@@ -54,6 +54,7 @@ int FakeDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons button
     case MsgButtons::OkCancel: return next(mrCancel);
     case MsgButtons::YesNo: return next(mrNo);
     case MsgButtons::YesNoCancel: return next(mrCancel);
+    case MsgButtons::YesNoYesToAllNoToAll: return next(mrNo);
     }
     return next(mrOk);
 }

@@ -13,9 +13,12 @@ constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
+constexpr int mrNoToAll = 9;
+constexpr int mrYesToAll = 10;
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoYesToAllNoToAll: Yes, No, No to All and Yes to All; one of them has to be chosen.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoYesToAllNoToAll };
 
 class TdmDialogs {
 public:

@@ -1,6 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
 #include "designer/FontSelector.h"
+#include "model/ui/ExportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/MakerLinks.h"
 
@@ -62,6 +63,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateStatusBar();
     m_progress = new TfrmProgress(this);
     CreateResourceCollectionForm();
+    m_exportProject = new TfrmExportProject(*m_project, this);
+    m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
+        ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
+    };
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE) && defined(PW_HAVE_DESIGNER_VIEWS)
     // The design surface hears the project's flows and the settings first, then hands on to us.
     m_chainViews = std::make_unique<DesignerProjectViews>(*Designer(), this);
@@ -301,6 +306,11 @@ void TfrmMain::actBatchToolExecute()
     m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
     m_project->ResourceCollectionShown = true;
     m_resourceCollection->exec();
+}
+
+void TfrmMain::actExportProjectExecute()
+{
+    m_exportProject->exec();
 }
 
 // ----- recent projects -----------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class Highlighter;
 class SingleInstanceServer;
 class TfrmProgress;
 class TfrmResourceCollection;
+class TfrmExportProject;
 class TfrmInspector;
 class TfrmLayerSelector;
 class ArrangeCommands;
@@ -83,6 +84,9 @@ public:
     TfrmResourceCollection* ResourceCollectionForm() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
     void actBatchToolExecute();
+    TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
+    // "Export Project": the export dialog, modal.
+    void actExportProjectExecute();
     QString StatusText(int panel) const;
     // The design surface of the display panel (none until the designer is built in).
     DesignerPanel* Designer() const;
@@ -295,6 +299,7 @@ private:
     TfrmResourceCollection* m_resourceCollection = nullptr;
     QPointer<THelpWindow> m_help;
     QPointer<TfrmTipOfDay> m_tipOfDay;
+    TfrmExportProject* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
 

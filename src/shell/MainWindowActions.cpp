@@ -31,6 +31,8 @@ void TfrmMain::CreateActions()
             this, [this] { m_project->actExamplesProjectExecute(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
             this, [&p] { p.actProjectSettingsExecute(); });
+    connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, this,
+            &TfrmMain::actExportProjectExecute);
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
             &QAction::triggered, this, &QWidget::close);
 
@@ -110,8 +112,7 @@ void TfrmMain::CreateActions()
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
     for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"actExportProject", "Export Project"},
-                                                                    {"actImportProject", "Import Project"},
+         std::initializer_list<std::pair<const char*, const char*>>{{"actImportProject", "Import Project"},
                                                                     {"actCheckForUpdates", "Check For Updates"},
                                                                     {"actPrint", "Print"},
                                                                     {"actPrintPreview", "Print Preview"}})
@@ -338,6 +339,7 @@ void TfrmMain::UpdateActions()
     enable("actGenerateCode", open && !saving);
     enable("actStartComiler", open && !saving);
     enable("actBatchTool", open && !saving);
+    enable("actExportProject", open && !saving);
     enable("actExamplesProject", !ExamplesFolder().isEmpty());
     enable("actZoomIn", open && p.CurrentScreen);
     enable("actZoomOut", open && p.CurrentScreen);

@@ -102,6 +102,8 @@ int resultCode(QAbstractButton* clicked, const QMessageBox& box, int closed)
     case QMessageBox::Cancel: return mrCancel;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
+    case QMessageBox::YesToAll: return mrYesToAll;
+    case QMessageBox::NoToAll: return mrNoToAll;
     default: return closed;
     }
 }
@@ -184,6 +186,11 @@ int QtDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
     case MsgButtons::YesNoCancel:
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         closedResult = mrCancel;
+        break;
+    case MsgButtons::YesNoYesToAllNoToAll:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll;
+        closedResult = mrNo;
+        closable = false;
         break;
     }
     MessageDialog box(closable, QApplication::activeWindow());
