@@ -1,0 +1,198 @@
+// The "Export Project" command of the main window: its dialog, Cancel leaving everything as it
+// was, and an export of the shipped example with unsaved changes and an outside picture, whose
+// copy opens and generates the same code as the original.
+#include "ShellTestSupport.h"
+#include "model/BmpBuilder.h"
+
+#include "model/Bitmaps.h"
+#include "model/ui/ExportProjectDialog.h"
+#include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+// The generated files of a code folder by name, the run's time stamp taken out.
+QMap<QString, QString> GeneratedFiles(const QString& folder)
+{
+    QMap<QString, QString> files;
+    const QRegularExpression stamp(QStringLiteral("^ +(\\d{1,2} \\w{3} \\d{4}|\\d{1,2}:\\d{2}:\\d{2}.*)$"),
+                                   QRegularExpression::MultilineOption);
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".ini")))
+            continue;
+        QString text = QString::fromLatin1(ReadBytes(folder + u'/' + name));
+        text.remove(u'\r').replace(stamp, QStringLiteral("<time>"));
+        files.insert(name, text);
+    }
+    return files;
+}
+
+class ExportProjectWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<TfrmMain>();
+        out = folders.work.filePath(QStringLiteral("Out"));
+        QDir().mkpath(out);
+    }
+    void TearDown() override
+    {
+        window->project().DiagramModified = false;
+        window.reset();
+    }
+    // Runs the command; while the dialog is up, act does its clicks.
+    void RunCommand(const std::function<void(TfrmExportProject&)>& act)
+    {
+        TfrmExportProject& dialog = *window->ExportProjectForm();
+        bool shown = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.isVisible();
+            act(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        window->UpdateActions();
+        ASSERT_TRUE(window->Action(QStringLiteral("actExportProject"))->isEnabled());
+        window->Action(QStringLiteral("actExportProject"))->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+
+    test::ShellTestFolder folders;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+    QString out;
+};
+
+TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNothing)
+{
+    window->FirstShow({});
+    QAction* command = window->Action(QStringLiteral("actExportProject"));
+    ASSERT_NE(command, nullptr);
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Project"));
+    EXPECT_TRUE(menus[0]->menu()->actions().contains(command));
+    window->UpdateActions();
+    EXPECT_FALSE(command->isEnabled());   // no project open
+
+    ASSERT_TRUE(window->project().OpenProject(folders.project));
+    const QByteArray before = ReadBytes(folders.project);
+    RunCommand([&](TfrmExportProject& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Project"));
+        EXPECT_EQ(dialog.InputPrjEdit()->text(), folders.project);
+        EXPECT_FALSE(dialog.ExportProjectBtn()->isEnabled());
+        dialog.OutputFolderEditBtn()->setText(out);
+        EXPECT_TRUE(dialog.ExportProjectBtn()->isEnabled());
+        dialog.InputPrjEdit()->setText(folders.project + QStringLiteral("x"));
+        EXPECT_FALSE(dialog.ExportProjectBtn()->isEnabled());
+        dialog.InputPrjEdit()->setText(folders.project);
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/export_project.png")));
+        dialog.CancelBtn()->click();
+    });
+    EXPECT_TRUE(QDir(out).isEmpty());
+    EXPECT_EQ(ReadBytes(folders.project), before);
+    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+}
+
+TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictureAndGeneratesTheSameCode)
+{
+    const QString source = folders.work.filePath(QStringLiteral("Thermostat"));
+    CopyTree(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), source);
+    const QString projectFile = source + QStringLiteral("/Thermostat.pnwrt");
+    window->FirstShow({projectFile});
+    ASSERT_EQ(window->project().ProjectFileName, projectFile);
+
+    // An unsaved change: an image object whose picture lies outside the project.
+    const QString logo = folders.work.filePath(QStringLiteral("Pictures/logo.bmp"));
+    QDir().mkpath(QFileInfo(logo).absolutePath());
+    test::BmpSpec spec;
+    spec.width = 16;
+    spec.height = 8;
+    spec.lit = [](int x, int y) { return x == y; };
+    {
+        QFile file(logo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test::BuildBmp(spec));
+    }
+    Project& project = window->project();
+    auto image = std::make_unique<TDgrImage>(*project.displayContext());
+    image->Name = QStringLiteral("Logo1");
+    image->PicturePath = logo;
+    image->SetBounds(100, 2, 16, 8);
+    image->SizePixelMatrix(16, 8, *project.displayContext());
+    ASSERT_TRUE(LoadImagePixels(*image, *project.displayContext(), source));
+    project.CurrentScreen->Diagram->AddControl(std::move(image));
+    project.SetDiagramModified();
+
+    RunCommand([&](TfrmExportProject& dialog) {
+        dialog.OutputFolderEditBtn()->setText(out);
+        ASSERT_TRUE(dialog.ExportProjectBtn()->isEnabled());
+        dialog.ExportProjectBtn()->click();
+    });
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    const auto& done = dialogs.fake.shown.last();
+    EXPECT_EQ(done.kind, FakeDialogs::Kind::Info) << done.instruction.toStdString() << done.detail.toStdString();
+    EXPECT_EQ(done.instruction, QStringLiteral("Project successfully exported!"));
+    EXPECT_EQ(done.content, QStringLiteral("You have successfully exported the project. All files from the project are "
+                                           "now copied to \"") + out + u'"');
+    EXPECT_FALSE(project.DiagramModified);
+
+    // The change was saved and generated first; the copy holds it with the picture beside it.
+    const QString code = QStringLiteral("/Thermostat_Code/quillC PRO for AVR");
+    EXPECT_EQ(GeneratedFiles(out + code), GeneratedFiles(source + code));
+    EXPECT_TRUE(ReadBytes(source + code + QStringLiteral("/Thermostat_resources.c")).contains("logo_bmp"));
+    EXPECT_EQ(ReadBytes(out + QStringLiteral("/Thermostat_Code/Images/logo.bmp")), ReadBytes(logo));
+    EXPECT_TRUE(ReadTextLines(out + QStringLiteral("/Thermostat.pnwrt"))
+                    .contains(QStringLiteral("    PicturePath = '.\\Thermostat_Code\\Images\\logo.bmp'")));
+
+    // The original and the copy, each opened from its file and generated, write the same code,
+    // though the outside picture is gone.
+    const auto openAndGenerate = [&](const QString& file) {
+        dialogs.fake.clear();
+        EXPECT_TRUE(project.OpenProject(file));
+        window->GenerateCodeClick();
+        EXPECT_FALSE(window->generation().GenerationStopped);
+        return GeneratedFiles(QFileInfo(file).absolutePath() + code);
+    };
+    const QMap<QString, QString> original = openAndGenerate(projectFile);
+    QFile::remove(logo);
+    const QMap<QString, QString> again = openAndGenerate(out + QStringLiteral("/Thermostat.pnwrt"));
+    ASSERT_TRUE(original.contains(QStringLiteral("Thermostat_resources.c")));
+    EXPECT_EQ(again.keys(), original.keys());
+    for (const QString& name : original.keys())
+        EXPECT_EQ(again.value(name).toStdString(), original.value(name).toStdString()) << name.toStdString();
+}
+
+} // namespace
