@@ -42,6 +42,8 @@ TfrmAbout::TfrmAbout(const MakerLinks& links, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window ends the program even while the about box is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     s_current = this;
     const QList<QUrl> urls = LinkUrls();
     const int tops[] = {323, 353, 382};

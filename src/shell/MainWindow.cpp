@@ -3,6 +3,7 @@
 #include "designer/FontSelector.h"
 #include "model/ui/ExportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
+#include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
 
 namespace pw {
@@ -97,6 +98,8 @@ TfrmMain::TfrmMain(QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     m_idle->stop();
+    // The about box has no owner; it goes with the program's window.
+    delete TfrmAbout::Current();
     m_project->SetViews(nullptr);
     m_project->SetFileDialogs(nullptr);
     m_project->SetCodeGeneration(nullptr);

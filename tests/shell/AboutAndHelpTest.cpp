@@ -394,6 +394,13 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     QTest::mouseClick(TfrmAbout::Current(), Qt::LeftButton, {}, QPoint(40, 480));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TfrmAbout::Current(), nullptr);
+
+    // An open about box goes with the main window.
+    Action("actAbout")->trigger();
+    ASSERT_NE(TfrmAbout::Current(), nullptr);
+    EXPECT_FALSE(TfrmAbout::Current()->testAttribute(Qt::WA_QuitOnClose));
+    window.reset();
+    EXPECT_EQ(TfrmAbout::Current(), nullptr);
 }
 
 TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
