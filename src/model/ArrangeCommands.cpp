@@ -225,66 +225,65 @@ void ArrangeCommands::SetBoundOfTargets(int bound, double value, const std::func
             SetObjectBound(c, bound, value);
 }
 
-void ArrangeCommands::actAlignLeftExecute()
+bool ArrangeCommands::HasSelected(int minimum) const
 {
     const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
+    return d && d->SelectedCount() >= minimum;
+}
+
+void ArrangeCommands::AlignEdge(const BoundAxis& axis, bool farEdge, const QString& caption)
+{
+    if (!HasSelected(2))
         return;
-    SetBoundOfTargets(boLeft, Extreme(boLeft, false));
-    Finish(QStringLiteral("AlignLeft"), CommandTargets());
+    if (farEdge) {
+        // Only what ends short of the far edge moves.
+        const double edge = Extreme(axis.high, true);
+        SetBoundOfTargets(axis.high, edge, [&](DiagramControl* c) { return GetObjectBound(c, axis.high) < edge; });
+    } else {
+        SetBoundOfTargets(axis.low, Extreme(axis.low, false));
+    }
+    Finish(caption, CommandTargets());
+}
+
+void ArrangeCommands::AlignCentres(const BoundAxis& axis, const QString& caption)
+{
+    if (!HasSelected(2))
+        return;
+    const double low = Extreme(axis.low, false);
+    const double centre = low + (Extreme(axis.high, true) - low) / 2;
+    for (DiagramControl* c : CommandTargets())
+        SetObjectBound(c, axis.low, centre - GetObjectBound(c, axis.extent) / 2);
+    Finish(caption, CommandTargets());
+}
+
+void ArrangeCommands::actAlignLeftExecute()
+{
+    AlignEdge(kHorizontalAxis, false, QStringLiteral("AlignLeft"));
 }
 
 void ArrangeCommands::actAlignRightExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
-        return;
-    const double r = Extreme(boRight, true);
-    SetBoundOfTargets(boRight, r, [r](DiagramControl* c) { return GetObjectBound(c, boRight) < r; });
-    Finish(QStringLiteral("AlignRight"), CommandTargets());
+    AlignEdge(kHorizontalAxis, true, QStringLiteral("AlignRight"));
 }
 
 void ArrangeCommands::actAlignTopExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
-        return;
-    SetBoundOfTargets(boTop, Extreme(boTop, false));
-    Finish(QStringLiteral("AlignTop"), CommandTargets());
+    AlignEdge(kVerticalAxis, false, QStringLiteral("AlignTop"));
 }
 
 void ArrangeCommands::actAlignBottomExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
-        return;
-    const double b = Extreme(boBottom, true);
-    SetBoundOfTargets(boBottom, b, [b](DiagramControl* c) { return GetObjectBound(c, boBottom) < b; });
-    Finish(QStringLiteral("AlignBottom"), CommandTargets());
+    AlignEdge(kVerticalAxis, true, QStringLiteral("AlignBottom"));
 }
 
 void ArrangeCommands::actAlignVertialCentersExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
-        return;
-    const double l = Extreme(boLeft, false);
-    const double centre = l + (Extreme(boRight, true) - l) / 2;
-    for (DiagramControl* c : CommandTargets())
-        SetObjectBound(c, boLeft, centre - GetObjectBound(c, boWidth) / 2);
-    Finish(QStringLiteral("CenterVertical"), CommandTargets());
+    AlignCentres(kHorizontalAxis, QStringLiteral("CenterVertical"));
 }
 
 void ArrangeCommands::actAlignHorizontalCentersExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
-        return;
-    const double t = Extreme(boTop, false);
-    const double centre = t + (Extreme(boBottom, true) - t) / 2;
-    for (DiagramControl* c : CommandTargets())
-        SetObjectBound(c, boTop, centre - GetObjectBound(c, boHeight) / 2);
-    Finish(QStringLiteral("CenterHorizontal"), CommandTargets());
+    AlignCentres(kVerticalAxis, QStringLiteral("CenterHorizontal"));
 }
 
 void ArrangeCommands::SameSize(const std::vector<int>& bounds, const QString& caption)
@@ -301,37 +300,33 @@ void ArrangeCommands::SameSize(const std::vector<int>& bounds, const QString& ca
 
 void ArrangeCommands::actMakeSameWidthExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (d && d->SelectedCount() >= 2)
+    if (HasSelected(2))
         SameSize({boWidth}, QStringLiteral("SameWidth"));
 }
 
 void ArrangeCommands::actMakeSameHeightExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (d && d->SelectedCount() >= 2)
+    if (HasSelected(2))
         SameSize({boHeight}, QStringLiteral("SameHeight"));
 }
 
 void ArrangeCommands::actMakeSameSizeExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (d && d->SelectedCount() >= 1)
+    if (HasSelected(1))
         SameSize({boWidth, boHeight}, QStringLiteral("SameSize"));
 }
 
-void ArrangeCommands::SpaceEqually(bool vertical)
+void ArrangeCommands::SpaceEqually(const BoundAxis& axis, const QString& caption)
 {
-    const int low = vertical ? boTop : boLeft;
-    const int high = vertical ? boBottom : boRight;
-    const int extent = vertical ? boHeight : boWidth;
+    if (!HasSelected(3))
+        return;
     DiagramControl* first = nullptr;
     DiagramControl* last = nullptr;
-    Extreme(low, false, &first);
-    Extreme(high, true, &last);
+    Extreme(axis.low, false, &first);
+    Extreme(axis.high, true, &last);
     if (!first || !last || first == last)
         return;
-    const double gap = GetObjectBound(last, low) - GetObjectBound(first, high);
+    const double gap = GetObjectBound(last, axis.low) - GetObjectBound(first, axis.high);
     if (gap <= 0)
         return;
     const std::vector<DiagramControl*> targets = CommandTargets();
@@ -341,65 +336,57 @@ void ArrangeCommands::SpaceEqually(bool vertical)
         if (c == first || c == last)
             continue;
         inner.push_back(c);
-        sum += GetObjectBound(c, extent);
+        sum += GetObjectBound(c, axis.extent);
     }
-    ExchangeSort(inner, low);
+    ExchangeSort(inner, axis.low);
     if (targets.size() >= 2 && !inner.empty()) {
         const double step = (gap - sum) / double(targets.size() - 1);
         DiagramControl* previous = first;
         for (DiagramControl* c : inner) {
-            SetObjectBound(c, low, GetObjectBound(previous, high) + step);
+            SetObjectBound(c, axis.low, GetObjectBound(previous, axis.high) + step);
             previous = c;
         }
     }
     // One undo step, recorded after the move in both directions.
-    Finish(vertical ? QStringLiteral("SpaveEqualVert") : QStringLiteral("SpaveEqualHor"), inner);
+    Finish(caption, inner);
 }
 
 void ArrangeCommands::actSpaceEquallyVertExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (d && d->SelectedCount() >= 3)
-        SpaceEqually(true);
+    SpaceEqually(kVerticalAxis, QStringLiteral("SpaveEqualVert"));
 }
 
 void ArrangeCommands::actSpaceEquallyHorzExecute()
 {
-    const Diagram* d = CurrentDiagram();
-    if (d && d->SelectedCount() >= 3)
-        SpaceEqually(false);
+    SpaceEqually(kHorizontalAxis, QStringLiteral("SpaveEqualHor"));
 }
 
-void ArrangeCommands::Stick(bool vertical)
+void ArrangeCommands::Stick(const BoundAxis& axis, const QString& caption)
 {
-    const Diagram* d = CurrentDiagram();
-    if (!d || d->SelectedCount() < 2)
+    if (!HasSelected(2))
         return;
-    const int low = vertical ? boTop : boLeft;
-    const int high = vertical ? boBottom : boRight;
     std::vector<DiagramControl*> list = CommandTargets();
-    ExchangeSort(list, low);
+    ExchangeSort(list, axis.low);
     for (size_t i = 1; i < list.size(); ++i)
-        SetObjectBound(list[i], low, GetObjectBound(list[i - 1], high));
-    Finish(vertical ? QStringLiteral("StickVertiacal") : QStringLiteral("StickHorizont"), list);
+        SetObjectBound(list[i], axis.low, GetObjectBound(list[i - 1], axis.high));
+    Finish(caption, list);
 }
 
 void ArrangeCommands::actStickHorizontalExecute()
 {
-    Stick(false);
+    Stick(kHorizontalAxis, QStringLiteral("StickHorizont"));
 }
 
 void ArrangeCommands::actStickVerticalExecute()
 {
-    Stick(true);
+    Stick(kVerticalAxis, QStringLiteral("StickVertiacal"));
 }
 
 // ----- groups and drawing order --------------------------------------------------------------------------
 
 bool ArrangeCommands::actGroupSelectedsUpdate() const
 {
-    const Diagram* d = CurrentDiagram();
-    return d && d->SelectedCount() > 1;
+    return HasSelected(2);
 }
 
 void ArrangeCommands::actGroupSelectedsExecute()
@@ -455,8 +442,7 @@ void ArrangeCommands::actUngroupSelectedsExecute()
 
 bool ArrangeCommands::actSendToBackUpdate() const
 {
-    const Diagram* d = CurrentDiagram();
-    return d && d->SelectedCount() > 0;
+    return HasSelected(1);
 }
 
 void ArrangeCommands::actSendToBackExecute()

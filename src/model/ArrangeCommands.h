@@ -18,6 +18,13 @@ class Project;
 // Bound numbers of the accessors.
 enum ObjectBound { boLeft = 0, boTop = 1, boWidth = 2, boHeight = 3, boRight = 4, boBottom = 5 };
 
+// One direction of the page by its bounds: the near edge, the far edge and the extent.
+struct BoundAxis {
+    int low, high, extent;
+};
+inline constexpr BoundAxis kHorizontalAxis{boLeft, boRight, boWidth};
+inline constexpr BoundAxis kVerticalAxis{boTop, boBottom, boHeight};
+
 // A bound in diagram units; -1 for a control that is no block, group or line, or another number.
 double GetObjectBound(const DiagramControl* control, int bound);
 // Writes a bound: a block or group moves or resizes (a keep-ratio block stays square), a line
@@ -66,13 +73,19 @@ public:
 
 private:
     Diagram* CurrentDiagram() const;
+    // A current screen with at least minimum controls selected.
+    bool HasSelected(int minimum) const;
     // The smallest or largest value of a bound over every selected control, the first of equal
     // values winning; the control it belongs to comes back too when asked.
     double Extreme(int bound, bool largest, DiagramControl** owner = nullptr) const;
     void SetBoundOfTargets(int bound, double value, const std::function<bool(DiagramControl*)>& when = {});
     void SameSize(const std::vector<int>& bounds, const QString& caption);
-    void SpaceEqually(bool vertical);
-    void Stick(bool vertical);
+    // Every target's near edge to the smallest one, or its far edge to the largest one.
+    void AlignEdge(const BoundAxis& axis, bool farEdge, const QString& caption);
+    // Every target centred on the middle of the span of the selection.
+    void AlignCentres(const BoundAxis& axis, const QString& caption);
+    void SpaceEqually(const BoundAxis& axis, const QString& caption);
+    void Stick(const BoundAxis& axis, const QString& caption);
     // Records the undo step, keeps the moved controls on the page and tells the views.
     void Finish(const QString& caption, const std::vector<DiagramControl*>& moved);
 
