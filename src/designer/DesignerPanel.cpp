@@ -241,12 +241,10 @@ void DesignerPanel::RefreshFromProject()
 
 void DesignerPanel::SyncTabs()
 {
-    // A project being read adds its screens one by one: the tabs catch up once at the end
-    // (OnScreensRead) rather than relaying out the whole bar for every screen.
-    if (m_project.LoadingProject) {
-        emit screensChanged();
+    // A project being read adds its screens one by one: the tabs and the screen lists catch up
+    // once at the end (OnScreensRead) rather than being rebuilt for every screen.
+    if (m_project.LoadingProject)
         return;
-    }
     m_syncingTabs = true;
     const int screens = int(m_project.Screens.size());
     // A visible bar lays out all its tabs on every tab added; hidden, it does so once when shown.
@@ -280,7 +278,9 @@ void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
         m_tabs->setCurrentIndex(m_project.IndexOfScreen(&screen));
         m_syncingTabs = false;
     }
-    m_hooks->FillScreenInspector(&screen);
+    // A project being read fills the inspector once, for the screen it shows at the end.
+    if (!m_project.LoadingProject)
+        m_hooks->FillScreenInspector(&screen);
 }
 
 void DesignerPanel::OnScreensRead()
@@ -340,16 +340,27 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
         m_tabs->setCurrentIndex(index);
         m_syncingTabs = false;
     }
-    // Sizes follow the captions as they are measured here, before anything is drawn.
-    const auto& measurer = m_project.displayContext()->measurer();
-    for (int i = 0; i < screen->Diagram->ControlCount(); ++i)
-        ApplyMinimumSize(*screen->Diagram->Control(i), measurer);
+    ApplyScreenMinimumSizes(*screen);
     m_hooks->FillScreenInspector(screen);
     FillComponentsCB();
     layerRows().RebuildLayerList(screen);
     atDiagram1SelectionChanged();
     emit currentScreenChanged(screen);
     emit zoomChanged(Zoom());
+}
+
+// Sizes follow the captions as they are measured here, before anything is drawn.
+void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
+{
+    const auto& measurer = m_project.displayContext()->measurer();
+    for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
+        ApplyMinimumSize(*screen.Diagram->Control(i), measurer);
+}
+
+void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)
+{
+    EnsureCurrentLayer();
+    ApplyScreenMinimumSizes(screen);
 }
 
 void DesignerPanel::ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)

@@ -194,6 +194,7 @@ public:
     // ----- what the project's flows and the settings tell the panel (DesignerViews.h) -------------
     void OnScreenAdded(TMyScreen& screen, bool select);
     void OnScreensRead();
+    void OnScreenReadAsCurrent(TMyScreen& screen);
     void OnScreenRemoved(TMyScreen& screen);
     void OnCurrentScreenChanged(TMyScreen* screen);
     void OnProjectClosed();
@@ -244,6 +245,8 @@ private:
     void SelectLastControl(Diagram& diagram);
     bool CurrentLayerEditable() const;
     int EnsureCurrentLayer();
+    // Every object of the screen at its kind's minimum size for its caption as measured now.
+    void ApplyScreenMinimumSizes(TMyScreen& screen);
     void SelectComponent(const QString& name);
     void SetComponentsText(const QString& text);
     DiagramControl* CreatePaletteObject(const QString& caption);

@@ -31,6 +31,12 @@ void DesignerProjectViews::ScreensRead()
     m_next->ScreensRead();
 }
 
+void DesignerProjectViews::ScreenReadAsCurrent(TMyScreen& screen)
+{
+    m_panel.OnScreenReadAsCurrent(screen);
+    m_next->ScreenReadAsCurrent(screen);
+}
+
 void DesignerProjectViews::ScreenRemoved(TMyScreen& screen)
 {
     m_panel.OnScreenRemoved(screen);

@@ -22,6 +22,7 @@ public:
     void SetSaveActionsEnabled(bool enabled) override;
     void ScreenAdded(TMyScreen& screen, bool select) override;
     void ScreensRead() override;
+    void ScreenReadAsCurrent(TMyScreen& screen) override;
     void ScreenRemoved(TMyScreen& screen) override;
     void CurrentScreenChanged(TMyScreen* screen) override;
     void SetCurrentDiagramVisible(bool visible) override;

@@ -206,6 +206,15 @@ void Project::SetCurrentScreen(TMyScreen* screen)
     RefreshDisplayContext();
 }
 
+void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
+{
+    CurrentScreen = screen;
+    RefreshDisplayContext();
+    m_views->ScreenReadAsCurrent(*screen);
+    m_settings.ApplyDisplaySize(settings().SizeCB);
+    RefreshDisplayContext();
+}
+
 void Project::SelectScreen(TMyScreen* screen)
 {
     SetCurrentScreen(screen);
@@ -244,10 +253,14 @@ void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLaye
     screen->SetShowGrid(showGrid);
     if (!gridColorText.isEmpty())
         screen->SetGridColor(gridColor);
+    if (LoadingProject) {
+        SetCurrentScreenWhileReading(screen);
+        m_views->ScreenAdded(*screen, false);
+        return;
+    }
     SetCurrentScreen(screen);
-    m_views->ScreenAdded(*screen, !LoadingProject);
-    if (!LoadingProject)
-        SelectScreen(screen);
+    m_views->ScreenAdded(*screen, true);
+    SelectScreen(screen);
 }
 
 TMyScreen* Project::GetStartScreen() const

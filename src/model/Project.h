@@ -128,10 +128,15 @@ public:
     // project modified. Returns the screen.
     TMyScreen* AddScreen(TMyScreen* screen = nullptr);
     void SetCurrentScreen(TMyScreen* screen);
+    // What making a screen current does to the screen itself (the display size on its page and
+    // zoom, a first layer, its objects' minimum sizes), without the views showing it: a project
+    // being read goes through its screens this way and shows one of them once at the end.
+    void SetCurrentScreenWhileReading(TMyScreen* screen);
     // Switches the designer to the screen (ScreensCBSelect): current screen, start screen when the
     // project has none, a first layer "Layer0" for a diagram without layers.
     void SelectScreen(TMyScreen* screen);
-    // Applies the settings read from a project or screen file to a screen and makes it current.
+    // Applies the settings read from a project or screen file to a screen and makes it current
+    // (while a project is read, only as far as the screen itself goes: see above).
     // Throws FileError for a colour text that names no colour.
     void InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,
                     bool showGrid, int orientation, const QString& screenColorText, bool staticScreen,

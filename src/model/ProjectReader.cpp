@@ -519,12 +519,14 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
     if (collecting)
         applyBlock();
 
-    if (activeLine) {
-        if (TMyScreen* active = FindScreen(activeName)) {
-            SelectScreen(active);
-            active->Diagram->SetUndoBaseline();
-            ApplyDisplayColours();
-        }
+    TMyScreen* active = activeLine ? FindScreen(activeName) : nullptr;
+    if (active) {
+        SelectScreen(active);
+        active->Diagram->SetUndoBaseline();
+        ApplyDisplayColours();
+    } else if (LoadingProject && CurrentScreen) {
+        // The screen read last stays current, as it would have had every screen been shown in turn.
+        SetCurrentScreen(CurrentScreen);
     }
     return result;
 }

@@ -35,6 +35,10 @@ public:
     // The screens of a project being read were all added (ScreenAdded came for each while
     // LoadingProject was set): a view that held back its updates meanwhile catches up once.
     virtual void ScreensRead() {}
+    // While a project is read: the screen (now the project's CurrentScreen) gets what being
+    // made current does to the screen itself, without being shown (the screen shown is made
+    // current through CurrentScreenChanged once the read is done).
+    virtual void ScreenReadAsCurrent(TMyScreen& screen) { (void)screen; }
     // A screen left the project (before it is freed).
     virtual void ScreenRemoved(TMyScreen& screen) { (void)screen; }
     // The current screen changed (diagram visibility, palette, display caption, zoom slider,
