@@ -67,6 +67,7 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     e.MouseWheel = [this](bool up) { return atDiagram1MouseWheel(up); };
     e.DragOver = [this](const QMimeData* d) { return atDiagram1DragOver(d); };
     e.DragDrop = [this](const QMimeData* d, QPoint pos) { atDiagram1DragDrop(d, pos); };
+    e.PlaceLibraryItem = [this](const QString& id, QPointF at) { return PlaceLibraryObject(id, at); };
 
     DefaultCommands();
     RefreshFromProject();

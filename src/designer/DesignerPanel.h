@@ -224,6 +224,15 @@ public:
     void atDiagram1DragDrop(const QMimeData* data, QPoint windowPos);
     void FormKeyDown(QKeyEvent* event);
 
+    // ----- library objects ------------------------------------------------------------------------------
+    // The registry identifier a palette caption stands for: the class of one of the twelve kinds,
+    // else the library item shown under that caption, else "LIB_" + caption.
+    static QString RegistryIdOfCaption(const QString& caption);
+    // Builds the library item's object (a group with everything inside it) on the current screen,
+    // its names made unique in the project, its top-left corner at the point, on the current
+    // layer. Returns it, or nullptr when there is no such item or its text does not read.
+    DiagramControl* PlaceLibraryObject(const QString& registryId, QPointF at);
+
 signals:
     void currentScreenChanged(pw::TMyScreen* screen);
     void selectionChanged();

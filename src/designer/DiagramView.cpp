@@ -263,24 +263,29 @@ void DiagramView::CancelInserting()
     m_pendingInsertion.clear();
 }
 
+const BlockRegistryItem* DiagramView::FindRegistryItem(const QString& registryId)
+{
+    for (const BlockRegistryItem& item : BlockRegistry::Instance().Items())
+        if (item.Id.compare(registryId, Qt::CaseInsensitive) == 0)
+            return &item;
+    return nullptr;
+}
+
 std::unique_ptr<DiagramControl> DiagramView::CreateRegistryControl(const QString& registryId, const CreationContext* context)
 {
-    const BlockRegistry& registry = BlockRegistry::Instance();
-    for (const BlockRegistryItem& item : registry.Items()) {
-        if (item.Id.compare(registryId, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!item.LibraryText.isEmpty()) {
-            try {
-                return ReadControlObject(ReadComponentText(item.LibraryText), context);
-            } catch (const FileError&) {
-                return nullptr;
-            }
+    const BlockRegistryItem* item = FindRegistryItem(registryId);
+    if (!item)
+        return nullptr;
+    if (!item->LibraryText.isEmpty()) {
+        try {
+            return ReadControlObject(ReadComponentText(item->LibraryText), context);
+        } catch (const FileError&) {
+            return nullptr;
         }
-        if (item.Factory)
-            return item.Factory(context);
-        return std::make_unique<Block>();
     }
-    return nullptr;
+    if (item->Factory)
+        return item->Factory(context);
+    return std::make_unique<Block>();
 }
 
 void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modifiers)
@@ -289,21 +294,29 @@ void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modif
     // Shift keeps the palette inserting the same kind.
     if (!(modifiers & Qt::ShiftModifier))
         CancelInserting();
-    std::unique_ptr<DiagramControl> owned = CreateRegistryControl(id, m_diagram->Context.get());
-    if (!owned)
-        return;
     const QPointF p = m_diagram->SnapPoint(diagramPos);
-    if (owned->IsLine()) {
-        auto* line = static_cast<DiagramLine*>(owned.get());
-        line->SetFirstPoint(p);
-        line->SetSecondPoint(p + QPointF(20, 20));
-    } else if (owned->IsBlock()) {
-        auto* block = static_cast<Block*>(owned.get());
-        block->SetLeft(p.x());
-        block->SetTop(p.y());
-    }
     Diagram* d = m_diagram;
-    DiagramControl* control = d->AddControl(std::move(owned));
+    DiagramControl* control = nullptr;
+    const BlockRegistryItem* item = FindRegistryItem(id);
+    if (item && !item->LibraryText.isEmpty() && Events.PlaceLibraryItem) {
+        control = Events.PlaceLibraryItem(id, p);
+    } else {
+        std::unique_ptr<DiagramControl> owned = CreateRegistryControl(id, m_diagram->Context.get());
+        if (!owned)
+            return;
+        if (owned->IsLine()) {
+            auto* line = static_cast<DiagramLine*>(owned.get());
+            line->SetFirstPoint(p);
+            line->SetSecondPoint(p + QPointF(20, 20));
+        } else if (owned->IsBlock()) {
+            auto* block = static_cast<Block*>(owned.get());
+            block->SetLeft(p.x());
+            block->SetTop(p.y());
+        }
+        control = d->AddControl(std::move(owned));
+    }
+    if (!control)
+        return;
     d->UnselectAll();
     d->Select(control);
     d->PushUndoStack(QStringLiteral("addComponent"));

@@ -50,6 +50,9 @@ struct DiagramViewEvents {
     std::function<void(QPainter&)> AfterPaint;
     // A pending insertion was placed (the control is already in the diagram and selected).
     std::function<void(DiagramControl*)> InsertionPlaced;
+    // Places a library entry (an object or a group with what it holds) at a diagram point and
+    // returns the placed object, or nullptr. Without it a library entry is read as one control.
+    std::function<DiagramControl*(const QString& registryId, QPointF at)> PlaceLibraryItem;
 };
 
 class DiagramView : public QAbstractScrollArea {
@@ -107,6 +110,8 @@ public:
     // Creates a control of the registry entry (identifier compared without regard to case; a
     // library entry is read from its stored text), or nullptr when there is none.
     static std::unique_ptr<DiagramControl> CreateRegistryControl(const QString& registryId, const CreationContext* context);
+    // The registry entry of the identifier (compared without regard to case), or nullptr.
+    static const BlockRegistryItem* FindRegistryItem(const QString& registryId);
 
     // Repaints.
     void Refresh();

@@ -5,7 +5,10 @@
 
 #include "designer/ObjectPalette.h"
 #include "model/Bitmaps.h"
+#include "model/CustomObjects.h"
 #include "model/DisplayObjects.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -449,13 +452,57 @@ bool DesignerPanel::atDiagram1DragOver(const QMimeData* data)
     return data && data->hasFormat(QString::fromLatin1(ObjectPalette::kMimeType));
 }
 
-DiagramControl* DesignerPanel::CreatePaletteObject(const QString& caption)
+QString DesignerPanel::RegistryIdOfCaption(const QString& caption)
 {
     const QString kindClass = KindClassOfCaption(caption);
-    const QString id = kindClass.isEmpty() ? QStringLiteral("LIB_") + caption : kindClass;
+    if (!kindClass.isEmpty())
+        return kindClass;
+    for (const BlockRegistryItem& item : BlockRegistry::Instance().Items())
+        if (!item.LibraryText.isEmpty() && item.Caption == caption)
+            return item.Id;
+    return QStringLiteral("LIB_") + caption;
+}
+
+DiagramControl* DesignerPanel::CreatePaletteObject(const QString& caption)
+{
     std::unique_ptr<DiagramControl> owned =
-        DiagramView::CreateRegistryControl(id, m_project.CurrentScreen->Diagram->Context.get());
+        DiagramView::CreateRegistryControl(RegistryIdOfCaption(caption), m_project.CurrentScreen->Diagram->Context.get());
     return owned.release();
+}
+
+DiagramControl* DesignerPanel::PlaceLibraryObject(const QString& registryId, QPointF at)
+{
+    TMyScreen* s = m_project.CurrentScreen;
+    const BlockRegistryItem* item = DiagramView::FindRegistryItem(registryId);
+    if (!s || !item || item->LibraryText.isEmpty())
+        return nullptr;
+    TatDiagram& d = *s->Diagram;
+    LibraryObject object;
+    try {
+        object = CreateObjectFromLibraryText(item->LibraryText, item->Id, d);
+    } catch (const FileError& e) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("Custom object"),
+                                    QStringLiteral("The custom object \"%1\" cannot be placed.").arg(item->Caption),
+                                    e.message());
+        return nullptr;
+    }
+    std::vector<DiagramControl*> controls;
+    for (const auto& c : object.Controls)
+        controls.push_back(c.get());
+    // Every object of the project keeps a name of its own, as after a paste.
+    m_project.MakePastedNamesUnique(controls);
+    DiagramControl* result = object.Result;
+    const QRectF bounds = result->Bounds();
+    result->MoveBy(at.x() - bounds.left(), at.y() - bounds.top());
+    for (auto& c : object.Controls)
+        d.AddControl(std::move(c));
+    // The members took the current layer as they joined the diagram; the group goes with them.
+    const int layer = EnsureCurrentLayer();
+    result->Layer = layer;
+    result->LayerName = d.Layers[size_t(layer)].LayerName;
+    d.UnselectAll();
+    d.Select(result);
+    return result;
 }
 
 void DesignerPanel::atDiagram1DragDrop(const QMimeData*, QPoint windowPos)
@@ -475,8 +522,17 @@ void DesignerPanel::atDiagram1DragDrop(const QMimeData*, QPoint windowPos)
     const QPointF at = QPointF(windowPos) + QPointF(m_view->ScrollOffset());
     if (at.x() <= RoundHalfEven(z * ctx.DisplayWidth * gx) && at.y() <= RoundHalfEven(z * ctx.DisplayHeight * gy)) {
         const QPointF pos(at.x() / z, at.y() / z);
-        std::unique_ptr<DiagramControl> owned(CreatePaletteObject(caption));
-        if (owned) {
+        const QString id = RegistryIdOfCaption(caption);
+        const BlockRegistryItem* entry = DiagramView::FindRegistryItem(id);
+        if (entry && !entry->LibraryText.isEmpty()) {
+            const QPointF snapped = d.SnapPoint(pos);
+            if (PlaceLibraryObject(id, snapped)) {
+                d.PushUndoStack(QStringLiteral("addComponent"));
+                if (!m_componentNames.isEmpty())
+                    SelectComponent(m_componentNames.last());
+                m_project.DiagramModified = true;
+            }
+        } else if (std::unique_ptr<DiagramControl> owned(CreatePaletteObject(caption)); owned) {
             if (owned->IsLine()) {
                 auto* line = static_cast<DiagramLine*>(owned.get());
                 line->SetFirstPoint(pos);

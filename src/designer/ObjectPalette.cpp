@@ -41,8 +41,6 @@ constexpr BuiltIn kBuiltIns[ObjectPalette::kBuiltInPictures] = {
 // KS0108 display, scaled to fit the icon.
 QIcon KindPicture(ObjectKind kind)
 {
-    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
     try {
         DisplayContext context;
         context.UniqueName = nullptr;
@@ -51,29 +49,12 @@ QIcon KindPicture(ObjectKind kind)
             return {};
         Diagram diagram;
         diagram.Color = clBlack;
-        DiagramControl* c = diagram.AddControl(std::move(object));
-        const QRectF b = c->Bounds();
-        const double extent = std::max({b.width(), b.height(), 1.0});
-        PaintOptions options;
-        options.Scale = (kIconSize - 4) / extent;
-        options.PaintBackground = false;
-        options.AntialiasShapes = true;
-        const DisplayColors colors = context.Colors();
-        options.DrawColor = colors.Draw;
-        options.ClearColor = colors.Clear;
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(40, 40, 40));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(0, 0, kIconSize, kIconSize), 3, 3);
-        p.translate((kIconSize - b.width() * options.Scale) / 2 - b.left() * options.Scale,
-                    (kIconSize - b.height() * options.Scale) / 2 - b.top() * options.Scale);
-        PaintDiagram(diagram, p, options);
+        diagram.AddControl(std::move(object));
+        return QIcon(QPixmap::fromImage(ControlsPicture(diagram, kIconSize, context.Colors())));
     } catch (const FileError&) {
         // A picture that cannot be made leaves the button without one.
         return {};
     }
-    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -128,12 +109,25 @@ QIcon ObjectPalette::PictureFor(const QString& caption) const
     return {};
 }
 
+void ObjectPalette::SetLibrary(const CustomObjectLibrary* library)
+{
+    m_library = library;
+    RebuildPalette();
+}
+
 void ObjectPalette::RebuildPalette()
 {
-    // Pictures after the built-in ones belong to library items; there are none to add until a
-    // library is loaded.
+    // Pictures after the built-in ones belong to library items, named after their buttons.
     if (m_pictures.size() > size_t(kBuiltInPictures))
         m_pictures.resize(size_t(kBuiltInPictures));
+    if (m_library)
+        for (const LibraryItem& item : m_library->Items()) {
+            const QImage preview = item.PreviewImage();
+            if (!preview.isNull())
+                m_pictures.push_back({item.Caption, QIcon(QPixmap::fromImage(
+                                                         preview.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
+                                                                        Qt::SmoothTransformation)))});
+        }
     m_tree->clear();
 
     const auto& items = BlockRegistry::Instance().Items();
@@ -213,6 +207,12 @@ QString ObjectPalette::SelectedButton() const
     return item && item->isSelected() ? item->data(0, kCaptionRole).toString() : QString();
 }
 
+QString ObjectPalette::SelectedCategory() const
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    return item && item->isSelected() && item->parent() ? item->parent()->text(0) : QString();
+}
+
 void ObjectPalette::ClearSelectedButton()
 {
     m_tree->clearSelection();
@@ -263,13 +263,7 @@ void ObjectPalette::DiagramButtons1ButtonClicked(const QString& caption)
     if (!screen || caption.isEmpty())
         return;
     // The twelve kinds are registered under their class names; anything else is a library item.
-    const auto& items = BlockRegistry::Instance().Items();
-    QString id = QStringLiteral("LIB_") + caption;
-    for (const BlockRegistryItem& item : items)
-        if (item.Caption == caption && item.Factory && item.LibraryText.isEmpty() && item.Id.startsWith(QLatin1String("TDgr"))) {
-            id = item.Id;
-            break;
-        }
+    const QString id = DesignerPanel::RegistryIdOfCaption(caption);
     m_designer->view()->StartInserting(id);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "designer/DesignerPanel.h"
+#include "model/CustomObjects.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,7 +19,7 @@ class QMimeData;
 
 namespace pw {
 
-class ObjectPalette : public QWidget {
+class ObjectPalette : public QWidget, public LibraryPalette {
     Q_OBJECT
 public:
     // The format of a palette drag's data: the button's caption as UTF-8.
@@ -29,8 +30,10 @@ public:
     ~ObjectPalette() override;
 
     // Rebuilds categories and buttons from the block registry (from the entry "TDgrLabel" on) and
-    // the pictures after the twelve built-in ones.
-    void RebuildPalette();
+    // the pictures after the twelve built-in ones: those of the library's items.
+    void RebuildPalette() override;
+    // The custom-object library whose item pictures the palette shows (not owned; may be none).
+    void SetLibrary(const CustomObjectLibrary* library);
 
     // The categories in order, and the button captions of one category in order.
     QStringList Categories() const;
@@ -40,8 +43,10 @@ public:
     QTreeWidget* tree() const { return m_tree; }
 
     // The button the last click selected, or empty; Delete Custom Object clears it.
-    QString SelectedButton() const;
-    void ClearSelectedButton();
+    QString SelectedButton() const override;
+    // The category of the selected button, or empty.
+    QString SelectedCategory() const override;
+    void ClearSelectedButton() override;
     // The button under the mouse at the last press that passed the layer checks, or empty.
     QString DraggedItem() const { return m_draggedItem; }
     // After a drop on the surface (or when it was refused): no drag item, cursors back.
@@ -73,6 +78,7 @@ private:
     void StartDrag();
 
     QPointer<DesignerPanel> m_designer;   // the palette may outlive the panel it was docked beside
+    const CustomObjectLibrary* m_library = nullptr;
     QTreeWidget* m_tree = nullptr;
     std::vector<Picture> m_pictures;   // pngToolsImages
     QString m_draggedItem;

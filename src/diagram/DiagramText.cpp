@@ -1,7 +1,9 @@
 #include "diagram/DiagramText.h"
+
 #include "diagram/PropertyBinder.h"
 #include "platform/FileError.h"
 #include <QHash>
+#include <functional>
 #include <utility>
 
 namespace pw {
@@ -194,22 +196,39 @@ std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored,
     return c;
 }
 
-QString CopySelectionText(const Diagram& diagram)
+namespace {
+
+// A TatDiagram object holding the controls the filter takes, in list order.
+QString ControlsText(const Diagram& diagram, const std::function<bool(const DiagramControl*)>& take)
 {
     std::vector<const DiagramControl*> list;
-    for (int i = 0; i < diagram.ControlCount(); ++i) {
-        const DiagramControl* c = diagram.Control(i);
-        bool take = diagram.IsSelected(c);
-        for (const GroupBlock* g = c->group(); g && !take; g = g->group())
-            take = diagram.IsSelected(g);
-        if (take)
-            list.push_back(c);
-    }
+    for (int i = 0; i < diagram.ControlCount(); ++i)
+        if (take(diagram.Control(i)))
+            list.push_back(diagram.Control(i));
     ComponentObject o;
     o.name = diagram.Name;
     o.className = QString::fromLatin1(kDiagramClassName);
     WriteControls(o, list);
     return WriteComponentText(o);
+}
+
+} // namespace
+
+QString CopySelectionText(const Diagram& diagram)
+{
+    return ControlsText(diagram, [&diagram](const DiagramControl* c) {
+        bool take = diagram.IsSelected(c);
+        for (const GroupBlock* g = c->group(); g && !take; g = g->group())
+            take = diagram.IsSelected(g);
+        return take;
+    });
+}
+
+QString ControlTreeText(const Diagram& diagram, const DiagramControl& root)
+{
+    return ControlsText(diagram, [&root](const DiagramControl* c) {
+        return c == &root || (root.IsGroup() && static_cast<const GroupBlock&>(root).Contains(c));
+    });
 }
 
 std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context)

@@ -51,6 +51,8 @@ std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored,
 // Clipboard payload: a TatDiagram object holding the selected controls (with the members of
 // selected groups), in list order.
 QString CopySelectionText(const Diagram& diagram);
+// The same payload for one control of the diagram and, for a group, every control inside it.
+QString ControlTreeText(const Diagram& diagram, const DiagramControl& root);
 // Appends the controls of a payload to the diagram and selects those that are not group members;
 // returns them in list order. Each pasted control's AfterRestore runs. Throws FileError like
 // ReadDiagramText, and then adds nothing.

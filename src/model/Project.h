@@ -224,6 +224,9 @@ public:
     bool actCopyUpdate() const;
     bool actPasteUpdate() const;
     bool actDeleteSelectedUpdate() const;
+    // Renames the new controls (pasted, or about to be placed) whose names are empty or borne by
+    // another screen, diagram or object of the project.
+    void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
 
 private:
     struct ScreenSectionResult {
@@ -253,7 +256,6 @@ private:
     void PlaceOnCurrentLayer(DiagramControl* control) const;
     bool OnLockedLayer(const DiagramControl* control) const;
     void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);
-    void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
 
     SettingsController& m_settings;
     std::shared_ptr<DisplayContext> m_context;

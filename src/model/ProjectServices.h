@@ -92,6 +92,7 @@ public:
     enum class Kind {
         Project,   // the project file filter set at start-up
         Screen,    // "Screen files(*.scr)|*.scr"
+        CustomObject,   // " Panelwright Object (*.vto)|*.vto"
     };
     virtual ~ProjectFileDialogs() = default;
     virtual QString GetOpenFileName(Kind kind, const QString& initialFolder) = 0;

@@ -61,6 +61,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateMenus();
     CreateToolBars();
     CreateDockingPanels();
+    CreateLibrary();
     CreateStatusBar();
     m_progress = new TfrmProgress(this);
     CreateResourceCollectionForm();
@@ -693,13 +694,13 @@ void TfrmMain::OpenCompilerUpgradePage(const QString& compilerName)
 
 QString TfrmMain::GetOpenFileName(Kind kind, const QString& initialFolder)
 {
-    const QString filter = kind == Kind::Project ? ProjectFilter() : QStringLiteral("Screen files(*.scr)");
+    const QString filter = FileFilter(kind);
     return QFileDialog::getOpenFileName(this, QString(), initialFolder, filter);
 }
 
 QString TfrmMain::GetSaveFileName(Kind kind, const QString& initialFolder)
 {
-    const QString filter = kind == Kind::Project ? ProjectFilter() : QStringLiteral("Screen files(*.scr)");
+    const QString filter = FileFilter(kind);
     return QFileDialog::getSaveFileName(this, QString(), initialFolder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

@@ -5,6 +5,7 @@
 // resource-file bar. It is the project's views and file dialogs, the settings dialog's observer,
 // and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the user
 // folder.
+#include "model/CustomObjects.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
@@ -87,6 +88,12 @@ public:
     TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
     void actExportProjectExecute();
+    // The custom-object library (DgrLibraryManager1) and its commands, reached from the pop-up
+    // menu of the object palette (PalettePopupMenu).
+    CustomObjectLibrary& library() { return m_library; }
+    void actImportObjectExecute();
+    void actDeleteObjectExecute();
+    QMenu* PalettePopupMenu() const { return m_palettePopup; }
     QString StatusText(int panel) const;
     // The design surface of the display panel (none until the designer is built in).
     DesignerPanel* Designer() const;
@@ -241,6 +248,8 @@ private:
     void CreateHelpActions();
     void ShowTipOfTheDay();
     void UpdateHelpActions();
+    void CreateLibrary();
+    LibraryPalette* Palette() const;
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
@@ -276,6 +285,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_recentPopup = nullptr;
     QMenu* m_popupMenu = nullptr;
+    QMenu* m_palettePopup = nullptr;
+    CustomObjectLibrary m_library;
     std::unique_ptr<DesignerHooks> m_designerHooks;
     std::unique_ptr<ArrangeCommands> m_arrange;
     QComboBox* m_layoutCB = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
+#include <QTreeWidget>
+
 namespace pw {
 
 using namespace mainwindow;
@@ -80,6 +82,11 @@ void TfrmMain::CreateActions()
             [&p] { p.actExportScreenExecute(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
             [&p] { p.actImportScreenExecute(); });
+
+    connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, this,
+            &TfrmMain::actImportObjectExecute);
+    connect(AddAction(QStringLiteral("actDeleteObject"), QStringLiteral("Delete Custom Object")), &QAction::triggered,
+            this, &TfrmMain::actDeleteObjectExecute);
 
     connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, this,
             [this] { ZoomBy(10); });
@@ -362,6 +369,7 @@ void TfrmMain::UpdateActions()
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.BinaryRB);
     UpdateHelpActions();
+    enable("actDeleteObject", CustomObjectLibrary::actDeleteObjectUpdate(Palette()));
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())
@@ -405,6 +413,54 @@ void TfrmMain::actSaveScreenToBMPExecute()
         designer->actSaveScreenToBMPExecute(dialog);
     }
 #endif
+}
+
+// ----- custom objects ---------------------------------------------------------------------------------
+
+LibraryPalette* TfrmMain::Palette() const
+{
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (DesignerPanel* designer = Designer())
+        return designer->palette();
+#endif
+    return nullptr;
+}
+
+void TfrmMain::CreateLibrary()
+{
+    m_palettePopup = new QMenu(this);
+    m_palettePopup->setObjectName(QStringLiteral("PalettePopupMenu"));
+    m_palettePopup->addAction(Action(QStringLiteral("actImportObject")));
+    m_palettePopup->addAction(Action(QStringLiteral("actDeleteObject")));
+    connect(m_palettePopup, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
+    m_library.Load(m_project->displayContext().get());
+#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+    if (ObjectPalette* palette = Designer() ? Designer()->palette() : nullptr) {
+        palette->SetLibrary(&m_library);
+        QTreeWidget* tree = palette->tree();
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](QPoint pos) {
+            // The button under the mouse is the one the commands act on.
+            if (QTreeWidgetItem* item = tree->itemAt(pos); item && item->parent()) {
+                tree->setCurrentItem(item);
+                item->setSelected(true);
+            }
+            m_palettePopup->popup(tree->viewport()->mapToGlobal(pos));
+        });
+    }
+#endif
+}
+
+void TfrmMain::actImportObjectExecute()
+{
+    m_library.actImportObjectExecute(*this, Palette());
+    UpdateActions();
+}
+
+void TfrmMain::actDeleteObjectExecute()
+{
+    m_library.actDeleteObjectExecute(Palette());
+    UpdateActions();
 }
 
 void TfrmMain::ShowPopupMenu(QPoint globalPos)

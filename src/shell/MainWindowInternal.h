@@ -146,6 +146,18 @@ inline QString ProjectFilter()
     return QStringLiteral(" Panelwright Project (*.pnwrt)");
 }
 
+inline QString FileFilter(ProjectFileDialogs::Kind kind)
+{
+    switch (kind) {
+    case ProjectFileDialogs::Kind::Project:
+        return ProjectFilter();
+    case ProjectFileDialogs::Kind::CustomObject:
+        return QStringLiteral(" Panelwright Object (*.vto)");
+    default:
+        return QStringLiteral("Screen files(*.scr)");
+    }
+}
+
 // A panel whose part of the program is built later: a caption in the middle.
 inline QWidget* PlaceholderPanel(const QString& text)
 {
