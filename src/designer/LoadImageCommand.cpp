@@ -77,7 +77,9 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     image.PicturePath = fullPath;
     image.Shadow.HOffset = 1;
     m_project.DiagramModified = true;
-    image.PixelMatrix.Resize(RoundHalfEven(image.Width()), RoundHalfEven(image.Height()));
+    // Within the display, as the project reader and undo size it: cells beyond the display are never
+    // read, and the row-layout arrays would turn them into dark bits that a reopened project lacks.
+    image.SizePixelMatrix(RoundHalfEven(image.Width()), RoundHalfEven(image.Height()), *m_project.displayContext());
     FillPixelMatrix(image, *m_project.displayContext(), picture);
     OpenPictureDialogFolder = QFileInfo(fullPath).absolutePath();
     m_hooks->SetInspectorRowText(QStringLiteral("Picture Name"), QFileInfo(fullPath).fileName());

@@ -67,7 +67,9 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         EXPECT_EQ(image->Shadow.HOffset, 1);
         EXPECT_TRUE(s.project.DiagramModified);
         EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("row Picture Name=logo.bmp")));
-        EXPECT_GE(image->PixelMatrix.Columns(), std::min(c.pictureWidth, 128));
+        // The object's size, within the 128 x 64 display.
+        EXPECT_EQ(image->PixelMatrix.Columns(), std::min(c.objectWidth, 128));
+        EXPECT_EQ(image->PixelMatrix.Rows(), std::min(c.objectHeight, 64));
         int wrong = 0;
         for (int x = 0; x < image->PixelMatrix.Columns(); ++x)
             for (int y = 0; y < image->PixelMatrix.Rows(); ++y) {

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -39,22 +38,6 @@ void CopyTree(const QString& from, const QString& to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(file, target);
     }
-}
-
-// The generated files of a code folder by name, the run's time stamp taken out.
-QMap<QString, QString> GeneratedFiles(const QString& folder)
-{
-    QMap<QString, QString> files;
-    const QRegularExpression stamp(QStringLiteral("^ +(\\d{1,2} \\w{3} \\d{4}|\\d{1,2}:\\d{2}:\\d{2}.*)$"),
-                                   QRegularExpression::MultilineOption);
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        if (name.endsWith(QLatin1String(".ini")))
-            continue;
-        QString text = QString::fromLatin1(ReadBytes(folder + u'/' + name));
-        text.remove(u'\r').replace(stamp, QStringLiteral("<time>"));
-        files.insert(name, text);
-    }
-    return files;
 }
 
 class ExportProjectWindowTest : public ::testing::Test {
@@ -171,7 +154,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
 
     // The change was saved and generated first; the copy holds it with the picture beside it.
     const QString code = QStringLiteral("/Thermostat_Code/quillC PRO for AVR");
-    EXPECT_EQ(GeneratedFiles(out + code), GeneratedFiles(source + code));
+    EXPECT_EQ(test::GeneratedFiles(out + code), test::GeneratedFiles(source + code));
     EXPECT_TRUE(ReadBytes(source + code + QStringLiteral("/Thermostat_resources.c")).contains("logo_bmp"));
     EXPECT_EQ(ReadBytes(out + QStringLiteral("/Thermostat_Code/Images/logo.bmp")), ReadBytes(logo));
     EXPECT_TRUE(ReadTextLines(out + QStringLiteral("/Thermostat.pnwrt"))
@@ -184,7 +167,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
         EXPECT_TRUE(project.OpenProject(file));
         window->GenerateCodeClick();
         EXPECT_FALSE(window->generation().GenerationStopped);
-        return GeneratedFiles(QFileInfo(file).absolutePath() + code);
+        return test::GeneratedFiles(QFileInfo(file).absolutePath() + code);
     };
     const QMap<QString, QString> original = openAndGenerate(projectFile);
     QFile::remove(logo);

@@ -7,9 +7,12 @@
 #include "model/SettingsController.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QThread>
 #include <QDir>
@@ -76,6 +79,26 @@ inline QString PrepareDemoProject(const QString& workFolder)
     const QString project = workFolder + QStringLiteral("/Demo.pnwrt");
     WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     return project;
+}
+
+// Every generated file under a folder (sub-folders too) by relative path, CR taken out and the
+// run's time stamp replaced, so that two runs of one project compare equal; INI files are left out.
+inline QMap<QString, QString> GeneratedFiles(const QString& folder)
+{
+    QMap<QString, QString> files;
+    const QRegularExpression stamp(QStringLiteral("^ +(\\d{1,2} \\w{3} \\d{4}|\\d{1,2}:\\d{2}:\\d{2}.*)$"),
+                                   QRegularExpression::MultilineOption);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".ini")))
+            continue;
+        QFile file(path);
+        QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+        text.remove(u'\r').replace(stamp, QStringLiteral("<time>"));
+        files.insert(QDir(folder).relativeFilePath(path), text);
+    }
+    return files;
 }
 
 // Serves this thread's events until done() or the time is up; returns done().
