@@ -57,7 +57,10 @@ QIcon LayerPicture(const QString& index)
         p.setBrush(ink);
         p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
     }
-    return QIcon(pixmap);
+    // The selected row shows the pictures as they are, not tinted with the selection colour.
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 } // namespace

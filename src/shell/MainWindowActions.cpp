@@ -1,5 +1,6 @@
 #include "shell/MainWindowInternal.h"
 
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace pw {
@@ -313,14 +314,17 @@ void TfrmMain::CreateStatusBar()
     title->setToolTip(QStringLiteral("The resource file holds the project's fonts and images, for the "
                                      "microcontroller's code memory or for external media such as MMC/SD cards."));
     row->addWidget(title);
-    auto* locate = new QPushButton(QStringLiteral("Locate resource  file"), m_resourcePanel);
+    // Small buttons: the bar shares the status bar's row with the object count.
+    auto* locate = new QToolButton(m_resourcePanel);
+    locate->setText(QStringLiteral("Locate resource  file"));
     locate->setObjectName(QStringLiteral("LocateResourceBtn"));
-    connect(locate, &QPushButton::clicked, Action(QStringLiteral("LocateResourceBtn")), &QAction::trigger);
+    connect(locate, &QToolButton::clicked, Action(QStringLiteral("LocateResourceBtn")), &QAction::trigger);
     connect(Action(QStringLiteral("LocateResourceBtn")), &QAction::changed, locate,
             [this, locate] { locate->setEnabled(Action(QStringLiteral("LocateResourceBtn"))->isEnabled()); });
     row->addWidget(locate);
-    auto* hide = new QPushButton(QStringLiteral("X"), m_resourcePanel);
-    connect(hide, &QPushButton::clicked, this, [this] {
+    auto* hide = new QToolButton(m_resourcePanel);
+    hide->setText(QStringLiteral("X"));
+    connect(hide, &QToolButton::clicked, this, [this] {
         m_resourcePanel->hide();
         Action(QStringLiteral("actViewResourcePanel"))->setChecked(false);
     });

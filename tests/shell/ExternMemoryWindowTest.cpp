@@ -1,6 +1,7 @@
 // Extern Memory in the main window, offscreen: the project settings open on their "Resources"
 // page with "Externally" chosen, the resource-file bar and its locate button follow, Cancel puts
-// the project back as it was and OK keeps the external storage.
+// the project back as it was and OK keeps the external storage. A picture of the window with the
+// bar is written beside the binary.
 #include "DemoWindowTest.h"
 #include "UrlCatcher.h"
 
@@ -44,7 +45,7 @@ protected:
         window->project().DiagramModified = false;
     }
     QWidget* Bar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
-    QPushButton* Locate() const { return window->findChild<QPushButton*>(QStringLiteral("LocateResourceBtn")); }
+    QAbstractButton* Locate() const { return window->findChild<QAbstractButton*>(QStringLiteral("LocateResourceBtn")); }
 
     // Runs Extern Memory; while its dialog is open, notes what shows and presses OK or Cancel.
     SeenOpen RunExternMemory(bool ok)
@@ -123,6 +124,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     seen = RunExternMemory(true);
     EXPECT_TRUE(seen.barShown);
     EXPECT_TRUE(seen.locateEnabled);
+    EXPECT_TRUE(window->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/extern_memory_bar.png")));
 
     test::UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
