@@ -29,10 +29,22 @@ struct Section {
     bool found() const { return start >= 0 && end > start; }
 };
 
+// The project information starts at a whole line, letter case ignored (where the version is
+// looked for); the other section lines are found trimmed.
+int FindStartLine(const QStringList& lines, const QString& text)
+{
+    if (text != kInfoStart)
+        return FindSectionLine(lines, text);
+    for (int i = 0; i < lines.size(); ++i)
+        if (SameTextIgnoringCase(lines[i], text))
+            return i;
+    return -1;
+}
+
 Section FindSection(const QStringList& lines, const QString& startLine, const QString& endLine)
 {
     Section s;
-    s.start = FindSectionLine(lines, startLine);
+    s.start = FindStartLine(lines, startLine);
     if (s.start >= 0)
         s.end = FindSectionLine(lines, endLine, s.start + 1);
     return s;
@@ -281,7 +293,8 @@ private:
         for (const auto& screen : m_screens)
             out += DiagramTextLines(*screen);
         out += m_lines.mid(section.start);
-        const int end = FindSectionLine(out, kInfoEnd, FindSectionLine(out, kInfoStart));
+        const int start = FindStartLine(out, kInfoStart);
+        const int end = start < 0 ? -1 : FindSectionLine(out, kInfoEnd, start + 1);
         if (end < 0)
             return kMigrationNoProjectInfo;
         m_lines = out;
@@ -378,7 +391,7 @@ int LoadDiagramsForMigration(const QStringList& lines, int count, std::vector<st
 
 void SetProjectVersionLine(QStringList& lines, int version)
 {
-    const int start = FindSectionLine(lines, kInfoStart);
+    const int start = FindStartLine(lines, kInfoStart);
     if (start < 0 || start + 2 >= lines.size() || !lines[start + 2].contains(QLatin1String("VERSION")))
         return;
     lines[start + 2] = ProjectInfoLine(QStringLiteral("VERSION"), QString::number(version));

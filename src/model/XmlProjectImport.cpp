@@ -3,6 +3,7 @@
 #include "diagram/DiagramText.h"
 #include "model/Boards.h"
 #include "model/DisplayObjects.h"
+#include "model/NameHelpers.h"
 #include "model/ProjectFileFormat.h"
 #include "model/Screen.h"
 #include "platform/Dialogs.h"
@@ -25,9 +26,17 @@ void Message(const QString& text)
     dmDialogs().MessageBox(text, MsgIcon::Warning, MsgButtons::Ok);
 }
 
+// A text of the document as it may stand in one line of the project file: line breaks and other
+// control characters would split the line or cut the section it stands in.
+QString OneLine(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return text;
+}
+
 QString ChildText(const QDomElement& element, const QString& name)
 {
-    return element.firstChildElement(name).text();
+    return OneLine(element.firstChildElement(name).text());
 }
 
 // An integer child; false (and value untouched) when absent or not an integer.
@@ -145,9 +154,11 @@ private:
 
     static void ReadNameAndVisible(const QDomElement& e, DisplayObject& object)
     {
-        const QDomElement name = e.firstChildElement(QStringLiteral("NAME"));
-        if (!name.isNull())
-            object.control().Name = name.text();
+        // Object names are identifiers (the component text and the generated code name the
+        // objects by them); a damaged one keeps the name the constructor gave.
+        const QString name = e.firstChildElement(QStringLiteral("NAME")).text();
+        if (!name.isEmpty() && MakeIdentifier(name) == name)
+            object.control().Name = name;
         const QDomElement visible = e.firstChildElement(QStringLiteral("VISIBLE"));
         if (!visible.isNull())
             object.SetIsVisible(visible.text().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0);
@@ -271,6 +282,8 @@ private:
             }
         }
         if (!loaded) {
+            // The placeholder picture is kept in the object; no file stands behind it.
+            image->PicturePath.clear();
             image->SetWidth(37);
             image->SetHeight(31);
             image->PictureWidth = 37;
@@ -347,7 +360,7 @@ QStringList ProjectInformation(const QDomElement& root)
     out << QStringLiteral("ADC_CODE_START") << head;
     const QDomElement adc = root.firstChildElement(QStringLiteral("ADC_CODE"));
     for (QDomElement child = adc.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        out << indent + child.text();
+        out << indent + OneLine(child.text());
     out << end << QStringLiteral("ADC_CODE_END") << QString();
 
     for (const char* key : {"THRESHOLD", "XMIN", "XMAX", "YMIN", "YMAX"})
@@ -371,7 +384,7 @@ QStringList OldHandlerNames(const QDomElement& root, const QString& fileName)
         Message(QStringLiteral("Compiler node not found in project file."));
         return {};
     }
-    const QString compiler = compilerElement.text();
+    const QString compiler = OneLine(compilerElement.text());
     const QString extension = EventsExtensionOfCompiler(compiler);
     if (extension.isEmpty())
         Message(QStringLiteral("Compiler type error."));

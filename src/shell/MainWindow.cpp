@@ -2,6 +2,7 @@
 
 #include "designer/FontSelector.h"
 #include "model/ui/ExportProjectDialog.h"
+#include "model/ui/ImportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
@@ -317,6 +318,15 @@ void TfrmMain::actExportProjectExecute()
     m_exportProject->exec();
 }
 
+void TfrmMain::actImportProjectExecute()
+{
+    TfrmImportProject dialog(*m_project, this);
+    // The import dialog shares its place with the export dialog.
+    RestoreSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
+    dialog.exec();
+    KeepSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
+}
+
 // ----- recent projects -----------------------------------------------------------------------------
 
 void TfrmMain::MRUProjectsChange()
@@ -610,27 +620,27 @@ int TfrmMain::ShowProjectSettingsDialog()
     return result;
 }
 
-void TfrmMain::RestoreSettingsDialogPlacement(QWidget& dialog) const
+void TfrmMain::RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section) const
 {
-    const int width = m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Width"), 0);
-    const int height = m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Height"), 0);
+    const int width = m_settingsIni.ReadInteger(section, QStringLiteral("Width"), 0);
+    const int height = m_settingsIni.ReadInteger(section, QStringLiteral("Height"), 0);
     if (width > 0 && height > 0)
         dialog.resize(QSize(width, height).expandedTo(dialog.minimumSize()));
-    const QPoint topLeft(m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Left"), 0),
-                         m_settingsIni.ReadInteger(kOptionsSection, QStringLiteral("Top"), 0));
+    const QPoint topLeft(m_settingsIni.ReadInteger(section, QStringLiteral("Left"), 0),
+                         m_settingsIni.ReadInteger(section, QStringLiteral("Top"), 0));
     // A place on a screen that is no longer there is forgotten.
-    if (m_settingsIni.ReadString(kOptionsSection, QStringLiteral("Left")).isEmpty() || !QGuiApplication::screenAt(topLeft))
+    if (m_settingsIni.ReadString(section, QStringLiteral("Left")).isEmpty() || !QGuiApplication::screenAt(topLeft))
         return;
     dialog.setGeometry(QRect(topLeft, dialog.size()));
 }
 
-void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog)
+void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section)
 {
     const QRect placement = dialog.geometry();
-    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Left"), placement.left());
-    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Top"), placement.top());
-    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Width"), placement.width());
-    m_settingsIni.WriteInteger(kOptionsSection, QStringLiteral("Height"), placement.height());
+    m_settingsIni.WriteInteger(section, QStringLiteral("Left"), placement.left());
+    m_settingsIni.WriteInteger(section, QStringLiteral("Top"), placement.top());
+    m_settingsIni.WriteInteger(section, QStringLiteral("Width"), placement.width());
+    m_settingsIni.WriteInteger(section, QStringLiteral("Height"), placement.height());
     try {
         m_settingsIni.Save(SettingsIniPath());
     } catch (const FileError&) {

@@ -88,6 +88,8 @@ public:
     TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
     void actExportProjectExecute();
+    // "Import Project": the import dialog for pre-2.0 projects, modal.
+    void actImportProjectExecute();
     // The custom-object library (DgrLibraryManager1) and its commands, reached from the pop-up
     // menu of the object palette (PalettePopupMenu).
     CustomObjectLibrary& library() { return m_library; }
@@ -264,9 +266,9 @@ private:
     void SaveProgramSettings();
     void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
     void ShowDamagedLayoutError(const QString& name, const QString& path);
-    // The settings dialog's size and position, kept in Settings.ini [frmOptions].
-    void RestoreSettingsDialogPlacement(QWidget& dialog) const;
-    void KeepSettingsDialogPlacement(const QWidget& dialog);
+    // A dialog's size and position, kept in Settings.ini (the settings dialog's in [frmOptions]).
+    void RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section = QStringLiteral("frmOptions")) const;
+    void KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section = QStringLiteral("frmOptions"));
     void WarnObjectsOutsideDisplay();
     bool CanCarryOutHandOver() const;
     void CarryOutHandOvers();

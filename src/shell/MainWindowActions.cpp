@@ -118,10 +118,16 @@ void TfrmMain::CreateActions()
 
     CreateArrangeActions();
 
+    // "Import Project" stands hidden in the Project menu: the window holds it, so that its
+    // shortcut reaches it.
+    auto* importProject = AddAction(QStringLiteral("actImportProject"), QStringLiteral("Import Project"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(importProject, &QAction::triggered, this, &TfrmMain::actImportProjectExecute);
+    addAction(importProject);
+
     // Commands whose windows come with later parts of the program: present, not yet enabled.
     for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"actImportProject", "Import Project"},
-                                                                    {"actCheckForUpdates", "Check For Updates"},
+         std::initializer_list<std::pair<const char*, const char*>>{{"actCheckForUpdates", "Check For Updates"},
                                                                     {"actPrint", "Print"},
                                                                     {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);

@@ -22,14 +22,6 @@ QString CopyFixture(ProjectHarness& h, const QString& name)
     return path;
 }
 
-QStringList Shown(const FakeDialogs& fake)
-{
-    QStringList out;
-    for (const auto& s : fake.shown)
-        out << s.instruction;
-    return out;
-}
-
 const QString kBackupQuestion = QStringLiteral(
     "Panelwright has detected old project file below 2.7 version. Would you like to backup the old project before "
     "coverting to new version?");
@@ -65,7 +57,7 @@ TEST(ProjectMigration, OlderVersionsBecomeTheCurrentText)
         const QString path = CopyFixture(h, QLatin1String(c.name));
         auto session = h.NewSession();
         ASSERT_TRUE(session->p().OpenProject(path));
-        EXPECT_EQ(Shown(h.dialogs.fake), QStringList{kBackupQuestion});
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{kBackupQuestion});
         EXPECT_EQ(int(session->p().Screens.size()), c.screens);
         ExpectGolden(ReadFile(path), QStringLiteral("migration/") + QLatin1String(c.name));
     }
@@ -79,7 +71,7 @@ TEST(ProjectMigration, CancelledBackupLeavesTheFileAlone)
     auto session = h.NewSession();
     h.dialogs.fake.answers = {mrYes};   // the folder dialog is cancelled
     EXPECT_FALSE(session->p().OpenProject(path));
-    EXPECT_EQ(Shown(h.dialogs.fake), (QStringList{kBackupQuestion, QStringLiteral("Backup canceled.")}));
+    EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kBackupQuestion, QStringLiteral("Backup canceled.")}));
     EXPECT_EQ(h.dialogs.fake.shown[1].content,
               QStringLiteral("You have choosed to cancel backup. Importing project will be also canceled. "));
     EXPECT_EQ(ReadFile(path), before);
@@ -99,7 +91,7 @@ TEST(ProjectMigration, BackupGoesToTheChosenFolderBeforeTheFileChanges)
     // The project's own folder is no backup: the folder is asked for again.
     session->files.answers = {h.Path(QString()), backup};
     ASSERT_TRUE(session->p().OpenProject(path));
-    EXPECT_EQ(Shown(h.dialogs.fake),
+    EXPECT_EQ(ShownInstructions(h.dialogs.fake),
               (QStringList{kBackupQuestion, QStringLiteral("Can not backup over existing project. Choose another folder."),
                            QStringLiteral("Backup complete successfully.")}));
     EXPECT_EQ(ReadFile(backup + QStringLiteral("/v1.pnwrt")), before);

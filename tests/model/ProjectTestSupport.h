@@ -117,6 +117,15 @@ inline bool RecordingViews::ShowNewProjectDialog(NewProjectForm& form)
     return true;
 }
 
+// The instructions (message texts) of the dialogs shown, in order.
+inline QStringList ShownInstructions(const FakeDialogs& fake)
+{
+    QStringList out;
+    for (const auto& shown : fake.shown)
+        out << shown.instruction;
+    return out;
+}
+
 // Byte-identical files; on a difference the first differing line is named.
 inline void ExpectSameFile(const QString& actual, const QString& expected)
 {

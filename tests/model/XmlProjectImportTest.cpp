@@ -1,0 +1,175 @@
+// Pre-2.0 XML projects converted into the current format: the golden conversion of a project with
+// its old events-code file, the event-routine scans, the backup questions of the opening, and a
+// failed conversion that leaves the file as it was.
+#include "ProjectTestSupport.h"
+
+#include "model/ProjectImporter.h"
+#include "model/XmlProjectImport.h"
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+// Copies a fixture project with its code folder into the work folder; returns the project path.
+QString CopyXmlProject(ProjectHarness& h, const QString& name)
+{
+    const QString from = Fixture(QStringLiteral("xmlimport/"));
+    const QString code = name + QStringLiteral("_Code");
+    QDir(h.Path(code)).removeRecursively();
+    if (QFileInfo(from + code).isDir())
+        CopyTree(from + code, h.Path(code));
+    const QString path = h.Path(name + QStringLiteral(".pnwrt"));
+    QFile::remove(path);
+    QFile::copy(from + name + QStringLiteral(".pnwrt"), path);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    return path;
+}
+
+const QString kXmlBackupQuestion = QStringLiteral(
+    "Panelwright has detected old project file below 2.0 version. Would you like to backup the old project before "
+    "coverting to new version?");
+
+} // namespace
+
+// Two screens (the second the start screen, "true" in lower case), a caption button with the Click
+// and Up routines of the C events file, a plain button without its caption, the horizontal line,
+// an unknown element skipped, a missing picture at 37 x 31, "manually" calibration.
+TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
+{
+    ProjectHarness h;
+    const QString path = CopyXmlProject(h, QStringLiteral("Old"));
+    auto session = h.NewSession();
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("Unknown object.")});
+    EXPECT_TRUE(session->p().ProjectWasImported);
+    ExpectGolden(ReadFile(path), QStringLiteral("xmlimport/Old.pnwrt"));
+
+    // The converted project reads whole.
+    h.dialogs.fake.clear();
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+    Project& p = reader->p();
+    ASSERT_EQ(p.Screens.size(), 2u);
+    EXPECT_FALSE(p.Screens[0]->StartScreen);
+    EXPECT_TRUE(p.Screens[1]->StartScreen);
+    auto* b = dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("B")));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->OnClick, QStringLiteral("BClick"));
+    EXPECT_EQ(b->OnUp, QStringLiteral("BUp"));
+    EXPECT_TRUE(b->OnDown.isEmpty() && b->OnPress.isEmpty());
+    EXPECT_EQ(b->Caption(), QStringLiteral("Go"));
+    auto* plain = dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("Plain")));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->Caption().isEmpty());
+    auto* rule = dynamic_cast<TDgrLine*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("Rule")));
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->FirstPoint(), QPointF(10, 20));
+    EXPECT_EQ(rule->SecondPoint(), QPointF(40, 20));
+    EXPECT_TRUE(p.settings().Manual_RB);
+    EXPECT_EQ(p.settings().CompilerCB, QStringLiteral("quillC PRO for 8051"));
+}
+
+TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
+{
+    ProjectHarness h;
+    const QString path = CopyXmlProject(h, QStringLiteral("Basic"));
+    auto session = h.NewSession();
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+    const QStringList lines = ReadTextLines(path);
+    const qsizetype adc = lines.indexOf(QStringLiteral("ADC_CODE_START"));
+    ASSERT_GE(adc, 0);
+    EXPECT_EQ(lines.mid(adc, 6), (QStringList{QStringLiteral("ADC_CODE_START"), QStringLiteral("sub procedure Init_ADC()"),
+                                              QStringLiteral("  ADC_Init();"), QStringLiteral("  ADC_Start();"),
+                                              QStringLiteral("end sub"), QStringLiteral("ADC_CODE_END")}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("CALIBRATION   = Preset")));
+    EXPECT_EQ(lines.last(), QStringLiteral("PROJECT_INFO_END"));
+    // The routine below the Externals line is not an event routine of the old project.
+    const QStringList text = lines.filter(QStringLiteral("On"));
+    EXPECT_TRUE(text.contains(QStringLiteral("    OnPress = 'RoundPress'")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    OnDown = ''")));
+}
+
+TEST(XmlProjectImport, EventRoutineScans)
+{
+    const struct {
+        const char* what;
+        QStringList lines;
+        const char* extension;
+        QStringList names;
+        bool markerMissing;
+    } cases[] = {
+        {"C from the marker on", {"void AClick() {", "// EVENT HANDLERS", "void BUp() {", "void helper() {"}, ".c", {"BUp"}, false},
+        {"C without the marker", {"void AClick() {"}, ".c", {}, true},
+        {"Pascal up to Externals", {"procedure AClick();", "//--------------------- Externals ---------------------//",
+                                     "procedure BClick();"}, ".qpas", {"AClick"}, false},
+        // A missing end line: the scan stops at the last line.
+        {"Pascal without Externals", {"procedure APress();", "procedure BDown();"}, ".qpas", {"APress", "BDown"}, false},
+        {"Basic", {"sub procedure ADown()", "'--------------------- Externals ---------------------'"}, ".qbas", {"ADown"}, false},
+        {"no language", {"void AClick() {"}, "", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool missing = false;
+        EXPECT_EQ(EventRoutineNamesOf(c.lines, QLatin1String(c.extension), &missing), c.names);
+        EXPECT_EQ(missing, c.markerMissing);
+    }
+    EXPECT_EQ(EventsExtensionOfCompiler(QStringLiteral("quillBasic PRO for AVR")), QStringLiteral(".qbas"));
+    EXPECT_EQ(EventsExtensionOfCompiler(QStringLiteral("quillPascal PRO for ARM")), QStringLiteral(".qpas"));
+    EXPECT_EQ(EventsExtensionOfCompiler(QStringLiteral("other")), QString());
+}
+
+// A document that does not read: "XML loading error.", the file keeps every byte and the project
+// is not marked as imported.
+TEST(XmlProjectImport, FailedConversionLeavesTheFile)
+{
+    ProjectHarness h;
+    const QString path = CopyXmlProject(h, QStringLiteral("Old"));
+    QByteArray bytes = ReadFile(path);
+    bytes.chop(20);
+    WriteFile(path, bytes);
+    auto session = h.NewSession();
+    EXPECT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 1);
+    EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("XML loading error.")});
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_FALSE(session->p().ProjectWasImported);
+}
+
+// Opening an XML project: No backs it up into the user folder's Backup folder, converts it and
+// saves and generates it; Yes asks for the folder, and a cancelled folder dialog converts nothing.
+TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
+{
+    ProjectHarness h;
+    {
+        const QString path = CopyXmlProject(h, QStringLiteral("Old"));
+        const QByteArray before = ReadFile(path);
+        auto session = h.NewSession();
+        h.dialogs.fake.answers = {mrYes};
+        EXPECT_FALSE(session->p().OpenProject(path));
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kXmlBackupQuestion, QStringLiteral("Backup canceled.")}));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_FALSE(session->p().IsProjectOpen());
+    }
+    {
+        h.dialogs.fake.clear();
+        const QString path = CopyXmlProject(h, QStringLiteral("Old"));
+        const QByteArray before = ReadFile(path);
+        auto session = h.NewSession();
+        h.dialogs.fake.answers = {mrNo};
+        ASSERT_TRUE(session->p().OpenProject(path));
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kXmlBackupQuestion, QStringLiteral("Unknown object.")}));
+        const QFileInfoList backups = QDir(UserDir() + QStringLiteral("/Backup")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(backups.size(), 1);
+        EXPECT_EQ(ReadFile(backups[0].filePath() + QStringLiteral("/Old.pnwrt")), before);
+        EXPECT_TRUE(QFileInfo::exists(backups[0].filePath() + QStringLiteral("/Old_Code/quillC PRO for 8051/Old_events_code.c")));
+        // Saved in the current format and generated at once.
+        EXPECT_EQ(session->generation.runs, 1);
+        EXPECT_EQ(ProjectFileVersion(ReadTextLines(path)), kProjectFileVersion);
+        EXPECT_EQ(session->p().Screens.size(), 2u);
+    }
+}
