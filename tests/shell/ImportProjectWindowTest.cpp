@@ -189,6 +189,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
 
     dialog.ImportProjectBtnClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(window->project().ProjectWasImported) << "the project open in the window was not imported";
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Project successfully imported!")});
     EXPECT_EQ(dialogs.fake.shown.value(0).content,
               QStringLiteral("You have successfully imported the project. All files from the project are now copied to \"") +

@@ -135,7 +135,11 @@ void TfrmImportProject::ImportProjectBtnClick()
     ProjectImporter& importer = m_project.importer();
     // The project is converted where it lies; a destination of its own then gets the converted
     // project with its code folder.
+    // The imported project is not opened here: the project open in the window keeps its own
+    // imported flag (the generator reads it for that project's next run).
+    const bool openProjectImported = m_project.ProjectWasImported;
     bool done = importer.ConvertXmlProjectFile(m_project, file, folder) == 0;
+    m_project.ProjectWasImported = openProjectImported;
     const bool elsewhere = QFileInfo(folder).canonicalFilePath() != QFileInfo(file).absoluteDir().canonicalPath();
     if (done && elsewhere)
         done = m_project.CopyProjectToFolder(file, folder) == 0;
