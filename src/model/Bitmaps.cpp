@@ -373,4 +373,10 @@ bool LoadImagePixels(TDgrImage& image, const DisplayContext& context, const QStr
     return false;
 }
 
+bool SizeAndLoadImagePixels(TDgrImage& image, const DisplayContext& context, const QString& projectFolder)
+{
+    image.SizePixelMatrix(image.PictureWidth, image.PictureHeight, context);
+    return LoadImagePixels(image, context, projectFolder);
+}
+
 } // namespace pw

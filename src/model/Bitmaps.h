@@ -73,6 +73,10 @@ QString ExpandPicturePath(const QString& picturePath, const QString& projectFold
 // object has no picture at all).
 bool LoadImagePixels(TDgrImage& image, const DisplayContext& context, const QString& projectFolder);
 
+// An image's matrix as a project being read gets it: sized to the picture (PictureWidth x
+// PictureHeight) within the display, then filled by LoadImagePixels, whose result it returns.
+bool SizeAndLoadImagePixels(TDgrImage& image, const DisplayContext& context, const QString& projectFolder);
+
 // The same from given picture bytes, the path left alone (undo, redo and paste rebuild the matrix
 // from the stored picture this way); PictureUnreadable tells whether they decoded.
 bool FillPixelMatrix(TDgrImage& image, const DisplayContext& context, const QByteArray& picture);

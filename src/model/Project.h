@@ -191,7 +191,11 @@ public:
     bool actSaveProjectAsExecute();
     // Asks to save a modified project; false when the project stays open (Cancel, failed save).
     bool actCloseProjectExecute();
+    // Settings accepted with another display width or height refill every image's matrix.
     bool actProjectSettingsExecute();
+    // Every image object of every screen: its matrix sized and filled again for the present
+    // display, as the project reader does.
+    void ReloadImagePixels();
 
     bool actCloseProjectUpdate() const { return IsProjectOpen(); }
     bool actProjectSettingsUpdate() const { return IsProjectOpen(); }

@@ -3,7 +3,9 @@
 #include "model/Project.h"
 
 #include "diagram/DiagramTypes.h"
+#include "model/Bitmaps.h"
 #include "model/CopyFolder.h"
+#include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/ProjectFileFormat.h"
 #include "model/SettingsForms.h"
@@ -472,10 +474,28 @@ bool Project::actProjectSettingsExecute()
     ProjectSettings& s = settings();
     s.PreviousCompilerKind = s.CompilerKind;
     s.PreviousArhitecture = s.Arhitecture;
+    const int widthBefore = s.DisplayWidth;
+    const int heightBefore = s.DisplayHeight;
     if (m_views->ShowProjectSettingsDialog() != mrOk)
         return false;
     ApplyDisplayColours();
+    if (s.DisplayWidth != widthBefore || s.DisplayHeight != heightBefore)
+        ReloadImagePixels();
     return true;
+}
+
+void Project::ReloadImagePixels()
+{
+    // The matrices hold only the picture's pixels inside the display: a new display size takes
+    // them again, exactly as reading the saved project would.
+    RefreshDisplayContext();
+    const QString folder = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).absolutePath();
+    for (const auto& screen : Screens) {
+        const TatDiagram& d = *screen->Diagram;
+        for (int i = 0; i < d.ControlCount(); ++i)
+            if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i)))
+                SizeAndLoadImagePixels(*image, *m_context, folder);
+    }
 }
 
 } // namespace pw

@@ -344,8 +344,7 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
         NoteKeptValues(m_readingNotes.KeptValues, d.Control(i)->Name, d.Control(i)->KeptValues);
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
-            image->SizePixelMatrix(image->PictureWidth, image->PictureHeight, *m_context);
-            if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+            if (!SizeAndLoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
                 m_readingNotes.Pictures.append(PictureNote(*image));
         }
     d.ShowHint = settings().show_hint_objects;

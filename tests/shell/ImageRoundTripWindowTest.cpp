@@ -1,17 +1,21 @@
 // An image object's picture generates the same picture array whether it was just loaded with the
-// "Load Image" command, was left with the default picture of a new image, or was read back from
-// the saved project; the project reader sizes the matrix to the picture (within the display).
+// "Load Image" command, was left with the default picture of a new image, was loaded before the
+// display size changed in the project settings, or was read back from the saved project; the
+// project reader sizes the matrix to the picture (within the display).
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 #include "model/ui/DialogTestSupport.h"
 
 #include "designer/DesignerPanel.h"
+#include "model/ui/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -25,6 +29,75 @@ TDgrImage* FindImage(TfrmMain& window, const QString& name)
 
 // A checker pattern with a border, so that both lit and black pixels reach every edge.
 bool Pattern(int x, int y) { return x == 0 || y == 0 || (x / 3 + y / 2) % 2 == 0; }
+
+const QString kResources = QStringLiteral("quillC PRO for PIC/Demo_resources.c");
+
+// The project Demo.pnwrt of one screen and the one-bit picture logo.bmp (the pattern) in work.
+void WriteProjectAndLogo(const QTemporaryDir& work, const char* controller, const char* size, int pictureWidth,
+                         int pictureHeight)
+{
+    test::PrepareUserFolder(work.filePath(QStringLiteral("user")));
+    test::WriteProject(work.filePath(QStringLiteral("Demo.pnwrt")),
+                       {QStringLiteral("quillC PRO for PIC"), QLatin1String(controller), QLatin1String(size)});
+    test::BmpSpec spec;
+    spec.width = pictureWidth;
+    spec.height = pictureHeight;
+    spec.lit = Pattern;
+    QFile file(work.filePath(QStringLiteral("logo.bmp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::BuildBmp(spec));
+}
+
+// A new image on the current screen that keeps the default picture.
+TDgrImage* AddImage(TfrmMain& window, const QString& name)
+{
+    auto image = CreateDisplayObject(ObjectKind::Image, *window.project().displayContext());
+    image->Name = name;
+    window.project().CurrentScreen->Diagram->AddControl(std::move(image));
+    return FindImage(window, name);
+}
+
+// Selects the image and gives it the picture through the window's "Load Image" action (the real
+// file dialog).
+void LoadPicture(TfrmMain& window, TDgrImage* image, const QString& picture)
+{
+    TatDiagram& d = *window.project().CurrentScreen->Diagram;
+    d.UnselectAll();
+    d.Select(image);
+    window.UpdateActions();
+    ASSERT_TRUE(window.Action(QStringLiteral("actLoadImage"))->isEnabled());
+    test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(picture);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    window.Action(QStringLiteral("actLoadImage"))->trigger();
+    ASSERT_EQ(image->PicturePath, picture);
+}
+
+// Generate Code; the generated files with their time stamps taken out.
+QMap<QString, QString> GenerateCode(TfrmMain& window, ScopedFakeDialogs& dialogs, const QString& codeFolder)
+{
+    dialogs.fake.clear();
+    window.GenerateCodeClick();
+    EXPECT_FALSE(window.generation().GenerationStopped);
+    return test::GeneratedFiles(codeFolder);
+}
+
+// Saves, reopens and generates again; every file must equal the ones generated before.
+void ExpectSameAfterReopening(TfrmMain& window, ScopedFakeDialogs& dialogs, const QString& projectFile,
+                              const QString& codeFolder, const QMap<QString, QString>& fresh)
+{
+    ASSERT_TRUE(window.project().actSaveProjectExecute());
+    // The reopened run must write the pictures again (the events code stays: it is the user's).
+    ASSERT_TRUE(QFile::remove(codeFolder + u'/' + kResources));
+    ASSERT_TRUE(window.project().OpenProject(projectFile));
+    const QMap<QString, QString> reopened = GenerateCode(window, dialogs, codeFolder);
+    EXPECT_EQ(reopened.keys(), fresh.keys());
+    ASSERT_TRUE(fresh.contains(kResources)) << fresh.keys().join(u' ').toStdString();
+    EXPECT_TRUE(fresh.value(kResources).contains(QLatin1String("logo_bmp")));
+    for (const QString& name : fresh.keys())
+        EXPECT_EQ(reopened.value(name).toStdString(), fresh.value(name).toStdString()) << name.toStdString();
+}
 
 TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfterSavingAndReopening)
 {
@@ -47,61 +120,27 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
         SCOPED_TRACE(std::string(c.controller) + " " + std::to_string(c.pictureWidth) + "x" +
                      std::to_string(c.pictureHeight));
         QTemporaryDir work;
-        test::PrepareUserFolder(work.filePath(QStringLiteral("user")));
+        WriteProjectAndLogo(work, c.controller, c.size, c.pictureWidth, c.pictureHeight);
         const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
-        test::WriteProject(projectFile, {QStringLiteral("quillC PRO for PIC"), QLatin1String(c.controller),
-                                         QLatin1String(c.size)});
-        test::BmpSpec spec;
-        spec.width = c.pictureWidth;
-        spec.height = c.pictureHeight;
-        spec.lit = Pattern;
         const QString logo = work.filePath(QStringLiteral("logo.bmp"));
-        {
-            QFile file(logo);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(test::BuildBmp(spec));
-        }
 
         ScopedFakeDialogs dialogs;
         TfrmMain window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName, projectFile);
-        TatDiagram& d = *window.project().CurrentScreen->Diagram;
 
         // A new image keeps the default picture; a second one gets the logo through the command.
-        for (const char* name : {"Placeholder", "Logo"}) {
-            auto image = CreateDisplayObject(ObjectKind::Image, *window.project().displayContext());
-            image->Name = QLatin1String(name);
-            d.AddControl(std::move(image));
-        }
-        TDgrImage* loaded = FindImage(window, QStringLiteral("Logo"));
-        d.UnselectAll();
-        d.Select(loaded);
-        window.UpdateActions();
-        ASSERT_TRUE(window.Action(QStringLiteral("actLoadImage"))->isEnabled());
-        test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
-            dialog->selectFile(logo);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        window.Action(QStringLiteral("actLoadImage"))->trigger();
-        ASSERT_EQ(loaded->PicturePath, logo);
+        AddImage(window, QStringLiteral("Placeholder"));
+        TDgrImage* loaded = AddImage(window, QStringLiteral("Logo"));
+        LoadPicture(window, loaded, logo);
         ASSERT_EQ(loaded->PictureWidth, c.pictureWidth);
         ASSERT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown[0].instruction.toStdString();
 
         const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
-        const auto generate = [&] {
-            dialogs.fake.clear();
-            window.GenerateCodeClick();
-            EXPECT_FALSE(window.generation().GenerationStopped);
-            return test::GeneratedFiles(codeFolder);
-        };
-        const QMap<QString, QString> fresh = generate();
-        ASSERT_TRUE(window.project().actSaveProjectExecute());
-        // The reopened run must write the pictures again (the events code stays: it is the user's).
-        const QString resources = QStringLiteral("quillC PRO for PIC/Demo_resources.c");
-        ASSERT_TRUE(QFile::remove(codeFolder + u'/' + resources));
+        const QMap<QString, QString> fresh = GenerateCode(window, dialogs, codeFolder);
+        EXPECT_TRUE(fresh.value(kResources).contains(QLatin1String("no_image_GLCD_bmp")));
+        ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, fresh);
 
-        ASSERT_TRUE(window.project().OpenProject(projectFile));
         // The reader sizes each matrix to its picture, within the display.
         for (const auto& [name, width, height] : {std::tuple{"Placeholder", 37, 31},
                                                   std::tuple{"Logo", c.pictureWidth, c.pictureHeight}}) {
@@ -112,14 +151,68 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
             EXPECT_EQ(image->PixelMatrix.Columns(), std::min(width, c.displayWidth)) << name;
             EXPECT_EQ(image->PixelMatrix.Rows(), std::min(height, c.displayHeight)) << name;
         }
-        const QMap<QString, QString> reopened = generate();
+        window.project().DiagramModified = false;
+    }
+}
 
-        EXPECT_EQ(reopened.keys(), fresh.keys());
-        ASSERT_TRUE(fresh.contains(resources)) << fresh.keys().join(u' ').toStdString();
-        EXPECT_TRUE(fresh.value(resources).contains(QLatin1String("logo_bmp")));
-        EXPECT_TRUE(fresh.value(resources).contains(QLatin1String("no_image_GLCD_bmp")));
-        for (const QString& name : fresh.keys())
-            EXPECT_EQ(reopened.value(name).toStdString(), fresh.value(name).toStdString()) << name.toStdString();
+TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGeneratesWhatTheReopenedProjectDoes)
+{
+    struct Case {
+        const char* controller;
+        const char* size;
+        int pictureWidth;
+        int pictureHeight;
+        const char* newController;   // picked in the dialog: it sets the size (first of its list)
+        const char* newSize;         // picked after it, unless none
+        int newWidth;
+        int newHeight;
+    };
+    const Case cases[] = {
+        {"T6963C", "240x128", 300, 140, "T6963C", "128x128", 128, 128},   // narrower
+        {"T6963C", "240x64", 200, 100, "T6963C", "240x128", 240, 128},    // higher
+        {"KS0108", "128x64", 150, 80, "T6963C", nullptr, 240, 64},        // the controller sets it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.size + " to " + std::to_string(c.newWidth) + "x" +
+                     std::to_string(c.newHeight));
+        QTemporaryDir work;
+        WriteProjectAndLogo(work, c.controller, c.size, c.pictureWidth, c.pictureHeight);
+        const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
+
+        ScopedFakeDialogs dialogs;
+        TfrmMain window;
+        window.FirstShow({projectFile});
+        ASSERT_EQ(window.project().ProjectFileName, projectFile);
+        TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
+        LoadPicture(window, logo, work.filePath(QStringLiteral("logo.bmp")));
+        const TPixelMatrix loaded = logo->PixelMatrix;
+
+        // The new display picked in the dialog, then Cancel or OK.
+        const auto changeSettings = [&](const char* button) {
+            bool seen = false;
+            test::whenModal<TfrmOptions>([&](TfrmOptions* dialog) {
+                seen = true;
+                EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("ControllerCB")),
+                                       QLatin1String(c.newController)));
+                if (c.newSize)
+                    EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("SizeCB")),
+                                           QLatin1String(c.newSize)));
+                dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+            });
+            window.UpdateActions();
+            window.Action(QStringLiteral("actProjectSettings"))->trigger();
+            ASSERT_TRUE(seen);
+        };
+        changeSettings("CancelBtn");
+        EXPECT_TRUE(logo->PixelMatrix == loaded);
+        changeSettings("Ok_btn");
+        ASSERT_EQ(window.settings().DisplayWidth, c.newWidth);
+        ASSERT_EQ(window.settings().DisplayHeight, c.newHeight);
+        EXPECT_EQ(logo->PixelMatrix.Columns(), std::min(c.pictureWidth, c.newWidth));
+        EXPECT_EQ(logo->PixelMatrix.Rows(), std::min(c.pictureHeight, c.newHeight));
+
+        const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
+        ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
         window.project().DiagramModified = false;
     }
 }
