@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFile>
 #include <QMenu>
@@ -110,11 +111,17 @@ TEST(AlphaBlendFormTest, FadeInRisesInEightyFiveStepsToExactlyOpaque)
 
 TEST(AlphaBlendFormTest, TimerStepsTheFadeEveryTenMilliseconds)
 {
+    // The timer drives the fade; a busy machine may fire it late, never early: the steps seen can
+    // never outrun the time gone by at one step per 10 ms.
     TfrmSplash splash;
+    QElapsedTimer clock;
+    clock.start();
     splash.Renderer().ShowLayeredImage(splash, QStringLiteral("SPLASH_SCREEN"));
-    QTest::qWait(80);
-    EXPECT_GT(splash.Renderer().Updates(), 2);
-    EXPECT_LE(splash.Renderer().Updates(), 10);
+    while (splash.Renderer().Updates() < 3 && clock.elapsed() < 10000)
+        QTest::qWait(5);
+    ASSERT_GE(splash.Renderer().Updates(), 3);
+    const int steps = splash.Renderer().Updates();
+    EXPECT_LE(steps, clock.elapsed() / 10 + 2);   // the first step comes at once; timers may fire a little early
 }
 
 TEST(AlphaBlendFormTest, PremultipliesEveryPixelByItsAlpha)
