@@ -96,7 +96,7 @@ bool EventRoutineService::ValidateEventName(const QString&, const QString& name,
 {
     if (name.isEmpty())
         return false;
-    return !IsValidIdentifier(name) || IsNameUsed(name, m_project.ScreenList());
+    return !IsValidIdentifier(name) || m_project.IsNameUsed(name);
 }
 
 void EventRoutineService::SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
@@ -360,12 +360,14 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             out.stop = true;
             return out;
         }
-        if (!IsValidIdentifier(value) || IsNameUsed(value, m_project.ScreenList())) {
+        if (!IsValidIdentifier(value) || m_project.IsNameUsed(value)) {
             out.rowText = c.Name;
             return out;
         }
         const QString old = c.Name;
         c.Name = value;
+        if (Diagram* d = c.diagram())
+            d->NamesChanged();
         m_host.ObjectRenamed(old, value);
         m_topCaption = value;
         out.changed = true;
@@ -873,11 +875,12 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
             return;
         }
         // A name that is too long, not an identifier or already used puts the old name back.
-        if (value.size() > 40 || !IsValidIdentifier(value) || IsNameUsed(value, m_project.ScreenList())) {
+        if (value.size() > 40 || !IsValidIdentifier(value) || m_project.IsNameUsed(value)) {
             FillScreenInspector(s);
             return;
         }
         s->Name = value;
+        s->Diagram->NamesChanged();
         m_host.ScreenRenamed(*s);
         undo = QStringLiteral("Obj name");
     } else if (caption == QLatin1String("StartScreen")) {

@@ -1,10 +1,28 @@
 #include "diagram/Diagram.h"
 #include "diagram/DiagramText.h"
 #include <algorithm>
+#include <atomic>
 
 namespace pw {
 
-Diagram::Diagram() = default;
+namespace {
+std::atomic<quint64> g_lastRevision{0};
+} // namespace
+
+Diagram::Diagram()
+{
+    NamesChanged();
+}
+
+quint64 Diagram::LastRevision()
+{
+    return g_lastRevision.load(std::memory_order_relaxed);
+}
+
+void Diagram::NamesChanged()
+{
+    m_revision = g_lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Diagram::~Diagram()
 {
@@ -64,6 +82,7 @@ DiagramControl* Diagram::InsertControl(int index, std::unique_ptr<DiagramControl
     index = std::clamp(index, 0, ControlCount());
     m_controls.insert(m_controls.begin() + index, std::move(control));
     Adopt(c);
+    NamesChanged();
     if (Events.InsertDControl)
         Events.InsertDControl(c);
     return c;
@@ -83,6 +102,7 @@ std::unique_ptr<DiagramControl> Diagram::DetachControl(DiagramControl* control)
         static_cast<GroupBlock*>(control)->ClearMembers();
     std::unique_ptr<DiagramControl> owned = std::move(m_controls[size_t(i)]);
     m_controls.erase(m_controls.begin() + i);
+    NamesChanged();
     owned->m_diagram = nullptr;
     return owned;
 }
@@ -97,6 +117,7 @@ std::vector<std::unique_ptr<DiagramControl>> Diagram::TakeControls()
     UnselectAll();
     std::vector<std::unique_ptr<DiagramControl>> taken = std::move(m_controls);
     m_controls.clear();
+    NamesChanged();
     for (auto& c : taken)
         c->m_diagram = nullptr;
     return taken;
@@ -110,6 +131,7 @@ void Diagram::Clear()
         if (c->IsGroup())
             static_cast<GroupBlock*>(c.get())->ClearMembers();
     m_controls.clear();
+    NamesChanged();
     if (hadSelection && Events.SelectionChanged)
         Events.SelectionChanged();
 }
@@ -292,6 +314,7 @@ void Diagram::Restore(const UndoSnapshot& snapshot)
         c->AfterRestore();
     if (Participant)
         Participant->RestoreUndoState(snapshot.participant);
+    NamesChanged();
 }
 
 void Diagram::ClearUndoStack()

@@ -90,6 +90,16 @@ public:
     std::vector<std::unique_ptr<DiagramControl>> TakeControls();
     void Clear();   // frees every control
 
+    // A number that moves whenever a control joins or leaves the diagram, the diagram is read
+    // anew (undo, redo) or a name in it changes in place (NamesChanged). Numbers are drawn from
+    // one counter for all diagrams, so a number seen once belongs to one diagram and one state.
+    quint64 Revision() const { return m_revision; }
+    // Tells the diagram that a name of it or of one of its controls (or of the screen it belongs
+    // to) was changed in place.
+    void NamesChanged();
+    // The number drawn last by any diagram: unchanged means no diagram changed since.
+    static quint64 LastRevision();
+
     void SendToBack(DiagramControl* control);
     void BringToFront(DiagramControl* control);
 
@@ -171,6 +181,7 @@ private:
     std::vector<std::unique_ptr<DiagramControl>> m_controls;
     std::vector<DiagramControl*> m_selection;
     UndoStack m_undo;
+    quint64 m_revision = 0;
 };
 
 using TatDiagram = Diagram;

@@ -171,6 +171,7 @@ void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const Cr
     CopySettings(scratch, diagram);
     for (auto& c : controls)
         diagram.AddControl(std::move(c));
+    diagram.NamesChanged();
 }
 
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context)

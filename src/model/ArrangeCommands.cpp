@@ -406,7 +406,8 @@ void ArrangeCommands::actGroupSelectedsExecute()
     GroupBlock* group = d->GroupSelection();
     if (!group)
         return;
-    group->Name = GenerateUniqueName(QStringLiteral("GroupObj"), m_project.Screens);
+    group->Name = m_project.UniqueName(QStringLiteral("GroupObj"));
+    d->NamesChanged();
     group->Restrictions = crNoRotation | crNoEdit;
     if (!group->Members().empty()) {
         const DiagramControl* member = group->Members().front();

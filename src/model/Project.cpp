@@ -46,9 +46,7 @@ Project::Project(SettingsController& settings)
     : m_settings(settings), m_context(std::make_shared<DisplayContext>())
 {
     RegisterObjectKinds();
-    m_context->UniqueName = [this](const QString& className) {
-        return GenerateUniqueName(className, Screens);
-    };
+    m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
     RefreshDisplayContext();
     m_ownResources = std::make_unique<ResourceCollection>(*this);
     m_resources = m_ownResources.get();
@@ -169,10 +167,24 @@ TMyScreen* Project::FindScreen(const QString& name) const
     return nullptr;
 }
 
+QString Project::UniqueName(const QString& className)
+{
+    m_names.Refresh(Screens);
+    return m_names.FreeName(className);
+}
+
+bool Project::IsNameUsed(const QString& name)
+{
+    m_names.Refresh(Screens);
+    return m_names.Contains(name);
+}
+
 std::unique_ptr<TMyScreen> Project::NewScreen()
 {
     RefreshDisplayContext();
-    auto screen = std::make_unique<TMyScreen>(m_context, ScreenList());
+    auto screen = std::make_unique<TMyScreen>(m_context);
+    screen->Name = UniqueName(QStringLiteral("TMyScreen"));
+    screen->Diagram->Name = UniqueName(QStringLiteral("TatDiagram"));
     screen->Diagram->ShowHint = settings().show_hint_objects;
     return screen;
 }
@@ -245,6 +257,7 @@ void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLaye
         throw FileError(QStringLiteral("'%1' is not a valid colour").arg(gridColorText));
 
     screen->Name = name.left(255);
+    screen->Diagram->NamesChanged();
     screen->StartScreen = startScreen;
     screen->StaticScreen = staticScreen;
     screen->ScreenColor = screenColor;

@@ -9,6 +9,7 @@
 // ProjectServices.h; the project settings live in the settings store behind a SettingsController.
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
+#include "model/NameIndex.h"
 #include "model/ProjectServices.h"
 #include "model/ResourceCollection.h"
 #include "model/Screen.h"
@@ -119,6 +120,10 @@ public:
     void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
 
     std::vector<const TMyScreen*> ScreenList() const { return ScreenPointers(Screens); }
+    // A free name for a new screen, diagram, object or group of the class (GenerateUniqueName's
+    // rule over the project's names), and whether a name is taken; both from the name index.
+    QString UniqueName(const QString& className);
+    bool IsNameUsed(const QString& name);
     int IndexOfScreen(const TMyScreen* screen) const;   // -1 when not in the project
     TMyScreen* FindScreen(const QString& name) const;   // exact name
     // A new screen named for this project (not added to it).
@@ -263,6 +268,7 @@ private:
 
     SettingsController& m_settings;
     std::shared_ptr<DisplayContext> m_context;
+    NameIndex m_names;   // follows Screens; refreshed by UniqueName and IsNameUsed
 
     NoProjectViews m_noViews;
     CancellingFileDialogs m_noFileDialogs;

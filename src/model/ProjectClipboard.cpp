@@ -1,6 +1,8 @@
 // Copy, Cut, Paste and Delete Selected on the current screen.
 #include "model/Project.h"
 
+#include <algorithm>
+
 #include "diagram/DiagramText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -75,20 +77,40 @@ void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool 
 
 void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
 {
-    const QSet<const DiagramControl*> fresh(pasted.begin(), pasted.end());
-    QSet<QString> used;
-    for (const auto& screen : Screens) {
-        used.insert(screen->Name.toLower());
-        used.insert(screen->Diagram->Name.toLower());
-        for (int i = 0; i < screen->Diagram->ControlCount(); ++i)
-            if (const DiagramControl* c = screen->Diagram->Control(i); !fresh.contains(c))
-                used.insert(c->Name.toLower());
-    }
+    // New controls already in a screen of the project (a paste) are counted there; their names
+    // count only once settled, one by one in their order, as if they came in after every name of
+    // the project. Controls about to be placed are not counted yet.
+    m_names.Refresh(Screens);
+    std::vector<Diagram*> holders;
+    for (const DiagramControl* c : pasted)
+        if (Diagram* d = c->diagram(); d && std::find(holders.begin(), holders.end(), d) == holders.end())
+            holders.push_back(d);
+    std::erase_if(holders, [this](const Diagram* d) {
+        return std::none_of(Screens.begin(), Screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
+    });
+    const auto counted = [&holders](const DiagramControl* c) {
+        return std::find(holders.begin(), holders.end(), c->diagram()) != holders.end();
+    };
+    QStringList copied;
+    for (const DiagramControl* c : pasted)
+        if (counted(c)) {
+            copied.append(c->Name.toLower());
+            m_names.Remove(copied.last());
+        }
+    QStringList settled;
     for (DiagramControl* c : pasted) {
-        if (c->Name.isEmpty() || used.contains(c->Name.toLower()))
-            c->Name = GenerateUniqueName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName(), used);
-        used.insert(c->Name.toLower());
+        if (c->Name.isEmpty() || m_names.Contains(c->Name))
+            c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
+        settled.append(c->Name.toLower());
+        m_names.Add(settled.last());
     }
+    // The counts go back to what the index last read of the screens, which are then read again.
+    for (const QString& name : std::as_const(settled))
+        m_names.Remove(name);
+    for (const QString& name : std::as_const(copied))
+        m_names.Add(name);
+    for (Diagram* d : holders)
+        d->NamesChanged();
 }
 
 bool Project::actCopyUpdate() const

@@ -230,7 +230,9 @@ bool Project::OpenProject(const QString& fileName)
         // Screens the section did not name get free names and still belong in the views.
         for (size_t i = size_t(section.applied); !corrupted && i < Screens.size(); ++i) {
             Screens[i]->Name.clear();
-            Screens[i]->Name = GenerateUniqueName(QStringLiteral("TMyScreen"), Screens);
+            Screens[i]->Diagram->NamesChanged();
+            Screens[i]->Name = UniqueName(QStringLiteral("TMyScreen"));
+            Screens[i]->Diagram->NamesChanged();
             m_views->ScreenAdded(*Screens[i], false);
         }
         // A section that selects no screen still leaves one on the design surface.

@@ -8,15 +8,25 @@ namespace {
 
 void AddNames(QSet<QString>& names, const TMyScreen& screen)
 {
-    names.insert(screen.Name.toLower());
-    if (!screen.Diagram)
-        return;
-    names.insert(screen.Diagram->Name.toLower());
-    for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
-        names.insert(screen.Diagram->Control(i)->Name.toLower());
+    for (const QString& name : UsedNamesOf(screen))
+        names.insert(name);
 }
 
-QString NameBase(const QString& base)
+} // namespace
+
+QStringList UsedNamesOf(const TMyScreen& screen)
+{
+    QStringList names{screen.Name.toLower()};
+    if (!screen.Diagram)
+        return names;
+    names.reserve(2 + screen.Diagram->ControlCount());
+    names.append(screen.Diagram->Name.toLower());
+    for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
+        names.append(screen.Diagram->Control(i)->Name.toLower());
+    return names;
+}
+
+QString UniqueNameWord(const QString& base)
 {
     if (base == QLatin1String("TMyScreen"))
         return QStringLiteral("Screen");
@@ -27,8 +37,6 @@ QString NameBase(const QString& base)
         return base;
     return base.mid(4);
 }
-
-} // namespace
 
 QSet<QString> CollectUsedNames(const std::vector<const TMyScreen*>& screens)
 {
@@ -46,7 +54,7 @@ QSet<QString> CollectUsedNames(const std::vector<std::unique_ptr<TMyScreen>>& sc
 
 QString GenerateUniqueName(const QString& base, const QSet<QString>& usedLowerCaseNames)
 {
-    const QString word = NameBase(base);
+    const QString word = UniqueNameWord(base);
     for (qint64 n = 1;; ++n) {
         const QString name = (word + QString::number(n)).left(255);
         if (!usedLowerCaseNames.contains(name.toLower()))
@@ -165,6 +173,12 @@ void TMyScreen::ApplyPageSize(int displayWidth, int displayHeight)
 
 void TMyScreen::ApplyDisplayColors(const DisplayColors& colors)
 {
+    // Objects take colours only from here and from their constructor, before they join.
+    if (m_appliedColors == colors && m_appliedColorsRevision == Diagram->Revision() &&
+        Diagram->Grid.Pen.Color == colors.Draw && Diagram->Color == colors.Clear)
+        return;
+    m_appliedColors = colors;
+    m_appliedColorsRevision = Diagram->Revision();
     Diagram->Grid.Pen.Color = colors.Draw;
     for (int i = 0; i < Diagram->ControlCount(); ++i)
         if (DisplayObject* o = AsDisplayObject(Diagram->Control(i)))

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pw {
@@ -23,6 +24,11 @@ QSet<QString> CollectUsedNames(const std::vector<std::unique_ptr<TMyScreen>>& sc
 QString GenerateUniqueName(const QString& base, const QSet<QString>& usedLowerCaseNames);
 QString GenerateUniqueName(const QString& base, const std::vector<const TMyScreen*>& screens);
 QString GenerateUniqueName(const QString& base, const std::vector<std::unique_ptr<TMyScreen>>& screens);
+
+// The word a free name of the base starts with (see above: "TMyScreen" gives "Screen").
+QString UniqueNameWord(const QString& base);
+// The lower-cased names of the screen, its diagram and its controls.
+QStringList UsedNamesOf(const TMyScreen& screen);
 
 // True when a screen, diagram or control of the list bears the name (letter case ignored).
 bool IsNameUsed(const QString& name, const std::vector<const TMyScreen*>& screens);
@@ -60,6 +66,7 @@ public:
     // The page for a display size (paper "WxH", sized W x round(grid x) by H x round(grid y)).
     void ApplyPageSize(int displayWidth, int displayHeight);
     // Grid pen in the draw colour, every object recoloured, background in the clear colour.
+    // Nothing to do when the screen got these colours last and no control joined or left since.
     void ApplyDisplayColors(const DisplayColors& colors);
 
     // Screen settings undone with the diagram (those the screen inspector changes).
@@ -68,6 +75,9 @@ public:
 
 private:
     void Configure(const DisplayContext& context);
+
+    std::optional<DisplayColors> m_appliedColors;   // with the diagram's revision of that moment
+    quint64 m_appliedColorsRevision = 0;
 };
 
 // The screen list helpers take plain pointers; this makes them from an owning list.

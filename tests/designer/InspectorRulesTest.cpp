@@ -496,6 +496,31 @@ TEST(ScreenInspectorRules, NamesAreCheckedAndUndoneWithTheScreen)
     EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
 }
 
+// A name changed in the inspectors is free for new objects and screens at once, and the new
+// name is taken.
+TEST(ScreenInspectorRules, RenamesReachTheNamesOfNewObjectsAndScreens)
+{
+    Inspect s;
+    DiagramControl* first = s.Add(ObjectKind::Button, QStringLiteral("Button1"));
+    s.Add(ObjectKind::Button, QStringLiteral("Button2"));
+    EXPECT_EQ(s.project.UniqueName(QStringLiteral("TDgrButton")), QStringLiteral("Button3"));
+    s.Select({first});
+    s.model.CommitRow(QStringLiteral("Name"), QStringLiteral("Start"));
+    ASSERT_EQ(first->Name, QStringLiteral("Start"));
+    EXPECT_EQ(s.project.UniqueName(QStringLiteral("TDgrButton")), QStringLiteral("Button1"));
+    EXPECT_TRUE(s.project.IsNameUsed(QStringLiteral("START")));
+
+    Screens screens(2);
+    TMyScreen* screen = screens.project.CurrentScreen;
+    ASSERT_EQ(screen->Name, QStringLiteral("Screen2"));
+    EXPECT_EQ(screens.project.UniqueName(QStringLiteral("TMyScreen")), QStringLiteral("Screen3"));
+    screens.model.FillScreenInspector(screen);
+    screens.model.CommitRow(QStringLiteral("Name"), QStringLiteral("Main"));
+    ASSERT_EQ(screen->Name, QStringLiteral("Main"));
+    EXPECT_EQ(screens.project.UniqueName(QStringLiteral("TMyScreen")), QStringLiteral("Screen2"));
+    EXPECT_TRUE(screens.project.IsNameUsed(QStringLiteral("main")));
+}
+
 TEST(ScreenInspectorRules, OrientationAndColours)
 {
     Screens s(1);
