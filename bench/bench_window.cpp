@@ -10,6 +10,7 @@
 #include "model/DisplayObjects.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
+#include "shell/online/OnlineRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,6 +335,8 @@ int main(int argc, char** argv)
     // The window's own user folder: no layouts or settings of a real user.
     qputenv("PANELWRIGHT_USER_DIR", WorkFolder().filePath(QStringLiteral("user")).toLocal8Bit());
     QDir().mkpath(WorkFolder().filePath(QStringLiteral("user")));
+    // A bench never goes online: an update check it starts finds no network at once.
+    pw::SetTestLoopbackOnly(true);
     QApplication app(argc, argv);
     return pw::bench::RunBenchmarks(argc, argv);
 }

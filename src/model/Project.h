@@ -191,6 +191,9 @@ public:
     bool actNewProjectExecute();
     bool actOpenProjectExecute();
     bool actExamplesProjectExecute(const QString& examplesFolder);
+    // Opens an example project; one installed with the program is copied into the user's
+    // examples folder first (once) and the copy is opened.
+    bool OpenExampleProject(const QString& fileName);
     bool OpenRecentProject(const QString& path);
     bool actSaveProjectExecute();
     bool actSaveProjectAsExecute();

@@ -374,9 +374,15 @@ bool Project::actExamplesProjectExecute(const QString& examplesFolder)
 {
     if (examplesFolder.isEmpty())
         return false;
-    QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, examplesFolder);
+    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, examplesFolder);
     if (fileName.isEmpty())
         return false;
+    return OpenExampleProject(fileName);
+}
+
+bool Project::OpenExampleProject(const QString& example)
+{
+    QString fileName = example;
     // An installed example is read-only: the user works on a copy of it.
     try {
         fileName = UserCopyOfProgramDataProject(fileName);

@@ -6,6 +6,9 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
+#include "shell/UpdateNotice.h"
+#include "shell/WelcomePage.h"
+#include <QCheckBox>
 
 namespace pw {
 
@@ -95,11 +98,13 @@ TfrmMain::TfrmMain(QWidget* parent)
     });
     m_idle->start();
     UpdateActions();
+    StartUpUpdateCheck();
 }
 
 TfrmMain::~TfrmMain()
 {
     m_idle->stop();
+    m_updateForm.reset();
     // The about box has no owner; it goes with the program's window.
     delete TfrmAbout::Current();
     m_project->SetViews(nullptr);
@@ -150,6 +155,9 @@ void TfrmMain::FirstShow(const QStringList& commandLineProjects)
     show();
     OpenCommandLineProjects(commandLineProjects);
     ShowTipAtStartUp();
+    // "Show Page On Startup" unchecked keeps the welcome page out of sight.
+    if (m_welcome && !m_welcome->show_on_startup_cb()->isChecked())
+        Dock(QStringLiteral("WELCOME"))->hide();
 }
 
 void TfrmMain::OpenCommandLineProjects(const QStringList& paths)
@@ -341,6 +349,8 @@ void TfrmMain::MRUProjectsChange()
                     [this, path = entry.Path] { RecentProjectMenuClicked(RecentMenuCaption(0, path)); });
     }
     m_recentMenu->setEnabled(!m_recentProjects.empty());
+    if (m_welcome)
+        m_welcome->RefreshProjectlist(m_recentProjects);
 }
 
 void TfrmMain::RecentProjectMenuClicked(const QString& caption)

@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -43,6 +45,9 @@ class TfrmProgress;
 class TfrmResourceCollection;
 class TfrmExportProject;
 class TfrmInspector;
+class TfrmUpdate;
+class TfrmWelcome;
+struct UpdateCheckSettings;
 class TfrmLayerSelector;
 class ArrangeCommands;
 
@@ -155,6 +160,21 @@ public:
     // F12 on the design surface: the user-code panel comes to the front with the keyboard focus.
     void ActivateUserCode();
     QString ExamplesFolder() const;
+
+    // ----- update check and welcome page (MainWindowOnline.cpp) --------------------------------------
+    // The update check in progress or last run, none before the first.
+    TfrmUpdate* UpdateForm() const { return m_updateForm.get(); }
+    QString UpdateInfoURL() const { return m_updateInfoURL; }
+    // "Check For Updates": a new check that reports every result, the previous one freed.
+    void actCheckForUpdatesExecute();
+    TfrmWelcome* WelcomeForm() const { return m_welcome; }
+    // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
+    void projectItemClicked(int index, int button);
+    void actopenRecentProjectExecute();
+    void actRemoveRecentProjectExecute();
+    void actOpenContainingFolderExecute();
+    // Opens a folder or a web address with the desktop (tests record instead).
+    std::function<void(const QUrl& url)> OpenWithShell;
     // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
     QStringList ObjectsOutsideDisplay() const;
 
@@ -252,6 +272,12 @@ private:
     void UpdateHelpActions();
     void CreateLibrary();
     LibraryPalette* Palette() const;
+    void CreateOnlineActions();
+    QWidget* CreateWelcomePage();
+    void StartUpUpdateCheck();
+    UpdateCheckSettings UpdateSettings() const;
+    void UpdateWelcomeActions();
+    QString TakeSelectedRecentProject();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
@@ -315,6 +341,9 @@ private:
     TfrmExportProject* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
+    std::unique_ptr<TfrmUpdate> m_updateForm;
+    QString m_updateInfoURL;
+    TfrmWelcome* m_welcome = nullptr;
 
     int m_previousZoom = 100;
     bool m_closingApplication = false;

@@ -127,11 +127,11 @@ void TfrmMain::CreateActions()
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
     for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"actCheckForUpdates", "Check For Updates"},
-                                                                    {"actPrint", "Print"},
+         std::initializer_list<std::pair<const char*, const char*>>{{"actPrint", "Print"},
                                                                     {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
     CreateHelpActions();
+    CreateOnlineActions();
 }
 
 void TfrmMain::CreateMenus()

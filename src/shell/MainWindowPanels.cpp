@@ -96,7 +96,7 @@ void TfrmMain::CreateDockingPanels()
 #else
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), PlaceholderPanel(QStringLiteral("Layers")), 250);
 #endif
-    AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), PlaceholderPanel(QStringLiteral("Welcome")), 250);
+    AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
 
     static const char* const captions[] = {"Inspector", "Display", "Components Pallete", "User Code",
                                            "Generated Code", "Layers", "Welcome Page"};

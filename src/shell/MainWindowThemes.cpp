@@ -2,6 +2,7 @@
 // gives the window's parts, and the choice kept in Settings.ini.
 #include "shell/MainWindowInternal.h"
 #include "shell/Themes.h"
+#include "shell/WelcomePage.h"
 
 #include <QTabBar>
 
@@ -60,8 +61,8 @@ void TfrmMain::ColorsCBChange()
 
 void TfrmMain::ApplyThemeToWelcomePage()
 {
-    // The welcome page is a placeholder panel so far: it takes the panels' style.
-    PaintPanel(Dock(QStringLiteral("WELCOME")) ? Dock(QStringLiteral("WELCOME"))->widget() : nullptr, m_styles.Pagers);
+    if (m_welcome)
+        m_welcome->ApplyStyle(m_styles.Pagers);
 }
 
 } // namespace pw

@@ -1,0 +1,196 @@
+// The main window's update check (at start-up and "Check For Updates") and its welcome page with
+// the recent projects and the news.
+#include "shell/MainWindowInternal.h"
+
+#include "shell/UpdateNotice.h"
+#include "shell/WelcomePage.h"
+#include "shell/online/UpdateInfo.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+
+namespace pw {
+
+using namespace mainwindow;
+
+namespace {
+
+const QString kWelcomeSection = QStringLiteral("frmWelcome");
+const QString kShowOnStartupKey = QStringLiteral("show_on_startup_cb.Checked");
+// The update service's account, when it asks for one: set by hand, empty unless set.
+const QString kUpdateServiceSection = QStringLiteral("UpdateService");
+
+// The version the update check compares with: the program's own "2.6.0.0" when UpdateVersion.ini
+// names none.
+QString RunningVersion(const UpdateVersionIni& ini)
+{
+    return ini.Version.isEmpty() ? TfrmMain::GetFileVersionString() : ini.Version;
+}
+
+} // namespace
+
+void TfrmMain::CreateOnlineActions()
+{
+    OpenWithShell = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    connect(AddAction(QStringLiteral("actCheckForUpdates"), QStringLiteral("Check For Updates")), &QAction::triggered,
+            this, &TfrmMain::actCheckForUpdatesExecute);
+    connect(AddAction(QStringLiteral("actopenRecentProject"), QStringLiteral("Open Recent Project")),
+            &QAction::triggered, this, &TfrmMain::actopenRecentProjectExecute);
+    connect(AddAction(QStringLiteral("actRemoveRecentProject"), QStringLiteral("Remove Recent Project")),
+            &QAction::triggered, this, &TfrmMain::actRemoveRecentProjectExecute);
+    connect(AddAction(QStringLiteral("actOpenContainingFolder"), QStringLiteral("Open Containing Folder")),
+            &QAction::triggered, this, &TfrmMain::actOpenContainingFolderExecute);
+}
+
+// ----- update check --------------------------------------------------------------------------------
+
+UpdateCheckSettings TfrmMain::UpdateSettings() const
+{
+    const UpdateVersionIni ini = ReadUpdateVersionIni();
+    UpdateCheckSettings settings;
+    if (ini.Exists && !ini.ToolName.isEmpty())
+        settings.ApplicationName = ini.ToolName;
+    settings.ApplicationVersion = RunningVersion(ini);
+    settings.InfoURL = QUrl(m_updateInfoURL.isEmpty() ? BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini)))
+                                                      : m_updateInfoURL);
+    settings.UserName = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("UserName"));
+    settings.Password = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("Password"));
+    settings.DownloadFolder = UserDir() + QStringLiteral("/Updates");
+    return settings;
+}
+
+void TfrmMain::StartUpUpdateCheck()
+{
+    const UpdateVersionIni ini = ReadUpdateVersionIni();
+    if (m_updateForm || !ini.Exists)
+        return;
+    m_updateInfoURL = ini.URL;
+    if (m_updateInfoURL.isEmpty()) {
+        m_updateInfoURL = BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini)));
+        try {
+            WriteUpdateUrl(m_updateInfoURL);
+        } catch (const FileError&) {
+            // Built again at the next start.
+        }
+    }
+    if (QFileInfo::exists(SettingsIniPath()) &&
+        m_settingsIni.ReadString(kOptionsSection, QStringLiteral("cb_auto_updates_Checked"))
+                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        m_updateForm = std::make_unique<TfrmUpdate>(true, UpdateSettings());
+}
+
+void TfrmMain::actCheckForUpdatesExecute()
+{
+    // Freeing the previous notice aborts what it still had running.
+    m_updateForm.reset();
+    m_updateForm = std::make_unique<TfrmUpdate>(false, UpdateSettings());
+}
+
+// ----- welcome page --------------------------------------------------------------------------------
+
+QWidget* TfrmMain::CreateWelcomePage()
+{
+    TfrmWelcome::Commands commands;
+    commands.OpenProject = Action(QStringLiteral("actOpenProject"));
+    commands.NewProject = Action(QStringLiteral("actNewProject"));
+    commands.OpenExamples = Action(QStringLiteral("actExamplesProject"));
+    commands.Help = Action(QStringLiteral("actHelp"));
+    commands.OpenExample = [this](const QString& relative) {
+        const QString folder = ExamplesFolder();
+        const QString path = folder.isEmpty() ? QString() : FindCaseInsensitive(folder, relative);
+        if (path.isEmpty()) {
+            dmDialogs().MessageBox(QStringLiteral("The example project ") + QDir::toNativeSeparators(relative) +
+                                       QStringLiteral(" is not installed."),
+                                   MsgIcon::Error, MsgButtons::Ok);
+            return;
+        }
+        if (m_project->OpenExampleProject(path))
+            ActivateDisplayPanel();
+    };
+    commands.ProjectItemClicked = [this](int index, int button) { projectItemClicked(index, button); };
+    commands.OpenLink = [this](const QUrl& url) { OpenWithShell(url); };
+
+    m_welcome = new TfrmWelcome(std::move(commands));
+    m_welcome->SetNewsFeed(QUrl(NewsFeedURL(ReadUpdateVersionIni())), NewsFeedCachePath());
+    for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
+        m_welcome->ppmWelcome()->addAction(Action(QLatin1String(name)));
+    connect(m_welcome->ppmWelcome(), &QMenu::aboutToShow, this, &TfrmMain::UpdateWelcomeActions);
+    connect(m_welcome->AdvSmoothImageListBox1(), &QListWidget::itemSelectionChanged, this,
+            &TfrmMain::UpdateWelcomeActions);
+
+    QCheckBox* showOnStartup = m_welcome->show_on_startup_cb();
+    showOnStartup->setChecked(m_settingsIni.ReadBool(kWelcomeSection, kShowOnStartupKey, true));
+    connect(showOnStartup, &QCheckBox::toggled, this, [this](bool checked) {
+        m_settingsIni.WriteBool(kWelcomeSection, kShowOnStartupKey, checked);
+        try {
+            m_settingsIni.Save(SettingsIniPath());
+        } catch (const FileError&) {
+            // Written again when the program closes.
+        }
+    });
+    UpdateWelcomeActions();
+    return m_welcome;
+}
+
+void TfrmMain::UpdateWelcomeActions()
+{
+    const bool selected = m_welcome && m_welcome->SelectedProject() >= 0;
+    for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
+        Action(QLatin1String(name))->setEnabled(selected);
+}
+
+void TfrmMain::projectItemClicked(int index, int button)
+{
+    if (index < 0 || index >= int(m_recentProjects.size()))
+        return;
+    if (button == 1) {
+        UpdateWelcomeActions();
+        m_welcome->ppmWelcome()->popup(QCursor::pos());
+        return;
+    }
+    const TRecentProject entry = m_recentProjects[size_t(index)];
+    if (!QFileInfo(entry.Path).isFile()) {
+        m_welcome->MarkProjectMissing(index);
+        return;
+    }
+    m_welcome->ClearProjectSelection();
+    if (m_project->OpenProject(entry.Path))
+        ActivateDisplayPanel();
+}
+
+// The path of the welcome list's selected entry, the selection cleared; empty when none is.
+QString TfrmMain::TakeSelectedRecentProject()
+{
+    const int index = m_welcome->SelectedProject();
+    if (index < 0 || index >= int(m_recentProjects.size()))
+        return {};
+    m_welcome->ClearProjectSelection();
+    return m_recentProjects[size_t(index)].Path;
+}
+
+void TfrmMain::actopenRecentProjectExecute()
+{
+    const QString path = TakeSelectedRecentProject();
+    if (!path.isEmpty() && m_project->OpenProject(path))
+        ActivateDisplayPanel();
+}
+
+void TfrmMain::actRemoveRecentProjectExecute()
+{
+    const QString path = TakeSelectedRecentProject();
+    if (path.isEmpty())
+        return;
+    m_project->MRUProjects.removeIf([&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
+    // The menus, the welcome list and Settings.ini follow.
+    RecentProjectsChanged();
+}
+
+void TfrmMain::actOpenContainingFolderExecute()
+{
+    const QString path = TakeSelectedRecentProject();
+    if (!path.isEmpty())
+        OpenWithShell(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+} // namespace pw

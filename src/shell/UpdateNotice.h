@@ -1,0 +1,111 @@
+#pragma once
+// TfrmUpdate, the update notice ("Update Software"): a small borderless window that slides up
+// from the bottom-right corner of the screen with the result of the update check, and a
+// notification-area icon while the check runs (where the desktop has a notification area). On
+// "Yes" it downloads the update into the user's folder, checked against its size and checksum;
+// it then offers to open that folder or, after a confirmation, to run the installer. It never
+// starts anything on its own, and the program keeps running.
+#include "shell/online/UpdateChecker.h"
+
+#include <QRect>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace pw {
+
+// What the check is given.
+struct UpdateCheckSettings {
+    QString ApplicationName = QStringLiteral("Panelwright");
+    QString ApplicationVersion = QStringLiteral("1.0");
+    QUrl InfoURL;
+    QString UserName;
+    QString Password;
+    QString DownloadFolder;
+};
+
+class TfrmUpdate : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 343;
+    static constexpr int kHeight = 150;
+
+    // Builds the notice below the screen and starts the check; startUp: the check at start-up,
+    // which says nothing when the program is up to date.
+    TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidget* parent = nullptr);
+    // Aborts a request that still runs; nothing waits for it.
+    ~TfrmUpdate() override;
+
+    UpdateChecker& checker() { return *m_checker; }
+    QLabel* updateInfoLabel() const { return m_info; }
+    QPushButton* glowYesBtn() const { return m_yes; }
+    QPushButton* glowNoBtn() const { return m_no; }
+    QPushButton* CloseButton() const { return m_close; }
+    QPushButton* OpenFolderButton() const { return m_openFolder; }
+    QPushButton* RunButton() const { return m_run; }
+    bool TrayIconShown() const { return m_trayShown; }
+    bool SlidingIn() const { return m_slideIn; }
+    bool Sliding() const;
+    bool StartUp() const { return m_startUp; }
+    QString DownloadedFile() const { return m_downloaded; }
+
+    // How the downloaded update is opened; the program's own by default (tests record instead).
+    std::function<void(const QString& folder)> OpenFolder;
+    std::function<bool(const QString& file)> RunFile;
+
+    void glowYesBtnClick();
+    void glowNoBtnClick();
+    void OpenFolderClick();
+    void RunClick();
+    void Timer1Timer();
+
+    // The taskbar's edge (0 top, 1 bottom, 2 left, 3 right, -1 unknown) and thickness, from the
+    // taskbar's rectangle given relative to the screen; no taskbar is an empty rectangle.
+    static int GetTaskBatPos(const QRect& taskbar, const QSize& screen);
+    static int getSysTrayHeight(const QRect& taskbar, const QSize& screen);
+    // Where the desktop's panels leave room: the strip between the screen and its available area.
+    static QRect TaskbarRect(const QRect& screen, const QRect& available);
+    // One timer tick: the new top (relative to the screen) and whether the slide goes on.
+    struct SlideStep {
+        int top;
+        bool more;
+    };
+    static SlideStep Slide(int top, bool in, int screenHeight, int height, int taskbarThickness);
+
+private:
+    void ShowButtons();
+    void HideButtons();
+    void ShowResult(const QString& text, bool slideIn);
+    void StartSlide(bool in);
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void SetBusy(bool busy);
+    QRect ScreenGeometry() const;
+    int TaskbarThickness() const;
+
+    bool m_startUp;
+    bool m_slideIn = true;
+    bool m_trayShown = false;
+    bool m_busy = false;
+    QString m_folder;
+    QString m_downloaded;
+    UpdateChecker* m_checker = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QTimer* m_timer = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_info = nullptr;
+    QPushButton* m_close = nullptr;
+    QPushButton* m_yes = nullptr;
+    QPushButton* m_no = nullptr;
+    QPushButton* m_openFolder = nullptr;
+    QPushButton* m_run = nullptr;
+};
+
+} // namespace pw

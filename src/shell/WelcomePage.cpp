@@ -1,0 +1,351 @@
+#include "shell/WelcomePage.h"
+
+#include "shell/online/UpdateInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pw {
+
+namespace {
+
+const QString kCommand = QStringLiteral("cmd:");
+const QString kExample = QStringLiteral("example:");
+
+QString Site(const char* page)
+{
+    return QLatin1String(kMakerWebSite) + QLatin1String(page);
+}
+
+QString Title()
+{
+    return QLatin1String(TfrmWelcome::kApplicationTitle);
+}
+
+} // namespace
+
+QString TfrmWelcome::RichText(const QString& html)
+{
+    static const QRegularExpression size(QStringLiteral("size=\"(\\d+)\""));
+    QString text = html;
+    text.replace(size, QStringLiteral("style=\"font-size:\\1pt\""));
+    return text;
+}
+
+QString TfrmWelcome::TitleHtml(const QString& text)
+{
+    return QStringLiteral("<FONT face=\"TAHOMA\"  size=\"11\" ><B>") + text + QStringLiteral("</B></FONT>");
+}
+
+QString TfrmWelcome::LinkHtml(const QString& address, const QString& caption)
+{
+    return QStringLiteral("<A href=\"") + address + QStringLiteral("\"><FONT color=\"#0080FF\" size=\"9\"  >") + caption +
+           QStringLiteral("</FONT></A>");
+}
+
+QString TfrmWelcome::ProjectHint(const TRecentProject& project)
+{
+    return QStringLiteral("Location: ") + project.Path + QStringLiteral("\r\n") + QStringLiteral("Date: ") +
+           QLocale::c().toString(project.FileAge, QStringLiteral("dddd, MMMM d,  yyyy hh:mm:ss"));
+}
+
+TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
+    : QWidget(parent)
+    , m_commands(std::move(commands))
+{
+    setObjectName(QStringLiteral("frmWelcome"));
+    m_download = new NewsFeedDownload(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+
+    // Left column: the quick commands, then the recent projects.
+    auto* left = new QVBoxLayout;
+    for (const auto& [caption, link, hint] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"Open default examples", "cmd:examples", ""},
+             {"Open existing project", "cmd:open", ""},
+             {"Create new project", "cmd:new", "Create a new package"},
+             {"Help", "cmd:help", ""}}) {
+        QLabel* label = HtmlLabel(LinkHtml(QLatin1String(link), QLatin1String(caption)));
+        label->setToolTip(QLatin1String(hint));
+        left->addWidget(label);
+    }
+    left->addSpacing(10);
+    left->addWidget(HtmlLabel(TitleHtml(QStringLiteral("Recent Projects"))));
+    m_recent = new QListWidget(this);
+    m_recent->setObjectName(QStringLiteral("AdvSmoothImageListBox1"));
+    m_recent->setIconSize(QSize(24, 24));
+    m_recent->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_recent->setMinimumWidth(200);
+    left->addWidget(m_recent, 1);
+    body->addLayout(left);
+    connect(m_recent, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_commands.ProjectItemClicked)
+            m_commands.ProjectItemClicked(m_recent->row(item), 0);
+    });
+    connect(m_recent, &QListWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QListWidgetItem* item = m_recent->itemAt(pos);
+        if (!item)
+            return;
+        m_recent->setCurrentItem(item);
+        if (m_commands.ProjectItemClicked)
+            m_commands.ProjectItemClicked(m_recent->row(item), 1);
+    });
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("ppmWelcome"));
+
+    m_pager = new QTabWidget(this);
+    m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));
+    m_getStarted = new QTabWidget(m_pager);
+    m_getStarted->setObjectName(QStringLiteral("AdvOfficePager11"));
+    m_getStarted->addTab(CreateWelcomeTab(), QStringLiteral("Welcome"));
+    m_getStarted->addTab(CreateLinksTab(), QStringLiteral("Links"));
+    m_pager->addTab(m_getStarted, QStringLiteral("Get Started"));
+    m_pager->addTab(CreateNewsTab(), QStringLiteral("Latest News"));
+    body->addWidget(m_pager, 3);
+    // Every showing of "Latest News" fetches the news again.
+    connect(m_pager, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            ShowLatestNews();
+    });
+
+    // Bottom bar: the window's project commands and the start-up choice.
+    auto* bottom = new QHBoxLayout;
+    for (QAction* action : {m_commands.OpenProject, m_commands.NewProject, m_commands.OpenExamples}) {
+        if (!action)
+            continue;
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setCursor(Qt::PointingHandCursor);
+        bottom->addWidget(button);
+    }
+    bottom->addStretch();
+    m_showOnStartup = new QCheckBox(QStringLiteral("Show Page On Startup"), this);
+    m_showOnStartup->setObjectName(QStringLiteral("show_on_startup_cb"));
+    m_showOnStartup->setChecked(true);
+    bottom->addWidget(m_showOnStartup);
+    outer->addLayout(bottom);
+
+    connect(m_download, &NewsFeedDownload::Loaded, this, [this](const QList<NewsItem>& items) {
+        QStringList html;
+        for (const NewsItem& item : items)
+            html << NewsItemHtml(item);
+        ShowNews(html);
+    });
+    connect(m_download, &NewsFeedDownload::Failed, this,
+            [this] { ShowNews({NewsDownloadingHtml(), NewsDownloadErrorHtml()}); });
+    // A feed that cannot be read says so, and the news last read stay listed below.
+    connect(m_download, &NewsFeedDownload::Malformed, this, [this](const QString& reason) {
+        QStringList html{NewsMalformedHtml(reason)};
+        if (const auto cached = LoadCachedNewsFeed(m_cachePath))
+            for (const NewsItem& item : *cached)
+                html << NewsItemHtml(item);
+        ShowNews(html);
+    });
+}
+
+QLabel* TfrmWelcome::HtmlLabel(const QString& html, const QString& name)
+{
+    auto* label = new QLabel(RichText(html), this);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setOpenExternalLinks(false);
+    connect(label, &QLabel::linkActivated, this, &TfrmWelcome::LinkActivated);
+    return label;
+}
+
+QWidget* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const QString& links)
+{
+    auto* panel = new QFrame(this);
+    panel->setProperty("linkPanel", true);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(HtmlLabel(TitleHtml(title)));
+    if (!text.isEmpty()) {
+        auto* label = new QLabel(text, panel);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    layout->addWidget(HtmlLabel(links));
+    return panel;
+}
+
+std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    return {scroll, layout};
+}
+
+QWidget* TfrmWelcome::CreateWelcomeTab()
+{
+    auto [scroll, layout] = ScrollBox(QStringLiteral("WelcomeScrollBox"));
+    layout->addWidget(LinkPanel(QStringLiteral("Welcome to ") + Title(), QString(),
+                                LinkHtml(QStringLiteral("cmd:help"), Title() + QStringLiteral(" Help")) +
+                                    QStringLiteral("<BR>") +
+                                    LinkHtml(Site("panelwright"), Title() + QStringLiteral(" web page"))));
+    layout->addWidget(LinkPanel(
+        QStringLiteral("Get started with ") + Title(),
+        QStringLiteral("Design the screens of your display, set the events of its objects and let the program "
+                       "write the code for your compiler."),
+        LinkHtml(Site("panelwright/first-project"), QStringLiteral("Make a first project")) + QStringLiteral("<BR>") +
+            LinkHtml(kExample + QStringLiteral("PumpStation/PumpStation.pnwrt"), QStringLiteral("Demo: Pump station")) +
+            QStringLiteral("<BR>") +
+            LinkHtml(kExample + QStringLiteral("Thermostat/Thermostat.pnwrt"), QStringLiteral("Demo: Thermostat"))));
+    layout->addStretch();
+    return scroll;
+}
+
+QWidget* TfrmWelcome::CreateLinksTab()
+{
+    auto [scroll, layout] = ScrollBox(QStringLiteral("LinksScrollBox"));
+    const struct {
+        const char* title;
+        const char* text;
+        const char* page;
+        const char* caption;
+    } panels[] = {
+        {"Tessellon", "News, downloads and support for all our tools.", "", "Tessellon home page"},
+        {"Shop", "Development boards, displays with touch panels and licences.", "shop", "Visit the shop"},
+        {"Compilers", "The quillC, quillPascal and quillBasic compilers for PIC, dsPIC, PIC32, AVR, ARM and 8051.",
+         "compilers", "Compilers page"},
+        {"Chromaslate",
+         "Chromaslate is Panelwright's sibling for colour TFT displays: the same way of designing screens and "
+         "events, with colours, gradients and pictures in full colour.",
+         "chromaslate", "Chromaslate web page"},
+        {"Project sharing", "Share your projects with other users and find theirs.", "share", "Project-sharing site"},
+        {"Package manager", "Libraries for the compilers, installed with a click.", "packages", "Package manager"},
+    };
+    for (const auto& p : panels)
+        layout->addWidget(LinkPanel(QLatin1String(p.title), QLatin1String(p.text),
+                                    LinkHtml(Site(p.page), QLatin1String(p.caption))));
+    layout->addStretch();
+    return scroll;
+}
+
+QWidget* TfrmWelcome::CreateNewsTab()
+{
+    m_news = new QTextBrowser(this);
+    m_news->setObjectName(QStringLiteral("rssListBox"));
+    m_news->setToolTip(QStringLiteral("Click on the link to see a ful content"));
+    m_news->setOpenLinks(false);
+    m_news->setOpenExternalLinks(false);
+    connect(m_news, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (IsOpenableLink(url) && m_commands.OpenLink)
+            m_commands.OpenLink(url);
+    });
+    return m_news;
+}
+
+void TfrmWelcome::LinkActivated(const QString& link)
+{
+    auto trigger = [](QAction* action) {
+        if (action && action->isEnabled())
+            action->trigger();
+    };
+    if (link == QLatin1String("cmd:examples"))
+        trigger(m_commands.OpenExamples);
+    else if (link == QLatin1String("cmd:open"))
+        trigger(m_commands.OpenProject);
+    else if (link == QLatin1String("cmd:new"))
+        trigger(m_commands.NewProject);
+    else if (link == QLatin1String("cmd:help"))
+        trigger(m_commands.Help);
+    else if (link.startsWith(kExample)) {
+        if (m_commands.OpenExample)
+            m_commands.OpenExample(link.mid(kExample.size()));
+    } else if (IsOpenableLink(QUrl(link)) && m_commands.OpenLink)
+        m_commands.OpenLink(QUrl(link));
+}
+
+void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects)
+{
+    m_projects = projects;
+    m_recent->setUpdatesEnabled(false);
+    m_recent->clear();
+    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon)
+                                                           : QApplication::windowIcon();
+    for (const TRecentProject& project : m_projects) {
+        auto* item = new QListWidgetItem(icon, project.Name, m_recent);
+        item->setToolTip(ProjectHint(project));
+    }
+    m_recent->setUpdatesEnabled(true);
+}
+
+void TfrmWelcome::MarkProjectMissing(int index)
+{
+    if (QListWidgetItem* item = m_recent->item(index))
+        item->setForeground(QColor(0xFF, 0, 0));
+}
+
+int TfrmWelcome::SelectedProject() const
+{
+    QListWidgetItem* item = m_recent->currentItem();
+    return item && item->isSelected() ? m_recent->row(item) : -1;
+}
+
+void TfrmWelcome::ClearProjectSelection()
+{
+    m_recent->clearSelection();
+    m_recent->setCurrentItem(nullptr);
+}
+
+void TfrmWelcome::SetNewsFeed(const QUrl& url, const QString& cachePath)
+{
+    m_feedUrl = url;
+    m_cachePath = cachePath;
+}
+
+void TfrmWelcome::ShowLatestNews()
+{
+    ShowNews({NewsDownloadingHtml()});
+    m_download->Start(m_feedUrl, m_cachePath);
+}
+
+void TfrmWelcome::ShowNews(const QStringList& items)
+{
+    m_newsItems = items;
+    QString html;
+    for (const QString& item : items)
+        html += QStringLiteral("<div>") + RichText(item) + QStringLiteral("</div><hr/>");
+    m_news->setHtml(html);
+}
+
+void TfrmWelcome::ApplyStyle(const QString& pagerStyle)
+{
+    const StyleColors c = ColorsOfStyle(pagerStyle);
+    setStyleSheet(QStringLiteral("#frmWelcome, #frmWelcome QScrollArea > QWidget > QWidget { background: %1; }"
+                                 "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
+                                 "QFrame[linkPanel=\"true\"]:hover { background: %2; border: 1px solid %3; }"
+                                 "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
+                                 "{ background: %2; color: %4; }")
+                      .arg(c.Light.name(), c.Dark.name(), c.Border.name(), c.Text.name()));
+}
+
+} // namespace pw

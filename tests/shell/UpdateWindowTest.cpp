@@ -1,0 +1,297 @@
+// The update check through the main window, against a stub server on the loopback address:
+// "Check For Updates" with every result, the silent start-up check, the download offered to open
+// or run only on the user's word, the first window not waiting for the network, and the notice's
+// slide.
+#include "ShellTestSupport.h"
+#include "online/HttpStub.h"
+
+#include "platform/FakeDialogs.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "shell/MainWindow.h"
+#include "shell/UpdateNotice.h"
+#include "shell/online/UpdateInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QByteArray InfoFile(const QString& version, const QByteArray& installer, const QByteArray& sha)
+{
+    return QStringLiteral("[Update]\r\nVersion=%1\r\nDate=2026-12-01\r\nFile=setup-new.run\r\nSize=%2\r\nSHA256=%3\r\n")
+        .arg(version)
+        .arg(installer.size())
+        .arg(QString::fromLatin1(sha.toHex()))
+        .toLatin1();
+}
+
+class UpdateWindowTest : public ::testing::Test, public test::ShellTestFolder {
+public:
+    // UpdateVersion.ini in the user folder points the check at the stub (or at url).
+    void PointCheckAt(const QUrl& url)
+    {
+        IniFile ini;
+        ini.WriteString("UPDATE_VERSION", "Version", "2.6.0.0");
+        ini.WriteString("UPDATE_URL", "URL", url.toString());
+        ini.Save(user + "/UpdateVersion.ini");
+    }
+    void CheckAtStartUp()
+    {
+        IniFile settings;
+        settings.WriteString("frmOptions", "cb_auto_updates_Checked", "True");
+        settings.Save(user + "/Settings.ini");
+    }
+    void Publish(const QString& version, const QByteArray& installer, const QByteArray& sha)
+    {
+        stub.Set("/setup.inf", {200, InfoFile(version, installer, sha)});
+        stub.Set("/setup-new.run", {200, installer});
+    }
+    TfrmUpdate* CheckManually()
+    {
+        window->Action("actCheckForUpdates")->trigger();
+        return window->UpdateForm();
+    }
+    // Until the notice shows text and has stopped sliding.
+    static bool WaitForResult(TfrmUpdate* notice, const QString& text)
+    {
+        return test::ServeUntil([&] { return notice->updateInfoLabel()->text() == text && !notice->Sliding(); }, 10000);
+    }
+    static bool SlidIn(TfrmUpdate* notice)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return notice->isVisible() && notice->y() < screen.top() + screen.height() - notice->height() + 1;
+    }
+
+    void TearDown() override { window.reset(); }
+
+    test::HttpStub stub;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
+{
+    const struct {
+        const char* name;
+        std::function<void(UpdateWindowTest&)> arrange;
+        QString text;
+        bool yesNo;
+    } cases[] = {
+        {"up to date", [](UpdateWindowTest& t) { t.Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); }, UpToDateText(), false},
+        {"available", [](UpdateWindowTest& t) { t.Publish("2.50.1.3", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); },
+         "Update  v.2.50. is available.\r\nWould you like to dowload it?", true},
+        {"malformed information", [](UpdateWindowTest& t) { t.stub.Set("/setup.inf", {200, "Version 2.7"}); },
+         UpdateErrorText(), false},
+        {"refused port", [](UpdateWindowTest& t) { t.PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf")); },
+         NotOnlineText(), false},
+    };
+    for (const auto& c : cases) {
+        PointCheckAt(stub.Url("/setup.inf"));
+        c.arrange(*this);
+        window = std::make_unique<TfrmMain>();
+        TfrmUpdate* notice = CheckManually();
+        ASSERT_TRUE(notice) << c.name;
+        EXPECT_FALSE(notice->StartUp());
+        ASSERT_TRUE(WaitForResult(notice, c.text)) << c.name << ": " << notice->updateInfoLabel()->text().toStdString();
+        EXPECT_TRUE(SlidIn(notice)) << c.name;
+        EXPECT_EQ(notice->glowYesBtn()->isVisible(), c.yesNo) << c.name;
+        EXPECT_EQ(notice->glowNoBtn()->isVisible(), c.yesNo) << c.name;
+        if (c.yesNo)
+            EXPECT_TRUE(notice->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/update_notice.png"));
+        window.reset();
+    }
+}
+
+TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
+{
+    CheckAtStartUp();
+    PointCheckAt(stub.Url("/setup.inf"));
+    Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
+    window = std::make_unique<TfrmMain>();
+    TfrmUpdate* notice = window->UpdateForm();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->StartUp());
+    ASSERT_TRUE(WaitForResult(notice, UpToDateText()));
+    test::ServeUntil([] { return false; }, 200);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(notice->TrayIconShown());
+    window.reset();
+
+    // No network is said at start-up too.
+    PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf"));
+    window = std::make_unique<TfrmMain>();
+    ASSERT_TRUE(window->UpdateForm());
+    ASSERT_TRUE(WaitForResult(window->UpdateForm(), NotOnlineText()));
+    EXPECT_TRUE(SlidIn(window->UpdateForm()));
+}
+
+TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIni)
+{
+    PointCheckAt(stub.Url("/setup.inf"));
+    window = std::make_unique<TfrmMain>();   // no Settings.ini yet
+    EXPECT_FALSE(window->UpdateForm());
+    window.reset();
+
+    CheckAtStartUp();
+    IniFile settings(user + "/Settings.ini");
+    settings.WriteString("frmOptions", "cb_auto_updates_Checked", "false");
+    settings.Save(user + "/Settings.ini");
+    window = std::make_unique<TfrmMain>();
+    EXPECT_FALSE(window->UpdateForm());
+    EXPECT_EQ(stub.Requests("/setup.inf"), 0);
+}
+
+TEST_F(UpdateWindowTest, DownloadIsCheckedSavedInTheUserFolderAndRunOnlyAfterConfirmation)
+{
+    const QByteArray installer(50000, 'i');
+    Publish("2.7.0.1", installer, QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
+    PointCheckAt(stub.Url("/setup.inf"));
+    window = std::make_unique<TfrmMain>();
+    window->show();
+    TfrmUpdate* notice = CheckManually();
+    ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
+    QStringList opened, ran;
+    notice->OpenFolder = [&](const QString& folder) { opened << folder; };
+    notice->RunFile = [&](const QString& file) {
+        ran << file;
+        return true;
+    };
+
+    notice->glowYesBtn()->click();
+    ASSERT_TRUE(WaitForResult(notice, DownloadedText()));
+    const QString saved = UserDir() + "/Updates/setup-new.run";
+    EXPECT_EQ(notice->DownloadedFile(), saved);
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(notice->OpenFolderButton()->isVisible());
+    EXPECT_TRUE(notice->RunButton()->isVisible());
+    EXPECT_TRUE(ran.isEmpty());
+
+    notice->OpenFolderButton()->click();
+    EXPECT_EQ(opened, QStringList{UserDir() + "/Updates"});
+    dialogs.fake.answers = {mrNo};
+    notice->RunButton()->click();
+    EXPECT_TRUE(ran.isEmpty());
+    dialogs.fake.answers = {mrYes};
+    notice->RunButton()->click();
+    EXPECT_EQ(ran, QStringList{saved});
+    ASSERT_EQ(dialogs.fake.shown.size(), 2);
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Run the update?");
+    // The program goes on running.
+    test::ServeUntil([] { return false; }, 100);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(UpdateWindowTest, ABadChecksumIsADownloadErrorAndLeavesNoFile)
+{
+    Publish("2.7.0.1", QByteArray(5000, 'i'), QCryptographicHash::hash("other", QCryptographicHash::Sha256));
+    PointCheckAt(stub.Url("/setup.inf"));
+    window = std::make_unique<TfrmMain>();
+    TfrmUpdate* notice = CheckManually();
+    ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
+    notice->glowYesBtn()->click();
+    ASSERT_TRUE(WaitForResult(notice, DownloadErrorText()));
+    EXPECT_FALSE(notice->glowYesBtn()->isVisible());
+    EXPECT_TRUE(notice->CloseButton()->isVisible());
+    EXPECT_EQ(QDir(UserDir() + "/Updates").entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
+{
+    stub.Set("/setup.inf", {200, {}, true});
+    PointCheckAt(stub.Url("/setup.inf"));
+    window = std::make_unique<TfrmMain>();
+    CheckManually();
+    ASSERT_TRUE(test::ServeUntil([&] { return stub.Requests("/setup.inf") == 1; }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    CheckManually();
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_TRUE(test::ServeUntil([&] { return stub.Closed() >= 1; }, 3000));
+}
+
+// The first window must not wait for the network: the window is up while the check still waits on
+// a server that never answers, and starting takes about as long as with no check at all.
+TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
+{
+    stub.Set("/setup.inf", {200, {}, true});
+    auto firstWindowMs = [&](bool check, const QUrl& url) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QFile::remove(user + "/Settings.ini");
+            if (check)
+                CheckAtStartUp();
+            PointCheckAt(url);
+            QElapsedTimer clock;
+            clock.start();
+            window = std::make_unique<TfrmMain>();
+            window->FirstShow({});
+            QApplication::processEvents();
+            best = std::min(best, clock.elapsed());
+            EXPECT_EQ(window->UpdateForm() != nullptr, check);
+            if (check && url == stub.Url("/setup.inf"))
+                EXPECT_TRUE(window->UpdateForm()->checker().IsRunning());
+            window.reset();
+        }
+        return best;
+    };
+    const qint64 without = firstWindowMs(false, stub.Url("/setup.inf"));
+    const qint64 hanging = firstWindowMs(true, stub.Url("/setup.inf"));
+    const qint64 refused = firstWindowMs(true, test::HttpStub::RefusedUrl("/setup.inf"));
+    std::printf("first window: without check %lld ms, server not answering %lld ms, port refused %lld ms\n",
+                (long long)without, (long long)hanging, (long long)refused);
+    EXPECT_LT(hanging, without + 150);
+    EXPECT_LT(refused, without + 150);
+}
+
+TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
+{
+    const QSize screen(1920, 1080);
+    const struct {
+        QRect taskbar;
+        int edge;
+        int thickness;
+    } bars[] = {
+        {{0, 1040, 1920, 40}, 1, 40},
+        {{0, 0, 1920, 40}, 0, 40},
+        {{0, 0, 60, 1080}, 2, 60},
+        {{1860, 0, 60, 1080}, 3, 60},
+        {{}, -1, 0},
+    };
+    for (const auto& b : bars) {
+        EXPECT_EQ(TfrmUpdate::GetTaskBatPos(b.taskbar, screen), b.edge);
+        EXPECT_EQ(TfrmUpdate::getSysTrayHeight(b.taskbar, screen), b.thickness);
+    }
+    EXPECT_EQ(TfrmUpdate::TaskbarRect({0, 0, 1920, 1080}, {0, 0, 1920, 1040}), QRect(0, 1040, 1920, 40));
+
+    // Sliding in from below the screen: 6 pixels a tick, stopping once above 1080 - 150 - 40.
+    int top = 1080, ticks = 0;
+    for (TfrmUpdate::SlideStep step{top, true}; step.more; ++ticks) {
+        step = TfrmUpdate::Slide(top, true, 1080, 150, 40);
+        if (step.more)
+            EXPECT_EQ(step.top, top - 6);
+        top = step.top;
+    }
+    EXPECT_LT(top, 890);
+    EXPECT_GE(top, 884);
+    // "X": 4 pixels down a tick until below the screen.
+    const TfrmUpdate::SlideStep down = TfrmUpdate::Slide(top, false, 1080, 150, 40);
+    EXPECT_EQ(down.top, top + 4);
+    EXPECT_TRUE(down.more);
+    for (TfrmUpdate::SlideStep step{top, true}; step.more;) {
+        step = TfrmUpdate::Slide(top, false, 1080, 150, 40);
+        top = step.top;
+    }
+    EXPECT_GT(top, 1080);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The welcome page in the main window: the recent projects listed and opened, a vanished one
+// marked, removed from the list and menus, a demo example opened as the user's copy, the news
+// fetched on every showing with their links opened only for web addresses, the page's start-up
+// choice, and a screenshot.
+#include "ShellTestSupport.h"
+#include "online/HttpStub.h"
+
+#include "platform/FakeDialogs.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "shell/MainWindow.h"
+#include "shell/WelcomePage.h"
+#include "shell/online/NewsFeed.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+class WelcomePageTest : public ::testing::Test, public test::ShellTestFolder {
+protected:
+    void SetUp() override
+    {
+        second = work.filePath("Second.pnwrt");
+        QFile::copy(project, second);
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+        window->OpenWithShell = [this](const QUrl& url) { opened << url; };
+        welcome = window->WelcomeForm();
+    }
+    void TearDown() override
+    {
+        window->project().DiagramModified = false;
+        window.reset();
+    }
+    QStringList ListedNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < welcome->AdvSmoothImageListBox1()->count(); ++i)
+            names << welcome->AdvSmoothImageListBox1()->item(i)->text();
+        return names;
+    }
+    void ShowRecent(const QStringList& paths)
+    {
+        window->project().MRUProjects = paths;
+        window->MRUProjectsChange();
+    }
+
+    QString second;
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+    TfrmWelcome* welcome = nullptr;
+    QList<QUrl> opened;
+};
+
+TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
+{
+    ASSERT_TRUE(welcome);
+    ASSERT_EQ(window->Dock("WELCOME")->widget(), welcome);
+    ShowRecent({second, work.filePath("Gone.pnwrt"), project});
+    EXPECT_EQ(ListedNames(), QStringList({"Second.pnwrt", "Demo.pnwrt"}));
+    const QString hint = welcome->AdvSmoothImageListBox1()->item(0)->toolTip();
+    EXPECT_TRUE(hint.startsWith("Location: " + second + "\r\nDate: ")) << hint.toStdString();
+    // "dddd, mmmm d,  yyyy hh:nn:ss": English day and month names, two blanks before the year.
+    EXPECT_TRUE(hint.contains(QRegularExpression(",  \\d{4} \\d\\d:\\d\\d:\\d\\d$"))) << hint.toStdString();
+
+    window->projectItemClicked(1, 0);
+    EXPECT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+    EXPECT_EQ(welcome->SelectedProject(), -1);
+    // Opening puts it first, and the page follows.
+    EXPECT_EQ(ListedNames(), QStringList({"Demo.pnwrt", "Second.pnwrt"}));
+}
+
+TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenus)
+{
+    ShowRecent({second, project});
+    QFile::remove(second);
+    window->projectItemClicked(0, 0);
+    EXPECT_TRUE(window->project().ProjectFileName.isEmpty());
+    EXPECT_EQ(welcome->AdvSmoothImageListBox1()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
+
+    welcome->AdvSmoothImageListBox1()->setCurrentRow(1);
+    ASSERT_TRUE(window->Action("actRemoveRecentProject")->isEnabled());
+    window->Action("actRemoveRecentProject")->trigger();
+    EXPECT_EQ(window->project().MRUProjects, QStringList{second});
+    EXPECT_EQ(window->RecentProjectsMenu()->actions().size(), 0);
+    EXPECT_EQ(ListedNames(), QStringList());
+    EXPECT_FALSE(window->Action("actRemoveRecentProject")->isEnabled());
+    EXPECT_EQ(IniFile(UserDir() + "/Settings.ini").ReadString("MRUProjects", "Count"), "1");
+
+    ShowRecent({project});
+    welcome->AdvSmoothImageListBox1()->setCurrentRow(0);
+    window->Action("actOpenContainingFolder")->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(project).absolutePath())});
+}
+
+TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)
+{
+    welcome->LinkActivated("example:Thermostat/Thermostat.pnwrt");
+    const QString file = window->project().ProjectFileName;
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(file.startsWith(UserDir())) << file.toStdString();
+    EXPECT_TRUE(file.endsWith("Thermostat.pnwrt"));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty() || !dialogs.fake.shown[0].instruction.contains("not installed"));
+
+    welcome->LinkActivated("example:Missing/Missing.pnwrt");
+    ASSERT_FALSE(dialogs.fake.shown.isEmpty());
+    EXPECT_TRUE(dialogs.fake.shown.last().instruction.contains("is not installed"));
+    // Web links go to the browser; anything else is not followed.
+    opened.clear();
+    welcome->LinkActivated("https://www.tessellon.com/panelwright");
+    welcome->LinkActivated("file:///etc/passwd");
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.tessellon.com/panelwright")});
+}
+
+TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
+{
+    test::HttpStub stub;
+    const QByteArray feed =
+        "<?xml version=\"1.0\"?><rss><channel><title>t</title><link>l</link><description>d</description>"
+        "<language>en</language><pubDate>p</pubDate>"
+        "<item><title>Panelwright 2.7 &lt;b&gt;released&lt;/b&gt;</title><pubDate>Mon, 1 Dec 2026</pubDate>"
+        "<description>Layers, themes &amp; more.</description><link>https://www.tessellon.com/news/27</link></item>"
+        "<item><title>Script</title><pubDate>-</pubDate><description>x</description><link>javascript:alert(1)</link></item>"
+        "</channel></rss>";
+    stub.Set("/live.rss", {200, feed});
+    welcome->SetNewsFeed(stub.Url("/live.rss"), NewsFeedCachePath());
+    ShowRecent({project, second});
+    window->FirstShow({});
+
+    welcome->Pager()->setCurrentIndex(1);
+    EXPECT_EQ(welcome->NewsItems(), QStringList{NewsDownloadingHtml()});
+    ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 2; }, 10000));
+    EXPECT_TRUE(welcome->NewsItems()[0].contains("Panelwright 2.7 &lt;b&gt;released&lt;/b&gt;"));
+    EXPECT_FALSE(welcome->NewsItems()[1].contains("<A href"));
+    EXPECT_TRUE(QFile::exists(NewsFeedCachePath()));
+    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_news.png"));
+
+    emit welcome->rssListBox()->anchorClicked(QUrl("https://www.tessellon.com/news/27"));
+    emit welcome->rssListBox()->anchorClicked(QUrl("javascript:alert(1)"));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.tessellon.com/news/27")});
+
+    // Shown again: fetched again. A malformed feed says so and keeps the news read before.
+    stub.Set("/live.rss", {200, "<rss><channel>"});
+    welcome->Pager()->setCurrentIndex(0);
+    welcome->Pager()->setCurrentIndex(1);
+    ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 3; }, 10000));
+    EXPECT_EQ(stub.Requests("/live.rss"), 2);
+    EXPECT_TRUE(welcome->NewsItems()[0].contains("The news could not be read."));
+    EXPECT_TRUE(welcome->NewsItems()[1].contains("Panelwright 2.7"));
+
+    // No connection: the two items of the failed download.
+    welcome->SetNewsFeed(test::HttpStub::RefusedUrl("/live.rss"), NewsFeedCachePath());
+    welcome->Pager()->setCurrentIndex(0);
+    welcome->Pager()->setCurrentIndex(1);
+    ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 2 && welcome->NewsItems()[1] == NewsDownloadErrorHtml(); }, 10000));
+
+    welcome->Pager()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_page.png"));
+}
+
+TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
+{
+    window->FirstShow({});
+    EXPECT_TRUE(window->Dock("WELCOME")->isVisible());
+    welcome->show_on_startup_cb()->setChecked(false);
+    window->close();
+    window.reset();
+    EXPECT_FALSE(IniFile(UserDir() + "/Settings.ini").ReadBool("frmWelcome", "show_on_startup_cb.Checked", true));
+
+    window = std::make_unique<TfrmMain>();
+    EXPECT_FALSE(window->WelcomeForm()->show_on_startup_cb()->isChecked());
+    window->FirstShow({});
+    EXPECT_FALSE(window->Dock("WELCOME")->isVisible());
+}
+
+} // namespace

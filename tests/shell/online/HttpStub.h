@@ -1,0 +1,86 @@
+#pragma once
+// A small HTTP server on the loopback address for the tests of the update check and the news
+// feed: fixed answers by path, 404 for the rest, and paths that accept the connection and never
+// answer. It serves from the test's own event loop.
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace pw::test {
+
+class HttpStub : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        bool hang = false;   // accept, read the request, never answer
+    };
+
+    HttpStub()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Serve(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    ++m_closed;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    void Set(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    QUrl Url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    int Requests(const QString& path) const { return m_requests.value(path); }
+    // Connections the client closed or that ended after an answer.
+    int Closed() const { return m_closed; }
+
+    // A loopback port on which nothing listens: connections to it are refused.
+    static QUrl RefusedUrl(const QString& path)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+    }
+
+private:
+    void Serve(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+        m_buffers.remove(socket);
+        ++m_requests[path];
+        const Answer answer = m_answers.value(path, Answer{404, QByteArray("not found"), false});
+        if (answer.hang)
+            return;
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + " Stub\r\n";
+        response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        response += "Connection: close\r\n\r\n";
+        response += answer.body;
+        socket->write(response);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Answer> m_answers;
+    QHash<QString, int> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    int m_closed = 0;
+};
+
+} // namespace pw::test
