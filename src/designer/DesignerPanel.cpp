@@ -16,10 +16,46 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QEvent>
+#include <QHash>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace pw {
+
+namespace {
+
+// The screen tabs. A tab bar measures all its tabs again for every tab added or removed, which
+// makes hundreds of screens cost their square; a tab's size depends only on its text, its place
+// among the tabs and whether it is the current one (with the bar's font and style), so each is
+// measured once until the font or style changes.
+class ScreenTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const int place = count() == 1 ? 0 : index == 0 ? 1 : index == count() - 1 ? 2 : 3;
+        const QString key = QString::number(place) + (index == currentIndex() ? u'*' : u' ') + tabText(index);
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
+            return *it;
+        const QSize size = QTabBar::tabSizeHint(index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
+
+} // namespace
 
 DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent), m_project(project)
 {
@@ -28,7 +64,7 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
 
     m_view = new DiagramView(this);
     m_view->setObjectName(QStringLiteral("atDiagram1"));
-    m_tabs = new QTabBar(this);
+    m_tabs = new ScreenTabBar(this);
     m_tabs->setObjectName(QStringLiteral("advOfficeTabSet1"));
     m_tabs->setExpanding(false);
     m_tabs->setShape(QTabBar::RoundedSouth);
@@ -307,8 +343,12 @@ void DesignerPanel::OnScreenRemoved(TMyScreen& screen)
 void DesignerPanel::OnProjectClosed()
 {
     m_syncingTabs = true;
+    // Hidden, the bar does not lay out the tabs left after each removal.
+    const bool shown = !m_tabs->isHidden();
+    m_tabs->hide();
     while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
+        m_tabs->removeTab(m_tabs->count() - 1);
+    m_tabs->setVisible(shown);
     m_syncingTabs = false;
     m_view->SetDiagram(nullptr);
     m_componentNames.clear();
