@@ -2,6 +2,7 @@
 // The migration of older project versions from any bytes: it ends with one of its results (never
 // a crash); a failed migration leaves the lines as they were, a successful one gives a file of the
 // current version that has nothing left to migrate.
+#include "FuzzSupport.h"
 #include "diagram/TextMeasurer.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectMigration.h"
@@ -18,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ProjectSettings settings;
     static const auto context = [] {
-        auto c = std::make_shared<DisplayContext>();
-        c->Measurer = std::make_shared<FixedTextMeasurer>();
-        return std::shared_ptr<const DisplayContext>(c);
+        return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext());
     }();
     const QStringList input = DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     MigrationInputs inputs;

@@ -2,6 +2,7 @@
 // The conversion of pre-2.0 XML projects from any bytes: it either refuses with a FileError or
 // gives a project text of the current version whose screen count names as many diagram texts as
 // it holds.
+#include "FuzzSupport.h"
 #include "diagram/TextMeasurer.h"
 #include "model/ProjectFileFormat.h"
 #include "model/XmlProjectImport.h"
@@ -20,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static ScopedFakeDialogs dialogs;
     static const QTemporaryDir folder;
     static const auto context = [] {
-        auto c = std::make_shared<DisplayContext>();
-        c->Measurer = std::make_shared<FixedTextMeasurer>();
-        return std::shared_ptr<const DisplayContext>(c);
+        return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext());
     }();
     dialogs.fake.clear();
     QStringList lines;
