@@ -35,6 +35,17 @@ public:
         });
     }
 
+    ~HttpStub() override
+    {
+        // The sockets are children and report their closing: close them while this is still a
+        // whole stub, and without their reports.
+        const auto sockets = findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
+        for (QTcpSocket* socket : sockets) {
+            socket->disconnect();
+            delete socket;
+        }
+    }
+
     void Set(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
     QUrl Url(const QString& path) const
     {
