@@ -135,7 +135,7 @@ void TfrmMain::ApplyDefaultArrangement()
     tabifyDockWidget(d("OBJECT_INSPECTOR"), d("LAYERS"));
     for (QDockWidget* dock : m_docks)
         dock->show();
-    resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {130, 700, 310}, Qt::Horizontal);
+    resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {180, 650, 310}, Qt::Horizontal);   // the palette wide enough for its longest captions
     d("DISPLAY")->raise();
     d("OBJECT_INSPECTOR")->raise();
 }
