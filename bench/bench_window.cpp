@@ -298,14 +298,22 @@ void BM_WindowPeakMemory(benchmark::State& state)
 }
 
 // Opening in the window at 16, 64 and 256 screens, each without a code folder: budget 1.2 s at 256,
-// in proportion below.
+// in proportion below. Each open starts from a closed project, so that what is measured is the size
+// opened, not the size of the project the window held before.
 void BM_WindowOpenScaling(benchmark::State& state)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
     const QString path = BenchProject(screens, QStringLiteral("Scale"));
-    for (auto _ : state)
+    QAction* close = w.main->Action(QStringLiteral("actCloseProject"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.main->project().DiagramModified = false;
+        close->trigger();
+        UntilIdle();
+        state.ResumeTiming();
         w.Open(path);
+    }
     if (!w.IsOpen(screens))
         state.SkipWithError("the project did not open");
     state.counters["budget_ms"] = 1200.0 * screens / 256;
