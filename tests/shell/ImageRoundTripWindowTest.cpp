@@ -7,6 +7,8 @@
 #include "model/ui/DialogTestSupport.h"
 
 #include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/PropertyGrid.h"
 #include "model/ui/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
@@ -215,6 +217,31 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
         window.project().DiagramModified = false;
     }
+}
+
+// On a screen turned to portrait in the screen inspector (the project's display size swaps), a
+// loaded picture generates the same arrays after saving and reopening.
+TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedProjectDoes)
+{
+    QTemporaryDir work;
+    WriteProjectAndLogo(work, "T6963C", "240x128", 300, 140);
+    const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
+    ScopedFakeDialogs dialogs;
+    TfrmMain window;
+    window.FirstShow({projectFile});
+    ASSERT_EQ(window.project().ProjectFileName, projectFile);
+    PropertyGrid* screenRows = window.Inspector()->ScreenInspector();
+    emit screenRows->rowCommitted(QStringLiteral("Orientation"), QStringLiteral("Portrait"));
+    ASSERT_EQ(window.project().CurrentScreen->Orientation, 1);
+    ASSERT_EQ(window.settings().DisplayWidth, 128);
+    ASSERT_EQ(window.settings().DisplayHeight, 240);
+    TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
+    LoadPicture(window, logo, work.filePath(QStringLiteral("logo.bmp")));
+    ASSERT_EQ(logo->PictureWidth, 300);
+
+    const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
+    ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
+    window.project().DiagramModified = false;
 }
 
 } // namespace
