@@ -70,12 +70,10 @@ void CopySettings(const Diagram& from, Diagram& to)
     to.UnknownProperties = from.UnknownProperties;
 }
 
-ComponentObject WriteControl(const DiagramControl& control, const QHash<const DiagramControl*, int>& positions)
+void WriteControl(ComponentSink& out, const DiagramControl& control, const QHash<const DiagramControl*, int>& positions)
 {
-    ComponentObject o;
-    o.name = control.Name;
-    o.className = control.ClassName();
-    PropertyBinder b(&o.properties, &control.KeptValues);
+    out.BeginObject(control.Name, control.ClassName());
+    PropertyBinder b(&out, &control.KeptValues);
     // Writing only reads the fields; the binder takes references for both directions.
     const_cast<DiagramControl&>(control).BindProperties(b);
     if (control.IsGroup()) {
@@ -85,21 +83,39 @@ ComponentObject WriteControl(const DiagramControl& control, const QHash<const Di
             if (it != positions.constEnd())
                 members.push_back(ComponentValue::Integer(*it));
         }
-        o.properties.push_back({QStringLiteral("Members"), ComponentValue::List(members)});
+        out.Property({}, u"Members", ComponentValue::List(members));
     }
-    o.properties.insert(o.properties.end(), control.UnknownProperties.begin(), control.UnknownProperties.end());
-    o.children = control.UnknownChildren;
-    return o;
+    for (const ComponentProperty& p : control.UnknownProperties)
+        out.Property(p);
+    for (const ComponentObject& child : control.UnknownChildren)
+        out.Object(child);
+    out.EndObject();
 }
 
-void WriteControls(ComponentObject& parent, const std::vector<const DiagramControl*>& list)
+void WriteControls(ComponentSink& out, const std::vector<const DiagramControl*>& list)
 {
     QHash<const DiagramControl*, int> positions;
     for (int i = 0; i < int(list.size()); ++i)
         positions.insert(list[size_t(i)], i);
-    parent.children.reserve(list.size());
     for (const DiagramControl* c : list)
-        parent.children.push_back(WriteControl(*c, positions));
+        WriteControl(out, *c, positions);
+}
+
+void WriteDiagram(ComponentSink& out, const Diagram& diagram, bool withZoom)
+{
+    out.BeginObject(diagram.Name, QString::fromLatin1(kDiagramClassName));
+    {
+        PropertyBinder b(&out, &diagram.KeptValues);
+        BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
+    }
+    for (const ComponentProperty& p : diagram.UnknownProperties)
+        out.Property(p);
+    std::vector<const DiagramControl*> list;
+    list.reserve(size_t(diagram.ControlCount()));
+    for (int i = 0; i < diagram.ControlCount(); ++i)
+        list.push_back(diagram.Control(i));
+    WriteControls(out, list);
+    out.EndObject();
 }
 
 // Reads the nested control objects; group members are resolved among them.
@@ -130,17 +146,9 @@ ComponentObject ParseOne(const QString& text)
 
 ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom)
 {
-    ComponentObject o;
-    o.name = diagram.Name;
-    o.className = QString::fromLatin1(kDiagramClassName);
-    PropertyBinder b(&o.properties, &diagram.KeptValues);
-    BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
-    o.properties.insert(o.properties.end(), diagram.UnknownProperties.begin(), diagram.UnknownProperties.end());
-    std::vector<const DiagramControl*> list;
-    for (int i = 0; i < diagram.ControlCount(); ++i)
-        list.push_back(diagram.Control(i));
-    WriteControls(o, list);
-    return o;
+    ComponentObjectBuilder builder;
+    WriteDiagram(builder, diagram, withZoom);
+    return builder.Take();
 }
 
 QString WriteDiagramText(const Diagram& diagram)
@@ -150,7 +158,8 @@ QString WriteDiagramText(const Diagram& diagram)
 
 void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out)
 {
-    WriteComponentText(WriteDiagramObject(diagram), out);
+    ComponentTextWriter writer(out);
+    WriteDiagram(writer, diagram, true);
 }
 
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context)
@@ -181,7 +190,9 @@ void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContex
 
 ComponentObject WriteControlObject(const DiagramControl& control)
 {
-    return WriteControl(control, {});
+    ComponentObjectBuilder builder;
+    WriteControl(builder, control, {});
+    return builder.Take();
 }
 
 std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored, const CreationContext* context)
@@ -206,11 +217,11 @@ QString ControlsText(const Diagram& diagram, const std::function<bool(const Diag
     for (int i = 0; i < diagram.ControlCount(); ++i)
         if (take(diagram.Control(i)))
             list.push_back(diagram.Control(i));
-    ComponentObject o;
-    o.name = diagram.Name;
-    o.className = QString::fromLatin1(kDiagramClassName);
-    WriteControls(o, list);
-    return WriteComponentText(o);
+    ComponentObjectBuilder builder;
+    builder.BeginObject(diagram.Name, QString::fromLatin1(kDiagramClassName));
+    WriteControls(builder, list);
+    builder.EndObject();
+    return WriteComponentText(builder.Take());
 }
 
 } // namespace

@@ -45,9 +45,11 @@ bool ColorOfIdent(const QString& text, TColor* color)
 } // namespace
 
 PropertyBinder::PropertyBinder(std::vector<ComponentProperty>* out, const KeptValueList* kept)
-    : m_out(out), m_keptOut(kept)
+    : m_list(std::in_place, *out), m_sink(&*m_list), m_keptOut(kept)
 {
 }
+
+PropertyBinder::PropertyBinder(ComponentSink* out, const KeptValueList* kept) : m_sink(out), m_keptOut(kept) {}
 
 class PropertyBinder::PrefixScope {
 public:
@@ -134,7 +136,7 @@ void PropertyBinder::Keep(const QString& name, const ComponentValue& stored, Com
 
 void PropertyBinder::Put(const QString& name, ComponentValue value)
 {
-    if (m_keptOut && !m_keptOut->empty()) {
+    if (MayWriteKept()) {
         const QString kept = KeptName(name);
         for (const KeptValue& k : *m_keptOut)
             if (k.name == kept && k.asRead == value) {
@@ -142,7 +144,7 @@ void PropertyBinder::Put(const QString& name, ComponentValue value)
                 break;
             }
     }
-    m_out->push_back(ComponentProperty{FullName(name), std::move(value)});
+    m_sink->Property(m_prefix, name, value);
 }
 
 void PropertyBinder::String(const QString& name, QString& field)
@@ -156,7 +158,10 @@ void PropertyBinder::String(const QString& name, QString& field)
 void PropertyBinder::Int64(const QString& name, qint64& field)
 {
     if (writing()) {
-        Put(name, ComponentValue::Integer(field));
+        if (MayWriteKept())
+            Put(name, ComponentValue::Integer(field));
+        else
+            m_sink->Integer(m_prefix, name, field);
     } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Integer)) {
         bool ok = false;
         const qint64 n = v->toInt(&ok);
@@ -178,7 +183,10 @@ void PropertyBinder::Integer(const QString& name, int& field)
 void PropertyBinder::Double(const QString& name, double& field)
 {
     if (writing()) {
-        Put(name, ComponentValue::Float(field));
+        if (MayWriteKept())
+            Put(name, ComponentValue::Float(field));
+        else
+            m_sink->Float(m_prefix, name, field);
     } else if (const ComponentValue* v = TakeNumber(name)) {
         bool ok = false;
         const double d = v->toDouble(&ok);
@@ -347,14 +355,6 @@ void PropertyBinder::Shadow(const QString& prefix, BlockShadow& shadow)
     Integer(QStringLiteral("VOffset"), shadow.VOffset);
     Color(QStringLiteral("Color"), shadow.Color);
     Integer(QStringLiteral("Transparency"), shadow.Transparency);
-}
-
-void PropertyBinder::WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items)
-{
-    ComponentValue v;
-    v.type = ComponentValue::Type::Collection;
-    v.collection = std::move(items);
-    Put(name, std::move(v));
 }
 
 void BindTextCell(PropertyBinder& b, TTextCell& cell)

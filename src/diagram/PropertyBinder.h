@@ -7,6 +7,7 @@
 #include "diagram/DiagramTypes.h"
 #include "platform/ComponentText.h"
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pw {
@@ -28,12 +29,16 @@ public:
     // never pick the writing side by accident.) A kept value is written in place of its field
     // while the field still holds what it held when read.
     explicit PropertyBinder(std::vector<ComponentProperty>* out, const KeptValueList* kept = nullptr);
+    // Writing: every bound field goes to the sink, as a property of the object it has open.
+    explicit PropertyBinder(ComponentSink* out, const KeptValueList* kept = nullptr);
     // Reading: bound fields take the value stored under their name, when there is one. With a kept
     // list, an enumeration or set name the field does not know leaves the field as it is and is
     // added to the list; without one it throws FileError ("Invalid property value").
     explicit PropertyBinder(const std::vector<ComponentProperty>& in, KeptValueList* kept = nullptr);
+    PropertyBinder(const PropertyBinder&) = delete;
+    PropertyBinder& operator=(const PropertyBinder&) = delete;
 
-    bool writing() const { return m_out != nullptr; }
+    bool writing() const { return m_sink != nullptr; }
 
     void String(const QString& name, QString& field);
     void Integer(const QString& name, int& field);
@@ -66,14 +71,17 @@ public:
     void Collection(const QString& name, std::vector<T>& items, void (*bindItem)(PropertyBinder&, T&))
     {
         if (writing()) {
-            std::vector<std::vector<ComponentProperty>> stored;
-            for (T& item : items) {
-                stored.emplace_back();
-                PropertyBinder itemBinder(&stored.back(), m_keptOut);
-                itemBinder.m_itemPath = ItemPath(name, stored.size() - 1);
-                bindItem(itemBinder, item);
+            // Only enumerations and sets are ever kept, so a collection is written as it stands.
+            m_sink->BeginCollection(m_prefix, name);
+            for (size_t i = 0; i < items.size(); ++i) {
+                m_sink->BeginItem();
+                PropertyBinder itemBinder(m_sink, m_keptOut);
+                if (MayWriteKept())
+                    itemBinder.m_itemPath = ItemPath(name, i);
+                bindItem(itemBinder, items[i]);
+                m_sink->EndItem();
             }
-            WriteCollection(name, std::move(stored));
+            m_sink->EndCollection();
         } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Collection)) {
             items.clear();
             for (const auto& storedItem : v->collection) {
@@ -104,11 +112,13 @@ private:
     // Reading: keeps a value the field could not take (when there is a kept list; throws else).
     void Keep(const QString& name, const ComponentValue& stored, ComponentValue asRead);
     void Put(const QString& name, ComponentValue value);
-    void WriteCollection(const QString& name, std::vector<std::vector<ComponentProperty>> items);
+    // Writing: whether a kept value may stand in for a field (else fields go out as they are).
+    bool MayWriteKept() const { return m_keptOut && !m_keptOut->empty(); }
     // Binds the fields of a compound value under prefix (Pen.Color, ...).
     class PrefixScope;
 
-    std::vector<ComponentProperty>* m_out = nullptr;
+    std::optional<ComponentObjectBuilder> m_list;   // writing to a property list
+    ComponentSink* m_sink = nullptr;
     const std::vector<ComponentProperty>* m_in = nullptr;
     const KeptValueList* m_keptOut = nullptr;
     KeptValueList* m_keptIn = nullptr;

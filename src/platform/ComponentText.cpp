@@ -773,24 +773,62 @@ public:
 
     void object(const ComponentObject& o, int level)
     {
-        indent(level);
-        m_out += o.keyword.isEmpty() ? QStringLiteral("object") : o.keyword;
-        m_out += u' ';
-        if (!o.name.isEmpty())
-            m_out += o.name + QStringLiteral(": ");
-        m_out += o.className + kLineEnd;
+        beginObject(o.keyword.isEmpty() ? QStringLiteral("object") : o.keyword, o.name, o.className, level);
         for (const ComponentProperty& p : o.properties)
             property(p, level + 1);
         for (const ComponentObject& child : o.children)
             object(child, level + 1);
-        indent(level);
-        m_out += QStringLiteral("end") + kLineEnd;
+        endObject(level);
     }
 
-private:
-    static constexpr int kStringLineLength = 64; // characters of a string value per line
-    static constexpr int kBinaryLineBytes = 32;  // 64 hex digits per line
-    static inline const QString kLineEnd = QStringLiteral("\r\n");
+    void beginObject(const QString& keyword, const QString& name, const QString& className, int level)
+    {
+        indent(level);
+        m_out += keyword;
+        m_out += u' ';
+        if (!name.isEmpty()) {
+            m_out += name;
+            m_out += QLatin1StringView(": ");
+        }
+        m_out += className;
+        m_out += kLineEnd;
+    }
+
+    void endObject(int level)
+    {
+        indent(level);
+        m_out += QLatin1StringView("end");
+        m_out += kLineEnd;
+    }
+
+    void property(const ComponentProperty& p, int level) { property({}, p.name, p.value, level); }
+
+    void property(QStringView prefix, QStringView name, const ComponentValue& v, int level)
+    {
+        propertyName(prefix, name, level);
+        value(v, level);
+        m_out += kLineEnd;
+    }
+
+    // A number property whose text is ASCII already.
+    void property(QStringView prefix, QStringView name, QLatin1StringView number, int level)
+    {
+        propertyName(prefix, name, level);
+        m_out += number;
+        m_out += kLineEnd;
+    }
+
+    // "prefix.name = " at the start of a line; a collection's "<" follows it.
+    void propertyName(QStringView prefix, QStringView name, int level)
+    {
+        indent(level);
+        if (!prefix.isEmpty()) {
+            m_out += prefix;
+            m_out += u'.';
+        }
+        m_out += name;
+        m_out += QLatin1StringView(" = ");
+    }
 
     void indent(int level)
     {
@@ -805,14 +843,11 @@ private:
         indent(level);
     }
 
-    void property(const ComponentProperty& p, int level)
-    {
-        indent(level);
-        m_out += p.name;
-        m_out += QLatin1StringView(" = ");
-        value(p.value, level);
-        m_out += kLineEnd;
-    }
+    static constexpr QLatin1StringView kLineEnd{"\r\n"};
+
+private:
+    static constexpr int kStringLineLength = 64; // characters of a string value per line
+    static constexpr int kBinaryLineBytes = 32;  // 64 hex digits per line
 
     void value(const ComponentValue& v, int level)
     {
@@ -839,12 +874,10 @@ private:
         case ComponentValue::Type::Collection:
             m_out += u'<';
             for (const auto& item : v.collection) {
-                newLine(level + 1);
-                m_out += QStringLiteral("item") + kLineEnd;
+                beginItem(level);
                 for (const ComponentProperty& p : item)
                     property(p, level + 2);
-                indent(level + 1);
-                m_out += QStringLiteral("end");
+                endItem(level);
             }
             m_out += u'>';
             break;
@@ -854,6 +887,22 @@ private:
         }
     }
 
+public:
+    // An item of a collection whose property is at level: its properties go at level + 2.
+    void beginItem(int level)
+    {
+        newLine(level + 1);
+        m_out += QLatin1StringView("item");
+        m_out += kLineEnd;
+    }
+
+    void endItem(int level)
+    {
+        indent(level + 1);
+        m_out += QLatin1StringView("end");
+    }
+
+private:
     // Printable ASCII in quotes, everything else as #nnn; a long value starts on a line of its
     // own and goes on after " +" every 64 characters.
     void string(const QString& s, int level)
@@ -901,6 +950,42 @@ private:
     Out& m_out;
 };
 
+// A float as component text: the shortest form that reads back the same, always with a point or
+// an exponent ("1.0", "2.5E-5"); NaN and infinity, which the text cannot hold, as 0.0.
+class FloatText {
+public:
+    explicit FloatText(double v)
+    {
+        if (!std::isfinite(v))
+            v = 0.0;
+        char* end = std::to_chars(m_chars, m_chars + kDigits, v).ptr;
+        // to_chars writes "2.5e-05"; the text form is "2.5E-5".
+        if (char* e = std::find(m_chars, end, 'e'); e != end) {
+            const char* digits = e + 1;
+            const bool negative = *digits == '-';
+            if (negative || *digits == '+')
+                ++digits;
+            while (end - digits > 1 && *digits == '0')
+                ++digits;
+            char* out = e;
+            *out++ = 'E';
+            if (negative)
+                *out++ = '-';
+            end = std::copy(digits, static_cast<const char*>(end), out);
+        } else if (std::find(m_chars, end, '.') == end) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        m_size = end - m_chars;
+    }
+    QLatin1StringView view() const { return QLatin1StringView(m_chars, m_size); }
+
+private:
+    static constexpr int kDigits = 32; // the longest double to_chars writes is 24 characters
+    char m_chars[kDigits + 2];
+    qsizetype m_size = 0;
+};
+
 template <typename Object>
 auto FindProperty(Object& object, const QString& propertyName) -> decltype(&object.properties.front().value)
 {
@@ -928,24 +1013,8 @@ ComponentValue ComponentValue::Integer(qint64 v)
 
 ComponentValue ComponentValue::Float(double v)
 {
-    if (!std::isfinite(v))
-        v = 0.0;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    // to_chars writes "2.5e-05"; the text form is "2.5E-5".
-    const qsizetype e = text.indexOf(u'e');
-    if (e >= 0) {
-        QString exponent = text.mid(e + 1);
-        const bool negative = exponent.startsWith(u'-');
-        exponent.remove(0, (negative || exponent.startsWith(u'+')) ? 1 : 0);
-        while (exponent.size() > 1 && exponent.startsWith(u'0'))
-            exponent.remove(0, 1);
-        text = text.left(e) + (negative ? QStringLiteral("E-") : QStringLiteral("E")) + exponent;
-    }
-    if (!text.contains(u'.') && !text.contains(u'E'))
-        text += QStringLiteral(".0");
-    return {.type = Type::Float, .text = text};
+    FloatText text(v);
+    return {.type = Type::Float, .text = QString(text.view())};
 }
 
 ComponentValue ComponentValue::String(const QString& v)
@@ -1085,6 +1154,126 @@ QString WriteComponentText(const ComponentObject& object)
 void WriteComponentText(const ComponentObject& object, TextFileBuffer& out)
 {
     Writer<TextFileBuffer>(out).object(object, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sinks
+
+namespace {
+QString PropertyName(QStringView prefix, QStringView name)
+{
+    if (prefix.isEmpty())
+        return name.toString();
+    QString full;
+    full.reserve(prefix.size() + 1 + name.size());
+    full.append(prefix).append(u'.').append(name);
+    return full;
+}
+} // namespace
+
+void ComponentObjectBuilder::BeginObject(const QString& name, const QString& className)
+{
+    ComponentObject& o = m_objects.empty() ? m_root : m_objects.back()->children.emplace_back();
+    o.name = name;
+    o.className = className;
+    m_objects.push_back(&o);
+    m_lists.push_back(&o.properties);
+}
+
+void ComponentObjectBuilder::EndObject()
+{
+    m_objects.pop_back();
+    m_lists.pop_back();
+}
+
+void ComponentObjectBuilder::Property(QStringView prefix, QStringView name, const ComponentValue& value)
+{
+    m_lists.back()->push_back(ComponentProperty{PropertyName(prefix, name), value});
+}
+
+void ComponentObjectBuilder::BeginCollection(QStringView prefix, QStringView name)
+{
+    ComponentProperty& p = m_lists.back()->emplace_back();
+    p.name = PropertyName(prefix, name);
+    p.value.type = ComponentValue::Type::Collection;
+    m_collections.push_back(&p.value.collection);
+}
+
+void ComponentObjectBuilder::BeginItem()
+{
+    m_lists.push_back(&m_collections.back()->emplace_back());
+}
+
+void ComponentObjectBuilder::EndItem()
+{
+    m_lists.pop_back();
+}
+
+void ComponentObjectBuilder::EndCollection()
+{
+    m_collections.pop_back();
+}
+
+void ComponentObjectBuilder::Object(const ComponentObject& object)
+{
+    m_objects.back()->children.push_back(object);
+}
+
+void ComponentTextWriter::BeginObject(const QString& name, const QString& className)
+{
+    Writer<TextFileBuffer>(m_out).beginObject(QStringLiteral("object"), name, className, m_level);
+    ++m_level;
+}
+
+void ComponentTextWriter::EndObject()
+{
+    --m_level;
+    Writer<TextFileBuffer>(m_out).endObject(m_level);
+}
+
+void ComponentTextWriter::Property(QStringView prefix, QStringView name, const ComponentValue& value)
+{
+    Writer<TextFileBuffer>(m_out).property(prefix, name, value, m_level);
+}
+
+void ComponentTextWriter::Integer(QStringView prefix, QStringView name, qint64 v)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    Writer<TextFileBuffer>(m_out).property(prefix, name, QLatin1StringView(digits, end - digits), m_level);
+}
+
+void ComponentTextWriter::Float(QStringView prefix, QStringView name, double v)
+{
+    Writer<TextFileBuffer>(m_out).property(prefix, name, FloatText(v).view(), m_level);
+}
+
+void ComponentTextWriter::BeginCollection(QStringView prefix, QStringView name)
+{
+    Writer<TextFileBuffer>(m_out).propertyName(prefix, name, m_level);
+    m_out += u'<';
+}
+
+void ComponentTextWriter::BeginItem()
+{
+    Writer<TextFileBuffer>(m_out).beginItem(m_level);
+    m_level += 2;
+}
+
+void ComponentTextWriter::EndItem()
+{
+    m_level -= 2;
+    Writer<TextFileBuffer>(m_out).endItem(m_level);
+}
+
+void ComponentTextWriter::EndCollection()
+{
+    m_out += QLatin1StringView(">\r\n");
+}
+
+void ComponentTextWriter::Object(const ComponentObject& object)
+{
+    Writer<TextFileBuffer>(m_out).object(object, m_level);
 }
 
 } // namespace pw

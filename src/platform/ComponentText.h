@@ -137,4 +137,73 @@ QString WriteComponentText(const ComponentObject& object);
 // The same, encoded straight into the bytes of a file being built.
 void WriteComponentText(const ComponentObject& object, TextFileBuffer& out);
 
+// Takes an object part by part, in writing order: ComponentObjectBuilder makes a ComponentObject
+// of the parts, ComponentTextWriter writes them as text at once, so that a file of thousands of
+// objects is written without building each of them first.
+class ComponentSink {
+public:
+    virtual ~ComponentSink() = default;
+    // "object name: className"; what follows until EndObject belongs to it.
+    virtual void BeginObject(const QString& name, const QString& className) = 0;
+    virtual void EndObject() = 0;
+    // The property "prefix.name", or "name" when prefix is empty.
+    virtual void Property(QStringView prefix, QStringView name, const ComponentValue& value) = 0;
+    void Property(const ComponentProperty& p) { Property({}, p.name, p.value); }
+    // The same as Property with ComponentValue::Integer(v) / ComponentValue::Float(v).
+    virtual void Integer(QStringView prefix, QStringView name, qint64 v) { Property(prefix, name, ComponentValue::Integer(v)); }
+    virtual void Float(QStringView prefix, QStringView name, double v) { Property(prefix, name, ComponentValue::Float(v)); }
+    // A collection "< item ... end >": the properties of each item come between BeginItem and EndItem.
+    virtual void BeginCollection(QStringView prefix, QStringView name) = 0;
+    virtual void BeginItem() = 0;
+    virtual void EndItem() = 0;
+    virtual void EndCollection() = 0;
+    // A whole object nested in the object begun last.
+    virtual void Object(const ComponentObject& object) = 0;
+};
+
+class ComponentObjectBuilder final : public ComponentSink {
+public:
+    // Builds one object, which Take() then hands over.
+    ComponentObjectBuilder() = default;
+    // Only appends properties (and collections) to the list; takes no objects.
+    explicit ComponentObjectBuilder(std::vector<ComponentProperty>& properties) : m_lists{&properties} {}
+    ComponentObject Take() { return std::move(m_root); }
+
+    void BeginObject(const QString& name, const QString& className) override;
+    void EndObject() override;
+    void Property(QStringView prefix, QStringView name, const ComponentValue& value) override;
+    void BeginCollection(QStringView prefix, QStringView name) override;
+    void BeginItem() override;
+    void EndItem() override;
+    void EndCollection() override;
+    void Object(const ComponentObject& object) override;
+
+private:
+    ComponentObject m_root;
+    std::vector<ComponentObject*> m_objects;                          // open objects, innermost last
+    std::vector<std::vector<ComponentProperty>*> m_lists;             // where properties go, innermost last
+    std::vector<std::vector<std::vector<ComponentProperty>>*> m_collections; // open collections
+};
+
+// Writes the parts in the layout of WriteComponentText, giving the same bytes.
+class ComponentTextWriter final : public ComponentSink {
+public:
+    explicit ComponentTextWriter(TextFileBuffer& out) : m_out(out) {}
+
+    void BeginObject(const QString& name, const QString& className) override;
+    void EndObject() override;
+    void Property(QStringView prefix, QStringView name, const ComponentValue& value) override;
+    void Integer(QStringView prefix, QStringView name, qint64 v) override;
+    void Float(QStringView prefix, QStringView name, double v) override;
+    void BeginCollection(QStringView prefix, QStringView name) override;
+    void BeginItem() override;
+    void EndItem() override;
+    void EndCollection() override;
+    void Object(const ComponentObject& object) override;
+
+private:
+    TextFileBuffer& m_out;
+    int m_level = 0;   // indent level of the next property (objects open, twice per collection item)
+};
+
 } // namespace pw

@@ -32,6 +32,60 @@ TEST(ProjectFile, GoldenProjectIsWrittenByteExact)
     EXPECT_EQ(ReadFile(path), first);
 }
 
+// Several screens of every kind with event routines, as a real project has them, and what the
+// writer keeps for the reader: a group, a picture, a second layer, code-page and control
+// characters, long texts, values a field could not take and properties and objects it does not
+// know. The file is the one the writer has always written for this project.
+TEST(ProjectFile, ScreensOfEveryKindAreWrittenByteExact)
+{
+    ProjectHarness h;
+    auto session = h.NewSession();
+    const QString path = h.Path(QStringLiteral("Kinds.pnwrt"));
+    BuildGoldenProject(*session, path);
+    Project& p = session->p();
+    const ObjectKind kinds[] = {ObjectKind::Button,       ObjectKind::ButtonRound, ObjectKind::Label,
+                                ObjectKind::CircleButton, ObjectKind::Box,         ObjectKind::BoxRound,
+                                ObjectKind::Circle,       ObjectKind::Line,        ObjectKind::CheckBox,
+                                ObjectKind::RadioButton,  ObjectKind::ProgressBar, ObjectKind::Image};
+    for (int s = 2; s <= 3; ++s) {
+        p.AddScreen();
+        for (int i = 0; i < 12; ++i) {
+            auto* control = AddObject<DiagramControl>(p, kinds[i % 12], (i % 6) * 20, (i / 6) * 24);
+            control->Name = QStringLiteral("Object%1_%2").arg(s).arg(i);
+            auto* object = AsDisplayObject(control);
+            ASSERT_NE(object, nullptr);
+            if (i % 7 == 0)
+                object->OnUp = QStringLiteral("Handler%1_%2").arg(s).arg(i);
+            if (auto* image = dynamic_cast<TDgrImage*>(control))
+                image->PicturePath = QStringLiteral(".\\Images\\Logo%1.bmp").arg(s);
+        }
+    }
+    TMyScreen& screen = *p.CurrentScreen;
+    Diagram& d = *screen.Diagram;
+    d.AddLayer(QStringLiteral("Top layer"));
+    d.Select(d.Control(0));
+    d.Select(d.Control(1));
+    ASSERT_NE(d.GroupSelection(), nullptr);
+    DiagramControl& label = *d.Control(2);
+    label.TextCells[0].Text = QStringLiteral("25") + QChar(0xB0) + QStringLiteral("C\r\n") + QString(70, u'x') + u'\'';
+    label.Hint = QString(130, u'h');
+    label.Layer = 1;
+    label.LayerName = QStringLiteral("Top layer");
+    label.KeptValues.push_back({QStringLiteral("Pen.Style"), ComponentValue::Ident(QStringLiteral("psFancy")),
+                                ComponentValue::Ident(QStringLiteral("psSolid"))});
+    label.KeptValues.push_back({QStringLiteral("TextCells[0].Alignment"), ComponentValue::Ident(QStringLiteral("taJustify")),
+                                ComponentValue::Ident(QStringLiteral("taCenter"))});
+    label.UnknownProperties.push_back({QStringLiteral("Ratio"), ComponentValue::Float(0.25)});
+    ComponentObject child;
+    child.name = QStringLiteral("Extra");
+    child.className = QStringLiteral("TExtra");
+    child.properties.push_back({QStringLiteral("Items"), ComponentValue::Set({QStringLiteral("a"), QStringLiteral("b")})});
+    label.UnknownChildren.push_back(child);
+    d.UnknownProperties.push_back({QStringLiteral("Tag"), ComponentValue::Integer(-7)});
+    p.SaveProject(path, false, false);
+    ExpectGolden(ReadFile(path), QStringLiteral("ScreensOfEveryKind.pnwrt"));
+}
+
 TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForADefinedBoard)
 {
     ProjectHarness h;
