@@ -13,6 +13,7 @@
 namespace pw {
 
 class Block;
+class ImageReading;
 
 // The lit and unlit colours of display pixels on the design surface.
 struct DisplayColors {
@@ -40,6 +41,11 @@ struct DisplayContext : CreationContext {
     // Names a new object from its class name ("TDgrButton" -> "Button1"); empty: the constructor
     // leaves the name empty.
     std::function<QString(const QString& className)> UniqueName;
+    // Set by a reader of a whole file that sizes and fills every image's pixel matrix from its
+    // stored picture once the image's properties are read (SizeAndLoadImagePixels): the image
+    // constructors then take the no-picture image from here, looked up once for the file rather
+    // than once for each of its images, and make no display-size matrix only to see it replaced.
+    std::shared_ptr<ImageReading> Reading;
 
     DisplayColors Colors() const { return DrawColors(ControllerName); }
     const TextMeasurer& measurer() const;

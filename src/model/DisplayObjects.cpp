@@ -358,7 +358,30 @@ TDgrCircle::TDgrCircle(const DisplayContext& ctx)
 
 namespace {
 constexpr const char* kPlaceholderPicture = "Images/no_image_GLCD.bmp";
+
+QByteArray ReadPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file %1").arg(path));
+    return file.readAll();
+}
 } // namespace
+
+PlaceholderPicture FindPlaceholderPicture()
+{
+    const QString path = FindDataFile(QString::fromLatin1(kPlaceholderPicture));
+    if (path.isEmpty())
+        throw FileError(QStringLiteral("Cannot open file %1/%2").arg(ProgramDataDir(), QString::fromLatin1(kPlaceholderPicture)));
+    return {path, ReadPictureFile(path)};
+}
+
+const PlaceholderPicture& ImageReading::Placeholder()
+{
+    if (!m_placeholder)
+        m_placeholder = FindPlaceholderPicture();
+    return *m_placeholder;
+}
 
 TDgrImage::TDgrImage(const DisplayContext& ctx)
 {
@@ -373,13 +396,12 @@ TDgrImage::TDgrImage(const DisplayContext& ctx)
     MinWidth = 1;
     MinHeight = 1;
     HideAllHandles(*this);
-    const QString placeholder = FindDataFile(QString::fromLatin1(kPlaceholderPicture));
-    if (placeholder.isEmpty())
-        throw FileError(QStringLiteral("Cannot open file %1/%2").arg(ProgramDataDir(), QString::fromLatin1(kPlaceholderPicture)));
-    LoadPictureFile(placeholder);
-    PicturePath = placeholder;
+    const PlaceholderPicture placeholder = ctx.Reading ? ctx.Reading->Placeholder() : FindPlaceholderPicture();
+    Picture = placeholder.Bytes;
+    PicturePath = placeholder.Path;
     PictureMode = BitmapMode::bmStretch;
-    PixelMatrix.Resize(ctx.DisplayWidth, ctx.DisplayHeight);
+    if (!ctx.Reading)
+        PixelMatrix.Resize(ctx.DisplayWidth, ctx.DisplayHeight);
     Tag = 0;
     FinishConstruction(ctx);
 }
@@ -403,10 +425,7 @@ void TDgrImage::SetPictureRatio(int ratio)
 
 void TDgrImage::LoadPictureFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file %1").arg(path));
-    Picture = file.readAll();
+    Picture = ReadPictureFile(path);
 }
 
 void TDgrImage::SizePixelMatrix(int columns, int rows, const DisplayContext& context)

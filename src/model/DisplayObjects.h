@@ -21,6 +21,7 @@
 #include "model/DisplayContext.h"
 #include "model/ObjectProperties.h"
 #include "model/PixelMatrix.h"
+#include <optional>
 
 namespace pw {
 
@@ -208,6 +209,25 @@ public:
     explicit TDgrCircle(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrCircle"); }
     ObjectKind Kind() const override { return ObjectKind::Circle; }
+};
+
+// The no-picture image a new image object starts with: "Images/no_image_GLCD.bmp" of the data
+// folders (FindDataFile), its path and bytes.
+struct PlaceholderPicture {
+    QString Path;
+    QByteArray Bytes;
+};
+// Throws FileError when it is missing or cannot be read.
+PlaceholderPicture FindPlaceholderPicture();
+
+// What the images made while one file is read share (DisplayContext::Reading).
+class ImageReading {
+public:
+    // Looked up and read on first use, then kept; throws as FindPlaceholderPicture does.
+    const PlaceholderPicture& Placeholder();
+
+private:
+    std::optional<PlaceholderPicture> m_placeholder;
 };
 
 class TDgrImage : public TDgrBlock {

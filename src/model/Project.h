@@ -249,8 +249,10 @@ private:
     // The diagram texts of a project file, checked as CheckedProjectDiagrams does. Throws
     // FileError.
     std::vector<ComponentObject> ReadCheckedDiagramTexts(const QStringList& lines) const;
-    // Reads the stored diagram into the screen's diagram and fills its images' pixels.
-    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder);
+    // Reads the stored diagram into the screen's diagram and fills its images' pixels; images is
+    // shared by the screens of one file.
+    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
+                           const std::shared_ptr<ImageReading>& images);
     void ReadConnectionBlock(const QStringList& block);
     // What reading a project noticed and kept or mended (values not understood, pictures that
     // could not be read, geometry brought within bounds); shown once, as one warning, when the

@@ -220,9 +220,10 @@ bool Project::OpenProject(const QString& fileName)
         // The file names the screens and their diagrams; the constructor's names are placeholders
         // (looking for free names screen by screen would search the whole project each time).
         RefreshDisplayContext();
+        const auto images = std::make_shared<ImageReading>();
         for (const ComponentObject& stored : diagrams) {
             Screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
-            ReadScreenDiagram(*Screens.back(), stored, folder);
+            ReadScreenDiagram(*Screens.back(), stored, folder, images);
         }
         diagrams.clear();
         const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);

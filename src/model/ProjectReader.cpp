@@ -327,13 +327,16 @@ void NoteKeptValues(QStringList& notes, const QString& owner, const KeptValueLis
 
 } // namespace
 
-void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder)
+void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
+                                const std::shared_ptr<ImageReading>& images)
 {
     TatDiagram& d = *screen.Diagram;
     // Stored objects bring their names: the constructors need not look for free ones (which
-    // would search the whole project for every object read).
+    // would search the whole project for every object read). Every image is sized and filled
+    // below.
     DisplayContext reading = *m_context;
     reading.UniqueName = nullptr;
+    reading.Reading = images;
     ReadDiagramObject(stored, d, &reading);
     NoteKeptValues(m_readingNotes.KeptValues, d.Name, d.KeptValues);
     GeometryBounds bounds(d);
@@ -354,9 +357,10 @@ void Project::LoadDiagramsFromFile(const QStringList& lines)
 {
     const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
     const QString folder = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).absolutePath();
+    const auto images = std::make_shared<ImageReading>();
     for (const ComponentObject& stored : diagrams) {
         Screens.push_back(NewScreen());
-        ReadScreenDiagram(*Screens.back(), stored, folder);
+        ReadScreenDiagram(*Screens.back(), stored, folder, images);
     }
 }
 

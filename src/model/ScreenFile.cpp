@@ -3,6 +3,7 @@
 #include "model/Project.h"
 
 #include "diagram/DiagramText.h"
+#include "model/DisplayObjects.h"
 #include "model/ProjectFileFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -123,7 +124,7 @@ bool Project::ImportScreen(const QString& fileName)
         }
     }
 
-    ReadScreenDiagram(*screen, stored, QFileInfo(ProjectFileName).absolutePath());
+    ReadScreenDiagram(*screen, stored, QFileInfo(ProjectFileName).absolutePath(), std::make_shared<ImageReading>());
 
     TMyScreen* const previous = CurrentScreen;
     const QStringList previousHandlers = HandlerNames;

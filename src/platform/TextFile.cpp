@@ -144,13 +144,11 @@ qsizetype CountLineFeeds(const char16_t* p, const char16_t* end)
     return std::count(p, end, u'\n');
 }
 
-// The lines between begin and end, cut at CR LF, LF or lone CR, each made by makeLine(start,
-// size). The list is sized first: project files run to many thousand lines.
+// Appends the lines between begin and end, cut at CR LF, LF or lone CR, each made by
+// makeLine(start, size).
 template <typename Char, typename MakeLine>
-QStringList SplitLineRuns(const Char* begin, const Char* end, MakeLine makeLine)
+void AppendLineRuns(QStringList& lines, const Char* begin, const Char* end, MakeLine makeLine)
 {
-    QStringList lines;
-    lines.reserve(CountLineFeeds(begin, end) + 1);
     const Char* start = begin;
     while (start != end) {
         const Char* stop = FindLineEnd(start, end);
@@ -161,7 +159,22 @@ QStringList SplitLineRuns(const Char* begin, const Char* end, MakeLine makeLine)
             ++stop;
         start = stop + 1;
     }
+}
+
+// The lines between begin and end. The list is sized first: project files run to many thousand
+// lines.
+template <typename Char, typename MakeLine>
+QStringList SplitLineRuns(const Char* begin, const Char* end, MakeLine makeLine)
+{
+    QStringList lines;
+    lines.reserve(CountLineFeeds(begin, end) + 1);
+    AppendLineRuns(lines, begin, end, makeLine);
     return lines;
+}
+
+QString DecodeLine(const char* start, qsizetype size)
+{
+    return DecodeCp1252(start, size);
 }
 
 } // namespace
@@ -264,19 +277,51 @@ QString ReadTextFile(const QString& path)
     return DecodeCp1252(ReadFileBytes(path));
 }
 
-// SplitLines(ReadTextFile(path)) without the whole text decoded first: each line is decoded
-// straight from the bytes.
+// DecodeTextLines(ReadFileBytes(path)) without the whole file in memory at once: it is read a
+// piece at a time, each line decoded straight from the bytes. A project file runs to tens of
+// megabytes, and a buffer of that size would be memory the system hands out afresh for every
+// opening.
 QStringList ReadTextLines(const QString& path)
 {
-    return DecodeTextLines(ReadFileBytes(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    QStringList lines;
+    QByteArray buffer(kTextReadPiece, Qt::Uninitialized);
+    qsizetype held = 0;   // the start of a line whose end has not been read yet
+    for (;;) {
+        if (held == buffer.size())   // a line longer than the buffer
+            buffer.resize(2 * buffer.size());
+        const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
+        if (got < 0) {
+            throw FileError(QStringLiteral("Cannot read file \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        }
+        const char* const begin = buffer.constData();
+        const qsizetype size = held + got;
+        if (got == 0) {
+            AppendLineRuns(lines, begin, begin + size, DecodeLine);
+            return lines;
+        }
+        // The lines up to the last LF are whole (a CR before it belongs to them); the rest waits
+        // for the next piece.
+        const auto* lf = static_cast<const char*>(memrchr(begin, '\n', size_t(size)));
+        if (!lf) {
+            held = size;
+            continue;
+        }
+        AppendLineRuns(lines, begin, lf + 1, DecodeLine);
+        held = begin + size - (lf + 1);
+        std::memmove(buffer.data(), lf + 1, size_t(held));
+    }
 }
 
 QStringList DecodeTextLines(const QByteArray& bytes)
 {
     const char* const begin = bytes.constData();
-    return SplitLineRuns(begin, begin + bytes.size(), [](const char* start, qsizetype size) {
-        return DecodeCp1252(start, size);
-    });
+    return SplitLineRuns(begin, begin + bytes.size(), DecodeLine);
 }
 
 bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size)

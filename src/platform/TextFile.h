@@ -52,6 +52,8 @@ QString JoinLines(const QStringList& lines);
 // Reads a whole text file as lines (SplitLines). Throws FileError ("Cannot open file ...") when
 // it cannot be read.
 QStringList ReadTextLines(const QString& path);
+// ReadTextLines reads the file in pieces of this many bytes.
+constexpr qsizetype kTextReadPiece = qsizetype(1) << 20;
 // The file's bytes as they stand; throws FileError when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
 // The lines of Windows-1252 bytes, cut at CR LF, LF or a lone CR (what ReadTextLines reads).

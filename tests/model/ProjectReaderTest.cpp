@@ -2,7 +2,11 @@
 // blocks, Booleans written as numbers, a missing ActiveScreen line), the checks that refuse a
 // file, and every prefix of the golden file.
 #include "ProjectTestSupport.h"
+#include "diagram/DiagramText.h"
+#include "model/Bitmaps.h"
 #include "model/ObjectPainters.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -568,4 +572,87 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     h.dialogs.fake.clear();
     EXPECT_TRUE(OpenLines(h, GoldenLines(), QStringLiteral("Plain.pnwrt")).ok);
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+}
+
+namespace {
+// Removes the property that starts on the first line after an object's header reading `start`
+// (trimmed), with the lines it continues on up to the one that ends with `last`.
+void RemoveFromObject(QStringList& lines, const QString& object, const QString& start, QChar last)
+{
+    const int at = int(lines.indexOf(QStringLiteral("  object ") + object));
+    ASSERT_GE(at, 0) << object.toStdString();
+    for (int i = at; i < lines.size(); ++i)
+        if (lines[i].trimmed().startsWith(start)) {
+            int end = i;
+            while (end < lines.size() && !lines[end].endsWith(last))
+                ++end;
+            lines.erase(lines.begin() + i, lines.begin() + end + 1);
+            return;
+        }
+    ADD_FAILURE() << start.toStdString();
+}
+} // namespace
+
+// The images of an opened project share one look-up of the no-picture image and get no
+// display-size matrix before their own: each one read comes out as an image made on its own, its
+// properties read and its pixels loaded (what the reader did for every image before).
+TEST(ProjectReader, ImagesReadWithTheProjectAreTheImagesReadOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QStringList&)> change;
+    };
+    const Case cases[] = {
+        {"as stored", [](QStringList&) {}},
+        {"no stored picture: the no-picture image",
+         [](QStringList& l) { RemoveFromObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}'); }},
+        {"no picture size",
+         [](QStringList& l) {
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"), QStringLiteral("PictureWidth = 0"));
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureHeight = 4"), QStringLiteral("PictureHeight = 0"));
+         }},
+        {"larger than the display",
+         [](QStringList& l) { ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"), QStringLiteral("PictureWidth = 5000")); }},
+        {"undecodable picture without a file",
+         [](QStringList& l) {
+             RemoveFromObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}');
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Shape = bsRectangle"),
+                             QStringLiteral("Shape = bsRectangle\r\n    Picture.Data = {424D0102}"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectHarness h;
+        QStringList lines = GoldenLines();
+        c.change(lines);
+        lines = SplitLines(JoinLines(lines));
+        Opened o = OpenLines(h, lines);
+        ASSERT_TRUE(o.ok);
+        Project& p = o.session->p();
+        const std::vector<ComponentObject> stored = ReadDiagramTexts(lines, TextSizeLimit::Unlimited);
+        int images = 0;
+        for (size_t s = 0; s < stored.size(); ++s)
+            for (const ComponentObject& object : stored[s].children) {
+                if (object.className != QLatin1String("TDgrImage"))
+                    continue;
+                ++images;
+                const auto* read = dynamic_cast<const TDgrImage*>(p.FindObjectOnScreen(object.className, object.name, int(s)));
+                ASSERT_TRUE(read) << object.name.toStdString();
+                DisplayContext alone = *p.displayContext();
+                alone.UniqueName = nullptr;
+                std::unique_ptr<DiagramControl> made = ReadControlObject(object, &alone);
+                auto& expected = dynamic_cast<TDgrImage&>(*made);
+                SizeAndLoadImagePixels(expected, alone, QFileInfo(p.ProjectFileName).absolutePath());
+                EXPECT_EQ(read->Picture, expected.Picture);
+                EXPECT_EQ(read->PicturePath, expected.PicturePath);
+                EXPECT_EQ(read->PictureUnreadable, expected.PictureUnreadable);
+                ASSERT_EQ(read->PixelMatrix.Columns(), expected.PixelMatrix.Columns());
+                ASSERT_EQ(read->PixelMatrix.Rows(), expected.PixelMatrix.Rows());
+                for (int x = 0; x < expected.PixelMatrix.Columns(); ++x)
+                    for (int y = 0; y < expected.PixelMatrix.Rows(); ++y)
+                        ASSERT_EQ(read->PixelMatrix.At(x, y), expected.PixelMatrix.At(x, y)) << x << "," << y;
+                EXPECT_EQ(WriteControlObject(*read), WriteControlObject(expected));
+            }
+        EXPECT_GT(images, 0);
+    }
 }

@@ -121,6 +121,32 @@ TEST(TextFile, ReadersAcceptEveryLineEnd)
     for (const Case& c : cases) {
         PutBytes(path, c.bytes);
         EXPECT_EQ(ReadTextLines(path), c.lines) << c.bytes.toStdString();
+        EXPECT_EQ(DecodeTextLines(c.bytes), c.lines) << c.bytes.toStdString();
+    }
+}
+
+// Files larger than the piece ReadTextLines reads at a time: every line end, a CR LF cut by
+// the piece's end, and a line longer than a piece read as the whole file's bytes read at once.
+TEST(TextFile, ReadingInPiecesGivesTheLinesOfTheWholeFile)
+{
+    const QByteArray filler(kTextReadPiece - 1, 'x');
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"CR LF across the piece end", filler + "\r\nnext\r\n"},
+        {"LF first byte of the next piece", filler + "a\nb"},
+        {"lone CR at the piece end", filler + "\rb\rc"},
+        {"line end last byte of the piece", QByteArray(kTextReadPiece - 2, 'x') + "\r\n\r\nlast"},
+        {"line longer than two pieces", "first\r\n" + QByteArray(2 * kTextReadPiece + 5, 'y') + "\r\nz\r\n"},
+        {"no line end at all", QByteArray(kTextReadPiece + 3, 'q')},
+        {"CR only", filler + "a\r" + filler + "\r" + filler},
+        {"code page bytes on both sides", filler + "\x80\xE9\r\n\x9F" + filler + "\n\xFF"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    for (const Case& c : cases) {
+        PutBytes(path, c.bytes);
+        const QStringList lines = ReadTextLines(path);
+        EXPECT_TRUE(lines == DecodeTextLines(c.bytes)) << c.name;
     }
 }
 
