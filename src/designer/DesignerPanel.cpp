@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QEvent>
 #include <QHash>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -50,9 +51,42 @@ protected:
             m_sizes.clear();
         QTabBar::changeEvent(event);
     }
+    // A paint prepares the look of every tab (measuring its text) and then draws only those in
+    // sight, the current one and the edge tabs that mark a scrolled bar. The others need no more
+    // than their place, so with hundreds of screens a paint costs what the visible tabs cost.
+    void paintEvent(QPaintEvent* event) override
+    {
+        tabRect(0);   // lays the tabs out first if they must be, with every tab measured in full
+        m_painting = true;
+        QTabBar::paintEvent(event);
+        m_painting = false;
+    }
+    void initStyleOption(QStyleOptionTab* option, int index) const override
+    {
+        if (!m_painting || MayBeDrawn(index)) {
+            QTabBar::initStyleOption(option, index);
+            return;
+        }
+        option->rect = tabRect(index);
+        option->state = isTabEnabled(index) ? QStyle::State_Enabled : QStyle::State_None;
+    }
 
 private:
+    bool InSight(int index) const
+    {
+        const QRect r = tabRect(index);
+        return r.right() >= 0 && r.left() <= width();
+    }
+    // In sight or next to a tab in sight (the bar marks the tab cut at its left edge), the
+    // current tab (drawn last, on top) and the first and last tabs.
+    bool MayBeDrawn(int index) const
+    {
+        return index == currentIndex() || index == 0 || index == count() - 1 || InSight(index) ||
+               InSight(index - 1) || InSight(index + 1);
+    }
+
     mutable QHash<QString, QSize> m_sizes;
+    bool m_painting = false;
 };
 
 } // namespace

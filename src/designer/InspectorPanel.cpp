@@ -4,11 +4,44 @@
 #include "diagram/Diagram.h"
 #include "model/Project.h"
 
+#include <algorithm>
+
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
 namespace pw {
+
+namespace {
+
+// Brings the combo's items to the names. Only the entries between the part both lists begin
+// with and the part they end with are removed and inserted: a screen or object added, removed
+// or renamed touches one entry instead of rebuilding the list. `shown` mirrors the items.
+void SyncComboItems(QComboBox& combo, QStringList& shown, const QStringList& names)
+{
+    if (combo.count() != shown.size()) {   // changed behind our back: read it again
+        shown.clear();
+        for (int i = 0; i < combo.count(); ++i)
+            shown << combo.itemText(i);
+    }
+    if (shown == names)
+        return;
+    const qsizetype common = std::min(shown.size(), names.size());
+    qsizetype head = 0;
+    while (head < common && shown[head] == names[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail] == names[names.size() - 1 - tail])
+        ++tail;
+    const qsizetype removed = shown.size() - head - tail;
+    if (removed > 0)
+        combo.model()->removeRows(int(head), int(removed));
+    combo.insertItems(int(head), names.mid(head, names.size() - head - tail));
+    shown = names;
+}
+
+} // namespace
 
 TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
     : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_userCodeRoutines(designer.project())
@@ -87,15 +120,10 @@ void TfrmInspector::RefreshScreensCB()
 {
     const Project& project = m_designer.project();
     QStringList names;
+    names.reserve(qsizetype(project.Screens.size()));
     for (const auto& screen : project.Screens)
         names << screen->Name;
-    QStringList shown;
-    for (int i = 0; i < m_screensCB->count(); ++i)
-        shown << m_screensCB->itemText(i);
-    if (shown != names) {
-        m_screensCB->clear();
-        m_screensCB->addItems(names);
-    }
+    SyncComboItems(*m_screensCB, m_screensShown, names);
     m_screensCB->setCurrentIndex(project.IndexOfScreen(project.CurrentScreen));
     if (!project.CurrentScreen)
         m_screens->Clear();
@@ -103,14 +131,7 @@ void TfrmInspector::RefreshScreensCB()
 
 void TfrmInspector::RefreshComponentsCB()
 {
-    const QStringList& names = m_designer.ComponentNames();
-    QStringList shown;
-    for (int i = 0; i < m_componentsCB->count(); ++i)
-        shown << m_componentsCB->itemText(i);
-    if (shown != names) {
-        m_componentsCB->clear();
-        m_componentsCB->addItems(names);
-    }
+    SyncComboItems(*m_componentsCB, m_componentsShown, m_designer.ComponentNames());
     const int index = m_designer.ComponentIndex();
     m_componentsCB->setCurrentIndex(index);
     // "2 objects selected" stands in the box while several objects are selected.

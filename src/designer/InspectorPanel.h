@@ -69,6 +69,9 @@ private:
     std::unique_ptr<ScreenInspectorModel> m_screens;
     QComboBox* m_screensCB = nullptr;
     QComboBox* m_componentsCB = nullptr;
+    // The texts the two combos hold, so that bringing them up to date reads no item back.
+    QStringList m_screensShown;
+    QStringList m_componentsShown;
     PropertyGrid* m_screenGrid = nullptr;
     PropertyGrid* m_objGrid = nullptr;
 };

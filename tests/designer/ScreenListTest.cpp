@@ -190,6 +190,53 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
     EXPECT_EQ(s.panel->screenTabs()->tabText(4), QStringLiteral("Screen5"));
 }
 
+// The screen tabs prepare only the tabs they may draw; what they show is what a plain tab bar
+// with the same tabs shows, at either end of a long list, in its middle and scrolled by the
+// arrows (tabs cut at the bar's edges included).
+TEST(ScreenList, ManyTabsPaintAsAPlainTabBar)
+{
+    DesignerSession s;
+    for (int i = 0; i < 59; ++i)
+        s.panel->actNewScreenExecute();
+    QTabBar* tabs = s.panel->screenTabs();
+    QTabBar plain;
+    plain.setExpanding(tabs->expanding());
+    plain.setShape(tabs->shape());
+    plain.setDrawBase(tabs->drawBase());
+    plain.setFont(tabs->font());
+    plain.setStyle(tabs->style());
+    for (int i = 0; i < tabs->count(); ++i)
+        plain.addTab(tabs->tabText(i));
+    plain.resize(tabs->size());
+    plain.setCurrentIndex(tabs->count() - 1);
+    plain.show();
+    QApplication::processEvents();
+
+    const auto expectSameLook = [&](const char* when) {
+        QApplication::processEvents();
+        ASSERT_EQ(plain.currentIndex(), tabs->currentIndex()) << when;
+        const QImage shown = tabs->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected) << when;
+    };
+    expectSameLook("last screen");
+    for (int index : {30, 0, 45}) {
+        s.panel->SelectScreenAt(index);
+        plain.setCurrentIndex(index);
+        expectSameLook("screen selected");
+    }
+    for (const char* arrow : {"ScrollLeftButton", "ScrollRightButton"}) {
+        for (QTabBar* bar : {tabs, &plain}) {
+            auto* button = bar->findChild<QWidget*>(QLatin1String(arrow));
+            ASSERT_NE(button, nullptr) << arrow;
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        expectSameLook(arrow);
+    }
+    EXPECT_TRUE(tabs->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/screen_tabs_many.png")));
+}
+
 TEST(Zoom, IsBoundedAndFollowsWheelAndKeys)
 {
     DesignerSession s;

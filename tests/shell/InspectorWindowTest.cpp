@@ -7,6 +7,7 @@
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
+#include "designer/ObjectPalette.h"
 #include "designer/PropertyGrid.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
@@ -155,6 +156,68 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     dock->raise();
     QApplication::processEvents();
     EXPECT_TRUE(window->Inspector()->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/inspector_screen.png")));
+}
+
+// The screens and components combos follow every change of the lists by changing only the
+// entries that differ: after screens added, one deleted in the middle, one renamed, objects
+// placed, renamed and deleted and the project closed they hold exactly the names, in order,
+// with the current screen shown.
+TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
+{
+    QComboBox* screensCB = window->Inspector()->ScreensCB();
+    QComboBox* componentsCB = window->Inspector()->ComponentsCB();
+    const auto texts = [](const QComboBox* combo) {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    };
+    const auto expectInStep = [&](const char* when) {
+        QApplication::processEvents();
+        const Project& p = window->project();
+        QStringList screens;
+        for (const auto& screen : p.Screens)
+            screens << screen->Name;
+        EXPECT_EQ(texts(screensCB), screens) << when;
+        EXPECT_EQ(screensCB->currentIndex(), p.IndexOfScreen(p.CurrentScreen)) << when;
+        EXPECT_EQ(texts(componentsCB), window->Designer()->ComponentNames()) << when;
+    };
+    window->UpdateActions();
+    QAction* newScreen = window->Action(QStringLiteral("actNewScreen"));
+    for (int i = 0; i < 4; ++i)
+        newScreen->trigger();
+    ASSERT_EQ(window->project().Screens.size(), 5u);
+    expectInStep("screens added");
+    window->Designer()->SelectScreenAt(2);
+    expectInStep("screen selected");
+    window->Designer()->DeleteScreen();
+    expectInStep("screen in the middle deleted");
+    // A value committed in a grid, as its editor does on Enter.
+    emit window->Inspector()->ScreenInspector()->rowCommitted(QStringLiteral("Name"), QStringLiteral("Settings"));
+    ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Settings"));
+    expectInStep("screen renamed");
+
+    auto* palette = window->findChild<ObjectPalette*>();
+    DiagramView* view = window->Designer()->view();
+    for (const char* kind : {"Button", "Label", "Box"}) {
+        palette->DiagramButtons1ButtonClicked(QLatin1String(kind));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(QPointF(10, 10)).toPoint());
+    }
+    expectInStep("objects placed");
+    emit grid()->rowCommitted(QStringLiteral("Name"), QStringLiteral("Frame"));   // the box placed last
+    ASSERT_TRUE(window->Designer()->ComponentNames().contains(QStringLiteral("Frame")));
+    expectInStep("object renamed");
+    diagram().RemoveControl(diagram().FindControl(QStringLiteral("Frame")));
+    EXPECT_FALSE(window->Designer()->ComponentNames().contains(QStringLiteral("Frame")));
+    expectInStep("object deleted");
+    window->Designer()->SelectScreenAt(0);
+    expectInStep("first screen selected");
+
+    window->project().DiagramModified = false;
+    window->UpdateActions();
+    window->Action(QStringLiteral("actCloseProject"))->trigger();
+    expectInStep("project closed");
+    EXPECT_EQ(screensCB->count(), 0);
 }
 
 } // namespace
