@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace pw {
 
 namespace {
@@ -29,7 +31,9 @@ namespace {
 // The screen tabs. A tab bar measures all its tabs again for every tab added or removed, which
 // makes hundreds of screens cost their square; a tab's size depends only on its text, its place
 // among the tabs and whether it is the current one (with the bar's font and style), so each is
-// measured once until the font or style changes.
+// measured once until the font or style changes. The bar asks for every tab's size on each tab
+// added, so the size last given for a tab is kept beside it and handed back while its text,
+// place and state are the same, without looking the measured sizes up by name.
 class ScreenTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
@@ -38,17 +42,30 @@ protected:
     QSize tabSizeHint(int index) const override
     {
         const int place = count() == 1 ? 0 : index == 0 ? 1 : index == count() - 1 ? 2 : 3;
-        const QString key = QString::number(place) + (index == currentIndex() ? u'*' : u' ') + tabText(index);
-        if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
-            return *it;
-        const QSize size = QTabBar::tabSizeHint(index);
-        m_sizes.insert(key, size);
-        return size;
+        const bool current = index == currentIndex();
+        const QString text = tabText(index);
+        if (index >= 0 && index < int(m_lastSizes.size())) {
+            const LastSize& last = m_lastSizes[size_t(index)];
+            if (last.place == place && last.current == current && last.text == text)
+                return last.size;
+        }
+        const QString key = QString::number(place) + (current ? u'*' : u' ') + text;
+        auto it = m_sizes.constFind(key);
+        if (it == m_sizes.constEnd())
+            it = m_sizes.insert(key, QTabBar::tabSizeHint(index));
+        if (index >= 0) {
+            if (index >= int(m_lastSizes.size()))
+                m_lastSizes.resize(size_t(index) + 1);
+            m_lastSizes[size_t(index)] = {text, place, current, *it};
+        }
+        return *it;
     }
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             m_sizes.clear();
+            m_lastSizes.clear();
+        }
         QTabBar::changeEvent(event);
     }
     // A paint prepares the look of every tab (measuring its text) and then draws only those in
@@ -85,7 +102,14 @@ private:
                InSight(index - 1) || InSight(index + 1);
     }
 
+    struct LastSize {
+        QString text;
+        int place = -1;
+        bool current = false;
+        QSize size;
+    };
     mutable QHash<QString, QSize> m_sizes;
+    mutable std::vector<LastSize> m_lastSizes;
     bool m_painting = false;
 };
 

@@ -44,6 +44,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     try {
         m_settingsIni.Load(SettingsIniPath());
+        m_settingsIniOnDisk = m_settingsIni.ToLines();
     } catch (const FileError&) {
         // An unreadable Settings.ini starts the program with its defaults.
     }
@@ -364,11 +365,21 @@ void TfrmMain::RecentProjectsChanged()
 {
     MRUProjectsChange();
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
+    // Every open and close comes here; reopening a recent project leaves the list as it was.
     try {
-        m_settingsIni.Save(SettingsIniPath());
+        SaveSettingsIni(true);
     } catch (const FileError&) {
         // The list is written again when the program closes.
     }
+}
+
+void TfrmMain::SaveSettingsIni(bool onlyWhenChanged)
+{
+    QStringList lines = m_settingsIni.ToLines();
+    if (onlyWhenChanged && lines == m_settingsIniOnDisk)
+        return;
+    m_settingsIni.Save(SettingsIniPath());
+    m_settingsIniOnDisk = std::move(lines);
 }
 
 // ----- closing -------------------------------------------------------------------------------------
@@ -382,7 +393,7 @@ void TfrmMain::SaveProgramSettings()
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
     try {
         SaveProgramOptions(m_settingsStore, m_settingsIni);
-        m_settingsIni.Save(SettingsIniPath());
+        SaveSettingsIni();
         IniFile docking(DockingIniPath());
         docking.WriteString(kDockingSection, QStringLiteral("State"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
         docking.Save(DockingIniPath());
@@ -652,7 +663,7 @@ void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString&
     m_settingsIni.WriteInteger(section, QStringLiteral("Width"), placement.width());
     m_settingsIni.WriteInteger(section, QStringLiteral("Height"), placement.height());
     try {
-        m_settingsIni.Save(SettingsIniPath());
+        SaveSettingsIni();
     } catch (const FileError&) {
         // Written again when the program closes.
     }

@@ -290,6 +290,9 @@ private:
     bool LaunchCompiler(bool offerDownload);
     bool SaveWithGeneration();
     void SaveProgramSettings();
+    // Writes Settings.ini (throws FileError); with onlyWhenChanged, only when what the window holds
+    // differs from what it last read or wrote there.
+    void SaveSettingsIni(bool onlyWhenChanged = false);
     void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
     void ShowDamagedLayoutError(const QString& name, const QString& path);
     // A dialog's size and position, kept in Settings.ini (the settings dialog's in [frmOptions]).
@@ -305,6 +308,7 @@ private:
     ShellGeneration m_generation;
     SystemDiagramClipboard m_clipboard;
     IniFile m_settingsIni;
+    QStringList m_settingsIniOnDisk;   // the lines of Settings.ini as last read or written
     WindowLayouts m_layouts;
 
     QHash<QString, QAction*> m_actions;

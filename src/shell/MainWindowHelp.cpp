@@ -94,7 +94,7 @@ void TfrmMain::ShowTipOfTheDay()
         tip->OnClosed = [this](bool showOnStartup) {
             WriteShowTipsOnStartup(m_settingsIni, showOnStartup);
             try {
-                m_settingsIni.Save(SettingsIniPath());
+                SaveSettingsIni();
             } catch (const FileError&) {
                 // Written again when the program closes.
             }

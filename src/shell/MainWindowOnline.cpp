@@ -124,7 +124,7 @@ QWidget* TfrmMain::CreateWelcomePage()
     connect(showOnStartup, &QCheckBox::toggled, this, [this](bool checked) {
         m_settingsIni.WriteBool(kWelcomeSection, kShowOnStartupKey, checked);
         try {
-            m_settingsIni.Save(SettingsIniPath());
+            SaveSettingsIni();
         } catch (const FileError&) {
             // Written again when the program closes.
         }

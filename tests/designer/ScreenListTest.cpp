@@ -237,6 +237,47 @@ TEST(ScreenList, ManyTabsPaintAsAPlainTabBar)
     EXPECT_TRUE(tabs->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/screen_tabs_many.png")));
 }
 
+// The screen tabs keep each tab's size instead of measuring it again for every tab added: after
+// renames, deletes, a tab that moved from last to middle and a new current tab, every tab is still
+// as large as a plain tab bar makes it for the same texts.
+TEST(ScreenList, TabsKeepTheSizeOfTheirTextPlaceAndState)
+{
+    DesignerSession s;
+    for (int i = 0; i < 4; ++i)
+        s.panel->actNewScreenExecute();
+    QTabBar* tabs = s.panel->screenTabs();
+    const auto expectPlainSizes = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QTabBar plain;
+        plain.setFont(tabs->font());
+        plain.setExpanding(false);
+        plain.setShape(tabs->shape());
+        plain.setDrawBase(false);
+        for (int i = 0; i < tabs->count(); ++i)
+            plain.addTab(tabs->tabText(i));
+        plain.setCurrentIndex(tabs->currentIndex());
+        plain.resize(tabs->size());
+        ASSERT_EQ(plain.count(), int(s.project.Screens.size()));
+        for (int i = 0; i < tabs->count(); ++i)
+            EXPECT_EQ(tabs->tabRect(i).size(), plain.tabRect(i).size()) << "tab " << i;
+    };
+    expectPlainSizes("added");
+
+    s.project.Screens[1]->Name = QStringLiteral("AMuchLongerNameThanBefore");
+    s.project.Screens[3]->Name = QStringLiteral("S");
+    s.panel->RefreshScreenTabs();
+    expectPlainSizes("renamed");
+
+    s.panel->SelectScreenAt(1);
+    expectPlainSizes("other current");
+
+    s.panel->SelectScreenAt(4);
+    s.panel->DeleteScreen();   // the last tab goes: the one before it is last now
+    s.panel->actNewScreenExecute();
+    expectPlainSizes("deleted and added");
+    ExpectConsistent(s);
+}
+
 TEST(Zoom, IsBoundedAndFollowsWheelAndKeys)
 {
     DesignerSession s;

@@ -257,6 +257,35 @@ TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
     EXPECT_EQ(window->project().MRUProjects.mid(1), QStringList({project, second}));
 }
 
+// Every open and close hands the recent list to Settings.ini; the file is written when the list or
+// another setting the window holds changed since it was last written, and left alone otherwise.
+TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
+{
+    Open();
+    const QString settings = user + QStringLiteral("/Settings.ini");
+    const QString opened = QFileInfo(project).absoluteFilePath();
+    EXPECT_EQ(ReadRecentProjects(IniFile(settings), 10), QStringList{opened});
+
+    // Closing and reopening the same project change nothing: the file (removed here) is not written.
+    QFile::remove(settings);
+    EXPECT_TRUE(window->project().actCloseProjectExecute());
+    ASSERT_TRUE(window->project().OpenProject(opened));
+    EXPECT_FALSE(QFileInfo::exists(settings));
+
+    // A setting changed meanwhile is written with the list at the next open or close.
+    window->programSettings().WriteString(QStringLiteral("frmMain"), QStringLiteral("LastLayout"), QStringLiteral("Mine"));
+    EXPECT_TRUE(window->project().actCloseProjectExecute());
+    IniFile written(settings);
+    EXPECT_EQ(ReadRecentProjects(written, 10), QStringList{opened});
+    EXPECT_EQ(written.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastLayout")), QStringLiteral("Mine"));
+
+    // Another project changes the list.
+    const QString other = work.filePath(QStringLiteral("Other.pnwrt"));
+    test::WriteProject(other, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    ASSERT_TRUE(window->project().OpenProject(other));
+    EXPECT_EQ(ReadRecentProjects(IniFile(settings), 10), QStringList({other, opened}));
+}
+
 TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
 {
     window->FirstShow({});
