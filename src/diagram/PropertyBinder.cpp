@@ -1,4 +1,5 @@
 #include "diagram/PropertyBinder.h"
+#include "platform/BoolText.h"
 #include "platform/FileError.h"
 #include <QHash>
 #include <climits>
@@ -147,10 +148,26 @@ void PropertyBinder::Put(const QString& name, ComponentValue value)
     m_sink->Property(m_prefix, name, value);
 }
 
+void PropertyBinder::PutIdent(const QString& name, const QString& text)
+{
+    if (MayWriteKept())
+        Put(name, ComponentValue::Ident(text));
+    else
+        m_sink->Ident(m_prefix, name, text);
+}
+
+void PropertyBinder::PutString(const QString& name, const QString& text)
+{
+    if (MayWriteKept())
+        Put(name, ComponentValue::String(text));
+    else
+        m_sink->String(m_prefix, name, text);
+}
+
 void PropertyBinder::String(const QString& name, QString& field)
 {
     if (writing())
-        Put(name, ComponentValue::String(field));
+        PutString(name, field);
     else if (const ComponentValue* v = Take(name, ComponentValue::Type::String))
         field = v->text;
 }
@@ -199,7 +216,7 @@ void PropertyBinder::Double(const QString& name, double& field)
 void PropertyBinder::Bool(const QString& name, bool& field)
 {
     if (writing()) {
-        Put(name, ComponentValue::Bool(field));
+        PutIdent(name, BoolToText(field));
     } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Ident)) {
         bool ok = false;
         const bool b = v->toBool(&ok);
@@ -216,7 +233,7 @@ void PropertyBinder::Color(const QString& name, TColor& field)
         if (text.startsWith(QLatin1Char('$')))
             Put(name, ComponentValue::Integer(field));
         else
-            Put(name, ComponentValue::Ident(text));
+            PutIdent(name, text);
         return;
     }
     const int i = Find(name);
@@ -272,7 +289,8 @@ void PropertyBinder::IntegerList(const QString& name, std::vector<int>& field)
 void PropertyBinder::Enum(const QString& name, int& field, const QStringList& names)
 {
     if (writing()) {
-        Put(name, ComponentValue::Ident(names.value(field)));
+        static const QString unnamed;
+        PutIdent(name, field >= 0 && field < names.size() ? names[field] : unnamed);
         return;
     }
     const ComponentValue* v = Take(name, ComponentValue::Type::Ident);

@@ -114,6 +114,9 @@ private:
     void Put(const QString& name, ComponentValue value);
     // Writing: whether a kept value may stand in for a field (else fields go out as they are).
     bool MayWriteKept() const { return m_keptOut && !m_keptOut->empty(); }
+    // Put of an identifier or string, the value built only when a kept value may stand in for it.
+    void PutIdent(const QString& name, const QString& text);
+    void PutString(const QString& name, const QString& text);
     // Binds the fields of a compound value under prefix (Pen.Color, ...).
     class PrefixScope;
 

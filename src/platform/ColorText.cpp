@@ -2,6 +2,7 @@
 
 #include "platform/IntText.h"
 
+#include <array>
 #include <iterator>
 
 namespace pw {
@@ -46,9 +47,16 @@ constexpr QRgb kSystemRgb[] = {
 
 QString ColorToString(TColor color)
 {
-    for (const NamedColor& c : kNamedColors) {
-        if (c.value == color)
-            return QString::fromLatin1(c.name);
+    // Every object saved names several colours: the names are made into strings once.
+    static const auto names = [] {
+        std::array<QString, std::size(kNamedColors)> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromLatin1(kNamedColors[i].name);
+        return made;
+    }();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (kNamedColors[i].value == color)
+            return names[i];
     }
     return QStringLiteral("$%1").arg(uint(static_cast<uint32_t>(color)), 8, 16, QLatin1Char('0')).toUpper();
 }

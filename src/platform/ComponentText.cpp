@@ -810,11 +810,19 @@ public:
         m_out += kLineEnd;
     }
 
-    // A number property whose text is ASCII already.
-    void property(QStringView prefix, QStringView name, QLatin1StringView number, int level)
+    // A number or identifier property, written as the text stands.
+    template <typename Text>
+    void plainProperty(QStringView prefix, QStringView name, Text text, int level)
     {
         propertyName(prefix, name, level);
-        m_out += number;
+        m_out += text;
+        m_out += kLineEnd;
+    }
+
+    void stringProperty(QStringView prefix, QStringView name, QStringView text, int level)
+    {
+        propertyName(prefix, name, level);
+        string(text, level + 1);
         m_out += kLineEnd;
     }
 
@@ -861,7 +869,13 @@ private:
             string(v.text, level + 1);
             break;
         case ComponentValue::Type::Set:
-            m_out += u'[' + v.setItems.join(QStringLiteral(", ")) + u']';
+            m_out += QLatin1StringView("[");
+            for (qsizetype i = 0; i < v.setItems.size(); ++i) {
+                if (i > 0)
+                    m_out += QLatin1StringView(", ");
+                m_out += v.setItems[i];
+            }
+            m_out += QLatin1StringView("]");
             break;
         case ComponentValue::Type::List:
             m_out += u'(';
@@ -905,7 +919,7 @@ public:
 private:
     // Printable ASCII in quotes, everything else as #nnn; a long value starts on a line of its
     // own and goes on after " +" every 64 characters.
-    void string(const QString& s, int level)
+    void string(QStringView s, int level)
     {
         const qsizetype n = s.size();
         if (n == 0) {
@@ -922,7 +936,9 @@ private:
                 do
                     ++i;
                 while (i < n && IsQuotable(s[i]) && i - lineStart < kStringLineLength);
-                m_out += u'\'' + s.mid(from, i - from) + u'\'';
+                m_out += QLatin1StringView("'");
+                m_out += s.sliced(from, i - from);
+                m_out += QLatin1StringView("'");
             } else {
                 m_out += u'#' + QString::number(CodeOfChar(s[i]));
                 ++i;
@@ -1240,12 +1256,22 @@ void ComponentTextWriter::Integer(QStringView prefix, QStringView name, qint64 v
 {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    Writer<TextFileBuffer>(m_out).property(prefix, name, QLatin1StringView(digits, end - digits), m_level);
+    Writer<TextFileBuffer>(m_out).plainProperty(prefix, name, QLatin1StringView(digits, end - digits), m_level);
 }
 
 void ComponentTextWriter::Float(QStringView prefix, QStringView name, double v)
 {
-    Writer<TextFileBuffer>(m_out).property(prefix, name, FloatText(v).view(), m_level);
+    Writer<TextFileBuffer>(m_out).plainProperty(prefix, name, FloatText(v).view(), m_level);
+}
+
+void ComponentTextWriter::String(QStringView prefix, QStringView name, const QString& text)
+{
+    Writer<TextFileBuffer>(m_out).stringProperty(prefix, name, text, m_level);
+}
+
+void ComponentTextWriter::Ident(QStringView prefix, QStringView name, const QString& text)
+{
+    Writer<TextFileBuffer>(m_out).plainProperty(prefix, name, QStringView(text), m_level);
 }
 
 void ComponentTextWriter::BeginCollection(QStringView prefix, QStringView name)

@@ -149,9 +149,17 @@ public:
     // The property "prefix.name", or "name" when prefix is empty.
     virtual void Property(QStringView prefix, QStringView name, const ComponentValue& value) = 0;
     void Property(const ComponentProperty& p) { Property({}, p.name, p.value); }
-    // The same as Property with ComponentValue::Integer(v) / ComponentValue::Float(v).
+    // The same as Property with ComponentValue::Integer(v), ::Float(v), ::String(text), ::Ident(text).
     virtual void Integer(QStringView prefix, QStringView name, qint64 v) { Property(prefix, name, ComponentValue::Integer(v)); }
     virtual void Float(QStringView prefix, QStringView name, double v) { Property(prefix, name, ComponentValue::Float(v)); }
+    virtual void String(QStringView prefix, QStringView name, const QString& text)
+    {
+        Property(prefix, name, ComponentValue::String(text));
+    }
+    virtual void Ident(QStringView prefix, QStringView name, const QString& text)
+    {
+        Property(prefix, name, ComponentValue::Ident(text));
+    }
     // A collection "< item ... end >": the properties of each item come between BeginItem and EndItem.
     virtual void BeginCollection(QStringView prefix, QStringView name) = 0;
     virtual void BeginItem() = 0;
@@ -195,6 +203,8 @@ public:
     void Property(QStringView prefix, QStringView name, const ComponentValue& value) override;
     void Integer(QStringView prefix, QStringView name, qint64 v) override;
     void Float(QStringView prefix, QStringView name, double v) override;
+    void String(QStringView prefix, QStringView name, const QString& text) override;
+    void Ident(QStringView prefix, QStringView name, const QString& text) override;
     void BeginCollection(QStringView prefix, QStringView name) override;
     void BeginItem() override;
     void EndItem() override;

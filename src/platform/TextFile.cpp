@@ -179,14 +179,14 @@ QString DecodeLine(const char* start, qsizetype size)
 
 } // namespace
 
-qsizetype AppendCp1252(QStringView text, QByteArray& out)
+namespace {
+// Encodes the units into as many bytes; -1, or the position of the first unit the code page
+// cannot hold (the bytes are then incomplete).
+qsizetype EncodeInto(QStringView text, char* bytes)
 {
     // The system's texts are nearly all ASCII: the units go straight in as bytes, and only a
     // text that holds anything else takes the code page's table.
     const qsizetype size = text.size();
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    char* bytes = out.data() + start;
     const char16_t* units = text.utf16();
     char16_t seen = 0;
     for (qsizetype i = 0; i < size; ++i) {
@@ -197,21 +197,42 @@ qsizetype AppendCp1252(QStringView text, QByteArray& out)
         return -1;
     for (qsizetype i = 0; i < size; ++i) {
         const int b = EncodeUnit(units[i]);
-        if (b < 0) {
-            out.resize(start);
+        if (b < 0)
             return i;
-        }
         bytes[i] = char(b);
     }
     return -1;
 }
+} // namespace
+
+qsizetype AppendCp1252(QStringView text, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    const qsizetype bad = EncodeInto(text, out.data() + start);
+    if (bad >= 0)
+        out.resize(start);
+    return bad;
+}
+
+void TextFileBuffer::Grow(qsizetype n)
+{
+    // The array grows as appending would grow it; all the room it then has is used.
+    m_bytes.resize(m_size + n);
+    m_bytes.resize(m_bytes.capacity());
+    m_data = m_bytes.data();
+}
 
 TextFileBuffer& TextFileBuffer::operator+=(QStringView text)
 {
-    const qsizetype bad = AppendCp1252(text, m_bytes);
-    if (bad >= 0 && m_badPos < 0) {
-        m_badText = text.toString();
-        m_badPos = bad;
+    const qsizetype start = m_size;
+    const qsizetype bad = EncodeInto(text, Room(text.size()));
+    if (bad >= 0) {
+        m_size = start;
+        if (m_badPos < 0) {
+            m_badText = text.toString();
+            m_badPos = bad;
+        }
     }
     return *this;
 }
@@ -219,7 +240,7 @@ TextFileBuffer& TextFileBuffer::operator+=(QStringView text)
 void TextFileBuffer::AppendLine(QStringView line)
 {
     *this += line;
-    m_bytes.append("\r\n", 2);
+    *this += QLatin1StringView("\r\n");
 }
 
 void TextFileBuffer::AppendLines(const QStringList& lines)
@@ -232,7 +253,7 @@ void TextFileBuffer::WriteTo(const QString& path) const
 {
     if (m_badPos >= 0)
         throw FileError(UnencodableMessage(path, m_badText, m_badPos));
-    WriteFileBytes(path, m_bytes);
+    WriteFileBytes(path, QByteArray::fromRawData(m_bytes.constData(), m_size));
 }
 
 QString DecodeCp1252(const QByteArray& bytes)

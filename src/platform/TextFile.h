@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 
 namespace pw {
 
@@ -29,17 +30,32 @@ public:
     // ASCII only (the writers' own punctuation and keywords): copied as it stands.
     TextFileBuffer& operator+=(QLatin1StringView ascii)
     {
-        m_bytes.append(ascii.data(), ascii.size());
+        if (!ascii.isEmpty())
+            std::memcpy(Room(ascii.size()), ascii.data(), size_t(ascii.size()));
         return *this;
     }
     void AppendLine(QStringView line);   // the line and CR LF
     void AppendLines(const QStringList& lines);
-    const QByteArray& bytes() const { return m_bytes; }
+    QByteArray bytes() const { return m_bytes.first(m_size); }
     // Throws FileError; nothing is written when a character could not be encoded.
     void WriteTo(const QString& path) const;
 
 private:
-    QByteArray m_bytes;
+    // Room for n more bytes at the end, which the caller fills. A file is built from a great many
+    // small pieces: the array is kept larger than the text, so that most pieces are only copied.
+    char* Room(qsizetype n)
+    {
+        if (!m_data || n > m_bytes.size() - m_size)
+            Grow(n);
+        char* at = m_data + m_size;
+        m_size += n;
+        return at;
+    }
+    void Grow(qsizetype n);
+
+    QByteArray m_bytes;      // the first m_size bytes are the text
+    char* m_data = nullptr;  // m_bytes.data()
+    qsizetype m_size = 0;
     QString m_badText;       // the piece holding the first character that could not be encoded
     qsizetype m_badPos = -1;
 };

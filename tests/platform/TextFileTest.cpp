@@ -102,6 +102,42 @@ TEST(TextFile, CharacterOutsideTheCodePageIsReportedNotDropped)
     }
 }
 
+// A file built piece by piece, far past the buffer's first size: the same bytes as the text
+// encoded whole; a piece holding a character outside the code page fails the write and keeps
+// the file as it was.
+TEST(TextFile, BufferBuiltFromManyPiecesWritesTheTextEncodedWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("built.txt");
+    TextFileBuffer buffer;
+    QString whole;
+    for (int i = 0; i < 20000; ++i) {
+        const QString piece = QStringLiteral("  Name%1 = ").arg(i) + (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
+        buffer += piece;
+        buffer += QLatin1StringView(";");
+        buffer += QChar(u'!');
+        buffer.AppendLine(QString());
+        whole += piece + QStringLiteral(";!\r\n");
+    }
+    QByteArray expected;
+    ASSERT_TRUE(EncodeCp1252(whole, expected));
+    ASSERT_GT(expected.size(), 256 * 1024);
+    EXPECT_TRUE(buffer.bytes() == expected);
+    buffer.WriteTo(path);
+    EXPECT_TRUE(FileBytes(path) == expected);
+
+    buffer += QString::fromUtf8("a \u2192 b");
+    buffer += QLatin1StringView("tail");
+    EXPECT_TRUE(buffer.bytes() == expected + "tail") << "the piece that cannot be encoded is left out";
+    try {
+        buffer.WriteTo(path);
+        ADD_FAILURE() << "no error for U+2192";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("U+2192"))) << e.what();
+    }
+    EXPECT_TRUE(FileBytes(path) == expected) << "file left as it was";
+}
+
 TEST(TextFile, ReadersAcceptEveryLineEnd)
 {
     struct Case { QByteArray bytes; QStringList lines; };
