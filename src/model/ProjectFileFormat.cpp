@@ -247,31 +247,8 @@ int ProjectFileVersion(const QStringList& lines)
     return ok ? version : 0;
 }
 
-int ScreenCountOf(const QStringList& lines)
-{
-    for (const QString& line : lines) {
-        const QStringView unindented = WithoutIndent(line);
-        if (!unindented.startsWith(u'S'))
-            continue;
-        const QStringView trimmed = unindented.trimmed();
-        if (!trimmed.startsWith(QLatin1String("ScreenCount=")))
-            continue;
-        bool ok = false;
-        const int count = ValueAfterEquals(trimmed.toString()).trimmed().toInt(&ok);
-        return ok ? count : -2;
-    }
-    return -1;
-}
-
-std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSizeLimit limit)
-{
-    const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
-    const qsizetype count = section < 0 ? lines.size() : section;
-    return limit == TextSizeLimit::Unlimited ? ReadComponentTexts(lines, count, ComponentTextLimits::Unlimited())
-                                             : ReadComponentTexts(lines, count);
-}
-
 namespace {
+
 // 1-based number of the first line from `from` whose trimmed text begins with start; 0 when none.
 int LineStartingWith(const QStringList& lines, QLatin1String start, int from = 0)
 {
@@ -282,25 +259,57 @@ int LineStartingWith(const QStringList& lines, QLatin1String start, int from = 0
     }
     return 0;
 }
+
+const QLatin1String kScreenCountKey("ScreenCount=");
+
+// ScreenCountOf for the 1-based number of its line (LineStartingWith, 0: none).
+int ScreenCountOnLine(const QStringList& lines, int lineNumber)
+{
+    if (lineNumber == 0)
+        return -1;
+    bool ok = false;
+    const int count = ValueAfterEquals(WithoutIndent(lines[lineNumber - 1]).trimmed().toString()).trimmed().toInt(&ok);
+    return ok ? count : -2;
+}
+
+// The diagram texts before the line numbered section (0-based; -1: all lines).
+std::vector<ComponentObject> DiagramTextsBefore(const QStringList& lines, int section, TextSizeLimit limit)
+{
+    const qsizetype count = section < 0 ? lines.size() : section;
+    return limit == TextSizeLimit::Unlimited ? ReadComponentTexts(lines, count, ComponentTextLimits::Unlimited())
+                                             : ReadComponentTexts(lines, count);
+}
+
 } // namespace
+
+int ScreenCountOf(const QStringList& lines)
+{
+    return ScreenCountOnLine(lines, LineStartingWith(lines, kScreenCountKey));
+}
+
+std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSizeLimit limit)
+{
+    return DiagramTextsBefore(lines, FindSectionLine(lines, QStringLiteral("SCREEN_SECTION")), limit);
+}
 
 std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
 {
     const int lastLine = int(lines.size());
+    // Each search runs through the whole file once.
+    const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
     std::vector<ComponentObject> diagrams;
     try {
-        diagrams = ReadDiagramTexts(lines, TextSizeLimit::Unlimited);
+        diagrams = DiagramTextsBefore(lines, section, TextSizeLimit::Unlimited);
     } catch (const ComponentTextError& e) {
         throw DamagedProjectError(e.line(), e.reason());
     }
-    const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
     if (section < 0)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its screen section (\"SCREEN_SECTION\")."));
     const int sectionEnd = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), section + 1);
     if (sectionEnd < 0)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its screen section (no \"SCREEN_SECTION_END\")."));
-    const int countLine = LineStartingWith(lines, QLatin1String("ScreenCount="));
-    const int count = ScreenCountOf(lines);
+    const int countLine = LineStartingWith(lines, kScreenCountKey);
+    const int count = ScreenCountOnLine(lines, countLine);
     if (count == -1)
         throw DamagedProjectError(sectionEnd + 1, QStringLiteral("the screen section holds no screen count (\"ScreenCount=\")."));
     if (count < 1)
@@ -314,17 +323,24 @@ std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its project information (\"PROJECT_INFO_START\")."));
     if (FindSectionLine(lines, QStringLiteral("PROJECT_INFO_END"), info + 1) < 0)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its project information (no \"PROJECT_INFO_END\")."));
-    int diagramLine = 0;   // 1-based line of the diagram's first line (written without indent)
-    for (const ComponentObject& d : diagrams) {
-        while (diagramLine < lastLine && !lines[diagramLine].startsWith(QLatin1String("object")))
-            ++diagramLine;
-        ++diagramLine;
+    // The 1-based line of the first line of diagram k (written without indent), for the messages.
+    const auto diagramLine = [&lines, lastLine](size_t k) {
+        int line = 0;
+        for (size_t d = 0; d <= k; ++d) {
+            while (line < lastLine && !lines[line].startsWith(QLatin1String("object")))
+                ++line;
+            ++line;
+        }
+        return line;
+    };
+    for (size_t k = 0; k < diagrams.size(); ++k) {
+        const ComponentObject& d = diagrams[k];
         if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
-            throw DamagedProjectError(diagramLine, QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
+            throw DamagedProjectError(diagramLine(k), QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
         for (const ComponentObject& object : d.children)
             if (!ClassRegistry::Instance().IsRegistered(object.className))
-                throw DamagedProjectError(diagramLine, QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
-                                                           .arg(d.name, object.className));
+                throw DamagedProjectError(diagramLine(k), QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
+                                                              .arg(d.name, object.className));
     }
     return diagrams;
 }

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -260,7 +261,8 @@ public:
         skipBlanks();
         t.type = TokenType::End;
         t.view = {};
-        t.text.clear();
+        if (!t.text.isEmpty())
+            t.text.resize(0);   // its room is kept for the next string
         if (m_pos >= m_s.size()) {
             t.line = m_contentLine; // the end of text is reported on the last line that holds text
             return;
@@ -565,14 +567,13 @@ public:
         } else {
             object.className = shared(first);
         }
-        // Read into a list kept for the purpose, so that the object's own list takes no more room
-        // than it needs (nothing nested below uses it: child objects follow the properties).
-        std::vector<ComponentProperty>& properties = m_properties;
-        properties.clear();
+        // The objects of one class are written with the same properties: the list is given the
+        // room the last object of the class took and filled in place.
+        qsizetype& count = m_propertyCounts[object.className];
+        object.properties.reserve(size_t(count));
         while (m_tok.type == TokenType::Symbol && !m_tok.isWord("end") && !m_tok.isObjectStart())
-            readProperty(properties.emplace_back(), depth);
-        object.properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
-        properties.clear();
+            readProperty(object.properties.emplace_back(), depth);
+        count = FitToSize(object.properties);
         while (m_tok.isObjectStart())
             object.children.push_back(readObject(depth + 1));
         expectWord("end");
@@ -667,7 +668,7 @@ private:
             return;
         case TokenType::String:
             v.type = ComponentValue::Type::String;
-            v.text = std::move(m_tok.text);
+            v.text = m_tok.text.isEmpty() ? QString() : shared(m_tok.text);
             advance();
             while (m_tok.isChar(u'+')) {
                 advance();
@@ -742,14 +743,16 @@ private:
         advance();
         while (!m_tok.isChar(u'>')) {
             expectWord("item");
-            std::vector<ComponentProperty> item;
+            // The items of collections have the same properties as a rule, as objects do.
+            std::vector<ComponentProperty>& item = v.collection.emplace_back();
+            item.reserve(size_t(m_itemPropertyCount));
             while (!m_tok.isWord("end")) {
                 if (m_tok.type != TokenType::Symbol)
                     expected(QStringLiteral("'end'"));
                 readProperty(item.emplace_back(), depth + 1);
             }
             advance();
-            v.collection.push_back(std::move(item));
+            m_itemPropertyCount = FitToSize(item);
         }
         advance();
     }
@@ -757,8 +760,17 @@ private:
     Lexer m_lexer;
     ComponentTextLimits m_limits;
     Token m_tok;
+    // A list read in the room given for another one takes no more than it needs; its size.
+    static qsizetype FitToSize(std::vector<ComponentProperty>& properties)
+    {
+        if (properties.capacity() != properties.size())
+            properties.shrink_to_fit();
+        return qsizetype(properties.size());
+    }
+
     SharedTexts m_shared;
-    std::vector<ComponentProperty> m_properties;
+    QHash<QString, qsizetype> m_propertyCounts;   // by class name
+    qsizetype m_itemPropertyCount = 0;             // of the last collection item read
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -84,6 +84,61 @@ TEST(ComponentText, FixtureWithEveryConstructReadsAndWritesBackByteIdentical)
 
 // The reader takes what other writers produce (quotes doubled, continuations on one line,
 // keywords in any case, LF line ends, no indent); the writer gives the canonical form.
+// A reader fills each object's list in the room the last object of its class took, each
+// collection item's in the room of the item before, and shares the strings that repeat: objects
+// that differ from the one before, and strings changed after they were shared, read as they do
+// alone.
+TEST(ComponentText, ObjectsReadTogetherAreTheObjectsReadAlone)
+{
+    const QString text = Crlf(
+        "object A: TBox\n"
+        "  Left = 1\n"
+        "  Caption = 'Tahoma'\n"
+        "  Cells = <\n"
+        "    item\n"
+        "      Text = 'x'\n"
+        "      Size = 8\n"
+        "    end\n"
+        "    item\n"
+        "      Text = ''\n"
+        "    end\n"
+        "    item\n"
+        "      Text = 'Tahoma' + 'Bold'\n"
+        "      Size = 9\n"
+        "      Style = [fsBold]\n"
+        "    end>\n"
+        "end\n"
+        "object B: TBox\n"
+        "  Left = 2\n"
+        "  Top = 3\n"
+        "  Width = 4\n"
+        "  Caption = 'Tahoma'\n"
+        "  Hint = ''\n"
+        "end\n"
+        "object C: TBox\n"
+        "  Caption = 'Tahoma' + ' ' + 'again'\n"
+        "  Cells = <>\n"
+        "end\n"
+        "object D: TBox\n"
+        "  Caption = 'Tahoma'#233\n"
+        "  Long = '0123456789012345678901234567890123456789012345678901234567890123456789'\n"
+        "  object Inner: TBox\n"
+        "    Caption = 'Tahoma'\n"
+        "  end\n"
+        "end\n");
+    const std::vector<ComponentObject> together = ReadComponentTexts(text);
+    ASSERT_EQ(together.size(), 4u);
+    for (const ComponentObject& object : together)
+        EXPECT_EQ(object, ReadComponentText(WriteComponentText(object))) << object.name.toStdString();
+    EXPECT_EQ(together[1].properties.size(), 5u);
+    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection.size(), 3u);
+    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection[2][0].value.text, QStringLiteral("TahomaBold"));
+    EXPECT_EQ(together[1].find(QStringLiteral("Caption"))->text, QStringLiteral("Tahoma"));
+    EXPECT_EQ(together[2].find(QStringLiteral("Caption"))->text, QStringLiteral("Tahoma again"));
+    EXPECT_EQ(together[3].find(QStringLiteral("Caption"))->text, QString::fromUtf8("Tahoma\u00E9"));
+    EXPECT_EQ(together[3].children[0].find(QStringLiteral("Caption"))->text, QStringLiteral("Tahoma"));
+}
+
 TEST(ComponentText, LooseInputIsWrittenInCanonicalForm)
 {
     const QString loose = QStringLiteral(
