@@ -258,6 +258,7 @@ private:
     void ApplyScreenMinimumSizes(TMyScreen& screen);
     void SelectComponent(const QString& name);
     void SetComponentsText(const QString& text);
+    void ShowSelectionChangeOf(const DiagramControl& control);
     DiagramControl* CreatePaletteObject(const QString& caption);
     void DefaultCommands();
 
@@ -280,6 +281,7 @@ private:
     int m_readingDiagram = 0;
     bool m_selectingScreen = false;
     bool m_syncingTabs = false;
+    bool m_selectionChangeShown = false;
 };
 
 } // namespace pw

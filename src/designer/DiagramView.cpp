@@ -163,6 +163,13 @@ void DiagramView::Refresh()
     viewport()->update();
 }
 
+void DiagramView::RefreshControl(const DiagramControl& control)
+{
+    if (!m_diagram || control.diagram() != m_diagram)
+        return;
+    viewport()->update(PaintedExtent(control, Options(), m_diagram).translated(-ScrollOffset()));
+}
+
 void DiagramView::SetDiagramCursor(const QCursor& cursor)
 {
     viewport()->setCursor(cursor);
@@ -324,7 +331,7 @@ void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modif
     if (Events.InsertionPlaced)
         Events.InsertionPlaced(control);
     UpdateScrollRange();
-    Refresh();
+    RefreshControl(*control);
 }
 
 // ----- moving and resizing ---------------------------------------------------------------------------------
@@ -687,7 +694,10 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     m_geometryChanged = false;
     if (Events.MouseUp)
         Events.MouseUp(event);
-    Refresh();
+    // A release after a click that placed an object or only pressed the right button changes
+    // nothing drawn.
+    if (mode != Mode::None)
+        Refresh();
 }
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -770,6 +780,18 @@ void DiagramView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
+}
+
+// Focus changes the frame's look only: the diagram inside it need not be painted again (a click
+// on the surface after one on the palette would otherwise repaint all of it).
+void DiagramView::focusInEvent(QFocusEvent*)
+{
+    update(QRegion(rect()) - viewport()->geometry());
+}
+
+void DiagramView::focusOutEvent(QFocusEvent*)
+{
+    update(QRegion(rect()) - viewport()->geometry());
 }
 
 void DiagramView::scrollContentsBy(int, int)

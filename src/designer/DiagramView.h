@@ -115,6 +115,9 @@ public:
 
     // Repaints.
     void Refresh();
+    // Repaints what the control covers with its handles, when it is on the diagram shown (a
+    // control placed, removed, selected or unselected changes nothing else).
+    void RefreshControl(const DiagramControl& control);
     // The cursor shown over the diagram.
     void SetDiagramCursor(const QCursor& cursor);
     QCursor DiagramCursor() const;
@@ -134,6 +137,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 

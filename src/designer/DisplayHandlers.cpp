@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace pw {
 
 namespace {
@@ -316,6 +318,7 @@ void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
     TMyScreen* s = m_project.CurrentScreen;
     if (!s || !control)
         return;
+    ShowSelectionChangeOf(*control);
     TatDiagram& d = *s->Diagram;
     d.SelMode = control->IsGroup() ? SelectionMode::slmGroup : SelectionMode::slmMultiple;
     if (!m_componentNames.contains(control->Name))
@@ -340,12 +343,24 @@ void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
 {
     m_project.views().ClearObjectInspector();
     SelectComponent(QString());
-    if (control)
+    if (control) {
+        ShowSelectionChangeOf(*control);
         layerRows().DeselectLayerRow(control->Layer);
+    }
+}
+
+void DesignerPanel::ShowSelectionChangeOf(const DiagramControl& control)
+{
+    // The diagram tells the selection change that follows: the handles repaint in place.
+    m_view->RefreshControl(control);
+    m_selectionChangeShown = true;
 }
 
 void DesignerPanel::atDiagram1SelectionChanged()
 {
+    // Called by the diagram after one control was selected or unselected (already repainted in
+    // place), or by a command that changed the screen in other ways too.
+    const bool shownInPlace = std::exchange(m_selectionChangeShown, false);
     TMyScreen* s = m_project.CurrentScreen;
     if (!s) {
         emit selectionChanged();
@@ -384,7 +399,8 @@ void DesignerPanel::atDiagram1SelectionChanged()
         layerRows().DeselectAllLayerRows();
         UpdateStatus(QStringLiteral("No object selected"));
     }
-    m_view->Refresh();
+    if (!shownInPlace)
+        m_view->Refresh();
     emit selectionChanged();
 }
 
@@ -399,6 +415,7 @@ void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
 {
     if (!control)
         return;
+    m_view->RefreshControl(*control);
     const qsizetype i = m_componentNames.indexOf(control->Name);
     if (i < 0)
         return;
@@ -430,7 +447,6 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
     m_project.DiagramModified = true;
     CentreIfOutside(*control);
     ApplyMinimumSizes(*control);
-    m_view->Refresh();
     if (control->ClassName() == QLatin1String("TDgrImage")) {
         auto* image = static_cast<TDgrImage*>(control);
         if (image->PicturePath.contains(QLatin1String("no_image"))) {
@@ -440,6 +456,7 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
             LoadImagePixels(*image, *m_project.displayContext(), folder);
         }
     }
+    m_view->RefreshControl(*control);
     m_view->SetDiagramCursor(Qt::ArrowCursor);
     if (m_palette)
         m_palette->EndDrag();

@@ -303,6 +303,9 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
         setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
     m_filling = false;
     setEnabled(true);
+    // Laid out now rather than after the first paint, which would then find that the rows need a
+    // scroll bar and paint the whole grid a second and third time.
+    executeDelayedItemsLayout();
 }
 
 void PropertyGrid::Commit(const QString& caption, const QString& value)

@@ -1,5 +1,6 @@
 #include "diagram/DiagramPainter.h"
 #include "diagram/Diagram.h"
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
@@ -416,7 +417,10 @@ void PaintTextCells(const DiagramControl& control, const QRectF& captionRect, Pa
     }
 }
 
-void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& context)
+namespace {
+
+// The font a cell's text is painted in (sized for the scale) and the layout flags of its alignment.
+QFont CellFont(const TTextCell& cell, const PaintContext& context)
 {
     QFont font(cell.Font.Name);
     // Font sizes are points at the 96 pixels per inch of the surface at 100 %.
@@ -427,6 +431,11 @@ void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& cont
     font.setStrikeOut(cell.Font.Style & fsStrikeOut);
     if (!context.options().AntialiasText)
         font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+int CellTextFlags(const TTextCell& cell)
+{
     int flags = 0;
     switch (cell.Alignment) {
     case CellAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
@@ -442,10 +451,40 @@ void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& cont
         flags |= Qt::TextWordWrap;
     if (!cell.Clip)
         flags |= Qt::TextDontClip;
+    return flags;
+}
+
+} // namespace
+
+void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& context)
+{
     QPainter& p = context.painter();
-    p.setFont(font);
+    p.setFont(CellFont(cell, context));
     p.setPen(PaintColor(cell.Font.Color));
-    p.drawText(rect, flags, cell.Text);
+    p.drawText(rect, CellTextFlags(cell), cell.Text);
+}
+
+QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, const Diagram* diagram)
+{
+    QPainter none;   // the measures need no device
+    const PaintContext context(none, options, diagram);
+    QRectF extent = context.CanvasRect(control.Bounds());
+    // Pens, a line's caps and its end points at pixel centres reach past the bounds by at most
+    // a pen width and a display pixel; handles sit centred on the edges.
+    double pen = 1;
+    if (control.IsLine())
+        pen = context.PenWidth(static_cast<const DiagramLine&>(control).Pen);
+    else if (control.IsBlock())
+        pen = context.PenWidth(static_cast<const Block&>(control).Pen);
+    double margin = pen + 2 * context.Cell() + kHandleSize;
+    // A text not clipped to its cell may run past it by no more than its own size.
+    for (const TTextCell& cell : control.TextCells) {
+        if (cell.Text.isEmpty() || cell.Clip)
+            continue;
+        const QRectF text = QFontMetricsF(CellFont(cell, context)).boundingRect(extent, CellTextFlags(cell), cell.Text);
+        margin = std::max(margin, std::max(text.width(), text.height()) + kHandleSize);
+    }
+    return extent.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
 std::vector<QRect> SelectionHandleRects(const DiagramControl& control, const PaintContext& context)

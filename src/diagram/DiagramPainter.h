@@ -144,6 +144,10 @@ void PaintTextCells(const DiagramControl& control, const QRectF& captionRect, Pa
 // Paints one text in a cell's font (sized for the scale), colour and alignment.
 void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& context);
 
+// The canvas pixels that painting the control with the options may touch, its selection handles
+// included (an area to repaint when the control appears, goes or changes its selection).
+QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, const Diagram* diagram);
+
 // Canvas rectangles of the visible stretch handles of a selected control (a line: its two end
 // points), each HandleSize pixels square.
 constexpr int kHandleSize = 7;
