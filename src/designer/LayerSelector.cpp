@@ -211,7 +211,7 @@ void TfrmLayerSelector::RefreshGrid()
             } else {
                 // The picture columns hold the picture's index as their data, shown as the picture.
                 item->setData(Qt::UserRole, texts[c]);
-                item->setIcon(LayerPicture(texts[c]));
+                item->setIcon(Picture(texts[c]));
                 item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             }
         }
@@ -226,6 +226,14 @@ void TfrmLayerSelector::RefreshGrid()
     m_showAll->setChecked(m_layers.ShowAllLayers());
     m_refreshing = false;
     UpdateActions();
+}
+
+const QIcon& TfrmLayerSelector::Picture(const QString& index)
+{
+    auto it = m_pictures.find(index);
+    if (it == m_pictures.end())
+        it = m_pictures.insert(index, LayerPicture(index));
+    return *it;
 }
 
 void TfrmLayerSelector::GridSelectionChanged()

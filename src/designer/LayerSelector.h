@@ -5,6 +5,8 @@
 // LayerManager's; the form shows its rows and passes clicks, edits and keys to it.
 #include "model/LayerManager.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +41,8 @@ protected:
 private:
     QAction* AddAction(const QString& name, const QString& caption);
     void GridSelectionChanged();
+    // The grid's pictures are drawn once and kept: every refresh puts one on each row's cells.
+    const QIcon& Picture(const QString& index);
 
     DesignerPanel& m_designer;
     QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
@@ -50,6 +54,7 @@ private:
     QList<QAction*> m_actions;
     bool m_refreshing = false;
     int m_editedRow = -1;
+    QHash<QString, QIcon> m_pictures;
 };
 
 } // namespace pw

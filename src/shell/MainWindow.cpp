@@ -340,14 +340,18 @@ void TfrmMain::actImportProjectExecute()
 
 void TfrmMain::MRUProjectsChange()
 {
-    m_recentMenu->clear();
-    m_recentPopup->clear();
-    m_recentProjects = ExistingRecentProjects(m_project->MRUProjects);
-    for (const TRecentProject& entry : m_recentProjects) {
-        const QString caption = RecentMenuCaption(entry.Index, QDir::toNativeSeparators(entry.Path));
-        for (QMenu* menu : {m_recentMenu, m_recentPopup})
-            connect(menu->addAction(caption), &QAction::triggered, this,
-                    [this, path = entry.Path] { RecentProjectMenuClicked(RecentMenuCaption(0, path)); });
+    std::vector<TRecentProject> recent = ExistingRecentProjects(m_project->MRUProjects);
+    // Reopening a recent project, or closing one, leaves the menus as they are.
+    if (recent != m_recentProjects || m_recentMenu->actions().size() != qsizetype(recent.size())) {
+        m_recentMenu->clear();
+        m_recentPopup->clear();
+        m_recentProjects = std::move(recent);
+        for (const TRecentProject& entry : m_recentProjects) {
+            const QString caption = RecentMenuCaption(entry.Index, QDir::toNativeSeparators(entry.Path));
+            for (QMenu* menu : {m_recentMenu, m_recentPopup})
+                connect(menu->addAction(caption), &QAction::triggered, this,
+                        [this, path = entry.Path] { RecentProjectMenuClicked(RecentMenuCaption(0, path)); });
+        }
     }
     m_recentMenu->setEnabled(!m_recentProjects.empty());
     if (m_welcome)

@@ -16,6 +16,8 @@ struct TRecentProject {
     QString Name;         // file name with extension
     QString Path;         // full path
     QDateTime FileAge;
+
+    bool operator==(const TRecentProject&) const = default;
 };
 
 // The entries whose file exists, in list order (missing files leave gaps in the numbering).

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -286,11 +287,22 @@ void TfrmWelcome::LinkActivated(const QString& link)
 
 void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects)
 {
+    // Every open and close comes here, mostly with the list as it is: a list that would come out
+    // the same (same entries and picture, none marked missing, none selected, not scrolled) is
+    // left alone.
+    const qint64 windowIcon = QApplication::windowIcon().cacheKey();
+    if (projects == m_projects && !m_projectMarked && windowIcon == m_projectIconKey &&
+        style() == m_projectIconStyle && !m_recent->currentItem() && m_recent->selectedItems().isEmpty() &&
+        m_recent->verticalScrollBar()->value() == 0 && m_recent->horizontalScrollBar()->value() == 0)
+        return;
     m_projects = projects;
-    m_recent->setUpdatesEnabled(false);
-    m_recent->clear();
+    m_projectMarked = false;
+    m_projectIconKey = windowIcon;
+    m_projectIconStyle = style();
     const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon)
                                                            : QApplication::windowIcon();
+    m_recent->setUpdatesEnabled(false);
+    m_recent->clear();
     for (const TRecentProject& project : m_projects) {
         auto* item = new QListWidgetItem(icon, project.Name, m_recent);
         item->setToolTip(ProjectHint(project));
@@ -300,8 +312,10 @@ void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects
 
 void TfrmWelcome::MarkProjectMissing(int index)
 {
-    if (QListWidgetItem* item = m_recent->item(index))
+    if (QListWidgetItem* item = m_recent->item(index)) {
         item->setForeground(QColor(0xFF, 0, 0));
+        m_projectMarked = true;
+    }
 }
 
 int TfrmWelcome::SelectedProject() const

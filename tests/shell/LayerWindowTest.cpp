@@ -59,6 +59,10 @@ protected:
             texts << (column == 1 ? grid().item(r, column)->text() : grid().item(r, column)->data(Qt::UserRole).toString());
         return texts;
     }
+    QImage Picture(int row, int column) const
+    {
+        return grid().item(row, column)->icon().pixmap(16, 16).toImage();
+    }
 
 };
 
@@ -81,6 +85,11 @@ TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
     DoubleClickCell(2, 2);
     EXPECT_TRUE(diagram().Layers[2].Editable);
     DoubleClickCell(2, 2);
+    // Each state has its picture, the same on every row.
+    EXPECT_NE(Picture(1, 0), Picture(0, 0));
+    EXPECT_EQ(Picture(2, 0), Picture(0, 0));
+    EXPECT_NE(Picture(2, 2), Picture(1, 2));
+    EXPECT_EQ(Picture(0, 2), Picture(1, 2));
 
     // "Show All Layers" shows the hidden layer, and hides it again when unchecked.
     layers().ShowAllLayersBox()->click();

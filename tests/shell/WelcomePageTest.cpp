@@ -104,6 +104,37 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(project).absolutePath())});
 }
 
+// Every open and close refreshes the list; one that would come out the same is left as it is, so
+// the list must still be what a rebuild gives: no selection left, a project shown as missing shown
+// plainly once its file is back, and the new date of a project saved since.
+TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
+{
+    ShowRecent({project, second});
+    QListWidget* list = welcome->AdvSmoothImageListBox1();
+    list->setCurrentRow(1);
+    ShowRecent({project, second});
+    EXPECT_EQ(welcome->SelectedProject(), -1);
+    EXPECT_EQ(list->currentItem(), nullptr);
+
+    const QColor missing(0xFF, 0, 0);
+    ASSERT_TRUE(QFile::rename(second, second + ".away"));
+    window->projectItemClicked(1, 0);
+    ASSERT_EQ(list->item(1)->foreground().color(), missing);
+    ASSERT_TRUE(QFile::rename(second + ".away", second));
+    ShowRecent({project, second});
+    EXPECT_NE(list->item(1)->foreground().color(), missing);
+
+    const QString hint = list->item(0)->toolTip();
+    QFile saved(project);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QFileInfo(project).lastModified().addSecs(-3600), QFileDevice::FileModificationTime));
+    saved.close();
+    ShowRecent({project, second});
+    EXPECT_NE(list->item(0)->toolTip(), hint);
+    EXPECT_EQ(ListedNames(), QStringList({"Demo.pnwrt", "Second.pnwrt"}));
+    EXPECT_EQ(window->RecentProjectsMenu()->actions().size(), 2);
+}
+
 TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)
 {
     welcome->LinkActivated("example:Thermostat/Thermostat.pnwrt");
