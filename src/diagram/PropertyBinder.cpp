@@ -145,7 +145,7 @@ void PropertyBinder::Put(const QString& name, ComponentValue value)
                 break;
             }
     }
-    m_sink->Property(m_prefix, name, value);
+    m_sink->Property(m_prefix, name, std::move(value));
 }
 
 void PropertyBinder::PutIdent(const QString& name, const QString& text)

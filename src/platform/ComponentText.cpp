@@ -1214,9 +1214,9 @@ void ComponentObjectBuilder::EndObject()
     m_lists.pop_back();
 }
 
-void ComponentObjectBuilder::Property(QStringView prefix, QStringView name, const ComponentValue& value)
+void ComponentObjectBuilder::Property(QStringView prefix, QStringView name, ComponentValue value)
 {
-    m_lists.back()->push_back(ComponentProperty{PropertyName(prefix, name), value});
+    m_lists.back()->push_back(ComponentProperty{PropertyName(prefix, name), std::move(value)});
 }
 
 void ComponentObjectBuilder::BeginCollection(QStringView prefix, QStringView name)
@@ -1259,7 +1259,7 @@ void ComponentTextWriter::EndObject()
     Writer<TextFileBuffer>(m_out).endObject(m_level);
 }
 
-void ComponentTextWriter::Property(QStringView prefix, QStringView name, const ComponentValue& value)
+void ComponentTextWriter::Property(QStringView prefix, QStringView name, ComponentValue value)
 {
     Writer<TextFileBuffer>(m_out).property(prefix, name, value, m_level);
 }

@@ -147,7 +147,7 @@ public:
     virtual void BeginObject(const QString& name, const QString& className) = 0;
     virtual void EndObject() = 0;
     // The property "prefix.name", or "name" when prefix is empty.
-    virtual void Property(QStringView prefix, QStringView name, const ComponentValue& value) = 0;
+    virtual void Property(QStringView prefix, QStringView name, ComponentValue value) = 0;
     void Property(const ComponentProperty& p) { Property({}, p.name, p.value); }
     // The same as Property with ComponentValue::Integer(v), ::Float(v), ::String(text), ::Ident(text).
     virtual void Integer(QStringView prefix, QStringView name, qint64 v) { Property(prefix, name, ComponentValue::Integer(v)); }
@@ -179,7 +179,7 @@ public:
 
     void BeginObject(const QString& name, const QString& className) override;
     void EndObject() override;
-    void Property(QStringView prefix, QStringView name, const ComponentValue& value) override;
+    void Property(QStringView prefix, QStringView name, ComponentValue value) override;
     void BeginCollection(QStringView prefix, QStringView name) override;
     void BeginItem() override;
     void EndItem() override;
@@ -200,7 +200,7 @@ public:
 
     void BeginObject(const QString& name, const QString& className) override;
     void EndObject() override;
-    void Property(QStringView prefix, QStringView name, const ComponentValue& value) override;
+    void Property(QStringView prefix, QStringView name, ComponentValue value) override;
     void Integer(QStringView prefix, QStringView name, qint64 v) override;
     void Float(QStringView prefix, QStringView name, double v) override;
     void String(QStringView prefix, QStringView name, const QString& text) override;
