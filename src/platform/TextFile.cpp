@@ -322,6 +322,13 @@ QStringList ReadTextLines(const QString& path)
         }
         const char* const begin = buffer.constData();
         const qsizetype size = held + got;
+        if (lines.capacity() == 0) {
+            // The list is sized once, for as many lines as the first piece holds for its size (all
+            // of them when the file fits in one): grown line by line, a list of hundreds of
+            // thousands of lines is copied again and again.
+            const double perByte = double(CountLineFeeds(begin, begin + size) + 1) / double(std::max<qsizetype>(size, 1));
+            lines.reserve(qsizetype(perByte * double(std::max<qint64>(file.size(), size))) + 1);
+        }
         if (got == 0) {
             AppendLineRuns(lines, begin, begin + size, DecodeLine);
             return lines;
