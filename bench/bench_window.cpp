@@ -309,7 +309,10 @@ void BM_WindowOpenScaling(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         w.main->project().DiagramModified = false;
+        w.main->UpdateActions();   // the idle timer enables Close Project only later
         close->trigger();
+        if (!w.main->project().Screens.empty())
+            state.SkipWithError("the project was not closed");
         UntilIdle();
         state.ResumeTiming();
         w.Open(path);
