@@ -303,9 +303,10 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
         setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
     m_filling = false;
     setEnabled(true);
-    // Laid out now rather than after the first paint, which would then find that the rows need a
-    // scroll bar and paint the whole grid a second and third time.
+    // Laid out, scroll bar and header included, now rather than after the first paint, which
+    // would then find that the rows need a scroll bar and paint the grid and the bar again.
     executeDelayedItemsLayout();
+    updateGeometries();
 }
 
 void PropertyGrid::Commit(const QString& caption, const QString& value)
