@@ -25,6 +25,10 @@ qsizetype AppendCp1252(QStringView text, QByteArray& out);
 // cannot hold is reported when the file is written.
 class TextFileBuffer {
 public:
+    TextFileBuffer() = default;
+    // Not copied: the write position points into the array.
+    TextFileBuffer(const TextFileBuffer&) = delete;
+    TextFileBuffer& operator=(const TextFileBuffer&) = delete;
     TextFileBuffer& operator+=(QStringView text);
     TextFileBuffer& operator+=(QChar c) { return *this += QStringView(&c, 1); }
     // ASCII only (the writers' own punctuation and keywords): copied as it stands.
