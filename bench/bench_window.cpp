@@ -9,6 +9,7 @@
 #include "designer/ObjectPalette.h"
 #include "model/DisplayObjects.h"
 #include "platform/FakeDialogs.h"
+#include "shell/AppFonts.h"
 #include "shell/MainWindow.h"
 #include "shell/online/OnlineRequest.h"
 
@@ -211,6 +212,7 @@ Window& ManyScreensWindow()
         ProjectViews& views = p.views();
         p.SetViews(nullptr);
         AddFilledScreens(p, kManyScreens - int(p.Screens.size()));
+        p.ApplyDisplayColours();   // as a read gives them: not left to the first added screen
         p.SetViews(&views);
         w.main->Designer()->RefreshFromProject();
         UntilIdle();
@@ -245,7 +247,10 @@ void BM_WindowPlaceObjectAt400(benchmark::State& state)
     designer->SelectScreenAt(kManyScreens - 1);
     UntilIdle();
     QWidget* surface = designer->view()->viewport();
-    const QPoint at = designer->view()->ToWindow(QPointF(200, 100)).toPoint();
+    // A free spot in sight at the surface's zoom, beside the screen's objects.
+    const QPoint at = designer->view()->ToWindow(QPointF(150, 100)).toPoint();
+    if (!surface->rect().contains(at))
+        state.SkipWithError("the place to click is out of sight");
     for (auto _ : state) {
         palette->DiagramButtons1ButtonClicked(QStringLiteral("Button"));
         QTest::mouseClick(surface, Qt::LeftButton, {}, at);
@@ -349,5 +354,6 @@ int main(int argc, char** argv)
     // A bench never goes online: an update check it starts finds no network at once.
     pw::SetTestLoopbackOnly(true);
     QApplication app(argc, argv);
+    pw::RegisterBundledFonts();   // as the program does at start-up: the default face is one of them
     return pw::bench::RunBenchmarks(argc, argv);
 }
