@@ -2,7 +2,7 @@
 // What the user waits for in the main window, driven offscreen on the bench project (64 screens of
 // 100 objects, the twelve kinds in turn, a code folder generated once): opening until the window is
 // idle, Save, Generate Code (with the code panel in sight), adding a screen and placing an object
-// at 400 screens, the window's peak memory with the project opened and generated seven times, and
+// at 64 and 400 screens, the window's peak memory with the project opened and generated seven times, and
 // the opening at 16, 64 and 256 screens to show that it grows linearly. Every benchmark reports
 // its budget (budget_ms, budget_MB) beside its figure; `./build.sh bench` prints them as a table.
 #include "designer/DesignerPanel.h"
@@ -202,16 +202,19 @@ void BM_WindowGenerateCode(benchmark::State& state)
     state.counters["budget_ms"] = 500;
 }
 
-// The bench project grown to 400 screens in memory (opening such a file is measured apart).
-Window& ManyScreensWindow()
+// The bench project as opened (64 screens), or grown to 400 screens in memory (opening such a
+// file is measured apart). Adding a screen and placing an object are measured at both sizes: their
+// cost must not grow with the project.
+Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();
     Project& p = w.main->project();
-    if (int(p.Screens.size()) < kManyScreens) {
-        w.Open(BenchProject(kBenchScreens));
+    const QString bench = BenchProject(kBenchScreens);
+    if (int(p.Screens.size()) != screens || p.ProjectFileName != bench) {
+        w.Open(bench);
         ProjectViews& views = p.views();
         p.SetViews(nullptr);
-        AddFilledScreens(p, kManyScreens - int(p.Screens.size()));
+        AddFilledScreens(p, screens - int(p.Screens.size()));
         p.ApplyDisplayColours();   // as a read gives them: not left to the first added screen
         p.SetViews(&views);
         w.main->Designer()->RefreshFromProject();
@@ -220,16 +223,17 @@ Window& ManyScreensWindow()
     return w;
 }
 
-void BM_WindowAddScreenAt400(benchmark::State& state)
+void BM_WindowAddScreen(benchmark::State& state)
 {
-    Window& w = ManyScreensWindow();
+    const int screens = int(state.range(0));
+    Window& w = WindowWithScreens(screens);
     Project& p = w.main->project();
     QAction* add = w.main->Action(QStringLiteral("actNewScreen"));
     for (auto _ : state) {
         add->trigger();
         UntilIdle();
         state.PauseTiming();
-        if (int(p.Screens.size()) != kManyScreens + 1)
+        if (int(p.Screens.size()) != screens + 1)
             state.SkipWithError("no screen was added");
         w.main->Designer()->DeleteScreen();
         UntilIdle();
@@ -238,13 +242,14 @@ void BM_WindowAddScreenAt400(benchmark::State& state)
     state.counters["budget_ms"] = 1;
 }
 
-void BM_WindowPlaceObjectAt400(benchmark::State& state)
+void BM_WindowPlaceObject(benchmark::State& state)
 {
-    Window& w = ManyScreensWindow();
+    const int screens = int(state.range(0));
+    Window& w = WindowWithScreens(screens);
     Project& p = w.main->project();
     DesignerPanel* designer = w.main->Designer();
     auto* palette = w.main->findChild<ObjectPalette*>();
-    designer->SelectScreenAt(kManyScreens - 1);
+    designer->SelectScreenAt(screens - 1);
     UntilIdle();
     QWidget* surface = designer->view()->viewport();
     // A free spot in sight at the surface's zoom, beside the screen's objects.
@@ -335,8 +340,8 @@ BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WindowGenerateCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WindowOpenScaling)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowAddScreenAt400)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_WindowPlaceObjectAt400)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowAddScreen)->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowPlaceObject)->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
