@@ -1,4 +1,5 @@
 #include "shell/MainWindowInternal.h"
+#include "shell/StatusPanel.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -305,11 +306,10 @@ void TfrmMain::CreateStatusBar()
 {
     static const char* const hints[] = {"Current object name", "Current Screen Name", "Current Project Name", ""};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(this);
-        label->setToolTip(QLatin1String(hints[i]));
-        label->setMinimumWidth(i == 2 ? 400 : 120);
-        m_statusPanels << label;
-        statusBar()->addWidget(label, i == 2 ? 1 : 0);
+        auto* panel = new StatusPanel(i == 2 ? 400 : 120, this);
+        panel->label()->setToolTip(QLatin1String(hints[i]));
+        m_statusPanels << panel->label();
+        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
     }
     // The resource-file bar sits above the status bar and shows only for external resources.
     m_resourcePanel = new QWidget(this);

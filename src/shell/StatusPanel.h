@@ -1,0 +1,38 @@
+#pragma once
+// A panel of the main window's status bar: a label in a holder of the same size.
+// QLabel asks its parent to lay out again for every new text; in the status bar that lays out
+// the whole main window with all its docks, although a new object name or count mostly needs
+// no more room than the old one. The holder passes the request on only when the label's size
+// hints changed, so such a text repaints the label alone.
+#include <QWidget>
+
+#include <utility>
+
+class QLabel;
+
+namespace pw {
+
+class StatusPanel : public QWidget {
+public:
+    StatusPanel(int minimumWidth, QWidget* parent = nullptr);
+
+    QLabel* label() const { return m_label; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::pair<QSize, QSize> LaidOutHints() const;
+    void PassOnSizeChange();
+
+    QLabel* m_label;
+    // What the status bar's layout was last asked to make room for.
+    std::pair<QSize, QSize> m_laidOut;
+};
+
+}   // namespace pw

@@ -1,0 +1,193 @@
+// The status bar's panels and the Display panel's caption in the main window: new texts, long
+// and short, show in full, a panel grows and shrinks with its text as a label in the status bar
+// does, and a text that needs no other room does not lay out the whole window again.
+#include "ShellTestSupport.h"
+
+#include "platform/FakeDialogs.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+// Counts the layout requests the main window itself gets.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+void Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class StatusAndCaptionTest : public ::testing::Test, protected test::ShellTestFolder {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        window = std::make_unique<TfrmMain>();
+        window->resize(1180, 780);
+        window->FirstShow({project});
+        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+        // The actions as the idle update leaves them, so that its next rounds change nothing.
+        window->UpdateActions();
+        Settle();
+    }
+    void TearDown() override
+    {
+        window->project().DiagramModified = false;
+        window.reset();
+    }
+
+    // The label showing a status panel's text.
+    QLabel* Panel(int panel) const
+    {
+        // The project's panel carries the file name as its tip.
+        static const char* const hints[] = {"Current object name", "Current Screen Name", "", ""};
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (panel == 2 ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
+                           : label->toolTip() == QLatin1String(hints[panel]) && label->text() == window->StatusText(panel))
+                return label;
+        return nullptr;
+    }
+
+    QList<QRect> PanelGeometries() const
+    {
+        QList<QRect> rects;
+        for (int panel = 0; panel < 4; ++panel)
+            rects << QRect(Panel(panel)->mapTo(window->statusBar(), QPoint(0, 0)), Panel(panel)->size());
+        return rects;
+    }
+
+    // The panels stand where a full layout of the window puts them: as wide as their texts
+    // where the bar has room (at least 120 pixels), shrunk where it has not.
+    void ExpectLaidOutAfresh(const QString& what)
+    {
+        const QList<QRect> shown = PanelGeometries();
+        window->statusBar()->layout()->invalidate();
+        window->layout()->invalidate();
+        Settle();
+        EXPECT_EQ(shown, PanelGeometries()) << what.toStdString();
+    }
+
+    void ExpectShownInFull(int panel, const QString& text)
+    {
+        QLabel* label = Panel(panel);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(window->StatusText(panel), text);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->width(), std::max(120, label->sizeHint().width())) << text.toStdString();
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+
+    void ShowStatus(const QString& selection, const QString& screen)
+    {
+        window->UpdateStatusBar(selection, screen, window->project().ProjectFileName);
+        Settle();
+    }
+
+    ScopedFakeDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(StatusAndCaptionTest, StatusPanelsFollowLongAndShortTextsInFull)
+{
+    const QString longName = QStringLiteral("AVeryLongObjectNameThatNeedsMoreRoomThanThePanel");
+    const QString longScreen = QStringLiteral("MainMenuScreenWithAnUnusuallyLongName");
+    const struct {
+        QString selection, screen;
+    } steps[] = {
+        {QStringLiteral("Button1"), QStringLiteral("Screen1")},
+        {longName, QStringLiteral("Screen1")},
+        {QStringLiteral("Button2"), longScreen},
+        {longName + QStringLiteral("X"), longScreen},
+        {QString(), QStringLiteral("Screen1")},
+    };
+    // At 1180 pixels the bar has no room for the long texts; at 1900 it has.
+    for (const int width : {1180, 1900}) {
+        window->resize(width, 780);
+        Settle();
+        for (const auto& step : steps) {
+            ShowStatus(step.selection, step.screen);
+            EXPECT_EQ(window->StatusText(0), step.selection);
+            EXPECT_EQ(window->StatusText(1), step.screen);
+            ExpectLaidOutAfresh(step.selection + QLatin1Char(' ') + step.screen + QStringLiteral(" at ") + QString::number(width));
+            if (width > 1180) {
+                ExpectShownInFull(0, step.selection);
+                ExpectShownInFull(1, step.screen);
+                ExpectShownInFull(3, QStringLiteral("Total objects on screen: 3"));
+            }
+        }
+    }
+}
+
+TEST_F(StatusAndCaptionTest, ATextOfTheSameSizeRepaintsItsPanelOnly)
+{
+    ShowStatus(QStringLiteral("Button1"), QStringLiteral("Screen1"));
+    LayoutRequests requests(window.get());
+    ShowStatus(QStringLiteral("Button2"), QStringLiteral("Screen1"));
+    ShowStatus(QStringLiteral("Label1"), QStringLiteral("Screen1"));
+    EXPECT_EQ(requests.count, 0);
+    ExpectLaidOutAfresh(QStringLiteral("Label1"));
+    // A text that needs more room still makes room for itself.
+    ShowStatus(QStringLiteral("AVeryLongObjectNameThatNeedsMoreRoomThanThePanel"), QStringLiteral("Screen1"));
+    EXPECT_GT(requests.count, 0);
+    ExpectLaidOutAfresh(QStringLiteral("long"));
+}
+
+TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
+{
+    Project& p = window->project();
+    QDockWidget* display = window->Dock(QStringLiteral("DISPLAY"));
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("User Code") && bar->parentWidget() == window.get())
+                tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    const QString names[] = {QStringLiteral("Screen2"), QStringLiteral("SettingsScreenWithAVeryLongNameIndeed"),
+                             QStringLiteral("S")};
+    for (const QString& name : names) {
+        window->Action(QStringLiteral("actNewScreen"))->trigger();
+        p.CurrentScreen->Name = name;
+        p.CurrentScreen->Diagram->NamesChanged();
+        window->RefreshDisplayCaption();
+        Settle();
+        const QString caption = QStringLiteral("Display: ") + name;
+        EXPECT_EQ(display->windowTitle(), caption);
+        int tab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption)
+                tab = i;
+        ASSERT_GE(tab, 0) << caption.toStdString();
+        // The tab is as wide as its text needs (the bar has room for all four).
+        EXPECT_GE(tabs->tabRect(tab).width(), tabs->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab))) << caption.toStdString();
+    }
+}
+
+}   // namespace
