@@ -138,7 +138,7 @@ TfrmInspector* TfrmMain::Inspector() const
 
 QString TfrmMain::StatusText(int panel) const
 {
-    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->text() : QString();
+    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->label()->text() : QString();
 }
 
 // ----- start-up ------------------------------------------------------------------------------------
@@ -519,28 +519,38 @@ void TfrmMain::ShowZoom(const QString& text)
 void TfrmMain::RefreshDisplayCaption()
 {
     TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
-    Dock(QStringLiteral("DISPLAY"))->setWindowTitle(screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display"));
+    QDockWidget* display = Dock(QStringLiteral("DISPLAY"));
+    const QString caption = screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display");
+    if (display->windowTitle() == caption)
+        return;
+    // A new caption lays the whole window out (the panel's tab in its group). The panel's own
+    // layout, due after a new screen tab, is settled now, so that it joins that pass instead of
+    // asking for the window's layout once more a round later.
+    display->setWindowTitle(caption);
+    if (QLayout* content = display->widget() ? display->widget()->layout() : nullptr)
+        content->activate();
+    display->layout()->activate();
 }
 
 void TfrmMain::UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
 {
-    m_statusPanels[0]->setText(selection);
-    m_statusPanels[1]->setText(screen);
-    m_statusPanels[2]->setText(m_statusPanels[2]->fontMetrics().elidedText(file, Qt::ElideMiddle, 400));
-    m_statusPanels[2]->setToolTip(file);
+    m_statusPanels[0]->SetText(selection);
+    m_statusPanels[1]->SetText(screen);
+    m_statusPanels[2]->SetText(m_statusPanels[2]->label()->fontMetrics().elidedText(file, Qt::ElideMiddle, 400));
+    m_statusPanels[2]->label()->setToolTip(file);
     if (TMyScreen* current = m_project->CurrentScreen) {
         int count = 0;
         for (const DiagramControl* control : current->Diagram->Controls())
             if (!control->group())
                 ++count;
-        m_statusPanels[3]->setText(QStringLiteral("Total objects on screen: ") + QString::number(count));
+        m_statusPanels[3]->SetText(QStringLiteral("Total objects on screen: ") + QString::number(count));
     }
 }
 
 void TfrmMain::ProjectClosed()
 {
     RefreshDisplayCaption();
-    m_statusPanels[3]->clear();
+    m_statusPanels[3]->SetText(QString());
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();

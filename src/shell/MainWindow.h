@@ -41,6 +41,7 @@ class DesignerHooks;
 class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
+class StatusPanel;
 class TfrmProgress;
 class TfrmResourceCollection;
 class TfrmExportProject;
@@ -326,7 +327,7 @@ private:
     ThemeStyles m_styles;
     QComboBox* m_zoomCB = nullptr;
     QSlider* m_zoomSlider = nullptr;
-    QList<QLabel*> m_statusPanels;
+    QList<StatusPanel*> m_statusPanels;
     QWidget* m_resourcePanel = nullptr;
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
     QTabWidget* m_pager = nullptr;

@@ -1,5 +1,4 @@
 #include "shell/MainWindowInternal.h"
-#include "shell/StatusPanel.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -308,7 +307,7 @@ void TfrmMain::CreateStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new StatusPanel(i == 2 ? 400 : 120, this);
         panel->label()->setToolTip(QLatin1String(hints[i]));
-        m_statusPanels << panel->label();
+        m_statusPanels << panel;
         statusBar()->addWidget(panel, i == 2 ? 1 : 0);
     }
     // The resource-file bar sits above the status bar and shows only for external resources.

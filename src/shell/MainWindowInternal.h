@@ -21,6 +21,7 @@
 #include "shell/GeneratedCodeFiles.h"
 #include "editor/PasHighlighter.h"
 #include "shell/ProgressWindow.h"
+#include "shell/StatusPanel.h"
 #include "editor/VbHighlighter.h"
 #include "diagram/Control.h"
 #include "diagram/Diagram.h"

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 
 namespace pw {
 
@@ -37,13 +38,21 @@ std::pair<QSize, QSize> StatusPanel::LaidOutHints() const
     return {hint, minimum};
 }
 
-void StatusPanel::PassOnSizeChange()
+bool StatusPanel::PassOnSizeChange()
 {
     const auto hints = LaidOutHints();
-    if (hints != m_laidOut) {
-        m_laidOut = hints;
-        updateGeometry();
-    }
+    if (hints == m_laidOut)
+        return false;
+    m_laidOut = hints;
+    updateGeometry();
+    return true;
+}
+
+void StatusPanel::SetText(const QString& text)
+{
+    m_label->setText(text);
+    if (PassOnSizeChange() && parentWidget() && parentWidget()->layout())
+        parentWidget()->layout()->activate();
 }
 
 bool StatusPanel::event(QEvent* event)

@@ -17,6 +17,9 @@ public:
     StatusPanel(int minimumWidth, QWidget* parent = nullptr);
 
     QLabel* label() const { return m_label; }
+    // Shows the text. When the panel needs another size for it, the status bar is laid out at
+    // once, so that a layout of the window already due takes it in the same pass.
+    void SetText(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -28,7 +31,7 @@ protected:
 
 private:
     std::pair<QSize, QSize> LaidOutHints() const;
-    void PassOnSizeChange();
+    bool PassOnSizeChange();
 
     QLabel* m_label;
     // What the status bar's layout was last asked to make room for.
