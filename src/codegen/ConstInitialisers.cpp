@@ -12,8 +12,6 @@ namespace pw {
 
 namespace {
 
-const QString kIndent = QStringLiteral("         ");
-
 // Collects the rows of one initialiser. Field labels are the field name padded to the width the
 // generated listings have always used for that kind, so the comments line up as before.
 class InitialiserRows {
@@ -21,7 +19,7 @@ public:
     InitialiserRows(const GeneratorState& g, const DisplayObject& object)
         : m_g(g), m_language(g.Language()), m_object(object), m_name(object.control().Name)
     {
-        m_rows.append(kIndent + (m_language == LanguageC ? QStringLiteral("{") : QStringLiteral("(")));
+        m_rows.append(kRowIndent + (m_language == LanguageC ? QStringLiteral("{") : QStringLiteral("(")));
     }
 
     // The blanks between the comment mark and the object name (two in parts of the Circle and
@@ -31,7 +29,7 @@ public:
     void Row(const QString& value, const char* field, int labelWidth, bool last = false)
     {
         const QString mark = m_language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
-        m_rows.append(kIndent + PadName22(value) + (last ? QStringLiteral(" ") : QStringLiteral(", ")) + mark
+        m_rows.append(kRowIndent + PadName22(value) + (last ? QStringLiteral(" ") : QStringLiteral(", ")) + mark
                       + QString(m_gap, u' ') + m_name + QString::fromLatin1(field).leftJustified(labelWidth, u' '));
     }
 
@@ -90,9 +88,9 @@ public:
             m_rows += EventPtrRows(m_g, m_object, round);
         const bool far = m_g.FarArchitecture();
         switch (m_language) {
-        case LanguageC: m_rows.append(kIndent + QStringLiteral("};")); break;
-        case LanguagePascal: m_rows.append(kIndent + (far ? QStringLiteral("); code; far;") : QStringLiteral("); code;"))); break;
-        default: m_rows.append(kIndent + (far ? QStringLiteral(") code far") : QStringLiteral(") code"))); break;
+        case LanguageC: m_rows.append(kRowIndent + QStringLiteral("};")); break;
+        case LanguagePascal: m_rows.append(kRowIndent + (far ? QStringLiteral("); code; far;") : QStringLiteral("); code;"))); break;
+        default: m_rows.append(kRowIndent + (far ? QStringLiteral(") code far") : QStringLiteral(") code"))); break;
         }
         return m_rows;
     }

@@ -63,12 +63,6 @@ bool IsT6963cFamily(const ProjectSettings& s)
     return family == 2 || family == 5;
 }
 
-void WriteLines(GeneratedFile& file, const QStringList& lines)
-{
-    for (const QString& line : lines)
-        file.WriteLine(line);
-}
-
 // The board blocks, as every language places them.
 void WriteBoardBlocks(GeneratedFile& file, GeneratorState& g, RunMessages& messages)
 {

@@ -14,18 +14,6 @@
 
 namespace pw {
 
-namespace {
-
-const QString kIndent = QStringLiteral("         ");
-
-void WriteLines(GeneratedFile& file, const QStringList& lines)
-{
-    for (const QString& line : lines)
-        file.WriteLine(line);
-}
-
-} // namespace
-
 // ----- constant initialisers and InitializeObjects -------------------------------------------------
 
 QStringList EventPtrRows(const GeneratorState& g, const DisplayObject& object, bool round)
@@ -45,7 +33,7 @@ QStringList EventPtrRows(const GeneratorState& g, const DisplayObject& object, b
         // The last row ends the initialiser: its comma becomes a blank, keeping the column.
         if (i == 3)
             separator.replace(u',', u' ');
-        rows.append(kIndent + PadName22(value) + separator + gap + name + u'.' + EventPtrFieldNames()[size_t(i)]);
+        rows.append(kRowIndent + PadName22(value) + separator + gap + name + u'.' + EventPtrFieldNames()[size_t(i)]);
     }
     return rows;
 }

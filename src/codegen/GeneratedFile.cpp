@@ -85,4 +85,10 @@ void GeneratedFile::Close()
         Fail(flushed ? m_file.errorString() : error);
 }
 
+void WriteLines(GeneratedFile& file, const QStringList& lines)
+{
+    for (const QString& line : lines)
+        file.WriteLine(line);
+}
+
 } // namespace pw

@@ -5,6 +5,7 @@
 // the code page cannot hold) throws FileError naming the file; what was written before stays.
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace pw {
 
@@ -37,5 +38,11 @@ private:
     QByteArray m_pending; // encoded lines not yet handed to the file
     int m_lineNumber = 0;
 };
+
+// Each line in turn.
+void WriteLines(GeneratedFile& file, const QStringList& lines);
+
+// The indent of the rows of the generated constant lists and tables.
+inline const QString kRowIndent = QStringLiteral("         ");
 
 } // namespace pw

@@ -9,8 +9,6 @@ namespace pw {
 
 namespace {
 
-const QString kIndent = QStringLiteral("         ");
-
 struct ListSyntax {
     QString Open, Close, Address, Comment;
 };
@@ -42,10 +40,10 @@ void DropLastComma(std::vector<QString>& entries)
 
 void WriteList(GeneratedFile& file, const ListSyntax& syntax, const std::vector<QString>& lines)
 {
-    file.WriteLine(kIndent + syntax.Open);
+    file.WriteLine(kRowIndent + syntax.Open);
     for (const QString& line : lines)
         file.WriteLine(line);
-    file.WriteLine(kIndent + syntax.Close);
+    file.WriteLine(kRowIndent + syntax.Close);
 }
 
 QString ArrayName(const ScreenArrays& arrays, int code)
@@ -64,7 +62,7 @@ void WriteArrayEntries(GeneratedFile& file, const GeneratorState& g, const std::
         entries.push_back(syntax.Address + object->control().Name + u',');
     DropLastComma(entries);
     for (QString& entry : entries)
-        entry = kIndent + PadName22(entry);
+        entry = kRowIndent + PadName22(entry);
     WriteList(file, syntax, entries);
 }
 
@@ -157,7 +155,7 @@ void WriteConstScreenRow(GeneratedFile& file, const GeneratorState& g, const TMy
     for (const auto& objects : arrays.ByCode)
         total += int(objects.size());
     std::vector<QString> lines;
-    lines.push_back(kIndent + PadName22(QString::number(total)) + comment + QStringLiteral("ObjectsCount")
+    lines.push_back(kRowIndent + PadName22(QString::number(total)) + comment + QStringLiteral("ObjectsCount")
                     + QString(13, u' '));
     for (int code = 1; code <= kMaxKindCode; ++code) {
         if (!IsKnownKindCode(code) || !HasKind(g.UsedObjectsTypesStatic, code))
@@ -165,7 +163,7 @@ void WriteConstScreenRow(GeneratedFile& file, const GeneratorState& g, const TMy
         const QString table = QString::fromLatin1(KindNamesOf(code).ArrayName);
         const size_t n = arrays.ByCode[size_t(code)].size();
         const int trailing = (code == kcLine || code >= kcCheckBox) ? 9 : 14;
-        lines.push_back(kIndent + PadName22(QString::number(n)) + comment + table + QStringLiteral("Count")
+        lines.push_back(kRowIndent + PadName22(QString::number(n)) + comment + table + QStringLiteral("Count")
                         + QString(trailing, u' '));
         QString reference = QStringLiteral("0");
         if (n > 0)
@@ -173,7 +171,7 @@ void WriteConstScreenRow(GeneratedFile& file, const GeneratorState& g, const TMy
         const QString field = code == kcRadioButton ? QStringLiteral("_RadioButtons")
                               : code == kcProgressBar ? QStringLiteral("_ProgressBars")
                                                       : table;
-        lines.push_back(kIndent + PadName22(reference) + comment + field);
+        lines.push_back(kRowIndent + PadName22(reference) + comment + field);
     }
     DropLastComma(lines);
     WriteList(file, syntax, lines);
@@ -187,7 +185,7 @@ void WriteScreenTableEntries(GeneratedFile& file, const GeneratorState& g, bool 
     for (const TMyScreen* screen : g.Screens) {
         if (screen->StaticScreen != staticFlag)
             continue;
-        entries.push_back(kIndent + kIndent + PadName22(syntax.Address + screen->Name) + u',' + syntax.Comment
+        entries.push_back(kRowIndent + kRowIndent + PadName22(syntax.Address + screen->Name) + u',' + syntax.Comment
                           + QStringLiteral("   ") + screen->Name + QStringLiteral("ScreenID = ")
                           + QString::number(GetScreenID(g, screen)));
     }

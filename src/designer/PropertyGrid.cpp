@@ -18,7 +18,7 @@ namespace pw {
 
 namespace {
 
-constexpr int kCaptionRole = Qt::UserRole + 1;
+constexpr int kRowCaptionRole = Qt::UserRole + 1;
 
 bool IsEventRow(const QString& caption)
 {
@@ -95,7 +95,7 @@ public:
             value = edit->text();
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             value = combo->currentText();
-        const QString caption = index.data(kCaptionRole).toString();
+        const QString caption = index.data(kRowCaptionRole).toString();
         // Only a changed value is an edit; leaving a row untouched commits nothing.
         if (value != index.data(Qt::DisplayRole).toString())
             m_grid->Commit(caption, value);
@@ -161,12 +161,12 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent)
 
 const InspectorRow* PropertyGrid::RowOf(const QModelIndex& index) const
 {
-    return FindRow(m_rows, index.siblingAtColumn(0).data(kCaptionRole).toString());
+    return FindRow(m_rows, index.siblingAtColumn(0).data(kRowCaptionRole).toString());
 }
 
 QString PropertyGrid::CaptionOf(const QTreeWidgetItem* item) const
 {
-    return item ? item->data(0, kCaptionRole).toString() : QString();
+    return item ? item->data(0, kRowCaptionRole).toString() : QString();
 }
 
 QTreeWidgetItem* PropertyGrid::ItemOf(const QString& caption) const
@@ -182,8 +182,8 @@ void PropertyGrid::AddRows(QTreeWidgetItem* parent, const InspectorRows& rows)
     for (const InspectorRow& row : rows) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         item->setText(0, row.Caption);
-        item->setData(0, kCaptionRole, row.Caption);
-        item->setData(1, kCaptionRole, row.Caption);
+        item->setData(0, kRowCaptionRole, row.Caption);
+        item->setData(1, kRowCaptionRole, row.Caption);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (IsEditable(&row))
             flags |= Qt::ItemIsEditable;

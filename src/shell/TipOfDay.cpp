@@ -12,8 +12,8 @@
 namespace pw {
 
 namespace {
-const QString kSection = QStringLiteral("ShowToolTip");
-const QString kKey = QStringLiteral("ShowOnStartUp");
+const QString kTipSection = QStringLiteral("ShowToolTip");
+const QString kTipKey = QStringLiteral("ShowOnStartUp");
 } // namespace
 
 const QStringList& TipsOfTheDay()
@@ -47,12 +47,12 @@ const QStringList& TipsOfTheDay()
 
 bool ReadShowTipsOnStartup(const IniFile& settings)
 {
-    return settings.ReadBool(kSection, kKey, true);
+    return settings.ReadBool(kTipSection, kTipKey, true);
 }
 
 void WriteShowTipsOnStartup(IniFile& settings, bool show)
 {
-    settings.WriteBool(kSection, kKey, show);
+    settings.WriteBool(kTipSection, kTipKey, show);
 }
 
 TfrmTipOfDay::TfrmTipOfDay(bool showOnStartup, int firstTip, QWidget* parent)

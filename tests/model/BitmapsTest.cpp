@@ -1,6 +1,7 @@
 // Picture loading of image objects: the header check, both row orders, the bit counts, and
 // headers that lie.
 #include "BmpBuilder.h"
+#include "SettingsTestSupport.h"
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
 #include <QDir>
@@ -22,13 +23,6 @@ QString WriteTemp(const QString& name, const QByteArray& bytes)
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
     return path;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 // A pattern that tells rows and columns apart.
@@ -289,7 +283,7 @@ TEST(LoadImagePixels, ProjectRelativePathAndPictureFile)
     image.PicturePath = QStringLiteral(".\\rel.bmp");
     ASSERT_TRUE(LoadImagePixels(image, ctx, QStringLiteral(PW_TEST_BINARY_DIR "/bitmaps")));
     EXPECT_EQ(image.PicturePath, QStringLiteral(".\\rel.bmp"));
-    EXPECT_EQ(image.Picture, ReadFile(path));
+    EXPECT_EQ(image.Picture, test::ReadFile(path));
     EXPECT_EQ(image.PictureWidth, 5);
     EXPECT_EQ(image.PixelMatrix.At(2, 2), _clDraw);
     EXPECT_EQ(image.PixelMatrix.At(2, 1), _clClear);

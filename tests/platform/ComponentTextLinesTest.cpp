@@ -1,6 +1,7 @@
 // Reading component text from lines, and the quick conversions the reader uses, against the
 // plain forms they stand in for.
 #include "platform/ComponentText.h"
+#include "FixtureText.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 using namespace pw;
+using pw::test::ReadFixture;
 
 namespace {
 
@@ -45,13 +47,6 @@ void ExpectLinesReadAsJoined(const QStringList& lines, const QString& label)
         EXPECT_EQ(direct, joined) << label.toStdString() << ", " << count << " lines: "
                                   << direct.error.toStdString() << " / " << joined.error.toStdString();
     }
-}
-
-QString ReadFixture(const char* name)
-{
-    QFile file(QStringLiteral(PW_FIXTURES_DIR "/platform/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromLatin1(file.readAll());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/ComponentText.h"
+#include "FixtureText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,9 @@
 #include <limits>
 
 using namespace pw;
+using pw::test::ReadFixture;
 
 namespace {
-
-QString ReadFixture(const char* name)
-{
-    QFile file(QStringLiteral(PW_FIXTURES_DIR "/platform/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromLatin1(file.readAll());
-}
 
 QString WriteAll(const std::vector<ComponentObject>& objects)
 {

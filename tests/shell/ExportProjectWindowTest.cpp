@@ -23,13 +23,7 @@ using namespace pw;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void CopyTree(const QString& from, const QString& to)
+void CopyFolder(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -90,7 +84,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
     EXPECT_FALSE(command->isEnabled());   // no project open
 
     ASSERT_TRUE(window->project().OpenProject(folders.project));
-    const QByteArray before = ReadBytes(folders.project);
+    const QByteArray before = test::ReadBytes(folders.project);
     RunCommand([&](TfrmExportProject& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Project"));
         EXPECT_EQ(dialog.InputPrjEdit()->text(), folders.project);
@@ -104,7 +98,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
         dialog.CancelBtn()->click();
     });
     EXPECT_TRUE(QDir(out).isEmpty());
-    EXPECT_EQ(ReadBytes(folders.project), before);
+    EXPECT_EQ(test::ReadBytes(folders.project), before);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 }
@@ -112,7 +106,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
 TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictureAndGeneratesTheSameCode)
 {
     const QString source = folders.work.filePath(QStringLiteral("Thermostat"));
-    CopyTree(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), source);
+    CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), source);
     const QString projectFile = source + QStringLiteral("/Thermostat.pnwrt");
     window->FirstShow({projectFile});
     ASSERT_EQ(window->project().ProjectFileName, projectFile);
@@ -155,8 +149,8 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     // The change was saved and generated first; the copy holds it with the picture beside it.
     const QString code = QStringLiteral("/Thermostat_Code/quillC PRO for AVR");
     EXPECT_EQ(test::GeneratedFiles(out + code), test::GeneratedFiles(source + code));
-    EXPECT_TRUE(ReadBytes(source + code + QStringLiteral("/Thermostat_resources.c")).contains("logo_bmp"));
-    EXPECT_EQ(ReadBytes(out + QStringLiteral("/Thermostat_Code/Images/logo.bmp")), ReadBytes(logo));
+    EXPECT_TRUE(test::ReadBytes(source + code + QStringLiteral("/Thermostat_resources.c")).contains("logo_bmp"));
+    EXPECT_EQ(test::ReadBytes(out + QStringLiteral("/Thermostat_Code/Images/logo.bmp")), test::ReadBytes(logo));
     EXPECT_TRUE(ReadTextLines(out + QStringLiteral("/Thermostat.pnwrt"))
                     .contains(QStringLiteral("    PicturePath = '.\\Thermostat_Code\\Images\\logo.bmp'")));
 

@@ -33,12 +33,6 @@ using namespace pw;
 
 namespace {
 
-QByteArray ReadFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class HandOverTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +74,7 @@ protected:
 
 TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClosed)
 {
-    const QByteArray secondBytes = ReadFileBytes(second);
+    const QByteArray secondBytes = test::ReadBytes(second);
     // The second project's settings as it opens on its own.
     window->project().OpenProject(second);
     const std::string controller = window->settings().ControllerCB.toStdString();
@@ -132,7 +126,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         EXPECT_EQ(window->settings().ControllerCB.toStdString(), controller);
         EXPECT_EQ(window->settings().SizeCB.toStdString(), size);
         EXPECT_FALSE(window->project().DiagramModified);
-        EXPECT_EQ(ReadFileBytes(second), secondBytes);
+        EXPECT_EQ(test::ReadBytes(second), secondBytes);
     }
 }
 

@@ -40,7 +40,7 @@ using pw::test::UrlCatcher;
 
 namespace {
 
-QStringList MenuTexts(const QMenu* menu)
+QStringList MenuTextsAndSeparators(const QMenu* menu)
 {
     QStringList texts;
     for (const QAction* action : menu->actions())
@@ -116,18 +116,18 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
                               "Select All (Ctrl + A)", "-", "Align and Distribute", "-", "Bring to Front",
                               "Send To Back"};
     const QStringList grouping{"Group Selected", "Ungroup Selected"};
-    EXPECT_EQ(MenuTexts(edit), editing + grouping);
+    EXPECT_EQ(MenuTextsAndSeparators(edit), editing + grouping);
     // The pop-up menu sets the group commands apart.
-    EXPECT_EQ(MenuTexts(window->PopupMenu()), editing + QStringList{"-"} + grouping);
+    EXPECT_EQ(MenuTextsAndSeparators(window->PopupMenu()), editing + QStringList{"-"} + grouping);
     const QStringList aligning{"Align Left", "Align Right", "Align Vertial Centers", "-", "Align Top",
                                "Align Bottom", "Align Horizontal Centers", "-", "Make Same Width",
                                "Make Same Height", "Make Same Size", "Space Equally Horizontal",
                                "Space Equally Vertical", "Stick Horizontal", "Stick Vertical"};
     for (const QMenu* menu : {edit, static_cast<const QMenu*>(window->PopupMenu())})
-        EXPECT_EQ(MenuTexts(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()), aligning);
+        EXPECT_EQ(MenuTextsAndSeparators(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()), aligning);
     const auto* screen = window->menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(MenuTexts(screen), (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen",
+    EXPECT_EQ(MenuTextsAndSeparators(screen), (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen",
                                               "Previous Screen", "-", "Import Screen", "Export Screen", "-",
                                               "Print Preview", "Print"}));
     // Tool-bar buttons name the command only.

@@ -31,12 +31,6 @@ using namespace pw;
 
 namespace {
 
-QByteArray ReadFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class MainWindowTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:
     void SetUp() override
@@ -203,7 +197,7 @@ TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
 {
     Open();
-    const QByteArray saved = ReadFileBytes(project);
+    const QByteArray saved = test::ReadBytes(project);
     auto modify = [&] {
         window->project().CurrentScreen->Name = QStringLiteral("Renamed");
         window->project().SetDiagramModified(true);
@@ -218,15 +212,15 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
 
     dialogs.fake.answers = {mrNo};
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(ReadFileBytes(project), saved);
+    EXPECT_EQ(test::ReadBytes(project), saved);
 
     window = std::make_unique<TfrmMain>();
     Open();
     modify();
     dialogs.fake.answers = {mrYes};
     EXPECT_TRUE(window->close());
-    EXPECT_NE(ReadFileBytes(project), saved);
-    EXPECT_TRUE(ReadFileBytes(project).contains("Renamed"));
+    EXPECT_NE(test::ReadBytes(project), saved);
+    EXPECT_TRUE(test::ReadBytes(project).contains("Renamed"));
     // The program settings remember the project and the layout.
     const IniFile ini(user + QStringLiteral("/Settings.ini"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastProject")), QFileInfo(project).absoluteFilePath());
@@ -302,14 +296,14 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
 
     // Overwrite asked: Cancel keeps the file.
     window->Dock(QStringLiteral("LAYERS"))->hide();
-    const QByteArray mine = ReadFileBytes(layouts + QStringLiteral("/Mine.dat"));
+    const QByteArray mine = test::ReadBytes(layouts + QStringLiteral("/Mine.dat"));
     dialogs.fake.answers = {mrCancel};
     window->actSaveLayoutExecute();
     EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Overwrite \"Mine\"?"));
-    EXPECT_EQ(ReadFileBytes(layouts + QStringLiteral("/Mine.dat")), mine);
+    EXPECT_EQ(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
     dialogs.fake.answers = {mrYes};
     window->actSaveLayoutExecute();
-    EXPECT_NE(ReadFileBytes(layouts + QStringLiteral("/Mine.dat")), mine);
+    EXPECT_NE(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
 
     // Set brings the saved arrangement back.
     window->Dock(QStringLiteral("LAYERS"))->show();

@@ -21,12 +21,6 @@ using namespace pw;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
@@ -92,7 +86,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
 
     const QString again = work.filePath(QStringLiteral("Again.pnwrt"));
     window->project().SaveProject(again, false, false);
-    EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+    EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     window->project().DiagramModified = false;
 }

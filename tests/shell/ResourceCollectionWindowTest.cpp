@@ -33,18 +33,12 @@ using namespace pw;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every text file of the folder with the extension, joined.
 QString FolderText(const QString& folder, const QString& pattern)
 {
     QString text;
     for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files))
-        text += QString::fromLatin1(ReadBytes(folder + name));
+        text += QString::fromLatin1(test::ReadBytes(folder + name));
     return text;
 }
 
@@ -235,7 +229,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     Generate();
     const QStringList res = QDir(folder).entryList({QStringLiteral("*.RES")}, QDir::Files);
     ASSERT_EQ(res.size(), 1);
-    const QByteArray file = ReadBytes(folder + res[0]);
+    const QByteArray file = test::ReadBytes(folder + res[0]);
     const QRegularExpression address(QStringLiteral("const unsigned long (\\w+)\\s*= 0x([0-9A-Fa-f]+);"));
     QMap<QString, uint> addresses;
     for (auto it = address.globalMatch(FolderText(folder, QStringLiteral("*.c"))); it.hasNext();) {

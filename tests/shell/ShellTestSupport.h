@@ -140,4 +140,11 @@ struct ShellTestFolder {
     QString project;
 };
 
+// The file's bytes; empty when it cannot be read.
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace pw::test

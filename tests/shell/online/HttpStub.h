@@ -3,12 +3,17 @@
 // feed: fixed answers by path, 404 for the rest, and paths that accept the connection and never
 // answer. It serves from the test's own event loop.
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
+
+#include <functional>
 
 namespace pw::test {
 
@@ -93,5 +98,17 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     int m_closed = 0;
 };
+
+// Serves the test's event loop until done() holds or the time is up; gives done()'s last answer.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
 
 } // namespace pw::test

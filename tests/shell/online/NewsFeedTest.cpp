@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pw;
+using pw::test::WaitFor;
 
 namespace {
 
@@ -113,17 +114,6 @@ TEST(NewsFeed, MalformedFeedIsRefusedWithItsPlace)
     EXPECT_FALSE(ParseNewsFeed("<rss><channel><title>x</channel></rss>", &why));
     EXPECT_TRUE(why.startsWith("Line 1, column")) << why.toStdString();
     EXPECT_FALSE(ParseNewsFeed(QByteArray(kMaxNewsFeedBytes + 1, ' '), &why));
-}
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
 }
 
 TEST(NewsFeed, DownloadReplacesTheCacheOnlyWithAWellFormedFeed)

@@ -19,6 +19,7 @@
 #include <functional>
 
 using namespace pw;
+using pw::test::WaitFor;
 
 namespace {
 
@@ -28,17 +29,6 @@ public:
     void SetUp() override { SetTestLoopbackOnly(true); }
 };
 const auto* const kLoopbackOnly = ::testing::AddGlobalTestEnvironment(new LoopbackOnly);
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 QByteArray InfoFile(const QString& version, const QString& file, qint64 size, const QByteArray& sha)
 {
