@@ -9,6 +9,7 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
+#include "shell/AppFonts.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -122,6 +123,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
+        RegisterBundledFonts();   // the font chosen below, Tahoma, as at start-up
         project = test::PrepareDemoProject(work.path());
         logo = work.filePath(QStringLiteral("logo.bmp"));
         test::BmpSpec spec;
