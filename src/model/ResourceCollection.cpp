@@ -18,8 +18,16 @@ namespace {
 
 const QString kNamePrefix = QStringLiteral("_Resource_Collection_");
 
-// "TDgrLabel" -> "Label", "TMyScreen" -> "Screen", "TatDiagram" -> "Diagram".
-QString BaseOf(const QString& className) { return className.mid(4); }
+// "TDgrLabel" -> "Label", "TMyScreen" -> "Screen", "TatDiagram" -> "Diagram". Earlier versions
+// cut four letters from every class and stored "_Resource_Collection_iagram001"; such files still
+// read, as the collection's diagram keeps its own name when a file is loaded.
+QString BaseOf(const QString& className)
+{
+    for (const QLatin1String prefix : {QLatin1String("TDgr"), QLatin1String("TMy"), QLatin1String("Tat")})
+        if (className.startsWith(prefix))
+            return className.mid(prefix.size());
+    return className.mid(1);
+}
 
 std::vector<int> ThresholdProgress(int count, int firstIndex)
 {
@@ -303,7 +311,7 @@ void ResourceCollection::AddImages(const QStringList& files)
         if (!GetImageFileSize(file, width, height))
             continue;
         if (width > context.DisplayWidth || height > context.DisplayHeight) {
-            const QString text = QStringLiteral("Image width and height can not be greater then display width and height.");
+            const QString text = QStringLiteral("Image width and height can not be greater than display width and height.");
             dmDialogs().ShowErrorDialog(QStringLiteral("Images size invalid."), text, text);
             continue;
         }

@@ -71,7 +71,7 @@ TEST(ResourceCollection, PicturesAsLargeAsTheDisplayAreAcceptedLargerOnesRefused
     ASSERT_EQ(f.c.ImageRows().size(), 1u);
     EXPECT_EQ(f.c.ImageRows()[0].Path, exact);
     ASSERT_EQ(f.dialogs.shown.size(), 2);   // the two oversized pictures; the .png silently
-    const QString text = QStringLiteral("Image width and height can not be greater then display width and height.");
+    const QString text = QStringLiteral("Image width and height can not be greater than display width and height.");
     for (const auto& shown : f.dialogs.shown) {
         EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
         EXPECT_EQ(shown.instruction, QStringLiteral("Images size invalid."));
@@ -238,6 +238,34 @@ TEST(ResourceCollection, FileRoundTripsWithItsPicturesAndIsWrittenOnlyWhenChange
     back.ResetResourceCollection();
     EXPECT_FALSE(back.HasResources());
     EXPECT_TRUE(back.CollectionFile.isEmpty());
+}
+
+TEST(ResourceCollection, TheDiagramIsStoredUnderItsFullNameAndOldFilesStillRead)
+{
+    CollectionFixture f;
+    EXPECT_EQ(f.c.CollectionScreen().Name, QStringLiteral("_Resource_Collection_Screen001"));
+    const QString ers = f.h.Path(QStringLiteral("Proj.ers"));
+    f.AddOnOk({}, {Tahoma()});
+    f.c.SaveResourceCollection(ers, false);
+    const QByteArray written = ReadFile(ers);
+    EXPECT_TRUE(written.startsWith("object _Resource_Collection_Diagram001: TatDiagram\r\n")) << written.left(60).constData();
+
+    // A file from an earlier version carries "_Resource_Collection_iagram001"; both spellings
+    // read, and saving writes the full name.
+    QByteArray old = written;
+    old.replace("_Resource_Collection_Diagram001", "_Resource_Collection_iagram001");
+    for (const QByteArray& stored : {written, old}) {
+        WriteFile(ers, stored);
+        auto other = f.h.NewSession();
+        ResourceCollection& back = other->p().ownResourceCollection();
+        back.SetResourceCollectionFile(ers, false);
+        const TMyScreen* screen = back.GetResourceDiagram(true);
+        EXPECT_EQ(screen->Diagram->Name, QStringLiteral("_Resource_Collection_Diagram001"));
+        ASSERT_EQ(screen->Diagram->ControlCount(), 1);
+        EXPECT_EQ(screen->Diagram->Control(0)->Name, QStringLiteral("_Resource_Collection_Label001"));
+        back.SaveResourceCollection(ers, true);
+        EXPECT_EQ(ReadFile(ers), written);
+    }
 }
 
 TEST(ResourceCollection, AFailedWriteIsReportedAndKeepsTheCollectionMarked)
