@@ -135,16 +135,17 @@ TfrmUpdate::TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidge
         ShowResult(UpToDateText(), !m_startUp);
         RemoveTrayIcon();
     });
-    connect(m_checker, &UpdateChecker::NotOnline, this, [this] {
+    connect(m_checker, &UpdateChecker::NotOnline, this, [this](const QString& reason) {
         HideButtons();
         m_close->show();
-        ShowResult(NotOnlineText(), true);
+        ShowResult(NotOnlineText(reason), true);
     });
-    connect(m_checker, &UpdateChecker::UpdateError, this, [this] { ShowResult(UpdateErrorText(), true); });
-    connect(m_checker, &UpdateChecker::DownloadError, this, [this] {
+    connect(m_checker, &UpdateChecker::UpdateError, this,
+            [this](const QString& reason) { ShowResult(UpdateErrorText(reason), true); });
+    connect(m_checker, &UpdateChecker::DownloadError, this, [this](const QString& reason) {
         HideButtons();
         m_close->show();
-        ShowResult(DownloadErrorText(), true);
+        ShowResult(DownloadErrorText(reason), true);
     });
     connect(m_checker, &UpdateChecker::DownloadProgress, this, [this](qint64 received, qint64 total) {
         m_info->setText(DownloadingText() + QStringLiteral(" %1%").arg(total > 0 ? received * 100 / total : 0));

@@ -153,7 +153,7 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
         ShowNews(html);
     });
     connect(m_download, &NewsFeedDownload::Failed, this,
-            [this] { ShowNews({NewsDownloadingHtml(), NewsDownloadErrorHtml()}); });
+            [this](const QString& reason) { ShowNews({NewsDownloadingHtml(), NewsDownloadErrorHtml(reason)}); });
     // A feed that cannot be read says so, and the news last read stay listed below.
     connect(m_download, &NewsFeedDownload::Malformed, this, [this](const QString& reason) {
         QStringList html{NewsMalformedHtml(reason)};

@@ -75,6 +75,7 @@ public:
     void TearDown() override { window.reset(); }
 
     test::HttpStub stub;
+    test::UntrustedTlsStub tls;
     ScopedFakeDialogs dialogs;
     std::unique_ptr<TfrmMain> window;
 };
@@ -89,11 +90,14 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
     } cases[] = {
         {"up to date", [](UpdateWindowTest& t) { t.Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); }, UpToDateText(), false},
         {"available", [](UpdateWindowTest& t) { t.Publish("2.50.1.3", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); },
-         "Update  v.2.50. is available.\r\nWould you like to dowload it?", true},
-        {"malformed information", [](UpdateWindowTest& t) { t.stub.Set("/setup.inf", {200, "Version 2.7"}); },
-         UpdateErrorText(), false},
+         "Update  v.2.50. is available.\r\nWould you like to download it?", true},
+        // Each failure keeps its fixed text and gives its reason on the line below.
+        {"server error", [](UpdateWindowTest& t) { t.stub.Set("/setup.inf", {500, "oops"}); },
+         UpdateErrorText("The server answered 500."), false},
         {"refused port", [](UpdateWindowTest& t) { t.PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf")); },
-         NotOnlineText(), false},
+         NotOnlineText("Connection refused"), false},
+        {"untrusted certificate", [](UpdateWindowTest& t) { t.PointCheckAt(t.tls.Url("/setup.inf")); },
+         UpdateErrorText("The server's certificate is not trusted (127.0.0.1)."), false},
     };
     for (const auto& c : cases) {
         PointCheckAt(stub.Url("/setup.inf"));
@@ -108,6 +112,8 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         EXPECT_EQ(notice->glowNoBtn()->isVisible(), c.yesNo) << c.name;
         if (c.yesNo)
             EXPECT_TRUE(notice->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/update_notice.png"));
+        else
+            EXPECT_TRUE(notice->grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/update_notice_%1.png").arg(&c - cases)));
         window.reset();
     }
 }
@@ -131,7 +137,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf"));
     window = std::make_unique<TfrmMain>();
     ASSERT_TRUE(window->UpdateForm());
-    ASSERT_TRUE(WaitForResult(window->UpdateForm(), NotOnlineText()));
+    ASSERT_TRUE(WaitForResult(window->UpdateForm(), NotOnlineText("Connection refused")));
     EXPECT_TRUE(SlidIn(window->UpdateForm()));
 }
 
@@ -191,18 +197,35 @@ TEST_F(UpdateWindowTest, DownloadIsCheckedSavedInTheUserFolderAndRunOnlyAfterCon
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(UpdateWindowTest, ABadChecksumIsADownloadErrorAndLeavesNoFile)
+TEST_F(UpdateWindowTest, AFailedDownloadCheckIsADownloadErrorWithItsReasonAndLeavesNoFile)
 {
-    Publish("2.7.0.1", QByteArray(5000, 'i'), QCryptographicHash::hash("other", QCryptographicHash::Sha256));
-    PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<TfrmMain>();
-    TfrmUpdate* notice = CheckManually();
-    ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
-    notice->glowYesBtn()->click();
-    ASSERT_TRUE(WaitForResult(notice, DownloadErrorText()));
-    EXPECT_FALSE(notice->glowYesBtn()->isVisible());
-    EXPECT_TRUE(notice->CloseButton()->isVisible());
-    EXPECT_EQ(QDir(UserDir() + "/Updates").entryList(QDir::Files | QDir::Hidden), QStringList());
+    const QByteArray installer(5000, 'i');
+    const struct {
+        const char* name;
+        QByteArray served;
+        QByteArray sha;
+        QString reason;
+    } cases[] = {
+        {"bad checksum", installer, QCryptographicHash::hash("other", QCryptographicHash::Sha256),
+         "The update file's checksum does not match."},
+        {"over its size", installer + "tail", QCryptographicHash::hash(installer, QCryptographicHash::Sha256),
+         "The download is larger than its limit of 5000 bytes."},
+    };
+    for (const auto& c : cases) {
+        Publish("2.7.0.1", installer, c.sha);
+        stub.Set("/setup-new.run", {200, c.served});
+        PointCheckAt(stub.Url("/setup.inf"));
+        window = std::make_unique<TfrmMain>();
+        TfrmUpdate* notice = CheckManually();
+        ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1"))) << c.name;
+        notice->glowYesBtn()->click();
+        ASSERT_TRUE(WaitForResult(notice, DownloadErrorText(c.reason)))
+            << c.name << ": " << notice->updateInfoLabel()->text().toStdString();
+        EXPECT_FALSE(notice->glowYesBtn()->isVisible());
+        EXPECT_TRUE(notice->CloseButton()->isVisible());
+        EXPECT_EQ(QDir(UserDir() + "/Updates").entryList(QDir::Files | QDir::Hidden), QStringList());
+        window.reset();
+    }
 }
 
 TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)

@@ -190,11 +190,28 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
     EXPECT_TRUE(welcome->NewsItems()[0].contains("The news could not be read."));
     EXPECT_TRUE(welcome->NewsItems()[1].contains("Panelwright 2.7"));
 
-    // No connection: the two items of the failed download.
-    welcome->SetNewsFeed(test::HttpStub::RefusedUrl("/live.rss"), NewsFeedCachePath());
-    welcome->Pager()->setCurrentIndex(0);
-    welcome->Pager()->setCurrentIndex(1);
-    ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 2 && welcome->NewsItems()[1] == NewsDownloadErrorHtml(); }, 10000));
+    // No connection, and an address refused because it is not https: the two items of the failed
+    // download, the second naming the reason under the fixed text.
+    const struct {
+        QUrl feed;
+        bool loopbackOnly;
+        QString reason;
+    } failures[] = {
+        {test::HttpStub::RefusedUrl("/live.rss"), true, "Connection refused"},
+        {QUrl("http://www.tessellon.com/eng/news/live.rss"), false,
+         "Only secure (https) addresses are used: http://www.tessellon.com/eng/news/live.rss"},
+    };
+    for (const auto& failure : failures) {
+        SetTestLoopbackOnly(failure.loopbackOnly);
+        welcome->SetNewsFeed(failure.feed, NewsFeedCachePath());
+        welcome->Pager()->setCurrentIndex(0);
+        welcome->Pager()->setCurrentIndex(1);
+        const bool failed = test::ServeUntil([&] { return welcome->NewsItems().size() == 2; }, 10000);
+        SetTestLoopbackOnly(true);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(welcome->NewsItems()[1], NewsDownloadErrorHtml(failure.reason));
+        EXPECT_TRUE(welcome->NewsItems()[1].contains("Error downloading online content. Check your internet connection."));
+    }
 
     welcome->Pager()->setCurrentIndex(0);
     QApplication::processEvents();

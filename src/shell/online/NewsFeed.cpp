@@ -76,9 +76,13 @@ QString NewsDownloadingHtml()
     return QStringLiteral("<FONT name =\"Arial\" color=\"#0000FF\" size=\"11\"><B>Downloading online content.</B>");
 }
 
-QString NewsDownloadErrorHtml()
+QString NewsDownloadErrorHtml(const QString& reason)
 {
-    return QStringLiteral("<FONT name =\"Arial\" color=\"#FF0000\" size=\"11\"><B>Error downloading online conetent.Check your internet connection.</B>");
+    QString html = QStringLiteral("<FONT name =\"Arial\" color=\"#FF0000\" size=\"11\"><B>Error downloading online "
+                                  "content. Check your internet connection.</B></FONT>");
+    if (!reason.isEmpty())
+        html += QStringLiteral("<BR><FONT color=\"#808080\" size=\"10\">") + reason.toHtmlEscaped() + QStringLiteral("</FONT>");
+    return html;
 }
 
 QString NewsMalformedHtml(const QString& reason)

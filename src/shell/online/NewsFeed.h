@@ -35,7 +35,8 @@ bool IsOpenableLink(const QUrl& url);
 // The list's rich texts.
 QString NewsItemHtml(const NewsItem& item);
 QString NewsDownloadingHtml();
-QString NewsDownloadErrorHtml();
+// The failed download, with its reason on a line of its own.
+QString NewsDownloadErrorHtml(const QString& reason);
 QString NewsMalformedHtml(const QString& reason);
 
 // The cached feed's path in the user folder.

@@ -150,7 +150,7 @@ void OnlineRequest::ReadPiece()
     const QByteArray piece = m_reply->readAll();
     m_received += piece.size();
     if (m_received > m_limit) {
-        Fail(OnlineResult::Kind::Failed, QStringLiteral("The answer is larger than expected."));
+        Fail(OnlineResult::Kind::Failed, QStringLiteral("The download is larger than its limit of %1 bytes.").arg(m_limit));
         return;
     }
     if (m_sink) {
@@ -185,6 +185,11 @@ void OnlineRequest::Finish()
     } else if (IsConnectionError(error) && result.status == 0) {
         result.kind = OnlineResult::Kind::NotOnline;
         result.error = reply->errorString();
+    } else if (error == QNetworkReply::SslHandshakeFailedError) {
+        // The network is there, but the server could not prove who it is: said plainly, so that
+        // nobody takes it for a dead connection.
+        result.kind = OnlineResult::Kind::Failed;
+        result.error = QStringLiteral("The server's certificate is not trusted (%1).").arg(reply->url().host());
     } else {
         result.kind = OnlineResult::Kind::Failed;
         result.error = result.status ? QStringLiteral("The server answered %1.").arg(result.status) : reply->errorString();

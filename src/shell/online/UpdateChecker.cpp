@@ -41,7 +41,7 @@ void UpdateChecker::InfoArrived(const OnlineResult& result)
     m_request.release()->deleteLater();
     switch (result.kind) {
     case OnlineResult::Kind::NotOnline:
-        emit NotOnline();
+        emit NotOnline(result.error);
         return;
     case OnlineResult::Kind::Failed:
         emit UpdateError(result.error);

@@ -46,7 +46,7 @@ public:
 signals:
     void Available(const QString& version, const QString& date);
     void NoUpdate();
-    void NotOnline();
+    void NotOnline(const QString& reason);
     void UpdateError(const QString& message);
     void Downloaded(const QString& path);
     void DownloadError(const QString& message, int status);

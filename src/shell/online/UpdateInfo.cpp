@@ -167,7 +167,7 @@ QString WrapText(const QString& text, int columns)
 QString UpdateAvailableText(const QString& version)
 {
     return WrapText(QStringLiteral("Update  v.") + version.left(5) + QStringLiteral(" is available.") + kCrLf +
-                    QStringLiteral("Would you like to dowload it?"));
+                    QStringLiteral("Would you like to download it?"));
 }
 
 QString UpToDateText()
@@ -175,20 +175,30 @@ QString UpToDateText()
     return WrapText(QStringLiteral("Tessellon Panelwright is up to date."));
 }
 
-QString NotOnlineText()
+namespace {
+
+QString WithReason(const QString& text, const QString& reason)
 {
-    return WrapText(QStringLiteral("No internet connection available.") + kCrLf +
-                    QStringLiteral("Updating application is not possible."));
+    return WrapText(reason.isEmpty() ? text : text + kCrLf + reason);
 }
 
-QString UpdateErrorText()
+} // namespace
+
+QString NotOnlineText(const QString& reason)
 {
-    return WrapText(QStringLiteral("Update Error. Updating application is not possible."));
+    return WithReason(QStringLiteral("No internet connection available.") + kCrLf +
+                          QStringLiteral("Updating application is not possible."),
+                      reason);
 }
 
-QString DownloadErrorText()
+QString UpdateErrorText(const QString& reason)
 {
-    return WrapText(QStringLiteral("Download Error.") + kCrLf + QStringLiteral("Server connection problem."));
+    return WithReason(QStringLiteral("Update Error. Updating application is not possible."), reason);
+}
+
+QString DownloadErrorText(const QString& reason)
+{
+    return WithReason(QStringLiteral("Download Error.") + kCrLf + QStringLiteral("Server connection problem."), reason);
 }
 
 // The update is only saved, never started by us, and the program keeps running: the message says so.

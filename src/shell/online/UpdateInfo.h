@@ -69,12 +69,13 @@ QString UpdateFileName(const QUrl& file);
 // the line) and tabs, lines joined by CR LF; existing line breaks are kept, a longer word stays whole.
 QString WrapText(const QString& text, int columns = 40);
 
-// The notice's texts.
+// The notice's texts. A failure keeps its fixed text and names the reason on a line of its own
+// (none when reason is empty), so that a refused address does not read as a dead network.
 QString UpdateAvailableText(const QString& version);
 QString UpToDateText();
-QString NotOnlineText();
-QString UpdateErrorText();
-QString DownloadErrorText();
+QString NotOnlineText(const QString& reason = {});
+QString UpdateErrorText(const QString& reason = {});
+QString DownloadErrorText(const QString& reason = {});
 QString DownloadingText();
 QString DownloadedText();
 QString CheckingText();

@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -110,5 +114,30 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
     }
     return done();
 }
+// A TLS server on the loopback address with a self-signed certificate that nobody trusts: every
+// handshake fails on the client's side.
+class UntrustedTlsStub {
+public:
+    UntrustedTlsStub()
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(Fixture("untrusted_cert.pem")));
+        config.setPrivateKey(QSslKey(Fixture("untrusted_key.pem"), QSsl::Ec));
+        m_server.setSslConfiguration(config);
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl Url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    static QByteArray Fixture(const char* name)
+    {
+        QFile file(QStringLiteral(PW_FIXTURES_DIR "/online/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QSslServer m_server;
+};
 
 } // namespace pw::test

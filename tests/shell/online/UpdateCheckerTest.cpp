@@ -52,8 +52,14 @@ struct Recorder {
             events << QStringLiteral("available ") + v + u' ' + d;
         });
         QObject::connect(&checker, &UpdateChecker::NoUpdate, [this] { events << QStringLiteral("no update"); });
-        QObject::connect(&checker, &UpdateChecker::NotOnline, [this] { events << QStringLiteral("not online"); });
-        QObject::connect(&checker, &UpdateChecker::UpdateError, [this](const QString&) { events << QStringLiteral("update error"); });
+        QObject::connect(&checker, &UpdateChecker::NotOnline, [this](const QString& reason) {
+            events << QStringLiteral("not online");
+            error = reason;
+        });
+        QObject::connect(&checker, &UpdateChecker::UpdateError, [this](const QString& reason) {
+            events << QStringLiteral("update error");
+            error = reason;
+        });
         QObject::connect(&checker, &UpdateChecker::Downloaded, [this](const QString& path) {
             events << QStringLiteral("downloaded");
             downloaded = path;
@@ -124,9 +130,12 @@ TEST(UpdateInfo, VersionsCompareNumberByNumber)
 TEST(UpdateInfo, NoticeTextsAreWrappedAtFortyColumns)
 {
     // The version shows with its first five characters only.
-    EXPECT_EQ(UpdateAvailableText("2.50.1.3"), "Update  v.2.50. is available.\r\nWould you like to dowload it?");
+    EXPECT_EQ(UpdateAvailableText("2.50.1.3"), "Update  v.2.50. is available.\r\nWould you like to download it?");
     EXPECT_EQ(UpdateErrorText(), "Update Error. Updating application is\r\nnot possible.");
     EXPECT_EQ(NotOnlineText(), "No internet connection available.\r\nUpdating application is not possible.");
+    // A reason goes on a line of its own under the fixed text.
+    EXPECT_EQ(DownloadErrorText("The update file's checksum does not match."),
+              "Download Error.\r\nServer connection problem.\r\nThe update file's checksum does not\r\nmatch.");
     const struct {
         const char* text;
         int columns;
@@ -170,6 +179,7 @@ public:
     }
 
     test::HttpStub stub;
+    test::UntrustedTlsStub tls;
     UpdateChecker checker;
     Recorder recorder{checker};
     QTemporaryDir folder;
@@ -200,27 +210,51 @@ TEST_F(UpdateCheckerTest, ResultsOfTheCheck)
         const char* name;
         std::function<void(UpdateCheckerTest&)> arrange;
         const char* event;
+        const char* reason;   // the reason given with a failure
     } cases[] = {
-        {"same version", [](UpdateCheckerTest& t) { t.Publish("2.6.0.0", "x", Sha("x")); }, "no update"},
-        {"older version", [](UpdateCheckerTest& t) { t.Publish("2.5", "x", Sha("x")); }, "no update"},
+        {"same version", [](UpdateCheckerTest& t) { t.Publish("2.6.0.0", "x", Sha("x")); }, "no update", ""},
+        {"older version", [](UpdateCheckerTest& t) { t.Publish("2.5", "x", Sha("x")); }, "no update", ""},
         {"malformed information",
-         [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {200, "<html>Welcome</html>"}); }, "update error"},
-        {"server error", [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {500, "oops"}); }, "update error"},
-        {"missing file", [](UpdateCheckerTest&) {}, "update error"},
+         [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {200, "<html>Welcome</html>"}); }, "update error", nullptr},
+        {"server error", [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {500, "oops"}); }, "update error",
+         "The server answered 500."},
+        {"missing file", [](UpdateCheckerTest&) {}, "update error", "The server answered 404."},
         {"refused port", [](UpdateCheckerTest& t) { t.checker.InfoURL = test::HttpStub::RefusedUrl("/setup.inf"); },
-         "not online"},
+         "not online", "Connection refused"},
         {"outside host under the loopback rule",
-         [](UpdateCheckerTest& t) { t.checker.InfoURL = QUrl("https://update.tessellon.com/setup.inf"); }, "not online"},
+         [](UpdateCheckerTest& t) { t.checker.InfoURL = QUrl("https://update.tessellon.com/setup.inf"); }, "not online",
+         "No connection to update.tessellon.com"},
+        {"untrusted certificate", [](UpdateCheckerTest& t) { t.checker.InfoURL = t.tls.Url("/setup.inf"); },
+         "update error", "The server's certificate is not trusted (127.0.0.1)."},
     };
     for (const auto& c : cases) {
         checker.InfoURL = stub.Url(QStringLiteral("/setup.inf"));
         stub.Set(QStringLiteral("/setup.inf"), {404, "not found"});
         recorder.events.clear();
+        recorder.error.clear();
         c.arrange(*this);
         checker.Check();
         ASSERT_TRUE(recorder.Wait()) << c.name;
         EXPECT_EQ(recorder.events, QStringList{QLatin1String(c.event)}) << c.name;
+        if (c.reason)
+            EXPECT_EQ(recorder.error, QLatin1String(c.reason)) << c.name;
+        else
+            EXPECT_FALSE(recorder.error.isEmpty()) << c.name;
     }
+}
+
+// Outside the tests' loopback rule a plain http address is refused before anything is sent, and
+// says so: the user can tell it from a dead network.
+TEST_F(UpdateCheckerTest, APlainHttpAddressIsRefusedWithItsReason)
+{
+    SetTestLoopbackOnly(false);
+    checker.InfoURL = QUrl(QStringLiteral("http://update.tessellon.com/setup.inf"));
+    checker.Check();
+    const bool reported = recorder.Wait();
+    SetTestLoopbackOnly(true);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(recorder.events, QStringList{"update error"});
+    EXPECT_EQ(recorder.error, "Only secure (https) addresses are used: http://update.tessellon.com/setup.inf");
 }
 
 TEST_F(UpdateCheckerTest, ADownloadThatFailsItsChecksLeavesNoFile)
@@ -230,10 +264,11 @@ TEST_F(UpdateCheckerTest, ADownloadThatFailsItsChecksLeavesNoFile)
         const char* name;
         QByteArray served;
         QByteArray sha;
+        const char* reason;
     } cases[] = {
-        {"bad checksum", installer, Sha("something else")},
-        {"shorter than announced", installer.left(4000), Sha(installer)},
-        {"longer than announced", installer + "tail", Sha(installer)},
+        {"bad checksum", installer, Sha("something else"), "The update file's checksum does not match."},
+        {"shorter than announced", installer.left(4000), Sha(installer), "The update file has 4000 bytes, 5000 were expected."},
+        {"longer than announced", installer + "tail", Sha(installer), "The download is larger than its limit of 5000 bytes."},
     };
     for (const auto& c : cases) {
         recorder.events.clear();
@@ -244,6 +279,7 @@ TEST_F(UpdateCheckerTest, ADownloadThatFailsItsChecksLeavesNoFile)
         checker.Download(folder.path());
         ASSERT_TRUE(recorder.Wait(2)) << c.name;
         EXPECT_EQ(recorder.events.last(), "download error") << c.name;
+        EXPECT_EQ(recorder.error, QLatin1String(c.reason)) << c.name;
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("setup-new.run")))) << c.name;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << c.name << " (no temporary left)";
     }
