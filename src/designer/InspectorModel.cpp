@@ -401,7 +401,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (!number)
             return notNumber();
         if (*number >= 65536)
-            return refuse(QStringLiteral("Value can not be greater then 65535."));
+            return refuse(QStringLiteral("Value can not be greater than 65535."));
         const bool width = caption == QLatin1String("Width");
         const int step = width ? rgx : rgy;
         const int minimum = width ? block->MinWidth : block->MinHeight;
@@ -441,9 +441,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             return refuse(QStringLiteral("Value can not be less then zero."));
         const bool wide = ctx.DisplayWidth > 255 || ctx.DisplayHeight > 255;
         if (*number > 255 && !wide)
-            return refuse(QStringLiteral("Value can not be greater then 255."));
+            return refuse(QStringLiteral("Value can not be greater than 255."));
         if (*number > 65535)
-            return refuse(QStringLiteral("Value can not be greater then 65535."));
+            return refuse(QStringLiteral("Value can not be greater than 65535."));
         auto& line = static_cast<DiagramLine&>(c);
         const bool x = caption.endsWith(QLatin1String("Left"));
         const double v = RoundHalfEven(double(*number) * (x ? gx : gy));
@@ -473,7 +473,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             out.rowText = caption0;
         if (text->MaxLength() > 0 && caption0.size() > text->MaxLength())
             Error(QStringLiteral("Number of characters in caption (") + QString::number(caption0.size()) +
-                  QStringLiteral(") are greater then Max Length value (") + QString::number(text->MaxLength()) +
+                  QStringLiteral(") are greater than Max Length value (") + QString::number(text->MaxLength()) +
                   QStringLiteral(") .") + MaxLengthNote());
         out.changed = true;
         return out;
@@ -486,7 +486,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (*number < 0)
             return refuse(QStringLiteral("Value can not be less then zero."));
         if (*number >= 65536)
-            return refuse(QStringLiteral("Value can not be greater then 65535."));
+            return refuse(QStringLiteral("Value can not be greater than 65535."));
         text->SetMaxLength(int(*number));
         const qsizetype length = text->Caption().size();
         if (*number != 0 && *number < length)
@@ -506,9 +506,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (*number < 0)
             return refuse(what + QStringLiteral(" can not be negative value."), true);
         if (*number > 255)
-            return refuse(what + QStringLiteral(" can not be greater then 255."), true);
+            return refuse(what + QStringLiteral(" can not be greater than 255."), true);
         if (start && *number > text->EndChar)
-            return refuse(QStringLiteral("Start Char value can not be greater then End Char value."), true);
+            return refuse(QStringLiteral("Start Char value can not be greater than End Char value."), true);
         if (!start && *number < text->StartChar)
             return refuse(QStringLiteral("End Char value can not be lower then Start Char value."), true);
         (start ? text->StartChar : text->EndChar) = int(*number);
@@ -526,7 +526,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (!CornerRadiusFits(*block, *number)) {
             const int a = RoundHalfEven(block->Height() / 2) - 2;
             const int b = RoundHalfEven(block->Width() / 2) - 2;
-            Error(QStringLiteral("Value can not be greater then (") + QString::number(std::min(a, b)) +
+            Error(QStringLiteral("Value can not be greater than (") + QString::number(std::min(a, b)) +
                   QStringLiteral(") for this object."));
             // Put back only a kept radius that this object can take.
             const std::optional<qint64> kept = ParseInteger(RestoreTexts.value(caption));
@@ -554,9 +554,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         };
         if (caption == QLatin1String("Min")) {
             if (v >= bar->MaxPos())
-                return refuse(QStringLiteral("Minimum numeric value can not be greater then or equal to maximum numeric value."));
+                return refuse(QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value."));
             if (v >= 65536)
-                return refuse(QStringLiteral("Minimum numeric value can not be greater then 65535."));
+                return refuse(QStringLiteral("Minimum numeric value can not be greater than 65535."));
             bar->SetMinPos(v);
             if (bar->Position() < v)
                 followPosition();
@@ -564,7 +564,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             if (v <= bar->MinPos())
                 return refuse(QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value."));
             if (v >= 65536)
-                return refuse(QStringLiteral("Maximum numeric value can not be greater then 65535."));
+                return refuse(QStringLiteral("Maximum numeric value can not be greater than 65535."));
             bar->SetMaxPos(v);
             if (v < bar->Position())
                 followPosition();
@@ -572,9 +572,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             if (v < bar->MinPos())
                 return refuse(QStringLiteral("Position numeric value can not be lower then minimum numeric value."));
             if (v >= 65536)
-                return refuse(QStringLiteral("Position numeric value can not be greater then 65535."));
+                return refuse(QStringLiteral("Position numeric value can not be greater than 65535."));
             if (v > bar->MaxPos())
-                return refuse(QStringLiteral("Position numeric value can not be greater then maximum numeric value."));
+                return refuse(QStringLiteral("Position numeric value can not be greater than maximum numeric value."));
             bar->SetPosition(v);
         }
         out.changed = true;

@@ -279,13 +279,13 @@ void ObjectPalette::DiagramButtons1MouseDown(Qt::MouseButton button, Qt::Keyboar
     if (!layer)
         return;
     if (!layer->Editable) {
-        dmDialogs().MessageBox(QStringLiteral("You can not add objects to locked layer. Unlock layer first than add object."),
+        dmDialogs().MessageBox(QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object."),
                                MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
     if (!layer->Visible) {
         dmDialogs().MessageBox(
-            QStringLiteral("You can not add objects to unvisible  layer. Make layer visible first than add object."),
+            QStringLiteral("You can not add objects to invisible layer. Make layer visible first, then add the object."),
             MsgIcon::Warning, MsgButtons::Ok);
         return;
     }

@@ -368,7 +368,7 @@ bool CustomObjectLibrary::actDeleteObjectUpdate(const LibraryPalette* palette)
 bool CustomObjectLibrary::actDeleteObjectExecute(LibraryPalette* palette)
 {
     if (dmDialogs().ShowWarningDialog(QStringLiteral("Delete custom object"),
-                                      QStringLiteral("Are you sure you want to delete selected object from tool palete?"),
+                                      QStringLiteral("Are you sure you want to delete selected object from tool palette?"),
                                       QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY.")) != mrYes)
         return false;
     if (!actDeleteObjectUpdate(palette))

@@ -401,8 +401,8 @@ int ExportProjectForm::ExportProjectBtnClick(const std::function<void(int result
         return mrOk;
     }
     dmDialogs().ShowErrorDialog(QStringLiteral("Exporting project error."),
-                                QStringLiteral("Error occured while exporting the project."),
-                                QStringLiteral("Error occured while exporting the project ") + u'"' +
+                                QStringLiteral("Error occurred while exporting the project."),
+                                QStringLiteral("Error occurred while exporting the project ") + u'"' +
                                     QFileInfo(source).fileName() + QStringLiteral("\".\n") + exporter.ErrorText);
     return mrCancel;
 }

@@ -109,7 +109,7 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("File already exists"),
             QStringLiteral("File ") + info.fileName() + QStringLiteral(" already exists in folder. Do you want to override it?"),
-            QStringLiteral("It is higly recomened to choose diferent desination folder."));
+            QStringLiteral("It is highly recommended to choose a different destination folder."));
         if (answer != mrYes || !CopyFileReplacing(projectFile, target))
             return 1;
     } else if (!CopyFileReplacing(projectFile, target)) {
@@ -425,7 +425,7 @@ bool Project::actSaveProjectAsExecute()
     if (!ValidateIdentifierName(fileName, QStringLiteral("project")))
         return false;
     if (QFileInfo::exists(fileName) &&
-        dmDialogs().MessageBox(QStringLiteral("File ") + fileName + QStringLiteral(" already exists. Do you want to ovewrrite it?"),
+        dmDialogs().MessageBox(QStringLiteral("File ") + fileName + QStringLiteral(" already exists. Do you want to overwrite it?"),
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
 
@@ -458,7 +458,7 @@ bool Project::actCloseProjectExecute()
             QStringLiteral("Save ") + name + QStringLiteral(" ?"),
             QStringLiteral("Do you want to save changes made to ") + name + QStringLiteral(" before close?"),
             QStringLiteral("If you choose ") + QStringLiteral("\"No\"") +
-                QStringLiteral(" you will loose all changes made to your projecet since last Save"));
+                QStringLiteral(" you will lose all changes made to your project since last Save"));
         if (answer == mrYes) {
             // A save that fails keeps the project open: closing it would lose the changes.
             try {

@@ -70,7 +70,7 @@ bool ProjectImporter::AskBackupFolder(Project& project, const QString& fileName)
         const QString folder = project.fileDialogs().GetFolder(QFileInfo(fileName).absolutePath());
         if (folder.isEmpty()) {
             dmDialogs().ShowInfoDialog(QStringLiteral("Backup canceled."),
-                                       QStringLiteral("You have choosed to cancel backup. Importing project will be also canceled. "),
+                                       QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
                                        QStringLiteral("Try to open project again."));
             return false;
         }
@@ -121,7 +121,7 @@ int ProjectImporter::UpgradeProjectFile(Project& project, const QString& fileNam
     if (offerBackup && !neverAsk) {
         const int answer = dmDialogs().MessageBox(
             kProductName + QStringLiteral(" has detected old project file below 2.7 version. Would you like to backup "
-                                          "the old project before coverting to new version?"),
+                                          "the old project before converting to new version?"),
             MsgIcon::Warning, MsgButtons::YesNo);
         if (answer == mrYes && !AskBackupFolder(project, fileName)) {
             cancelled = true;
@@ -136,7 +136,7 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
 {
     const int answer = dmDialogs().MessageBox(
         kProductName + QStringLiteral(" has detected old project file below 2.0 version. Would you like to backup the "
-                                      "old project before coverting to new version?"),
+                                      "old project before converting to new version?"),
         MsgIcon::Warning, MsgButtons::YesNo);
     QString folder;
     if (answer == mrYes) {
@@ -145,7 +145,7 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
         // conversion.
         if (folder.isEmpty()) {
             dmDialogs().ShowInfoDialog(QStringLiteral("Backup canceled."),
-                                       QStringLiteral("You have choosed to cancel backup. Importing project will be also canceled. "),
+                                       QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
                                        QStringLiteral("Try to open project again."));
             return false;
         }
@@ -153,7 +153,7 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
         folder = NewBackupFolder();
     }
     if (BackupProject(project, fileName, folder) != 0) {
-        dmDialogs().MessageBox(QStringLiteral("Error backuping project."), MsgIcon::Error, MsgButtons::Ok);
+        dmDialogs().MessageBox(QStringLiteral("Error backing up project."), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
     return ConvertXmlProjectFile(project, fileName, QFileInfo(fileName).absolutePath()) == 0;

@@ -161,7 +161,7 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
         }
     }
     if (!newFailures.isEmpty()) {
-        dmDialogs().MessageBox(QStringLiteral("Error occured during loading boards") + QStringLiteral("\r\n\r\n") +
+        dmDialogs().MessageBox(QStringLiteral("Error occurred during loading boards") + QStringLiteral("\r\n\r\n") +
                                    newFailures.join(QStringLiteral("\r\n")),
                                MsgIcon::Error, MsgButtons::Ok);
     }
@@ -190,7 +190,7 @@ void SettingsController::LoadControllers()
     try {
         s.Controllers = ReadControllersFile(path);
     } catch (const FileError&) {
-        dmDialogs().MessageBox(QStringLiteral("Error occured during loading controllers"), MsgIcon::Error,
+        dmDialogs().MessageBox(QStringLiteral("Error occurred during loading controllers"), MsgIcon::Error,
                                MsgButtons::Ok);
     }
     if (s.DeviceCB.contains(QLatin1String("STM32"))) {
@@ -506,7 +506,7 @@ void SettingsController::ControllerCBChange()
         m_libraryQuestionAsked = m_readingProject;
         const int answer = dmDialogs().MessageBox(
             QStringLiteral("You do not have a valid patch  of ") + s.CompilerCB +
-                QStringLiteral(" instaled, supporting EPSON's GLCD. Would you like to open a page for downloading a "
+                QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
                                "compiler upgrade?"),
             MsgIcon::Warning, MsgButtons::YesNo);
         if (answer == mrYes)
@@ -609,7 +609,7 @@ void SettingsController::ChangeConnections()
     if (s.SizeCB.isEmpty() || s.ControllerName.isEmpty())
         return;
     auto fail = [] {
-        dmDialogs().MessageBox(QStringLiteral("Error occured while loading controller."), MsgIcon::Error,
+        dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
                                MsgButtons::Ok);
     };
     QDomDocument doc;

@@ -124,14 +124,15 @@ int SettingsController::Ok_BtnClick()
                                     "future reference.") +
                      crlf + crlf + QStringLiteral("If you choose ") + kQuote + QStringLiteral("No") + kQuote +
                      QStringLiteral(" Panelwright will not save changes made to ") + s.BoardCB +
-                     QStringLiteral(" board definition.") + crlf + crlf + QStringLiteral("Choosing ") + kQuote +
-                     QStringLiteral("Yes") + kQuote +
-                     QStringLiteral(" will save board definition changes under new name (which you choose).");
-        } else {
-            detail = QStringLiteral("If you choose ") + kQuote + QStringLiteral("No") + kQuote +
-                     QStringLiteral(" Panelwright will not save changes made to your project.") + crlf + crlf +
+                     QStringLiteral(" board definition; the project keeps the new settings.") + crlf + crlf +
                      QStringLiteral("Choosing ") + kQuote + QStringLiteral("Yes") + kQuote +
-                     QStringLiteral(" will save board definition changes under new name (Recommended).");
+                     QStringLiteral(" will also save them as a board definition under a new name (which you choose).");
+        } else {
+            // No keeps every setting in the project; only the board definition file is not written.
+            detail = QStringLiteral("If you choose ") + kQuote + QStringLiteral("No") + kQuote +
+                     QStringLiteral(" the project keeps the new settings, but no board definition is saved.") + crlf +
+                     crlf + QStringLiteral("Choosing ") + kQuote + QStringLiteral("Yes") + kQuote +
+                     QStringLiteral(" will also save them as a board definition under a new name (Recommended).");
         }
         const int answer = dmDialogs().ShowConfirmDialog(QStringLiteral("Changes to board definitions detected."),
                                                          QStringLiteral("Do you want to save changes?"), detail);
@@ -189,7 +190,7 @@ bool SettingsController::SaveAsBtnClick()
                     QStringLiteral("Override board definition?"),
                     name + QStringLiteral(" board definition already exists. Do you want to override it?"),
                     QStringLiteral("If you choose ") + kQuote + QStringLiteral("Yes") + kQuote +
-                        QStringLiteral(" you will loose inofmation you had in old boad definition file"));
+                        QStringLiteral(" you will lose information you had in old board definition file"));
                 if (answer != mrYes)
                     return false;
                 bool system = false;
@@ -199,7 +200,7 @@ bool SettingsController::SaveAsBtnClick()
                     const QString lfcr = QStringLiteral("\n\r");
                     dmDialogs().ShowErrorDialog(
                         QStringLiteral("Cannot override system board definition file"),
-                        QStringLiteral("Please choose another name for your boad definition file."),
+                        QStringLiteral("Please choose another name for your board definition file."),
                         QStringLiteral("System board definition files are default settings for Tessel development "
                                        "boards and various hardware.") +
                             lfcr +
@@ -217,7 +218,7 @@ bool SettingsController::SaveAsBtnClick()
             SelectComboItem(Combo::BoardCB, name);
             return true;
         } catch (const FileError&) {
-            dmDialogs().MessageBox(QStringLiteral("Error occured during saving board"), MsgIcon::Error, MsgButtons::Ok);
+            dmDialogs().MessageBox(QStringLiteral("Error occurred during saving board"), MsgIcon::Error, MsgButtons::Ok);
             return false;
         }
     }

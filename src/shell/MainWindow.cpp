@@ -208,7 +208,7 @@ void TfrmMain::GenerateCodeClick()
     if (m_settingsStore.show_gen_code_cb)
         return;
     if (dmDialogs().ShowConfirmDialog(QStringLiteral("Generated code"),
-                                      QStringLiteral("Your code has been succesfully generated. Would you like to see your code?"),
+                                      QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
                                       QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
         return;
     m_project->ShowGeneratedFiles();
@@ -411,7 +411,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     Project& p = *m_project;
     if (!p.CloseAllowed) {
         dmDialogs().ShowErrorDialog(QStringLiteral("Saving project in progress."),
-                                    QStringLiteral("Saving project in progress. Please whait until it finishes and then try to close it again."),
+                                    QStringLiteral("Saving project in progress. Please wait until it finishes and then try to close it again."),
                                     QString());
         event->ignore();
         return;
@@ -425,7 +425,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
                                         u'"' + layout + QStringLiteral("\" could not be accessed"),
                                         QStringLiteral("IDE attempted to write settings to \"") +
                                             QDir::toNativeSeparators(m_layouts.FileToWrite(layout)) + QStringLiteral("\".\r\n") +
-                                            QStringLiteral("The following error occured: \"") + e.message() + u'"');
+                                            QStringLiteral("The following error occurred: \"") + e.message() + u'"');
         }
     }
     m_closingApplication = true;

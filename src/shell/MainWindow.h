@@ -193,7 +193,7 @@ public:
     // The maker's pages: Settings.ini [Links] (http or https only).
     void actTessellonSupportForumsExecute();
     void actTessellonWebPageExecute();
-    // "Roll back to prevous version": the roll-back tool of the program folder, when it is there.
+    // "Roll back to previous version": the roll-back tool of the program folder, when it is there.
     QString UnBackupToolPath() const;
     void actUnBackupExecute();
 

@@ -41,7 +41,7 @@ void TfrmMain::CreateActions()
 
     connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"), QKeySequence(Qt::CTRL | Qt::Key_F9)),
             &QAction::triggered, this, &TfrmMain::GenerateCodeClick);
-    connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Comiler"), QKeySequence(Qt::Key_F9)),
+    connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, [this] { StartCompiler(); });
 
     connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, this,

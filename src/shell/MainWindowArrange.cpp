@@ -22,7 +22,7 @@ struct ArrangeAction {
 const ArrangeAction kAlignActions[] = {
     {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2},
     {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2},
-    {"actAlignVertialCenters", "Align Vertial Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2},
+    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2},
     {nullptr, nullptr, nullptr, 0},
     {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2},
     {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2},

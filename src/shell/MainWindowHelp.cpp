@@ -26,7 +26,7 @@ void TfrmMain::CreateHelpActions()
             &QAction::triggered, this, &TfrmMain::actTessellonSupportForumsExecute);
     connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")),
             &QAction::triggered, this, &TfrmMain::actTessellonWebPageExecute);
-    QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to prevous version"));
+    QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
     connect(unBackup, &QAction::triggered, this, &TfrmMain::actUnBackupExecute);
     unBackup->setVisible(false);
     unBackup->setEnabled(false);

@@ -98,7 +98,7 @@ void TfrmMain::CreateDockingPanels()
 #endif
     AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
 
-    static const char* const captions[] = {"Inspector", "Display", "Components Pallete", "User Code",
+    static const char* const captions[] = {"Inspector", "Display", "Components Palette", "User Code",
                                            "Generated Code", "Layers", "Welcome Page"};
     static const char* const actionNames[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
                                               "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
@@ -198,7 +198,7 @@ void TfrmMain::actSetLayoutExecute()
 void TfrmMain::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
 {
     dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to load \"") + name + u'"',
-                                QStringLiteral("Error occured in attempt to load \"") +
+                                QStringLiteral("Error occurred in attempt to load \"") +
                                     QDir::toNativeSeparators(path) + QStringLiteral("\"\r\n") + reason);
 }
 
@@ -233,7 +233,7 @@ void TfrmMain::actSaveLayoutExecute()
         m_layouts.Write(name, saveState(kLayoutVersion));
     } catch (const FileError& e) {
         dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to save \"") + name + u'"',
-                                    QStringLiteral("Error occured in attempt to save \"") +
+                                    QStringLiteral("Error occurred in attempt to save \"") +
                                         QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + QStringLiteral("\"\r\n") +
                                         e.message());
         return;
@@ -256,7 +256,7 @@ void TfrmMain::actRemoveLayoutExecute()
     const int index = m_layoutCB->findText(name, Qt::MatchFixedString);
     const auto failed = [&](const QString& why) {
         dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to delete \"") + name + u'"',
-                                    QStringLiteral("Error occured in attempt to delete \"") +
+                                    QStringLiteral("Error occurred in attempt to delete \"") +
                                         QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"' +
                                         (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
     };

@@ -137,7 +137,7 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         {ObjectKind::Box, Nothing, "Width", "40", Geometry, "10,10 40x15", "40", {}, 1},
         {ObjectKind::Box, Nothing, "Width", "0", Geometry, "10,10 1x15", "1", {}, 1},
         {ObjectKind::Box, Nothing, "Height", "70000", Geometry, "10,10 30x15", "15",
-         {QStringLiteral("Value can not be greater then 65535.")}, 0},
+         {QStringLiteral("Value can not be greater than 65535.")}, 0},
         {ObjectKind::Box, Nothing, "Width", "wide", Geometry, "10,10 30x15", "30", {kNumeric}, 0},
         // Radius: a circle 2r + 1 across; the row keeps the radius.
         {ObjectKind::Circle, Nothing, "Radius", "10", Geometry, "10,10 21x21", "10", {}, 1},
@@ -148,14 +148,14 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         // Line points, on a display of at most 255 x 255.
         {ObjectKind::Line, Nothing, "Second Top", "40", LinePoints, "0,0-5,40", "40", {}, 1},
         {ObjectKind::Line, Nothing, "First Left", "300", LinePoints, "0,0-5,5", "0",
-         {QStringLiteral("Value can not be greater then 255.")}, 0},
+         {QStringLiteral("Value can not be greater than 255.")}, 0},
         {ObjectKind::Line, Nothing, "First Left", "-1", LinePoints, "0,0-5,5", "0",
          {QStringLiteral("Value can not be less then zero.")}, 0},
         {ObjectKind::Line, Nothing, "First Top", "x", LinePoints, "0,0-5,5", "0", {kNumeric}, 0},
         // Caption and maximum length: stored, with a warning where they disagree.
         {ObjectKind::Button, withMaxLength(10), "Caption", "Twelve chars", CaptionAndLength, "Twelve chars/10",
          "Twelve chars",
-         {QStringLiteral("Number of characters in caption (12) are greater then Max Length value (10) .") + kNote}, 1},
+         {QStringLiteral("Number of characters in caption (12) are greater than Max Length value (10) .") + kNote}, 1},
         {ObjectKind::Label, Nothing, "Caption", "", CaptionAndLength, " /0", " ", {}, 1},
         {ObjectKind::Button, Nothing, "Max Length", "2", CaptionAndLength, "Text/2", "2",
          {QStringLiteral("You are setting Max Length (2) value lower then number of characters in object's caption (4) .") +
@@ -165,25 +165,25 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         {ObjectKind::Button, Nothing, "Max Length", "-1", CaptionAndLength, "Text/0", "0",
          {QStringLiteral("Value can not be less then zero.")}, 0},
         {ObjectKind::Button, Nothing, "Max Length", "65536", CaptionAndLength, "Text/0", "0",
-         {QStringLiteral("Value can not be greater then 65535.")}, 0},
+         {QStringLiteral("Value can not be greater than 65535.")}, 0},
         // Character range.
         {ObjectKind::Button, Nothing, "Start Char", "40", CharRange, "40-127", "40", {}, 1},
         {ObjectKind::Button, Nothing, "Start Char", "200", CharRange, "32-127", "32",
-         {QStringLiteral("Start Char value can not be greater then End Char value.")}, 0},
+         {QStringLiteral("Start Char value can not be greater than End Char value.")}, 0},
         {ObjectKind::Button, Nothing, "Start Char", "-1", CharRange, "32-127", "32",
          {QStringLiteral("Start Char can not be negative value.")}, 0},
         {ObjectKind::Button, Nothing, "Start Char", "256", CharRange, "32-127", "32",
-         {QStringLiteral("Start Char can not be greater then 255.")}, 0},
+         {QStringLiteral("Start Char can not be greater than 255.")}, 0},
         {ObjectKind::Label, Nothing, "End Char", "-1", CharRange, "32-127", "127",
          {QStringLiteral("End Char can not be negative value.")}, 0},
         {ObjectKind::Label, Nothing, "End Char", "256", CharRange, "32-127", "127",
-         {QStringLiteral("End Char can not be greater then 255.")}, 0},
+         {QStringLiteral("End Char can not be greater than 255.")}, 0},
         {ObjectKind::Label, Nothing, "End Char", "20", CharRange, "32-127", "127",
          {QStringLiteral("End Char value can not be lower then Start Char value.")}, 0},
         // Corner radius of a rounded box 40 x 20: 2r + 2 must stay within 19.
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "8", Corner, "8", "8", {}, 1},
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "9", Corner, "3", "3",
-         {QStringLiteral("Value can not be greater then (8) for this object.")}, 0},
+         {QStringLiteral("Value can not be greater than (8) for this object.")}, 0},
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "0", Corner, "3", "3",
          {QStringLiteral("Value can not be less then or equal to zero.")}, 0},
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "r", Corner, "3", "3", {kNumeric}, 0},
@@ -191,17 +191,17 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         {ObjectKind::ProgressBar, Nothing, "Min", "60", Bar, "60..100@60", "60", {}, 1},
         {ObjectKind::ProgressBar, Nothing, "Max", "40", Bar, "0..40@40", "40", {}, 1},
         {ObjectKind::ProgressBar, Nothing, "Min", "100", Bar, "0..100@50", "0",
-         {QStringLiteral("Minimum numeric value can not be greater then or equal to maximum numeric value.")}, 0},
+         {QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Min", "-1", Bar, "0..100@50", "0",
          {QStringLiteral("Can not input negative numeric value.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Max", "0", Bar, "0..100@50", "100",
          {QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Max", "70000", Bar, "0..100@50", "100",
-         {QStringLiteral("Maximum numeric value can not be greater then 65535.")}, 0},
+         {QStringLiteral("Maximum numeric value can not be greater than 65535.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Position", "101", Bar, "0..100@50", "50",
-         {QStringLiteral("Position numeric value can not be greater then maximum numeric value.")}, 0},
+         {QStringLiteral("Position numeric value can not be greater than maximum numeric value.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Position", "70000", Bar, "0..100@50", "50",
-         {QStringLiteral("Position numeric value can not be greater then 65535.")}, 0},
+         {QStringLiteral("Position numeric value can not be greater than 65535.")}, 0},
         {ObjectKind::ProgressBar, barMin10, "Position", "5", Bar, "10..100@50", "50",
          {QStringLiteral("Position numeric value can not be lower then minimum numeric value.")}, 0},
         {ObjectKind::ProgressBar, Nothing, "Position", "-5", Bar, "0..100@50", "50",
@@ -266,7 +266,7 @@ TEST(InspectorRules, LinePointsUpTo65535OnAWideDisplayAndPenWidthOfASelection)
     s.model.CommitRow(QStringLiteral("First Left"), QStringLiteral("300"));
     EXPECT_EQ(static_cast<DiagramLine*>(a)->X0, 300);
     s.model.CommitRow(QStringLiteral("First Left"), QStringLiteral("70000"));
-    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Value can not be greater then 65535.")});
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Value can not be greater than 65535.")});
 
     s.Select({a, b});
     s.model.CommitRow(QStringLiteral("Pen Width"), QStringLiteral("0"));
@@ -318,7 +318,7 @@ TEST(InspectorRules, AStoppingRuleLeavesTheFollowingObjectsAlone)
     static_cast<TDgrTextBlock*>(b)->EndChar = 250;
     s.Select({a, b});
     s.model.CommitRow(QStringLiteral("Start Char"), QStringLiteral("200"));
-    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Start Char value can not be greater then End Char value.")});
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("Start Char value can not be greater than End Char value.")});
     EXPECT_EQ(static_cast<TDgrTextBlock*>(b)->StartChar, 32);
 }
 

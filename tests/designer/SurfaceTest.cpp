@@ -135,8 +135,8 @@ TEST(Creation, PressOnPaletteRefusesLockedAndHiddenLayers)
         QString message;
     };
     const Case cases[] = {
-        {false, false, QStringLiteral("You can not add objects to locked layer. Unlock layer first than add object.")},
-        {true, false, QStringLiteral("You can not add objects to unvisible  layer. Make layer visible first than add object.")},
+        {false, false, QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object.")},
+        {true, false, QStringLiteral("You can not add objects to invisible layer. Make layer visible first, then add the object.")},
     };
     for (const Case& c : cases) {
         DesignerSession s;

@@ -206,7 +206,7 @@ TEST_F(CustomObjectsTest, DeleteIsOnlyForLibraryCategoriesAndAsksFirst)
         ASSERT_EQ(dialogs().shown.size(), 1);
         EXPECT_EQ(dialogs().shown[0].kind, FakeDialogs::Kind::Warning);
         EXPECT_EQ(dialogs().shown[0].instruction, QStringLiteral("Delete custom object"));
-        EXPECT_EQ(dialogs().shown[0].content, QStringLiteral("Are you sure you want to delete selected object from tool palete?"));
+        EXPECT_EQ(dialogs().shown[0].content, QStringLiteral("Are you sure you want to delete selected object from tool palette?"));
         EXPECT_EQ(dialogs().shown[0].detail, QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY."));
         EXPECT_EQ(QFile::exists(file), answer == mrNo);
         EXPECT_EQ(Registered(QStringLiteral("Frame")) != nullptr, answer == mrNo);

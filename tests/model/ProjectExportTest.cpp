@@ -307,8 +307,8 @@ TEST_F(ProjectExportTest, FailuresAreReportedAndNamed)
     const auto& failed = harness.dialogs.fake.shown[0];
     EXPECT_EQ(failed.kind, FakeDialogs::Kind::Error);
     EXPECT_EQ(failed.instruction, "Exporting project error.");
-    EXPECT_EQ(failed.content, "Error occured while exporting the project.");
-    EXPECT_TRUE(failed.detail.startsWith("Error occured while exporting the project \"Demo.pnwrt\"."));
+    EXPECT_EQ(failed.content, "Error occurred while exporting the project.");
+    EXPECT_TRUE(failed.detail.startsWith("Error occurred while exporting the project \"Demo.pnwrt\"."));
     EXPECT_FALSE(QFileInfo::exists(Out("Demo.pnwrt")));
 
     // A project file that does not read: result 1, nothing written.

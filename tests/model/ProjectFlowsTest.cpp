@@ -47,7 +47,7 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
         EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);
         EXPECT_EQ(asked.instruction, QStringLiteral("Save Golden ?"));
         EXPECT_EQ(asked.content, QStringLiteral("Do you want to save changes made to Golden before close?"));
-        EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will loose all changes made to your projecet since last Save"));
+        EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will lose all changes made to your project since last Save"));
 
         EXPECT_EQ(ReadFile(m.path) != m.saved, c.written);
         EXPECT_EQ(m.p().IsProjectOpen(), !c.closed);
@@ -95,7 +95,7 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     EXPECT_FALSE(m.p().actSaveProjectAsExecute());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
-    EXPECT_EQ(asked.instruction, QStringLiteral("File ") + other + QStringLiteral(" already exists. Do you want to ovewrrite it?"));
+    EXPECT_EQ(asked.instruction, QStringLiteral("File ") + other + QStringLiteral(" already exists. Do you want to overwrite it?"));
     EXPECT_EQ(asked.icon, MsgIcon::Warning);
     EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadFile(other), QByteArray("keep me"));

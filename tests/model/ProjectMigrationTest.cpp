@@ -24,7 +24,7 @@ QString CopyFixture(ProjectHarness& h, const QString& name)
 
 const QString kBackupQuestion = QStringLiteral(
     "Panelwright has detected old project file below 2.7 version. Would you like to backup the old project before "
-    "coverting to new version?");
+    "converting to new version?");
 
 } // namespace
 
@@ -73,7 +73,7 @@ TEST(ProjectMigration, CancelledBackupLeavesTheFileAlone)
     EXPECT_FALSE(session->p().OpenProject(path));
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kBackupQuestion, QStringLiteral("Backup canceled.")}));
     EXPECT_EQ(h.dialogs.fake.shown[1].content,
-              QStringLiteral("You have choosed to cancel backup. Importing project will be also canceled. "));
+              QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "));
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_FALSE(session->p().IsProjectOpen());
 }

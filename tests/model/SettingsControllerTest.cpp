@@ -258,7 +258,7 @@ TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
     ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction,
-              "You do not have a valid patch  of quillC PRO for PIC instaled, supporting EPSON's GLCD. Would you like "
+              "You do not have a valid patch  of quillC PRO for PIC installed, supporting EPSON's GLCD. Would you like "
               "to open a page for downloading a compiler upgrade?");
     EXPECT_EQ(dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(observer.calls.contains("upgrade quillC PRO for PIC"));
@@ -352,7 +352,7 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     // already drawn stay.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC32"));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Error occured while loading controller.");
+    EXPECT_EQ(dialogs.fake.shown[0].instruction, "Error occurred while loading controller.");
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTB");
 
     // A size the file does not describe leaves the fields as they are.

@@ -215,8 +215,8 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_EQ(question.instruction, "Changes to board definitions detected.");
     EXPECT_EQ(question.content, "Do you want to save changes?");
     EXPECT_EQ(question.detail,
-              "If you choose \"No\" Panelwright will not save changes made to your project.\r\n\r\n"
-              "Choosing \"Yes\" will save board definition changes under new name (Recommended).");
+              "If you choose \"No\" the project keeps the new settings, but no board definition is saved.\r\n\r\n"
+              "Choosing \"Yes\" will also save them as a board definition under a new name (Recommended).");
     EXPECT_TRUE(observer.calls.contains("modified"));
 
     // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
@@ -241,14 +241,19 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_TRUE(observer.calls.contains("modified"));
     EXPECT_EQ(observer.calls.last(), "locate button");
 
-    // On a defined board the detail names it.
+    // On a defined board the detail names it. No, as the detail says, keeps the new setting in
+    // the project and leaves the board definition as it was.
+    const QByteArray savedBoard = ReadFile(env.userBoards() + QStringLiteral("/My_Board.xml"));
     controller.SetEditText("LabeledEdit1", "RB7_bit");
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};
     EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(
-        "\r\n\r\nIf you choose \"No\" Panelwright will not save changes made to My_Board board definition.\r\n\r\n"));
+        "\r\n\r\nIf you choose \"No\" Panelwright will not save changes made to My_Board board definition; the "
+        "project keeps the new settings.\r\n\r\n"));
     EXPECT_FALSE(s.BoardModified);
+    EXPECT_EQ(s.LabeledEdits[1].text, "RB7_bit");
+    EXPECT_EQ(ReadFile(env.userBoards() + QStringLiteral("/My_Board.xml")), savedBoard);
 }
 
 TEST_F(FlowTest, SavedBoardReloadsEqual)
@@ -286,7 +291,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     EXPECT_EQ(dialogs.fake.shown[0].instruction, "Override board definition?");
     EXPECT_EQ(dialogs.fake.shown[0].content, "mine board definition already exists. Do you want to override it?");
     EXPECT_EQ(dialogs.fake.shown[0].detail,
-              "If you choose \"Yes\" you will loose inofmation you had in old boad definition file");
+              "If you choose \"Yes\" you will lose information you had in old board definition file");
 
     // A shipped board lives in the program data: refused, and the name is asked again.
     dialogs.fake.clear();
@@ -296,7 +301,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     ASSERT_EQ(dialogs.fake.shown.size(), 3);
     EXPECT_EQ(dialogs.fake.shown[1].kind, FakeDialogs::Kind::Error);
     EXPECT_EQ(dialogs.fake.shown[1].instruction, "Cannot override system board definition file");
-    EXPECT_EQ(dialogs.fake.shown[1].content, "Please choose another name for your boad definition file.");
+    EXPECT_EQ(dialogs.fake.shown[1].content, "Please choose another name for your board definition file.");
     EXPECT_EQ(dialogs.fake.shown[1].detail,
               "System board definition files are default settings for Tessel development boards and various "
               "hardware.\n\rIt is best not to change them since they will be subject of future (possible) "
@@ -320,7 +325,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     dialogs.fake.clear();
     observer.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
     EXPECT_FALSE(controller.SaveAsBtnClick());
-    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occured during saving board");
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occurred during saving board");
     EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/Controllers.xml")));
 }
 
@@ -331,7 +336,7 @@ TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
     controller.FormCreate();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const QString text = dialogs.fake.shown[0].instruction;
-    EXPECT_TRUE(text.startsWith("Error occured during loading boards")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Error occurred during loading boards")) << text.toStdString();
     for (const char* name : {"Broken.xml", "Nested.xml", "NoSize.xml"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
     EXPECT_EQ(s.BoardCBItems.size(), 9); // Custom and the eight shipped boards

@@ -31,7 +31,7 @@ QString CopyXmlProject(ProjectHarness& h, const QString& name)
 
 const QString kXmlBackupQuestion = QStringLiteral(
     "Panelwright has detected old project file below 2.0 version. Would you like to backup the old project before "
-    "coverting to new version?");
+    "converting to new version?");
 
 } // namespace
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -238,7 +239,7 @@ TEST_F(HelpMenuTest, HelpMenuHoldsItsCommandsEnabledAndTheRollBackHidden)
     QStringList texts;
     for (const QAction* action : help->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Help", "-", "Check For Updates", "Roll back to prevous version", "Show Tip of the Day",
+    EXPECT_EQ(texts, (QStringList{"Help", "-", "Check For Updates", "Roll back to previous version", "Show Tip of the Day",
                                   "Tessellon Support Forums", "Tessellon Web Page", "-", "About"}));
     for (const char* name : {"actHelp", "actShowTipoftheDay", "actTessellonSupportForums", "actTessellonWebPage", "actAbout"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -303,6 +304,32 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     window->actBatchToolExecute();
     EXPECT_EQ(owner, collection);
     EXPECT_GT(scrolled, 0);
+}
+
+// A tip that sends the reader to a Help topic names one that the help page has; one that goes
+// through the Help menu ends at a command of it.
+TEST(TipOfTheDay, TipsNameOnlyHelpTopicsThatExist)
+{
+    QFile page(QStringLiteral(PW_DATA_DIR "/Help/panelwright.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QStringList topics;
+    const QRegularExpression heading(QStringLiteral("<h2><a name=\"[^\"]+\"></a>([^<]+)</h2>"));
+    for (auto it = heading.globalMatch(html); it.hasNext();)
+        topics << it.next().captured(1);
+    ASSERT_GE(topics.size(), 5);
+    int named = 0;
+    const QRegularExpression reference(QStringLiteral("Help topic \"([^\"]+)\""));
+    for (const QString& tip : TipsOfTheDay()) {
+        // A path through the Help menu ends at one of its commands.
+        const QRegularExpressionMatch menu = QRegularExpression(QStringLiteral("Help ?-> ?([^)]+)\\)")).match(tip);
+        EXPECT_TRUE(!tip.contains(QRegularExpression(QStringLiteral("Help ?->"))) ||
+                    (menu.hasMatch() && menu.captured(1) == QLatin1String("Check for Updates")))
+            << tip.toStdString();
+        for (auto it = reference.globalMatch(tip); it.hasNext(); ++named)
+            EXPECT_TRUE(topics.contains(it.next().captured(1))) << tip.toStdString();
+    }
+    EXPECT_EQ(named, 2);
 }
 
 TEST_F(HelpMenuTest, HelpWithoutItsPageSaysSo)

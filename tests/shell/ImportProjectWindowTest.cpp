@@ -207,6 +207,6 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     again.ImportProjectBtnClick();
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("XML loading error."), QStringLiteral("Importing project error.")}));
-    EXPECT_EQ(dialogs.fake.shown.value(1).detail, QStringLiteral("Error occured while importing the project \"Old.pnwrt\"."));
+    EXPECT_EQ(dialogs.fake.shown.value(1).detail, QStringLiteral("Error occurred while importing the project \"Old.pnwrt\"."));
     EXPECT_EQ(Bytes(path), before);
 }

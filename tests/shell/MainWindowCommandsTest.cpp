@@ -119,7 +119,7 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     EXPECT_EQ(MenuTextsAndSeparators(edit), editing + grouping);
     // The pop-up menu sets the group commands apart.
     EXPECT_EQ(MenuTextsAndSeparators(window->PopupMenu()), editing + QStringList{"-"} + grouping);
-    const QStringList aligning{"Align Left", "Align Right", "Align Vertial Centers", "-", "Align Top",
+    const QStringList aligning{"Align Left", "Align Right", "Align Vertical Centers", "-", "Align Top",
                                "Align Bottom", "Align Horizontal Centers", "-", "Make Same Width",
                                "Make Same Height", "Make Same Size", "Space Equally Horizontal",
                                "Space Equally Vertical", "Stick Horizontal", "Stick Vertical"};

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
     EXPECT_EQ(dialogs.fake.shown[1].content,
-              QStringLiteral("Your code has been succesfully generated. Would you like to see your code?"));
+              QStringLiteral("Your code has been successfully generated. Would you like to see your code?"));
     EXPECT_TRUE(window->Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.

@@ -145,8 +145,8 @@ void TfrmImportProject::ImportProjectBtnClick()
         done = m_project.CopyProjectToFolder(file, folder) == 0;
     if (!done) {
         dmDialogs().ShowErrorDialog(QStringLiteral("Importing project error."),
-                                    QStringLiteral("Error occured while importing the project."),
-                                    QStringLiteral("Error occured while importing the project ") + u'"' + name +
+                                    QStringLiteral("Error occurred while importing the project."),
+                                    QStringLiteral("Error occurred while importing the project ") + u'"' + name +
                                         QStringLiteral("\"."));
         reject();
         return;

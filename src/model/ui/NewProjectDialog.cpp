@@ -36,7 +36,7 @@ TfrmNewProject::TfrmNewProject(QWidget* parent)
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     for (const char* note : {"Due to compiler requirements:",
-                             "   -  Project names can not start with spaces, numbers or puncuation marks.",
+                             "   -  Project names can not start with spaces, numbers or punctuation marks.",
                              "   -  Project names can not contain punctuation marks. (.  ,  /  *  -  + ...)",
                              "   -  Project names can not contain spaces. (use underscore instead)"})
         panelLayout->addWidget(new QLabel(QString::fromLatin1(note), m_panel));

@@ -268,7 +268,7 @@ TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections
     // A controller missing from the controllers file is reported; the dialog keeps going.
     ASSERT_TRUE(pick(combo("ControllerCB"), QStringLiteral("RA6963")));
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occured while loading controller.");
+    EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occurred while loading controller.");
     EXPECT_EQ(combo("ControllerCB")->currentText(), "RA6963");
 }
 
