@@ -660,7 +660,8 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
 void ObjectInspectorModel::CommitRow(const QString& caption, const QString& value)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    if (m_building || !s || !FindRow(m_rows, caption))
+    const InspectorRow* row = FindRow(m_rows, caption);
+    if (m_building || !s || !row || row->ReadOnly)
         return;
     if (EventRoutineService::IsEventCaption(caption)) {
         CommitEventRow(caption, value);

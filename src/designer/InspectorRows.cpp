@@ -481,6 +481,16 @@ InspectorRow FontStyleRow(TFontStyles styles)
 
 InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env)
 {
+    if (object.IsGroup()) {
+        const QRectF bounds = object.Bounds();
+        const double gx = env.GridX > 0 ? env.GridX : 1, gy = env.GridY > 0 ? env.GridY : 1;
+        InspectorRows rows{Text(QStringLiteral("Left"), Int(Round(bounds.left() / gx))),
+                           Text(QStringLiteral("Top"), Int(Round(bounds.top() / gy))),
+                           Text(QStringLiteral("Width"), Int(Round(bounds.width() / gx))),
+                           Text(QStringLiteral("Height"), Int(Round(bounds.height() / gy)))};
+        rows[2].ReadOnly = rows[3].ReadOnly = true;
+        return rows;
+    }
     if (!AsDisplayObject(&object))
         return {};
     return ObjectRowBuilder(object, env).Build();

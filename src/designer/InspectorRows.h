@@ -30,6 +30,7 @@ struct InspectorRow {
     QString Value;                    // the text shown (empty: no value)
     TFontStyles Styles = 0;           // font-style row: the buttons that are down
     std::vector<InspectorRow> Children;
+    bool ReadOnly = false;            // shown, not edited
     bool operator==(const InspectorRow&) const = default;
 };
 
@@ -60,7 +61,9 @@ InspectorRow FontStyleRow(TFontStyles styles);
 // normalises the object as the rows show it: the sizes of the button and box kinds to whole grid
 // steps, the diameters of circles to an odd number of steps, the heights of check box, radio
 // button and progress bar, and a label's "Invert" colour on a controller that has none. A font
-// face that is not installed shows as empty here; the caller applies the fallback face.
+// face that is not installed shows as empty here; the caller applies the fallback face. A group of
+// objects shows where it lies ("Left" and "Top", which move the group) and its size ("Width" and
+// "Height", read-only: its members give it).
 InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env);
 
 // ----- several objects --------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -128,6 +129,49 @@ TEST_F(InspectorWindowTest, MultiSelectionEditChangesAllAndUndoesInOneStep)
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Button1")))->Top(), 4);
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Label1")))->Top(), 40);
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")))->Top(), 8);
+}
+
+// A selected group shows where it lies and how large it is. Typing its Left and Top moves every
+// member, as the project file read back shows; its size follows the members and is not typed.
+TEST_F(InspectorWindowTest, ASelectedGroupIsMovedByNumbers)
+{
+    window->Designer()->Commands.SelectAll();
+    window->UpdateActions();
+    window->Action(QStringLiteral("actGroupSelecteds"))->trigger();
+    QApplication::processEvents();
+    // A click on a member selects its group.
+    diagram().UnselectAll();
+    ClickObject(QStringLiteral("Box1"));
+    ASSERT_EQ(diagram().SelectedCount(), 1);
+    DiagramControl* group = diagram().Selection().front();
+    ASSERT_TRUE(group->IsGroup());
+    const QRectF bounds = group->Bounds();
+    const QStringList captions{"Left", "Top", "Width", "Height"};
+    const double values[] = {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+    for (int i = 0; i < captions.size(); ++i) {
+        QTreeWidgetItem* item = grid()->ItemOf(captions[i]);
+        ASSERT_NE(item, nullptr) << captions[i].toStdString();
+        EXPECT_EQ(item->text(1), QString::number(qRound(values[i]))) << captions[i].toStdString();
+        EXPECT_EQ(bool(item->flags() & Qt::ItemIsEditable), i < 2) << captions[i].toStdString();
+    }
+    Shot(QStringLiteral("inspector_group.png"));
+
+    std::map<QString, QPointF> members;
+    for (DiagramControl* c : diagram().Controls())
+        if (!c->IsGroup())
+            members[c->Name] = c->Bounds().topLeft();
+    TypeInto(grid(), QStringLiteral("Left"), QString::number(qRound(bounds.left()) + 10));
+    TypeInto(grid(), QStringLiteral("Top"), QString::number(qRound(bounds.top()) + 5));
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(group->Bounds().size(), bounds.size());
+
+    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    ASSERT_TRUE(window->project().OpenProject(project));
+    for (const auto& [name, at] : members) {
+        DiagramControl* c = diagram().FindControl(name);
+        ASSERT_NE(c, nullptr) << name.toStdString();
+        EXPECT_EQ(c->Bounds().topLeft(), at + QPointF(10, 5)) << name.toStdString();
+    }
 }
 
 TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
