@@ -83,7 +83,8 @@ TfrmMain::TfrmMain(QWidget* parent)
 #endif
 
     SetWindowCaption(Project::WindowCaption(QString()));
-    resize(1180, 780);
+    // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
+    resize(1500, 860);
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     SetCodeLanguage(m_settingsStore.CompilerKind);
@@ -739,8 +740,16 @@ void TfrmMain::OpenCompilerUpgradePage(const QString& compilerName)
 
 QString TfrmMain::GetOpenFileName(Kind kind, const QString& initialFolder)
 {
-    const QString filter = FileFilter(kind);
-    return QFileDialog::getOpenFileName(this, QString(), initialFolder, filter);
+    QFileDialog dialog(this, QString(), initialFolder, FileFilter(kind));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A screen file's name may be typed without ".scr", as when exporting: the dialog looks for
+    // the name with the extension, so that Open takes it.
+    if (kind == Kind::Screen)
+        dialog.setDefaultSuffix(QStringLiteral("scr"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString TfrmMain::GetSaveFileName(Kind kind, const QString& initialFolder)

@@ -76,6 +76,8 @@ public:
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     QDockWidget* Dock(const QString& panelName) const;
     QTabWidget* GeneratedCodePager() const { return m_pager; }
+    // What the Generated Code panel says while it has no pages.
+    QLabel* GeneratedCodeHint() const { return m_generatedHint; }
     // The generated-code views in page order.
     QList<CodeView*> GeneratedCodeViews() const;
     CodeView* SrcEditorView() const { return m_srcEditor; }
@@ -331,6 +333,7 @@ private:
     QWidget* m_resourcePanel = nullptr;
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
     QTabWidget* m_pager = nullptr;
+    QLabel* m_generatedHint = nullptr;
     QWidget* m_designer = nullptr;
     QWidget* m_inspector = nullptr;
     TfrmLayerSelector* m_layerSelector = nullptr;

@@ -295,6 +295,18 @@ void TfrmMain::CreateToolBars()
 
     add(QStringLiteral("ToolBarHelp"), QStringLiteral("Help"))->addAction(a("actHelp"));
 
+    // Three rows, so that at the default size every bar shows all its buttons.
+    const char* const rows[][4] = {{"ToolbarProject", "ToolbarEdit", "ToolbarOptions", "ToolBarHelp"},
+                                   {"ToolbarScreen", "ToolbarZoom", "ToolbarLayouts", nullptr},
+                                   {"ToolBarAlign", "ToolbarThemes", nullptr, nullptr}};
+    for (const auto& row : rows) {
+        if (&row != &rows[0])
+            addToolBarBreak();
+        for (const char* name : row)
+            if (name)
+                addToolBar(findChild<QToolBar*>(QLatin1String(name)));
+    }
+
     for (QToolBar* bar : m_toolBars) {
         QAction* toggle = bar->toggleViewAction();
         toggle->setText(QStringLiteral("View ") + bar->windowTitle().section(u' ', 0, 0) + QStringLiteral(" Toolbar"));

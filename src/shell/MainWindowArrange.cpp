@@ -16,32 +16,33 @@ struct ArrangeAction {
     const char* caption;
     void (ArrangeCommands::*run)();
     int minimum;   // selected objects the command needs (0: its own rule)
+    const char* button;   // the tool-bar button's shorter caption (the menu and the tip keep the full one)
 };
 
 // In the order of the "Align and Distribute" menu; a null name stands for a separator.
 const ArrangeAction kAlignActions[] = {
-    {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2},
-    {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2},
-    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2},
-    {nullptr, nullptr, nullptr, 0},
-    {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2},
-    {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2},
-    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2},
-    {nullptr, nullptr, nullptr, 0},
-    {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::actMakeSameWidthExecute, 2},
-    {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::actMakeSameHeightExecute, 2},
-    {"actMakeSameSize", "Make Same Size", &ArrangeCommands::actMakeSameSizeExecute, 2},
-    {"actSpaceEquallyHorz", "Space Equally Horizontal", &ArrangeCommands::actSpaceEquallyHorzExecute, 3},
-    {"actSpaceEquallyVert", "Space Equally Vertical", &ArrangeCommands::actSpaceEquallyVertExecute, 3},
-    {"actStickHorizontal", "Stick Horizontal", &ArrangeCommands::actStickHorizontalExecute, 2},
-    {"actStickVertical", "Stick Vertical", &ArrangeCommands::actStickVerticalExecute, 2},
+    {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2, "Left"},
+    {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2, "Right"},
+    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2, "Vert. Centers"},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+    {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2, "Top"},
+    {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2, "Bottom"},
+    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2, "Horz. Centers"},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+    {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::actMakeSameWidthExecute, 2, "Same Width"},
+    {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::actMakeSameHeightExecute, 2, "Same Height"},
+    {"actMakeSameSize", "Make Same Size", &ArrangeCommands::actMakeSameSizeExecute, 2, "Same Size"},
+    {"actSpaceEquallyHorz", "Space Equally Horizontal", &ArrangeCommands::actSpaceEquallyHorzExecute, 3, "Space Horz."},
+    {"actSpaceEquallyVert", "Space Equally Vertical", &ArrangeCommands::actSpaceEquallyVertExecute, 3, "Space Vert."},
+    {"actStickHorizontal", "Stick Horizontal", &ArrangeCommands::actStickHorizontalExecute, 2, "Stick Horz."},
+    {"actStickVertical", "Stick Vertical", &ArrangeCommands::actStickVerticalExecute, 2, "Stick Vert."},
 };
 
 const ArrangeAction kOrderActions[] = {
-    {"actBringToFront", "Bring to Front", &ArrangeCommands::actBringToFrontExecute, 0},
-    {"actSendToBack", "Send To Back", &ArrangeCommands::actSendToBackExecute, 0},
-    {"actGroupSelecteds", "Group Selected", &ArrangeCommands::actGroupSelectedsExecute, 0},
-    {"actUngroupSelecteds", "Ungroup Selected", &ArrangeCommands::actUngroupSelectedsExecute, 0},
+    {"actBringToFront", "Bring to Front", &ArrangeCommands::actBringToFrontExecute, 0, nullptr},
+    {"actSendToBack", "Send To Back", &ArrangeCommands::actSendToBackExecute, 0, nullptr},
+    {"actGroupSelecteds", "Group Selected", &ArrangeCommands::actGroupSelectedsExecute, 0, nullptr},
+    {"actUngroupSelecteds", "Ungroup Selected", &ArrangeCommands::actUngroupSelectedsExecute, 0, nullptr},
 };
 
 } // namespace
@@ -101,8 +102,12 @@ QToolBar* TfrmMain::CreateAlignToolBar()
     QToolBar* bar = addToolBar(QStringLiteral("Align and Distribute"));
     bar->setObjectName(QStringLiteral("ToolBarAlign"));
     for (const ArrangeAction& a : kAlignActions)
-        if (a.name)
-            bar->addAction(Action(QLatin1String(a.name)));
+        if (a.name) {
+            QAction* action = Action(QLatin1String(a.name));
+            action->setIconText(QLatin1String(a.button));
+            action->setToolTip(QLatin1String(a.caption));
+            bar->addAction(action);
+        }
     m_toolBars << bar;
     return bar;
 }

@@ -78,6 +78,7 @@ void TfrmMain::ShowGeneratedFiles()
     const QStringList files = GeneratedCodeFiles(folder, name, m_settingsStore.CompilerKind);
     if (!files.isEmpty()) {
         m_pager->show();
+        m_generatedHint->hide();
         while (m_pager->count() > files.size())
             RemoveGeneratedPage(m_pager->count() - 1);
         while (m_pager->count() < files.size())
@@ -139,6 +140,7 @@ void TfrmMain::ClearGeneratedCodeViews()
     while (m_pager->count() > 0)
         RemoveGeneratedPage(0);
     m_pager->hide();
+    m_generatedHint->show();
 }
 
 void TfrmMain::ShowUserCode()

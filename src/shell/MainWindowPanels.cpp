@@ -82,6 +82,14 @@ void TfrmMain::CreateDockingPanels()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_pager);
     m_pager->hide();
+    // Until code is generated the panel says where its pages come from.
+    m_generatedHint = new QLabel(QStringLiteral("The generated files are shown here once the code is generated: "
+                                                "Options > Generate Code (Ctrl+F9)."));
+    m_generatedHint->setObjectName(QStringLiteral("GeneratedCodeHint"));
+    m_generatedHint->setAlignment(Qt::AlignCenter);
+    m_generatedHint->setWordWrap(true);
+    m_generatedHint->setMargin(12);
+    holderLayout->addWidget(m_generatedHint);
     QDockWidget* generatedDock = AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
     // The code pages load their files when they come into sight: the panel shown or its tab
     // brought to the front, or another page chosen.

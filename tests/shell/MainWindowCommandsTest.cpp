@@ -21,7 +21,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +94,38 @@ protected:
     ScopedFakeDialogs dialogs;
     std::unique_ptr<TfrmMain> window;
 };
+
+// Import Screen with the name typed without ".scr", as Export Screen allows: the open dialog's Open
+// takes it, and the screen file of that name comes in as a new screen.
+TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
+{
+    Open();
+    window->project().ExportScreenToFile(*window->project().CurrentScreen, work.filePath(QStringLiteral("Typed.scr")));
+    const size_t screens = window->project().Screens.size();
+    bool shown = false, openEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->setDirectory(work.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (name && buttons) {
+            QTest::keyClicks(name, QStringLiteral("Typed"));
+            openEnabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    window->UpdateActions();
+    Action("actImportScreen")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(openEnabled);
+    ASSERT_EQ(window->project().Screens.size(), screens + 1);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+}
 
 TEST_F(CommandsTest, TitleCarriesTheFourPartVersionOnce)
 {

@@ -20,11 +20,14 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -56,6 +59,29 @@ protected:
     std::unique_ptr<TfrmMain> window;
 };
 
+// At the default size, which fits a screen 1600 pixels wide, every tool bar shows all its buttons:
+// none folds behind its extension button.
+TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
+{
+    test::ShellTestFolder folder;
+    ScopedFakeDialogs dialogs;
+    TfrmMain window;
+    window.FirstShow({});
+    QApplication::processEvents();
+    EXPECT_LE(window.frameGeometry().width(), 1600);
+    EXPECT_LE(window.frameGeometry().height(), 900);
+    const QList<QToolBar*> bars = window.findChildren<QToolBar*>();
+    ASSERT_GE(bars.size(), 8);
+    for (const QToolBar* bar : bars) {
+        EXPECT_TRUE(bar->isVisible()) << bar->windowTitle().toStdString();
+        const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(!extension || !extension->isVisible()) << bar->windowTitle().toStdString() << " folds";
+        EXPECT_LE(bar->geometry().right(), window.width()) << bar->windowTitle().toStdString();
+    }
+    EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window_default.png")));
+    window.close();
+}
+
 TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile)
 {
     Open();
@@ -64,10 +90,16 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_EQ(window->StatusText(1), QStringLiteral("Screen1"));
     EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
+    // Before the first generation the panel says what fills it.
+    QLabel* hint = window->GeneratedCodeHint();
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Generate Code (Ctrl+F9)"))) << hint->text().toStdString();
+
     window->Dock(QStringLiteral("GENERATED_CODE"))->hide();
     dialogs.fake.answers = {mrOk, mrYes};
     window->GenerateCodeClick();
     ASSERT_FALSE(window->generation().GenerationStopped);
+    EXPECT_TRUE(hint->isHidden());
     // The test project leaves its board fields empty, so the run's warning about them comes
     // first; then the one question.
     ASSERT_EQ(dialogs.fake.shown.size(), 2);
