@@ -5,13 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,7 +42,69 @@ QString Title()
     return QLatin1String(TfrmWelcome::kApplicationTitle);
 }
 
+// The pictures of the "Links" panels, drawn here so that they stay sharp and follow no file.
+enum class Picture { Home, Shop, Compilers, ColourDisplay, Sharing, Packages };
+
+QPixmap PanelPicture(Picture picture)
+{
+    const int side = 48;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(2, 110, 102);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 164, 152, 40));
+    p.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), 8, 8);
+    p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (picture) {
+    case Picture::Home:
+        p.drawPolyline(QPolygonF({{10, 24}, {24, 11}, {38, 24}}));
+        p.drawRect(QRectF(15, 23, 18, 14));
+        p.drawLine(QPointF(24, 37), QPointF(24, 30));
+        break;
+    case Picture::Shop:
+        p.drawRect(QRectF(12, 18, 24, 20));
+        p.drawArc(QRectF(17, 9, 14, 16), 0, 180 * 16);
+        break;
+    case Picture::Compilers:
+        p.drawPolyline(QPolygonF({{19, 14}, {11, 24}, {19, 34}}));
+        p.drawPolyline(QPolygonF({{29, 14}, {37, 24}, {29, 34}}));
+        break;
+    case Picture::ColourDisplay: {
+        QLinearGradient colours(12, 0, 36, 0);
+        colours.setColorAt(0, QColor(230, 60, 60));
+        colours.setColorAt(0.5, QColor(60, 180, 80));
+        colours.setColorAt(1, QColor(60, 90, 220));
+        p.fillRect(QRectF(12, 13, 24, 16), colours);
+        p.drawRect(QRectF(10, 11, 28, 20));
+        p.drawLine(QPointF(18, 37), QPointF(30, 37));
+        break;
+    }
+    case Picture::Sharing:
+        p.drawLine(QPointF(15, 24), QPointF(33, 14));
+        p.drawLine(QPointF(15, 24), QPointF(33, 34));
+        p.setBrush(ink);
+        for (const QPointF centre : {QPointF(15, 24), QPointF(33, 14), QPointF(33, 34)})
+            p.drawEllipse(centre, 4, 4);
+        break;
+    case Picture::Packages:
+        p.drawPolygon(QPolygonF({{24, 10}, {37, 17}, {37, 31}, {24, 38}, {11, 31}, {11, 17}}));
+        p.drawPolyline(QPolygonF({{11, 17}, {24, 24}, {37, 17}}));
+        p.drawLine(QPointF(24, 24), QPointF(24, 38));
+        break;
+    }
+    return pixmap;
+}
+
 } // namespace
+
+QStringList TfrmWelcome::DemoExamples()
+{
+    return {QStringLiteral("PumpStation/PumpStation.pnwrt"), QStringLiteral("Thermostat/Thermostat.pnwrt"),
+            QStringLiteral("Resource_Collection_Demo/Resource_Collection_Demo.pnwrt")};
+}
 
 QString TfrmWelcome::RichText(const QString& html)
 {
@@ -96,6 +162,7 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
     m_recent->setIconSize(QSize(24, 24));
     m_recent->setContextMenuPolicy(Qt::CustomContextMenu);
     m_recent->setMinimumWidth(200);
+    m_recent->installEventFilter(this);
     left->addWidget(m_recent, 1);
     body->addLayout(left);
     connect(m_recent, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -137,6 +204,7 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setCursor(Qt::PointingHandCursor);
+        button->installEventFilter(this);
         bottom->addWidget(button);
     }
     bottom->addStretch();
@@ -177,12 +245,27 @@ QLabel* TfrmWelcome::HtmlLabel(const QString& html, const QString& name)
     return label;
 }
 
-QWidget* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const QString& links)
+QFrame* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const QString& links, const QPixmap& picture,
+                               const QString& pictureLink)
 {
     auto* panel = new QFrame(this);
     panel->setProperty("linkPanel", true);
+    panel->setProperty("highlighted", false);
     panel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(panel);
+    panel->installEventFilter(this);
+    auto* row = new QHBoxLayout(panel);
+    if (!picture.isNull()) {
+        auto* image = new QLabel(panel);
+        image->setObjectName(QStringLiteral("LinkPicture"));
+        image->setPixmap(picture);
+        image->setAlignment(Qt::AlignTop);
+        image->setCursor(Qt::PointingHandCursor);
+        image->setProperty("link", pictureLink);
+        image->installEventFilter(this);
+        row->addWidget(image);
+    }
+    auto* layout = new QVBoxLayout;
+    row->addLayout(layout, 1);
     layout->addWidget(HtmlLabel(TitleHtml(title)));
     if (!text.isEmpty()) {
         auto* label = new QLabel(text, panel);
@@ -190,7 +273,52 @@ QWidget* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const
         layout->addWidget(label);
     }
     layout->addWidget(HtmlLabel(links));
+    m_panels << panel;
     return panel;
+}
+
+void TfrmWelcome::Highlight(QFrame* panel)
+{
+    if (panel == m_highlighted)
+        return;
+    // The panel under the mouse stands out with the theme's hot colours, a border and a shadow;
+    // the one before goes back to the page's colour.
+    const auto show = [this](QFrame* frame, bool on) {
+        frame->setProperty("highlighted", on);
+        if (on) {
+            auto* shadow = new QGraphicsDropShadowEffect(frame);
+            shadow->setBlurRadius(8);
+            shadow->setOffset(2, 2);
+            shadow->setColor(QColor(0, 0, 0, 90));
+            frame->setGraphicsEffect(shadow);
+        } else {
+            frame->setGraphicsEffect(nullptr);
+        }
+        frame->style()->unpolish(frame);
+        frame->style()->polish(frame);
+        frame->update();
+    };
+    if (m_highlighted)
+        show(m_highlighted, false);
+    m_highlighted = panel;
+    if (m_highlighted)
+        show(m_highlighted, true);
+}
+
+bool TfrmWelcome::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* panel = qobject_cast<QFrame*>(watched);
+    if (panel && m_panels.contains(panel)) {
+        if (event->type() == QEvent::Enter)
+            Highlight(panel);
+    } else if (watched->objectName() == QLatin1String("LinkPicture")) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            LinkActivated(watched->property("link").toString());
+    } else if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        // The page's background, the bottom buttons and the recent list.
+        Highlight(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name)
@@ -199,6 +327,8 @@ std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name
     scroll->setObjectName(name);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget(scroll);
+    content->setMouseTracking(true);   // the mouse over the background clears the highlight
+    content->installEventFilter(this);
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
     return {scroll, layout};
@@ -216,9 +346,9 @@ QWidget* TfrmWelcome::CreateWelcomeTab()
         QStringLiteral("Design the screens of your display, set the events of its objects and let the program "
                        "write the code for your compiler."),
         LinkHtml(Site("panelwright/first-project"), QStringLiteral("Make a first project")) + QStringLiteral("<BR>") +
-            LinkHtml(kExample + QStringLiteral("PumpStation/PumpStation.pnwrt"), QStringLiteral("Demo: Pump station")) +
-            QStringLiteral("<BR>") +
-            LinkHtml(kExample + QStringLiteral("Thermostat/Thermostat.pnwrt"), QStringLiteral("Demo: Thermostat"))));
+            LinkHtml(kExample + DemoExamples()[0], QStringLiteral("Demo: Pump station")) + QStringLiteral("<BR>") +
+            LinkHtml(kExample + DemoExamples()[1], QStringLiteral("Demo: Thermostat")) + QStringLiteral("<BR>") +
+            LinkHtml(kExample + DemoExamples()[2], QStringLiteral("Demo: Resource collection"))));
     layout->addStretch();
     return scroll;
 }
@@ -231,21 +361,25 @@ QWidget* TfrmWelcome::CreateLinksTab()
         const char* text;
         const char* page;
         const char* caption;
+        Picture picture;
     } panels[] = {
-        {"Tessellon", "News, downloads and support for all our tools.", "", "Tessellon home page"},
-        {"Shop", "Development boards, displays with touch panels and licences.", "shop", "Visit the shop"},
+        {"Tessellon", "News, downloads and support for all our tools.", "", "Tessellon home page", Picture::Home},
+        {"Shop", "Development boards, displays with touch panels and licences.", "shop", "Visit the shop", Picture::Shop},
         {"Compilers", "The quillC, quillPascal and quillBasic compilers for PIC, dsPIC, PIC32, AVR, ARM and 8051.",
-         "compilers", "Compilers page"},
+         "compilers", "Compilers page", Picture::Compilers},
         {"Chromaslate",
          "Chromaslate is Panelwright's sibling for colour TFT displays: the same way of designing screens and "
          "events, with colours, gradients and pictures in full colour.",
-         "chromaslate", "Chromaslate web page"},
-        {"Project sharing", "Share your projects with other users and find theirs.", "share", "Project-sharing site"},
-        {"Package manager", "Libraries for the compilers, installed with a click.", "packages", "Package manager"},
+         "chromaslate", "Chromaslate web page", Picture::ColourDisplay},
+        {"Project sharing", "Share your projects with other users and find theirs.", "share", "Project-sharing site",
+         Picture::Sharing},
+        {"Package manager", "Libraries for the compilers, installed with a click.", "packages", "Package manager",
+         Picture::Packages},
     };
     for (const auto& p : panels)
         layout->addWidget(LinkPanel(QLatin1String(p.title), QLatin1String(p.text),
-                                    LinkHtml(Site(p.page), QLatin1String(p.caption))));
+                                    LinkHtml(Site(p.page), QLatin1String(p.caption)), PanelPicture(p.picture),
+                                    Site(p.page)));
     layout->addStretch();
     return scroll;
 }
@@ -254,7 +388,7 @@ QWidget* TfrmWelcome::CreateNewsTab()
 {
     m_news = new QTextBrowser(this);
     m_news->setObjectName(QStringLiteral("rssListBox"));
-    m_news->setToolTip(QStringLiteral("Click on the link to see a ful content"));
+    m_news->setToolTip(QStringLiteral("Click on the link to see the full content"));
     m_news->setOpenLinks(false);
     m_news->setOpenExternalLinks(false);
     connect(m_news, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -356,7 +490,7 @@ void TfrmWelcome::ApplyStyle(const QString& pagerStyle)
     const StyleColors c = ColorsOfStyle(pagerStyle);
     setStyleSheet(QStringLiteral("#frmWelcome, #frmWelcome QScrollArea > QWidget > QWidget { background: %1; }"
                                  "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
-                                 "QFrame[linkPanel=\"true\"]:hover { background: %2; border: 1px solid %3; }"
+                                 "QFrame[linkPanel=\"true\"][highlighted=\"true\"] { background: %2; border: 1px solid %3; }"
                                  "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
                                  "{ background: %2; color: %4; }")
                       .arg(c.Light.name(), c.Dark.name(), c.Border.name(), c.Text.name()));

@@ -7,6 +7,8 @@
 #include "shell/Themes.h"
 #include "shell/online/NewsFeed.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QScrollArea;
@@ -73,6 +76,12 @@ public:
     QMenu* ppmWelcome() const { return m_popup; }
     // Follows a link of the page as a click on it would ("cmd:..." for the page's own commands).
     void LinkActivated(const QString& link);
+    // The link panels of the "Welcome" and "Links" pages, and the one under the mouse (none when
+    // the mouse is over the page's background, its buttons or the recent list).
+    const QList<QFrame*>& LinkPanels() const { return m_panels; }
+    QFrame* HighlightedPanel() const { return m_highlighted; }
+    // The example projects the demo links open, below the examples folder.
+    static QStringList DemoExamples();
 
     // A fragment of the page's HTML as Qt's rich text shows it: the sizes the texts give in
     // points become point sizes.
@@ -82,17 +91,25 @@ public:
     // The recent list's hint: "Location: " + path + CR LF + "Date: " + date.
     static QString ProjectHint(const TRecentProject& project);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A scroll box of link panels: the box and the panels' layout.
     std::pair<QScrollArea*, QVBoxLayout*> ScrollBox(const QString& name);
     QWidget* CreateWelcomeTab();
     QWidget* CreateLinksTab();
     QWidget* CreateNewsTab();
-    QWidget* LinkPanel(const QString& title, const QString& text, const QString& links);
+    // A panel of a title, a text and links; with a picture, a click on it follows pictureLink.
+    QFrame* LinkPanel(const QString& title, const QString& text, const QString& links, const QPixmap& picture = {},
+                      const QString& pictureLink = {});
+    void Highlight(QFrame* panel);
     QLabel* HtmlLabel(const QString& html, const QString& name = {});
     void ShowNews(const QStringList& items);
 
     Commands m_commands;
+    QList<QFrame*> m_panels;
+    QFrame* m_highlighted = nullptr;
     QTabWidget* m_pager = nullptr;
     QTabWidget* m_getStarted = nullptr;
     QListWidget* m_recent = nullptr;

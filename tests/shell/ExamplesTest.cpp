@@ -19,6 +19,7 @@
 #include "model/ObjectPainters.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
+#include "model/ResourceCollection.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 #include "platform/FileError.h"
@@ -29,12 +30,14 @@
 // test_shell is not linked with the target-run helper of the code generator's tests; its one
 // source is compiled in here instead.
 #include "target/TargetRun.h"
+#include "model/BmpBuilder.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +68,10 @@ public:
 
     QStringList UserCode;
     QStringList Routines;
+    // What goes into the project's resource collection: pictures (file name and bytes, written
+    // beside the project) and fonts.
+    std::vector<std::pair<QString, QByteArray>> CollectionPictures;
+    std::vector<FontChoice> CollectionFonts;
 
     TMyScreen* Screen(const QString& name)
     {
@@ -296,6 +303,50 @@ void BuildPumpStation(ExampleBuilder& b)
     };
 }
 
+// A 128 x 64 KS0108 display in C whose program draws a picture and a font that no object uses:
+// both are kept in the project's resource collection (the .ers file beside the project), and the
+// user's code draws them when the buttons are pressed.
+void BuildResourceCollectionDemo(ExampleBuilder& b)
+{
+    b.Screen(QStringLiteral("Home"));
+    b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Resource Collection"), 3, 0, 9, fsBold)->Static_ = true;
+    b.Line(QStringLiteral("TitleLine"), {0, 13}, {127, 13})->Static_ = true;
+    b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("ShowFrame"), 2, 16, 124, 30);
+    b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("PictureButton"), QStringLiteral("Picture"),
+                                 {2, 49, 58, 14})->OnClick = QStringLiteral("PictureButtonClick");
+    b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("TextButton"), QStringLiteral("Text"),
+                                 {68, 49, 58, 14})->OnClick = QStringLiteral("TextButtonClick");
+
+    // A bell of 24 x 24 pixels.
+    test::BmpSpec bell;
+    bell.width = 24;
+    bell.height = 24;
+    bell.lit = [](int x, int y) {
+        const double dx = x - 11.5;
+        const bool dome = y >= 3 && y <= 17 && dx * dx <= (y + 6) * 2.2 && dx * dx >= (y + 6) * 2.2 - 16;
+        const bool rim = y >= 17 && y <= 19 && x >= 2 && x <= 21;
+        const bool clapper = y >= 20 && y <= 22 && x >= 10 && x <= 13;
+        const bool top = y <= 2 && x >= 10 && x <= 13;
+        return dome || rim || clapper || top;
+    };
+    b.CollectionPictures = {{QStringLiteral("Bell.bmp"), test::BuildBmp(bell)}};
+    b.CollectionFonts = {{QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("90"), fsBold}};
+
+    b.UserCode = QStringList{
+        "// Bell_bmp and the bold 12-point Tahoma come from the resource collection (Options > Resource",
+        "// Collection): no object uses them, this code draws them inside ShowFrame.",
+        "void ClearFrame() {",
+        "  Glcd_Box(ShowFrame.Left + 1, ShowFrame.Top + 1, ShowFrame.Left + ShowFrame.Width - 2,",
+        "           ShowFrame.Top + ShowFrame.Height - 2, _clClear);",
+        "}",
+    };
+    b.Routines = QStringList{
+        "void PictureButtonClick() {", "  ClearFrame();", "  Glcd_PartialImage(52, 19, 24, 24, 24, 24, Bell_bmp);", "}", "",
+        "void TextButtonClick() {", "  ClearFrame();", "  Glcd_Set_Font_Adv(COLLECTION_FONT, _clDraw, _GLCD_HORIZONTAL);",
+        "  Glcd_Write_Text_Adv(\"HELLO\", 30, 22);", "}",
+    };
+}
+
 struct Example {
     const char* name;        // folder and project file name
     const char* board;       // a board shipped under data/Board Defs
@@ -304,11 +355,42 @@ struct Example {
     const char* controller;
     const char* size;
     void (*build)(ExampleBuilder&);
+    int screens;
+    // C examples: the pen's presses on the host run (the board calibrates by hand: its first two
+    // presses go to the calibration) and what the run must show.
+    const char* penScript;
+    void (*checkRun)(const TargetRunResult& run);
 };
 
+// Up (21 becomes 22 C), Mode (the second screen), and nothing more.
+void CheckThermostatRun(const TargetRunResult& run)
+{
+    EXPECT_FALSE(run.calls.filter(QStringLiteral("\"Set to 22 C\"")).isEmpty()) << run.calls.join(u'\n').toStdString();
+    // The Mode screen is showing: its frame's left edge runs down the display.
+    EXPECT_GE(run.countPixels(2, 24, 2, 54), 28) << run.art(0, 0, 127, 63).toStdString();
+}
+
+// Picture draws the collection's bell in the frame; Text clears it and writes in the collection's
+// font.
+void CheckResourceCollectionRun(const TargetRunResult& run)
+{
+    const QString calls = run.calls.join(u'\n');
+    EXPECT_TRUE(calls.contains(QStringLiteral("Glcd_PartialImage"))) << calls.toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("\"HELLO\""))) << calls.toStdString();
+    // After Text: the bell is gone, the word stands in the frame.
+    EXPECT_GE(run.countPixels(30, 20, 100, 40), 40) << run.art(0, 0, 127, 63).toStdString();
+    EXPECT_EQ(run.countPixels(3, 17, 25, 44), 0) << run.art(0, 0, 127, 63).toStdString();
+}
+
+constexpr const char* kCalibration = "press 0 63\nrelease\npress 127 0\nrelease\n";
+
 const Example kExamples[] = {
-    {"Thermostat", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64", BuildThermostat},
-    {"PumpStation", "Brightslab240x128", "quillPascal PRO for PIC", LanguagePascal, "T6963C", "240x128", BuildPumpStation},
+    {"Thermostat", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64", BuildThermostat, 2,
+     "press 110 23 2\nrelease 2\npress 95 56 2\nrelease 2\n", CheckThermostatRun},
+    {"PumpStation", "Brightslab240x128", "quillPascal PRO for PIC", LanguagePascal, "T6963C", "240x128", BuildPumpStation, 2,
+     "", nullptr},
+    {"Resource_Collection_Demo", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64",
+     BuildResourceCollectionDemo, 1, "press 31 56 2\nrelease 2\npress 97 56 2\nrelease 2\n", CheckResourceCollectionRun},
 };
 
 QString ProjectFileIn(const QString& folder, const Example& e)
@@ -344,6 +426,50 @@ QStringList WithUserCode(const QStringList& editor, int language, const QStringL
     return lines.mid(0, marker + 1) + routines;
 }
 
+// Fills the project's resource collection as the Resource Collection dialog does. The pictures are
+// written beside the project and named there relative to it (".\\Bell.bmp"): the collection file
+// keeps their bytes, so a copy of the example needs only its .ers file.
+void AddToCollection(Project& project, const ExampleBuilder& builder, const QString& folder)
+{
+    if (builder.CollectionPictures.empty() && builder.CollectionFonts.empty())
+        return;
+    ResourceCollection& collection = project.ownResourceCollection();
+    QStringList pictures;
+    for (const auto& [name, bytes] : builder.CollectionPictures) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        pictures << file.fileName();
+    }
+    collection.BeginDialog();
+    collection.AddImages(pictures);
+    for (const FontChoice& font : builder.CollectionFonts)
+        collection.AddFont(font);
+    ASSERT_TRUE(collection.ApplyOk());
+    collection.EndDialog(true);
+    const TatDiagram& diagram = *collection.CollectionScreen().Diagram;
+    for (int i = 0; i < diagram.ControlCount(); ++i)
+        if (auto* image = dynamic_cast<TDgrImage*>(diagram.Control(i)))
+            image->PicturePath = QStringLiteral(".\\") + QFileInfo(image->PicturePath).fileName();
+    project.ExternalResources = true;
+}
+
+// The user's code names a collection font by the array the first generation gave it, as a person
+// reads it in the generated resources: "COLLECTION_FONT" stands for it in a builder's code.
+QStringList WithResourceNames(QStringList lines, const QString& codeFolder)
+{
+    if (lines.filter(QStringLiteral("COLLECTION_FONT")).isEmpty())
+        return lines;
+    QString resources;
+    for (const QString& name : QDir(codeFolder).entryList({QStringLiteral("*_resources.c")}, QDir::Files))
+        resources += ReadTextLines(codeFolder + name).join(u'\n');
+    const QRegularExpressionMatch font =
+        QRegularExpression(QStringLiteral("\\b(Tahoma\\d+x\\d+_Bold)\\[")).match(resources);
+    EXPECT_TRUE(font.hasMatch()) << resources.left(2000).toStdString();
+    lines.replaceInStrings(QStringLiteral("COLLECTION_FONT"), font.captured(1));
+    return lines;
+}
+
 // Makes the example through the settings controller and the project in a folder: the project file
 // and, from a first generation run and the user's code, the events-code file. Returns the path of
 // the events-code file.
@@ -366,11 +492,13 @@ QString MakeExample(const Example& e, const QString& folder)
     for (const auto& screen : project.Screens)
         project.CollectHandlerNames(*screen);
     project.SelectScreen(project.Screens.front().get());
+    AddToCollection(project, builder, folder);
 
     project.SaveProject(projectFile, false, true);
     const QString events = project.EventsFileName(projectFile);
     project.SrcEditor.LoadFromFile(events);
-    project.SrcEditor.Lines = WithUserCode(project.SrcEditor.Lines, e.language, builder.UserCode, builder.Routines);
+    const QStringList routines = WithResourceNames(builder.Routines, project.OutputFolderOf(projectFile));
+    project.SrcEditor.Lines = WithUserCode(project.SrcEditor.Lines, e.language, builder.UserCode, routines);
     project.SrcEditor.Modified = true;
     project.SaveProject(projectFile, false, true);
     EXPECT_TRUE(generation.messages->IsEmpty());
@@ -464,7 +592,7 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     EXPECT_EQ(settings.CompilerKind, e.language);
     EXPECT_EQ(settings.ControllerName, QLatin1String(e.controller));
     EXPECT_EQ(settings.SizeCB, QLatin1String(e.size));
-    EXPECT_EQ(project.Screens.size(), 2u);
+    EXPECT_EQ(int(project.Screens.size()), e.screens);
     EXPECT_FALSE(project.HandlerNames.isEmpty());
     const QString eventsFile = project.EventsFileName(projectFile);
     const QStringList userCode = project.SrcEditor.Lines;
@@ -502,7 +630,11 @@ TEST(Examples, BuildersMakeProjectsThatOpenAndGenerate)
             continue;
         const QString target = ShippedFolder(e);
         QDir(target).removeRecursively();
-        for (const QString& file : {ProjectFileIn(made.path(), e), events}) {
+        QStringList files{ProjectFileIn(made.path(), e), events};
+        const QString collection = made.path() + u'/' + QLatin1String(e.name) + QStringLiteral(".ers");
+        if (QFileInfo(collection).isFile())
+            files << collection;
+        for (const QString& file : files) {
             const QString shipped = target + u'/' + QDir(made.path()).relativeFilePath(file);
             QDir().mkpath(QFileInfo(shipped).path());
             ASSERT_TRUE(QFile::copy(file, shipped)) << shipped.toStdString();
@@ -591,18 +723,13 @@ TEST(Examples, ShippedExamplesOpenAndGenerateWithoutWarnings)
         if (e.language != LanguageC)
             continue;
 
-        // The board calibrates by hand: its first two presses go to the calibration. Then Up
-        // (21 becomes 22 C), Mode (the second screen), and nothing more.
         TargetRunOptions options;
-        options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"
-                                           "press 110 23 2\nrelease 2\npress 95 56 2\nrelease 2\n");
+        options.penScript = QLatin1String(kCalibration) + QLatin1String(e.penScript);
         const TargetRunResult run = RunTargetProgram(generated.codeFolder, options);
         ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
         EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
         SaveEnlarged(FramebufferPicture(run), QLatin1String(e.name) + QStringLiteral("_target.png"));
-        EXPECT_FALSE(run.calls.filter(QStringLiteral("\"Set to 22 C\"")).isEmpty()) << run.calls.join(u'\n').toStdString();
-        // The Mode screen is showing: its frame's left edge runs down the display.
-        EXPECT_GE(run.countPixels(2, 24, 2, 54), 28) << run.art(0, 0, 127, 63).toStdString();
+        e.checkRun(run);
     }
 }
 

@@ -21,6 +21,11 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -152,6 +157,71 @@ TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)
     welcome->LinkActivated("https://www.tessellon.com/panelwright");
     welcome->LinkActivated("file:///etc/passwd");
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.tessellon.com/panelwright")});
+}
+
+// The three demo links of the "Welcome" page each open a shipped example (the third one holds a
+// resource collection); the "Links" panels carry pictures that follow their panel's link; the
+// panel under the mouse is highlighted until the mouse moves over another one or the background.
+TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
+{
+    const QStringList demos = TfrmWelcome::DemoExamples();
+    ASSERT_EQ(demos.size(), 3);
+    QWidget* welcomeTab = welcome->GetStartedPager()->widget(0);
+    QString welcomeText;
+    for (const QLabel* label : welcomeTab->findChildren<QLabel*>())
+        welcomeText += label->text();
+    for (const QString& demo : demos) {
+        SCOPED_TRACE(demo.toStdString());
+        EXPECT_TRUE(welcomeText.contains("example:" + demo));
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PW_DATA_DIR "/Examples/") + demo));
+        dialogs.fake.clear();
+        welcome->LinkActivated("example:" + demo);
+        EXPECT_TRUE(window->project().ProjectFileName.endsWith(QFileInfo(demo).fileName()));
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).instruction.toStdString();
+        window->project().DiagramModified = false;
+    }
+    EXPECT_TRUE(welcome->LinkPanels().size() >= 8);
+    EXPECT_TRUE(window->project().ownResourceCollection().HasResources());
+
+    window->show();
+    window->Dock("WELCOME")->show();
+    window->Dock("WELCOME")->raise();
+    welcome->Pager()->setCurrentIndex(0);
+    welcome->GetStartedPager()->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* linksTab = welcome->GetStartedPager()->widget(1);
+    QList<QFrame*> panels;
+    for (QFrame* panel : welcome->LinkPanels())
+        if (linksTab->isAncestorOf(panel))
+            panels << panel;
+    ASSERT_EQ(panels.size(), 6);
+    for (QFrame* panel : panels) {
+        auto* picture = panel->findChild<QLabel*>("LinkPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
+    }
+    // A click on the home page's picture opens the home page.
+    opened.clear();
+    QTest::mouseClick(panels[0]->findChild<QLabel*>("LinkPicture"), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.tessellon.com/")});
+
+    const auto moveTo = [](QWidget* widget, QPoint at) {
+        QTest::mouseMove(widget, at);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(welcome->HighlightedPanel(), nullptr);
+    moveTo(panels[0], panels[0]->rect().center());
+    EXPECT_EQ(welcome->HighlightedPanel(), panels[0]);
+    EXPECT_NE(panels[0]->graphicsEffect(), nullptr);
+    moveTo(panels[1], panels[1]->rect().center());
+    EXPECT_EQ(welcome->HighlightedPanel(), panels[1]);
+    EXPECT_EQ(panels[0]->graphicsEffect(), nullptr);
+    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_links.png"));
+    // Between the panels lies the page's background.
+    QWidget* background = panels[1]->parentWidget();
+    moveTo(background, QPoint(panels[1]->geometry().center().x(), panels[1]->geometry().bottom() + 3));
+    EXPECT_EQ(welcome->HighlightedPanel(), nullptr);
+    EXPECT_EQ(panels[1]->graphicsEffect(), nullptr);
 }
 
 TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
