@@ -2,6 +2,7 @@
 // "OnClick" row writes the routine into the user-code editor and puts the caret in its body; the
 // body typed there survives Generate Code, and the generated C program, built and run on the host
 // emulation of the target, calls it when the button is pressed.
+#include "InspectorClicks.h"
 #include "ShellTestSupport.h"
 
 #include "designer/DesignerPanel.h"
@@ -53,12 +54,8 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     ASSERT_EQ(diagram.SelectedCount(), 1);
 
     // Double-click the empty "OnClick" row.
-    PropertyGrid* grid = window.Inspector()->ObjInspector();
-    QTreeWidgetItem* row = grid->ItemOf(QStringLiteral("OnClick"));
+    QTreeWidgetItem* row = test::DoubleClickRow(*window.Inspector()->ObjInspector(), QStringLiteral("OnClick"));
     ASSERT_NE(row, nullptr);
-    grid->scrollToItem(row);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(row).center());
-    QApplication::processEvents();
     EXPECT_EQ(button->OnClick, QStringLiteral("Button1OnClick"));
     EXPECT_EQ(row->text(1), QStringLiteral("Button1OnClick"));
     EXPECT_TRUE(window.project().HandlerNames.contains(QStringLiteral("Button1OnClick")));
