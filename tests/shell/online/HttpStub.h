@@ -114,6 +114,7 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
     }
     return done();
 }
+
 // A TLS server on the loopback address with a self-signed certificate that nobody trusts: every
 // handshake fails on the client's side.
 class UntrustedTlsStub {
