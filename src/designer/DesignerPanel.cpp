@@ -186,6 +186,7 @@ public:
     explicit LayerListRows(LayerManager& layers) : m_layers(layers) {}
     int SelectedLayerRow() const override { return m_layers.SelectedRow(); }
     void SelectLayerRow(int row) override { m_layers.SelectRow(row); }
+    void SelectLayerRows(const std::vector<int>& rows) override { m_layers.SelectRows(rows); }
     void DeselectLayerRow(int row) override { m_layers.DeselectRow(row); }
     void DeselectAllLayerRows() override { m_layers.DeselectAllRows(); }
     void RebuildLayerList(TMyScreen* screen) override { m_layers.Rebuild(screen); }
@@ -316,6 +317,7 @@ void DesignerPanel::AttachDiagram(TMyScreen& screen)
     e.InsertDControl = [this](DiagramControl* c) { atDiagram1InsertDControl(c); };
     e.RemoveDControl = [this](DiagramControl* c) { atDiagram1RemoveDControl(c); };
     e.SelectDControl = [this](DiagramControl* c) { atDiagram1SelectDControl(c); };
+    e.SelectDControls = [this](const std::vector<DiagramControl*>& c) { atDiagram1SelectDControls(c); };
     e.UnselectDControl = [this](DiagramControl* c) { atDiagram1UnselectDControl(c); };
     e.SelectionChanged = [this] { atDiagram1SelectionChanged(); };
     e.Modified = [this] { atDiagram1Modified(); };

@@ -42,6 +42,12 @@ public:
     // The layer list: its selected row (-1: none), row selection, and a rebuild for a screen.
     virtual int SelectedLayerRow() const { return -1; }
     virtual void SelectLayerRow(int row) { (void)row; }
+    // Several rows at once, the last one focused: the list refreshed once.
+    virtual void SelectLayerRows(const std::vector<int>& rows)
+    {
+        for (int row : rows)
+            SelectLayerRow(row);
+    }
     virtual void DeselectLayerRow(int row) { (void)row; }
     virtual void DeselectAllLayerRows() {}
     virtual void RebuildLayerList(TMyScreen* screen) { (void)screen; }
@@ -214,6 +220,9 @@ public:
     void atDiagram1MouseDown(QMouseEvent* event);
     bool atDiagram1MouseWheel(bool up);
     void atDiagram1SelectDControl(DiagramControl* control);
+    void atDiagram1SelectDControls(const std::vector<DiagramControl*>& controls);
+    // The selected objects that are not inside a selected group.
+    static int OutsideSelectedGroups(const TatDiagram& d);
     void atDiagram1UnselectDControl(DiagramControl* control);
     void atDiagram1SelectionChanged();
     void atDiagram1DControlDblClick(DiagramControl* control);

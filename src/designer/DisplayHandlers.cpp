@@ -325,6 +325,51 @@ void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
         return;
     SelectComponent(control->Name);
     UpdateStatus(control->Name);
+    if (OutsideSelectedGroups(d) > 1)
+        UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
+    s->CurrentLayer = control->Layer;
+    s->SelectedName = control->Name;
+}
+
+void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>& controls)
+{
+    // Several objects selected by one command (Select All): the panels hear of it once, and show
+    // what they would have shown after the objects were selected one by one.
+    TMyScreen* s = m_project.CurrentScreen;
+    if (!s || controls.empty())
+        return;
+    if (controls.size() == 1) {
+        atDiagram1SelectDControl(controls.front());
+        return;
+    }
+    TatDiagram& d = *s->Diagram;
+    if (d.SelectedCount() == int(controls.size())) {
+        // One by one, the first would have been a selection of one: its layer made active.
+        layerRows().DeselectAllLayerRows();
+        d.SetLayerActive(controls.front()->Layer, true);
+    }
+    for (DiagramControl* c : controls)
+        ShowSelectionChangeOf(*c);
+    d.SelMode = controls.back()->IsGroup() ? SelectionMode::slmGroup : SelectionMode::slmMultiple;
+    // The last object the components box knows gives the screen its current layer and name; the
+    // box itself gets the count from the selection change that follows.
+    const auto known = std::find_if(controls.rbegin(), controls.rend(),
+                                    [this](const DiagramControl* c) { return m_componentNames.contains(c->Name); });
+    if (known == controls.rend())
+        return;
+    const DiagramControl& last = **known;
+    if (OutsideSelectedGroups(d) > 1) {
+        UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
+    } else {
+        SelectComponent(last.Name);
+        UpdateStatus(last.Name);
+    }
+    s->CurrentLayer = last.Layer;
+    s->SelectedName = last.Name;
+}
+
+int DesignerPanel::OutsideSelectedGroups(const TatDiagram& d)
+{
     int outside = 0;
     for (DiagramControl* c : d.Selection()) {
         bool inSelectedGroup = false;
@@ -333,10 +378,7 @@ void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
         if (!inSelectedGroup)
             ++outside;
     }
-    if (outside > 1)
-        UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
-    s->CurrentLayer = control->Layer;
-    s->SelectedName = control->Name;
+    return outside;
 }
 
 void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
@@ -376,6 +418,8 @@ void DesignerPanel::atDiagram1SelectionChanged()
         d.SetLayerActive(c->Layer, true);
     } else if (selection.size() > 1) {
         int k = 0;
+        std::vector<int> layers;
+        layers.reserve(selection.size());
         for (DiagramControl* c : selection) {
             if (c->IsGroup()) {
                 auto* group = static_cast<GroupBlock*>(c);
@@ -388,12 +432,13 @@ void DesignerPanel::atDiagram1SelectionChanged()
                         group->HideStretchHandle(key);
                 }
             }
-            if (!c->group()) {
+            if (!c->group())
                 ++k;
-                SetComponentsText(QString::number(k) + QStringLiteral(" objects selected"));
-            }
-            layerRows().SelectLayerRow(c->Layer);
+            layers.push_back(c->Layer);
         }
+        if (k > 0)
+            SetComponentsText(QString::number(k) + QStringLiteral(" objects selected"));
+        layerRows().SelectLayerRows(layers);
         m_hooks->BuildSelectionInspector();
     } else {
         layerRows().DeselectAllLayerRows();

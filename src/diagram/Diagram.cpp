@@ -2,6 +2,7 @@
 #include "diagram/DiagramText.h"
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 namespace pw {
 
@@ -233,9 +234,21 @@ void Diagram::Unselect(DiagramControl* control)
 
 void Diagram::SelectAll()
 {
+    const std::unordered_set<const DiagramControl*> selected(m_selection.begin(), m_selection.end());
+    std::vector<DiagramControl*> added;
     for (const auto& c : m_controls)
-        if (!c->group() && !c->HasRestriction(crNoSelect))
-            Select(c.get());
+        if (!c->group() && !c->HasRestriction(crNoSelect) && !selected.contains(c.get()))
+            added.push_back(c.get());
+    if (added.empty())
+        return;
+    m_selection.insert(m_selection.end(), added.begin(), added.end());
+    if (Events.SelectDControls)
+        Events.SelectDControls(added);
+    else if (Events.SelectDControl)
+        for (DiagramControl* c : added)
+            Events.SelectDControl(c);
+    if (Events.SelectionChanged)
+        Events.SelectionChanged();
 }
 
 void Diagram::UnselectAll()

@@ -53,6 +53,9 @@ struct DiagramEvents {
     std::function<void(DiagramControl*)> InsertDControl;    // after a control joined the list
     std::function<void(DiagramControl*)> RemoveDControl;    // before a control leaves the list
     std::function<void(DiagramControl*)> SelectDControl;    // after a control was selected
+    // After several controls were selected by one command (Select All), in selection order; one
+    // SelectionChanged follows. Without it, SelectDControl is called for each.
+    std::function<void(const std::vector<DiagramControl*>&)> SelectDControls;
     std::function<void(DiagramControl*)> UnselectDControl;  // after a control was unselected
     std::function<void()> SelectionChanged;
     std::function<void()> Modified;
@@ -122,7 +125,7 @@ public:
     void Select(DiagramControl* control);
     void Unselect(DiagramControl* control);
     // Selects every control that is not selected yet, not a member of a group and has no
-    // crNoSelect restriction.
+    // crNoSelect restriction: one selection change (SelectDControls, then SelectionChanged once).
     void SelectAll();
     void UnselectAll();
     SelectionMode SelMode = SelectionMode::slmMultiple;

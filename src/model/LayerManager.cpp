@@ -60,12 +60,22 @@ bool LayerManager::IsRowSelected(int row) const
 
 void LayerManager::SelectRow(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return;
-    if (!IsRowSelected(row))
-        m_selectedRows.insert(std::upper_bound(m_selectedRows.begin(), m_selectedRows.end(), row), row);
-    m_selectedRow = row;
-    Changed();
+    SelectRows({row});
+}
+
+void LayerManager::SelectRows(const std::vector<int>& rows)
+{
+    bool changed = false;
+    for (int row : rows) {
+        if (row < 0 || row >= RowCount())
+            continue;
+        if (!IsRowSelected(row))
+            m_selectedRows.insert(std::upper_bound(m_selectedRows.begin(), m_selectedRows.end(), row), row);
+        m_selectedRow = row;
+        changed = true;
+    }
+    if (changed)
+        Changed();
 }
 
 void LayerManager::DeselectRow(int row)

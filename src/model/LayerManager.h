@@ -48,6 +48,7 @@ public:
     const std::vector<int>& SelectedRows() const { return m_selectedRows; }
     bool IsRowSelected(int row) const;
     void SelectRow(int row);              // adds a row to the marked ones and gives it the focus
+    void SelectRows(const std::vector<int>& rows);   // the same for each in turn, one refresh
     void DeselectRow(int row);
     void DeselectAllRows();
     void SelectOnly(int row);

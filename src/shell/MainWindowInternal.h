@@ -110,6 +110,7 @@ public:
     void FillScreenInspector(TMyScreen* screen) override { m_next.FillScreenInspector(screen); }
     int SelectedLayerRow() const override { return m_next.SelectedLayerRow(); }
     void SelectLayerRow(int row) override { m_next.SelectLayerRow(row); }
+    void SelectLayerRows(const std::vector<int>& rows) override { m_next.SelectLayerRows(rows); }
     void DeselectLayerRow(int row) override { m_next.DeselectLayerRow(row); }
     void DeselectAllLayerRows() override { m_next.DeselectAllLayerRows(); }
     void RebuildLayerList(TMyScreen* screen) override { m_next.RebuildLayerList(screen); }

@@ -80,6 +80,33 @@ TEST(Diagram, SelectAllSkipsGroupMembersAndUnselectable)
     EXPECT_EQ(d.Selection(), (std::vector<DiagramControl*>{g}));
 }
 
+// Select All is one selection change: the newly selected controls reported together, in list
+// order, and one SelectionChanged; a listener of single selections hears of each, still once.
+TEST(Diagram, SelectAllIsOneSelectionChange)
+{
+    Diagram d;
+    Block* a = AddBlock(d, "A", 0, 0, 10, 10);
+    AddBlock(d, "B", 20, 0, 10, 10);
+    AddBlock(d, "C", 40, 0, 10, 10);
+    d.Select(a);
+    QStringList log;
+    d.Events.SelectDControls = [&](const std::vector<DiagramControl*>& added) { log << "select " + Names(added).join(','); };
+    d.Events.SelectDControl = [&](DiagramControl* c) { log << "one " + c->Name; };
+    d.Events.SelectionChanged = [&] { log << "changed"; };
+    d.SelectAll();
+    EXPECT_EQ(log, (QStringList{"select B,C", "changed"}));
+    EXPECT_EQ(Names(d.Selection()), (QStringList{"A", "B", "C"}));
+    log.clear();
+    d.SelectAll();   // nothing left to select: no change reported
+    EXPECT_TRUE(log.isEmpty());
+
+    d.UnselectAll();
+    d.Events.SelectDControls = nullptr;
+    log.clear();
+    d.SelectAll();
+    EXPECT_EQ(log, (QStringList{"one A", "one B", "one C", "changed"}));
+}
+
 TEST(Diagram, GroupsMoveAndScaleTheirMembers)
 {
     Diagram d;

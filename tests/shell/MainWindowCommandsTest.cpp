@@ -8,6 +8,8 @@
 
 #include "codegen/GenerationHelpers.h"
 #include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/LayerSelector.h"
 #include "model/Constants.h"
 #include "model/ui/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +216,72 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     window->project().DiagramModified = false;
     Action("actCloseProject")->trigger();
     EXPECT_EQ(window->StatusText(3), QString());
+}
+
+// What the panels show of the selection: the status bar, the components box, the object inspector,
+// the layer list and the screen's own current layer and selected name.
+struct SelectionShown {
+    QStringList status;
+    QString box;
+    InspectorRows inspector;
+    std::vector<int> layerRows;
+    int layerRow = -1;
+    quint64 activeLayers = 0;
+    int currentLayer = -1;
+    QString selectedName;
+    bool operator==(const SelectionShown&) const = default;
+};
+
+// Select All on a screen of objects on three layers is one selection change: the panels hear of it
+// once, the layer list and the components box are refilled once, and they show what selecting the
+// objects one by one shows.
+TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
+{
+    Open();
+    window->show();
+    TatDiagram& d = Diagram();
+    d.AddLayer(QStringLiteral("Layer1"));
+    d.AddLayer(QStringLiteral("Layer2"));
+    ASSERT_GE(d.ControlCount(), 3);
+    for (int i = 0; i < d.ControlCount(); ++i)
+        d.Control(i)->Layer = (i + 1) % 3;
+    d.ActiveLayers = 1;
+    auto* layers = window->findChild<TfrmLayerSelector*>();
+    auto* inspector = window->findChild<TfrmInspector*>();
+    ASSERT_TRUE(layers && inspector);
+    const auto shown = [&] {
+        QApplication::processEvents();
+        SelectionShown s{{}, inspector->ComponentsCB()->currentText(), inspector->objects().Rows(),
+                         layers->layers().SelectedRows(), layers->layers().SelectedRow(), d.ActiveLayers,
+                         window->project().CurrentScreen->CurrentLayer, window->project().CurrentScreen->SelectedName};
+        for (int panel = 0; panel < 4; ++panel)
+            s.status << window->StatusText(panel);
+        return s;
+    };
+    for (DiagramControl* c : d.Controls())
+        d.Select(c);
+    const SelectionShown oneByOne = shown();
+    EXPECT_EQ(oneByOne.box, QString::number(d.ControlCount()) + QStringLiteral(" objects selected"));
+    EXPECT_EQ(oneByOne.layerRows, (std::vector<int>{0, 1, 2}));
+    d.UnselectAll();
+    d.ActiveLayers = 1;
+    QApplication::processEvents();
+
+    int layerRefills = 0;
+    const auto refill = layers->layers().Host.RowsChanged;
+    layers->layers().Host.RowsChanged = [&] {
+        ++layerRefills;
+        refill();
+    };
+    QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
+    QSignalSpy boxChanges(window->Designer(), &DesignerPanel::componentsChanged);
+    window->UpdateActions();
+    Action("actSelectAll")->trigger();
+    EXPECT_EQ(d.SelectedCount(), d.ControlCount());
+    EXPECT_EQ(selectionChanges.count(), 1);
+    EXPECT_EQ(boxChanges.count(), 1);
+    EXPECT_EQ(layerRefills, 1);
+    EXPECT_EQ(shown(), oneByOne);
 }
 
 TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
