@@ -170,8 +170,9 @@ void BM_GenerateLargeProject(benchmark::State& state)
     const QString resources = g.OutputFolder + QStringLiteral("Large_resources") + SourceExtensionOf(int(state.range(0)));
     state.counters["resources_KB"] = double(QFileInfo(resources).size()) / 1024.0;
     state.SetLabel(state.range(0) == 1 ? "C" : state.range(0) == 2 ? "Pascal" : "Basic");
+    state.counters["budget_ms"] = 500;
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerateLargeProject)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLargeProject)->ArgName("language")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);

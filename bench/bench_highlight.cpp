@@ -92,6 +92,7 @@ void ScanAll(benchmark::State& state, pw::Highlighter& highlighter, const QStrin
         benchmark::DoNotOptimize(count);
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
+    state.counters["budget_ms"] = 100;
 }
 
 void BM_ScanC(benchmark::State& state)

@@ -68,6 +68,7 @@ void BM_RepaintAt400(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(canvas.constBits());
     }
+    state.counters["budget_ms"] = 10;
 }
 BENCHMARK(BM_RepaintAt400)->Unit(benchmark::kMillisecond);
 

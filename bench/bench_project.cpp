@@ -123,6 +123,7 @@ void BM_OpenLargeProject(benchmark::State& state)
     state.counters["screens"] = double(reader.project->Screens.size());
     state.counters["file_KB"] = double(QFileInfo(large.path).size()) / 1024.0;
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["budget_ms"] = 300;
 }
 BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond);
 
@@ -146,6 +147,7 @@ void BM_OpenLargeProjectMeasuringFonts(benchmark::State& state)
     }
     FailOnDialogs(state);
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["budget_ms"] = 300;
 }
 BENCHMARK(BM_OpenLargeProjectMeasuringFonts)->Unit(benchmark::kMillisecond);
 
@@ -167,6 +169,7 @@ void BM_SaveLargeProject(benchmark::State& state)
     FailOnDialogs(state);
     state.counters["objects"] = double(kScreens * kObjectsPerScreen);
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["budget_ms"] = 100;
 }
 BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,12 @@
 // links: pw_shell Qt6::Test
-// What the user waits for in the main window, driven offscreen on the bench project (64 screens of
-// 100 objects, the twelve kinds in turn, a code folder generated once): opening until the window is
-// idle, Save, Generate Code (with the code panel in sight), adding a screen and placing an object
-// at 64 and 400 screens, the window's peak memory with the project opened and generated seven times, and
-// the opening at 16, 64 and 256 screens to show that it grows linearly. Every benchmark reports
-// its budget (budget_ms, budget_MB) beside its figure; `./build.sh bench` prints them as a table.
+// What the user waits for in the main window, driven offscreen on the bench project (screens of
+// 100 objects, the twelve kinds in turn, a code folder generated once), each until the window is
+// idle: the program started with the project (shown, docks laid out, first paint; a bare start
+// beside it as the reference), Save, Generate Code (with the code panel in sight), each at 16, 64
+// and 256 screens to show that they grow linearly; Select All on 25, 100 and 400 objects; adding a
+// screen and placing an object at 64 and 400 screens; the window's peak memory with the project
+// opened and generated seven times. Every benchmark with a budget reports it (budget_ms,
+// budget_MB) beside its figure; `./build.sh bench` prints them as a table.
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "model/DisplayObjects.h"
@@ -110,25 +112,32 @@ void UntilIdle()
 }
 
 struct Window {
-    ScopedFakeDialogs dialogs;   // Generate Code's question is answered Cancel
     std::unique_ptr<TfrmMain> main;
 
-    Window()
+    // A window made but not shown yet, or (shown) shown and idle on the welcome page.
+    explicit Window(bool shown = true)
     {
         main = std::make_unique<TfrmMain>();
         main->resize(1280, 800);
-        main->FirstShow({});
         main->settings().cbGenerateCodeOnSave = false;
         main->settings().show_gen_code_cb = false;
-        // Generate Code then refreshes the code pages in sight, the user's usual set-up.
-        if (QDockWidget* code = main->Dock(QStringLiteral("GENERATED_CODE")))
-            code->show();
-        UntilIdle();
+        if (shown)
+            Show({});
     }
     ~Window()
     {
         main->project().DiagramModified = false;
         main.reset();
+    }
+    // Shows the window as the program starts it (with the projects of its command line) and waits
+    // until it is idle: the docks laid out and the first paint of what is in sight done.
+    void Show(const QStringList& projects)
+    {
+        main->FirstShow(projects);
+        // Generate Code then refreshes the code pages in sight, the user's usual set-up.
+        if (QDockWidget* code = main->Dock(QStringLiteral("GENERATED_CODE")))
+            code->show();
+        UntilIdle();
     }
     void Open(const QString& path)
     {
@@ -157,23 +166,55 @@ Window& SharedWindow()
     return *window;
 }
 
-// The code panel waits behind the user code, as the default arrangement has it.
-void BM_WindowOpen(benchmark::State& state)
+// The reference for the opening: the window made, shown and idle on its welcome page.
+void BM_WindowStart(benchmark::State& state)
 {
-    Window& w = SharedWindow();
-    const QString path = GeneratedBenchProject(w, kBenchScreens);
-    w.main->Dock(QStringLiteral("USER_CODE"))->raise();
-    for (auto _ : state)
-        w.Open(path);
-    if (!w.IsOpen(kBenchScreens))
-        state.SkipWithError("the bench project did not open");
-    state.counters["budget_ms"] = 300;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Window>(false);
+        state.ResumeTiming();
+        w->Show({});
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
 }
 
+// The program started with the project (and its code folder) on its command line, until the window
+// is idle: shown, its docks laid out, the screen and the code pages in sight painted. The code
+// panel waits behind the user code, as the default arrangement has it. Budget 300 ms at 64 screens,
+// in proportion at the other sizes.
+void BM_WindowOpen(benchmark::State& state)
+{
+    const int screens = int(state.range(0));
+    const QString path = GeneratedBenchProject(SharedWindow(), screens);
+    SharedWindow().main->Action(QStringLiteral("actCloseProject"))->trigger();
+    bool opened = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Window>(false);
+        w->main->Dock(QStringLiteral("USER_CODE"))->raise();
+        state.ResumeTiming();
+        w->Show({path});
+        state.PauseTiming();
+        opened = opened && w->IsOpen(screens);
+        w.reset();
+        state.ResumeTiming();
+    }
+    if (!opened)
+        state.SkipWithError("the bench project did not open");
+    state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
+}
+
+// Save with the code folder there and the code panel in sight, until the window is idle. Budget
+// 100 ms at 64 screens, in proportion at the other sizes.
 void BM_WindowSave(benchmark::State& state)
 {
+    const int screens = int(state.range(0));
     Window& w = SharedWindow();
-    w.Open(GeneratedBenchProject(w, kBenchScreens));
+    w.Open(GeneratedBenchProject(w, screens));
+    w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    UntilIdle();
     QAction* save = w.main->Action(QStringLiteral("actSaveProject"));
     for (auto _ : state) {
         w.main->project().DiagramModified = true;
@@ -183,14 +224,16 @@ void BM_WindowSave(benchmark::State& state)
     }
     if (w.main->project().DiagramModified)
         state.SkipWithError("the project was not saved");
-    state.counters["budget_ms"] = 100;
+    state.counters["budget_ms"] = 100.0 * screens / kBenchScreens;
 }
 
-// The code panel in front: its page is refreshed by every run.
+// The code panel in front: its page is refreshed by every run. Budget 500 ms at 64 screens, in
+// proportion at the other sizes.
 void BM_WindowGenerateCode(benchmark::State& state)
 {
+    const int screens = int(state.range(0));
     Window& w = SharedWindow();
-    w.Open(GeneratedBenchProject(w, kBenchScreens));
+    w.Open(GeneratedBenchProject(w, screens));
     w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     for (auto _ : state) {
@@ -199,7 +242,7 @@ void BM_WindowGenerateCode(benchmark::State& state)
     }
     if (w.main->GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
-    state.counters["budget_ms"] = 500;
+    state.counters["budget_ms"] = 500.0 * screens / kBenchScreens;
 }
 
 // The bench project as opened (64 screens), or grown to 400 screens in memory (opening such a
@@ -271,6 +314,42 @@ void BM_WindowPlaceObject(benchmark::State& state)
     state.counters["budget_ms"] = 1;
 }
 
+// Select All (the Edit menu's command) on the bench project's last screen, filled to the given
+// number of objects, with the layer list, the inspector and the status bar in sight, until the
+// window is idle. Budget one frame (16 ms) at 100 objects, in proportion at the other counts.
+void BM_WindowSelectAll(benchmark::State& state)
+{
+    const int objects = int(state.range(0));
+    Window& w = WindowWithScreens(kBenchScreens);
+    Project& p = w.main->project();
+    w.main->Designer()->SelectScreenAt(kBenchScreens - 1);
+    TatDiagram& d = *p.CurrentScreen->Diagram;
+    while (d.ControlCount() > objects)
+        d.RemoveControl(d.Control(d.ControlCount() - 1));
+    for (int i = d.ControlCount(); i < objects; ++i) {
+        auto control = CreateDisplayObject(kKinds[i % 12], *p.displayContext());
+        control->Name = QStringLiteral("Extra%1").arg(i);
+        d.AddControl(std::move(control));
+    }
+    d.UnselectAll();
+    UntilIdle();
+    QAction* selectAll = w.main->Action(QStringLiteral("actSelectAll"));
+    for (auto _ : state) {
+        w.main->UpdateActions();
+        selectAll->trigger();
+        UntilIdle();
+        state.PauseTiming();
+        if (d.SelectedCount() != objects)
+            state.SkipWithError("not every object was selected");
+        d.UnselectAll();
+        UntilIdle();
+        state.ResumeTiming();
+    }
+    // The screen taken back to the bench project's size for the benchmarks after this one.
+    w.Open(BenchProject(kBenchScreens));
+    state.counters["budget_ms"] = 16.0 * objects / kObjectsPerScreen;
+}
+
 // The resident peak of the window since the last reset (the kernel's high-water mark).
 double PeakMegabytesSinceReset()
 {
@@ -290,13 +369,15 @@ void ResetPeakMemory()
         clear.write("5");
 }
 
+// The window's peak with the project (64 or 256 screens) opened and generated seven times.
 void BM_WindowPeakMemory(benchmark::State& state)
 {
+    const int screens = int(state.range(0));
     double peak = 0;
     for (auto _ : state) {
         ResetPeakMemory();
         Window w;
-        w.Open(GeneratedBenchProject(w, kBenchScreens));
+        w.Open(GeneratedBenchProject(w, screens));
         for (int i = 0; i < 7; ++i) {
             w.main->GenerateCodeClick();
             UntilIdle();
@@ -307,41 +388,18 @@ void BM_WindowPeakMemory(benchmark::State& state)
     state.counters["budget_MB"] = 300;
 }
 
-// Opening in the window at 16, 64 and 256 screens, each without a code folder: budget 1.2 s at 256,
-// in proportion below. Each open starts from a closed project, so that what is measured is the size
-// opened, not the size of the project the window held before.
-void BM_WindowOpenScaling(benchmark::State& state)
-{
-    const int screens = int(state.range(0));
-    Window& w = SharedWindow();
-    const QString path = BenchProject(screens, QStringLiteral("Scale"));
-    QAction* close = w.main->Action(QStringLiteral("actCloseProject"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.main->project().DiagramModified = false;
-        w.main->UpdateActions();   // the idle timer enables Close Project only later
-        close->trigger();
-        if (!w.main->project().Screens.empty())
-            state.SkipWithError("the project was not closed");
-        UntilIdle();
-        state.ResumeTiming();
-        w.Open(path);
-    }
-    if (!w.IsOpen(screens))
-        state.SkipWithError("the project did not open");
-    state.counters["budget_ms"] = 1200.0 * screens / 256;
-}
-
 } // namespace
 
-// The memory first, before the other benchmarks have grown the process.
-BENCHMARK(BM_WindowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WindowGenerateCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WindowOpenScaling)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowAddScreen)->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_WindowPlaceObject)->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
+// The memory first, before the other benchmarks have grown the process. Sizes are named
+// (screens:N, objects:N): the bench table draws growth lines for them alone.
+BENCHMARK(BM_WindowPeakMemory)->ArgName("screens")->Arg(kBenchScreens)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowOpen)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowSave)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowGenerateCode)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowSelectAll)->ArgName("objects")->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowAddScreen)->ArgName("screens")->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowPlaceObject)->ArgName("screens")->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -359,6 +417,7 @@ int main(int argc, char** argv)
     // A bench never goes online: an update check it starts finds no network at once.
     pw::SetTestLoopbackOnly(true);
     QApplication app(argc, argv);
+    pw::ScopedFakeDialogs dialogs;   // for every window: Generate Code's question is answered Cancel
     pw::RegisterBundledFonts();   // as the program does at start-up: the default face is one of them
     return pw::bench::RunBenchmarks(argc, argv);
 }

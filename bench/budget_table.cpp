@@ -2,8 +2,8 @@
 // each benchmark's minimum and median over its repetitions, its budget (the counter budget_ms, or
 // budget_MB for a memory figure given as peak_MB) and the median's share of that budget, with the
 // median CPU time of the benchmark's thread beside it (steadier than the wall clock on a busy
-// machine). Families run at several sizes (name/N) get a growth line: how much the median grows
-// against the size.
+// machine). Families run at several sizes of the project (name/screens:N or name/objects:N) get a
+// growth line: how much the median grows against the size.
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -51,23 +51,31 @@ QString Figure(double value, const QString& unit)
     return QString::number(value, 'f', value < 10 ? 3 : 1) + u' ' + unit;
 }
 
-// The family and size of a benchmark run at one size: "BM_Open/64/iterations:1" is BM_Open at 64.
+// The family and size of a benchmark run at one size of the project: "BM_Open/screens:64/iterations:1"
+// is BM_Open at 64. Only arguments named as sizes (screens:N, objects:N) are sizes; an unnamed
+// argument (a language code, a font size) stays part of the family's name and gets no growth line.
 // Google Benchmark puts its run options ("iterations:1", "repeats:5", "real_time") after the
-// arguments; the size is the last argument before them.
+// arguments; they are no part of the family.
 bool FamilyAndSize(const QString& name, QString& family, double& size)
 {
-    QStringList parts = name.split(u'/');
-    while (parts.size() > 1 && (parts.last().contains(u':') || parts.last().endsWith(QLatin1String("_time"))))
-        parts.removeLast();
-    if (parts.size() < 2)
-        return false;
-    bool ok = false;
-    size = parts.last().toDouble(&ok);
-    if (!ok || size <= 0)
-        return false;
-    parts.removeLast();
-    family = parts.join(u'/');
-    return true;
+    static const QStringList sizeNames = {QStringLiteral("screens"), QStringLiteral("objects")};
+    static const QStringList runOptions = {QStringLiteral("iterations"), QStringLiteral("repeats"),
+                                           QStringLiteral("min_time"), QStringLiteral("min_warmup_time"),
+                                           QStringLiteral("threads")};
+    const QStringList parts = name.split(u'/');
+    QStringList kept = {parts.first()};
+    bool sized = false;
+    for (const QString& part : parts.mid(1)) {
+        const qsizetype colon = part.indexOf(u':');
+        if (colon > 0 && sizeNames.contains(part.left(colon))) {
+            size = part.mid(colon + 1).toDouble(&sized);
+            sized = sized && size > 0;
+        } else if (!runOptions.contains(part.left(colon)) && !part.endsWith(QLatin1String("_time"))) {
+            kept << part;
+        }
+    }
+    family = kept.join(u'/');
+    return sized;
 }
 
 } // namespace
