@@ -223,13 +223,15 @@ void WriteInitializeTouchPanelC(GeneratedFile& file, GeneratorState& g)
     if (s.EnableTPCheckBox)
         file << "  Init_ADC();";
     WriteDisplayStartUp(file, g);
+    // The read routine is the user's Get Data code, which every board, template and example
+    // names GLCD_Get_Data whatever the controller.
     if (s.BinaryRB) {
         if (family == 2)
-            file << "  T6963C_Set_Ext_Buffer(T6963C_Get_Data);";
+            file << "  T6963C_Set_Ext_Buffer(GLCD_Get_Data);";
         else if (family == 1)
             file << "  Glcd_Set_Ext_Buffer(GLCD_Get_Data);";
         else if (family == 3)
-            file << "  S1D13700_Set_Ext_Buffer(S1D13700_Get_Data);";
+            file << "  S1D13700_Set_Ext_Buffer(GLCD_Get_Data);";
     }
     if (s.EnableTPCheckBox) {
         file << "  TP_Init(" + QString::number(s.DisplayWidth) + ", " + QString::number(s.DisplayHeight) + ", " + s.READ_X_CH_NO

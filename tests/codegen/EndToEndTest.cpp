@@ -146,13 +146,12 @@ TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)
     EXPECT_EQ(e.Messages->Notices, QStringList{kLibrarySelectionChangedNotice});
 }
 
-// The external-memory readers the target runtime writes into the driver (stand-ins: the runtime's
+// The external-memory reader the target runtime writes into the driver (a stand-in: the runtime's
 // writers are not part of this library).
 struct ExtMemReaders : RuntimeRoutines {
     void WriteExtMemReadCode(GeneratedFile& file, GeneratorState&) override
     {
-        for (const char* name : {"GLCD_Get_Data", "T6963C_Get_Data", "S1D13700_Get_Data"})
-            file << QStringLiteral("char* %1(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }").arg(QLatin1String(name));
+        file << QStringLiteral("char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }");
     }
 };
 

@@ -232,14 +232,15 @@ void WriteDisplayStartUp(RuntimeWriter& w)
 
 void WriteExtBuffer(RuntimeWriter& w)
 {
-    QString lib, reader;
+    // The read routine is the user's Get Data code, named GLCD_Get_Data for every controller.
+    QString lib;
     switch (w.family()) {
-    case 1: lib = QStringLiteral("Glcd"); reader = QStringLiteral("GLCD_Get_Data"); break;
-    case 2: lib = QStringLiteral("T6963C"); reader = QStringLiteral("T6963C_Get_Data"); break;
-    case 3: lib = QStringLiteral("S1D13700"); reader = QStringLiteral("S1D13700_Get_Data"); break;
+    case 1: lib = QStringLiteral("Glcd"); break;
+    case 2: lib = QStringLiteral("T6963C"); break;
+    case 3: lib = QStringLiteral("S1D13700"); break;
     default: return;
     }
-    const QString call = lib + QStringLiteral("_Set_Ext_Buffer(@") + reader + u')';
+    const QString call = lib + QStringLiteral("_Set_Ext_Buffer(@GLCD_Get_Data)");
     w.line({}, QStringLiteral("    ") + call + u';', QStringLiteral("  ") + call);
 }
 
