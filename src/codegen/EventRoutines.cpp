@@ -137,21 +137,36 @@ QString UserCodeEndMarker(int language)
 
 bool HandlerSectionTakesStubs(const GeneratorState& g)
 {
+    return CarriedLanguage(g) != 0;
+}
+
+int CarriedLanguage(const GeneratorState& g)
+{
     if (g.EventsFileExisted || !g.SettingsStore)
-        return false;
+        return 0;
     const int previous = g.settings().PreviousLanguage;
-    return previous >= LanguageC && previous <= LanguageBasic && previous != g.Language();
+    return previous >= LanguageC && previous <= LanguageBasic && previous != g.Language() ? previous : 0;
+}
+
+int HandlerSectionStart(int language, const QStringList& editorLines)
+{
+    const auto find = [&editorLines](const QString& marker) {
+        return int(std::find_if(editorLines.begin(), editorLines.end(), [&marker](const QString& line) { return line.contains(marker); })
+                   - editorLines.begin());
+    };
+    const int count = int(editorLines.size());
+    if (const int at = find(EventHandlersMarker(language)); at < count)
+        return at + 1;
+    // After the user-code block the file has an empty line of its own before the section: the
+    // marker takes its place.
+    if (const int at = find(UserCodeEndMarker(language)); at < count)
+        return at + 1 < count && editorLines[at + 1].isEmpty() ? at + 2 : at + 1;
+    return 0;
 }
 
 QStringList CarriedHandlerLines(int language, const QStringList& editorLines)
 {
-    for (const QString& marker : {EventHandlersMarker(language), UserCodeEndMarker(language)}) {
-        const auto at = std::find_if(editorLines.begin(), editorLines.end(),
-                                     [&marker](const QString& line) { return line.contains(marker); });
-        if (at != editorLines.end())
-            return QStringList(at + 1, editorLines.end());
-    }
-    return editorLines;
+    return editorLines.mid(HandlerSectionStart(language, editorLines));
 }
 
 QStringList ProjectRoutineNames(const GeneratorState& g)
@@ -171,10 +186,46 @@ QStringList ProjectRoutineNames(const GeneratorState& g)
 
 QStringList EventHandlerStubLines(const GeneratorState& g)
 {
+    return EventHandlerStubLines(g, {});
+}
+
+QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines)
+{
     const int language = g.Language();
+    const int from = CarriedLanguage(g);
+    const int start = from ? HandlerSectionStart(from, editorLines) : int(editorLines.size());
+    // Lines of the old section that belong to a routine of the project (its frame included).
+    std::vector<bool> taken(size_t(editorLines.size()), false);
     QStringList lines;
-    for (const QString& name : ProjectRoutineNames(g))
-        lines += EventRoutineLines(language, name, {QString()});
+    for (const QString& name : ProjectRoutineNames(g)) {
+        QStringList body{QString()};
+        const EventRoutineRange r = from ? FindEventRoutine(editorLines, from, name) : EventRoutineRange{};
+        if (r.found && r.header >= start) {
+            const int end = r.complete ? r.end : int(editorLines.size()) - 1;
+            std::fill(taken.begin() + r.header, taken.begin() + end + 1, true);
+            // Pascal keeps the routine's own declarations between its head and "begin".
+            QStringList old = from == LanguagePascal ? editorLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2)) : QStringList();
+            old += editorLines.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
+            if (std::any_of(old.begin(), old.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }))
+                body = CommentedOut(language, old);
+        }
+        lines += EventRoutineLines(language, name, body);
+    }
+    // Whatever else the user wrote after the old marker follows, as comments too; the closing
+    // "end." of a Pascal or Basic file is the generator's own.
+    QStringList rest;
+    for (int i = start; i < editorLines.size(); ++i) {
+        const QString text = editorLines[i].trimmed();
+        if (!taken[size_t(i)] && !(from != LanguageC && text.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0))
+            rest << editorLines[i];
+    }
+    if (std::any_of(rest.begin(), rest.end(), [](const QString& line) { return !line.trimmed().isEmpty(); })) {
+        while (rest.first().trimmed().isEmpty())
+            rest.removeFirst();
+        while (rest.last().trimmed().isEmpty())
+            rest.removeLast();
+        lines += CommentedOut(language, rest);
+    }
     return lines;
 }
 
@@ -182,7 +233,7 @@ QStringList EventHandlerSection(const GeneratorState& g, const QStringList& edit
 {
     const int language = g.Language();
     QStringList section{EventHandlersMarker(language)};
-    section += HandlerSectionTakesStubs(g) ? EventHandlerStubLines(g) : CarriedHandlerLines(language, editorLines);
+    section += HandlerSectionTakesStubs(g) ? EventHandlerStubLines(g, editorLines) : CarriedHandlerLines(language, editorLines);
     return section;
 }
 

@@ -10,9 +10,11 @@
 //   stubs when the events-code file of this language did not exist at the start of the save and
 //     the settings record a change from another language (PreviousLanguage): the editor then
 //     holds the other language's code, which stays in that language's own code folder; the
-//     stubs name every routine of the project (HandlerNames and every routine an object names);
+//     stubs name every routine of the project (HandlerNames and every routine an object names)
+//     and carry the old routines' lines as comments;
 //   otherwise the editor lines after the first line holding the marker; without a marker line,
-//     the lines after the user-code block's end marker; without that either, every editor line.
+//     the lines after the user-code block's end marker and the empty line the file has after it;
+//     without that either, every editor line.
 //     Nothing the user wrote is dropped.
 #include "codegen/GeneratorState.h"
 
@@ -61,13 +63,21 @@ QString UserCodeEndMarker(int language);
 
 // Whether the section gets empty routines in place of the editor's lines (see the top).
 bool HandlerSectionTakesStubs(const GeneratorState& g);
+// The language of the editor's code when it is another language's (the case above), else 0.
+int CarriedLanguage(const GeneratorState& g);
+// The index of the editor's first line after the marker (see the top); 0 without one.
+int HandlerSectionStart(int language, const QStringList& editorLines);
 // The editor lines carried over after the marker (see the top).
 QStringList CarriedHandlerLines(int language, const QStringList& editorLines);
 // Every routine name of the project, sorted without regard to letter case, each once: the
 // project's HandlerNames and the routines the objects of the screens name.
 QStringList ProjectRoutineNames(const GeneratorState& g);
-// One empty routine per name of ProjectRoutineNames.
+// One empty routine per name of ProjectRoutineNames. With the editor's lines of another language
+// (CarriedLanguage), each routine holds the old routine's lines as comments of the new language,
+// and the other lines of the old section follow the routines as comments; nothing is lost and
+// nothing of the other language is left outside a comment.
 QStringList EventHandlerStubLines(const GeneratorState& g);
+QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines);
 // The whole section: the marker line and what follows it.
 QStringList EventHandlerSection(const GeneratorState& g, const QStringList& editorLines);
 

@@ -26,13 +26,30 @@ struct UserBlocks {
     QStringList Declarations;
 };
 
-UserBlocks TakeUserBlocks(const GeneratorState& g, const QStringList& editor)
+UserBlocks UserBlocksOf(int language, const QStringList& editor)
 {
-    const int language = g.Language();
     UserBlocks blocks;
     CopyLinesBetween(editor, UserCodeStartMarker(language), UserCodeEndMarker(language), blocks.Code);
     if (language != LanguageC)
         CopyLinesBetween(editor, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language), blocks.Declarations);
+    return blocks;
+}
+
+// The user's blocks of the editor. When the editor holds another language's file (the first run
+// after a change of language), its blocks come over as comments of the new language: nothing the
+// user wrote is lost, and nothing of the other language stands outside a comment. C has no
+// declarations block: there the old declarations go before the old code.
+UserBlocks TakeUserBlocks(const GeneratorState& g, const QStringList& editor)
+{
+    const int language = g.Language();
+    const int from = CarriedLanguage(g);
+    if (!from)
+        return UserBlocksOf(language, editor);
+    const UserBlocks old = UserBlocksOf(from, editor);
+    UserBlocks blocks;
+    blocks.Code = CommentedOut(language, language == LanguageC ? old.Declarations + old.Code : old.Code);
+    if (language != LanguageC)
+        blocks.Declarations = CommentedOut(language, old.Declarations);
     return blocks;
 }
 

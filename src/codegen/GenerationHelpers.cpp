@@ -483,6 +483,25 @@ QStringList EventRoutineLines(int language, const QString& routineName, const QS
     }
 }
 
+QString LineCommentOf(int language)
+{
+    return language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
+}
+
+QStringList CommentedOut(int language, const QStringList& lines)
+{
+    const QString mark = LineCommentOf(language) + u' ';
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent].isSpace())
+            ++indent;
+        out << (indent == line.size() ? QString() : line.left(indent) + mark + line.mid(indent));
+    }
+    return out;
+}
+
 bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
                        QStringList& lines)
 {
@@ -500,8 +519,13 @@ bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage
 
     int at = int(lines.size());
     const EventRoutineRange old = FindEventRoutine(lines, toLanguage, routineName);
-    // An empty routine carries nothing: it does not take the place of one already there.
-    const bool emptyBody = std::all_of(body.begin(), body.end(), [](const QString& line) { return line.trimmed().isEmpty(); });
+    // An empty routine carries nothing: it does not take the place of one already there. Nor does
+    // one that holds only comments, such as the lines an earlier change of language kept there.
+    const QString comment = LineCommentOf(fromLanguage);
+    const bool emptyBody = std::all_of(body.begin(), body.end(), [&comment](const QString& line) {
+        const QString text = line.trimmed();
+        return text.isEmpty() || text.startsWith(comment);
+    });
     if (old.found && emptyBody)
         return false;
     if (old.found && old.complete) {

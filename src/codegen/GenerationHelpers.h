@@ -135,10 +135,16 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
 // line, Basic "sub procedure X()" ... "end sub" and an empty line.
 QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body);
 
+// The line comment of a language: "'" in Basic, "//" in C and Pascal.
+QString LineCommentOf(int language);
+// The lines as comments of the language: each keeps its indent, followed by the comment mark and
+// a blank; empty lines stay empty.
+QStringList CommentedOut(int language, const QStringList& lines);
+
 // Carries the routine routineName of the events-code file of another language (fromLanguage) into
 // the lines of an events-code file of toLanguage: its body is kept as written, in the routine
 // frame of the new language; a routine of the same name already in the lines gives way to it
-// (unless the carried one is empty); the routine goes before the closing "end." of a Pascal or
+// (unless the carried one is empty or holds only comments); the routine goes before the closing "end." of a Pascal or
 // Basic file. True when the routine was found whole and carried; the lines are unchanged
 // otherwise.
 bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,

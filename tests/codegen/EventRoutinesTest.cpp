@@ -189,6 +189,9 @@ TEST(EventHandlers, SectionFromTheEditor)
     const QStringList stubsBasic = {"sub procedure BoxClick()", "", "end sub", "",
                                     "sub procedure Button1Click()", "", "end sub", "",
                                     "sub procedure CirclePress()", "", "end sub", ""};
+    // After a change of language the old routine's lines come along as comments.
+    QStringList stubsBasicCarried = stubsBasic;
+    stubsBasicCarried[5] = "  ' counter++;";
     const QStringList stubsPascal = {"procedure BoxClick();", "  begin", "", "  end;", "",
                                      "procedure Button1Click();", "  begin", "", "  end;", "",
                                      "procedure CirclePress();", "  begin", "", "  end;", ""};
@@ -199,16 +202,17 @@ TEST(EventHandlers, SectionFromTheEditor)
         {"marker inside a line", LanguagePascal, 0, true, 1, {"a", "  // Event Handlers (mine)", "b"}, {"// Event Handlers", "b"}},
         {"nothing after the marker", LanguageC, 0, true, 1, {"a", "// Event Handlers"}, {"// Event Handlers"}},
         {"no event-handlers marker", LanguageC, LanguageC, true, 3, noHandlerMarker,
-         {"// Event Handlers", "", "void Button1Click() {", "  counter++;", "}"}},
+         {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
         {"no marker at all", LanguageC, LanguageC, true, 3, noMarkers,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
         {"empty editor", LanguageBasic, 0, true, 0, {}, {"' Event Handlers"}},
         {"Basic end marker", LanguageBasic, LanguageBasic, true, 2, basicFile,
-         {"' Event Handlers", "", "sub procedure Button1Click()", "end sub", "end."}},
-        {"C to Basic", LanguageBasic, LanguageC, false, 2, cFile, QStringList{"' Event Handlers"} + stubsBasic},
+         {"' Event Handlers", "sub procedure Button1Click()", "end sub", "end."}},
+        {"C to Basic", LanguageBasic, LanguageC, false, 2, cFile, QStringList{"' Event Handlers"} + stubsBasicCarried},
         {"C to Basic, first run since start", LanguageBasic, LanguageC, false, 0, cFile,
-         QStringList{"' Event Handlers"} + stubsBasic},
-        {"Basic to Pascal", LanguagePascal, LanguageBasic, false, 1, basicFile, QStringList{"// Event Handlers"} + stubsPascal},
+         QStringList{"' Event Handlers"} + stubsBasicCarried},
+        {"Basic to Pascal", LanguagePascal, LanguageBasic, false, 1, basicFile,
+         QStringList{"// Event Handlers"} + stubsPascal + QStringList{"// sub procedure Button1Click()", "// end sub"}},
         {"Pascal to C", LanguageC, LanguagePascal, false, 1, {}, QStringList{"// Event Handlers"} + stubsC},
         {"back to a language whose file exists", LanguageC, LanguageBasic, true, 4, cFile,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
@@ -235,7 +239,8 @@ TEST(EventHandlers, SectionFromTheEditor)
 }
 
 // After a change of language the new code folder gets its events-code file with one routine per
-// name; the previous language's file is neither rewritten nor removed.
+// name, holding the old routine's lines as comments; the previous language's file is neither
+// rewritten nor removed.
 TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
 {
     QTemporaryDir dir;
@@ -268,7 +273,8 @@ TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
         WriteEventHandlers(file, g);
         file.Close();
     }
-    EXPECT_EQ(ReadLines(basicFile), (QStringList{"' Event Handlers", "sub procedure Button1Click()", "", "end sub", ""}));
+    // The routine holds the C lines as comments.
+    EXPECT_EQ(ReadLines(basicFile), (QStringList{"' Event Handlers", "sub procedure Button1Click()", "  ' Light();", "end sub", ""}));
     QFile f(cFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), cText);
