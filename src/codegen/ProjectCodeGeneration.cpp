@@ -1,6 +1,11 @@
 #include "codegen/ProjectCodeGeneration.h"
 
+#include "codegen/GenerationHelpers.h"
+#include "model/DisplayObjects.h"
 #include "model/Project.h"
+#include "model/SettingsController.h"
+
+#include <QFileInfo>
 
 #include <QScopeGuard>
 
@@ -50,6 +55,37 @@ bool ProjectCodeGenerator::Generate(Project& project)
     const ProjectGenerationView view(project);
     GenerateCode(m_state, view);
     return true;
+}
+
+void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
+{
+    const ProjectSettings& s = p.settings();
+    const int from = CompilerKindOfName(previousCompiler);
+    const int to = s.CompilerKind;
+    const QString fromFile = EventsCodeFilePath(p.ProjectFileName, previousCompiler, from);
+    const QString toFile = EventsCodeFilePath(p.ProjectFileName, s.CompilerCB, to);
+    // Edits not yet saved belong to the previous language's file: they go there first, so that
+    // nothing typed is lost and what is carried over is what the user sees.
+    if (p.SrcEditor.Modified && QFileInfo(fromFile).isFile() &&
+        (p.SrcEditor.FileName.isEmpty() || QFileInfo(p.SrcEditor.FileName) == QFileInfo(fromFile)))
+        p.SrcEditor.SaveToFile(fromFile);
+    p.SrcEditor.LoadFromFile(toFile);
+    bool carried = false;
+    for (const auto& screen : p.Screens) {
+        for (DiagramControl* control : screen->Diagram->Controls()) {
+            auto* button = dynamic_cast<TDgrTextButton*>(control);
+            if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
+                continue;
+            const QString routine = control->Name + QStringLiteral("Up");
+            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor.Lines)) {
+                button->OnUp = routine;
+                carried = true;
+            }
+        }
+        p.CollectHandlerNames(*screen);
+    }
+    if (carried)
+        p.SrcEditor.Modified = true;
 }
 
 } // namespace pw

@@ -42,4 +42,11 @@ private:
     GeneratorState m_state;
 };
 
+// The settings' OK after a change of language, while the new language's events-code file exists:
+// unsaved edits go to the previous language's file, the user-code editor takes the new language's
+// file, and the buttons' OnUp routines of the previous language's file are carried into it.
+// previousCompiler is the compiler the settings held when the dialog was shown. Throws FileError
+// when a file cannot be read or written.
+void TakeEventsCodeOfNewLanguage(Project& project, const QString& previousCompiler);
+
 } // namespace pw

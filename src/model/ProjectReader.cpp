@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace pw {
 
@@ -71,6 +72,8 @@ void Project::LoadProject_Settings(const QStringList& lines)
         explicit ReadingProject(SettingsController& controller) : c(controller) { c.SetReadingProject(true); }
         ~ReadingProject() { c.SetReadingProject(false); }
     } reading(c);
+    // Code boxes kept from the project open before belong to it.
+    const auto forgetKeptCode = qScopeGuard([&s] { s.KeptCodeBoxes = {}; });
 
     static const QString infoStart = QStringLiteral("PROJECT_INFO_START");
     int i = 0;

@@ -80,6 +80,10 @@ struct SettingsValues {
     bool Jpeg2BmpCHB = true;
     bool FileSystemCHB = true;
     QStringList GlobalDeclMEMO, InitCodeMEMO, ReadCodeMEMO;
+    // The five code boxes (InitMCU_Memo, ADC_CODE_Memo, GlobalDeclMEMO, InitCodeMEMO,
+    // ReadCodeMEMO) of languages 1..3 as a change of compiler left them; none when empty. Kept
+    // while the board, its medium and the architecture stay; not stored in the project.
+    std::array<QList<QStringList>, 3> KeptCodeBoxes;
 
     // ----- fields of the dialog -----
     quint8 CompilerKind = 0;         // 1 C, 2 Pascal, 3 Basic, 0 not chosen

@@ -17,6 +17,14 @@ namespace pw {
 
 namespace {
 
+// An architecture as the compiler names give it.
+QString ArchitectureTitle(TArhitecture arhitecture)
+{
+    static const char* const titles[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};
+    return arhitecture > 0 && arhitecture < int(std::size(titles)) ? QLatin1String(titles[arhitecture]) : QString();
+}
+
+
 const QString kDeviceCB = QStringLiteral("DeviceCB");
 const QString kLabeledEdit = QStringLiteral("LabeledEdit");
 
@@ -271,11 +279,29 @@ void SettingsController::CompilerCBChange()
     if (s.CompilerCB.isEmpty())
         return;
     const TArhitecture before = s.Arhitecture;
-    UpdateArchitecture();
+    const TArhitecture after = ArchitectureOfCompiler();
+    const bool architectureChanges = after != _arUnknown && after != before;
+    // The pins, the device and the code boxes give way to the new architecture's defaults only
+    // when the architecture changes, and then after asking when the user has set them.
+    const bool replace = architectureChanges && ConfirmTargetReplacement(before, after);
+    if (architectureChanges) {
+        s.Arhitecture = after;
+        if (replace) {
+            FillDevicesCB(after);
+            SelectComboIndex(Combo::DeviceCB, 0);
+        } else {
+            const QString device = s.DeviceCB;
+            FillDevicesCB(after);
+            s.DeviceCB = device;
+        }
+    }
     if (s.CompilerKind <= 3)
         s.PreviousLanguage = s.CompilerKind;
-    UpdateCompilerKind();
-    if (s.Arhitecture != before || s.BoardCB == kCustomBoard)
+    const int kind = CompilerKindOfName(s.CompilerCB);
+    // The same compiler chosen again (a board set up anew) takes the defaults as well.
+    if (kind != 0)
+        SetCompilerKind(kind, replace || (!architectureChanges && kind == s.CompilerKind));
+    if (replace)
         ChangeConnections();
 
     const int family = CompilerKindOfName(s.CompilerCB);
@@ -291,32 +317,76 @@ void SettingsController::CompilerCBChange()
     s.BoardModified = false;
 }
 
-void SettingsController::UpdateArchitecture()
+TArhitecture SettingsController::ArchitectureOfCompiler() const
 {
-    const bool stmBoard = s.CurrentBoard && s.CurrentBoard->DefaultDevice.startsWith(QLatin1String("STM"));
-    const TArhitecture result = ArchitectureOfCompilerName(s.CompilerCB, stmBoard);
-    if (result == _arUnknown || result == s.Arhitecture)
-        return;
-    s.Arhitecture = result;
-    FillDevicesCB(result);
-    SelectComboIndex(Combo::DeviceCB, 0);
+    // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
+    // sets it), else the board's device.
+    const bool armDevice = s.DeviceCB.startsWith(QLatin1String("STM")) || s.DeviceCB.startsWith(QLatin1String("LM3S")) ||
+                           s.DeviceCB.startsWith(QLatin1String("LM4F"));
+    const QString device = armDevice || !s.CurrentBoard ? s.DeviceCB : s.CurrentBoard->DefaultDevice;
+    return ArchitectureOfCompilerName(s.CompilerCB, device.startsWith(QLatin1String("STM")));
 }
 
-void SettingsController::UpdateCompilerKind()
+bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitecture after)
 {
-    const int kind = CompilerKindOfName(s.CompilerCB);
-    if (kind != 0)
-        SetCompilerKind(kind);
+    // A board brings its own pins and device; a project being read brings the stored ones.
+    if (m_readingProject || s.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
+        return true;
+    const int answer = dmDialogs().MessageBox(
+        QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to replace the display and "
+                       "touch panel pins and the device with the defaults of %2?")
+            .arg(ArchitectureTitle(before), ArchitectureTitle(after)),
+        MsgIcon::Question, MsgButtons::YesNo);
+    return answer == mrYes;
 }
 
-void SettingsController::SetCompilerKind(int kind)
+bool SettingsController::UserSetPinsOrDevice(TArhitecture arhitecture)
 {
+    const QStringList devices = arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
+    if (!s.DeviceCB.isEmpty() && s.DeviceCB != devices.value(0))
+        return true;
+    // The pins the controllers file gives this architecture, laid out on a copy of the values.
+    const SettingsValues kept = s.values();
+    s.Arhitecture = arhitecture;
+    ChangeConnections();
+    const SettingsValues defaults = s.values();
+    s.values() = kept;
+    if (defaults.LabeledEdits != kept.LabeledEdits)
+        return true;
+    for (auto pin : {&SettingsValues::DRIVEX_LEFT, &SettingsValues::DRIVEX_RIGHT, &SettingsValues::DRIVEX_LEFT_DIRECTION,
+                     &SettingsValues::DRIVEX_RIGHT_DIRECTION})
+        if ((defaults.*pin).text != (kept.*pin).text)
+            return true;
+    return false;
+}
+
+void SettingsController::SetCompilerKind(int kind, bool defaultCode)
+{
+    const int before = s.CompilerKind;
+    // The code boxes each language had stay with it while the board and the architecture stay:
+    // back in that language the user's code is there again.
+    if (defaultCode)
+        s.KeptCodeBoxes = {};
+    else if (before >= 1 && before <= 3 && before != kind)
+        s.KeptCodeBoxes[size_t(before - 1)] = {s.InitMCU_Memo, s.ADC_CODE_Memo, s.GlobalDeclMEMO, s.InitCodeMEMO, s.ReadCodeMEMO};
     s.CompilerKind = static_cast<quint8>(kind);
     if (s.SelectedExtMem)
         s.SelectedExtMem->SetCompiler(kind);
     if (s.CurrentBoard) {
         s.CurrentBoard->McuInit.SetCompiler(kind);
         s.CurrentBoard->AdcInit.SetCompiler(kind);
+    }
+    if (!defaultCode && before == kind)
+        return; // the architecture changed and the user keeps what was set
+    const QList<QStringList> kept =
+        !defaultCode && kind >= 1 && kind <= 3 ? s.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
+    if (kept.size() == 5) {
+        s.InitMCU_Memo = kept[0];
+        s.ADC_CODE_Memo = kept[1];
+        s.GlobalDeclMEMO = kept[2];
+        s.InitCodeMEMO = kept[3];
+        s.ReadCodeMEMO = kept[4];
+        return;
     }
     LoadCodeMemos();
 }
@@ -345,6 +415,7 @@ void SettingsController::BoardCBSelect()
 
 void SettingsController::SelectBoard(TBoard* board)
 {
+    s.KeptCodeBoxes = {};
     s.CurrentBoard = board;
     s.MediaCBItems.clear();
     s.MediaCB.clear();
@@ -466,6 +537,7 @@ void SettingsController::LoadCustomBoard()
         *text = kTodo;
     for (QStringList* memo : {&s.InitMCU_Memo, &s.ADC_CODE_Memo, &s.GlobalDeclMEMO, &s.InitCodeMEMO, &s.ReadCodeMEMO})
         memo->clear();
+    s.KeptCodeBoxes = {};
     LoadCodeMemos();
 
     ChangeConnections();
@@ -852,6 +924,7 @@ void SettingsController::MediaCBSelect()
             }
     }
     SelectExtMem(found);
+    s.KeptCodeBoxes = {};
     LoadCodeMemos();
 }
 

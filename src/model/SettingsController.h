@@ -103,9 +103,15 @@ public:
     void FillDevLists();
     void FillDevicesCB(int arhitecture);
     void CompilerCBChange();
-    void UpdateArchitecture();
-    void UpdateCompilerKind();
-    void SetCompilerKind(int kind);
+    // defaultCode: the code boxes take the defaults of the language (board or template), else a
+    // change of language brings back what the new language's boxes held when last left.
+    void SetCompilerKind(int kind, bool defaultCode = true);
+    // The architecture the chosen compiler gives (the ARM variant by the device).
+    TArhitecture ArchitectureOfCompiler() const;
+    // Whether the pins and the device may be replaced by the defaults of another architecture:
+    // asks the user when they differ from the defaults of the present one (Custom board only).
+    bool ConfirmTargetReplacement(TArhitecture before, TArhitecture after);
+    bool UserSetPinsOrDevice(TArhitecture arhitecture);
     void BoardCBChange();
     void BoardCBSelect();
     void SelectBoard(TBoard* board);

@@ -1,6 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
 #include "codegen/GenerationHelpers.h"
+#include "codegen/ProjectCodeGeneration.h"
 #include "model/DisplayObjects.h"
 
 namespace pw {
@@ -242,42 +243,12 @@ Highlighter* TfrmMain::HighlighterFor(int compilerKind) const
 
 void TfrmMain::ConvertEventsCode()
 {
-    // The settings' OK after a change of language, while the new language's events-code file
-    // exists: the buttons' OnUp routines of the previous language's file are carried into it.
-    Project& p = *m_project;
-    const QString previousCompiler = m_controller.SavedSettings().values.CompilerCB;
-    const int from = CompilerKindOfName(previousCompiler);
-    const int to = m_settingsStore.CompilerKind;
-    const QString fromFile = EventsCodeFilePath(p.ProjectFileName, previousCompiler, from);
-    const QString toFile = EventsCodeFilePath(p.ProjectFileName, m_settingsStore.CompilerCB, to);
-    QStringList lines;
     try {
-        // Edits not yet saved belong to the previous language's file: they go there first, so
-        // that nothing typed is lost and what is carried over is what the user sees.
-        if (p.SrcEditor.Modified && QFileInfo(fromFile).isFile() &&
-            (p.SrcEditor.FileName.isEmpty() || QFileInfo(p.SrcEditor.FileName) == QFileInfo(fromFile)))
-            p.SrcEditor.SaveToFile(fromFile);
-        p.SrcEditor.LoadFromFile(toFile);
+        TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().values.CompilerCB);
     } catch (const FileError& e) {
         dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    bool carried = false;
-    for (const auto& screen : p.Screens) {
-        for (DiagramControl* control : screen->Diagram->Controls()) {
-            auto* button = dynamic_cast<TDgrTextButton*>(control);
-            if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
-                continue;
-            const QString routine = control->Name + QStringLiteral("Up");
-            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor.Lines)) {
-                button->OnUp = routine;
-                carried = true;
-            }
-        }
-        p.CollectHandlerNames(*screen);
-    }
-    if (carried)
-        p.SrcEditor.Modified = true;
     ShowUserCode();
 }
 
