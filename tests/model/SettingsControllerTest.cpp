@@ -90,15 +90,20 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(s.InitMCU_Memo, QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
     EXPECT_FALSE(s.BoardModified);
 
-    // Same architecture, other language: on the Custom board the fields are laid out again.
+    // Same architecture, other language: the pins stay as the user left them, the code boxes
+    // take the new language's templates, and back in Pascal the Pascal code is there again.
     s.LabeledEdits[0].text = QStringLiteral("edited");
+    s.InitMCU_Memo << QStringLiteral("// mine");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
     EXPECT_EQ(s.CompilerKind, 3);
     EXPECT_EQ(s.PreviousLanguage, 2);
     EXPECT_EQ(s.Arhitecture, _arAVR);
     EXPECT_EQ(SourceExtension, ".qbas");
-    EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
+    EXPECT_EQ(Field(0), "GLCD_DataPort_Input=edited");
     EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
+    EXPECT_EQ(s.InitMCU_Memo.last(), "// mine");
+    EXPECT_EQ(s.DeviceCB, "ATMEGA16");
 }
 
 TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)

@@ -2,10 +2,13 @@
 // and off, screens addressed by pointer and by identifier, and resources in the program or in the
 // binary resource file, on one project that holds every object kind. Each C output is compiled
 // with gcc through the target emulation's shim: it must build, with no unknown escape sequence
-// and no implicitly declared routine. Each Pascal and Basic file must close every block it opens
-// and declare no name twice. Runs as its own ctest entry (label "matrix").
+// and no implicitly declared routine. Each Pascal and Basic file must close every block it opens,
+// declare no name twice and hold no line of another language outside a comment; every routine
+// the program calls is defined in it or is a library routine. Runs as its own ctest entry (label
+// "matrix").
 #include "TouchRunSupport.h"
 #include "codegen/AllKindsProject.h"
+#include "PascalBasicChecks.h"
 
 #include "codegen/EventRoutines.h"
 #include "platform/FileError.h"
@@ -62,11 +65,13 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     gp->P.Settings.EnableTPCheckBox = v.touch;
     gp->P.Settings.BinaryRB = v.external;
     gp->P.Settings.CodeRB = !v.external;
-    // The board's read routines of the external memory, which the C driver hands to the library.
-    if (v.language == LanguageC)
-        for (const char* reader : {"GLCD_Get_Data", "T6963C_Get_Data", "S1D13700_Get_Data"})
-            gp->P.Settings.ReadCodeMEMO << QStringLiteral("char* %1(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }")
-                                               .arg(QLatin1String(reader));
+    // The user's read routine of the external memory (named as the boards and the template name
+    // it), which the driver hands to the library of every controller.
+    static const char* const readers[] = {
+        "", "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }",
+        "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
+        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
+    gp->P.Settings.ReadCodeMEMO << QString::fromLatin1(readers[v.language]).split(u'|');
     if (QByteArray(v.controller) == "T6963C") {
         ProjectSettings& s = gp->P.Settings;
         s.LabeledEdits[1] = LabeledEdit{"T6963C_ctrlce", "RC0_bit", true, true};
@@ -115,110 +120,12 @@ void CheckCompiled(CCompile& c)
     c.program.reset();
 }
 
-// A line of Pascal or Basic without its comment, trimmed and in lower case.
-QString CodeOf(const QString& line, int language)
-{
-    QString text = line;
-    const int comment = text.indexOf(language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//"));
-    if (comment >= 0)
-        text.truncate(comment);
-    return text.trimmed().toLower();
-}
-
-// Every block of a whole Pascal or Basic file is closed, in the order opened. Pascal: the unit
-// (closed by "end."), begin, record and case ... of, each closed by "end" ("end; code;" for a
-// record in code memory). Basic: the module or
-// program (closed by "end."), the routines after "implements" (their heads before it only
-// declare them), structures, if ... then, while, for and select case, each by its end line.
-::testing::AssertionResult BlocksBalanced(const QStringList& lines, int language)
-{
-    static const QRegularExpression pascalOpen(QStringLiteral("^unit\\b|\\bbegin$|\\brecord$|\\bcase\\b.*\\bof$"));
-    static const QRegularExpression pascalClose(QStringLiteral("^end(;.*|\\.)?$"));
-    static const QRegularExpression basicOpen(
-        QStringLiteral("^(module|program)\\b|^structure\\b|\\bthen$|^while\\b|^for\\b|^select case\\b"));
-    static const QRegularExpression basicRoutine(QStringLiteral("^sub (procedure|function)\\b"));
-    static const QRegularExpression basicClose(QStringLiteral("^(end sub|end if|wend|next\\b.*|end select|end structure\\b.*|end\\.)$"));
-    int depth = 0;
-    bool implementation = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString t = CodeOf(lines[i], language);
-        if (t == QLatin1String("implements"))
-            implementation = true;
-        const bool opens = language == LanguagePascal ? pascalOpen.match(t).hasMatch()
-                                                      : basicOpen.match(t).hasMatch()
-                                                            || (implementation && basicRoutine.match(t).hasMatch());
-        const bool closes = (language == LanguagePascal ? pascalClose : basicClose).match(t).hasMatch();
-        depth += int(opens) - int(closes);
-        if (depth < 0)
-            return ::testing::AssertionFailure() << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
-    }
-    if (depth != 0)
-        return ::testing::AssertionFailure() << depth << " block(s) left open at the end";
-    return ::testing::AssertionSuccess();
-}
-
-// The names a Pascal or Basic line declares: routine heads, "var"/"dim" lists, constants, types
-// and symbols. Forward declarations are left out: their definition follows.
-QStringList DeclaredNames(const QString& code)
-{
-    static const QRegularExpression routine(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s+(\\w+)"));
-    static const QRegularExpression variables(QStringLiteral("^(?:var|dim)\\s+([\\w\\s,]+?)\\s*(?::|\\bas\\b)"));
-    static const QRegularExpression single(QStringLiteral("^(?:const|type|symbol|structure)\\s+(\\w+)"));
-    if (code.contains(QLatin1String("forward")))
-        return {};
-    if (const auto m = routine.match(code); m.hasMatch())
-        return {m.captured(1)};
-    if (const auto m = variables.match(code); m.hasMatch()) {
-        QStringList names = m.captured(1).split(u',', Qt::SkipEmptyParts);
-        for (QString& name : names)
-            name = name.trimmed();
-        return names;
-    }
-    if (const auto m = single.match(code); m.hasMatch())
-        return {m.captured(1)};
-    return {};
-}
-
-// No name is declared twice at the top level of a file's interface part, nor defined twice after
-// it (both languages compare names without regard to letter case, as CodeOf gives them). Fields
-// of records and structures and the locals of routines live in scopes of their own.
-::testing::AssertionResult NoDuplicateDeclarations(const QStringList& lines, int language)
-{
-    QSet<QString> seen;
-    bool implementation = false;
-    bool inRecord = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString t = CodeOf(lines[i], language);
-        if (!implementation && (t == QLatin1String("implementation") || t == QLatin1String("implements"))) {
-            implementation = true;
-            seen.clear();
-            continue;
-        }
-        if (t.endsWith(QLatin1String(" record")) || t.startsWith(QLatin1String("structure "))) {
-            inRecord = true;
-        } else if (inRecord) {
-            inRecord = !(t.startsWith(QLatin1String("end;")) || t.startsWith(QLatin1String("end structure")));
-            continue;
-        }
-        // After the interface part only the routines themselves are top-level names.
-        if (implementation && !lines[i].startsWith(QLatin1String("sub ")) && !lines[i].startsWith(QLatin1String("procedure "))
-            && !lines[i].startsWith(QLatin1String("function ")))
-            continue;
-        for (const QString& name : DeclaredNames(t)) {
-            if (seen.contains(name))
-                return ::testing::AssertionFailure() << name.toStdString() << " declared again at line " << (i + 1) << ": "
-                                                     << lines[i].toStdString();
-            seen.insert(name);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
 {
     const int language = gp.P.Settings.CompilerKind;
     const QString ext = SourceExtensionOf(language);
     int checked = 0;
+    std::vector<QStringList> files;
     QDirIterator it(gp.G.OutputFolder, {"*" + ext});
     while (it.hasNext()) {
         const QString path = it.next();
@@ -226,9 +133,12 @@ void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
         const std::string file = what + " " + QFileInfo(path).fileName().toStdString();
         EXPECT_TRUE(BlocksBalanced(lines, language)) << file;
         EXPECT_TRUE(NoDuplicateDeclarations(lines, language)) << file;
+        EXPECT_TRUE(NoForeignCode(lines, language)) << file;
+        files.push_back(lines);
         ++checked;
     }
     EXPECT_GE(checked, 5) << what;
+    EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
 }
 
 } // namespace

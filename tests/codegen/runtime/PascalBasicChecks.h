@@ -1,0 +1,240 @@
+#pragma once
+// Name-level checks of generated Pascal and Basic files, where no compiler is at hand: every
+// block is closed, no name is declared twice, every routine called is defined in the program or
+// is a library routine, and no line of another language stands outside a comment.
+#include "model/Constants.h"
+#include "platform/TextFile.h"
+#include "target/TargetRun.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace pw::test {
+
+// A line of Pascal or Basic without its comment, trimmed and in lower case.
+inline QString CodeOf(const QString& line, int language)
+{
+    QString text = line;
+    const int comment = text.indexOf(language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//"));
+    if (comment >= 0)
+        text.truncate(comment);
+    return text.trimmed().toLower();
+}
+
+// Every block of a whole Pascal or Basic file is closed, in the order opened. Pascal: the unit
+// (closed by "end."), begin, record and case ... of, each closed by "end" ("end; code;" for a
+// record in code memory). Basic: the module or
+// program (closed by "end."), the routines after "implements" (their heads before it only
+// declare them), structures, if ... then, while, for and select case, each by its end line.
+inline ::testing::AssertionResult BlocksBalanced(const QStringList& lines, int language)
+{
+    static const QRegularExpression pascalOpen(QStringLiteral("^unit\\b|\\bbegin$|\\brecord$|\\bcase\\b.*\\bof$"));
+    static const QRegularExpression pascalClose(QStringLiteral("^end(;.*|\\.)?$"));
+    static const QRegularExpression basicOpen(
+        QStringLiteral("^(module|program)\\b|^structure\\b|\\bthen$|^while\\b|^for\\b|^select case\\b"));
+    static const QRegularExpression basicRoutine(QStringLiteral("^sub (procedure|function)\\b"));
+    static const QRegularExpression basicClose(QStringLiteral("^(end sub|end if|wend|next\\b.*|end select|end structure\\b.*|end\\.)$"));
+    int depth = 0;
+    bool implementation = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = CodeOf(lines[i], language);
+        if (t == QLatin1String("implements"))
+            implementation = true;
+        const bool opens = language == LanguagePascal ? pascalOpen.match(t).hasMatch()
+                                                      : basicOpen.match(t).hasMatch()
+                                                            || (implementation && basicRoutine.match(t).hasMatch());
+        const bool closes = (language == LanguagePascal ? pascalClose : basicClose).match(t).hasMatch();
+        depth += int(opens) - int(closes);
+        if (depth < 0)
+            return ::testing::AssertionFailure() << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
+    }
+    if (depth != 0)
+        return ::testing::AssertionFailure() << depth << " block(s) left open at the end";
+    return ::testing::AssertionSuccess();
+}
+
+// The names a Pascal or Basic line declares: routine heads, "var"/"dim" lists, constants, types
+// and symbols. Forward declarations are left out: their definition follows.
+inline QStringList DeclaredNames(const QString& code)
+{
+    static const QRegularExpression routine(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s+(\\w+)"));
+    static const QRegularExpression variables(QStringLiteral("^(?:var|dim)\\s+([\\w\\s,]+?)\\s*(?::|\\bas\\b)"));
+    static const QRegularExpression single(QStringLiteral("^(?:const|type|symbol|structure)\\s+(\\w+)"));
+    if (code.contains(QLatin1String("forward")))
+        return {};
+    if (const auto m = routine.match(code); m.hasMatch())
+        return {m.captured(1)};
+    if (const auto m = variables.match(code); m.hasMatch()) {
+        QStringList names = m.captured(1).split(u',', Qt::SkipEmptyParts);
+        for (QString& name : names)
+            name = name.trimmed();
+        return names;
+    }
+    if (const auto m = single.match(code); m.hasMatch())
+        return {m.captured(1)};
+    return {};
+}
+
+// No name is declared twice at the top level of a file's interface part, nor defined twice after
+// it (both languages compare names without regard to letter case, as CodeOf gives them). Fields
+// of records and structures and the locals of routines live in scopes of their own.
+inline ::testing::AssertionResult NoDuplicateDeclarations(const QStringList& lines, int language)
+{
+    QSet<QString> seen;
+    bool implementation = false;
+    bool inRecord = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = CodeOf(lines[i], language);
+        if (!implementation && (t == QLatin1String("implementation") || t == QLatin1String("implements"))) {
+            implementation = true;
+            seen.clear();
+            continue;
+        }
+        if (t.endsWith(QLatin1String(" record")) || t.startsWith(QLatin1String("structure "))) {
+            inRecord = true;
+        } else if (inRecord) {
+            inRecord = !(t.startsWith(QLatin1String("end;")) || t.startsWith(QLatin1String("end structure")));
+            continue;
+        }
+        // After the interface part only the routines themselves are top-level names.
+        if (implementation && !lines[i].startsWith(QLatin1String("sub ")) && !lines[i].startsWith(QLatin1String("procedure "))
+            && !lines[i].startsWith(QLatin1String("function ")))
+            continue;
+        for (const QString& name : DeclaredNames(t)) {
+            if (seen.contains(name))
+                return ::testing::AssertionFailure() << name.toStdString() << " declared again at line " << (i + 1) << ": "
+                                                     << lines[i].toStdString();
+            seen.insert(name);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The routines of the target library: those the emulation declares (target_lib.h) and the ones
+// the compilers know without a declaration (the shim's), in lower case.
+inline QSet<QString> LibraryRoutineNames()
+{
+    // Plain declarations, and the routines the family macro declares for each family: its fixed
+    // ones (P##_Name) and the five shapes it is given.
+    static const QRegularExpression declaration(QStringLiteral("\\b(\\w+)\\s*\\((?:[^;()]|\\([^;()]*\\))*\\)\\s*;"));
+    static const QRegularExpression familyRoutine(QStringLiteral("P##(_\\w+)\\("));
+    static const QRegularExpression family(QStringLiteral("^PW_DECLARE_FAMILY\\((\\w+),([^)]*)\\)"));
+    // The string routines the shim takes from the C library, which the compilers know too.
+    QSet<QString> names = {"strlen", "strcpy", "strcat", "memset", "memcpy"};
+    QStringList fixedRoutines;
+    for (const char* file : {"target_lib.h", "target_shim.h"}) {
+        const QStringList lines = ReadTextLines(TargetEmulationDir() + u'/' + QLatin1String(file));
+        for (auto it = declaration.globalMatch(lines.join(u' ')); it.hasNext();)
+            names.insert(it.next().captured(1).toLower());
+        for (const QString& line : lines) {
+            if (const auto m = familyRoutine.match(line); m.hasMatch())
+                fixedRoutines << m.captured(1);
+            if (const auto m = family.match(line); m.hasMatch()) {
+                const QStringList shapes = m.captured(2).split(u',', Qt::SkipEmptyParts);
+                for (const QString& suffix : shapes + fixedRoutines)
+                    names.insert((m.captured(1) + suffix.trimmed()).toLower());
+            }
+        }
+    }
+    return names;
+}
+
+// A line's code without its comment and its string literals, in lower case.
+inline QString CodeWithoutStrings(const QString& line, int language)
+{
+    const QChar quote = language == LanguageBasic ? u'"' : u'\'';
+    QString code;
+    bool inString = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == quote) {
+            inString = !inString;
+            continue;
+        }
+        if (inString)
+            continue;
+        if (language == LanguageBasic ? c == u'\'' : line.mid(i, 2) == QLatin1String("//"))
+            break;
+        code += c;
+    }
+    return code.trimmed().toLower();
+}
+
+// Every routine a set of Pascal or Basic files calls (a name followed by "(", or a statement of
+// one name) is defined in one of them, or is a routine of the library or of the language.
+inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStringList>& files, int language)
+{
+    static const QRegularExpression head(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s+(\\w+)"));
+    static const QRegularExpression type(QStringLiteral("^(?:type|typedef|structure)\\s+(\\w+)"));
+    static const QRegularExpression call(QStringLiteral("(?<![\\w.@^])([a-z_]\\w*)\\s*\\("));
+    static const QRegularExpression bareCall(QStringLiteral("^([a-z_]\\w*)\\s*;?$"));
+    // Operators, types used as casts and routines the compilers build in.
+    static const QSet<QString> language_words = {
+        "if", "while", "and", "or", "not", "xor", "div", "mod", "then", "of", "case", "until", "return", "for", "to",
+        "byte", "word", "dword", "integer", "longint", "longword", "char", "short", "string", "real", "boolean",
+        "sizeof", "lo", "hi", "higher", "highest", "inc", "dec", "chr", "ord", "addr", "abs", "exit", "break", "continue",
+        "end", "begin", "else", "do", "repeat", "wend", "select", "next", "step", "dim", "as", "const", "var", "sub",
+        "procedure", "function", "external", "forward", "code", "far", "implements", "implementation", "interface",
+        "uses", "include", "unit", "module", "program", "true", "false", "nil", "result", "goto", "asm", "main"};
+    static const QSet<QString> library = LibraryRoutineNames();
+    QSet<QString> defined;
+    for (const QStringList& lines : files)
+        for (const QString& line : lines)
+            for (const QRegularExpression* declares : {&head, &type})
+                if (const auto m = declares->match(CodeWithoutStrings(line, language)); m.hasMatch())
+                    defined.insert(m.captured(1));
+    for (const QStringList& lines : files) {
+        bool body = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString code = CodeWithoutStrings(lines[i], language);
+            if (code == QLatin1String("implementation") || code == QLatin1String("implements"))
+                body = true;
+            if (!body || head.match(code).hasMatch())
+                continue;
+            QStringList called;
+            for (auto it = call.globalMatch(code); it.hasNext();)
+                called << it.next().captured(1);
+            if (const auto m = bareCall.match(code); m.hasMatch())
+                called << m.captured(1);
+            for (const QString& name : called)
+                if (!defined.contains(name) && !library.contains(name) && !language_words.contains(name))
+                    return ::testing::AssertionFailure() << name.toStdString() << " is called at line " << (i + 1)
+                                                         << " but defined nowhere: " << lines[i].toStdString();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// No line holds code of another language outside a comment: C in Pascal or Basic, Pascal in
+// Basic, Basic in Pascal, as the marks only that language writes give it away.
+inline ::testing::AssertionResult NoForeignCode(const QStringList& lines, int language)
+{
+    static const QRegularExpression cMarks(QStringLiteral("^#|\\b(unsigned|void|int|static|struct)\\s|[{}]|==|!=|&&|\\|\\||\\+\\+|->|/\\*"));
+    static const QRegularExpression pascalMarks(QStringLiteral(":=|^begin$|\\bbegin$|^end;$|^procedure\\b.*\\);$|;$"));
+    static const QRegularExpression basicMarks(QStringLiteral("^dim\\b|^sub\\b|^end (sub|if|select)$|^wend$|\\bas\\s+\\^?t\\w+\\b.*\\bexternal$"));
+    bool braceComment = false;   // Pascal's { ... } comments, over several lines
+    for (int i = 0; i < lines.size(); ++i) {
+        QString code = CodeWithoutStrings(lines[i], language);
+        if (language == LanguagePascal) {
+            QString outside;
+            for (const QChar c : code) {
+                if (braceComment)
+                    braceComment = c != u'}';
+                else if (c == u'{')
+                    braceComment = true;
+                else
+                    outside += c;
+            }
+            code = outside.trimmed();
+        }
+        const bool foreign = cMarks.match(code).hasMatch()
+                             || (language == LanguagePascal ? basicMarks : pascalMarks).match(code).hasMatch();
+        if (foreign)
+            return ::testing::AssertionFailure() << "line " << (i + 1) << " is of another language: " << lines[i].toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace pw::test

@@ -1,0 +1,170 @@
+#pragma once
+// A project made as the user makes one: the shipped boards, the settings controller of the
+// settings dialog, the project with its user-code editor, and the generator with every writer
+// plugged in, saved with Generate Code into its own folder. The roads of the road tests start here.
+#include "TouchRunSupport.h"
+#include "model/SettingsTestSupport.h"
+
+#include "codegen/ConstInitialisers.h"
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/OutputWriters.h"
+#include "codegen/ProjectCodeGeneration.h"
+#include "codegen/ResourcesWriter.h"
+#include "codegen/RunMessages.h"
+#include "codegen/runtime/DriverRoutines.h"
+#include "model/Project.h"
+#include "model/UserCodeRoutines.h"
+#include "target/TargetRun.h"
+
+namespace pw::test {
+
+// The main window's part in the settings dialog's OK: the project's file name, and the events
+// code of the new language taken into the editor.
+class RoadObserver : public SettingsObserver {
+public:
+    Project* project = nullptr;
+    SettingsController* controller = nullptr;
+    QString ProjectFileName() const override { return project->ProjectFileName; }
+    void ConvertEventsCode() override { TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().values.CompilerCB); }
+};
+
+class RoadProject {
+public:
+    using Combo = SettingsController::Combo;
+
+    RoadProject()
+    {
+        env.UseShippedBoardDefs();
+        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"), env.dataDir() + QStringLiteral("/Resources"));
+        // The PIC compilers are installed, with the display library of the S1D13700.
+        for (const char* family : {"quillC", "quillPascal", "quillBasic"})
+            WriteFile(env.InstallCompiler(QLatin1String(family) + QStringLiteral(" PRO for PIC"), {}) + QStringLiteral("/Defs/P18F8520.qlk"),
+                      "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
+        observer.project = &project;
+        observer.controller = &controller;
+        controller.FormCreate();
+        project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
+        project.SetCodeGeneration(&generator);
+        GeneratorState& g = generator.state();
+        InstallOutputWriters(g.Writers, messages);
+        InstallResourceWriters(g.Writers, messages);
+        InstallConstInitialisers(g);
+        InstallTargetRuntime(g);
+        s.cbGenerate_CFG = false;
+        project.SetProjectFileName(dir.filePath(QStringLiteral("Demo.pnwrt")));
+    }
+
+    bool Select(Combo combo, const QString& text) { return controller.SelectComboItem(combo, text); }
+
+    // The Custom board with the given compiler, controller and size; the fields the controllers
+    // file leaves to the user are filled as a user would.
+    void UseCustomBoard(const QString& compiler, const QString& controllerName, const QString& size)
+    {
+        ASSERT_TRUE(Select(Combo::BoardCB, kCustomBoard));
+        ASSERT_TRUE(Select(Combo::CompilerCB, compiler));
+        ASSERT_TRUE(Select(Combo::ControllerCB, controllerName)) << controllerName.toStdString();
+        ASSERT_TRUE(Select(Combo::SizeCB, size)) << size.toStdString();
+        controller.ApplyDisplaySize(s.SizeCB);
+        s.READ_X_CH_NO = QStringLiteral("0");
+        s.READ_Y_CH_NO = QStringLiteral("1");
+        s.ADC_THRESHOLD = QStringLiteral("900");
+        s.XMIN_Edit = s.YMIN_Edit = QStringLiteral("100");
+        s.XMAX_Edit = s.YMAX_Edit = QStringLiteral("3900");
+        UsePresetCalibration();
+    }
+
+    // The calibration values are taken as set: the program starts without asking for touches.
+    void UsePresetCalibration()
+    {
+        s.Preset_RB = true;
+        s.Manual_RB = false;
+        controller.Preset_RBClick();
+    }
+
+    void UseBoard(const QString& board, const QString& compiler = QString())
+    {
+        ASSERT_TRUE(Select(Combo::BoardCB, board)) << board.toStdString();
+        if (!compiler.isEmpty())
+            ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
+        controller.ApplyDisplaySize(s.SizeCB);
+        UsePresetCalibration();
+    }
+
+    // Resources in the binary resource file, read back through the user's Get Data routine (in C
+    // one that serves empty bytes; Pascal and Basic keep the template).
+    void UseExternalResources()
+    {
+        s.BinaryRB = true;
+        controller.BinaryRBClick();
+        if (s.CompilerKind == LanguageC)
+            controller.SetMemoLines(QStringLiteral("ReadCodeMEMO"),
+                                    {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+                                     "  static char none[64];", "  *num = count < 64 ? count : 64;", "  return none;", "}"});
+    }
+
+    // A screen with Button1 in its middle; its OnClick routine is made with the designer's
+    // skeleton once a first run has written the events-code file.
+    void AddButton()
+    {
+        TMyScreen* screen = project.AddScreen();
+        auto button = std::make_unique<TDgrButton>(*project.displayContext());
+        button->Name = QStringLiteral("Button1");
+        button->SetBounds(s.DisplayWidth / 4, s.DisplayHeight / 4, s.DisplayWidth / 2, s.DisplayHeight / 2);
+        screen->Diagram->AddControl(std::move(button));
+    }
+    TDgrButton& Button() { return *static_cast<TDgrButton*>(project.Screens.front()->Diagram->Controls().front()); }
+
+    // The designer's new event routine, with body lines.
+    void AddClickRoutine(const QStringList& body)
+    {
+        const QString name = QStringLiteral("Button1OnClick");
+        Button().OnClick = name;
+        project.CollectHandlerNames(*project.Screens.front());
+        const int header = AddEventsRoutine(project.SrcEditor.Lines, s.CompilerKind, name);
+        ASSERT_GE(header, 0);
+        const int bodyAt = header + (s.CompilerKind == LanguagePascal ? 2 : 1);
+        for (int i = 0; i < body.size(); ++i)
+            project.SrcEditor.Lines.insert(bodyAt + i, body[i]);
+    }
+
+    // File > Save with Generate Code.
+    void Generate() { project.SaveProject(project.ProjectFileName, false, true); }
+
+    // Project Settings: the compiler changed, then OK.
+    void ChangeCompiler(const QString& compiler)
+    {
+        s.PreviousCompilerKind = s.CompilerKind;
+        s.PreviousArhitecture = s.Arhitecture;
+        controller.FormShow();
+        ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
+        ASSERT_EQ(controller.Ok_BtnClick(), mrOk);
+    }
+
+    QString Folder() { return generator.state().OutputFolder; }
+    QString EventsFile() const { return project.EventsFileName(project.ProjectFileName); }
+
+    // The C program built and linked against the target emulation and run with a press in the
+    // middle of Button1.
+    TargetRunResult RunWithClick()
+    {
+        TargetRunOptions options;
+        options.displayWidth = s.DisplayWidth;
+        options.displayHeight = s.DisplayHeight;
+        options.penScript = QStringLiteral("press %1 %2 2\nrelease\n").arg(s.DisplayWidth / 2).arg(s.DisplayHeight / 2);
+        return RunTargetProgram(Folder(), options);
+    }
+
+    FolderEnvironment env;
+    ScopedFakeDialogs dialogs;
+    QTemporaryDir dir;
+    ProjectSettings s;
+    RoadObserver observer;
+    SettingsController controller{s, &observer};
+    ProjectCodeGenerator generator;
+    Project project{controller};
+    std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();
+};
+
+} // namespace pw::test

@@ -1,0 +1,290 @@
+// Roads a user takes to a program, each from a small project made through the settings controller
+// and the project as the window makes them: every controller family (on the shipped boards and on
+// the Custom board, resources in the binary file so that the user's Get Data routine is handed to
+// the library), a change of language and back, and a change of compiler on the Custom board. At
+// the end of each road the C program is built, linked and run against the target emulation: every
+// routine it calls is defined in it or in the library, and the button's click reaches the user's
+// routine.
+#include "PascalBasicChecks.h"
+#include "RoadSupport.h"
+
+#include <QDirIterator>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+const QStringList kNoteClick = {QStringLiteral("pw_target_note(\"Button1OnClick\");")};
+
+void ExpectClickRuns(RoadProject& road, const std::string& what)
+{
+    const TargetRunResult run = road.RunWithClick();
+    ASSERT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
+    EXPECT_EQ(GeneratedProgram::Notes(run).join(u' ').toStdString(), "Button1OnClick") << what;
+}
+
+// The names of the files that differ between two folder contents.
+QStringList DifferingFiles(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
+{
+    QStringList names;
+    for (const QString& name : QSet<QString>(a.keyBegin(), a.keyEnd()) | QSet<QString>(b.keyBegin(), b.keyEnd()))
+        if (a.value(name) != b.value(name))
+            names << name;
+    names.sort();
+    return names;
+}
+
+// The Pascal or Basic files of the road's code folder pass the name-level checks.
+void ExpectNamesHold(RoadProject& road, const std::string& what)
+{
+    const int language = road.s.CompilerKind;
+    std::vector<QStringList> files;
+    QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.push_back(ReadLines(path));
+        const std::string file = what + " " + QFileInfo(path).fileName().toStdString();
+        EXPECT_TRUE(BlocksBalanced(files.back(), language)) << file;
+        EXPECT_TRUE(NoDuplicateDeclarations(files.back(), language)) << file;
+        EXPECT_TRUE(NoForeignCode(files.back(), language)) << file;
+    }
+    EXPECT_GE(files.size(), 4u) << what;
+    EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
+}
+
+// At the end of a road: the C program runs and the click reaches the user's routine; a Pascal
+// or Basic program passes the name-level checks.
+void ExpectProgramHolds(RoadProject& road, const std::string& what)
+{
+    if (road.s.CompilerKind == LanguageC)
+        ExpectClickRuns(road, what);
+    else
+        ExpectNamesHold(road, what);
+}
+
+// The compiler of the language for the architecture of compiler.
+QString CompilerFor(const QString& compiler, int language)
+{
+    static const char* const families[] = {"", "quillC", "quillPascal", "quillBasic"};
+    return QLatin1String(families[language]) + compiler.mid(compiler.indexOf(u' '));
+}
+
+// The board (or Custom with its compiler, controller and size), generated twice: the first run
+// writes the events-code file, in which the designer makes the click routine for the second.
+void GenerateClickProgram(RoadProject& road, const QString& board, int language, const QString& compiler,
+                          const QString& controller, const QString& size, bool external)
+{
+    if (board == kCustomBoard) {
+        road.UseCustomBoard(CompilerFor(compiler, language), controller, size);
+    } else {
+        road.UseBoard(board);
+        ASSERT_TRUE(road.Select(RoadProject::Combo::CompilerCB, road.s.CompilerCBItems.value(language - 1)));
+    }
+    if (external)
+        road.UseExternalResources();
+    road.AddButton();
+    road.Generate();
+    road.AddClickRoutine(road.s.CompilerKind == LanguageC ? kNoteClick : QStringList());
+    road.Generate();
+}
+
+} // namespace
+
+TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
+{
+    struct Case {
+        const char* board;
+        const char* compiler;
+        const char* controller;
+        const char* size;
+        bool external;
+    };
+    // The Custom board: the shipped boards' code boxes drive registers and libraries of their
+    // hardware, which the emulation does not have. The user's Get Data routine serves external
+    // resources for each family that reads them.
+    const Case cases[] = {
+        {"Custom", "quillC PRO for PIC", "KS0108", "128x64", true},
+        {"Custom", "quillC PRO for PIC32", "SPI_Glcd_KS0108", "128x64", false},
+        {"Custom", "quillC PRO for dsPIC", "T6963C", "240x128", true},
+        {"Custom", "quillC PRO for PIC", "S1D13700", "320x240", true},
+        {"Custom", "quillC PRO for AVR", "SPI_T6963C_T6963C", "240x64", false},
+    };
+    for (const Case& c : cases) {
+        for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+            const std::string what = std::string(c.board) + " " + c.controller + " " + std::to_string(language);
+            RoadProject road;
+            GenerateClickProgram(road, QLatin1String(c.board), language, QLatin1String(c.compiler), QLatin1String(c.controller),
+                                 QLatin1String(c.size), c.external);
+            ASSERT_EQ(road.s.ControllerName, QLatin1String(c.controller)) << what;
+            ASSERT_EQ(road.s.CompilerKind, language) << what;
+            ExpectProgramHolds(road, what);
+        }
+    }
+}
+
+namespace {
+
+const char* const kShippedBoards[] = {"Brightslab240x128",       "Brightslab240x128_hw_rev_1.50", "Lumenpad_for_dsPIC33_EP",
+                                      "Tessel_Kite_LM3S",        "Tessel_Kite_STM32",             "Tessel_Wren8051",
+                                      "Tessel_Wren_PIC32",       "lumenpad_for_ATmega"};
+
+// What the user set besides the defaults: a touch-panel pin, the Init_MCU body, and on the
+// Custom board a display pin and a device other than the first.
+void SetUserTarget(RoadProject& road)
+{
+    road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
+    road.controller.SetMemoLines(QStringLiteral("InitMCU_Memo"), {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
+    if (road.s.BoardCB == kCustomBoard) {
+        road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("LATB7_bit"));
+        ASSERT_GE(road.s.DeviceCBItems.size(), 2);
+        ASSERT_TRUE(road.Select(RoadProject::Combo::DeviceCB, road.s.DeviceCBItems[1]));
+    }
+}
+
+} // namespace
+
+// C -> Pascal -> Basic -> C with Generate Code after each: the saved project comes back byte for
+// byte (pins, code boxes, device), on every shipped board and on the Custom board, and the C
+// files are those of before; no question is asked, the architecture staying the same.
+TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
+{
+    std::vector<QString> boards(std::begin(kShippedBoards), std::end(kShippedBoards));
+    boards.push_back(kCustomBoard);
+    for (const QString& board : boards) {
+        const std::string what = board.toStdString();
+        RoadProject road;
+        if (board == kCustomBoard)
+            road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+        else
+            road.UseBoard(board);
+        ASSERT_EQ(road.s.CompilerKind, LanguageC) << what;
+        SetUserTarget(road);
+        road.AddButton();
+        road.Generate();
+        road.AddClickRoutine({QStringLiteral("  Button1.Caption = \"Hit\";")});
+        road.Generate();
+        const QByteArray project = ReadFile(road.project.ProjectFileName);
+        const QMap<QString, QByteArray> cFiles = FolderBytes(road.Folder());
+
+        for (int language : {LanguagePascal, LanguageBasic, LanguageC}) {
+            road.ChangeCompiler(CompilerFor(road.s.CompilerCB, language));
+            ASSERT_EQ(road.s.CompilerKind, language) << what;
+            road.Generate();
+        }
+        EXPECT_EQ(ReadFile(road.project.ProjectFileName).toStdString(), project.toStdString()) << what;
+        EXPECT_EQ(DifferingFiles(FolderBytes(road.Folder()), cFiles).join(u' ').toStdString(), "") << what;
+        EXPECT_TRUE(road.dialogs.fake.shown.isEmpty()) << what;
+    }
+}
+
+// The user's C code after a change of language: the user-code block and the routine's body come
+// over as comments of the new language, between the new language's markers, the routine itself
+// empty of statements; a further run leaves the file as it is; back in C the C file is as it was
+// and the program runs.
+TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
+{
+    RoadProject road;
+    road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+    road.AddButton();
+    road.Generate();
+    QStringList& editor = road.project.SrcEditor.Lines;
+    editor.insert(editor.indexOf(UserCodeEndMarker(LanguageC)), QStringLiteral("unsigned int target = 50;"));
+    road.AddClickRoutine({QStringLiteral("  target = 60;"), QStringLiteral("  pw_target_note(\"Button1OnClick\");")});
+    road.Generate();
+    const QByteArray cEvents = ReadFile(road.EventsFile());
+
+    struct Step {
+        int language;
+        QStringList userCode;  // the user-code block between the markers
+        QStringList routine;   // the click routine as written
+    };
+    const Step steps[] = {
+        {LanguagePascal,
+         {"", "// unsigned int target = 50;"},
+         {"procedure Button1OnClick();", "  begin", "  // target = 60;", "  // pw_target_note(\"Button1OnClick\");", "", "  end;"}},
+        {LanguageBasic,
+         {"", "' // unsigned int target = 50;"},
+         {"sub procedure Button1OnClick()", "  ' // target = 60;", "  ' // pw_target_note(\"Button1OnClick\");", "", "end sub"}},
+    };
+    for (const Step& step : steps) {
+        road.ChangeCompiler(CompilerFor(road.s.CompilerCB, step.language));
+        road.Generate();
+        const QStringList lines = ReadLines(road.EventsFile());
+        const auto start = lines.indexOf(UserCodeStartMarker(step.language));
+        ASSERT_GE(start, 0) << step.language;
+        EXPECT_EQ(lines.mid(start + 1, step.userCode.size() + 1).join(u'|').toStdString(),
+                  (QStringList(step.userCode) << UserCodeEndMarker(step.language)).join(u'|').toStdString());
+        const auto routine = lines.lastIndexOf(step.routine.first());
+        ASSERT_GE(routine, 0) << step.language;
+        EXPECT_EQ(lines.mid(routine, step.routine.size()).join(u'|').toStdString(), step.routine.join(u'|').toStdString());
+        EXPECT_TRUE(lines.contains(EventHandlersMarker(step.language)));
+        ExpectNamesHold(road, std::to_string(step.language));
+        const QByteArray first = ReadFile(road.EventsFile());
+        road.Generate();
+        EXPECT_EQ(ReadFile(road.EventsFile()), first) << step.language;
+    }
+    road.ChangeCompiler(CompilerFor(road.s.CompilerCB, LanguageC));
+    road.Generate();
+    EXPECT_EQ(ReadFile(road.EventsFile()), cEvents);
+    ExpectClickRuns(road, "back in C");
+}
+
+// A Custom board with an STM device: quillBasic PRO for ARM to quillC PRO for ARM keeps the
+// device, the ST variant of ARM and the user's pins, without a question, and the C program runs.
+TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
+{
+    RoadProject road;
+    road.UseCustomBoard(QStringLiteral("quillBasic PRO for ARM"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+    road.controller.SetComboText(RoadProject::Combo::DeviceCB, QStringLiteral("STM32F107VC"));
+    ASSERT_EQ(road.s.Arhitecture, _arARM_ST);
+    road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("GPIOB_ODR.B3"));
+    road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("GPIOE_ODR.B9"));
+    road.AddButton();
+    road.Generate();
+    const auto pins = road.s.LabeledEdits;
+
+    road.ChangeCompiler(QStringLiteral("quillC PRO for ARM"));
+    EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(road.s.DeviceCB, QStringLiteral("STM32F107VC"));
+    EXPECT_EQ(road.s.Arhitecture, _arARM_ST);
+    EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("GPIOB_ODR.B3"));
+    EXPECT_TRUE(road.s.LabeledEdits == pins);
+    road.Generate();
+    road.AddClickRoutine(kNoteClick);
+    road.Generate();
+    ExpectClickRuns(road, "ARM ST");
+}
+
+// A compiler of another architecture on the Custom board: the user is asked before the pins and
+// the device set by hand give way to the new architecture's defaults; left at their defaults
+// they are replaced without a question.
+TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
+{
+    const QString question = QStringLiteral("The new compiler changes the architecture from PIC to AVR. Do you want to replace the "
+                                            "display and touch panel pins and the device with the defaults of AVR?");
+    for (const int answer : {mrNo, mrYes}) {
+        RoadProject road;
+        road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+        road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
+        road.dialogs.fake.answers = {answer};
+        road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
+        ASSERT_EQ(road.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(road.dialogs.fake.shown[0].instruction, question);
+        EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(road.s.Arhitecture, _arAVR);
+        if (answer == mrNo) {
+            EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("LATC0_bit"));
+            EXPECT_EQ(road.s.DeviceCB, road.s.DeviceLists[_arPIC - 1].value(0));
+        } else {
+            EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("PORTG3_bit"));
+            EXPECT_EQ(road.s.DeviceCB, road.s.DeviceCBItems.value(0));
+        }
+        EXPECT_EQ(road.s.DeviceCBItems, road.s.DeviceLists[_arAVR - 1]);
+    }
+    RoadProject road;
+    road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+    road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
+    EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("PORTG3_bit"));
+}
