@@ -72,6 +72,9 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
         "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
         "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
     gp->P.Settings.ReadCodeMEMO << QString::fromLatin1(readers[v.language]).split(u'|');
+    static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
+                                          "sub procedure Init_ADC()|end sub"};
+    gp->P.Settings.ADC_CODE_Memo = QString::fromLatin1(adcCode[v.language]).split(u'|');
     if (QByteArray(v.controller) == "T6963C") {
         ProjectSettings& s = gp->P.Settings;
         s.LabeledEdits[1] = LabeledEdit{"T6963C_ctrlce", "RC0_bit", true, true};
