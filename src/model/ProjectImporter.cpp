@@ -162,14 +162,18 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
 int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& fileName, const QString& destinationFolder)
 {
     (void)destinationFolder;
+    std::vector<ImportRename> renames;
     try {
-        const QStringList lines = ConvertXmlProjectLines(ReadFileBytes(fileName), fileName, project.displayContext());
+        const QStringList lines =
+            ConvertXmlProjectLines(ReadFileBytes(fileName), fileName, project.displayContext(), &renames);
         WriteTextLines(fileName, lines);
     } catch (const FileError&) {
         dmDialogs().MessageBox(QStringLiteral("XML loading error."), MsgIcon::Error, MsgButtons::Ok);
         return 1;
     }
     project.ProjectWasImported = true;
+    if (!renames.empty())
+        dmDialogs().MessageBox(ImportRenamesMessage(renames), MsgIcon::Information, MsgButtons::Ok);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "model/Boards.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
+#include "model/NameIndex.h"
 #include "model/ProjectFileFormat.h"
 #include "model/Screen.h"
 #include "platform/Dialogs.h"
@@ -14,12 +15,17 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace pw {
 
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+// The largest display side the settings take.
+constexpr int kLargestDisplaySide = 4096;
 
 void Message(const QString& text)
 {
@@ -73,24 +79,36 @@ QString RoutineName(QString line, const QString& keyword)
 
 class ScreenBuilder {
 public:
-    ScreenBuilder(const std::shared_ptr<const DisplayContext>& context, const QStringList& handlers,
-                  const QString& projectFolder)
+    ScreenBuilder(const std::shared_ptr<const DisplayContext>& context, const QDomElement& root,
+                  const QStringList& handlers, const QString& projectFolder)
         : m_handlers(handlers), m_folder(projectFolder)
     {
-        auto naming = std::make_shared<DisplayContext>(context ? *context : DisplayContext::Default());
-        // Objects without a NAME child keep the constructor's name: free among the screens built.
-        naming->UniqueName = [this](const QString& className) {
-            return GenerateUniqueName(className, ScreenPointers(m_screens));
-        };
-        m_context = naming;
+        // The objects are made for the document's display, as on a project without a screen:
+        // nothing of the project open in the program goes into them. Every name is settled once
+        // all screens are built (SettleNames).
+        auto building = std::make_shared<DisplayContext>();
+        if (context)
+            building->Measurer = context->Measurer;
+        building->HasCurrentScreen = false;
+        const QString controller = ChildText(root, QStringLiteral("CONTROLLER")).trimmed();
+        if (!controller.isEmpty())
+            building->ControllerName = controller;
+        const QStringList size = ChildText(root, QStringLiteral("DIMENSIONS")).split(u'x');
+        const int width = size.value(0).trimmed().toInt();
+        const int height = size.size() == 2 ? size.value(1).trimmed().toInt() : 0;
+        if (width > 0 && height > 0 && width <= kLargestDisplaySide && height <= kLargestDisplaySide) {
+            building->DisplayWidth = width;
+            building->DisplayHeight = height;
+        }
+        m_context = building;
     }
 
     std::vector<std::unique_ptr<TMyScreen>>& screens() { return m_screens; }
 
     void AddScreen(const QDomElement& element)
     {
-        auto screen = std::make_unique<TMyScreen>(m_context, ScreenPointers(m_screens));
-        screen->Name = ChildText(element, QStringLiteral("NAME"));
+        auto screen = std::make_unique<TMyScreen>(m_context);
+        m_items.push_back({screen.get(), nullptr, element.firstChildElement(QStringLiteral("NAME")).text(), kScreenRank});
         screen->StartScreen = ChildText(element, QStringLiteral("START_SCREEN")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         TatDiagram& d = *screen->Diagram;
         d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
@@ -100,11 +118,92 @@ public:
         int position = 0;
         for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
             if (position++ >= 2)
-                AddObject(d, child);
+                AddObject(*m_screens.back(), child);
+    }
+
+    // Gives every screen, diagram and object its name and every object its event routines; the
+    // names that could not stay are appended to renames. Returns the name the screen stored as
+    // activeScreen bears now (the first bearing it exactly), or activeScreen when none does.
+    QString SettleNames(const QString& activeScreen, std::vector<ImportRename>& renames)
+    {
+        // Who keeps a name borne more than once: screens first, then buttons, then the other
+        // objects, each in document order.
+        std::vector<size_t> byRank(m_items.size());
+        for (size_t i = 0; i < byRank.size(); ++i)
+            byRank[i] = i;
+        std::stable_sort(byRank.begin(), byRank.end(),
+                         [this](size_t a, size_t b) { return m_items[a].rank < m_items[b].rank; });
+        NameIndex names;
+        std::vector<bool> keeps(m_items.size(), false);
+        QHash<QString, size_t> routineOwners;   // lower-cased name -> the object its routines belong to
+        for (size_t i : byRank) {
+            const Item& item = m_items[i];
+            if (!IsValidName(item))
+                continue;
+            const QString lower = item.stored.toLower();
+            if (!names.Contains(lower)) {
+                names.Add(lower);
+                keeps[i] = true;
+            }
+            if (item.object && !routineOwners.contains(lower))
+                routineOwners.insert(lower, i);
+        }
+        for (const auto& screen : m_screens)
+            screen->Diagram->Name = TakeFreeName(names, QStringLiteral("TatDiagram"));
+
+        QString active = activeScreen;
+        bool activeFound = false;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            Item& item = m_items[i];
+            QString& name = item.object ? item.object->Name : item.screen->Name;
+            if (keeps[i]) {
+                name = item.stored;
+            } else {
+                name = TakeFreeName(names, item.object ? item.object->ClassName() : QStringLiteral("TMyScreen"));
+                renames.push_back({OneLine(item.stored), name, item.object ? item.screen->Name : QString()});
+            }
+            if (!item.object && !activeFound && OneLine(item.stored) == activeScreen) {
+                active = name;
+                activeFound = true;
+            }
+        }
+        // An object's routines follow it under its new name; an object that shared its name with
+        // the owner of the routines gets none.
+        for (auto it = routineOwners.cbegin(); it != routineOwners.cend(); ++it) {
+            const Item& item = m_items[it.value()];
+            AssignEvents(*AsDisplayObject(item.object), item.stored);
+        }
+        return active;
     }
 
 private:
-    void AddObject(TatDiagram& d, const QDomElement& e)
+    static constexpr int kScreenRank = 0;
+    static constexpr int kButtonRank = 1;
+    static constexpr int kObjectRank = 2;
+    static constexpr int kMaxScreenName = 40;
+    static constexpr int kMaxObjectName = 255;
+
+    struct Item {
+        TMyScreen* screen;          // the screen, or the one the object lies on
+        DiagramControl* object;     // none for the screen itself
+        QString stored;             // the name as the document gives it
+        int rank;
+    };
+
+    static bool IsValidName(const Item& item)
+    {
+        const qsizetype limit = item.object ? kMaxObjectName : kMaxScreenName;
+        return !item.stored.isEmpty() && item.stored.size() <= limit && MakeIdentifier(item.stored) == item.stored;
+    }
+
+    static QString TakeFreeName(NameIndex& names, const QString& className)
+    {
+        const QString name = names.FreeName(className);
+        names.Add(name.toLower());
+        return name;
+    }
+
+    void AddObject(TMyScreen& screen, const QDomElement& e)
     {
         const QString tag = e.tagName();
         std::unique_ptr<DiagramControl> made;
@@ -132,18 +231,22 @@ private:
         }
         made->Layer = 0;
         made->LayerName = QStringLiteral("Layer0");
-        AssignEvents(*AsDisplayObject(made.get()));
-        d.AddControl(std::move(made));
+        const ObjectKind kind = AsDisplayObject(made.get())->Kind();
+        const bool button = kind == ObjectKind::Button || kind == ObjectKind::ButtonRound || kind == ObjectKind::CircleButton;
+        m_items.push_back({&screen, made.get(), e.firstChildElement(QStringLiteral("NAME")).text(),
+                           button ? kButtonRank : kObjectRank});
+        screen.Diagram->AddControl(std::move(made));
     }
 
-    void AssignEvents(DisplayObject& object)
+    // The routines of the old events-code file named after the object's stored name, each under
+    // the name the file gives it (the C routines are told apart by letter case).
+    void AssignEvents(DisplayObject& object, const QString& storedName)
     {
-        const QString name = object.control().Name;
         const auto find = [&](const char* suffix) {
-            const QString wanted = name + QLatin1String(suffix);
+            const QString wanted = storedName + QLatin1String(suffix);
             for (const QString& handler : m_handlers)
                 if (handler.compare(wanted, Qt::CaseInsensitive) == 0)
-                    return wanted;
+                    return handler;
             return QString();
         };
         object.OnClick = find("Click");
@@ -152,13 +255,8 @@ private:
         object.OnUp = find("Up");
     }
 
-    static void ReadNameAndVisible(const QDomElement& e, DisplayObject& object)
+    static void ReadVisible(const QDomElement& e, DisplayObject& object)
     {
-        // Object names are identifiers (the component text and the generated code name the
-        // objects by them); a damaged one keeps the name the constructor gave.
-        const QString name = e.firstChildElement(QStringLiteral("NAME")).text();
-        if (!name.isEmpty() && MakeIdentifier(name) == name)
-            object.control().Name = name;
         const QDomElement visible = e.firstChildElement(QStringLiteral("VISIBLE"));
         if (!visible.isNull())
             object.SetIsVisible(visible.text().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0);
@@ -209,7 +307,7 @@ private:
     std::unique_ptr<DiagramControl> MakeLabel(const QDomElement& e)
     {
         auto label = std::make_unique<TDgrLabel>(*m_context);
-        ReadNameAndVisible(e, *label);
+        ReadVisible(e, *label);
         int value = 0;
         if (ChildInt(e, QStringLiteral("TOP"), value))
             label->SetTop(value);
@@ -225,7 +323,7 @@ private:
     std::unique_ptr<DiagramControl> MakeLine(const QDomElement& e, bool horizontal)
     {
         auto line = std::make_unique<TDgrLine>(*m_context);
-        ReadNameAndVisible(e, *line);
+        ReadVisible(e, *line);
         int left = int(line->X0), top = int(line->Y0), length = 0;
         ChildInt(e, QStringLiteral("LEFT"), left);
         ChildInt(e, QStringLiteral("TOP"), top);
@@ -242,7 +340,7 @@ private:
     std::unique_ptr<DiagramControl> MakeShape(const QDomElement& e, bool transparent, bool square)
     {
         auto shape = std::make_unique<Shape>(*m_context);
-        ReadNameAndVisible(e, *shape);
+        ReadVisible(e, *shape);
         ReadBounds(e, *shape, square);
         shape->Transparent = transparent;
         SetOldFont(shape->Font, clWindowText);
@@ -253,7 +351,7 @@ private:
     std::unique_ptr<DiagramControl> MakeButton(const QDomElement& e, bool withCaption, bool square)
     {
         auto button = std::make_unique<Button>(*m_context);
-        ReadNameAndVisible(e, *button);
+        ReadVisible(e, *button);
         ReadBounds(e, *button, square);
         ReadCaption(e, *button, withCaption);
         SetOldFont(button->Font, 0);
@@ -264,7 +362,7 @@ private:
     std::unique_ptr<DiagramControl> MakeImage(const QDomElement& e)
     {
         auto image = std::make_unique<TDgrImage>(*m_context);
-        ReadNameAndVisible(e, *image);
+        ReadVisible(e, *image);
         ReadBounds(e, *image, false);
         int value = 0;
         if (ChildInt(e, QStringLiteral("WIDTH"), value))
@@ -308,6 +406,7 @@ private:
     const QStringList& m_handlers;
     QString m_folder;
     std::vector<std::unique_ptr<TMyScreen>> m_screens;
+    std::vector<Item> m_items;   // screens and objects in document order
 };
 
 // ----- sections ------------------------------------------------------------------------------------
@@ -412,6 +511,26 @@ QStringList OldHandlerNames(const QDomElement& root, const QString& fileName)
 
 } // namespace
 
+QString ImportRenamesMessage(const std::vector<ImportRename>& renames)
+{
+    QStringList lines{QStringLiteral("These names of the imported project were changed, so that every screen and "
+                                     "object bears a valid identifier of its own (letter case ignored):"),
+                      QString()};
+    const auto quoted = [](const QString& name) { return u'"' + name + u'"'; };
+    for (const ImportRename& r : renames) {
+        const bool screen = r.screen.isEmpty();
+        QString before;
+        if (r.oldName.isEmpty())
+            before = screen ? QStringLiteral("A screen without a name")
+                            : QStringLiteral("An object without a name on screen ") + quoted(r.screen);
+        else
+            before = screen ? QStringLiteral("Screen ") + quoted(r.oldName)
+                            : QStringLiteral("Object ") + quoted(r.oldName) + QStringLiteral(" on screen ") + quoted(r.screen);
+        lines << before + QStringLiteral(" is now ") + quoted(r.newName) + u'.';
+    }
+    return lines.join(u'\n');
+}
+
 QString EventsExtensionOfCompiler(const QString& compilerText)
 {
     if (compilerText.startsWith(QLatin1String("quillC")))
@@ -460,7 +579,8 @@ QStringList EventRoutineNamesOf(const QStringList& lines, const QString& extensi
 }
 
 QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileName,
-                                   const std::shared_ptr<const DisplayContext>& context)
+                                   const std::shared_ptr<const DisplayContext>& context,
+                                   std::vector<ImportRename>* renames)
 {
     // The old program wrote its documents without an encoding declaration, in the system's code
     // page: text that is not UTF-8 is read as Windows-1252.
@@ -477,16 +597,20 @@ QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileN
         throw FileError(QStringLiteral("The project has no document element."));
 
     const QStringList handlers = OldHandlerNames(root, fileName);
-    ScreenBuilder builder(context, handlers, QFileInfo(fileName).absolutePath());
+    ScreenBuilder builder(context, root, handlers, QFileInfo(fileName).absolutePath());
     const QDomElement screens = root.firstChildElement(QStringLiteral("SCREENS"));
     for (QDomElement screen = screens.firstChildElement(); !screen.isNull(); screen = screen.nextSiblingElement())
         builder.AddScreen(screen);
+    std::vector<ImportRename> settled;
+    const QString active = builder.SettleNames(ChildText(root, QStringLiteral("ACTIVE_SCREEN")), settled);
 
     QStringList out;
     for (const auto& screen : builder.screens())
         out += DiagramTextLines(*screen);
     out << QString();
-    out += ScreenSection(builder.screens(), ChildText(root, QStringLiteral("ACTIVE_SCREEN")));
+    out += ScreenSection(builder.screens(), active);
+    if (renames)
+        *renames = std::move(settled);
     out += ProjectInformation(root);
     return out;
 }

@@ -14,16 +14,19 @@ using namespace pw::test;
 
 namespace {
 
-// Copies a fixture project with its code folder into the work folder; returns the project path.
-QString CopyXmlProject(ProjectHarness& h, const QString& name)
+// Copies a fixture project with its code folder into the work folder (or a folder in it); returns
+// the project path.
+QString CopyXmlProject(ProjectHarness& h, const QString& name, const QString& folder = QString())
 {
     const QString from = Fixture(QStringLiteral("xmlimport/"));
-    const QString code = name + QStringLiteral("_Code");
+    const QString into = folder.isEmpty() ? QString() : folder + u'/';
+    const QString code = into + name + QStringLiteral("_Code");
     QDir(h.Path(code)).removeRecursively();
-    if (QFileInfo(from + code).isDir())
-        CopyTree(from + code, h.Path(code));
-    const QString path = h.Path(name + QStringLiteral(".pnwrt"));
+    if (QFileInfo(from + name + QStringLiteral("_Code")).isDir())
+        CopyTree(from + name + QStringLiteral("_Code"), h.Path(code));
+    const QString path = h.Path(into + name + QStringLiteral(".pnwrt"));
     QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).path());
     QFile::copy(from + name + QStringLiteral(".pnwrt"), path);
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     return path;
@@ -172,4 +175,59 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         EXPECT_EQ(ProjectFileVersion(ReadTextLines(path)), kProjectFileVersion);
         EXPECT_EQ(session->p().Screens.size(), 2u);
     }
+}
+
+// Screens "My Screen" and "my screen", a label and a button both named BtnA, B1 on two screens, an
+// object without a name and a circle named as a screen: every name becomes a free identifier by
+// the designer's rule, the renames are listed in one message, the routines of BtnA go to the
+// button alone (under the letter case the events file gives them), and the active screen follows
+// its new name.
+TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
+{
+    ProjectHarness h;
+    const QString path = CopyXmlProject(h, QStringLiteral("Names"));
+    auto session = h.NewSession();
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    const FakeDialogs::Shown& shown = h.dialogs.fake.shown.first();
+    EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
+    EXPECT_EQ(shown.icon, MsgIcon::Information);
+    EXPECT_EQ(shown.instruction,
+              QStringLiteral("These names of the imported project were changed, so that every screen and object bears a "
+                             "valid identifier of its own (letter case ignored):\n"
+                             "\n"
+                             "Screen \"My Screen\" is now \"Screen1\".\n"
+                             "Object \"BtnA\" on screen \"Screen1\" is now \"Label1\".\n"
+                             "An object without a name on screen \"Screen1\" is now \"Box1\".\n"
+                             "Screen \"my screen\" is now \"Screen2\".\n"
+                             "Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
+                             "Object \"main\" on screen \"Main\" is now \"Circle1\"."));
+
+    h.dialogs.fake.clear();
+    auto reader = h.NewSession();
+    ASSERT_TRUE(reader->p().OpenProject(path));
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+    Project& p = reader->p();
+    ASSERT_EQ(p.Screens.size(), 3u);
+    const auto names = [](const TMyScreen& screen) {
+        QStringList out{screen.Name, screen.Diagram->Name};
+        for (const DiagramControl* c : screen.Diagram->Controls())
+            out << c->Name;
+        return out;
+    };
+    EXPECT_EQ(names(*p.Screens[0]), (QStringList{"Screen1", "Diagram1", "B1", "Label1", "BtnA", "Box1"}));
+    EXPECT_EQ(names(*p.Screens[1]), (QStringList{"Screen2", "Diagram2", "Button1"}));
+    EXPECT_EQ(names(*p.Screens[2]), (QStringList{"Main", "Diagram3", "Circle1"}));
+    ASSERT_NE(p.CurrentScreen, nullptr);
+    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen2"));
+
+    const auto events = [&](int screen, const char* name) {
+        const auto* o = AsDisplayObject(p.Screens[size_t(screen)]->Diagram->FindControl(QLatin1String(name)));
+        return o ? QStringList{o->OnClick, o->OnPress, o->OnDown, o->OnUp} : QStringList{QStringLiteral("missing")};
+    };
+    EXPECT_EQ(events(0, "BtnA"), (QStringList{"BtnAClick", "", "", "btnaUp"}));
+    EXPECT_EQ(events(0, "Label1"), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(events(0, "B1"), (QStringList{"B1Click", "", "", ""}));
+    EXPECT_EQ(events(1, "Button1"), (QStringList{"", "", "", ""}));
+    EXPECT_TRUE(dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("BtnA"))));
 }
