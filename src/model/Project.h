@@ -253,7 +253,6 @@ private:
     // shared by the screens of one file.
     void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
                            const std::shared_ptr<ImageReading>& images);
-    void ReadConnectionBlock(const QStringList& block);
     // What reading a project noticed and kept or mended (values not understood, pictures that
     // could not be read, geometry brought within bounds); shown once, as one warning, when the
     // project has been opened.
@@ -289,5 +288,13 @@ private:
     ResourceCollectionStore* m_resources = nullptr;
     DiagramClipboard* m_clipboard = &m_ownClipboard;
 };
+
+// The settings reader over any settings store (LoadProject_Settings): the project information of a
+// project file's lines; externalResources receives EXT_RSRC when the lines hold it.
+void ReadProjectInformation(SettingsController& settings, const QStringList& lines, bool& externalResources);
+
+// The settings File > New starts from before the user chooses a board: the Custom board's
+// defaults, resources in the program, the touch panel on, no one-pixel space.
+void ApplyNewProjectDefaults(SettingsController& settings);
 
 } // namespace pw

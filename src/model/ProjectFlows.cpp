@@ -311,6 +311,17 @@ void Project::CloseProject()
 
 // ----- commands ------------------------------------------------------------------------------------
 
+void ApplyNewProjectDefaults(SettingsController& c)
+{
+    ProjectSettings& s = c.settings();
+    c.LoadCustomBoard();
+    s.CodeRB = true;
+    c.CodeRBClick();
+    s.EnableTPCheckBox = true;
+    s.onePixelSpaceCB = false;
+    c.EnableTPCheckBoxClick();
+}
+
 bool Project::actNewProjectExecute()
 {
     ProjectWasImported = false;
@@ -330,14 +341,9 @@ bool Project::actNewProjectExecute()
             return false;
 
     ProjectSettings& s = settings();
-    m_settings.LoadCustomBoard();
-    s.CodeRB = true;
-    m_settings.CodeRBClick();
     GenerationCount = 0;
     const bool touchPanelWas = s.EnableTPCheckBox;
-    s.EnableTPCheckBox = true;
-    s.onePixelSpaceCB = false;
-    m_settings.EnableTPCheckBoxClick();
+    ApplyNewProjectDefaults(m_settings);
 
     if (m_views->ShowProjectSettingsDialog() != mrOk) {
         s.EnableTPCheckBox = touchPanelWas;

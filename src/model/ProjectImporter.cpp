@@ -1,11 +1,14 @@
 #include "model/ProjectImporter.h"
 
+#include "model/Boards.h"
+#include "model/Constants.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectMigration.h"
 #include "model/XmlProjectImport.h"
 #include "platform/Dialogs.h"
+#include "platform/FakeDialogs.h"
 #include "platform/FileError.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -31,6 +34,53 @@ QString MigrationFailure(int result)
     case kMigrationNoProjectInfo: return QStringLiteral("it has no project information");
     default: return QStringLiteral("the diagrams of its screens could not be read");
     }
+}
+
+// The project information of a converted project: the settings of a new project on the board the
+// document names, then everything the document gives. The keys the old format lacks (display and
+// touch-panel connections, code blocks, resource options) thus come from the board, never from
+// the project that happened to be open, and the file holds every key of the current format.
+void CompleteProjectInformation(QStringList& lines, const ProjectSettings& program)
+{
+    ProjectSettings scratch;
+    scratch.Controllers = program.Controllers;
+    scratch.DeviceLists = program.DeviceLists;
+    // The boards as the program has them (their files failing to load were reported at start-up).
+    scratch.Boards = LoadBoardFiles().boards;
+    scratch.BoardCBItems = {kCustomBoard};
+    for (const auto& board : scratch.Boards)
+        scratch.BoardCBItems.append(board->Name);
+    SettingsController controller(scratch);
+
+    // The language of the open project stays; the questions of these settings are asked when
+    // the project is opened, not here.
+    struct Aside {
+        QString extension = SourceExtension;
+        TdmDialogs* dialogs = &dmDialogs();
+        FakeDialogs unseen;
+        Aside() { SetDialogs(&unseen); }
+        ~Aside()
+        {
+            SetDialogs(dialogs);
+            SourceExtension = extension;
+        }
+    } aside;
+    bool externalResources = false;
+    ApplyNewProjectDefaults(controller);
+    ReadProjectInformation(controller, lines, externalResources);
+
+    QStringList info = ProjectInfoLines(scratch, externalResources);
+    // A board the program does not know keeps its name, so that opening the project offers to
+    // import it.
+    const QString board = ProjectBoardName(lines);
+    if (!board.isEmpty() && board.compare(scratch.BoardCB, Qt::CaseInsensitive) != 0)
+        for (QString& line : info)
+            if (line.section(u'=', 0, 0).trimmed() == QLatin1String("BOARD")) {
+                line = ProjectInfoLine(QStringLiteral("BOARD"), board);
+                break;
+            }
+    const int start = FindSectionLine(lines, QStringLiteral("PROJECT_INFO_START"));
+    lines = lines.mid(0, start < 0 ? lines.size() : start) + info;
 }
 
 } // namespace
@@ -164,8 +214,9 @@ int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& file
     (void)destinationFolder;
     std::vector<ImportRename> renames;
     try {
-        const QStringList lines =
+        QStringList lines =
             ConvertXmlProjectLines(ReadFileBytes(fileName), fileName, project.displayContext(), &renames);
+        CompleteProjectInformation(lines, project.settings());
         WriteTextLines(fileName, lines);
     } catch (const FileError&) {
         dmDialogs().MessageBox(QStringLiteral("XML loading error."), MsgIcon::Error, MsgButtons::Ok);

@@ -58,14 +58,39 @@ bool IsCustomBoard(const QString& board)
     return board.compare(kCustomBoard, Qt::CaseInsensitive) == 0;
 }
 
+// The display connections of the file: exactly the stored ones, on a board the settings know.
+void ReadConnectionBlock(SettingsController& c, const QStringList& block)
+{
+    ProjectSettings& s = c.settings();
+    if (!IsCustomBoard(s.BoardCB) && !s.FindBoard(s.BoardCB)) {
+        dmDialogs().MessageBox(QStringLiteral("Board def not found. "), MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    // The fields become exactly the stored connections: nothing of the board's or the controllers
+    // file's layout stays beside them (a pin declared twice does not compile).
+    std::vector<ConnectionEntry> connections;
+    for (const QString& line : block) {
+        if (line.trimmed().isEmpty())
+            continue;
+        ConnectionEntry entry;
+        SplitNameValue(line, entry.name, entry.value);
+        connections.push_back(entry);
+    }
+    c.ShowProjectConnections(connections);
+}
+
 } // namespace
 
 // ----- project information ------------------------------------------------------------------------
 
 void Project::LoadProject_Settings(const QStringList& lines)
 {
-    ProjectSettings& s = settings();
-    SettingsController& c = m_settings;
+    ReadProjectInformation(m_settings, lines, ExternalResources);
+}
+
+void ReadProjectInformation(SettingsController& c, const QStringList& lines, bool& externalResources)
+{
+    ProjectSettings& s = c.settings();
     // The stored controller, size and device stay as stored while the settings are read.
     struct ReadingProject {
         SettingsController& c;
@@ -162,7 +187,7 @@ void Project::LoadProject_Settings(const QStringList& lines)
         } else if (has(adcBlock.start)) {
             readCodeBlock(adcBlock);
         } else if (has("TFT_CONNECTION_START")) {
-            ReadConnectionBlock(TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
+            ReadConnectionBlock(c, TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
         } else if (has("TP_CONNECTION_START")) {
             for (const QString& pin : TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))) {
                 QString name, text;
@@ -205,32 +230,12 @@ void Project::LoadProject_Settings(const QStringList& lines)
                 if (!value.isEmpty())
                     c.EnableTPCheckBoxClick();
             } else if (has("EXT_RSRC")) {
-                ExternalResources = BoolFromText(value).value_or(false);
+                externalResources = BoolFromText(value).value_or(false);
             } else if (has("ONE_PIXEL_SPACE_WIDTH")) {
                 s.onePixelSpaceCB = BoolFromText(value).value_or(true);
             }
         }
     }
-}
-
-void Project::ReadConnectionBlock(const QStringList& block)
-{
-    ProjectSettings& s = settings();
-    if (!IsCustomBoard(s.BoardCB) && !s.FindBoard(s.BoardCB)) {
-        dmDialogs().MessageBox(QStringLiteral("Board def not found. "), MsgIcon::Error, MsgButtons::Ok);
-        return;
-    }
-    // The fields become exactly the stored connections: nothing of the board's or the controllers
-    // file's layout stays beside them (a pin declared twice does not compile).
-    std::vector<ConnectionEntry> connections;
-    for (const QString& line : block) {
-        if (line.trimmed().isEmpty())
-            continue;
-        ConnectionEntry entry;
-        SplitNameValue(line, entry.name, entry.value);
-        connections.push_back(entry);
-    }
-    m_settings.ShowProjectConnections(connections);
 }
 
 // ----- diagram texts ------------------------------------------------------------------------------

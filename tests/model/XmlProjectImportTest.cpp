@@ -231,3 +231,83 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     EXPECT_EQ(events(1, "Button1"), (QStringList{"", "", "", ""}));
     EXPECT_TRUE(dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("BtnA"))));
 }
+
+// The same XML project opened by users who had different projects open before (none, one on the
+// XML's board with code, connections and options of their own, a Custom one in Pascal) is saved
+// byte for byte alike, with the board's defaults where the XML says nothing; converted by the
+// Import Project command it gives the same text whatever is open, and the open project's
+// settings stay as they were.
+TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
+{
+    using Combo = SettingsController::Combo;
+    ProjectHarness h;
+    QStringList saved;
+    for (int before = 0; before < 3; ++before) {
+        SCOPED_TRACE(before);
+        auto session = h.NewSession();
+        Project& p = session->p();
+        ProjectSettings& s = session->s();
+        SettingsController& c = session->c();
+        const QString folder = QStringLiteral("Before%1").arg(before);
+        if (before == 1) {
+            ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, QStringLiteral("Tessel_Wren8051")));
+            s.InitMCU_Memo = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
+            s.ReadCodeMEMO = QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+                                         "  return mine;", "}"};
+            s.LabeledEdits[0].text = QStringLiteral("P9");
+            s.DRIVEX_LEFT.text = QStringLiteral("P3_7_bit");
+            s.onePixelSpaceCB = true;
+        } else if (before == 2) {
+            ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillPascal PRO for PIC")));
+            ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
+            s.onePixelSpaceCB = true;
+            s.Jpeg2BmpCHB = false;
+        }
+        if (before > 0) {
+            const QString previous = h.Path(folder + QStringLiteral("/Previous.pnwrt"));
+            QDir().mkpath(QFileInfo(previous).path());
+            p.SetProjectFileName(previous);
+            p.AddScreen();
+            p.SaveProject(previous, false, false);
+
+            // Import Project converts the file alone: the open project keeps its settings.
+            const SettingsValues kept = s.values();
+            const QString extension = SourceExtension;
+            const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
+            ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command, h.Path(QString())), 0);
+            ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
+            EXPECT_TRUE(s.values() == kept);
+            EXPECT_EQ(SourceExtension, extension);
+        }
+        const QString path = CopyXmlProject(h, QStringLiteral("Old"), folder);
+        h.dialogs.fake.clear();
+        // No to the backup question; Yes to overwrite a backup made in the same second.
+        h.dialogs.fake.answers = {mrNo, mrYes};
+        ASSERT_TRUE(p.OpenProject(path)) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+        saved << path;
+        if (before == 0) {
+            const QStringList lines = ReadTextLines(path);
+            const qsizetype init = lines.indexOf(QStringLiteral("INIT_MCU_CODE_START"));
+            const TBoard* board = s.FindBoard(QStringLiteral("Tessel_Wren8051"));
+            ASSERT_TRUE(init >= 0 && board);
+            EXPECT_EQ(lines.mid(init + 1, board->McuInit.C.size()), board->McuInit.C);
+            EXPECT_TRUE(lines.contains(QStringLiteral("ONE_PIXEL_SPACE_WIDTH = False")));
+        }
+    }
+    ExpectSameFile(saved[1], saved[0]);
+    ExpectSameFile(saved[2], saved[0]);
+}
+
+// A board the program does not know keeps its name in the converted file (the opening then offers
+// to import it); everything else is the Custom board's.
+TEST(XmlProjectImport, AnUnknownBoardKeepsItsName)
+{
+    ProjectHarness h;
+    const QString path = CopyXmlProject(h, QStringLiteral("Old"));
+    WriteFile(path, ReadFile(path).replace("<BOARD>Tessel_Wren8051</BOARD>", "<BOARD>Gone_Board</BOARD>"));
+    auto session = h.NewSession();
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    const QStringList lines = ReadTextLines(path);
+    EXPECT_TRUE(lines.contains(QStringLiteral("BOARD         = Gone_Board")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("COMPILER      = quillC PRO for 8051")));
+}
