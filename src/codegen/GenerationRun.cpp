@@ -3,6 +3,8 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ObjectsFile.h"
 #include "codegen/StagedOutput.h"
+#include "model/DisplayObjects.h"
+#include "model/NameHelpers.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 #include "platform/FileError.h"
@@ -87,6 +89,23 @@ void CheckObjectCounts(const GeneratorState& g)
     }
 }
 
+// Screens and objects are declared under their own names: a name that is not an identifier
+// (a hand-edited file) would give a program that does not compile.
+void CheckDeclaredNames(const GeneratorState& g)
+{
+    for (const TMyScreen* screen : g.Screens) {
+        if (!IsIdentifier(screen->Name))
+            Refuse(QStringLiteral("No code was generated: the screen \"%1\" has a name that is not an identifier. "
+                                  "Rename it to letters, digits and \"_\".")
+                       .arg(screen->Name));
+        for (const ScreenObject& o : ScreenObjects(screen))
+            if (!IsIdentifier(o.Object->control().Name))
+                Refuse(QStringLiteral("No code was generated: the object \"%1\" on the screen \"%2\" has a name that "
+                                      "is not an identifier. Rename it to letters, digits and \"_\".")
+                           .arg(o.Object->control().Name, screen->Name));
+    }
+}
+
 void Call(const GeneratorWriters::Step& step, GeneratorState& g)
 {
     if (step)
@@ -117,6 +136,7 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     CheckLanguage(g);
     CheckController(g);
     CheckObjectCounts(g);
+    CheckDeclaredNames(g);
 
     // Every file of the run is staged beside its final name and put in place only when all were
     // written: a run that fails leaves the previous run's files as they were.

@@ -1,6 +1,7 @@
 #include "designer/InspectorModel.h"
 
 #include "model/DisplayObjects.h"
+#include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "platform/Dialogs.h"
 
@@ -80,16 +81,7 @@ void SetFontOnObject(DiagramControl& c, const std::function<void(DiagramFont&)>&
 
 bool IsValidIdentifier(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar ch = name[i];
-        const bool letter = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_';
-        const bool digit = ch >= u'0' && ch <= u'9';
-        if (!letter && !(digit && i > 0))
-            return false;
-    }
-    return true;
+    return IsIdentifier(name);
 }
 
 bool EventRoutineService::ValidateEventName(const QString&, const QString& name, const DiagramControl&) const

@@ -7,10 +7,6 @@
 namespace pw {
 
 namespace {
-[[noreturn]] void InvalidValue(const QString& name)
-{
-    throw FileError(QStringLiteral("Invalid property value: %1").arg(name));
-}
 
 QStringList FlagNames(uint32_t bits, const QStringList& names)
 {
@@ -78,6 +74,16 @@ bool NameMatches(QStringView stored, QStringView prefix, QStringView name)
         && SameSizedTextIgnoringCase(stored.mid(prefix.size() + 1), name);
 }
 } // namespace
+
+void PropertyBinder::InvalidValue(const QString& name) const
+{
+    const QString message = QStringLiteral("Invalid property value: %1").arg(name);
+    // The value at fault is the one found last; read from a text, it names its line.
+    const int line = m_in && m_cursor > 0 && m_cursor <= m_in->size() ? (*m_in)[m_cursor - 1].line : 0;
+    if (line > 0)
+        throw ComponentTextError(message, line);
+    throw FileError(message);
+}
 
 int PropertyBinder::Find(const QString& name)
 {

@@ -105,6 +105,9 @@ private:
     // Reading: the position of the unconsumed stored property named (prefix.)name, or -1. Stored
     // properties normally come in binding order, so the one after the last match is tried first.
     int Find(const QString& name);
+    // Throws for a stored value the field cannot take: ComponentTextError with the value's line
+    // when it was read from a text, FileError otherwise ("Invalid property value: <name>").
+    [[noreturn]] void InvalidValue(const QString& name) const;
     QString FullName(const QString& name) const;
     // The name a kept value goes by: the item's path within its collections, then FullName.
     QString KeptName(const QString& name) const { return m_itemPath + FullName(name); }

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace pw {
 
 namespace {
@@ -94,7 +97,8 @@ bool copyFile(const QFileInfo& source, const QString& targetPath)
 }
 
 // Copies into target, which exists.
-bool copyTree(const QString& source, const QString& target, const QString& mask, const QString& targetRoot)
+bool copyTree(const QString& source, const QString& target, const QString& mask, const QString& targetRoot,
+              TreeLinks& links)
 {
     bool ok = true;
     const QFileInfoList entries = QDir(source).entryInfoList(
@@ -104,12 +108,14 @@ bool copyTree(const QString& source, const QString& target, const QString& mask,
         if (isSkippedName(name))
             continue;
         const QString targetPath = target + name;
-        if (entry.isDir()) {
+        if (entry.isSymLink()) {
+            ok = links.Copy(entry, targetPath) && ok;
+        } else if (entry.isDir()) {
             if (entry.canonicalFilePath() == targetRoot)
                 continue;
             const QString subfolder = withTrailingSeparator(targetPath);
             createFolder(subfolder);
-            ok = copyTree(withTrailingSeparator(entry.filePath()), subfolder, mask, targetRoot) && ok;
+            ok = copyTree(withTrailingSeparator(entry.filePath()), subfolder, mask, targetRoot, links) && ok;
         } else if (entry.isFile()) {
             if (!MatchesFileMask(name, mask))
                 continue;
@@ -119,12 +125,44 @@ bool copyTree(const QString& source, const QString& target, const QString& mask,
             if (!copyFile(entry, targetPath))
                 ok = false;
         }
-        // Anything else (a pipe, a device, a dangling link) holds no file contents to copy.
+        // Anything else (a pipe, a device) holds no file contents to copy.
     }
     return ok;
 }
 
 } // namespace
+
+TreeLinks::TreeLinks(const QString& sourceRoot) : m_root(QFileInfo(sourceRoot).canonicalFilePath()) {}
+
+bool TreeLinks::Copy(const QFileInfo& entry, const QString& targetPath)
+{
+    const QString resolved = entry.canonicalFilePath();   // empty for a link that leads nowhere
+    const bool inside = !m_root.isEmpty() && !resolved.isEmpty() &&
+                        (resolved == m_root || resolved.startsWith(m_root + u'/'));
+    if (!inside) {
+        Skipped.append(QDir::toNativeSeparators(entry.absoluteFilePath()));
+        return true;
+    }
+    // Relative to the link's own folder, so that the copy's link points into the copy.
+    const QString linkFolder = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    const QString relative = QDir(linkFolder).relativeFilePath(resolved);
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(QFile::encodeName(targetPath).toStdString());
+    std::error_code error;
+    // An older copy's link is replaced; anything else of that name is not ours to remove.
+    if (fs::is_symlink(fs::symlink_status(to, error)))
+        fs::remove(to, error);
+    fs::create_symlink(fs::path(QFile::encodeName(relative).toStdString()), to, error);
+    return !error;
+}
+
+QString SkippedLinksParagraph(const QStringList& skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return QStringLiteral("\n\nThese links lead out of the folder being copied or to nothing, and were not copied:\n") +
+           skipped.join(u'\n');
+}
 
 bool CopyFileReplacing(const QString& source, const QString& target)
 {
@@ -139,7 +177,7 @@ bool MatchesFileMask(const QString& name, const QString& mask)
         && matchesWildcards(name, QStringView(mask).chopped(2));
 }
 
-bool CopyFolder(const QString& source, const QString& target, const QString& mask)
+bool CopyFolder(const QString& source, const QString& target, const QString& mask, QStringList* skippedLinks)
 {
     if (!isValidMask(mask)) {
         dmDialogs().MessageBox(QStringLiteral("Invalid mask \"") + mask + QStringLiteral("\" entered, see documentation"),
@@ -148,7 +186,12 @@ bool CopyFolder(const QString& source, const QString& target, const QString& mas
     }
     const QString targetFolder = withTrailingSeparator(target);
     createFolder(targetFolder);
-    return copyTree(withTrailingSeparator(source), targetFolder, mask, QFileInfo(targetFolder).canonicalFilePath());
+    TreeLinks links(source);
+    const bool ok = copyTree(withTrailingSeparator(source), targetFolder, mask,
+                             QFileInfo(targetFolder).canonicalFilePath(), links);
+    if (skippedLinks)
+        skippedLinks->append(links.Skipped);
+    return ok;
 }
 
 namespace {

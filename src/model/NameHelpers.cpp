@@ -56,7 +56,9 @@ QString asciiUpper(const QString& text)
     return result;
 }
 
-bool isIdentifier(const QString& name)
+} // namespace
+
+bool IsIdentifier(const QString& name)
 {
     if (name.isEmpty() || !isIdentifierStart(name[0]))
         return false;
@@ -66,8 +68,6 @@ bool isIdentifier(const QString& name)
     }
     return true;
 }
-
-} // namespace
 
 QString ExtractFileNameNoExt(const QString& path)
 {
@@ -140,7 +140,7 @@ bool ValidateIdentifierName(const QString& path, const QString& kind)
         label = QStringLiteral("Image");
     }
 
-    if (isIdentifier(name))
+    if (IsIdentifier(name))
         return true;
     if (isFont)
         return false;

@@ -23,6 +23,10 @@ QString ForceFileExt(const QString& name, const QString& ext);
 // Every blank, "-", "+", "/" and ":" replaced by "_" (folder names made from a date and a time).
 QString SanitizeName(const QString& text);
 
+// Whether name is an identifier of the target languages: an ASCII letter or "_", then ASCII
+// letters, digits and "_".
+bool IsIdentifier(const QString& name);
+
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when
 // the result would not start with a letter or "_". "1st.Font" gives "_1stFont".

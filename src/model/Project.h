@@ -164,8 +164,10 @@ public:
     // collection, and runs the generation when asked. Throws FileError; the project then stays
     // marked modified.
     void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
-    // Copies a project file and its code folder into a folder: 0 done, 1 failed or refused.
-    int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder);
+    // Copies a project file and its code folder into a folder: 0 done, 1 failed or refused. The
+    // code folder's links that were not copied (CopyFolder) are added to skippedLinks when given.
+    int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder,
+                            QStringList* skippedLinks = nullptr);
 
     // ----- opening ------------------------------------------------------------------------------
     // Reads and checks the file whole, closes the open project (it may ask to save), then reads

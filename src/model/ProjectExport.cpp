@@ -138,23 +138,40 @@ void ShowExportPathProblem(ExportPathProblem problem)
     }
 }
 
-void CopyFolderRecursive(const QString& source, const QString& target,
-                         const std::function<void(const QString& file)>& fileCopied)
+namespace {
+
+void copyTreeInto(const QString& source, const QString& target, TreeLinks& links,
+                  const std::function<void(const QString& file)>& fileCopied)
 {
     const QFileInfoList entries = QDir(source).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString targetPath = target + u'/' + entry.fileName();
-        if (entry.isDir()) {
+        if (entry.isSymLink()) {
+            if (!links.Copy(entry, targetPath))
+                throw FileError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(entry.filePath()) +
+                                QStringLiteral(" to ") + QDir::toNativeSeparators(targetPath));
+        } else if (entry.isDir()) {
             ensureFolder(targetPath);
-            CopyFolderRecursive(entry.filePath(), targetPath, fileCopied);
+            copyTreeInto(entry.filePath(), targetPath, links, fileCopied);
         } else if (entry.isFile()) {
             copyOneFile(entry.filePath(), targetPath);
             if (fileCopied)
                 fileCopied(targetPath);
         }
-        // Anything else (a pipe, a device, a dangling link) holds nothing to copy.
+        // Anything else (a pipe, a device) holds nothing to copy.
     }
+}
+
+} // namespace
+
+void CopyFolderRecursive(const QString& source, const QString& target,
+                         const std::function<void(const QString& file)>& fileCopied, QStringList* skippedLinks)
+{
+    TreeLinks links(source);
+    copyTreeInto(source, target, links, fileCopied);
+    if (skippedLinks)
+        skippedLinks->append(links.Skipped);
 }
 
 int CountFilesRecursive(const QString& folder)
@@ -162,8 +179,10 @@ int CountFilesRecursive(const QString& folder)
     int count = 0;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        count += entry.isDir() ? CountFilesRecursive(entry.filePath()) : entry.isFile() ? 1 : 0;
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink())
+            count += entry.isDir() ? CountFilesRecursive(entry.filePath()) : entry.isFile() ? 1 : 0;
+    }
     return count;
 }
 
@@ -184,6 +203,7 @@ int ProjectExport::ExportProject(const QString& projectFile, const QString& dest
 {
     ErrorText.clear();
     MissingPictures.clear();
+    SkippedLinks.clear();
     m_steps = m_done = 0;
     m_project.views().SetBusyCursor(true);
     const auto restore = qScopeGuard([this] {
@@ -260,7 +280,8 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
         try {
             ensureFolder(targetCode);
             CopyFolderRecursive(sourceCode, targetCode,
-                                [this](const QString& file) { Progress(QFileInfo(file).fileName()); });
+                                [this](const QString& file) { Progress(QFileInfo(file).fileName()); },
+                                &SkippedLinks);
         } catch (const FileError& e) {
             ErrorText = e.message();
             return CodeFolderFailed;
@@ -396,7 +417,7 @@ int ExportProjectForm::ExportProjectBtnClick(const std::function<void(int result
         dmDialogs().ShowInfoDialog(
             QStringLiteral("Project successfully exported!"),
             QStringLiteral("You have successfully exported the project. All files from the project are now copied to ") +
-                u'"' + QDir::toNativeSeparators(destination) + u'"',
+                u'"' + QDir::toNativeSeparators(destination) + u'"' + SkippedLinksParagraph(exporter.SkippedLinks),
             detail);
         return mrOk;
     }

@@ -36,12 +36,14 @@ ExportPathProblem CheckExportPaths(const QString& projectFile, const QString& de
 void ShowExportPathProblem(ExportPathProblem problem);
 
 // Copies every entry of the source folder into the target folder, which must exist: files as
-// files, folders (created when missing) recursively, each by its real type. Throws FileError
-// when a folder cannot be created or a file cannot be copied. fileCopied (when given) hears the
+// files, folders (created when missing) recursively, each by its real type, links as TreeLinks
+// (CopyFolder.h) says, those skipped added to skippedLinks when given. Throws FileError when a
+// folder cannot be created or a file or link cannot be copied. fileCopied (when given) hears the
 // target path of each file copied.
 void CopyFolderRecursive(const QString& source, const QString& target,
-                         const std::function<void(const QString& file)>& fileCopied = {});
-// The number of files CopyFolderRecursive would copy (for the progress bar).
+                         const std::function<void(const QString& file)>& fileCopied = {},
+                         QStringList* skippedLinks = nullptr);
+// The number of files CopyFolderRecursive would copy (for the progress bar; links not followed).
 int CountFilesRecursive(const QString& folder);
 
 // The name a clashing picture is copied under: the name up to its first dot, "_", and the
@@ -68,6 +70,8 @@ public:
     QString ErrorText;
     // Pictures of image objects that were not found: not copied, their references kept.
     QStringList MissingPictures;
+    // Links of the code folder that lead out of it (or nowhere): not copied.
+    QStringList SkippedLinks;
 
 private:
     int Run(const QString& projectFile, const QString& destination);

@@ -2,11 +2,16 @@
 
 #include "diagram/DiagramText.h"
 #include "diagram/Registry.h"
+#include "model/NameHelpers.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 #include "platform/BoolText.h"
 #include "platform/ColorText.h"
 #include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <cctype>
 
 namespace pw {
 
@@ -292,6 +297,64 @@ std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSize
     return DiagramTextsBefore(lines, FindSectionLine(lines, QStringLiteral("SCREEN_SECTION")), limit);
 }
 
+void CheckProjectFileHead(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    // Blank lines may come first; they are passed a piece at a time.
+    int line = 1;
+    QByteArray head;
+    for (;;) {
+        const QByteArray piece = file.read(4096);
+        if (piece.isEmpty())
+            throw DamagedProjectError(QStringLiteral("the file is empty."));
+        qsizetype i = 0;
+        for (; i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i])); ++i)
+            if (piece[i] == '\n')
+                ++line;
+        if (i < piece.size()) {
+            head = piece.mid(i) + file.read(64);
+            break;
+        }
+    }
+    static const QByteArray xmlForm = QByteArrayLiteral("<?xml version=\"1.0\"?>");
+    if (line == 1 && head.startsWith(xmlForm)) {
+        const QByteArray next = head.mid(xmlForm.size()).trimmed();
+        if (next.startsWith("<TESSEL_TP_PRJ>"))
+            return;
+    }
+    // The first word (or sign) is the reader's first token; named as the reader would name it.
+    const auto isWordChar = [&head](qsizetype i) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        return c < 0x80 && (std::isalnum(c) || c == '_');
+    };
+    qsizetype wordEnd = 0;
+    while (wordEnd < head.size() && wordEnd < 64 && isWordChar(wordEnd))
+        ++wordEnd;
+    const QByteArray word = head.left(std::max<qsizetype>(wordEnd, 1));
+    const bool endsThere = wordEnd < head.size() && std::isspace(static_cast<unsigned char>(head[wordEnd]));
+    const QByteArray keyword = word.toLower();
+    if (endsThere && (keyword == "object" || keyword == "inherited" || keyword == "inline"))
+        return;
+    throw DamagedProjectError(line, QStringLiteral("'object' expected but '%1' found").arg(DecodeCp1252(word)));
+}
+
+void CheckScreenNames(const QStringList& lines, int from, int to)
+{
+    static const QLatin1String key("ScreenName=");
+    for (int i = std::max(from, 0); i < std::min(to, int(lines.size())); ++i) {
+        const QStringView line = WithoutIndent(lines[i]);
+        if (line.startsWith(QLatin1String("ActiveScreen")))
+            return;
+        if (!line.startsWith(key))
+            continue;
+        const QString name = ValueAfterEquals(line.trimmed().toString());
+        if (!IsIdentifier(name))
+            throw DamagedProjectError(i + 1, QStringLiteral("the screen name \"%1\" is not an identifier.").arg(name));
+    }
+}
+
 std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
 {
     const int lastLine = int(lines.size());
@@ -308,6 +371,7 @@ std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
     const int sectionEnd = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), section + 1);
     if (sectionEnd < 0)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its screen section (no \"SCREEN_SECTION_END\")."));
+    CheckScreenNames(lines, section + 1, sectionEnd);
     const int countLine = LineStartingWith(lines, kScreenCountKey);
     const int count = ScreenCountOnLine(lines, countLine);
     if (count == -1)

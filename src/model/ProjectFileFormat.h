@@ -90,20 +90,31 @@ int ScreenCountOf(const QStringList& lines);
 enum class TextSizeLimit { Limited, Unlimited };
 std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSizeLimit limit = TextSizeLimit::Limited);
 
-// A project file that is not whole: message() is "line N: what is wrong".
+// A project file that is not whole: message() is "line N: what is wrong", or only what is wrong
+// where no line is to blame (line() 0: an empty file).
 class DamagedProjectError : public FileError {
 public:
     DamagedProjectError(int line, const QString& reason)
         : FileError(QStringLiteral("line %1: %2").arg(line).arg(reason)), m_line(line) {}
+    explicit DamagedProjectError(const QString& reason) : FileError(reason), m_line(0) {}
     int line() const { return m_line; }
 
 private:
     int m_line;
 };
+// Looks at the head of a file before it is read whole: a project begins with its first diagram
+// ("object", after blank lines at most) or is of the pre-2.0 XML form. Throws DamagedProjectError
+// for a file that does not begin so ("the file is empty." for one without text) and FileError
+// when the file cannot be read; reads no further than the first text.
+void CheckProjectFileHead(const QString& fileName);
 // The diagram texts of a project file after checking the file as a whole, before anything is
 // opened: the diagram texts read, the screen section and the project information stand there
 // with their end lines, ScreenCount names as many screens as there are diagram texts, and each is
 // a screen diagram of known object classes. Throws DamagedProjectError.
+// The screen names of the screen section (the lines from..to, 0-based, to excluded, up to its
+// "ActiveScreen" line) must be identifiers, as object names are: they name the screens in the
+// generated code. Throws DamagedProjectError for the first that is not.
+void CheckScreenNames(const QStringList& lines, int from, int to);
 std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines);
 // The lines of the screen section (between SCREEN_SECTION and SCREEN_SECTION_END, both excluded;
 // to the end when the end line is missing; none without a SCREEN_SECTION line).

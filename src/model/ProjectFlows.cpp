@@ -96,7 +96,7 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     }
 }
 
-int Project::CopyProjectToFolder(const QString& projectFile, const QString& targetFolder)
+int Project::CopyProjectToFolder(const QString& projectFile, const QString& targetFolder, QStringList* skippedLinks)
 {
     const QFileInfo info(projectFile);
     const QString name = info.completeBaseName();
@@ -115,7 +115,10 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
     } else if (!CopyFileReplacing(projectFile, target)) {
         return 1;
     }
-    return CopyFolder(codeFolder, QDir(targetFolder).filePath(name + QStringLiteral("_Code/")), QStringLiteral("*.*")) ? 0 : 1;
+    return CopyFolder(codeFolder, QDir(targetFolder).filePath(name + QStringLiteral("_Code/")), QStringLiteral("*.*"),
+                      skippedLinks)
+               ? 0
+               : 1;
 }
 
 // ----- opening -------------------------------------------------------------------------------------
@@ -138,8 +141,13 @@ bool Project::OpenProject(const QString& fileName)
     QStringList lines;
     std::vector<ComponentObject> diagrams;
     const auto readChecked = [&] {
+        // A file that does not begin as a project is refused before it is read whole.
+        CheckProjectFileHead(fileName);
         lines = ReadTextLines(fileName);
         diagrams = IsXmlProject(lines) ? std::vector<ComponentObject>{} : CheckedProjectDiagrams(lines);
+    };
+    const auto damaged = [&fileName](const QString& what) {
+        return QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") + what;
     };
     // A step that fails has shown why; a damaged file is named as such.
     const auto attempt = [&](const auto& step) {
@@ -147,8 +155,7 @@ bool Project::OpenProject(const QString& fileName)
             step();
             return true;
         } catch (const DamagedProjectError& e) {
-            ReportError(QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") +
-                        e.message());
+            ReportError(damaged(e.message()));
         } catch (const FileError& e) {
             ReportError(e.message());
         }
@@ -243,6 +250,11 @@ bool Project::OpenProject(const QString& fileName)
             m_views->ShowZoom(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
         DiagramModified = false;
         OpenDialogFolder = folder;
+    } catch (const ComponentTextError& e) {
+        // A value the diagrams cannot take names its line, as the checks before did.
+        failure = damaged(DamagedProjectError(e.line(), e.reason()).message());
+    } catch (const DamagedProjectError& e) {
+        failure = damaged(e.message());
     } catch (const FileError& e) {
         failure = e.message();
     }

@@ -2,6 +2,7 @@
 
 #include "model/Boards.h"
 #include "model/Constants.h"
+#include "model/CopyFolder.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
@@ -85,7 +86,8 @@ void CompleteProjectInformation(QStringList& lines, const ProjectSettings& progr
 
 } // namespace
 
-int ProjectImporter::BackupProject(Project& project, const QString& fileName, const QString& folder)
+int ProjectImporter::BackupProject(Project& project, const QString& fileName, const QString& folder,
+                                   QStringList* skippedLinks)
 {
     const QString source = QFileInfo(fileName).absoluteFilePath();
     const QString target = QDir(folder).absoluteFilePath(QFileInfo(fileName).fileName());
@@ -94,7 +96,7 @@ int ProjectImporter::BackupProject(Project& project, const QString& fileName, co
         (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath()))
         return 1;
     try {
-        if (project.CopyProjectToFolder(fileName, folder) != 0)
+        if (project.CopyProjectToFolder(fileName, folder, skippedLinks) != 0)
             return 1;
         // The backup counts only when the project file arrived whole.
         return ReadFileBytes(target) == ReadFileBytes(source) ? 0 : 1;
@@ -124,8 +126,10 @@ bool ProjectImporter::AskBackupFolder(Project& project, const QString& fileName)
                                        QStringLiteral("Try to open project again."));
             return false;
         }
-        if (BackupProject(project, fileName, folder) == 0) {
-            dmDialogs().MessageBox(QStringLiteral("Backup complete successfully."), MsgIcon::Question, MsgButtons::Ok);
+        QStringList skippedLinks;
+        if (BackupProject(project, fileName, folder, &skippedLinks) == 0) {
+            dmDialogs().MessageBox(QStringLiteral("Backup complete successfully.") + SkippedLinksParagraph(skippedLinks),
+                                   MsgIcon::Question, MsgButtons::Ok);
             return true;
         }
         dmDialogs().MessageBox(QStringLiteral("Can not backup over existing project. Choose another folder."),
@@ -202,10 +206,16 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
     } else {
         folder = NewBackupFolder();
     }
-    if (BackupProject(project, fileName, folder) != 0) {
+    QStringList skippedLinks;
+    if (BackupProject(project, fileName, folder, &skippedLinks) != 0) {
         dmDialogs().MessageBox(QStringLiteral("Error backing up project."), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
+    // This backup has no closing message of its own: what it left out is told here.
+    if (!skippedLinks.isEmpty())
+        dmDialogs().MessageBox(QStringLiteral("The backup of the project in ") + NativeName(folder) +
+                                   QStringLiteral(" is made.") + SkippedLinksParagraph(skippedLinks),
+                               MsgIcon::Warning, MsgButtons::Ok);
     return ConvertXmlProjectFile(project, fileName, QFileInfo(fileName).absolutePath()) == 0;
 }
 

@@ -31,7 +31,9 @@ public:
 
     // Copies the project (file and code folder) into the folder and checks the copy of the
     // project file: 0 done, 1 failed or refused (a folder holding the project itself included).
-    static int BackupProject(Project& project, const QString& fileName, const QString& folder);
+    // The links left out of the copy are added to skippedLinks when given.
+    static int BackupProject(Project& project, const QString& fileName, const QString& folder,
+                             QStringList* skippedLinks = nullptr);
 
     // The program's own backup folder for a backup made now: Backup/<date>__<time> in the user
     // folder (created).

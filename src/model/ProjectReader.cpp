@@ -7,6 +7,7 @@
 #include "model/DisplayObjects.h"
 #include "model/ProjectFileFormat.h"
 #include "platform/BoolText.h"
+#include "platform/ColorText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/IntText.h"
@@ -43,6 +44,15 @@ int IntValue(const QString& key, const QString& text)
     if (!value)
         throw FileError(QStringLiteral("%1: '%2' is not a valid integer value").arg(key, text));
     return *value;
+}
+
+// A colour of the screen section, checked on its own line so that a bad one is named with it.
+const QString& CheckedColourText(const QString& text)
+{
+    TColor colour = 0;
+    if (!text.isEmpty() && !StringToColor(text, &colour))
+        throw FileError(QStringLiteral("'%1' is not a valid colour").arg(text));
+    return text;
 }
 
 bool BoolValue(const QString& key, const QString& text)
@@ -417,113 +427,122 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
 
     QString activeName;
     bool activeLine = false;
+    // The 1-based number of the line "SCREEN_SECTION" in the file.
+    const int sectionLine = std::max(FindSectionLine(lines, QStringLiteral("SCREEN_SECTION")), 0) + 1;
     for (int i = 0; i < section.size(); ++i) {
-        const QString line = section[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        const QString value = ValueAfterEquals(line);
-        if (line.startsWith(QLatin1String("ScreenName="))) {
-            if (collecting)
-                applyBlock();
-            collecting = true;
-            legacyObject = nullptr;
-            name = value;
-        } else if (line.startsWith(QLatin1String("CurrentLayer="))) {
-            layer = IntValue(QStringLiteral("CurrentLayer"), value);
-        } else if (line.startsWith(QLatin1String("StartScreen="))) {
-            start = BoolValue(QStringLiteral("StartScreen"), value);
-        } else if (line.startsWith(QLatin1String("StaticScreen="))) {
-            isStatic = BoolValue(QStringLiteral("StaticScreen"), value);
-        } else if (line.startsWith(QLatin1String("ObjectName="))) {
-            // A legacy object block: its event routines and picture up to the ClassName line.
-            QString onUp, onDown, onClick, onPress, picture;
-            int j = i + 1;
-            for (; j < section.size(); ++j) {
-                const QString l = section[j].trimmed();
-                if (l.contains(QLatin1String("ClassName=")))
-                    break;
-                const QString v = ValueAfterEquals(l);
-                if (l.startsWith(QLatin1String("OnUp=")))
-                    onUp = v;
-                else if (l.startsWith(QLatin1String("OnDown=")))
-                    onDown = v;
-                else if (l.startsWith(QLatin1String("OnClick=")))
-                    onClick = v;
-                else if (l.startsWith(QLatin1String("OnPress=")))
-                    onPress = v;
-                else if (l.startsWith(QLatin1String("PictureName=")))
-                    picture = v;   // ".\" stays relative: the project stays movable
-            }
-            if (j >= section.size()) {
-                dmDialogs().ShowErrorDialog(QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
-                                            QStringLiteral("Project file ") + u'"' + fileName + u'"' +
-                                                QStringLiteral(" is corrupted."));
-                result.ok = false;
-                return result;
-            }
-            for (const QString* n : {&onUp, &onDown, &onClick, &onPress})
-                AddHandlerName(*n);
-            const QString className = ValueAfterEquals(section[j].trimmed());
-            legacyObject = FindObjectOnScreen(className, value, int(target));
-            if (!AsDisplayObject(legacyObject))
+        try {
+            const QString line = section[i].trimmed();
+            if (line.isEmpty())
+                continue;
+            const QString value = ValueAfterEquals(line);
+            if (line.startsWith(QLatin1String("ScreenName="))) {
+                if (collecting)
+                    applyBlock();
+                collecting = true;
                 legacyObject = nullptr;
-            if (DisplayObject* object = AsDisplayObject(legacyObject)) {
-                if (!onUp.isEmpty()) object->OnUp = onUp;
-                if (!onDown.isEmpty()) object->OnDown = onDown;
-                if (!onClick.isEmpty()) object->OnClick = onClick;
-                if (!onPress.isEmpty()) object->OnPress = onPress;
-                if (auto* block = dynamic_cast<Block*>(legacyObject))
-                    if (!block->TextCells.empty())
-                        block->Font = block->TextCells[0].Font;
-                if (auto* image = dynamic_cast<TDgrImage*>(legacyObject)) {
-                    if (!picture.isEmpty())
-                        image->PicturePath = picture;
-                    image->SizePixelMatrix(m_context->DisplayWidth, m_context->DisplayHeight, *m_context);
-                    if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
-                        m_readingNotes.Pictures.append(PictureNote(*image));
+                name = value;
+            } else if (line.startsWith(QLatin1String("CurrentLayer="))) {
+                layer = IntValue(QStringLiteral("CurrentLayer"), value);
+            } else if (line.startsWith(QLatin1String("StartScreen="))) {
+                start = BoolValue(QStringLiteral("StartScreen"), value);
+            } else if (line.startsWith(QLatin1String("StaticScreen="))) {
+                isStatic = BoolValue(QStringLiteral("StaticScreen"), value);
+            } else if (line.startsWith(QLatin1String("ObjectName="))) {
+                // A legacy object block: its event routines and picture up to the ClassName line.
+                QString onUp, onDown, onClick, onPress, picture;
+                int j = i + 1;
+                for (; j < section.size(); ++j) {
+                    const QString l = section[j].trimmed();
+                    if (l.contains(QLatin1String("ClassName=")))
+                        break;
+                    const QString v = ValueAfterEquals(l);
+                    if (l.startsWith(QLatin1String("OnUp=")))
+                        onUp = v;
+                    else if (l.startsWith(QLatin1String("OnDown=")))
+                        onDown = v;
+                    else if (l.startsWith(QLatin1String("OnClick=")))
+                        onClick = v;
+                    else if (l.startsWith(QLatin1String("OnPress=")))
+                        onPress = v;
+                    else if (l.startsWith(QLatin1String("PictureName=")))
+                        picture = v;   // ".\" stays relative: the project stays movable
+                }
+                if (j >= section.size()) {
+                    dmDialogs().ShowErrorDialog(QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
+                                                QStringLiteral("Project file ") + u'"' + fileName + u'"' +
+                                                    QStringLiteral(" is corrupted."));
+                    result.ok = false;
+                    return result;
+                }
+                for (const QString* n : {&onUp, &onDown, &onClick, &onPress})
+                    AddHandlerName(*n);
+                const QString className = ValueAfterEquals(section[j].trimmed());
+                legacyObject = FindObjectOnScreen(className, value, int(target));
+                if (!AsDisplayObject(legacyObject))
+                    legacyObject = nullptr;
+                if (DisplayObject* object = AsDisplayObject(legacyObject)) {
+                    if (!onUp.isEmpty()) object->OnUp = onUp;
+                    if (!onDown.isEmpty()) object->OnDown = onDown;
+                    if (!onClick.isEmpty()) object->OnClick = onClick;
+                    if (!onPress.isEmpty()) object->OnPress = onPress;
+                    if (auto* block = dynamic_cast<Block*>(legacyObject))
+                        if (!block->TextCells.empty())
+                            block->Font = block->TextCells[0].Font;
+                    if (auto* image = dynamic_cast<TDgrImage*>(legacyObject)) {
+                        if (!picture.isEmpty())
+                            image->PicturePath = picture;
+                        image->SizePixelMatrix(m_context->DisplayWidth, m_context->DisplayHeight, *m_context);
+                        if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+                            m_readingNotes.Pictures.append(PictureNote(*image));
+                    }
+                }
+                i = j;
+            } else if (line.startsWith(QLatin1String("ActiveScreen"))) {
+                if (collecting)
+                    applyBlock();
+                collecting = false;
+                activeName = value;
+                activeLine = true;
+                break;
+            } else if (line.startsWith(QLatin1String("ScreenColor"))) {
+                screenColor = CheckedColourText(value);
+            } else if (line.startsWith(QLatin1String("ScreenOrientation"))) {
+                orientation = IntValue(QStringLiteral("ScreenOrientation"), value);
+            } else if (line.startsWith(QLatin1String("ScreenShowGrid"))) {
+                showGrid = BoolFromText(value.trimmed()).value_or(false);
+            } else if (line.startsWith(QLatin1String("ScreenGridColor"))) {
+                gridColor = CheckedColourText(value);
+            } else if (legacyObject) {
+                const auto number = [&] { return IntFromText(value); };
+                const ObjectKind kind = AsDisplayObject(legacyObject)->Kind();
+                auto* textBlock = kind == ObjectKind::RadioButton || kind == ObjectKind::ProgressBar
+                                      ? nullptr
+                                      : dynamic_cast<TDgrTextBlock*>(legacyObject);
+                if (line.startsWith(QLatin1String("PressColEnabled="))) {
+                    if (auto* button = dynamic_cast<TDgrTextButton*>(legacyObject)) {
+                        if ((kind == ObjectKind::Button || kind == ObjectKind::ButtonRound ||
+                             kind == ObjectKind::CircleButton) && number() == 1)
+                            button->PressColorEnabled = true;
+                    }
+                } else if (line.startsWith(QLatin1String("FontColor="))) {
+                    if (auto* label = dynamic_cast<TDgrLabel*>(legacyObject); label && number())
+                        label->SetFontColorCode(*number());
+                } else if (line.startsWith(QLatin1String("StartChar="))) {
+                    if (textBlock && number())
+                        textBlock->StartChar = *number();
+                } else if (line.startsWith(QLatin1String("EndChar="))) {
+                    if (textBlock && number())
+                        textBlock->EndChar = *number();
+                } else if (line.startsWith(QLatin1String("Static="))) {
+                    if (const auto flag = BoolFromText(value.trimmed()))
+                        AsDisplayObject(legacyObject)->Static_ = *flag;
                 }
             }
-            i = j;
-        } else if (line.startsWith(QLatin1String("ActiveScreen"))) {
-            if (collecting)
-                applyBlock();
-            collecting = false;
-            activeName = value;
-            activeLine = true;
-            break;
-        } else if (line.startsWith(QLatin1String("ScreenColor"))) {
-            screenColor = value;
-        } else if (line.startsWith(QLatin1String("ScreenOrientation"))) {
-            orientation = IntValue(QStringLiteral("ScreenOrientation"), value);
-        } else if (line.startsWith(QLatin1String("ScreenShowGrid"))) {
-            showGrid = BoolFromText(value.trimmed()).value_or(false);
-        } else if (line.startsWith(QLatin1String("ScreenGridColor"))) {
-            gridColor = value;
-        } else if (legacyObject) {
-            const auto number = [&] { return IntFromText(value); };
-            const ObjectKind kind = AsDisplayObject(legacyObject)->Kind();
-            auto* textBlock = kind == ObjectKind::RadioButton || kind == ObjectKind::ProgressBar
-                                  ? nullptr
-                                  : dynamic_cast<TDgrTextBlock*>(legacyObject);
-            if (line.startsWith(QLatin1String("PressColEnabled="))) {
-                if (auto* button = dynamic_cast<TDgrTextButton*>(legacyObject)) {
-                    if ((kind == ObjectKind::Button || kind == ObjectKind::ButtonRound ||
-                         kind == ObjectKind::CircleButton) && number() == 1)
-                        button->PressColorEnabled = true;
-                }
-            } else if (line.startsWith(QLatin1String("FontColor="))) {
-                if (auto* label = dynamic_cast<TDgrLabel*>(legacyObject); label && number())
-                    label->SetFontColorCode(*number());
-            } else if (line.startsWith(QLatin1String("StartChar="))) {
-                if (textBlock && number())
-                    textBlock->StartChar = *number();
-            } else if (line.startsWith(QLatin1String("EndChar="))) {
-                if (textBlock && number())
-                    textBlock->EndChar = *number();
-            } else if (line.startsWith(QLatin1String("Static="))) {
-                if (const auto flag = BoolFromText(value.trimmed()))
-                    AsDisplayObject(legacyObject)->Static_ = *flag;
-            }
+        } catch (const DamagedProjectError&) {
+            throw;
+        } catch (const FileError& e) {
+            // A value the section cannot take is named with its line in the file.
+            throw DamagedProjectError(sectionLine + i + 1, e.message());
         }
     }
     // The last block counts even when no ActiveScreen line follows it.

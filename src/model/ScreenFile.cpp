@@ -99,6 +99,11 @@ bool Project::ImportScreen(const QString& fileName)
         named = named || lines[i].trimmed().startsWith(QLatin1String("ScreenName="));
     if (!named)
         throw FileError(QStringLiteral("Screen file \"%1\" holds no screen section.").arg(QDir::toNativeSeparators(fileName)));
+    try {
+        CheckScreenNames(lines, sectionStart + 1, sectionEnd);
+    } catch (const DamagedProjectError& e) {
+        throw FileError(QStringLiteral("Screen file \"%1\": %2").arg(QDir::toNativeSeparators(fileName), e.message()));
+    }
 
     std::unique_ptr<TMyScreen> screen = NewScreen();
     const QString prefix = screen->Diagram->Name + u'_';

@@ -651,6 +651,7 @@ private:
 
     void readProperty(ComponentProperty& p, int depth)
     {
+        p.line = m_tok.line;
         p.name = takeDottedSymbol();
         expectChar(u'=');
         readValue(p.value, depth);

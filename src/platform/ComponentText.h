@@ -63,8 +63,10 @@ struct ComponentValue {
 struct ComponentProperty {
     QString name;        // may be dotted: Font.Name
     ComponentValue value;
+    int line = 0;        // where it was read (1-based), for the messages; 0 when not read
 
-    bool operator==(const ComponentProperty&) const = default;
+    // The same property wherever it stands.
+    bool operator==(const ComponentProperty& other) const { return name == other.name && value == other.value; }
 };
 
 struct ComponentObject {

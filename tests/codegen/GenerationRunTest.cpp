@@ -196,6 +196,27 @@ TEST(GenerationRun, AScreenWithMoreObjectsThanTheTargetCanNumberIsRefused)
     }
 }
 
+// A name that reaches a declaration must be an identifier: a screen or an object named otherwise
+// (a hand-edited file) stops the run before any file, naming it.
+TEST(GenerationRun, ANameThatIsNoIdentifierIsRefusedBeforeAnyFile)
+{
+    const QString bad = QString::fromLatin1("Scr\xff\x81" "een1");
+    for (const bool onScreen : {true, false}) {
+        RunFixture f;
+        TMyScreen* screen = f.P.Screens.front().get();
+        if (onScreen)
+            screen->Name = bad;
+        else
+            f.P.Add<TDgrBox>(screen, "Box 2");
+        f.Sync();
+        const QString message = f.RunExpectingError();
+        EXPECT_TRUE(message.startsWith("No code was generated")) << message.toStdString();
+        EXPECT_TRUE(message.contains(u'"' + (onScreen ? bad : QStringLiteral("Box 2")) + u'"')) << message.toStdString();
+        EXPECT_TRUE(f.Steps.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
+    }
+}
+
 TEST(GenerationRun, AFailedWriteEndsTheRunAndLeavesThePreviousFiles)
 {
     RunFixture f;

@@ -273,9 +273,9 @@ TEST(DiagramText, FaultyTextLeavesTheDiagramAlone)
     } cases[] = {
         {"object D: TatDiagram\r\n  object X: TNoSuchClass\r\n  end\r\nend\r\n", "Class TNoSuchClass not found"},
         {"object D: TatDiagram\r\n  object X: TDiagramBlock\r\n    Left = 'wide'\r\n  end\r\nend\r\n",
-         "Invalid property value: Left"},
-        {"object D: TatDiagram\r\n  Color = 'red'\r\nend\r\n", "Invalid property value: Color"},
-        {"object D: TatDiagram\r\n  SelectionMode = 3\r\nend\r\n", "Invalid property value: SelectionMode"},
+         "Line 3: Invalid property value: Left"},
+        {"object D: TatDiagram\r\n  Color = 'red'\r\nend\r\n", "Line 2: Invalid property value: Color"},
+        {"object D: TatDiagram\r\n  SelectionMode = 3\r\nend\r\n", "Line 2: Invalid property value: SelectionMode"},
     };
     for (const auto& c : cases) {
         try {

@@ -101,6 +101,39 @@ TEST_F(CopyFolderTest, TargetInsideSourceIsNotCopiedIntoItself)
     EXPECT_FALSE(exists("proj/backup/backup"));
 }
 
+// A link is never followed: one into the tree arrives as a link into the copy, one that leads out
+// of the tree (to a parent, which would nest copies without end, or elsewhere) or nowhere is
+// skipped and named. Copying again replaces the older copy's links.
+TEST_F(CopyFolderTest, LinksAreCopiedAsLinksOrSkippedNeverFollowed)
+{
+    write("proj/src/sub/a.c", "a");
+    write("secret/key.txt", "not the project's");
+    const auto link = [&](const char* target, const char* at) {
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(target), path(at))) << at;
+    };
+    link("..", "proj/src/loop");
+    link(qPrintable(path("secret")), "proj/src/outside");
+    link("../../../secret/key.txt", "proj/src/sub/key.txt");
+    link("nowhere", "proj/src/dangling");
+    link("sub", "proj/src/alias");
+    link("..", "proj/src/sub/up");
+    link("a.c", "proj/src/sub/same.c");
+
+    for (int run = 0; run < 2; ++run) {
+        QStringList skipped;
+        EXPECT_TRUE(CopyFolder(path("proj/src"), path("dst"), "*.*", &skipped));
+        skipped.sort();
+        EXPECT_EQ(skipped, (QStringList{path("proj/src/dangling"), path("proj/src/loop"), path("proj/src/outside"),
+                                        path("proj/src/sub/key.txt")}));
+        EXPECT_EQ(read("dst/sub/a.c"), "a");
+        EXPECT_EQ(QFileInfo(path("dst/alias")).symLinkTarget(), path("dst/sub"));
+        EXPECT_EQ(QFileInfo(path("dst/sub/up")).symLinkTarget(), path("dst"));
+        EXPECT_EQ(QFileInfo(path("dst/sub/same.c")).symLinkTarget(), path("dst/sub/a.c"));
+        for (const char* gone : {"dst/loop", "dst/outside", "dst/dangling", "dst/sub/key.txt"})
+            EXPECT_FALSE(QFileInfo(path(gone)).exists() || QFileInfo(path(gone)).isSymLink()) << gone;
+    }
+}
+
 TEST_F(CopyFolderTest, MissingSourceStillCreatesTarget)
 {
     EXPECT_TRUE(CopyFolder(path("nothing-here"), path("dst"), "*.*"));

@@ -270,6 +270,36 @@ TEST_F(ProjectExportTest, OlderPictureNamesInTheScreenSectionAreRewrittenToo)
     EXPECT_TRUE(exported.contains(QStringLiteral("\t\t\tPictureName=.\\pics\\own.bmp")));
 }
 
+// The code folder's links are never followed: one to the project's folder (which would nest
+// copies of the code folder) and one to a folder outside are left out and named in the closing
+// message; one inside the code folder arrives as a link into the exported one.
+TEST_F(ProjectExportTest, LinksOutOfTheCodeFolderAreNamedNotFollowed)
+{
+    Save();
+    const QString code = folder + QStringLiteral("/Demo_Code");
+    WriteBytes(code + QStringLiteral("/quillC/Demo_main.c"), "int main;\r\n");
+    WriteBytes(harness.Path(QStringLiteral("Private/key.txt")), "secret");
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), code + QStringLiteral("/loop")));
+    ASSERT_TRUE(QFile::link(harness.Path(QStringLiteral("Private")), code + QStringLiteral("/outside")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("quillC"), code + QStringLiteral("/alias")));
+
+    ExportProjectForm form(session->p());
+    form.FormShow();
+    form.OutputFolderEditBtnChange(out);
+    harness.dialogs.fake.clear();
+    EXPECT_EQ(form.ExportProjectBtnClick(), mrOk);
+    ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(harness.dialogs.fake.shown[0].content,
+              "You have successfully exported the project. All files from the project are now copied to \"" + out +
+                  "\"\n\nThese links lead out of the folder being copied or to nothing, and were not copied:\n" +
+                  code + "/loop\n" + code + "/outside");
+    EXPECT_EQ(ReadFile(Out("Demo_Code/quillC/Demo_main.c")), "int main;\r\n");
+    EXPECT_EQ(QFileInfo(Out("Demo_Code/alias")).symLinkTarget(), Out("Demo_Code/quillC"));
+    EXPECT_FALSE(QFileInfo(Out("Demo_Code/loop")).isSymLink());
+    EXPECT_FALSE(QFileInfo(Out("Demo_Code/outside")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Out("Demo_Code/loop")));
+}
+
 TEST_F(ProjectExportTest, FailuresAreReportedAndNamed)
 {
     AddImage(harness.Path(QStringLiteral("Pictures/gone.bmp")), {});

@@ -99,6 +99,28 @@ TEST(ProjectMigration, BackupGoesToTheChosenFolderBeforeTheFileChanges)
     ExpectGolden(ReadFile(path), QStringLiteral("migration/v1.pnwrt"));
 }
 
+// The backup copies no link out of the code folder (here to the project's own folder, which would
+// nest the backup in itself) and names what it left out.
+TEST(ProjectMigration, BackupNamesTheLinksItLeftOut)
+{
+    ProjectHarness h;
+    const QString path = CopyFixture(h, QStringLiteral("v1.pnwrt"));
+    WriteFile(h.Path(QStringLiteral("v1_Code/main.c")), "main");
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), h.Path(QStringLiteral("v1_Code/loop"))));
+    const QString backup = h.Path(QStringLiteral("backup"));
+    QDir().mkpath(backup);
+    auto session = h.NewSession();
+    h.dialogs.fake.answers = {mrYes};
+    session->files.answers = {backup};
+    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 2);
+    EXPECT_EQ(h.dialogs.fake.shown[1].instruction,
+              QStringLiteral("Backup complete successfully.\n\nThese links lead out of the folder being copied or to "
+                             "nothing, and were not copied:\n") + h.Path(QStringLiteral("v1_Code/loop")));
+    EXPECT_EQ(ReadFile(backup + QStringLiteral("/v1_Code/main.c")), "main");
+    EXPECT_FALSE(QFileInfo(backup + QStringLiteral("/v1_Code/loop")).isSymLink());
+}
+
 // A step that fails stops the opening with the reason; the file keeps every byte (a version 2
 // file is never read at double scale and then saved as version 3).
 TEST(ProjectMigration, FailingStepStopsTheOpeningAndLeavesTheFile)

@@ -416,6 +416,87 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
     }
 }
 
+// Every opening error names the file and the line at fault, also those found while the diagrams
+// and the screen section are read (after the checks of the whole file), and a screen name that
+// is not an identifier is refused as an object name is; an empty file is called empty.
+TEST(ProjectReader, EveryOpeningErrorNamesTheFileAndItsLine)
+{
+    ProjectHarness h;
+    const QString badName = QString::fromLatin1("Scr\xff\x81" "een1");
+    const struct {
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        {{}, QStringLiteral("the file is empty.")},
+        {{QString(), QStringLiteral("  ")}, QStringLiteral("the file is empty.")},
+        {GoldenReplacing(QStringLiteral("  Zoom = 150.0"), QStringLiteral("  Zoom = NaN")),
+         QStringLiteral("line 4: Invalid property value: Zoom")},
+        {GoldenReplacing(QStringLiteral("\tScreenName=Screen1"), QStringLiteral("\tScreenName=") + badName),
+         QStringLiteral("line 815: the screen name \"%1\" is not an identifier.").arg(badName)},
+        {GoldenReplacing(QStringLiteral("\tScreenName=Screen1"), QStringLiteral("\tScreenName=Screen 1")),
+         QStringLiteral("line 815: the screen name \"Screen 1\" is not an identifier.")},
+        {GoldenReplacing(QStringLiteral("\t\tCurrentLayer=0"), QStringLiteral("\t\tCurrentLayer=x")),
+         QStringLiteral("line 816: CurrentLayer: 'x' is not a valid integer value")},
+        {GoldenReplacing(QStringLiteral("\t\tScreenColor=clSilver"), QStringLiteral("\t\tScreenColor=clNothing")),
+         QStringLiteral("line 819: 'clNothing' is not a valid colour")},
+        {QStringList{QString(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")} + GoldenLines(),
+         QStringLiteral("line 2: 'object' expected but '<' found")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        h.dialogs.fake.clear();
+        Opened o = OpenLines(h, c.lines);
+        EXPECT_FALSE(o.ok);
+        EXPECT_FALSE(o.session->p().IsProjectOpen());
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+                  QDir::toNativeSeparators(h.Path(QStringLiteral("Read.pnwrt"))) +
+                      QStringLiteral(" is not a Panelwright project or is damaged: ") + c.message);
+    }
+}
+
+// A file that does not begin as a project is refused from its head: the rest is never read, so a
+// huge one costs neither time nor memory.
+TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
+{
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+        GTEST_SKIP() << "the peak memory of the process cannot be reset here";
+    peak.close();
+    const auto residentKiB = [](const char* key) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(strlen(key))).trimmed().split(' ').first().toLongLong();
+        return qint64(-1);
+    };
+
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Huge.pnwrt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n");
+        ASSERT_TRUE(file.resize(200ll * 1024 * 1024));   // the rest a hole: made at once
+    }
+    auto session = h.NewSession();
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly));
+        reset.write("5");
+    }
+    const qint64 before = residentKiB("VmHWM:");
+    EXPECT_FALSE(session->p().OpenProject(path));
+    const qint64 grown = residentKiB("VmHWM:") - before;
+    EXPECT_LT(grown, 16 * 1024) << "KiB";
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+              QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: line 1: "
+                                                              "'object' expected but '<' found"));
+}
+
 namespace {
 // Drops the given lines (trimmed) from one object's block.
 void DropFromObject(QStringList& lines, const QString& object, const QStringList& drop)

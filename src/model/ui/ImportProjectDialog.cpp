@@ -1,5 +1,6 @@
 #include "model/ui/ImportProjectDialog.h"
 
+#include "model/CopyFolder.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectImporter.h"
@@ -141,8 +142,9 @@ void TfrmImportProject::ImportProjectBtnClick()
     bool done = importer.ConvertXmlProjectFile(m_project, file, folder) == 0;
     m_project.ProjectWasImported = openProjectImported;
     const bool elsewhere = QFileInfo(folder).canonicalFilePath() != QFileInfo(file).absoluteDir().canonicalPath();
+    QStringList skippedLinks;
     if (done && elsewhere)
-        done = m_project.CopyProjectToFolder(file, folder) == 0;
+        done = m_project.CopyProjectToFolder(file, folder, &skippedLinks) == 0;
     if (!done) {
         dmDialogs().ShowErrorDialog(QStringLiteral("Importing project error."),
                                     QStringLiteral("Error occurred while importing the project."),
@@ -154,7 +156,7 @@ void TfrmImportProject::ImportProjectBtnClick()
     dmDialogs().ShowInfoDialog(QStringLiteral("Project successfully imported!"),
                                QStringLiteral("You have successfully imported the project. All files from the project "
                                               "are now copied to ") +
-                                   u'"' + QDir::toNativeSeparators(folder) + u'"',
+                                   u'"' + QDir::toNativeSeparators(folder) + u'"' + SkippedLinksParagraph(skippedLinks),
                                QString());
     accept();
 }
