@@ -310,7 +310,9 @@ QStringList ReadTextLines(const QString& path)
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     QStringList lines;
-    QByteArray buffer(kTextReadPiece, Qt::Uninitialized);
+    // A small file gets a buffer of its size: a piece of a megabyte is memory the system maps
+    // and unmaps afresh for every opening.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(file.size() + 1, 4096, kTextReadPiece)), Qt::Uninitialized);
     qsizetype held = 0;   // the start of a line whose end has not been read yet
     for (;;) {
         if (held == buffer.size())   // a line longer than the buffer

@@ -2,6 +2,7 @@
 // Board definitions, the controllers file and boards imported from project files, from any
 // bytes: reading gives a board or a FileError (never a crash), and an import either refuses with
 // a FileError or writes a board file that reads back.
+#include "SanitizerDefaults.h"
 #include "model/Boards.h"
 #include "platform/TextFile.h"
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 
 using namespace pw;
+
+PW_FUZZ_SANITIZER_DEFAULTS
 
 namespace {
 
@@ -28,8 +31,14 @@ const QTemporaryDir& UserFolder()
 
 } // namespace
 
+// Board files are a few kilobytes; larger inputs only slow every run (the nesting limit is reached
+// within a few hundred bytes).
+constexpr size_t kMaxInputBytes = 8 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > kMaxInputBytes)
+        return 0;
     (void)UserFolder();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {

@@ -3,6 +3,7 @@
 // the reader takes every input; what it read writes, reads back to the same lines and writes the
 // same bytes; every value can be asked for as text, number and Boolean; a value the program
 // writes reads back as written, after a save and a load too.
+#include "SanitizerDefaults.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 using namespace pw;
+
+PW_FUZZ_SANITIZER_DEFAULTS
 
 namespace {
 

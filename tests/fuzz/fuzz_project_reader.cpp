@@ -2,6 +2,7 @@
 // The project reader from any bytes: the file is opened as a project (every version read as the
 // current one, so that the readers see all of it) and is either refused cleanly or read whole;
 // a project that was read has as many screens as its file names and writes its file again.
+#include "SanitizerDefaults.h"
 #include "../model/AcceptingMigration.h"
 #include "diagram/TextMeasurer.h"
 #include "model/Project.h"
@@ -18,6 +19,8 @@
 #include <memory>
 
 using namespace pw;
+
+PW_FUZZ_SANITIZER_DEFAULTS
 
 namespace {
 
@@ -46,8 +49,14 @@ Reader& TheReader()
 
 } // namespace
 
+// Larger inputs explore nothing that a small one does not, and slow every run: what a project
+// holds is seeded one feature a file, each a few kilobytes.
+constexpr size_t kMaxInputBytes = 8 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > kMaxInputBytes)
+        return 0;
     Reader& r = TheReader();
     r.dialogs.fake.clear();
     const QString path = r.folder.filePath(QStringLiteral("fuzz.pnwrt"));

@@ -1,0 +1,11 @@
+#pragma once
+// AddressSanitizer's defaults for a fuzz target that opens whole files each run; expanded once, in
+// the target's own file. The quarantine keeps freed memory out of use to catch a late use: at its
+// default of 256 MB a fuzzer's memory climbs by that much (and more) for nothing our code holds,
+// and every allocation gets fresh pages. 16 MB still outlives a run many times over. Fresh
+// allocations are not filled with a pattern: the filling took the larger part of a run's time.
+#define PW_FUZZ_SANITIZER_DEFAULTS                                                                 \
+    extern "C" const char* __asan_default_options()                                                \
+    {                                                                                              \
+        return "quarantine_size_mb=16:max_malloc_fill_size=0";                                     \
+    }
