@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartUp.h"
 
 #include <QApplication>
 #include <memory>
@@ -32,10 +33,9 @@ int main(int argc, char** argv)
         splash->Execute();
         pw::SingleInstanceServer instance;
         instance.Listen(instanceName);
-        pw::TfrmMain window;
-        splash.reset();
-        window.AcceptHandOvers(instance);
-        window.FirstShow(parameters);
+        const auto window = pw::CreateMainWindowBehindSplash(std::move(splash));
+        window->AcceptHandOvers(instance);
+        window->FirstShow(parameters);
         status = app.exec();
     }
     pw::SetDialogs(nullptr);
