@@ -100,10 +100,35 @@ void PaintImage(const DiagramControl& c, PaintContext& ctx)
     PaintBlockPicture(b, ctx);
 }
 
+// The label's text as the display writes it in its font colour: lit in the draw colour, cleared
+// in the clear colour, or inverting what lies beneath (draw and clear exchanged). Inverting works
+// pixel by pixel on whole pixels, so that text is not smoothed.
 void PaintLabel(const DiagramControl& c, PaintContext& ctx)
 {
     const auto& b = static_cast<const TDgrLabel&>(c);
-    PaintTextCells(b, ctx.CanvasRect(b), ctx);
+    const QRect rect = ctx.CanvasRect(b);
+    const TGLCDColor colour = b.FontColor();
+    if (colour == _clDraw) {
+        PaintTextCells(b, rect, ctx);
+        return;
+    }
+    PaintOptions options = ctx.options();
+    QPainter& p = ctx.painter();
+    p.save();
+    QColor ink = ClearColorOf(ctx);
+    if (colour == _clInvert) {
+        options.AntialiasText = false;
+        ink = QColor::fromRgb((DrawColorOf(ctx).rgb() ^ ClearColorOf(ctx).rgb()) | 0xFF000000u);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    }
+    PaintContext inkContext(p, options, ctx.diagram());
+    for (TTextCell cell : b.TextCells) {
+        if (cell.Text.isEmpty())
+            continue;
+        cell.Font.Color = FromQColor(ink);
+        PaintCellText(cell, rect, inkContext);
+    }
+    p.restore();
 }
 
 // --- Check box and radio button ----------------------------------------------------------------------

@@ -345,6 +345,61 @@ TEST_F(PaintTest, HiddenLayersAndSelectionHandles)
     EXPECT_EQ(handles.pixel(8, 8), qRgb(51, 153, 255));   // handle 1 at the top-left corner
 }
 
+// A label's text in its font colour, over the cleared background and over a lit box: drawn text
+// lights pixels, cleared text clears them, inverted text exchanges the two and leaves no pixel of
+// any third colour; the one-bit snapshot follows.
+TEST_F(PaintTest, LabelTextInItsFontColour)
+{
+    Add<TDgrBox>(40, 2, 60, 24).Transparent = false;
+    auto& onClear = Add<TDgrLabel>(2, 8, 30, 12);
+    auto& onLit = Add<TDgrLabel>(50, 8, 30, 12);
+    for (TDgrLabel* label : {&onClear, &onLit}) {
+        label->TextCells[0].Text = QStringLiteral("MWM");
+        label->TextCells[0].Font.Size = 10;
+    }
+    screen->ApplyDisplayColors(context->Colors());
+    const auto count = [](const QImage& image, const QRect& rect, QRgb colour) {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    const int scale = 4;
+    const auto canvas = [&](const TDgrLabel& l) {
+        return QRect(int(l.Left()) * scale, int(l.Top()) * scale, int(l.Width()) * scale, int(l.Height()) * scale);
+    };
+    const auto lit = [&](const QImage& snap, const TDgrLabel& l) {
+        int n = 0;
+        for (int y = int(l.Top()); y < int(l.Top() + l.Height()); ++y)
+            for (int x = int(l.Left()); x < int(l.Left() + l.Width()); ++x)
+                n += snap.pixelIndex(x, y);
+        return n;
+    };
+    const int area = int(onClear.Width() * onClear.Height());
+    struct Case {
+        int code;
+        bool inkOnClear;   // some pixels of the label over the background lit
+        bool holesInLit;   // some pixels of the label over the box cleared
+    };
+    for (const Case c : {Case{1, true, false}, Case{3, false, true}, Case{2, true, true}}) {
+        SCOPED_TRACE(c.code);
+        onClear.SetFontColorCode(c.code);
+        onLit.SetFontColorCode(c.code);
+        const QImage image = Paint(scale);
+        const QRect a = canvas(onClear), b = canvas(onLit);
+        EXPECT_EQ(count(image, a, kWhite) > 0, c.inkOnClear);
+        EXPECT_EQ(count(image, b, kBlack) > 0, c.holesInLit);
+        if (c.code == 2) {
+            EXPECT_EQ(count(image, a, kWhite) + count(image, a, kBlack), a.width() * a.height());
+            EXPECT_EQ(count(image, b, kWhite) + count(image, b, kBlack), b.width() * b.height());
+        }
+        const QImage snap = RenderScreenOneBit(*screen, *context);
+        EXPECT_EQ(lit(snap, onClear) > 0, c.inkOnClear);
+        EXPECT_EQ(lit(snap, onLit) < area, c.holesInLit);
+    }
+}
+
 // The one-bit snapshot of a box, a circle and a line: exactly their display pixels.
 TEST_F(PaintTest, OneBitSnapshotOfBoxCircleAndLine)
 {
