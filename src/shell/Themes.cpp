@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pw {
 
 namespace {
@@ -52,12 +55,28 @@ QString Gradient(const StyleColors& c)
     return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(Css(c.Light), Css(c.Dark));
 }
 
-// Text that is switched off: halfway between the text and the middle of the gradient behind it.
-QColor Muted(const StyleColors& c)
+// A colour a share t of the way from one colour to another.
+QColor Mix(const QColor& from, const QColor& to, double t)
 {
-    const auto mid = [](int text, int light, int dark) { return (2 * text + light + dark) / 4; };
-    return QColor(mid(c.Text.red(), c.Light.red(), c.Dark.red()), mid(c.Text.green(), c.Light.green(), c.Dark.green()),
-                  mid(c.Text.blue(), c.Light.blue(), c.Dark.blue()));
+    const auto at = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QColor(at(from.red(), to.red()), at(from.green(), to.green()), at(from.blue(), to.blue()));
+}
+
+double Luminance(const QColor& c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double WorstRatio(const QList<QColor>& grounds, const QColor& text)
+{
+    double worst = 21;
+    for (const QColor& ground : grounds)
+        worst = std::min(worst, ContrastRatio(ground, text));
+    return worst;
 }
 
 } // namespace
@@ -110,33 +129,88 @@ StyleColors ColorsOfStyle(const QString& style)
     return colors.value(base, colors.value(QStringLiteral("Office2003Blue")));
 }
 
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QList<QColor>& grounds, const QColor& preferred, double ratio)
+{
+    if (WorstRatio(grounds, preferred) >= ratio)
+        return preferred;
+    // The nearest colour on the way to white or to black that reads; failing both, the end that
+    // reads better.
+    const QColor white(Qt::white), black(Qt::black);
+    for (int step = 1; step <= 20; ++step)
+        for (const QColor& end : {white, black})
+            if (const QColor c = Mix(preferred, end, step / 20.0); WorstRatio(grounds, c) >= ratio)
+                return c;
+    return WorstRatio(grounds, white) >= WorstRatio(grounds, black) ? white : black;
+}
+
+StateColors StateColorsOf(const StyleColors& c)
+{
+    StateColors s;
+    s.Ground = Mix(c.Light, c.Dark, 0.5);
+    // Text lies over the middle rows of a button, between a quarter and three quarters down.
+    const QList<QColor> grounds{Mix(c.Light, c.Dark, 0.25), s.Ground, Mix(c.Light, c.Dark, 0.75)};
+    s.Text = ReadableOn(grounds, c.Text);
+    s.HoverGround = Mix(c.Light, c.Border, 0.35);
+    s.HoverText = ReadableOn({s.HoverGround}, c.Text);
+    s.PressedGround = c.Dark;
+    s.PressedText = ReadableOn({s.PressedGround}, c.Text);
+    // Switched off: as far towards the ground as still reads.
+    s.DisabledText = s.Text;
+    for (int step = 1; step <= 10; ++step) {
+        const QColor muted = Mix(s.Text, s.Ground, step / 10.0);
+        if (WorstRatio(grounds, muted) < kReadableDisabledRatio + 0.5)
+            break;
+        s.DisabledText = muted;
+    }
+    return s;
+}
+
 QString WindowStyleSheet(const ThemeStyles& styles)
 {
     const StyleColors bars = ColorsOfStyle(styles.ToolBars);
+    const StateColors button = StateColorsOf(bars);
     const StyleColors panels = ColorsOfStyle(styles.Panels);
     const StyleColors status = ColorsOfStyle(styles.StatusBar);
-    // The buttons take the bar's text colour, so a dark bar keeps its commands readable.
+    // The buttons and menus take the bar's colours in every state, so a dark bar keeps its
+    // commands readable when the mouse is over them or presses them.
     return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
-                          "QToolBar QToolButton { color: %3; }\n"
-                          "QToolBar QToolButton:disabled { color: %10; }\n"
+                          "QToolBar QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
+                          " padding: 2px; }\n"
+                          "QToolBar QToolButton:hover { color: %11; background: %12; border-color: %2; }\n"
+                          "QToolBar QToolButton:pressed, QToolBar QToolButton:checked"
+                          " { color: %13; background: %14; border-color: %2; }\n"
+                          "QToolBar QToolButton:disabled { color: %10; background: transparent; border-color: transparent; }\n"
                           "QMenuBar { background: %1; color: %3; }\n"
                           "QMenuBar::item { background: transparent; color: %3; }\n"
+                          "QMenuBar::item:selected { background: %12; color: %11; }\n"
+                          "QMenuBar::item:pressed { background: %14; color: %13; }\n"
                           "QMainWindow { background: %4; }\n"
                           "QDockWidget { color: %6; }\n"
                           "QDockWidget::title { background: %5; padding: 3px; border: 1px solid %7; }\n"
                           "QStatusBar { background: %8; color: %9; }\n"
                           "QStatusBar QLabel { color: %9; }\n")
-        .arg(Gradient(bars), Css(bars.Border), Css(bars.Text), Css(panels.Dark), Gradient(panels), Css(panels.Text),
-             Css(panels.Border), Gradient(status), Css(status.Text))
-        .arg(Css(Muted(bars)));
+        .arg(Gradient(bars), Css(bars.Border), Css(button.Text), Css(panels.Dark), Gradient(panels),
+             Css(StateColorsOf(panels).Text), Css(panels.Border), Gradient(status), Css(StateColorsOf(status).Text))
+        .arg(Css(button.DisabledText), Css(button.HoverText), Css(button.HoverGround), Css(button.PressedText),
+             Css(button.PressedGround));
 }
 
 QString TabBarStyleSheet(const QString& style)
 {
     const StyleColors c = ColorsOfStyle(style);
+    const StateColors s = StateColorsOf(c);
     return QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3; padding: 3px 10px; }\n"
-                          "QTabBar::tab:selected { background: %4; }\n")
-        .arg(Gradient(c), Css(c.Text), Css(c.Border), Css(c.Light));
+                          "QTabBar::tab:selected { background: %4; color: %5; }\n"
+                          "QTabBar::tab:hover { background: %6; color: %7; }\n"
+                          "QTabBar::tab:disabled { color: %8; }\n")
+        .arg(Gradient(c), Css(s.Text), Css(c.Border), Css(c.Light), Css(ReadableOn({c.Light}, c.Text)),
+             Css(s.HoverGround), Css(s.HoverText), Css(s.DisabledText));
 }
 
 } // namespace pw

@@ -5,6 +5,7 @@
 // named it ("bsOffice2003Blue", "psWhidbey", "tsWindowsXP"); here each name stands for a set of
 // colours that the window's style sheets and palettes are made from.
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,27 @@ struct StyleColors {
     QColor Border;
 };
 StyleColors ColorsOfStyle(const QString& style);
+
+// Text on a coloured ground: the contrast ratio of two colours (1 to 21, from their relative
+// luminance), and a colour as near the preferred one as reads on every given ground with at least
+// the ratio (moved towards white or black, whichever reads better).
+constexpr double kReadableRatio = 4.5;        // text the user reads
+constexpr double kReadableDisabledRatio = 3;  // text of a command that is switched off
+double ContrastRatio(const QColor& a, const QColor& b);
+QColor ReadableOn(const QList<QColor>& grounds, const QColor& preferred, double ratio = kReadableRatio);
+
+// The grounds and texts of a style's buttons and tabs in each state. Every text reads on its
+// ground; hovered and pressed grounds stay in the style's own colours.
+struct StateColors {
+    QColor Ground;        // the middle of the style's gradient
+    QColor Text;
+    QColor HoverGround;
+    QColor HoverText;
+    QColor PressedGround;
+    QColor PressedText;
+    QColor DisabledText;
+};
+StateColors StateColorsOf(const StyleColors& colors);
 
 // Style sheets for the main window's tool bars, menu bar, dock titles and status bar, and for a
 // tab bar.

@@ -30,6 +30,9 @@ namespace pw {
 namespace {
 
 const QString kCommand = QStringLiteral("cmd:");
+// The links' own colour, and the property that keeps a label's text as written.
+constexpr char kLinkColor[] = "#0080FF";
+constexpr char kSourceHtml[] = "sourceHtml";
 const QString kExample = QStringLiteral("example:");
 
 QString Site(const char* page)
@@ -121,8 +124,8 @@ QString TfrmWelcome::TitleHtml(const QString& text)
 
 QString TfrmWelcome::LinkHtml(const QString& address, const QString& caption)
 {
-    return QStringLiteral("<A href=\"") + address + QStringLiteral("\"><FONT color=\"#0080FF\" size=\"9\"  >") + caption +
-           QStringLiteral("</FONT></A>");
+    return QStringLiteral("<A href=\"") + address + QStringLiteral("\"><FONT color=\"") + QLatin1String(kLinkColor) +
+           QStringLiteral("\" size=\"9\"  >") + caption + QStringLiteral("</FONT></A>");
 }
 
 QString TfrmWelcome::ProjectHint(const TRecentProject& project)
@@ -136,6 +139,8 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
     , m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("frmWelcome"));
+    // The theme's page colour lies under the whole page, the left column included.
+    setAttribute(Qt::WA_StyledBackground, true);
     m_download = new NewsFeedDownload(this);
 
     auto* outer = new QVBoxLayout(this);
@@ -235,6 +240,8 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
 QLabel* TfrmWelcome::HtmlLabel(const QString& html, const QString& name)
 {
     auto* label = new QLabel(RichText(html), this);
+    // Kept as written, so that a theme can give the links a colour that reads on its page.
+    label->setProperty(kSourceHtml, html);
     if (!name.isEmpty())
         label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
@@ -488,12 +495,24 @@ void TfrmWelcome::ShowNews(const QStringList& items)
 void TfrmWelcome::ApplyStyle(const QString& pagerStyle)
 {
     const StyleColors c = ColorsOfStyle(pagerStyle);
+    const QColor hover = StateColorsOf(c).HoverGround;
+    // Titles, texts and links read on the page and on a link panel under the mouse alike.
+    const QColor text = ReadableOn({c.Light, hover}, c.Text);
+    const QColor link = ReadableOn({c.Light, hover}, QColor(kLinkColor));
     setStyleSheet(QStringLiteral("#frmWelcome, #frmWelcome QScrollArea > QWidget > QWidget { background: %1; }"
+                                 "#frmWelcome QLabel, #frmWelcome QCheckBox { color: %4; }"
                                  "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
                                  "QFrame[linkPanel=\"true\"][highlighted=\"true\"] { background: %2; border: 1px solid %3; }"
                                  "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
                                  "{ background: %2; color: %4; }")
-                      .arg(c.Light.name(), c.Dark.name(), c.Border.name(), c.Text.name()));
+                      .arg(c.Light.name(), hover.name(), c.Border.name(), text.name()));
+    const QString written = QStringLiteral("color=\"%1\"").arg(QLatin1String(kLinkColor));
+    const QString shown = QStringLiteral("color=\"%1\"").arg(link.name().toUpper());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString html = label->property(kSourceHtml).toString();
+        if (!html.isEmpty())
+            label->setText(RichText(QString(html).replace(written, shown)));
+    }
 }
 
 } // namespace pw

@@ -1,17 +1,23 @@
 // The colour themes: the theme table (parts a theme leaves alone keep their style), the main
-// window restyled through its theme combo, the choice kept in Settings.ini, and screenshots of two
-// themes.
+// window restyled through its theme combo, the choice kept in Settings.ini, text that reads in
+// every theme and state (measured on the painted pixels), and screenshots of two themes.
 #include "shell/AppFonts.h"
 #include "shell/MainWindow.h"
 #include "shell/Themes.h"
+#include "shell/WelcomePage.h"
 #include "platform/FakeDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -57,6 +63,123 @@ void ExpectReadableToolBar(const TfrmMain& window)
     EXPECT_GE(enabled - disabled, 30) << window.Styles().ToolBars.toStdString() << " " << enabled << " " << disabled;
 }
 
+// A main window of the test's own, with a user folder of its own and recording message dialogs.
+class ThemedWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        RegisterBundledFonts();
+        qputenv("PANELWRIGHT_USER_DIR", work.filePath(QStringLiteral("user")).toLocal8Bit());
+        QDir().mkpath(work.filePath(QStringLiteral("user")));
+    }
+    QTemporaryDir work;
+    ScopedFakeDialogs dialogs;
+};
+
+// How well the text in a picture stands out from its ground: the ground of each row is the
+// colour most of its pixels have (grounds may run as gradients from top to bottom), the ink the
+// colour in that row that contrasts most with it; the result is the best row's contrast ratio.
+double TextContrast(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        QMap<QRgb, int> colours;
+        for (int x = 0; x < image.width(); ++x)
+            ++colours[image.pixel(x, y)];
+        QRgb ground = colours.firstKey();
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+            if (it.value() > colours.value(ground))
+                ground = it.key();
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+            best = std::max(best, ContrastRatio(QColor(ground), QColor(it.key())));
+    }
+    return best;
+}
+
+QImage Grab(QWidget* widget)
+{
+    QApplication::processEvents();
+    return widget->grab().toImage();
+}
+
+// Every theme, chosen in the window's theme combo: the tool bar buttons' captions read when the
+// button is at rest, under the mouse and pressed, and still read, less strongly, when switched
+// off; so do the menu bar under the mouse and the welcome page's links, on the page and on a link
+// panel under the mouse.
+TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
+{
+    TfrmMain window;
+    window.resize(1000, 640);
+    window.FirstShow({});
+    QApplication::processEvents();
+    const auto button = [&](const char* action) {
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.Action(QLatin1String(action)))); b && b->isVisible())
+                return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    QToolButton* enabled = button("actNewProject");
+    QToolButton* disabled = button("actUndo");
+    ASSERT_TRUE(enabled && disabled);
+    ASSERT_FALSE(disabled->isEnabled());
+    TfrmWelcome* welcome = window.WelcomeForm();
+    ASSERT_NE(welcome, nullptr);
+    QLabel* pageLink = nullptr;   // a link on the page itself
+    QLabel* panelLink = nullptr;  // a link on a link panel
+    for (QLabel* label : welcome->findChildren<QLabel*>()) {
+        if (!label->text().contains(QLatin1String("href")) || !label->isVisible())
+            continue;
+        const bool onPanel = label->parentWidget()->property("linkPanel").toBool();
+        QLabel*& found = onPanel ? panelLink : pageLink;
+        if (!found)
+            found = label;
+    }
+    ASSERT_TRUE(pageLink && panelLink);
+    auto* panel = qobject_cast<QFrame*>(panelLink->parentWidget());
+
+    // A button that an earlier test left down would turn every move below into a drag.
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(1, 1));
+    for (int theme = 0; theme < ThemeNames().size(); ++theme) {
+        SCOPED_TRACE(ThemeNames()[theme].toStdString());
+        window.ColorsCB()->setCurrentIndex(theme);
+        QApplication::processEvents();
+        QWidget* bar = enabled->parentWidget();
+        const double rest = TextContrast(bar->grab(enabled->geometry()).toImage());
+        QTest::mouseMove(enabled, enabled->rect().center());
+        const double hovered = TextContrast(Grab(enabled));
+        enabled->setDown(true);
+        const double pressed = TextContrast(Grab(enabled));
+        enabled->setDown(false);
+        QTest::mouseMove(disabled->parentWidget(), QPoint(1, 1));
+        const double off = TextContrast(disabled->parentWidget()->grab(disabled->geometry()).toImage());
+        EXPECT_GE(rest, kReadableRatio);
+        EXPECT_GE(hovered, kReadableRatio);
+        EXPECT_GE(pressed, kReadableRatio);
+        EXPECT_GE(off, kReadableDisabledRatio);
+        EXPECT_LT(off, rest);
+
+        QMenuBar* menu = window.menuBar();
+        const QRect item = menu->actionGeometry(menu->actions().front());
+        QTest::mouseMove(menu, item.center());
+        EXPECT_GE(TextContrast(Grab(menu).copy(item)), kReadableRatio) << "menu under the mouse";
+
+        EXPECT_GE(TextContrast(window.grab(QRect(pageLink->mapTo(&window, QPoint()), pageLink->size())).toImage()),
+                  kReadableRatio) << "link on the page";
+        QTest::mouseMove(panel, panel->rect().center());
+        QApplication::processEvents();
+        ASSERT_TRUE(panel->underMouse());
+        EXPECT_GE(TextContrast(window.grab(QRect(panelLink->mapTo(&window, QPoint()), panelLink->size())).toImage()),
+                  kReadableRatio) << "link on a panel under the mouse";
+        if (ThemeNames()[theme] == QLatin1String("Office2007Obsidian")) {
+            QTest::mouseMove(enabled, enabled->rect().center());
+            window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_obsidian_hovered.png"));
+        }
+        QTest::mouseMove(disabled->parentWidget(), QPoint(1, 1));
+    }
+}
+
 TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
 {
     ASSERT_EQ(ThemeNames().size(), 9);
@@ -77,14 +200,8 @@ TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
     EXPECT_NE(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Light, ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Light);
 }
 
-TEST(Themes, TheComboRestylesTheWindowAndIsKept)
+TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
 {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    RegisterBundledFonts();
-    qputenv("PANELWRIGHT_USER_DIR", work.filePath(QStringLiteral("user")).toLocal8Bit());
-    QDir().mkpath(work.filePath(QStringLiteral("user")));
-    ScopedFakeDialogs dialogs;
     {
         TfrmMain window;
         window.resize(1000, 640);
