@@ -196,6 +196,18 @@ std::vector<InspectorRowText> PositionRows(const DiagramControl& control, double
     return {{QStringLiteral("Left"), QStringLiteral("0")}, {QStringLiteral("Top"), QStringLiteral("0")}};
 }
 
+std::vector<InspectorRowText> SizeRows(const DiagramControl& control, double gridX, double gridY)
+{
+    if (!control.IsBlock() || control.IsGroup())
+        return {};
+    const auto& b = static_cast<const Block&>(control);
+    const int w = Round(b.Width() / (gridX > 0 ? gridX : 1.0));
+    const int h = Round(b.Height() / (gridY > 0 ? gridY : 1.0));
+    return {{QStringLiteral("Width"), QString::number(w)},
+            {QStringLiteral("Height"), QString::number(h)},
+            {QStringLiteral("Radius"), QString::number(w / 2)}};
+}
+
 void CentreIfOutside(DiagramControl& control, int displayWidth, int displayHeight)
 {
     const double W = displayWidth;

@@ -41,6 +41,10 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control);
 // The position rows of an object in display pixels: "First Left" ... "Second Top" for a line,
 // "Left" and "Top" for a block of the eleven kinds, "Left" and "Top" 0 for any other control.
 std::vector<InspectorRowText> PositionRows(const DiagramControl& control, double gridX, double gridY);
+// The size rows of a block as they read now, in display pixels, sizes left as they are:
+// "Width", "Height" and "Radius" (half the width in steps, rounded down); nothing for any other
+// control. A kind shows only the rows it has.
+std::vector<InspectorRowText> SizeRows(const DiagramControl& control, double gridX, double gridY);
 
 // Moves an object that starts at or beyond the display's right or bottom edge (display size in
 // pixels compared with diagram units) to the middle of that axis; a line keeps a 20-unit run.

@@ -113,6 +113,8 @@ public:
     LayerManager* layerList() const { return m_layerList; }
     // Several objects selected: the components combo selects nothing and shows the text.
     void ShowSelectionText(const QString& text) { SetComponentsText(text); }
+    // The status bar's selection text and object count for the screen as it is now.
+    void RefreshStatus();
     DesignerCommands Commands;
 
     // Rebuilds tabs and surface from the project (after a project was opened or closed).
@@ -190,6 +192,8 @@ public:
     // The kind's minimum sizes of an object whose geometry, caption or font changed.
     void ApplyMinimumSizes(DiagramControl& control);
     void RefreshPositionRows(DiagramControl& control);
+    // The inspector's size rows after the object grew to fit its text.
+    void RefreshSizeRows(DiagramControl& control);
     void SnapSizeToGrid(DiagramControl& control);
     void CentreIfOutside(DiagramControl& control);
 
@@ -221,8 +225,6 @@ public:
     bool atDiagram1MouseWheel(bool up);
     void atDiagram1SelectDControl(DiagramControl* control);
     void atDiagram1SelectDControls(const std::vector<DiagramControl*>& controls);
-    // The selected objects that are not inside a selected group.
-    static int OutsideSelectedGroups(const TatDiagram& d);
     void atDiagram1UnselectDControl(DiagramControl* control);
     void atDiagram1SelectionChanged();
     void atDiagram1DControlDblClick(DiagramControl* control);
@@ -260,6 +262,8 @@ private:
     void SyncTabs();
     void AdvOfficeTabSet1Change(int index);
     void UpdateStatus(const QString& selection);
+    void ShowRows(const DiagramControl& control,
+                  std::vector<InspectorRowText> (*rowsOf)(const DiagramControl&, double, double));
     void SelectLastControl(Diagram& diagram);
     bool CurrentLayerEditable() const;
     int EnsureCurrentLayer();

@@ -732,6 +732,9 @@ void DiagramView::keyPressEvent(QKeyEvent* event)
     if (!step.isNull() && m_diagram->SelectedCount() > 0 && MoveSelectionBy(step.x(), step.y())) {
         m_diagram->PushUndoStack(QStringLiteral("Move"));
         m_diagram->NotifyModified();
+        // A nudge is a move like a drag: the inspector shows where the object went.
+        if (Events.AfterMove)
+            Events.AfterMove();
     }
     if (Events.KeyDown)
         Events.KeyDown(event);

@@ -38,6 +38,20 @@ QString KindClassOfCaption(const QString& caption)
     return {};
 }
 
+// The selected controls that are not shown by a selected group around them.
+std::vector<const DiagramControl*> SelectedOutsideGroups(const Diagram& d)
+{
+    std::vector<const DiagramControl*> outside;
+    for (const DiagramControl* c : d.Selection()) {
+        bool inSelectedGroup = false;
+        for (const GroupBlock* g = c->group(); g; g = g->group())
+            inSelectedGroup = inSelectedGroup || d.IsSelected(g);
+        if (!inSelectedGroup)
+            outside.push_back(c);
+    }
+    return outside;
+}
+
 bool HasOnlyModifiers(Qt::KeyboardModifiers m, Qt::KeyboardModifiers wanted)
 {
     const Qt::KeyboardModifiers relevant = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -52,6 +66,21 @@ void DesignerPanel::UpdateStatus(const QString& selection)
 {
     const TMyScreen* s = m_project.CurrentScreen;
     m_project.views().UpdateStatusBar(selection, s ? s->Name : QString(), m_project.ProjectFileName);
+}
+
+void DesignerPanel::RefreshStatus()
+{
+    const TMyScreen* s = m_project.CurrentScreen;
+    if (!s)
+        return;
+    const Diagram& d = *s->Diagram;
+    const std::vector<const DiagramControl*> shown = SelectedOutsideGroups(d);
+    if (shown.size() > 1)
+        UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
+    else if (shown.size() == 1)
+        UpdateStatus(shown.front()->Name);
+    else
+        UpdateStatus(QStringLiteral("No object selected"));
 }
 
 bool DesignerPanel::CurrentLayerEditable() const
@@ -93,10 +122,21 @@ void DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
 
 void DesignerPanel::RefreshPositionRows(DiagramControl& control)
 {
+    ShowRows(control, PositionRows);
+}
+
+void DesignerPanel::RefreshSizeRows(DiagramControl& control)
+{
+    ShowRows(control, SizeRows);
+}
+
+void DesignerPanel::ShowRows(const DiagramControl& control,
+                             std::vector<InspectorRowText> (*rowsOf)(const DiagramControl&, double, double))
+{
     if (!m_hooks->ObjectInspectorHasRows())
         return;
     const Diagram* d = control.diagram();
-    for (const InspectorRowText& row : PositionRows(control, d ? d->Grid.SizeX : 1, d ? d->Grid.SizeY : 1))
+    for (const InspectorRowText& row : rowsOf(control, d ? d->Grid.SizeX : 1, d ? d->Grid.SizeY : 1))
         m_hooks->SetInspectorRowText(row.Caption, row.Text);
 }
 
@@ -259,9 +299,14 @@ void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
     if (key == Qt::Key_F12)
         m_hooks->ActivateUserCode();
 
-    // The editing keys act only on an editable current layer.
-    if (!CurrentLayerEditable())
+    // The editing keys act only on an editable current layer; a paste there is refused with a
+    // word in the status bar.
+    if (!CurrentLayerEditable()) {
+        const DiagramLayer* layer = s ? s->Diagram->LayerAt(s->CurrentLayer) : nullptr;
+        if (layer && key == Qt::Key_V && HasOnlyModifiers(mods, Qt::ControlModifier))
+            Commands.Paste();
         return;
+    }
     if (key == Qt::Key_Delete) {
         Commands.DeleteSelected();
         return;
@@ -272,6 +317,7 @@ void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
         case Qt::Key_V: Commands.Paste(); break;
         case Qt::Key_X: Commands.Cut(); break;
         case Qt::Key_Z: Commands.Undo(); break;
+        case Qt::Key_Y: Commands.Redo(); break;   // as the menu says; Shift+Ctrl+Z too
         case Qt::Key_A: Commands.SelectAll(); break;
         default: break;
         }
@@ -325,7 +371,7 @@ void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
         return;
     SelectComponent(control->Name);
     UpdateStatus(control->Name);
-    if (OutsideSelectedGroups(d) > 1)
+    if (SelectedOutsideGroups(d).size() > 1)
         UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
     s->CurrentLayer = control->Layer;
     s->SelectedName = control->Name;
@@ -358,7 +404,7 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
     if (known == controls.rend())
         return;
     const DiagramControl& last = **known;
-    if (OutsideSelectedGroups(d) > 1) {
+    if (SelectedOutsideGroups(d).size() > 1) {
         UpdateStatus(QString::number(d.SelectedCount()) + QStringLiteral(" objects selected"));
     } else {
         SelectComponent(last.Name);
@@ -366,19 +412,6 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
     }
     s->CurrentLayer = last.Layer;
     s->SelectedName = last.Name;
-}
-
-int DesignerPanel::OutsideSelectedGroups(const TatDiagram& d)
-{
-    int outside = 0;
-    for (DiagramControl* c : d.Selection()) {
-        bool inSelectedGroup = false;
-        for (const GroupBlock* g = c->group(); g; g = g->group())
-            inSelectedGroup = inSelectedGroup || d.IsSelected(g);
-        if (!inSelectedGroup)
-            ++outside;
-    }
-    return outside;
 }
 
 void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
@@ -412,6 +445,9 @@ void DesignerPanel::atDiagram1SelectionChanged()
     const std::vector<DiagramControl*> selection = d.Selection();
     if (selection.size() == 1) {
         DiagramControl* c = selection.front();
+        // Left alone after a shift-click took the others away: the object is named again.
+        if (m_componentNames.contains(c->Name))
+            SelectComponent(c->Name);
         m_hooks->FillObjectInspector(*c);
         layerRows().DeselectAllLayerRows();
         layerRows().SelectLayerRow(c->Layer);
@@ -442,8 +478,8 @@ void DesignerPanel::atDiagram1SelectionChanged()
         m_hooks->BuildSelectionInspector();
     } else {
         layerRows().DeselectAllLayerRows();
-        UpdateStatus(QStringLiteral("No object selected"));
     }
+    RefreshStatus();
     if (!shownInPlace)
         m_view->Refresh();
     emit selectionChanged();
@@ -490,6 +526,10 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
     m_componentNames.append(control->Name);
     SelectComponent(control->Name);
     m_project.DiagramModified = true;
+    // A new object shows in the display's colours at once (a radio button's caption among them),
+    // as every object does once its screen is shown.
+    if (DisplayObject* object = AsDisplayObject(control))
+        object->ApplyDisplayColors(m_project.displayContext()->Colors());
     CentreIfOutside(*control);
     ApplyMinimumSizes(*control);
     if (control->ClassName() == QLatin1String("TDgrImage")) {

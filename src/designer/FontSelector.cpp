@@ -199,7 +199,12 @@ void TfrmFontSelector::SetPreviewFamily(const QString& family)
 
 void TfrmFontSelector::DgrFontSizeSelector1Select(int index)
 {
-    LastSizeText = DgrFontSizeSelector1->itemText(index).trimmed();
+    ChooseSize(DgrFontSizeSelector1->itemText(index).trimmed());
+}
+
+void TfrmFontSelector::ChooseSize(const QString& text)
+{
+    LastSizeText = text;
     DgrFontSizeSelector1->setEditText(LastSizeText);
     QFont font = Preview_Text->font();
     font.setPointSize(LastSizeText.toInt());
@@ -218,6 +223,9 @@ bool TfrmFontSelector::CheckFontSize()
         DgrFontSizeSelector1->setEditText(LastSizeText);
         return false;
     }
+    // An accepted size is chosen as one from the list is: the preview shows it, and a later
+    // refusal comes back to it.
+    ChooseSize(QString::number(size));
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
     int StyleBits() const;
 
     // The checks of Enter in the size box and the two character boxes; true when the text was
-    // left as it was.
+    // left as it was (an accepted size then shows in the preview).
     bool CheckFontSize();
     bool CheckStartCharEdit();
     bool CheckEndCharEdit();
@@ -58,6 +58,7 @@ protected:
 private:
     void Ok_btnClick();
     void DgrFontSizeSelector1Select(int index);
+    void ChooseSize(const QString& text);
     void StyleClicked();
     void SetPreviewFamily(const QString& family);
 };

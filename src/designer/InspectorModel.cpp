@@ -223,7 +223,8 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
     m_reportedFonts.insert(object.Name.toLower() + u'/' + face);
     Error(face + QStringLiteral(" Font does not exist among system fonts.") + kBreak +
           QStringLiteral("Reverting to default font (Tahoma)"));
-    ShowRowText(QStringLiteral("Font Name"), ScreenFonts().contains(kTahoma) ? kTahoma : QString());
+    // The rows are on show already: the grid is told, so the row names the face at once.
+    SetRowText(QStringLiteral("Font Name"), ScreenFonts().contains(kTahoma) ? kTahoma : QString());
     TMyScreen* s = m_project.CurrentScreen;
     if (!s)
         return;

@@ -191,6 +191,10 @@ bool TfrmInspector::ObjectMouseDown() const
 void TfrmInspector::ObjectChanged(DiagramControl& control)
 {
     m_designer.ApplyMinimumSizes(control);
+    // The object shown alone may have grown to fit a new caption or font.
+    const TMyScreen* s = m_designer.project().CurrentScreen;
+    if (s && s->Diagram->SelectedCount() == 1 && s->Diagram->IsSelected(&control))
+        m_designer.RefreshSizeRows(control);
 }
 
 void TfrmInspector::Repaint()

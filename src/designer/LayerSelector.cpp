@@ -165,6 +165,7 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
     m_layers.Host.FillObjectInspector = [this](DiagramControl& c) { m_designer.hooks().FillObjectInspector(c); };
     m_layers.Host.ShowSelectionText = [this](const QString& text) { m_designer.ShowSelectionText(text); };
     m_layers.Host.BuildSelectionInspector = [this] { m_designer.hooks().BuildSelectionInspector(); };
+    m_layers.Host.ObjectsDeleted = [this] { m_designer.RefreshStatus(); };
     m_designer.SetLayerList(&m_layers);
     RefreshGrid();
 }

@@ -144,8 +144,18 @@ void PaintHandles(const Diagram& diagram, PaintContext& context)
         const GroupBlock* outer = control->outermostGroup();
         if (outer && diagram.IsSelected(outer))
             continue;
-        for (const QRect& r : SelectionHandleRects(*control, context))
+        const std::vector<QRect> handles = SelectionHandleRects(*control, context);
+        for (const QRect& r : handles)
             p.drawRect(r.adjusted(0, 0, -1, -1));
+        // A control without handles (a label, a picture) still shows that it is selected: a
+        // dashed frame just outside its bounds.
+        if (handles.empty() && !control->IsLine()) {
+            p.save();
+            p.setPen(QPen(QColor(51, 153, 255), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(context.CanvasRect(control->Bounds()).adjusted(-2, -2, 1, 1));
+            p.restore();
+        }
     }
     p.restore();
 }

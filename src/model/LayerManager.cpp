@@ -33,6 +33,13 @@ void LayerManager::Repaint()
         Host.Repaint();
 }
 
+void LayerManager::ObjectsDeleted()
+{
+    Repaint();
+    if (Host.ObjectsDeleted)
+        Host.ObjectsDeleted();
+}
+
 // ----- the grid -----------------------------------------------------------------------------------
 
 std::vector<LayerRow> LayerManager::Rows() const
@@ -228,7 +235,7 @@ void LayerManager::actDeleteLayerExecute()
                 }
             }
             SelectOnly(RowCount() - 1);
-            Repaint();
+            ObjectsDeleted();
         }
     } else if (selected.size() == 1 || (selected.empty() && m_selectedRow >= 0 && m_selectedRow < rows)) {
         const int row = selected.empty() ? m_selectedRow : selected.front();
@@ -240,7 +247,7 @@ void LayerManager::actDeleteLayerExecute()
             DeleteLayerAt(*s, row);
             SelectOnly(RowCount() - 1);
             s->CurrentLayer = m_selectedRow;
-            Repaint();
+            ObjectsDeleted();
         }
     }
     m_project.DiagramModified = true;
@@ -267,6 +274,13 @@ void LayerManager::SetLayerShown(TMyScreen& screen, int row, bool shown)
         return;
     d.SetLayerActive(row, shown);
     d.Layers[size_t(row)].Visible = shown;
+    // What cannot be seen is not left selected, so no command acts on it unseen.
+    if (!shown) {
+        const std::vector<DiagramControl*> selection = d.Selection();
+        for (DiagramControl* c : selection)
+            if (c->Layer == row)
+                d.Unselect(c);
+    }
 }
 
 void LayerManager::SaveVisibility(TMyScreen& screen)

@@ -30,6 +30,7 @@ struct LayerManagerHost {
     // Several objects selected: the components combo shows the text, the inspector their rows.
     std::function<void(const QString&)> ShowSelectionText;
     std::function<void()> BuildSelectionInspector;
+    std::function<void()> ObjectsDeleted;                   // objects went with their layer
 };
 
 class LayerManager {
@@ -97,6 +98,7 @@ private:
     void DeleteLayerAt(TMyScreen& screen, int row);
     void Changed();
     void Repaint();
+    void ObjectsDeleted();   // repaints and tells the host
 
     Project& m_project;
     int m_selectedRow = -1;

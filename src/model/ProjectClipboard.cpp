@@ -149,9 +149,16 @@ void Project::actCutExecute()
 
 void Project::actPasteExecute()
 {
-    // Nothing is pasted onto a locked layer, from the menu as from the keys.
-    if (!CurrentScreen || !CurrentLayerEditable())
+    // Nothing is pasted onto a locked layer, from the menu as from the keys; the status bar says why.
+    if (!CurrentScreen)
         return;
+    if (!CurrentLayerEditable()) {
+        const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+        m_views->UpdateStatusBar(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
+                                     QStringLiteral(" is locked. Unlock it first, then paste."),
+                                 CurrentScreen->Name, ProjectFileName);
+        return;
+    }
     if (!CurrentLayerVisible()) {
         dmDialogs().MessageBox(QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible "
                                               "first then paste an object."),

@@ -520,6 +520,8 @@ void TfrmMain::ShowZoom(const QString& text)
 void TfrmMain::RefreshDisplayCaption()
 {
     TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
+    // The status bar names the same screen as the caption, a renamed one too.
+    m_statusPanels[1]->SetText(screen ? screen->Name : QString());
     QDockWidget* display = Dock(QStringLiteral("DISPLAY"));
     const QString caption = screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display");
     if (display->windowTitle() == caption)

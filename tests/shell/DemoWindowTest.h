@@ -3,12 +3,19 @@
 // user folder of its own and recording message dialogs; the window is offscreen.
 #include "ShellTestSupport.h"
 
+#include "designer/DesignerPanel.h"
+#include "designer/ObjectPalette.h"
+#include "designer/PropertyGrid.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -33,6 +40,49 @@ protected:
         window.reset();
     }
     TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
+
+    // A click in the middle of the object on the design surface.
+    void ClickObject(const QString& name, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        auto* block = static_cast<Block*>(diagram().FindControl(name));
+        ASSERT_NE(block, nullptr) << name.toStdString();
+        DiagramView* view = window->Designer()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->ToWindow(block->Bounds().center()).toPoint());
+        QApplication::processEvents();
+    }
+    // A click on the palette's button of the kind, then one on the surface at the diagram point.
+    void PlaceFromPalette(const QString& caption, QPointF at) const
+    {
+        ObjectPalette& palette = *window->Designer()->palette();
+        const QRect button = palette.ButtonRect(caption);
+        ASSERT_FALSE(button.isEmpty()) << caption.toStdString();
+        QTest::mouseClick(palette.tree()->viewport(), Qt::LeftButton, {}, button.center());
+        DiagramView* view = window->Designer()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(at).toPoint());
+        QApplication::processEvents();
+    }
+    // Opens the row's editor, types the text over the old value and presses Enter; in a list to
+    // pick from, typing the text picks the item.
+    static void TypeInto(PropertyGrid* grid, const QString& caption, const QString& text)
+    {
+        grid->EditRow(caption);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr) << caption.toStdString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
+            QTest::keyClicks(combo, text);
+            QApplication::processEvents();
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr) << caption.toStdString();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    }
 
     QTemporaryDir work;
     QString project;

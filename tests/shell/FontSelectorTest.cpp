@@ -77,11 +77,15 @@ TEST(FontSelector, EnterCorrectsSizeAndRange)
         Type(size, QLatin1String(refused));
         EXPECT_EQ(size->text(), QStringLiteral("8")) << refused;
     }
+    // An accepted typed size applies: the preview shows it, and a refusal comes back to it.
     Type(size, QStringLiteral("40"));
     EXPECT_EQ(size->text(), QStringLiteral("40"));
-    EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 8);   // a typed size leaves the preview
+    EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 40);
     EXPECT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(dialog.isVisible());   // Enter does not close the dialog
+    Type(size, QStringLiteral("121"));
+    EXPECT_EQ(size->text(), QStringLiteral("40"));
+    EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 40);
 
     struct Case {
         const char* start;

@@ -33,30 +33,6 @@ class InspectorWindowTest : public test::DemoWindowTest {
 protected:
     PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
 
-    void ClickObject(const QString& name) const
-    {
-        auto* block = static_cast<Block*>(diagram().FindControl(name));
-        DiagramView* view = window->Designer()->view();
-        const QPoint at = view->ToWindow(block->Bounds().center()).toPoint();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
-    // Opens the row's editor, types the text over the old value and presses Enter.
-    static void TypeInto(PropertyGrid* g, const QString& caption, const QString& text)
-    {
-        g->EditRow(caption);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr) << caption.toStdString();
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            editor = combo->lineEdit();
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(line, nullptr) << caption.toStdString();
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        QApplication::processEvents();
-    }
     void Shot(const QString& name) const
     {
         QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));

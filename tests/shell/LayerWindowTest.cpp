@@ -1,7 +1,9 @@
 // The layer list in the main window, driven offscreen: layers added from its tool bar, hidden and
 // locked by double clicks on their pictures; objects on a locked layer stay where they are, are
-// not deleted, and nothing is pasted onto a locked layer; a project with hidden and locked layers
-// is saved, opened again and generated. A screenshot of the panel is written beside the binary.
+// not deleted, and nothing is pasted onto a locked layer (the status bar says why); a hidden
+// layer's objects are deselected; the status bar counts the objects left after a layer is
+// deleted; a project with hidden and locked layers is saved, opened again and generated. A
+// screenshot of the panel is written beside the binary.
 #include "DemoWindowTest.h"
 
 #include "designer/DesignerPanel.h"
@@ -145,8 +147,52 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     ASSERT_TRUE(window->project().actPasteUpdate());
     const int count = diagram().ControlCount();
     window->project().CurrentScreen->CurrentLayer = 0;
+    window->UpdateActions();   // as the idle update does
+    ASSERT_TRUE(window->Action(QStringLiteral("actPaste"))->isEnabled());
     window->Action(QStringLiteral("actPaste"))->trigger();
     EXPECT_EQ(diagram().ControlCount(), count);
+    // The status bar says why, after the menu as after the keys.
+    const QString why = QStringLiteral("Nothing pasted: layer Layer0 is locked. Unlock it first, then paste.");
+    EXPECT_EQ(window->StatusText(0), why);
+    ClickObject(QStringLiteral("Label1"));
+    ASSERT_EQ(window->StatusText(0), QStringLiteral("Label1"));
+    window->Designer()->view()->setFocus();
+    QTest::keyClick(window->Designer()->view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(diagram().ControlCount(), count);
+    EXPECT_EQ(window->StatusText(0), why);
+}
+
+// A hidden layer's objects are no longer selected: Delete then offers nothing unseen.
+TEST_F(LayerWindowTest, HidingALayerDeselectsItsObjects)
+{
+    ClickObject(QStringLiteral("Box1"));
+    ClickObject(QStringLiteral("Label1"), Qt::ShiftModifier);
+    ASSERT_EQ(diagram().SelectedCount(), 2);
+    DoubleClickCell(0, 0);
+    ASSERT_FALSE(diagram().Layers[0].Visible);
+    EXPECT_EQ(diagram().SelectedCount(), 0);
+    EXPECT_EQ(window->StatusText(0), QStringLiteral("No object selected"));
+    window->Designer()->view()->setFocus();
+    QTest::keyClick(window->Designer()->view(), Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_EQ(diagram().ControlCount(), 3);
+}
+
+// Deleting a layer takes its objects away, and the status bar counts what is left.
+TEST_F(LayerWindowTest, StatusBarCountsTheObjectsLeftAfterALayerIsDeleted)
+{
+    Trigger("actAddLayer");
+    PlaceFromPalette(QStringLiteral("Box"), QPointF(30, 30));
+    PlaceFromPalette(QStringLiteral("Circle"), QPointF(60, 30));
+    ASSERT_EQ(diagram().ControlCount(), 5);
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 5"));
+    const QRect row = grid().visualItemRect(grid().item(1, 1));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, row.center());
+    dialogs.fake.answers = {mrYes};
+    Trigger("actDeleteLayer");
+    ASSERT_EQ(diagram().Layers.size(), 1u);
+    ASSERT_EQ(diagram().ControlCount(), 3);
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
 }
 
 TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
