@@ -181,7 +181,7 @@ QString WindowStyleSheet(const ThemeStyles& styles)
     // commands readable when the mouse is over them or presses them.
     return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
                           "QToolBar QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
-                          " padding: 2px; }\n"
+                          " padding: 0px; }\n"
                           "QToolBar QToolButton:hover { color: %11; background: %12; border-color: %2; }\n"
                           "QToolBar QToolButton:pressed, QToolBar QToolButton:checked"
                           " { color: %13; background: %14; border-color: %2; }\n"
