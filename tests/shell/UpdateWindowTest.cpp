@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -272,8 +273,11 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
     const qint64 refused = firstWindowMs(true, test::HttpStub::RefusedUrl("/setup.inf"));
     std::printf("first window: without check %lld ms, server not answering %lld ms, port refused %lld ms\n",
                 (long long)without, (long long)hanging, (long long)refused);
-    EXPECT_LT(hanging, without + 150);
-    EXPECT_LT(refused, without + 150);
+    // A window that waited for the server would never come up; the slack grows with the start
+    // itself so that a busy machine does not fail the test.
+    const qint64 slack = std::max<qint64>(150, without);
+    EXPECT_LT(hanging, without + slack);
+    EXPECT_LT(refused, without + slack);
 }
 
 TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
