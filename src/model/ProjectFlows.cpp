@@ -70,12 +70,12 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
         m_views->UserCodeReplaced();
     }
 
-    // Built whole in memory and written through a temporary file: a failed write leaves the
-    // previous file as it was.
-    TextFileBuffer file;
+    // Written through a temporary file while it is built: a failed write leaves the previous
+    // file as it was.
+    TextFileBuffer file(fileName);
     WriteProjectFileBytes(file, ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(), settings(),
                           ExternalResources);
-    file.WriteTo(fileName);
+    file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !ProjectFileName.isEmpty() && !SameFile(ProjectFileName, fileName);
     try {

@@ -215,8 +215,40 @@ qsizetype AppendCp1252(QStringView text, QByteArray& out)
     return bad;
 }
 
+namespace {
+// A streamed file is handed over in pieces of about this size.
+constexpr qsizetype kStreamPiece = qsizetype(1) << 20;
+
+QString CannotWriteMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+}
+} // namespace
+
+TextFileBuffer::TextFileBuffer(const QString& path) : m_file(std::make_unique<QSaveFile>(path))
+{
+    // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw FileError(CannotWriteMessage(path, m_file->errorString()));
+}
+
+TextFileBuffer::~TextFileBuffer() = default;
+
+void TextFileBuffer::HandOver()
+{
+    // After a failure the rest is not written: the file is given up at the commit.
+    if (m_writeError.isEmpty() && m_badPos < 0 && !WriteAllBytes(*m_file, m_bytes.constData(), m_size))
+        m_writeError = m_file->errorString();
+    m_size = 0;
+}
+
 void TextFileBuffer::Grow(qsizetype n)
 {
+    if (m_file && m_size > 0 && m_size + n > kStreamPiece) {
+        HandOver();
+        if (m_data && n <= m_bytes.size())
+            return;
+    }
     // The array grows as appending would grow it; all the room it then has is used.
     m_bytes.resize(m_size + n);
     m_bytes.resize(m_bytes.capacity());
@@ -225,10 +257,9 @@ void TextFileBuffer::Grow(qsizetype n)
 
 TextFileBuffer& TextFileBuffer::operator+=(QStringView text)
 {
-    const qsizetype start = m_size;
     const qsizetype bad = EncodeInto(text, Room(text.size()));
     if (bad >= 0) {
-        m_size = start;
+        m_size -= text.size();
         if (m_badPos < 0) {
             m_badText = text.toString();
             m_badPos = bad;
@@ -254,6 +285,22 @@ void TextFileBuffer::WriteTo(const QString& path) const
     if (m_badPos >= 0)
         throw FileError(UnencodableMessage(path, m_badText, m_badPos));
     WriteFileBytes(path, QByteArray::fromRawData(m_bytes.constData(), m_size));
+}
+
+void TextFileBuffer::Commit()
+{
+    const QString path = m_file->fileName();
+    if (m_badPos >= 0) {
+        m_file->cancelWriting();
+        throw FileError(UnencodableMessage(path, m_badText, m_badPos));
+    }
+    HandOver();
+    if (m_writeError.isEmpty() && !m_file->commit())
+        m_writeError = m_file->errorString();
+    if (!m_writeError.isEmpty()) {
+        m_file->cancelWriting();
+        throw FileError(CannotWriteMessage(path, m_writeError));
+    }
 }
 
 QString DecodeCp1252(const QByteArray& bytes)
@@ -372,8 +419,7 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !WriteAllBytes(file, bytes.constData(), bytes.size()) || !file.commit())
-        throw FileError(QStringLiteral("Cannot write file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(CannotWriteMessage(path, file.errorString()));
 }
 
 void WriteTextFile(const QString& path, const QString& text)

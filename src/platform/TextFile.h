@@ -4,9 +4,11 @@
 // 256 byte values read and write back unchanged whatever codecs the Qt build has.
 #include <QByteArray>
 #include <QFileDevice>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <cstring>
+#include <memory>
 
 namespace pw {
 
@@ -20,12 +22,18 @@ bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar = nullptr
 // the code page cannot hold (out is then left as it was).
 qsizetype AppendCp1252(QStringView text, QByteArray& out);
 
-// A text file of the system built as bytes in one buffer and written whole (WriteTextLines' rules):
-// pieces are encoded as they come, with no lines split or joined. A character the code page
-// cannot hold is reported when the file is written.
+// A text file of the system built as bytes (WriteTextLines' rules): pieces are encoded as they
+// come, with no lines split or joined. A character the code page cannot hold is reported when the
+// file is written. Built in memory and written whole by WriteTo, or, made with the file's path,
+// handed to the file a piece at a time while it is built and put in place by Commit: a large
+// project's file runs to tens of megabytes, which need not sit in memory at once.
 class TextFileBuffer {
 public:
     TextFileBuffer() = default;
+    // Streams to the file at path; nothing replaces the file before Commit. Throws FileError
+    // when the file cannot be written.
+    explicit TextFileBuffer(const QString& path);
+    ~TextFileBuffer();
     // Not copied: the write position points into the array.
     TextFileBuffer(const TextFileBuffer&) = delete;
     TextFileBuffer& operator=(const TextFileBuffer&) = delete;
@@ -40,9 +48,13 @@ public:
     }
     void AppendLine(QStringView line);   // the line and CR LF
     void AppendLines(const QStringList& lines);
+    // The text not handed to the file yet (all of it when built in memory).
     QByteArray bytes() const { return m_bytes.first(m_size); }
     // Throws FileError; nothing is written when a character could not be encoded.
     void WriteTo(const QString& path) const;
+    // A streamed file put in place whole, or left as it was (FileError) when a character could
+    // not be encoded or a write failed.
+    void Commit();
 
 private:
     // Room for n more bytes at the end, which the caller fills. A file is built from a great many
@@ -56,7 +68,10 @@ private:
         return at;
     }
     void Grow(qsizetype n);
+    void HandOver();
 
+    std::unique_ptr<QSaveFile> m_file;   // the file streamed to, if any
+    QString m_writeError;                // the first failed write's reason
     QByteArray m_bytes;      // the first m_size bytes are the text
     char* m_data = nullptr;  // m_bytes.data()
     qsizetype m_size = 0;

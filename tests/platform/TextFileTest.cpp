@@ -1,6 +1,7 @@
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -136,6 +137,46 @@ TEST(TextFile, BufferBuiltFromManyPiecesWritesTheTextEncodedWhole)
         EXPECT_TRUE(e.message().contains(QLatin1String("U+2192"))) << e.what();
     }
     EXPECT_TRUE(FileBytes(path) == expected) << "file left as it was";
+}
+
+// Streamed to its file while it is built, over several pieces handed to the file: the file keeps
+// its old bytes until the commit and then holds the text encoded whole; a piece holding a
+// character outside the code page, even one early in the file, fails the commit and keeps the
+// file as it was.
+TEST(TextFile, BufferStreamedToItsFileCommitsTheTextWholeOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("streamed.txt");
+    for (const bool badPiece : {false, true}) {
+        PutBytes(path, "old\r\n");
+        TextFileBuffer buffer(path);
+        QString whole;
+        for (int i = 0; i < 120000; ++i) {
+            const QString piece = QStringLiteral("  Name%1 = ").arg(i) + (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
+            buffer += piece;
+            buffer.AppendLine(QString());
+            whole += piece + QStringLiteral("\r\n");
+            if (badPiece && i == 10)
+                buffer += QString::fromUtf8("a \u2192 b");
+        }
+        QByteArray expected;
+        ASSERT_TRUE(EncodeCp1252(whole, expected));
+        ASSERT_GT(expected.size(), 2 * 1024 * 1024) << "several pieces handed over";
+        EXPECT_EQ(FileBytes(path), QByteArray("old\r\n")) << "nothing replaced before the commit";
+        if (!badPiece) {
+            buffer.Commit();
+            EXPECT_TRUE(FileBytes(path) == expected);
+            continue;
+        }
+        try {
+            buffer.Commit();
+            ADD_FAILURE() << "no error for U+2192";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("U+2192"))) << e.what();
+        }
+        EXPECT_EQ(FileBytes(path), QByteArray("old\r\n")) << "file left as it was";
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"streamed.txt"}) << "no temporary file left";
 }
 
 TEST(TextFile, ReadersAcceptEveryLineEnd)
