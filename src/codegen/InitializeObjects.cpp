@@ -329,36 +329,50 @@ QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* scree
     return lines;
 }
 
-QStringList InitializeObjectsLines(const GeneratorState& g)
+namespace {
+
+// The routine's lines in blocks (its head, each screen's table lines, each RAM object's block, its
+// end), each handed to take as it is made: the driver writes them as they come, so that a project
+// of hundreds of screens never holds the whole routine in memory.
+template <typename Take>
+void MakeInitializeObjects(const GeneratorState& g, Take take)
 {
     const int language = g.Language();
-    QStringList lines{QString()};
     switch (language) {
-    case LanguageC: lines << QStringLiteral("static void InitializeObjects() {"); break;
-    case LanguagePascal: lines << QStringLiteral("procedure InitializeObjects();    // static") << QStringLiteral("  begin"); break;
-    case LanguageBasic: lines << QStringLiteral("sub procedure InitializeObjects()    ' static"); break;
-    default: return {};
+    case LanguageC: take(QStringList{QString(), QStringLiteral("static void InitializeObjects() {")}); break;
+    case LanguagePascal:
+        take(QStringList{QString(), QStringLiteral("procedure InitializeObjects();    // static"), QStringLiteral("  begin")});
+        break;
+    case LanguageBasic: take(QStringList{QString(), QStringLiteral("sub procedure InitializeObjects()    ' static")}); break;
+    default: return;
     }
     for (size_t i = 0; i < g.Screens.size(); ++i)
-        lines += ScreenTableInitLines(g, g.Screens[i], int(i) + 1);
+        take(ScreenTableInitLines(g, g.Screens[i], int(i) + 1));
     for (const TMyScreen* screen : g.Screens) {
         for (const ScreenObject& item : ScreenObjects(screen)) {
             if (!IsObjectStatic(item.Object))
-                lines += ObjectInitLines(g, screen->Name, *item.Object, item.Order);
+                take(ObjectInitLines(g, screen->Name, *item.Object, item.Order));
         }
     }
     switch (language) {
-    case LanguageC: lines << QStringLiteral("}"); break;
-    case LanguagePascal: lines << QStringLiteral("  end;"); break;
-    default: lines << QStringLiteral("end sub"); break;
+    case LanguageC: take(QStringList{QStringLiteral("}")}); break;
+    case LanguagePascal: take(QStringList{QStringLiteral("  end;")}); break;
+    default: take(QStringList{QStringLiteral("end sub")}); break;
     }
+}
+
+} // namespace
+
+QStringList InitializeObjectsLines(const GeneratorState& g)
+{
+    QStringList lines;
+    MakeInitializeObjects(g, [&lines](const QStringList& block) { lines += block; });
     return lines;
 }
 
 void WriteInitializeObjects(GeneratedFile& file, const GeneratorState& g)
 {
-    for (const QString& line : InitializeObjectsLines(g))
-        file.WriteLine(line);
+    MakeInitializeObjects(g, [&file](const QStringList& block) { WriteLines(file, block); });
 }
 
 } // namespace pw
