@@ -4,9 +4,34 @@
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/DisplayObjects.h"
 
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
 namespace pw {
 
 using namespace mainwindow;
+
+namespace {
+
+// Whether the file holds exactly these bytes, read in pieces: a run writes every page's file
+// again, mostly unchanged, and the driver of a large project runs to tens of megabytes.
+bool FileHoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    QByteArray piece(std::min<qsizetype>(kTextReadPiece, bytes.size()), Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = file.read(piece.data(), std::min(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    return true;
+}
+
+} // namespace
 
 CodeView* TfrmMain::NewCodeView(bool readOnly)
 {
@@ -117,9 +142,9 @@ void TfrmMain::ShowCurrentGeneratedPage()
         return;
     page->checked = true;
     try {
-        QByteArray bytes = ReadFileBytes(page->path);
-        if (!page->shownBytes.isNull() && bytes == page->shownBytes)
+        if (!page->shownBytes.isNull() && FileHoldsBytes(page->path, page->shownBytes))
             return;
+        QByteArray bytes = ReadFileBytes(page->path);
         view->setPlainText(DecodeTextLines(bytes).join(u'\n'));
         page->shownBytes = std::move(bytes);
     } catch (const FileError& e) {
@@ -147,7 +172,15 @@ void TfrmMain::ClearGeneratedCodeViews()
 void TfrmMain::ShowUserCode()
 {
     m_loadingUserCode = true;
-    m_srcEditor->setPlainText(m_project->SrcEditor.Lines.join(u'\n'));
+    // Every save and every generation reads the user code back, mostly unchanged: the same text
+    // is not laid out and highlighted again, only what a new text would reset is reset.
+    const QString text = m_project->SrcEditor.Lines.join(u'\n');
+    if (m_srcEditor->toPlainText() == text) {
+        m_srcEditor->document()->clearUndoRedoStacks();
+        m_srcEditor->moveCursor(QTextCursor::Start);
+    } else {
+        m_srcEditor->setPlainText(text);
+    }
     m_srcEditor->document()->setModified(false);
     m_srcEditor->ClearModifiedMarks();
     m_loadingUserCode = false;

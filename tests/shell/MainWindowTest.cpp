@@ -19,12 +19,14 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +171,50 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     window->ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
     EXPECT_EQ(views[1]->toPlainText(), QStringLiteral("// changed outside"));
+
+    // A change that keeps the file's size is seen too: the bytes are compared, not the size.
+    WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed inside")});
+    window->ShowGeneratedFiles();
+    EXPECT_EQ(views[1]->toPlainText(), QStringLiteral("// changed inside"));
+}
+
+// Every run reads the user code back: unchanged, the editor is not loaded again (its text is not
+// replaced), yet it is marked saved with no undo steps, as after a load; a run that changed the
+// events-code file shows the new text.
+TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
+{
+    Open();
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    CodeView* editor = window->findChild<CodeView*>(QStringLiteral("SrcEditor"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->toPlainText().isEmpty());
+    const QString shown = editor->toPlainText();
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    QTest::keyClicks(editor, "x");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    ASSERT_TRUE(editor->document()->isUndoAvailable());
+
+    int loads = 0;
+    QObject::connect(editor, &QPlainTextEdit::textChanged, [&] { ++loads; });
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(editor->toPlainText(), shown);
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    EXPECT_FALSE(editor->document()->isModified());
+
+    const QString events = window->project().EventsFileName(window->project().ProjectFileName);
+    QStringList lines = ReadTextLines(events);
+    lines.append(QStringLiteral("// added outside"));
+    WriteTextLines(events, lines);
+    window->project().SrcEditor.FileDate = QFileInfo(events).lastModified();   // no question about it
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->project().ShowGeneratedFiles();
+    EXPECT_GT(loads, 0);
+    EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("// added outside")));
 }
 
 // A code panel tabbed behind another panel is not in sight: Generate Code asks, and Yes brings its
