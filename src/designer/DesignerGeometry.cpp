@@ -4,6 +4,7 @@
 #include "diagram/TextMeasurer.h"
 #include "model/DisplayContext.h"
 #include "model/DisplayObjects.h"
+#include "model/DrawnExtent.h"
 
 #include <algorithm>
 
@@ -39,6 +40,28 @@ MinSizeResult EnlargeToMinimum(Block& b, int minWidth, int minHeight)
 }
 
 QString Num(double v) { return QString::number(Round(v)); }
+
+// What a size rule's growth along one axis needs: nothing (it stays as far inside as before), a
+// move back onto the display (it lay inside and still fits), or the size and place it had.
+enum class AxisFix { None, Move, Restore };
+struct Span1 {
+    double Low;
+    double High;
+    // How far the span reaches past the display's span.
+    double Past(const Span1& display) const
+    {
+        return std::max(0.0, display.Low - Low) + std::max(0.0, High - display.High);
+    }
+};
+
+AxisFix FixAxis(const Span1& before, const Span1& after, const Span1& display)
+{
+    constexpr double slack = 1e-6;
+    if (after.Past(display) <= before.Past(display) + slack)
+        return AxisFix::None;
+    const bool fits = after.High - after.Low <= display.High - display.Low + slack;
+    return before.Past(display) <= slack && fits ? AxisFix::Move : AxisFix::Restore;
+}
 
 } // namespace
 
@@ -125,6 +148,40 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         return r;
     }
     return r;
+}
+
+bool ApplyMinimumSizeWithin(DiagramControl& control, const TextMeasurer& measurer, const QRectF& display)
+{
+    if (!control.IsBlock() || control.IsGroup())
+        return false;
+    auto& b = static_cast<Block&>(control);
+    const Diagram* d = control.diagram();
+    const double gx = d ? d->Grid.SizeX : 1.0;
+    const double gy = d ? d->Grid.SizeY : 1.0;
+    const QRectF before = b.Bounds();
+    const QRectF extentBefore = DrawnExtent(b, gx, gy);
+    ApplyMinimumSize(b, measurer);
+    if (b.Bounds() == before)
+        return false;
+    const QRectF extent = DrawnExtent(b, gx, gy);
+    const QPointF move = MoveIntoDisplay(extent, display);
+    const AxisFix x = FixAxis({extentBefore.left(), extentBefore.right()}, {extent.left(), extent.right()},
+                              {display.left(), display.right()});
+    if (x == AxisFix::Move)
+        b.SetLeft(b.Left() + move.x());
+    else if (x == AxisFix::Restore) {
+        b.SetLeft(before.left());
+        b.SetWidth(before.width());
+    }
+    const AxisFix y = FixAxis({extentBefore.top(), extentBefore.bottom()}, {extent.top(), extent.bottom()},
+                              {display.top(), display.bottom()});
+    if (y == AxisFix::Move)
+        b.SetTop(b.Top() + move.y());
+    else if (y == AxisFix::Restore) {
+        b.SetTop(before.top());
+        b.SetHeight(before.height());
+    }
+    return b.Bounds() != before;
 }
 
 std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)

@@ -26,6 +26,12 @@ struct MinSizeResult {
 // Box, circle, image, line and controls of no kind are left alone.
 MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& measurer);
 
+// The minimum sizes of ApplyMinimumSize, kept from growing the drawn extent (DrawnExtent.h) past
+// the display's edge: along an axis where the growth would leave the display, an object that lay
+// inside moves back in where it fits; otherwise it keeps the size (and place) it had there.
+// Returns whether the object's bounds changed.
+bool ApplyMinimumSizeWithin(DiagramControl& control, const TextMeasurer& measurer, const QRectF& display);
+
 // One inspector row written by the surface: its caption and new text.
 struct InspectorRowText {
     QString Caption;

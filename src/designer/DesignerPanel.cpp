@@ -6,6 +6,7 @@
 #include "designer/ObjectPalette.h"
 #include "model/LayerManager.h"
 #include "model/DisplayObjects.h"
+#include "model/DrawnExtent.h"
 #include "model/NameHelpers.h"
 #include "model/ObjectPainters.h"
 #include "diagram/OneBitImage.h"
@@ -162,6 +163,12 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     e.DragOver = [this](const QMimeData* d) { return atDiagram1DragOver(d); };
     e.DragDrop = [this](const QMimeData* d, QPoint pos) { atDiagram1DragDrop(d, pos); };
     e.PlaceLibraryItem = [this](const QString& id, QPointF at) { return PlaceLibraryObject(id, at); };
+    // Moves and resizes keep on the display what the target draws, which may reach past the
+    // object's bounds.
+    e.ExtentOf = [](const DiagramControl& c) {
+        const Diagram* d = c.diagram();
+        return d ? DrawnExtent(c, d->Grid.SizeX, d->Grid.SizeY) : c.Bounds();
+    };
 
     DefaultCommands();
     RefreshFromProject();
@@ -454,8 +461,9 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
 void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
 {
     const auto& measurer = m_project.displayContext()->measurer();
+    const QRectF display = DisplayArea();
     for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
-        ApplyMinimumSize(*screen.Diagram->Control(i), measurer);
+        ApplyMinimumSizeWithin(*screen.Diagram->Control(i), measurer, display);
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)

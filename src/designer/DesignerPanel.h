@@ -189,8 +189,14 @@ public:
 
     // ----- surface state and operations -------------------------------------------------------------
     bool ObjectMouseDown() const { return m_objectMouseDown; }
-    // The kind's minimum sizes of an object whose geometry, caption or font changed.
-    void ApplyMinimumSizes(DiagramControl& control);
+    // The kind's minimum sizes of an object whose geometry, caption or font changed, never
+    // growing it off the display. Returns whether its bounds changed.
+    bool ApplyMinimumSizes(DiagramControl& control);
+    // The current screen's display in diagram units.
+    QRectF DisplayArea() const;
+    // Moves the control (a group with its members) onto the display by the least distance that
+    // keeps what the target draws of it there (DrawnExtent.h). Returns whether it moved.
+    bool KeepInsideDisplay(DiagramControl& control);
     void RefreshPositionRows(DiagramControl& control);
     // The inspector's size rows after the object grew to fit its text.
     void RefreshSizeRows(DiagramControl& control);

@@ -6,6 +6,7 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -356,6 +357,11 @@ QPointF DiagramView::KeepOnPage(const QRectF& extent, QPointF delta) const
     return delta;
 }
 
+QRectF DiagramView::ExtentOf(const DiagramControl& control) const
+{
+    return Events.ExtentOf ? Events.ExtentOf(control) : control.Bounds();
+}
+
 void DiagramView::BeginMove(QPointF diagramPos)
 {
     m_pressDiagram = diagramPos;
@@ -364,7 +370,7 @@ void DiagramView::BeginMove(QPointF diagramPos)
     for (DiagramControl* c : m_diagram->Selection()) {
         if (IsInsideSelectedGroup(*m_diagram, c) || !IsOnEditableLayer(*c) || c->HasRestriction(crNoMove))
             continue;
-        Origin o{c, c->Bounds(), {}, {}};
+        Origin o{c, c->Bounds(), {}, {}, ExtentOf(*c)};
         if (c->IsLine()) {
             o.first = static_cast<DiagramLine*>(c)->FirstPoint();
             o.second = static_cast<DiagramLine*>(c)->SecondPoint();
@@ -383,8 +389,9 @@ void DiagramView::DragMove(QPointF diagramPos)
     if (!m_diagram->CanMoveOutOfBounds) {
         // The dragged objects stop together at the edges of the page.
         QRectF extent;
+        // Extents are taken where the drag began, as the origins are.
         for (const Origin& o : m_origins)
-            extent = extent.isNull() ? o.bounds : extent.united(o.bounds);
+            extent = extent.isNull() ? o.extent : extent.united(o.extent);
         delta = KeepOnPage(extent, delta);
     }
     for (const Origin& o : m_origins) {
@@ -410,7 +417,7 @@ bool DiagramView::MoveSelectionBy(double dx, double dy)
         const QPointF from = TopLeftOf(*c);
         QPointF to = m_diagram->SnapPoint(from + QPointF(dx, dy));
         if (!m_diagram->CanMoveOutOfBounds)
-            to = from + KeepOnPage(c->Bounds(), to - from);
+            to = from + KeepOnPage(ExtentOf(*c), to - from);
         if (to != from) {
             c->MoveBy(to.x() - from.x(), to.y() - from.y());
             moved = true;
@@ -431,10 +438,15 @@ void DiagramView::DragResize(QPointF diagramPos)
     const Origin& o = m_origins.front();
     QPointF p = m_diagram->SnapPoint(diagramPos);
     const QSizeF page = PageExtent();
+    // What the control draws beyond its bounds stays on the page with them.
+    const QRectF bounds = c->Bounds();
+    const QRectF extent = ExtentOf(*c);
+    const QMarginsF beyond(bounds.left() - extent.left(), bounds.top() - extent.top(),
+                           extent.right() - bounds.right(), extent.bottom() - bounds.bottom());
     if (!m_diagram->CanMoveOutOfBounds) {
         // A handle is not dragged off the page.
-        p.setX(std::max(0.0, page.width() > 0 ? std::min(p.x(), page.width()) : p.x()));
-        p.setY(std::max(0.0, page.height() > 0 ? std::min(p.y(), page.height()) : p.y()));
+        p.setX(std::max(beyond.left(), page.width() > 0 ? std::min(p.x(), page.width() - beyond.right()) : p.x()));
+        p.setY(std::max(beyond.top(), page.height() > 0 ? std::min(p.y(), page.height() - beyond.bottom()) : p.y()));
     }
     if (c->IsLine()) {
         auto* line = static_cast<DiagramLine*>(c);
@@ -480,8 +492,10 @@ void DiagramView::DragResize(QPointF diagramPos)
                 f = h / r.height();
             if (!m_diagram->CanMoveOutOfBounds) {
                 // The side that follows keeps to the page as well.
-                const double roomW = moveLeft ? right : (page.width() > 0 ? page.width() - left : 1e300);
-                const double roomH = moveTop ? bottom : (page.height() > 0 ? page.height() - top : 1e300);
+                const double roomW = moveLeft ? right - beyond.left()
+                                              : (page.width() > 0 ? page.width() - beyond.right() - left : 1e300);
+                const double roomH = moveTop ? bottom - beyond.top()
+                                             : (page.height() > 0 ? page.height() - beyond.bottom() - top : 1e300);
                 f = std::min({f, roomW / r.width(), roomH / r.height()});
             }
             w = r.width() * f;
@@ -492,8 +506,8 @@ void DiagramView::DragResize(QPointF diagramPos)
                 top = bottom - h;
         }
         if (!m_diagram->CanMoveOutOfBounds) {
-            left = std::max(0.0, left);
-            top = std::max(0.0, top);
+            left = std::max(beyond.left(), left);
+            top = std::max(beyond.top(), top);
         }
         const QRectF now = b->Bounds();
         if (!qFuzzyCompare(now.left() + 1, left + 1) || !qFuzzyCompare(now.top() + 1, top + 1)
@@ -591,7 +605,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
             m_resized = handleOwner;
             m_handle = key;
             m_pressDiagram = pos;
-            m_origins = {Origin{handleOwner, handleOwner->Bounds(), {}, {}}};
+            m_origins = {Origin{handleOwner, handleOwner->Bounds(), {}, {}, ExtentOf(*handleOwner)}};
         } else {
             m_mode = Mode::Pressed;
             m_origins.clear();

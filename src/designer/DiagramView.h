@@ -53,6 +53,9 @@ struct DiagramViewEvents {
     // Places a library entry (an object or a group with what it holds) at a diagram point and
     // returns the placed object, or nullptr. Without it a library entry is read as one control.
     std::function<DiagramControl*(const QString& registryId, QPointF at)> PlaceLibraryItem;
+    // The area a control occupies on the page, which moves and resizes keep on it. Without it,
+    // the control's bounds.
+    std::function<QRectF(const DiagramControl&)> ExtentOf;
 };
 
 class DiagramView : public QAbstractScrollArea {
@@ -148,6 +151,7 @@ private:
         DiagramControl* control;
         QRectF bounds;
         QPointF first, second;   // a line's points
+        QRectF extent;           // ExtentOf the control
     };
 
     PaintOptions Options() const;
@@ -158,6 +162,7 @@ private:
     QSizeF PageExtent() const;
     // The largest part of a move by delta that keeps the extent on the page.
     QPointF KeepOnPage(const QRectF& extent, QPointF delta) const;
+    QRectF ExtentOf(const DiagramControl& control) const;
     void DragMove(QPointF diagramPos);
     void DragResize(QPointF diagramPos);
     void FinishRubberBand(Qt::KeyboardModifiers modifiers);

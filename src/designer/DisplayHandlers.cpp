@@ -7,6 +7,7 @@
 #include "model/Bitmaps.h"
 #include "model/CustomObjects.h"
 #include "model/DisplayObjects.h"
+#include "model/DrawnExtent.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -109,15 +110,30 @@ int DesignerPanel::EnsureCurrentLayer()
 
 // ----- the size rules ------------------------------------------------------------------------------------------
 
-void DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
+bool DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
 {
     // The progress bar's caption follows its position before it is measured.
     if (control.ClassName() == QLatin1String("TDgrProgressBar"))
         static_cast<TDgrProgressBar&>(control).UpdateCaption();
-    ApplyMinimumSize(control, m_project.displayContext()->measurer());
+    bool changed = ApplyMinimumSizeWithin(control, m_project.displayContext()->measurer(), DisplayArea());
     if (control.IsGroup())
         for (DiagramControl* member : static_cast<GroupBlock&>(control).Members())
-            ApplyMinimumSizes(*member);
+            changed = ApplyMinimumSizes(*member) || changed;
+    return changed;
+}
+
+QRectF DesignerPanel::DisplayArea() const
+{
+    const DisplayContext& ctx = *m_project.displayContext();
+    const TMyScreen* s = m_project.CurrentScreen;
+    return pw::DisplayArea(ctx.DisplayWidth, ctx.DisplayHeight, s ? s->Diagram->Grid.SizeX : 1.0,
+                           s ? s->Diagram->Grid.SizeY : 1.0);
+}
+
+bool DesignerPanel::KeepInsideDisplay(DiagramControl& control)
+{
+    const Diagram* d = control.diagram();
+    return d && pw::KeepInsideDisplay(control, DisplayArea(), d->Grid.SizeX, d->Grid.SizeY);
 }
 
 void DesignerPanel::RefreshPositionRows(DiagramControl& control)
@@ -241,6 +257,9 @@ void DesignerPanel::atDiagram1AfterResize()
         RefreshPositionRows(c);
         SnapSizeToGrid(c);
         ApplyMinimumSizes(c);
+        // Snapping and the size rules may have carried an edge past the display.
+        if (KeepInsideDisplay(c))
+            RefreshPositionRows(c);
     }
     m_project.DiagramModified = true;
     m_view->Refresh();
@@ -532,6 +551,9 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
         object->ApplyDisplayColors(m_project.displayContext()->Colors());
     CentreIfOutside(*control);
     ApplyMinimumSizes(*control);
+    // A group's members move with their group (pastes and library objects place it whole).
+    if (!control->group())
+        KeepInsideDisplay(*control);
     if (control->ClassName() == QLatin1String("TDgrImage")) {
         auto* image = static_cast<TDgrImage*>(control);
         if (image->PicturePath.contains(QLatin1String("no_image"))) {
@@ -602,6 +624,7 @@ DiagramControl* DesignerPanel::PlaceLibraryObject(const QString& registryId, QPo
     const int layer = EnsureCurrentLayer();
     result->Layer = layer;
     result->LayerName = d.Layers[size_t(layer)].LayerName;
+    KeepInsideDisplay(*result);
     d.UnselectAll();
     d.Select(result);
     return result;

@@ -1,11 +1,13 @@
 #include "designer/InspectorModel.h"
 
 #include "model/DisplayObjects.h"
+#include "model/DrawnExtent.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "platform/Dialogs.h"
 
 #include <QFontDatabase>
+#include <cmath>
 #include <optional>
 
 namespace pw {
@@ -327,6 +329,20 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
     const int rgx = std::max(1, RoundHalfEven(gx));
     const int rgy = std::max(1, RoundHalfEven(gy));
     const DisplayContext& ctx = *m_project.displayContext();
+    // Edits keep on the display what the target draws of the object (DrawnExtent.h).
+    const QRectF display = DisplayArea(ctx.DisplayWidth, ctx.DisplayHeight, gx, gy);
+    const auto pastFarEdge = [&](const Block& b, bool horizontal) {
+        const QRectF e = DrawnExtent(b, gx, gy);
+        return horizontal ? e.right() - display.right() : e.bottom() - display.bottom();
+    };
+    const auto moveAlongInside = [&](Block& b, bool horizontal) {
+        const QPointF move = MoveIntoDisplay(DrawnExtent(b, gx, gy), display);
+        const double by = horizontal ? move.x() : move.y();
+        if (by == 0)
+            return false;
+        b.MoveBy(horizontal ? by : 0, horizontal ? 0 : by);
+        return true;
+    };
     DisplayObject* object = AsDisplayObject(&c);
     Block* block = c.IsBlock() ? static_cast<Block*>(&c) : nullptr;
     auto* text = dynamic_cast<TDgrTextBlock*>(&c);
@@ -385,6 +401,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             block->SetLeft(double(v) * rgx);
         else
             block->SetTop(double(v) * rgy);
+        // Stopped at the display's edge, so that all the target draws of it stays on the display.
+        if (moveAlongInside(*block, left))
+            out.rowText = QString::number(RoundHalfEven((left ? block->Left() / gx : block->Top() / gy)));
         out.changed = true;
         return out;
     }
@@ -407,6 +426,27 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             block->SetWidth(size);
         else
             block->SetHeight(size);
+        // The far edge stops at the display's edge, down to the minimum size; beyond that the
+        // object moves back onto the display.
+        const auto setSize = [&](double v) {
+            if (width)
+                block->SetWidth(v);
+            else
+                block->SetHeight(v);
+        };
+        if (const double past = pastFarEdge(*block, width); past > 0) {
+            double fitted = std::max<double>(minimum, size - std::ceil(past / step) * step);
+            setSize(fitted);
+            // What is drawn beyond the bounds may change with the size (a radio button's circle
+            // with the parity of its height): the largest size that fits is kept.
+            while (pastFarEdge(*block, width) > 0 && fitted - step >= minimum)
+                setSize(fitted -= step);
+            if (setSize(fitted + step); pastFarEdge(*block, width) <= 0)
+                fitted += step;
+            setSize(fitted);
+            moveAlongInside(*block, width);
+            out.rowText = QString::number(RoundHalfEven(fitted / step));
+        }
         out.changed = true;
         return out;
     }
@@ -419,8 +459,20 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             return refuse(QStringLiteral("Value can not be greater than 65535."));
         if (*number <= 0)
             return refuse(QStringLiteral("Value can not be less then or equal to zero."));
-        block->SetWidth(double(2 * *number + 1) * gx);
-        block->SetHeight(double(2 * *number + 1) * gy);
+        qint64 radius = *number;
+        block->SetWidth(double(2 * radius + 1) * gx);
+        block->SetHeight(double(2 * radius + 1) * gy);
+        // A circle that would reach past the display's edge gets the largest radius that fits
+        // where it stands (at least 1), and moves back onto the display where that is not enough.
+        while (radius > 1 && (pastFarEdge(*block, true) > 0 || pastFarEdge(*block, false) > 0)) {
+            --radius;
+            block->SetWidth(double(2 * radius + 1) * gx);
+            block->SetHeight(double(2 * radius + 1) * gy);
+        }
+        moveAlongInside(*block, true);
+        moveAlongInside(*block, false);
+        if (radius != *number)
+            out.rowText = QString::number(radius);
         out.changed = true;
         return out;
     }
@@ -439,7 +491,12 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             return refuse(QStringLiteral("Value can not be greater than 65535."));
         auto& line = static_cast<DiagramLine&>(c);
         const bool x = caption.endsWith(QLatin1String("Left"));
-        const double v = RoundHalfEven(double(*number) * (x ? gx : gy));
+        // An end point is a pixel of the display.
+        const qint64 last = (x ? ctx.DisplayWidth : ctx.DisplayHeight) - 1;
+        const qint64 pixel = std::min<qint64>(*number, std::max<qint64>(0, last));
+        if (pixel != *number)
+            out.rowText = QString::number(pixel);
+        const double v = RoundHalfEven(double(pixel) * (x ? gx : gy));
         double& field = caption.startsWith(QLatin1String("First")) ? (x ? line.X0 : line.Y0) : (x ? line.X1 : line.Y1);
         field = v;
         out.changed = true;

@@ -243,12 +243,17 @@ QString ControlTreeText(const Diagram& diagram, const DiagramControl& root)
     });
 }
 
-std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context)
+std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
+                                               const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding)
 {
     auto controls = ReadControls(ParseOne(text), context);
     std::vector<DiagramControl*> pasted;
     for (auto& c : controls)
-        pasted.push_back(diagram.AddControl(std::move(c)));
+        pasted.push_back(c.get());
+    if (beforeAdding)
+        beforeAdding(pasted);
+    for (auto& c : controls)
+        diagram.AddControl(std::move(c));
     diagram.UnselectAll();
     for (DiagramControl* c : pasted) {
         c->AfterRestore();

@@ -25,6 +25,8 @@
 // stored inside the text as binary data.
 #include "diagram/Diagram.h"
 #include "platform/ComponentText.h"
+#include <functional>
+#include <vector>
 
 namespace pw {
 
@@ -54,8 +56,11 @@ QString CopySelectionText(const Diagram& diagram);
 // The same payload for one control of the diagram and, for a group, every control inside it.
 QString ControlTreeText(const Diagram& diagram, const DiagramControl& root);
 // Appends the controls of a payload to the diagram and selects those that are not group members;
-// returns them in list order. Each pasted control's AfterRestore runs. Throws FileError like
-// ReadDiagramText, and then adds nothing.
-std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context);
+// returns them in list order. Each pasted control's AfterRestore runs. beforeAdding, when given,
+// sees the controls read before the first joins the diagram (to settle their names, so that every
+// view shows the final name from the start). Throws FileError like ReadDiagramText, and then adds
+// nothing.
+std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
+                                               const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding = {});
 
 } // namespace pw

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "diagram/DiagramText.h"
+#include "model/DrawnExtent.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -171,15 +172,22 @@ void Project::actPasteExecute()
     TatDiagram& d = *CurrentScreen->Diagram;
     std::vector<DiagramControl*> pasted;
     try {
-        pasted = PasteControlsText(d, text, m_context.get());
+        // Names stay unique in the project, as every other way of adding an object keeps them;
+        // they are settled before the objects join the screen, so that the surface, the
+        // components combo and the status bar never show a name the file will not hold.
+        pasted = PasteControlsText(d, text, m_context.get(),
+                                   [this](const std::vector<DiagramControl*>& read) { MakePastedNamesUnique(read); });
     } catch (const FileError& e) {
         ReportError(e.message());
         return;
     }
     if (pasted.empty())
         return;
-    // Names stay unique in the project, as every other way of adding an object keeps them.
-    MakePastedNamesUnique(pasted);
+    // What the target draws of each pasted object (a group with its members) stays on the display.
+    const QRectF display = DisplayArea(m_context->DisplayWidth, m_context->DisplayHeight, d.Grid.SizeX, d.Grid.SizeY);
+    for (DiagramControl* c : pasted)
+        if (!c->group())
+            KeepInsideDisplay(*c, display, d.Grid.SizeX, d.Grid.SizeY);
     if (d.ControlCount() > 0 && d.Control(d.ControlCount() - 1)->IsGroup())
         PlaceOnCurrentLayer(d.Control(d.ControlCount() - 1));
     d.PushUndoStack(QStringLiteral("Paste"));

@@ -1,6 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
 #include "designer/FontSelector.h"
+#include "model/DrawnExtent.h"
 #include "model/ui/ExportProjectDialog.h"
 #include "model/ui/ImportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
@@ -688,25 +689,7 @@ void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString&
 
 QStringList TfrmMain::ObjectsOutsideDisplay() const
 {
-    const QStringList size = m_settingsStore.SizeCB.split(u'x');
-    if (size.size() != 2)
-        return {};
-    QStringList outside;
-    for (const auto& screen : m_project->Screens) {
-        const TatDiagram& d = *screen->Diagram;
-        const bool portrait = screen->Orientation != 0;
-        const double width = size[portrait ? 1 : 0].toInt() * RoundHalfEven(d.Grid.SizeX);
-        const double height = size[portrait ? 0 : 1].toInt() * RoundHalfEven(d.Grid.SizeY);
-        QStringList names;
-        for (const DiagramControl* control : d.Controls()) {
-            const QRectF b = control->Bounds();
-            if (!control->group() && (b.right() > width + 1e-6 || b.bottom() > height + 1e-6))
-                names << control->Name;
-        }
-        if (!names.isEmpty())
-            outside << screen->Name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
-    }
-    return outside;
+    return pw::ObjectsOutsideDisplay(m_project->Screens, m_settingsStore.SizeCB);
 }
 
 void TfrmMain::WarnObjectsOutsideDisplay()

@@ -4,6 +4,8 @@
 #include "codegen/OutputWriters.h"
 #include "codegen/ResourcesWriter.h"
 #include "codegen/runtime/DriverRoutines.h"
+#include "model/DrawnExtent.h"
+#include "model/Project.h"
 
 #include <QScopeGuard>
 
@@ -28,7 +30,23 @@ bool ShellGeneration::Generate(Project& project)
     const auto show = qScopeGuard([this] { m_messages->Show(); });
     const bool generated = ProjectCodeGenerator::Generate(project);
     GenerationStopped = !generated;
+    if (generated)
+        WarnObjectsOutsideDisplay(project);
     return generated;
+}
+
+void ShellGeneration::WarnObjectsOutsideDisplay(const Project& project)
+{
+    // A stored project may still hold objects that the target draws partly off the display; the
+    // code is generated as the design says, and the user learns which objects they are.
+    const QStringList outside = ObjectsOutsideDisplay(project.Screens, project.settings().SizeCB);
+    if (outside.isEmpty())
+        return;
+    const QString lineBreak = QStringLiteral("\n\r");
+    m_messages->Warnings << QStringLiteral("The code was generated, but these objects lie partly or wholly outside the ") +
+                                project.settings().SizeCB + QStringLiteral(" display and will not be drawn whole on it:") +
+                                lineBreak + outside.join(lineBreak) + lineBreak +
+                                QStringLiteral("Move or resize them to bring them onto the display.");
 }
 
 void InstallGeneratorWriters(GeneratorState& state, std::shared_ptr<RunMessages> messages)

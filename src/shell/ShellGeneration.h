@@ -21,6 +21,9 @@ public:
     const RunMessages& messages() const { return *m_messages; }
 
 private:
+    // A warning naming the objects that the target draws partly or wholly off the display.
+    void WarnObjectsOutsideDisplay(const Project& project);
+
     std::shared_ptr<RunMessages> m_messages = std::make_shared<RunMessages>();
 };
 

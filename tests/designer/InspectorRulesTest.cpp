@@ -129,8 +129,13 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
     const auto roundBox40x20 = [](DiagramControl& c) { B(&c).SetBounds(10, 10, 40, 20); };
     const auto barMin10 = [](DiagramControl& c) { static_cast<TDgrProgressBar&>(c).SetMinPos(10); };
     const RuleCase cases[] = {
-        // Position: beyond the display -> 5 inside the edge; negative -> 1; letters refused.
-        {ObjectKind::Button, Nothing, "Left", "500", Geometry, "123,10 30x15", "123", {}, 1},
+        // Position: beyond the display -> 5 inside the edge, and then where all the target draws
+        // (a button's outer frame one pixel around it) stays on the display; negative -> 1;
+        // letters refused.
+        {ObjectKind::Button, Nothing, "Left", "500", Geometry, "97,10 30x15", "97", {}, 1},
+        {ObjectKind::Box, Nothing, "Top", "60", Geometry, "10,49 30x15", "49", {}, 1},
+        {ObjectKind::Box, Nothing, "Height", "60", Geometry, "10,10 30x54", "54", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Width", "200", Geometry, "10,10 117x8", "117", {}, 1},
         {ObjectKind::Button, Nothing, "Left", "-3", Geometry, "1,10 30x15", "1", {}, 1},
         {ObjectKind::Button, Nothing, "Top", "20", Geometry, "10,20 30x15", "20", {}, 1},
         {ObjectKind::Button, Nothing, "Top", "abc", Geometry, "10,10 30x15", "10", {kNumeric}, 0},
@@ -147,6 +152,7 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
          {QStringLiteral("Value can not be greater than 65535.")}, 0},
         // Line points, on a display of at most 255 x 255.
         {ObjectKind::Line, Nothing, "Second Top", "40", LinePoints, "0,0-5,40", "40", {}, 1},
+        {ObjectKind::Line, Nothing, "Second Left", "200", LinePoints, "0,0-127,5", "127", {}, 1},
         {ObjectKind::Line, Nothing, "First Left", "300", LinePoints, "0,0-5,5", "0",
          {QStringLiteral("Value can not be greater than 255.")}, 0},
         {ObjectKind::Line, Nothing, "First Left", "-1", LinePoints, "0,0-5,5", "0",
@@ -286,9 +292,11 @@ TEST(InspectorRules, ACorrectedValueReachesEveryObjectOnceInOneUndoStep)
     DiagramControl* b = s.Add(ObjectKind::Box, QStringLiteral("B"));
     s.Select({a, b});
     s.model.CommitRow(QStringLiteral("Left"), QStringLiteral("500"));
-    EXPECT_EQ(B(a).Left(), 123);
-    EXPECT_EQ(B(b).Left(), 123);
-    EXPECT_EQ(s.model.RowText(QStringLiteral("Left")), QStringLiteral("123"));
+    // Each stops where what the target draws of it meets the display's right edge; the row
+    // shows where the last one stopped.
+    EXPECT_EQ(B(a).Left(), 97);
+    EXPECT_EQ(B(b).Left(), 98);
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Left")), QStringLiteral("98"));
     EXPECT_TRUE(s.Messages().isEmpty());
     EXPECT_EQ(s.UndoSteps(), 1);
     EXPECT_EQ(s.diagram().UndoActionName(), QStringLiteral("Inspector change"));

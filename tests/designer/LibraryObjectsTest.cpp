@@ -96,7 +96,7 @@ TEST_F(LibraryObjectsTest, ClickThenClickPlacesTheWholeGroupWithNewNames)
 TEST_F(LibraryObjectsTest, DropPlacesTheWholeGroupWithNewNames)
 {
     const int before = s.diagram().ControlCount();
-    s.DropFromPalette(QStringLiteral("Pair"), s.At(70, 30));
-    ExpectPlacedPair(before, QPointF(70, 30));
+    s.DropFromPalette(QStringLiteral("Pair"), s.At(70, 20));
+    ExpectPlacedPair(before, QPointF(70, 20));
     EXPECT_TRUE(s.palette->DraggedItem().isEmpty());
 }

@@ -123,7 +123,8 @@ TEST(Creation, ObjectsBeyondTheDisplayAreCentred)
     auto* second = static_cast<Block*>(s.diagram().Control(1));
     auto* line = static_cast<DiagramLine*>(s.diagram().Control(2));
     EXPECT_EQ(first->Bounds().topLeft(), QPointF((128 - 30) / 2.0, 10));
-    EXPECT_EQ(second->Bounds().topLeft(), QPointF(127, (64 - 15) / 2.0));
+    // Left of the edge, the box is then moved in until it ends at the display's right edge.
+    EXPECT_EQ(second->Bounds().topLeft(), QPointF(128 - 30, (64 - 15) / 2.0));
     EXPECT_EQ(line->X0, (128 - 20) / 2.0);
     EXPECT_EQ(line->X1, line->X0 + 20);
 }

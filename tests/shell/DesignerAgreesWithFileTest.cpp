@@ -1,0 +1,328 @@
+// What the designer shows is what is saved and what the target draws, driven offscreen on the main
+// window: a pasted object shows from the first moment the name that the saved file and the
+// generated code hold; placing, dragging, nudging and inspector edits keep every kind on the
+// display, with what the target draws beyond its bounds; a stored object off the display opens
+// as it is and is named when the code is generated.
+#include "DemoWindowTest.h"
+
+#include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/ObjectPalette.h"
+#include "designer/PropertyGrid.h"
+#include "model/DrawnExtent.h"
+#include "platform/TextFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace pw;
+
+namespace {
+
+// A project of one screen on a 128 x 64 display, written through the project's API: a check box
+// and a progress bar whose bottoms touch the display's bottom edge at heights below the minimum
+// that their captions ask for, and a box beside them.
+void WriteBottomEdgeProject(const QString& path)
+{
+    ProjectSettings settings;
+    SettingsController controller(settings);
+    controller.FormCreate();
+    controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
+    controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));
+    controller.SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("128x64"));
+    settings.cbGenerateCodeOnSave = false;
+    Project project(controller);
+    project.SetProjectFileName(path);
+    project.AddScreen();
+    const auto add = [&](ObjectKind kind, QRectF bounds) {
+        auto control = CreateDisplayObject(kind, *project.displayContext());
+        static_cast<Block*>(control.get())->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+        project.CurrentScreen->Diagram->AddControl(std::move(control));
+    };
+    add(ObjectKind::CheckBox, QRectF(4, 56, 40, 8));     // its box ends at row 63
+    add(ObjectKind::ProgressBar, QRectF(60, 55, 60, 8)); // its frame ends at row 63
+    add(ObjectKind::Box, QRectF(4, 4, 20, 10));
+    project.SaveProject(path, false, false);
+}
+
+class DesignerAgreesWithFileTest : public test::DemoWindowTest {
+protected:
+    DiagramView* view() const { return window->Designer()->view(); }
+    PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
+    QComboBox* components() const { return window->Inspector()->ComponentsCB(); }
+
+    void ClickObject(const QString& name) const
+    {
+        const QRectF bounds = diagram().FindControl(name)->Bounds();
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->ToWindow(bounds.center()).toPoint());
+        QApplication::processEvents();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(view(), key, modifiers);
+        QApplication::processEvents();
+    }
+    static QStringList Entries(const QComboBox* combo)
+    {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    }
+    // Opens the row's editor, types the text over the old value and presses Enter.
+    void TypeInto(const QString& caption, const QString& text) const
+    {
+        grid()->EditRow(caption);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr) << caption.toStdString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr) << caption.toStdString();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // A palette button pressed, then the surface clicked at a display point.
+    void Place(const QString& caption, QPointF at) const
+    {
+        auto* palette = window->findChild<ObjectPalette*>();
+        const QRect button = palette->ButtonRect(caption);
+        ASSERT_FALSE(button.isEmpty()) << caption.toStdString();
+        QTest::mouseClick(palette->tree()->viewport(), Qt::LeftButton, {}, button.center());
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->ToWindow(at).toPoint());
+        QApplication::processEvents();
+    }
+    void Drag(const DiagramControl& control, QPointF by) const
+    {
+        const QRectF b = control.Bounds();
+        // A line is taken by a point on it, away from its end-point handles.
+        const QPointF from = control.IsLine() ? b.topLeft() + (b.bottomRight() - b.topLeft()) / 3 : b.center();
+        const QPoint press = view()->ToWindow(from).toPoint();
+        const QPoint release = view()->ToWindow(from + by).toPoint();
+        QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(view()->viewport(), (press + release) / 2);
+        QTest::mouseMove(view()->viewport(), release);
+        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, release);
+        QApplication::processEvents();
+    }
+    // Where the target draws the control, in display pixels of the 128 x 64 display.
+    QRectF Drawn(const DiagramControl& control) const { return DrawnExtent(control, 1, 1); }
+    // Every generated source and header of the project, joined.
+    QString GeneratedCode() const
+    {
+        const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+        QString code;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files))
+            code += ReadTextLines(folder + name).join(u'\n');
+        return code;
+    }
+};
+
+TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHold)
+{
+    ClickObject(QStringLiteral("Button1"));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    window->UpdateActions();
+    window->Action(QStringLiteral("actNewScreen"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen2"));
+    view()->setFocus();
+
+    // Onto another screen: the copy takes the first free name at once, everywhere it is shown.
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(diagram().ControlCount(), 1);
+    EXPECT_EQ(diagram().Control(0)->Name, QStringLiteral("Button2"));
+    EXPECT_EQ(Entries(components()), QStringList{QStringLiteral("Button2")});
+    EXPECT_EQ(components()->currentText(), QStringLiteral("Button2"));
+    EXPECT_EQ(window->StatusText(0), QStringLiteral("Button2"));
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Button2"));
+
+    // Onto the same screen again: the next free name, the combo listing each name once and the
+    // new copy picked in it.
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Entries(components()), (QStringList{QStringLiteral("Button2"), QStringLiteral("Button3")}));
+    EXPECT_EQ(components()->currentText(), QStringLiteral("Button3"));
+    EXPECT_EQ(window->StatusText(0), QStringLiteral("Button3"));
+    QTest::keyClick(components(), Qt::Key_Up);
+    QApplication::processEvents();
+    ASSERT_EQ(diagram().SelectedCount(), 1);
+    EXPECT_EQ(diagram().Selection().front()->Name, QStringLiteral("Button2"));
+
+    // The names shown on both screens before saving are those of the file and the code.
+    QStringList shown;
+    for (int i = 0; i < 2; ++i) {
+        window->Designer()->SelectScreenAt(i);
+        QApplication::processEvents();
+        shown += Entries(components());
+    }
+    dialogs.fake.answers = {mrOk, mrNo};
+    window->GenerateCodeClick();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    QStringList saved;
+    const QRegularExpression object(QStringLiteral("^\\s*object (\\w+): TDgr"));
+    for (const QString& line : ReadTextLines(project))
+        if (const auto match = object.match(line); match.hasMatch())
+            saved << match.captured(1);
+    shown.sort();
+    saved.sort();
+    EXPECT_EQ(shown, saved);
+    const QString code = GeneratedCode();
+    for (const QString& name : saved)
+        EXPECT_TRUE(code.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name)))) << name.toStdString();
+}
+
+// Each kind, placed at the display's bottom-right corner, dragged and nudged past every edge and
+// given positions and sizes beyond the display in the inspector, stops where what the target
+// draws of it meets the display's edge; the inspector row shows where it stopped.
+TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
+{
+    const QRectF display(0, 0, 128, 64);
+    const QStringList kinds{"Button", "Rounded Button", "Circle Button", "Image", "CheckBox", "Radio Button",
+                            "ProgressBar", "Label", "Box", "Rounded Box", "Circle", "Line"};
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        window->UpdateActions();
+        window->Action(QStringLiteral("actNewScreen"))->trigger();
+        QApplication::processEvents();
+        Place(kind, QPointF(127, 63));
+        ASSERT_EQ(diagram().ControlCount(), 1);
+        DiagramControl& object = *diagram().Control(0);
+        const auto expectAtEdges = [&](const char* step, bool right, bool bottom) {
+            const QRectF drawn = Drawn(object);
+            EXPECT_TRUE(display.contains(drawn)) << step;
+            if (right)
+                EXPECT_EQ(drawn.right(), display.right()) << step;
+            else
+                EXPECT_EQ(drawn.left(), display.left()) << step;
+            if (bottom)
+                EXPECT_EQ(drawn.bottom(), display.bottom()) << step;
+            else
+                EXPECT_EQ(drawn.top(), display.top()) << step;
+        };
+        expectAtEdges("placed", true, true);
+
+        Drag(object, QPointF(-300, -300));
+        expectAtEdges("dragged up and left", false, false);
+        for (int i = 0; i < 3; ++i) {
+            Key(Qt::Key_Left);
+            Key(Qt::Key_Up);
+        }
+        expectAtEdges("nudged up and left", false, false);
+        Drag(object, QPointF(300, 300));
+        expectAtEdges("dragged down and right", true, true);
+        for (int i = 0; i < 3; ++i) {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Down);
+        }
+        expectAtEdges("nudged down and right", true, true);
+
+        // The inspector: positions and sizes beyond the display stop at its edges.
+        ASSERT_EQ(diagram().SelectedCount(), 1);
+        if (object.IsLine()) {
+            TypeInto(QStringLiteral("Second Left"), QStringLiteral("200"));
+            TypeInto(QStringLiteral("Second Top"), QStringLiteral("200"));
+            EXPECT_EQ(grid()->ItemOf(QStringLiteral("Second Left"))->text(1), QStringLiteral("127"));
+            EXPECT_EQ(grid()->ItemOf(QStringLiteral("Second Top"))->text(1), QStringLiteral("63"));
+            EXPECT_TRUE(display.contains(Drawn(object)));
+            continue;
+        }
+        TypeInto(QStringLiteral("Left"), QStringLiteral("0"));
+        TypeInto(QStringLiteral("Top"), QStringLiteral("0"));
+        expectAtEdges("at the inspector's Left 0, Top 0", false, false);
+        TypeInto(QStringLiteral("Top"), QStringLiteral("60"));
+        TypeInto(QStringLiteral("Left"), QStringLiteral("120"));
+        expectAtEdges("at the inspector's Left 120, Top 60", true, true);
+        const auto* block = static_cast<const Block*>(&object);
+        EXPECT_EQ(grid()->ItemOf(QStringLiteral("Left"))->text(1), QString::number(RoundHalfEven(block->Left())));
+        EXPECT_EQ(grid()->ItemOf(QStringLiteral("Top"))->text(1), QString::number(RoundHalfEven(block->Top())));
+        for (const QString& size : {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Radius")}) {
+            if (!grid()->ItemOf(size))
+                continue;
+            TypeInto(QStringLiteral("Left"), QStringLiteral("20"));
+            TypeInto(QStringLiteral("Top"), QStringLiteral("10"));
+            TypeInto(size, QStringLiteral("300"));
+            EXPECT_TRUE(display.contains(Drawn(object))) << size.toStdString();
+            // A width stops at the right edge, a height and a radius at the bottom (the nearer
+            // edge), or one pixel short where the next size would draw two pixels further (a radio
+            // button's circle of an even height, a circle's diameter in steps of two).
+            const QRectF drawn = Drawn(object);
+            if (size == QLatin1String("Width"))
+                EXPECT_GE(drawn.right(), 127);
+            else
+                EXPECT_GE(drawn.bottom(), 63) << size.toStdString();
+        }
+    }
+}
+
+// A stored project keeps an object that hangs off the display where it is; Generate Code names it.
+TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsNamedOnGenerating)
+{
+    auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
+    box->SetBounds(100, 55, 30, 15);
+    window->project().SaveProject(project, false, false);
+    window->OpenProjectFromOutside(project);
+    ASSERT_TRUE(window->project().IsProjectOpen());
+    box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
+    EXPECT_EQ(box->Bounds(), QRectF(100, 55, 30, 15));
+
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrOk, mrOk, mrNo};
+    window->GenerateCodeClick();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    QStringList warnings;
+    for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
+        if (shown.instruction.contains(QStringLiteral("outside")))
+            warnings << shown.instruction;
+    ASSERT_EQ(warnings.size(), 1) << dialogs.fake.shown.size();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("128x64"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("\n\rScreen1: Box1\n\r"))) << warnings[0].toStdString();
+}
+
+// The minimum sizes that opening applies never grow an object off the display: the check box and
+// the progress bar at the bottom edge grow upwards, and once saved the project opens unmodified
+// and saves back byte for byte.
+TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
+{
+    const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
+    WriteBottomEdgeProject(path);
+    window->project().DiagramModified = false;
+    window->OpenProjectFromOutside(path);
+    ASSERT_EQ(window->project().ProjectFileName, path);
+    const auto expectInside = [&](const char* when) {
+        for (const DiagramControl* c : diagram().Controls())
+            EXPECT_TRUE(QRectF(0, 0, 128, 64).contains(Drawn(*c))) << when << ' ' << c->Name.toStdString();
+    };
+    auto* check = static_cast<Block*>(diagram().FindControl(QStringLiteral("CheckBox1")));
+    auto* bar = static_cast<Block*>(diagram().FindControl(QStringLiteral("ProgressBar1")));
+    ASSERT_TRUE(check && bar);
+    // The rules grew both (their captions need more than the stored heights)...
+    EXPECT_GT(check->Height(), 8);
+    EXPECT_GT(bar->Height(), 8);
+    // ...upwards, so that their bottoms stay where they were.
+    EXPECT_EQ(Drawn(*check).bottom(), 64);
+    EXPECT_EQ(Drawn(*bar).bottom(), 64);
+    expectInside("opened");
+
+    window->UpdateActions();
+    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    ASSERT_FALSE(window->project().DiagramModified);
+    const QByteArray saved = test::ReadBytes(path);
+    const QRectF checkBounds = check->Bounds();
+    window->OpenProjectFromOutside(path);
+    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_EQ(diagram().FindControl(QStringLiteral("CheckBox1"))->Bounds(), checkBounds);
+    expectInside("opened again");
+    window->UpdateActions();
+    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    EXPECT_EQ(test::ReadBytes(path), saved);
+}
+
+} // namespace
