@@ -309,7 +309,7 @@ void BuildPumpStation(ExampleBuilder& b)
 void BuildResourceCollectionDemo(ExampleBuilder& b)
 {
     b.Screen(QStringLiteral("Home"));
-    b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Resource Collection"), 3, 0, 9, fsBold)->Static_ = true;
+    b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Resource Demo"), 3, 0, 9, fsBold)->Static_ = true;
     b.Line(QStringLiteral("TitleLine"), {0, 13}, {127, 13})->Static_ = true;
     b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("ShowFrame"), 2, 16, 124, 30);
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("PictureButton"), QStringLiteral("Picture"),
