@@ -288,3 +288,36 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("PORTG3_bit"));
 }
+
+// Objects copied from one screen and pasted onto another take names of their own before they
+// join it: the program declares every name once, builds, links and runs (C) or passes the
+// name-level checks (Pascal, Basic), and the copy keeps the click routine of the original.
+TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        const std::string what = "paste " + std::to_string(language);
+        RoadProject road;
+        GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"),
+                             QStringLiteral("128x64"), false);
+        Project& p = road.project;
+        TMyScreen* first = p.Screens.front().get();
+        p.SelectScreen(first);
+        first->Diagram->SelectAll();
+        p.actCopyExecute();
+        TMyScreen* second = p.AddScreen();
+        ASSERT_EQ(p.CurrentScreen, second) << what;
+        p.actPasteExecute();
+        ASSERT_EQ(second->Diagram->ControlCount(), 1) << what;
+        const DiagramControl& copy = *second->Diagram->Control(0);
+        EXPECT_EQ(copy.Name, QStringLiteral("Button2")) << what;
+        EXPECT_EQ(static_cast<const TDgrButton&>(copy).OnClick, QStringLiteral("Button1OnClick")) << what;
+        road.Generate();
+        // The copy is declared under the name the designer showed.
+        QString declared;
+        QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
+        while (it.hasNext())
+            declared += ReadFile(it.next());
+        EXPECT_TRUE(declared.contains(QStringLiteral("Button2"))) << what;
+        ExpectProgramHolds(road, what);
+    }
+}
