@@ -198,6 +198,7 @@ bool Project::OpenProject(const QString& fileName)
 
     SetProjectFileName(fileName);
     LoadingProject = true;
+    SizesChangedWhileLoading = false;
     m_readingNotes.Clear();
 
     QString failure;
@@ -289,7 +290,8 @@ bool Project::OpenProject(const QString& fileName)
     settings().BoardModified = false;
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    DiagramModified = false;
+    DiagramModified = SizesChangedWhileLoading;
+    SizesChangedWhileLoading = false;
     ShowReadingNotes(fileName);
     return true;
 }
