@@ -457,22 +457,13 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
     emit zoomChanged(Zoom());
 }
 
-// Sizes follow the captions as they are measured here, before anything is drawn. A size the rules
-// change is a change to the project: it is marked modified (after opening, once reading is done),
-// so that the change is neither silent nor lost.
+// Sizes follow the captions as they are measured here, before anything is drawn.
 void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
 {
     const auto& measurer = m_project.displayContext()->measurer();
     const QRectF display = DisplayArea();
-    bool changed = false;
     for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
-        changed = ApplyMinimumSizeWithin(*screen.Diagram->Control(i), measurer, display) || changed;
-    if (!changed)
-        return;
-    if (m_project.LoadingProject)
-        m_project.SizesChangedWhileLoading = true;
-    else
-        m_project.SetDiagramModified();
+        ApplyMinimumSizeWithin(*screen.Diagram->Control(i), measurer, display);
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)

@@ -198,7 +198,6 @@ bool Project::OpenProject(const QString& fileName)
 
     SetProjectFileName(fileName);
     LoadingProject = true;
-    SizesChangedWhileLoading = false;
     m_readingNotes.Clear();
 
     QString failure;
@@ -290,8 +289,7 @@ bool Project::OpenProject(const QString& fileName)
     settings().BoardModified = false;
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    DiagramModified = SizesChangedWhileLoading;
-    SizesChangedWhileLoading = false;
+    DiagramModified = false;
     ShowReadingNotes(fileName);
     return true;
 }

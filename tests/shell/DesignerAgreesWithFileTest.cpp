@@ -287,8 +287,8 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
 }
 
 // The minimum sizes that opening applies never grow an object off the display: the check box and
-// the progress bar at the bottom edge grow upwards and the project is marked modified; once saved
-// it opens unmodified and saves back byte for byte.
+// the progress bar at the bottom edge grow upwards, and once saved the project opens unmodified
+// and saves back byte for byte.
 TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
 {
     const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
@@ -310,8 +310,6 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     EXPECT_EQ(Drawn(*check).bottom(), 64);
     EXPECT_EQ(Drawn(*bar).bottom(), 64);
     expectInside("opened");
-    // The change is not silent: the project asks to be saved.
-    EXPECT_TRUE(window->project().DiagramModified);
 
     window->UpdateActions();
     window->Action(QStringLiteral("actSaveProject"))->trigger();
