@@ -51,7 +51,7 @@ int ObjectKindCodeOf(const DisplayObject& object);
 
 // Names of a kind code in the generated program.
 struct KindNames {
-    const char* Tag;          // struct tag: "Button", "CButton", ..., "CheckBox"
+    const char* StructTag;    // struct tag: "Button", "CButton", ..., "CheckBox"
     const char* TypeName;     // "TButton", "TCButton", ...
     const char* ArrayName;    // screen-record table field and array name: "Buttons", "CButtons", ...
     const char* BasicElementType; // element type of the Basic screen-record table ("Tlabel" for 5)

@@ -203,7 +203,7 @@ void WriteTypedef(GeneratedFile& file, const GeneratorState& g, int code, const 
     const KindNames& names = KindNamesOf(code);
     const TypedefContext c{g.Language(), g.HasStaticScreens, g.FarArchitecture(), IsConstantKindCode(code),
                            coordinateType};
-    const QString tag = QString::fromLatin1(names.Tag);
+    const QString tag = QString::fromLatin1(names.StructTag);
     const QString type = QString::fromLatin1(names.TypeName);
     switch (c.Language) {
     case LanguageC:

@@ -293,7 +293,7 @@ std::unique_ptr<DiagramControl> DiagramView::CreateRegistryControl(const QString
     }
     if (item->Factory)
         return item->Factory(context);
-    return std::make_unique<Block>();
+    return std::make_unique<DiagramBlock>();
 }
 
 void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modifiers)

@@ -665,11 +665,11 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (!label)
             return out;
         if (value == QLatin1String("Draw"))
-            label->SetFontColorCode(1);
+            label->SetFontColor(_clDraw);
         else if (value == QLatin1String("Clear"))
-            label->SetFontColorCode(3);
+            label->SetFontColor(_clClear);
         else if (value == QLatin1String("Invert"))
-            label->SetFontColorCode(2);
+            label->SetFontColor(_clInvert);
         else
             return out;
     } else if (caption == QLatin1String("Static")) {

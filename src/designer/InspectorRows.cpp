@@ -52,6 +52,20 @@ InspectorRow Group(const QString& caption, InspectorRows children)
     return r;
 }
 
+// "Draw", "Invert" or "Clear"; empty for a code that names no colour.
+QString FontColorText(const TDgrLabel& label)
+{
+    const std::optional<TGLCDColor> color = label.FontColorChoice();
+    if (!color)
+        return {};
+    switch (*color) {
+    case _clDraw: return QStringLiteral("Draw");
+    case _clInvert: return QStringLiteral("Invert");
+    case _clClear: return QStringLiteral("Clear");
+    }
+    return {};
+}
+
 const TTextCell* Caption(const DiagramControl& c)
 {
     return c.TextCells.empty() ? nullptr : &c.TextCells[0];
@@ -100,8 +114,7 @@ private:
     }
     void Visible()
     {
-        // Blocks keep the flag in the shadow's offset: 1 visible, 0 hidden, anything else unknown.
-        if (m_object.IsLine() || block().Shadow.VOffset == 0 || block().Shadow.VOffset == 1)
+        if (m_display.VisibleIsSet())
             Add(Bool(QStringLiteral("Visible"), m_display.IsVisible()));
         else
             Add(Combo(QStringLiteral("Visible"), TrueFalseItems(), QString()));
@@ -193,17 +206,9 @@ void ObjectRowBuilder::Font(bool fontColor)
         if (invert)
             items << QStringLiteral("Invert");
         // Only the KS0108 family draws inverted text.
-        if (label.Tag == 2 && !invert)
-            label.Tag = 1;
-        QString value;
-        switch (label.Tag) {
-        case 1: value = QStringLiteral("Draw"); break;
-        case 2: value = QStringLiteral("Invert"); break;
-        case 0:
-        case 3: value = QStringLiteral("Clear"); break;
-        default: break;
-        }
-        children.push_back(Combo(QStringLiteral("Font Color"), items, value));
+        if (label.FontColorChoice() == _clInvert && !invert)
+            label.SetFontColor(_clDraw);
+        children.push_back(Combo(QStringLiteral("Font Color"), items, FontColorText(label)));
     }
     children.push_back(Text(QStringLiteral("Start Char"), Int(text.StartChar)));
     children.push_back(Text(QStringLiteral("End Char"), Int(text.EndChar)));
@@ -348,14 +353,10 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
     case opMaxLength: return text ? Int(text->MaxLength()) : QString();
     case opFontName: return cell ? cell->Font.Name : QString();
     case opFontSize: return cell ? Int(cell->Font.Size) : QString();
-    case opFontColor:
-        switch (c.Tag) {
-        case 1: return QStringLiteral("Draw");
-        case 2: return QStringLiteral("Invert");
-        case 0:
-        case 3: return QStringLiteral("Clear");
-        default: return {};
-        }
+    case opFontColor: {
+        const auto* label = dynamic_cast<const TDgrLabel*>(&c);
+        return label ? FontColorText(*label) : QString();
+    }
     case opStartChar: return text ? Int(text->StartChar) : QString();
     case opEndChar: return text ? Int(text->EndChar) : QString();
     case opBold: return cell ? TrueFalse(cell->Font.Style & fsBold) : QString();

@@ -75,7 +75,7 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
                     double(info->Height * RoundHalfEven(d.Grid.SizeY)));
     image.Picture = picture;
     image.PicturePath = fullPath;
-    image.Shadow.HOffset = 1;
+    image.MarkPictureChosen();
     m_project.DiagramModified = true;
     // Within the display, as the project reader and undo size it: cells beyond the display are never
     // read, and the row-layout arrays would turn them into dark bits that a reopened project lacks.

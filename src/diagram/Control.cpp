@@ -43,10 +43,7 @@ bool DiagramControl::IsStretchHandleVisible(int key) const
 
 void DiagramControl::BindProperties(PropertyBinder& b)
 {
-    // Tag's stored default is 0: a text without a Tag line held 0.
-    if (!b.writing())
-        Tag = 0;
-    b.Integer(QStringLiteral("Tag"), Tag);
+    BindTag(b);
 }
 
 namespace {
@@ -101,7 +98,7 @@ void Block::BindProperties(PropertyBinder& b)
     b.Pen(QStringLiteral("Pen"), Pen);
     b.Bool(QStringLiteral("Transparent"), Transparent);
     b.Gradient(QStringLiteral("Gradient"), Gradient);
-    b.Shadow(QStringLiteral("Shadow"), Shadow);
+    BindShadow(b);
     b.Font(QStringLiteral("Font"), Font);
     BindCommonTail(b, *this);
     b.Integer(QStringLiteral("MinWidth"), MinWidth);
@@ -111,6 +108,19 @@ void Block::BindProperties(PropertyBinder& b)
     if (!b.writing() || !Picture.isEmpty())
         b.Binary(QStringLiteral("Picture.Data"), Picture);
     b.Enum(QStringLiteral("BitmapMode"), PictureMode, BitmapModeNames());
+}
+
+// ---------------------------------------------------------------------------------------------
+// DiagramBlock
+
+void DiagramBlock::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), Tag, 0);
+}
+
+void DiagramBlock::BindShadow(PropertyBinder& b)
+{
+    b.Shadow(QStringLiteral("Shadow"), Shadow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,6 +159,11 @@ void DiagramLine::BindProperties(PropertyBinder& b)
     b.Pen(QStringLiteral("Pen"), Pen);
     b.Pen(QStringLiteral("SelPen"), SelPen);
     BindCommonTail(b, *this);
+}
+
+void DiagramLine::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), Tag, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,6 @@ public:
     bool HasRestriction(TControlRestriction r) const { return (Restrictions & r) != 0; }
 
     QString Name;
-    int Tag = 0;
     QString Hint;
     TControlRestrictions Restrictions = 0;
     int Layer = 0;
@@ -75,6 +74,9 @@ public:
 
 protected:
     DiagramControl();
+    // The stored Tag, the first property of every control. The diagram gives it no meaning: its
+    // own controls keep it to write it back, the object kinds keep properties of their own there.
+    virtual void BindTag(PropertyBinder& binder) = 0;
 
 private:
     friend class Diagram;
@@ -83,11 +85,10 @@ private:
     GroupBlock* m_group = nullptr;
 };
 
-// A rectangular control. The object kinds of the designer derive from it.
+// A rectangular control. The object kinds of the designer derive from it; DiagramBlock is the
+// diagram's own.
 class Block : public DiagramControl {
 public:
-    Block();
-    QString ClassName() const override { return QStringLiteral("TDiagramBlock"); }
     bool IsBlock() const override { return true; }
 
     QRectF Bounds() const override { return {Left(), Top(), Width(), Height()}; }
@@ -112,7 +113,6 @@ public:
     DiagramPen Pen;
     bool Transparent = false;
     DiagramGradient Gradient;
-    BlockShadow Shadow;
     DiagramFont Font;
     int MinWidth = 0;
     int MinHeight = 0;
@@ -121,10 +121,29 @@ public:
     BitmapMode PictureMode = BitmapMode::bmStretch;
 
 protected:
+    Block();
+    // The stored block shadow (Shadow.Visible, ...), bound between the gradient and the font. The
+    // diagram never shows it: its own blocks keep it to write it back, the object kinds keep
+    // properties of their own in its fields.
+    virtual void BindShadow(PropertyBinder& binder) = 0;
+
     double m_left = 0;
     double m_top = 0;
     double m_width = 50;
     double m_height = 50;
+};
+
+// The diagram's own block ("TDiagramBlock"): Tag and shadow are plain stored values.
+class DiagramBlock : public Block {
+public:
+    QString ClassName() const override { return QStringLiteral("TDiagramBlock"); }
+
+    int Tag = 0;
+    BlockShadow Shadow;
+
+protected:
+    void BindTag(PropertyBinder& binder) override;
+    void BindShadow(PropertyBinder& binder) override;
 };
 
 // A straight line between two points.
@@ -147,12 +166,16 @@ public:
     double X0 = 0, Y0 = 0, X1 = 50, Y1 = 50;
     DiagramPen Pen;
     DiagramPen SelPen;
+    int Tag = 0;   // stored, with no meaning for a line
+
+protected:
+    void BindTag(PropertyBinder& binder) override;
 };
 
 // A group of controls. The members stay in the diagram's control list; the group refers to them
 // in order. A group's bounds are its members' bounds; moving it moves them and resizing it scales
 // them. Stored as "Members = (i j ...)", the members' positions in the written control list.
-class GroupBlock : public Block {
+class GroupBlock : public DiagramBlock {
 public:
     GroupBlock();
     ~GroupBlock() override;

@@ -203,6 +203,13 @@ void PropertyBinder::Integer(const QString& name, int& field)
     field = int(v);
 }
 
+void PropertyBinder::Integer(const QString& name, int& field, int storedDefault)
+{
+    if (!writing())
+        field = storedDefault;
+    Integer(name, field);
+}
+
 void PropertyBinder::Double(const QString& name, double& field)
 {
     if (writing()) {
@@ -367,12 +374,18 @@ void PropertyBinder::Gradient(const QString& prefix, DiagramGradient& gradient)
     Color(QStringLiteral("EndColor"), gradient.EndColor);
 }
 
-void PropertyBinder::Shadow(const QString& prefix, BlockShadow& shadow)
+void PropertyBinder::Shadow(const QString& prefix, const ShadowFields& shadow)
 {
     // The shadow's fields have stored defaults: a line left out of the text held the default, so
     // it reads as that default and not as whatever the constructor put there.
-    if (!writing())
-        shadow = BlockShadow{};
+    if (!writing()) {
+        const BlockShadow stored;
+        shadow.Visible = stored.Visible;
+        shadow.HOffset = stored.HOffset;
+        shadow.VOffset = stored.VOffset;
+        shadow.Color = stored.Color;
+        shadow.Transparency = stored.Transparency;
+    }
     PrefixScope scope(*this, prefix);
     Bool(QStringLiteral("Visible"), shadow.Visible);
     Integer(QStringLiteral("HOffset"), shadow.HOffset);

@@ -23,6 +23,16 @@ struct KeptValue {
 };
 using KeptValueList = std::vector<KeptValue>;
 
+// The fields a block shadow is written from and read into. They need not make one BlockShadow:
+// the object kinds keep properties of their own in some of them.
+struct ShadowFields {
+    bool& Visible;
+    int& HOffset;
+    int& VOffset;
+    TColor& Color;
+    int& Transparency;
+};
+
 class PropertyBinder {
 public:
     // Writing: every bound field is appended to *out. (A pointer, so that a non-const list can
@@ -42,6 +52,9 @@ public:
 
     void String(const QString& name, QString& field);
     void Integer(const QString& name, int& field);
+    // An integer that the writer of the format leaves out when it holds storedDefault: a text
+    // without it reads as storedDefault, not as whatever the field held.
+    void Integer(const QString& name, int& field, int storedDefault);
     void Int64(const QString& name, qint64& field);
     void Double(const QString& name, double& field);
     void Bool(const QString& name, bool& field);
@@ -65,7 +78,12 @@ public:
     void Pen(const QString& prefix, DiagramPen& pen);
     void Font(const QString& prefix, DiagramFont& font);
     void Gradient(const QString& prefix, DiagramGradient& gradient);
-    void Shadow(const QString& prefix, BlockShadow& shadow);
+    // Each field has a stored default (BlockShadow's), read as in Integer above.
+    void Shadow(const QString& prefix, const ShadowFields& fields);
+    void Shadow(const QString& prefix, BlockShadow& shadow)
+    {
+        Shadow(prefix, ShadowFields{shadow.Visible, shadow.HOffset, shadow.VOffset, shadow.Color, shadow.Transparency});
+    }
     // A collection "< item ... end >" whose items are bound by bindItem.
     template <typename T>
     void Collection(const QString& name, std::vector<T>& items, void (*bindItem)(PropertyBinder&, T&))

@@ -5,7 +5,7 @@ namespace pw {
 
 ClassRegistry::ClassRegistry()
 {
-    Register(QStringLiteral("TDiagramBlock"), [](const CreationContext*) { return std::make_unique<Block>(); });
+    Register(QStringLiteral("TDiagramBlock"), [](const CreationContext*) { return std::make_unique<DiagramBlock>(); });
     Register(QStringLiteral("TDiagramLine"), [](const CreationContext*) { return std::make_unique<DiagramLine>(); });
     Register(QStringLiteral("TGroupBlock"), [](const CreationContext*) { return std::make_unique<GroupBlock>(); });
 }

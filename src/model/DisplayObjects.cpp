@@ -133,20 +133,15 @@ void TDgrBlock::FinishConstruction(const DisplayContext& context)
     FinishDisplayObject(*this, context);
 }
 
-void TDgrBlock::InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
-                          int penWidth)
-{
-    const TColor draw = context.Colors().Draw;
-    Restrictions = restrictions;
-    SetLooks(*this, draw, draw, penWidth);
-    Shape = shape;
-    Tag = 1;
-}
-
 void TDgrBlock::BindBlockAndEvents(PropertyBinder& b)
 {
     Block::BindProperties(b);
     BindDisplayEvents(b, *this);
+}
+
+void TDgrBlock::BindShadowFields(PropertyBinder& b, int& hOffset, int& transparency)
+{
+    b.Shadow(QStringLiteral("Shadow"), ShadowFields{m_shadowVisible, hOffset, m_visible, m_pressColorValue, transparency});
 }
 
 void TDgrBlock::BindProperties(PropertyBinder& b)
@@ -164,7 +159,12 @@ void TDgrBlock::ApplyDisplayColors(const DisplayColors& colors)
 
 void TDgrTextBlock::SetMaxLength(int length)
 {
-    Shadow.HOffset = std::clamp(length, 0, 65535);
+    m_maxLength = std::clamp(length, 0, 65535);
+}
+
+void TDgrTextBlock::BindShadow(PropertyBinder& b)
+{
+    BindShadowFields(b, m_maxLength, m_shadowTransparency);
 }
 
 TTextCell& TDgrTextBlock::CaptionCell()
@@ -207,7 +207,6 @@ void TDgrTextButton::InitButton(const DisplayContext& context, const QString& ca
     PressColorEnabled = true;
     SetMaxLength(0);
     m_textAlign = _taCenter;
-    Tag = 1;
 }
 
 void TDgrTextButton::InitChoice(const DisplayContext& context, BlockShape shape, TColor penColor)
@@ -227,7 +226,6 @@ void TDgrTextButton::InitChoice(const DisplayContext& context, BlockShape shape,
     SetPressColorValue(kPressGrey);
     MinHeight = 7;
     HideSideHandles(*this);
-    Tag = 1;
 }
 
 void TDgrTextButton::BindButtonProperties(PropertyBinder& b, TColor* backColor)
@@ -246,6 +244,11 @@ void TDgrTextButton::BindButtonProperties(PropertyBinder& b, TColor* backColor)
 void TDgrTextButton::BindProperties(PropertyBinder& b)
 {
     BindButtonProperties(b);
+}
+
+void TDgrTextButton::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), m_tag, 0);
 }
 
 void TDgrTextButton::ApplyDisplayColors(const DisplayColors& colors)
@@ -313,6 +316,26 @@ TDgrCircleButton::TDgrCircleButton(const DisplayContext& ctx)
 
 // ---------------------------------------------------------------------------------------------
 // Shapes
+
+void TDgrShape::InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
+                          int penWidth)
+{
+    const TColor draw = context.Colors().Draw;
+    Restrictions = restrictions;
+    SetLooks(*this, draw, draw, penWidth);
+    Shape = shape;
+    SetPressColorFlagEnabled(true);
+}
+
+void TDgrShape::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), m_pressColorFlag, 0);
+}
+
+void TDgrShape::BindShadow(PropertyBinder& b)
+{
+    BindShadowFields(b, m_shadowHOffset, m_shadowTransparency);
+}
 
 TDgrBox::TDgrBox(const DisplayContext& ctx)
 {
@@ -402,7 +425,6 @@ TDgrImage::TDgrImage(const DisplayContext& ctx)
     PictureMode = BitmapMode::bmStretch;
     if (!ctx.Reading)
         PixelMatrix.Resize(ctx.DisplayWidth, ctx.DisplayHeight);
-    Tag = 0;
     FinishConstruction(ctx);
 }
 
@@ -418,9 +440,19 @@ void TDgrImage::BindProperties(PropertyBinder& b)
     b.Integer(QStringLiteral("PictureHeight"), PictureHeight);
 }
 
+void TDgrImage::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), m_tag, 0);
+}
+
+void TDgrImage::BindShadow(PropertyBinder& b)
+{
+    BindShadowFields(b, m_pictureChosen, m_pictureRatio);
+}
+
 void TDgrImage::SetPictureRatio(int ratio)
 {
-    Shadow.Transparency = std::clamp(ratio, 1, 5000);
+    m_pictureRatio = std::clamp(ratio, 1, 5000);
 }
 
 void TDgrImage::LoadPictureFile(const QString& path)
@@ -484,9 +516,14 @@ void TDgrLabel::ApplyDisplayColors(const DisplayColors& colors)
     SetCaptionColor(*this, colors.Draw);
 }
 
+void TDgrLabel::BindTag(PropertyBinder& b)
+{
+    b.Integer(QStringLiteral("Tag"), m_fontColorCode, 0);
+}
+
 int TDgrLabel::FontColorCode() const
 {
-    return Tag == 1 || Tag == 2 ? Tag : 3;
+    return m_fontColorCode == 1 || m_fontColorCode == 2 ? m_fontColorCode : 3;
 }
 
 TGLCDColor TDgrLabel::FontColor() const
@@ -496,6 +533,18 @@ TGLCDColor TDgrLabel::FontColor() const
     case 2: return _clInvert;
     default: return _clClear;
     }
+}
+
+void TDgrLabel::SetFontColor(TGLCDColor color)
+{
+    m_fontColorCode = color == _clDraw ? 1 : color == _clInvert ? 2 : 3;
+}
+
+std::optional<TGLCDColor> TDgrLabel::FontColorChoice() const
+{
+    if (m_fontColorCode < 0 || m_fontColorCode > 3)
+        return std::nullopt;
+    return FontColor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -652,7 +701,6 @@ TDgrLine::TDgrLine(const DisplayContext& ctx)
     Pen.Width = 1;
     Pen.Color = col.Draw;
     SelPen.Color = col.Draw;
-    Tag = 0;
     FinishDisplayObject(*this, ctx);
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 // The twelve kinds of design objects that screens hold, their published properties (what the
-// project file stores and the code generator reads), the logical properties kept in borrowed
-// fields of the base block, and their constructor defaults.
+// project file stores and the code generator reads) and their constructor defaults.
 //
-// Borrowed fields (part of the project file format):
-//   IsVisible          blocks: Shadow.VOffset (1 = visible, anything else hidden);
-//                      line: TextCells[0].DControlAngle
-//   IsActive           TextCells[0].RotateFont (no text cells: active)
-//   MaxLength          Shadow.HOffset (text kinds)
+// The project file keeps some properties of the kinds in stored fields of the diagram's controls
+// that mean something else there: each kind has members of its own for them, and only its
+// BindTag and BindShadow (the file's reader and writer) know where they go:
+//   visible flag       Shadow.VOffset (blocks; a line keeps it in TextCells[0].DControlAngle)
 //   press colour       Shadow.Color
+//   MaxLength          Shadow.HOffset (caption kinds)
+//   picture chosen     Shadow.HOffset (image)
 //   PictureRatio       Shadow.Transparency (image)
-//   FontColorCode      Tag (label: 1 Draw, 2 Invert, 3 Clear; 0 reads as Clear)
-//   press-colour flag  Tag (box, rounded box, circle: 1 Enabled, anything else Disabled)
+//   font colour        Tag (label)
+//   press-colour flag  Tag (box, rounded box, circle)
+// A stored field that a kind gives no meaning is kept as read and written back. The active flag is
+// the caption cell's RotateFont (no text cells: active).
 //
 // Values derived from other properties (a progress bar's caption, the caption alignment of the
 // button kinds, check box and radio button, the caption colour of check box, radio button and
@@ -40,6 +42,9 @@ public:
 
     virtual bool IsVisible() const = 0;
     virtual void SetIsVisible(bool visible) = 0;
+    // False when the object was read with a visible flag that is neither on nor off (it is hidden
+    // then, and the inspector names no value).
+    virtual bool VisibleIsSet() const { return true; }
     // Lines have no active flag and always count as active.
     virtual bool IsActive() const = 0;
     virtual void SetIsActive(bool active) = 0;
@@ -64,17 +69,15 @@ public:
     DiagramControl& control() override { return *this; }
     const DiagramControl& control() const override { return *this; }
 
-    bool IsVisible() const override { return Shadow.VOffset == 1; }
-    void SetIsVisible(bool visible) override { Shadow.VOffset = visible ? 1 : 0; }
+    bool IsVisible() const override { return m_visible == 1; }
+    void SetIsVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    bool VisibleIsSet() const override { return m_visible == 0 || m_visible == 1; }
     bool IsActive() const override { return TextCells.empty() || TextCells[0].RotateFont; }
     void SetIsActive(bool active) override;
 
-    // The designer's press colour (kept in the shadow colour; nothing draws it).
-    TColor PressColorValue() const { return Shadow.Color; }
-    void SetPressColorValue(TColor color) { Shadow.Color = color; }
-    // Box, rounded box and circle: the designer's press-colour flag.
-    bool PressColorFlagEnabled() const { return Tag == 1; }
-    void SetPressColorFlagEnabled(bool enabled) { Tag = enabled ? 1 : 0; }
+    // The designer's press colour (nothing draws it).
+    TColor PressColorValue() const { return m_pressColorValue; }
+    void SetPressColorValue(TColor color) { m_pressColorValue = color; }
 
     // Whether the kind publishes GradientBackup (all block kinds but image and label).
     virtual bool HasGradientBackup() const { return true; }
@@ -96,12 +99,40 @@ protected:
     // Steps every block kind's constructor ends with: visible, active, Static_ off, the kind's
     // property set, the name from the context's naming service.
     void FinishConstruction(const DisplayContext& context);
+    // The base block's properties, then the four events: how every block kind's list begins.
+    void BindBlockAndEvents(PropertyBinder& binder);
+    // The stored shadow: the visible flag, the press colour, and the fields given for the offset
+    // and the transparency, which each kind uses in its own way.
+    void BindShadowFields(PropertyBinder& binder, int& hOffset, int& transparency);
+
+private:
+    // 1 shown, 0 hidden; other numbers (a file may hold any) hide the object and are kept.
+    int m_visible = BlockShadow().VOffset;
+    TColor m_pressColorValue = BlockShadow().Color;
+    bool m_shadowVisible = false;   // stored, with no meaning for any kind
+};
+
+// Box, rounded box and circle.
+class TDgrShape : public TDgrBlock {
+public:
+    // The designer's press-colour flag (nothing draws it).
+    bool PressColorFlagEnabled() const { return m_pressColorFlag == 1; }
+    void SetPressColorFlagEnabled(bool enabled) { m_pressColorFlag = enabled ? 1 : 0; }
+
+protected:
+    TDgrShape() = default;
     // The shape, the restrictions, fill, selection colour and pen in the draw colour, no
     // gradient, press-colour flag on: how box, rounded box and circle begin.
     void InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
                    int penWidth);
-    // The base block's properties, then the four events: how every block kind's list begins.
-    void BindBlockAndEvents(PropertyBinder& binder);
+    void BindTag(PropertyBinder& binder) override;
+    void BindShadow(PropertyBinder& binder) override;
+
+private:
+    int m_pressColorFlag = 0;   // 1 on; other numbers read are off, and kept
+    // Stored, with no meaning for these kinds.
+    int m_shadowHOffset = BlockShadow().HOffset;
+    int m_shadowTransparency = BlockShadow().Transparency;
 };
 
 // Kinds with a caption: button, rounded button, circle button, label, check box, radio button,
@@ -109,7 +140,7 @@ protected:
 class TDgrTextBlock : public TDgrBlock {
 public:
     // Length of the caption buffer on the target; 0: the caption's own length.
-    int MaxLength() const { return Shadow.HOffset; }
+    int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length);   // clamped to 0..65535
     QString Caption() const { return TextCells.empty() ? QString() : TextCells[0].Text; }
 
@@ -124,6 +155,11 @@ protected:
     TTextCell& CaptionCell();
     // StartChar, then EndChar.
     void BindCharRange(PropertyBinder& binder);
+    void BindShadow(PropertyBinder& binder) override;
+
+private:
+    int m_maxLength = BlockShadow().HOffset;   // as read: a file may hold any number
+    int m_shadowTransparency = BlockShadow().Transparency;   // stored, with no meaning here
 };
 
 // Caption kinds with a pressed look and a text alignment: the three button kinds, check box, radio
@@ -160,7 +196,11 @@ protected:
     // PressColor, PressColorEnabled, Static_, StartChar, EndChar and TextAlign: how the button
     // kinds, check box, radio button and progress bar begin.
     void BindButtonProperties(PropertyBinder& binder, TColor* backColor = nullptr);
+    void BindTag(PropertyBinder& binder) override;
     TTextAlignment m_textAlign = _taCenter;
+
+private:
+    int m_tag = 1;   // stored, with no meaning for these kinds
 };
 
 class TDgrButton : public TDgrTextButton {
@@ -187,14 +227,14 @@ public:
     ObjectKind Kind() const override { return ObjectKind::CircleButton; }
 };
 
-class TDgrBox : public TDgrBlock {
+class TDgrBox : public TDgrShape {
 public:
     explicit TDgrBox(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrBox"); }
     ObjectKind Kind() const override { return ObjectKind::Box; }
 };
 
-class TDgrBoxRound : public TDgrBlock {
+class TDgrBoxRound : public TDgrShape {
 public:
     explicit TDgrBoxRound(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrBoxRound"); }
@@ -204,7 +244,7 @@ public:
     int CornerRadius = 3;
 };
 
-class TDgrCircle : public TDgrBlock {
+class TDgrCircle : public TDgrShape {
 public:
     explicit TDgrCircle(const DisplayContext& context = DisplayContext::Default());
     QString ClassName() const override { return QStringLiteral("TDgrCircle"); }
@@ -244,9 +284,13 @@ public:
     // within the display, when its pixels had been read before.
     void AfterRestore() override;
 
-    // Integer magnification of the picture (kept in the shadow's transparency).
-    int PictureRatio() const { return Shadow.Transparency; }
+    // Integer magnification of the picture.
+    int PictureRatio() const { return m_pictureRatio; }
     void SetPictureRatio(int ratio);   // clamped to 1..5000
+    // Set by loading a picture the user chose (and by importing an old project); nothing reads
+    // it, the file keeps it.
+    bool PictureChosen() const { return m_pictureChosen == 1; }
+    void MarkPictureChosen() { m_pictureChosen = 1; }
 
     // Reads a picture file into the block's picture. Throws FileError when it cannot be read.
     void LoadPictureFile(const QString& path);
@@ -265,6 +309,15 @@ public:
     // Not stored: the picture could be read neither as stored nor from its file (the matrix is
     // then empty, and the generator says so).
     bool PictureUnreadable = false;
+
+protected:
+    void BindTag(PropertyBinder& binder) override;
+    void BindShadow(PropertyBinder& binder) override;
+
+private:
+    int m_pictureRatio = BlockShadow().Transparency;
+    int m_pictureChosen = BlockShadow().HOffset;   // 1 chosen; other numbers read are kept
+    int m_tag = 0;                                 // stored, with no meaning for an image
 };
 
 class TDgrLabel : public TDgrTextBlock {
@@ -278,8 +331,18 @@ public:
 
     // 1 "Draw", 2 "Invert", 3 "Clear"; a stored 0 (or any other value) reads as 3.
     int FontColorCode() const;
-    void SetFontColorCode(int code) { Tag = code; }
+    // Sets the code as it stands (a file may hold any number).
+    void SetFontColorCode(int code) { m_fontColorCode = code; }
     TGLCDColor FontColor() const;   // _clDraw, _clInvert or _clClear
+    void SetFontColor(TGLCDColor color);
+    // The colour the code names: 1, 2 and 3, and 0 as 3; none for any other number.
+    std::optional<TGLCDColor> FontColorChoice() const;
+
+protected:
+    void BindTag(PropertyBinder& binder) override;
+
+private:
+    int m_fontColorCode = 1;
 };
 
 class TDgrCheckBox : public TDgrTextButton {

@@ -387,7 +387,7 @@ private:
             image->PictureWidth = 37;
             image->PictureHeight = 31;
         }
-        image->Shadow.HOffset = 1;
+        image->MarkPictureChosen();
         return image;
     }
 

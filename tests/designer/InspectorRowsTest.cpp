@@ -131,13 +131,13 @@ TEST(ObjectRows, FontSizeTextAlignFontColorAndEventsShowOnlyListedValues)
     label->TextCells[0].Font.Size = 18;   // 9 is not offered
     EXPECT_EQ(FindRow(BuildObjectRows(*label, Env(2)), QStringLiteral("Font Size"))->Value, QString());
 
-    label->Tag = 2;
+    As<TDgrLabel>(label).SetFontColorCode(2);
     const InspectorRows ks = BuildObjectRows(*label, Env(1, 1));
     EXPECT_EQ(FindRow(ks, QStringLiteral("Font Color"))->Items, (QStringList{"Draw", "Clear", "Invert"}));
     EXPECT_EQ(FindRow(ks, QStringLiteral("Font Color"))->Value, QStringLiteral("Invert"));
     const InspectorRows t6963 = BuildObjectRows(*label, Env(1, 2));
     EXPECT_EQ(FindRow(t6963, QStringLiteral("Font Color"))->Value, QStringLiteral("Draw"));
-    EXPECT_EQ(label->Tag, 1);
+    EXPECT_EQ(As<TDgrLabel>(label).FontColorCode(), 1);
 
     auto check = Make(ObjectKind::CheckBox, QStringLiteral("CheckBox1"));
     As<TDgrCheckBox>(check).SetTextAlign(_taCenter);

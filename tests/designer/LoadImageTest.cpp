@@ -64,7 +64,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         EXPECT_EQ(image->PictureWidth, c.pictureWidth);
         EXPECT_EQ(image->PictureHeight, c.pictureHeight);
         EXPECT_EQ(image->PicturePath, chosen.path);
-        EXPECT_EQ(image->Shadow.HOffset, 1);
+        EXPECT_TRUE(image->PictureChosen());
         EXPECT_TRUE(s.project.DiagramModified);
         EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("row Picture Name=logo.bmp")));
         // The object's size, within the 128 x 64 display.

@@ -13,14 +13,14 @@
 namespace pw {
 namespace {
 
-class MarkedBlock : public Block {
+class MarkedBlock : public DiagramBlock {
 public:
     QString ClassName() const override { return QStringLiteral("TMarkedBlockForTest"); }
 };
 
 Block& AddBlock(Diagram& d, QRectF r, TColor color = clRed)
 {
-    auto b = std::make_unique<Block>();
+    auto b = std::make_unique<DiagramBlock>();
     b->SetBounds(r.x(), r.y(), r.width(), r.height());
     b->Color = color;
     b->Pen.Color = clBlue;

@@ -11,7 +11,7 @@ namespace {
 
 Block* AddBlock(Diagram& d, const QString& name, double l, double t, double w, double h, int layer = 0)
 {
-    auto b = std::make_unique<Block>();
+    auto b = std::make_unique<DiagramBlock>();
     b->Name = name;
     b->SetBounds(l, t, w, h);
     b->Layer = layer;
@@ -161,7 +161,7 @@ TEST(Diagram, LayersDeleteTheirControlsAndRenumber)
 
 TEST(Diagram, StretchHandles)
 {
-    Block b;
+    DiagramBlock b;
     EXPECT_TRUE(b.IsStretchHandleVisible(2));
     b.HideStretchHandle(2);
     b.HideStretchHandle(10);   // no such handle: nothing happens

@@ -19,13 +19,20 @@ struct Defaults {
     double width, height;      // a line: its second point
     int fontSize;              // 0: no caption
     const char* caption;
-    int tag;
+    int tag;                   // stored
     TControlRestrictions restrictions;
     int hiddenHandles;         // bit n: handle n
     int minWidth, minHeight;
-    TColor pressColor;         // the shadow colour; -1 for the line
-    int maxLengthOrHOffset;
+    TColor pressColor;         // stored as the shadow colour; -1 for the line
+    int maxLengthOrHOffset;    // stored as the shadow's offset
 };
+
+// A stored number of the object as written.
+qint64 Stored(const ComponentObject& o, const char* name)
+{
+    const ComponentValue* v = o.find(QLatin1String(name));
+    return v ? v->toInt() : -1;
+}
 
 constexpr int kSides = (1 << 2) | (1 << 4) | (1 << 6) | (1 << 8);
 constexpr int kAll = 0x3FE;
@@ -79,7 +86,8 @@ TEST(ObjectKinds, ConstructorDefaultsAtGridOneAndTwo)
         EXPECT_FALSE(o->Static_);
         EXPECT_TRUE(o->OnUp.isEmpty() && o->OnDown.isEmpty() && o->OnClick.isEmpty() && o->OnPress.isEmpty());
         EXPECT_EQ(o->PropertySet, PropertySetOf(d.kind));
-        EXPECT_EQ(obj->Tag, d.tag);
+        const ComponentObject stored = WriteControlObject(*obj);
+        EXPECT_EQ(Stored(stored, "Tag"), d.tag);
         EXPECT_EQ(obj->Restrictions, d.restrictions);
         EXPECT_EQ(obj->HiddenHandles, d.hiddenHandles);
         if (auto* line = dynamic_cast<TDgrLine*>(obj.get())) {
@@ -98,9 +106,9 @@ TEST(ObjectKinds, ConstructorDefaultsAtGridOneAndTwo)
         EXPECT_EQ(block->MinWidth, d.minWidth);
         EXPECT_EQ(block->MinHeight, d.minHeight);
         EXPECT_EQ(block->PressColorValue(), d.pressColor);
-        EXPECT_EQ(block->Shadow.HOffset, d.maxLengthOrHOffset);
-        EXPECT_EQ(block->Shadow.VOffset, 1);
-        EXPECT_FALSE(block->Shadow.Visible);
+        EXPECT_EQ(Stored(stored, "Shadow.HOffset"), d.maxLengthOrHOffset);
+        EXPECT_EQ(Stored(stored, "Shadow.VOffset"), 1);
+        EXPECT_EQ(stored.find(QStringLiteral("Shadow.Visible"))->toBool(), false);
         EXPECT_FALSE(block->GradientBackup);
         EXPECT_EQ(block->PressColor, 0);
         if (d.fontSize) {
@@ -225,9 +233,9 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
     button.SetMaxLength(12);
     button.SetIsActive(false);
     button.SetPressColorValue(clRed);
+    EXPECT_EQ(Stored(WriteControlObject(button), "Shadow.HOffset"), 12);
     auto read = ReadBack<TDgrButton>(button, [](ComponentObject&) {});
     EXPECT_EQ(read->MaxLength(), 12);
-    EXPECT_EQ(read->Shadow.HOffset, 12);
     EXPECT_FALSE(read->IsActive());
     EXPECT_FALSE(read->TextCells[0].RotateFont);
     EXPECT_EQ(read->PressColorValue(), clRed);
@@ -247,12 +255,46 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
     EXPECT_TRUE(box.PressColorFlagEnabled());
     EXPECT_FALSE(ReadBack<TDgrBox>(box, [](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(5)); })
                      ->PressColorFlagEnabled());
+    box.SetPressColorFlagEnabled(false);
+    EXPECT_EQ(Stored(WriteControlObject(box), "Tag"), 0);
 
     TDgrImage image(*ctx);
     image.SetPictureRatio(0);
     EXPECT_EQ(image.PictureRatio(), 1);
     image.SetPictureRatio(7);
-    EXPECT_EQ(ReadBack<TDgrImage>(image, [](ComponentObject&) {})->Shadow.Transparency, 7);
+    EXPECT_FALSE(image.PictureChosen());
+    image.MarkPictureChosen();
+    EXPECT_EQ(Stored(WriteControlObject(image), "Shadow.Transparency"), 7);
+    EXPECT_EQ(Stored(WriteControlObject(image), "Shadow.HOffset"), 1);
+    auto readImage = ReadBack<TDgrImage>(image, [](ComponentObject&) {});
+    EXPECT_EQ(readImage->PictureRatio(), 7);
+    EXPECT_TRUE(readImage->PictureChosen());
+}
+
+// Whatever numbers a file holds in Tag and the shadow's fields, meaningful to the kind or not, in
+// range or not, an object read and written again stores them as they were.
+TEST(BorrowedFields, EveryStoredValueIsWrittenBackAsRead)
+{
+    RegisterObjectKinds();
+    const auto ctx = MakeContext();
+    for (int k = 0; k < kObjectKindCount; ++k) {
+        const ObjectKind kind = ObjectKind(k);
+        const auto obj = CreateDisplayObject(kind, *ctx);
+        SCOPED_TRACE(ObjectKindClassName(kind).toStdString());
+        ComponentObject stored = WriteControlObject(*obj);
+        stored.set(QStringLiteral("Tag"), ComponentValue::Integer(-7));
+        if (kind != ObjectKind::Line) {
+            stored.set(QStringLiteral("Shadow.Visible"), ComponentValue::Bool(true));
+            stored.set(QStringLiteral("Shadow.HOffset"), ComponentValue::Integer(70000));
+            stored.set(QStringLiteral("Shadow.VOffset"), ComponentValue::Integer(5));
+            stored.set(QStringLiteral("Shadow.Color"), ComponentValue::Integer(0x123456));
+            stored.set(QStringLiteral("Shadow.Transparency"), ComponentValue::Integer(-3));
+        }
+        const auto read = ReadControlObject(stored, ctx.get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(WriteControlObject(*read), stored);
+        EXPECT_FALSE(AsDisplayObject(read.get())->IsVisible() && kind != ObjectKind::Line);
+    }
 }
 
 TEST(BorrowedFields, TransparentKeepsTheGradient)

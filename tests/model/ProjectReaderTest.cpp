@@ -523,7 +523,7 @@ TEST(ProjectReader, AbsentLinesReadAsTheStoredDefaults)
     auto* text = dynamic_cast<TDgrLabel*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrLabel"), QStringLiteral("Label1"), 0));
     ASSERT_TRUE(box && text);
     EXPECT_FALSE(box->IsVisible());
-    EXPECT_EQ(box->Shadow.VOffset, 2);
+    EXPECT_FALSE(box->VisibleIsSet());
     EXPECT_EQ(text->FontColor(), _clClear);
     EXPECT_EQ(text->MaxLength(), 2);
     EXPECT_TRUE(text->IsVisible());
