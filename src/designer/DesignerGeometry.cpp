@@ -192,7 +192,7 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
     bool known = false;
     const ObjectKind kind = KindOf(control, &known);
     if (!known || control.IsGroup())
-        return {{QStringLiteral("Width"), QStringLiteral("0")}, {QStringLiteral("Height"), QStringLiteral("0")}};
+        return {{opWidth, QStringLiteral("0")}, {opHeight, QStringLiteral("0")}};
     const Diagram* d = b.diagram();
     const double gx = d && d->Grid.SizeX > 0 ? d->Grid.SizeX : 1.0;
     const double gy = d && d->Grid.SizeY > 0 ? d->Grid.SizeY : 1.0;
@@ -218,7 +218,7 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
             --k;
         b.SetWidth((2 * k + 1) * gx);
         b.SetHeight((2 * k + 1) * gy);
-        return {{QStringLiteral("Radius"), QString::number(k)}};
+        return {{opRadius, QString::number(k)}};
     }
     case ObjectKind::Line:
     case ObjectKind::Image:
@@ -229,7 +229,7 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
         b.SetWidth(double(c) * Round(gx));
         const int r = fit(Round(b.Height() / gy), Round(gy), b.Top(), b.Bottom(), pageHeight);
         b.SetHeight(double(r) * Round(gy));
-        return {{QStringLiteral("Width"), QString::number(c)}, {QStringLiteral("Height"), QString::number(r)}};
+        return {{opWidth, QString::number(c)}, {opHeight, QString::number(r)}};
     }
     }
 }
@@ -241,16 +241,16 @@ std::vector<InspectorRowText> PositionRows(const DiagramControl& control, double
     const auto n = [](double v) { return QString::number(Round(v)); };
     if (control.IsLine()) {
         const auto& line = static_cast<const DiagramLine&>(control);
-        return {{QStringLiteral("First Left"), n(line.X0 / gx)},
-                {QStringLiteral("First Top"), n(line.Y0 / gy)},
-                {QStringLiteral("Second Left"), n(line.X1 / gx)},
-                {QStringLiteral("Second Top"), n(line.Y1 / gy)}};
+        return {{rowFirstLeft, n(line.X0 / gx)},
+                {rowFirstTop, n(line.Y0 / gy)},
+                {rowSecondLeft, n(line.X1 / gx)},
+                {rowSecondTop, n(line.Y1 / gy)}};
     }
     if (control.IsBlock() && !control.IsGroup() && AsDisplayObject(&control)) {
         const auto& b = static_cast<const Block&>(control);
-        return {{QStringLiteral("Left"), n(b.Left() / gx)}, {QStringLiteral("Top"), n(b.Top() / gy)}};
+        return {{opLeft, n(b.Left() / gx)}, {opTop, n(b.Top() / gy)}};
     }
-    return {{QStringLiteral("Left"), QStringLiteral("0")}, {QStringLiteral("Top"), QStringLiteral("0")}};
+    return {{opLeft, QStringLiteral("0")}, {opTop, QStringLiteral("0")}};
 }
 
 std::vector<InspectorRowText> SizeRows(const DiagramControl& control, double gridX, double gridY)
@@ -260,9 +260,9 @@ std::vector<InspectorRowText> SizeRows(const DiagramControl& control, double gri
     const auto& b = static_cast<const Block&>(control);
     const int w = Round(b.Width() / (gridX > 0 ? gridX : 1.0));
     const int h = Round(b.Height() / (gridY > 0 ? gridY : 1.0));
-    return {{QStringLiteral("Width"), QString::number(w)},
-            {QStringLiteral("Height"), QString::number(h)},
-            {QStringLiteral("Radius"), QString::number(w / 2)}};
+    return {{opWidth, QString::number(w)},
+            {opHeight, QString::number(h)},
+            {opRadius, QString::number(w / 2)}};
 }
 
 void CentreIfOutside(DiagramControl& control, int displayWidth, int displayHeight)

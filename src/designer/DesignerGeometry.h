@@ -5,6 +5,7 @@
 //
 // They run when geometry changes (creation, a resize step, a caption or font change, a screen
 // becoming current), never while painting: painting only reads objects.
+#include "designer/InspectorRows.h"
 #include "diagram/Control.h"
 #include <QString>
 #include <vector>
@@ -32,9 +33,9 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
 // Returns whether the object's bounds changed.
 bool ApplyMinimumSizeWithin(DiagramControl& control, const TextMeasurer& measurer, const QRectF& display);
 
-// One inspector row written by the surface: its caption and new text.
+// One inspector row written by the surface: its row id and new text.
 struct InspectorRowText {
-    QString Caption;
+    int Id = rowNone;
     QString Text;
     bool operator==(const InspectorRowText&) const = default;
 };

@@ -37,7 +37,7 @@ public:
     virtual void FillObjectInspector(DiagramControl& control) { (void)control; }
     virtual void BuildSelectionInspector() {}
     virtual bool ObjectInspectorHasRows() const { return false; }
-    virtual void SetInspectorRowText(const QString& caption, const QString& text) { (void)caption; (void)text; }
+    virtual void SetInspectorRowText(int rowId, const QString& text) { (void)rowId; (void)text; }
     virtual void FillScreenInspector(TMyScreen* screen) { (void)screen; }
     // The layer list: its selected row (-1: none), row selection, and a rebuild for a screen.
     virtual int SelectedLayerRow() const { return -1; }

@@ -153,7 +153,7 @@ void DesignerPanel::ShowRows(const DiagramControl& control,
         return;
     const Diagram* d = control.diagram();
     for (const InspectorRowText& row : rowsOf(control, d ? d->Grid.SizeX : 1, d ? d->Grid.SizeY : 1))
-        m_hooks->SetInspectorRowText(row.Caption, row.Text);
+        m_hooks->SetInspectorRowText(row.Id, row.Text);
 }
 
 void DesignerPanel::SnapSizeToGrid(DiagramControl& control)
@@ -163,7 +163,7 @@ void DesignerPanel::SnapSizeToGrid(DiagramControl& control)
     if (!m_hooks->ObjectInspectorHasRows())
         return;
     for (const InspectorRowText& row : rows)
-        m_hooks->SetInspectorRowText(row.Caption, row.Text);
+        m_hooks->SetInspectorRowText(row.Id, row.Text);
 }
 
 void DesignerPanel::CentreIfOutside(DiagramControl& control)

@@ -59,15 +59,6 @@ bool IsKind(const DiagramControl& c, std::initializer_list<ObjectKind> kinds)
     return false;
 }
 
-// The rows whose value is a choice: their rules run when the choice is committed.
-bool IsChoiceRow(const QString& caption)
-{
-    static const QStringList rows = {"Visible",     "Active",   "Transparent", "Press Color",     "Font Name",
-                                     "Font Size",   "Font Color", "Static",    "Text Align",      "Checked",
-                                     "Rounded",     "Show Percentage", "Show Position"};
-    return rows.contains(caption);
-}
-
 void SetFontOnObject(DiagramControl& c, const std::function<void(DiagramFont&)>& change)
 {
     if (c.IsBlock())
@@ -93,53 +84,48 @@ bool EventRoutineService::ValidateEventName(const QString&, const QString& name,
     return !IsValidIdentifier(name) || m_project.IsNameUsed(name);
 }
 
-void EventRoutineService::SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
+void EventRoutineService::SetEventRoutine(DisplayObject& object, const QString& event, const QString& name,
                                           const QString&)
 {
-    SetObjectEventName(object, eventCaption, name);
+    SetObjectEventName(object, event, name);
     m_project.AddHandlerName(name);
 }
 
-QString EventRoutineService::DefaultEventRoutineName(const QString& eventCaption, const DiagramControl& object,
+QString EventRoutineService::DefaultEventRoutineName(const QString& event, const DiagramControl& object,
                                                      const QString& rowValue) const
 {
     if (!rowValue.isEmpty())
         return rowValue;
     if (object.IsLine())
         return {};
-    return object.Name + eventCaption;
+    return object.Name + event;
 }
 
-bool EventRoutineService::IsEventCaption(const QString& caption)
+namespace {
+QString* EventField(DisplayObject& object, const QString& event)
 {
-    return caption == QLatin1String("OnUp") || caption == QLatin1String("OnDown") ||
-           caption == QLatin1String("OnClick") || caption == QLatin1String("OnPress");
+    if (event == QLatin1String("OnUp"))
+        return &object.OnUp;
+    if (event == QLatin1String("OnDown"))
+        return &object.OnDown;
+    if (event == QLatin1String("OnClick"))
+        return &object.OnClick;
+    if (event == QLatin1String("OnPress"))
+        return &object.OnPress;
+    return nullptr;
+}
+} // namespace
+
+void EventRoutineService::SetObjectEventName(DisplayObject& object, const QString& event, const QString& name)
+{
+    if (QString* field = EventField(object, event))
+        *field = name.left(255);
 }
 
-void EventRoutineService::SetObjectEventName(DisplayObject& object, const QString& eventCaption, const QString& name)
+QString EventRoutineService::ObjectEventName(const DisplayObject& object, const QString& event)
 {
-    const QString cut = name.left(255);
-    if (eventCaption == QLatin1String("OnUp"))
-        object.OnUp = cut;
-    else if (eventCaption == QLatin1String("OnDown"))
-        object.OnDown = cut;
-    else if (eventCaption == QLatin1String("OnClick"))
-        object.OnClick = cut;
-    else if (eventCaption == QLatin1String("OnPress"))
-        object.OnPress = cut;
-}
-
-QString EventRoutineService::ObjectEventName(const DisplayObject& object, const QString& eventCaption)
-{
-    if (eventCaption == QLatin1String("OnUp"))
-        return object.OnUp;
-    if (eventCaption == QLatin1String("OnDown"))
-        return object.OnDown;
-    if (eventCaption == QLatin1String("OnClick"))
-        return object.OnClick;
-    if (eventCaption == QLatin1String("OnPress"))
-        return object.OnPress;
-    return {};
+    const QString* field = EventField(const_cast<DisplayObject&>(object), event);
+    return field ? *field : QString();
 }
 
 // ----- object inspector: building -------------------------------------------------------------------------------
@@ -188,7 +174,7 @@ void ObjectInspectorModel::KeepRestoreTexts()
     for (const InspectorRow* row : FlattenRows(m_rows)) {
         if (row->Kind == RowKind::FontStyle)
             KeptFontStyle = row->Styles;
-        else if (RowKeepsRestoreText(row->Caption))
+        else if (RowKeepsRestoreText(row->Id))
             RestoreTexts[row->Caption] = row->Value;
     }
 }
@@ -214,7 +200,7 @@ void ObjectInspectorModel::FillObjectInspector(DiagramControl* object)
 
 void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
 {
-    const InspectorRow* row = Row(QStringLiteral("Font Name"));
+    const InspectorRow* row = FindRow(m_rows, int(opFontName));
     if (!row || object.TextCells.empty())
         return;
     const QString face = object.TextCells[0].Font.Name;
@@ -226,7 +212,7 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
     Error(face + QStringLiteral(" Font does not exist among system fonts.") + kBreak +
           QStringLiteral("Reverting to default font (Tahoma)"));
     // The rows are on show already: the grid is told, so the row names the face at once.
-    SetRowText(QStringLiteral("Font Name"), ScreenFonts().contains(kTahoma) ? kTahoma : QString());
+    SetRowText(opFontName, ScreenFonts().contains(kTahoma) ? kTahoma : QString());
     TMyScreen* s = m_project.CurrentScreen;
     if (!s)
         return;
@@ -256,19 +242,19 @@ void ObjectInspectorModel::BuildSelectionInspector()
     m_building = false;
 }
 
-void ObjectInspectorModel::ShowRowText(const QString& caption, const QString& text)
+void ObjectInspectorModel::ShowRowText(int id, const QString& text)
 {
-    if (InspectorRow* row = FindRow(m_rows, caption))
+    if (InspectorRow* row = FindRow(m_rows, id))
         row->Value = text;
 }
 
-void ObjectInspectorModel::SetRowText(const QString& caption, const QString& text)
+void ObjectInspectorModel::SetRowText(int id, const QString& text)
 {
-    InspectorRow* row = FindRow(m_rows, caption);
+    InspectorRow* row = FindRow(m_rows, id);
     if (!row)
         return;
     row->Value = text;
-    RestoreTexts[caption] = text;
+    RestoreTexts[row->Caption] = text;
     if (RowsChanged)
         RowsChanged();
 }
@@ -319,10 +305,11 @@ struct ObjectInspectorModel::Outcome {
     std::optional<QString> rowText;   // what the row shows now
 };
 
-ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c, const QString& caption,
+ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c, const InspectorRow& row,
                                                               const QString& value)
 {
     Outcome out;
+    const int id = row.Id;
     TMyScreen& screen = *m_project.CurrentScreen;
     const double gx = screen.Diagram->Grid.SizeX > 0 ? screen.Diagram->Grid.SizeX : 1;
     const double gy = screen.Diagram->Grid.SizeY > 0 ? screen.Diagram->Grid.SizeY : 1;
@@ -352,7 +339,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
 
     // Puts the kept text back; without one the row keeps what was typed.
     const auto setBack = [&] {
-        const QString kept = RestoreTexts.value(caption);
+        const QString kept = RestoreTexts.value(row.Caption);
         if (!kept.isEmpty())
             out.rowText = kept;
     };
@@ -364,7 +351,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
     };
     const auto notNumber = [&](bool stop = false) { return refuse(QStringLiteral("You must enter numeric value."), stop); };
 
-    if (caption == QLatin1String("Name")) {
+    if (id == rowName) {
         if (value == c.Name) {
             out.stop = true;
             return out;
@@ -382,10 +369,10 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Left") || caption == QLatin1String("Top")) {
+    if (id == opLeft || id == opTop) {
         if (!block)
             return out;
-        const bool left = caption == QLatin1String("Left");
+        const bool left = id == opLeft;
         if (!number)
             return notNumber();
         const int limit = left ? ctx.DisplayWidth : ctx.DisplayHeight;
@@ -407,14 +394,14 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Width") || caption == QLatin1String("Height")) {
+    if (id == opWidth || id == opHeight) {
         if (!block || !object)
             return out;
         if (!number)
             return notNumber();
         if (*number >= 65536)
             return refuse(QStringLiteral("Value can not be greater than 65535."));
-        const bool width = caption == QLatin1String("Width");
+        const bool width = id == opWidth;
         const int step = width ? rgx : rgy;
         const int minimum = width ? block->MinWidth : block->MinHeight;
         double size = double(*number) * step;
@@ -450,7 +437,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Radius")) {
+    if (id == opRadius) {
         if (!IsKind(c, {ObjectKind::Circle, ObjectKind::CircleButton}))
             return out;
         if (!number)
@@ -476,8 +463,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("First Left") || caption == QLatin1String("First Top") ||
-        caption == QLatin1String("Second Left") || caption == QLatin1String("Second Top")) {
+    if (id == rowFirstLeft || id == rowFirstTop || id == rowSecondLeft || id == rowSecondTop) {
         if (!c.IsLine())
             return out;
         if (!number)
@@ -490,19 +476,20 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (*number > 65535)
             return refuse(QStringLiteral("Value can not be greater than 65535."));
         auto& line = static_cast<DiagramLine&>(c);
-        const bool x = caption.endsWith(QLatin1String("Left"));
+        const bool x = id == rowFirstLeft || id == rowSecondLeft;
         // An end point is a pixel of the display.
         const qint64 last = (x ? ctx.DisplayWidth : ctx.DisplayHeight) - 1;
         const qint64 pixel = std::min<qint64>(*number, std::max<qint64>(0, last));
         if (pixel != *number)
             out.rowText = QString::number(pixel);
         const double v = RoundHalfEven(double(pixel) * (x ? gx : gy));
-        double& field = caption.startsWith(QLatin1String("First")) ? (x ? line.X0 : line.Y0) : (x ? line.X1 : line.Y1);
+        const bool first = id == rowFirstLeft || id == rowFirstTop;
+        double& field = first ? (x ? line.X0 : line.Y0) : (x ? line.X1 : line.Y1);
         field = v;
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Pen Width")) {
+    if (id == opPenWidth) {
         if (!c.IsLine())
             return out;
         if (!number)
@@ -514,7 +501,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Caption")) {
+    if (id == opCaption) {
         if (!text || c.TextCells.empty() || IsKind(c, {ObjectKind::ProgressBar}))
             return out;
         const QString caption0 = value.isEmpty() && IsKind(c, {ObjectKind::Label}) ? QStringLiteral(" ") : value;
@@ -528,7 +515,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Max Length")) {
+    if (id == opMaxLength) {
         if (!text)
             return out;
         if (!number)
@@ -546,10 +533,10 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Start Char") || caption == QLatin1String("End Char")) {
+    if (id == opStartChar || id == opEndChar) {
         if (!text)
             return out;
-        const bool start = caption == QLatin1String("Start Char");
+        const bool start = id == opStartChar;
         const QString what = start ? QStringLiteral("Start Char") : QStringLiteral("End Char");
         if (!number)
             return notNumber(true);
@@ -565,7 +552,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Corner Radius")) {
+    if (id == opCornerRadius) {
         int* radius = CornerRadiusOf(c);
         if (!radius)
             return out;
@@ -579,16 +566,16 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             Error(QStringLiteral("Value can not be greater than (") + QString::number(std::min(a, b)) +
                   QStringLiteral(") for this object."));
             // Put back only a kept radius that this object can take.
-            const std::optional<qint64> kept = ParseInteger(RestoreTexts.value(caption));
+            const std::optional<qint64> kept = ParseInteger(RestoreTexts.value(row.Caption));
             if (kept && *kept < a && *kept < b)
-                out.rowText = RestoreTexts.value(caption);
+                out.rowText = RestoreTexts.value(row.Caption);
             return out;
         }
         *radius = int(*number);
         out.changed = true;
         return out;
     }
-    if (caption == QLatin1String("Min") || caption == QLatin1String("Max") || caption == QLatin1String("Position")) {
+    if (id == opMin || id == opMax || id == opPosition) {
         auto* bar = dynamic_cast<TDgrProgressBar*>(&c);
         if (!bar)
             return out;
@@ -599,10 +586,10 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         const int v = int(std::min<qint64>(*number, 1 << 30));
         const auto followPosition = [&] {
             bar->SetPosition(v);
-            ShowRowText(QStringLiteral("Position"), QString::number(v));
-            RestoreTexts[QStringLiteral("Position")] = QString::number(v);
+            ShowRowText(opPosition, QString::number(v));
+            RestoreTexts[InspectorRowCaption(opPosition)] = QString::number(v);
         };
-        if (caption == QLatin1String("Min")) {
+        if (id == opMin) {
             if (v >= bar->MaxPos())
                 return refuse(QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value."));
             if (v >= 65536)
@@ -610,7 +597,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             bar->SetMinPos(v);
             if (bar->Position() < v)
                 followPosition();
-        } else if (caption == QLatin1String("Max")) {
+        } else if (id == opMax) {
             if (v <= bar->MinPos())
                 return refuse(QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value."));
             if (v >= 65536)
@@ -634,25 +621,25 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
     // ----- choices ----------------------------------------------------------------------------------------
     if (!object)
         return out;
-    if (caption == QLatin1String("Visible")) {
+    if (id == opVisible) {
         object->SetIsVisible(isTrue);
-    } else if (caption == QLatin1String("Active")) {
+    } else if (id == opActive) {
         if (!block)
             return out;
         object->SetIsActive(isTrue);
-    } else if (caption == QLatin1String("Transparent")) {
+    } else if (id == opTransparent) {
         if (!IsKind(c, {ObjectKind::Circle, ObjectKind::Box, ObjectKind::BoxRound, ObjectKind::CheckBox}))
             return out;
         static_cast<TDgrBlock&>(c).SetTransparentKeepingGradient(isTrue);
-    } else if (caption == QLatin1String("Press Color")) {
+    } else if (id == opPressColorEnabled) {
         if (!IsKind(c, {ObjectKind::Button, ObjectKind::ButtonRound, ObjectKind::CircleButton}))
             return out;
         button->PressColorEnabled = value == QLatin1String("Enabled");
-    } else if (caption == QLatin1String("Font Name")) {
+    } else if (id == opFontName) {
         if (!text || value.isEmpty() || m_project.ResourceCollectionShown)
             return out;
         SetFontOnObject(c, [&](DiagramFont& f) { f.Name = value; });
-    } else if (caption == QLatin1String("Font Size")) {
+    } else if (id == opFontSize) {
         if (!text || !number || *number < 3 || *number > 120 || m_project.ResourceCollectionShown)
             return out;
         const int v = int(*number);
@@ -660,7 +647,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             block->Font.Size = v;
         for (TTextCell& cell : c.TextCells)
             cell.Font.Size = RoundHalfEven(v * gy);
-    } else if (caption == QLatin1String("Font Color")) {
+    } else if (id == opFontColor) {
         auto* label = dynamic_cast<TDgrLabel*>(&c);
         if (!label)
             return out;
@@ -672,9 +659,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             label->SetFontColor(_clInvert);
         else
             return out;
-    } else if (caption == QLatin1String("Static")) {
+    } else if (id == opStatic) {
         object->Static_ = isTrue;
-    } else if (caption == QLatin1String("Text Align")) {
+    } else if (id == opTextAlign) {
         if (!button || IsKind(c, {ObjectKind::ProgressBar}))
             return out;
         const qsizetype align = TextAlignmentNames().indexOf(value);
@@ -682,21 +669,21 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         if (align < 0 || (sides && align == _taCenter))
             return out;
         button->SetTextAlign(TTextAlignment(align));
-    } else if (caption == QLatin1String("Checked")) {
+    } else if (id == opChecked) {
         bool* checked = CheckedOf(c);
         if (!checked)
             return out;
         *checked = isTrue;
-    } else if (caption == QLatin1String("Rounded")) {
+    } else if (id == opRounded) {
         bool* rounded = RoundedOf(c);
         if (!rounded || value.isEmpty())
             return out;
         *rounded = isTrue;
-    } else if (caption == QLatin1String("Show Percentage") || caption == QLatin1String("Show Position")) {
+    } else if (id == opShowPercentage || id == opShowPosition) {
         auto* bar = dynamic_cast<TDgrProgressBar*>(&c);
         if (!bar || value.isEmpty())
             return out;
-        if (caption == QLatin1String("Show Percentage"))
+        if (id == opShowPercentage)
             bar->SetShowPercentage(isTrue);
         else
             bar->SetShowPosition(isTrue);
@@ -710,14 +697,16 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
 void ObjectInspectorModel::CommitRow(const QString& caption, const QString& value)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    const InspectorRow* row = FindRow(m_rows, caption);
-    if (m_building || !s || !row || row->ReadOnly)
+    const InspectorRow* found = FindRow(m_rows, caption);
+    if (m_building || !s || !found || found->ReadOnly)
         return;
-    if (EventRoutineService::IsEventCaption(caption)) {
-        CommitEventRow(caption, value);
+    // A copy: the rules may rewrite the rows.
+    const InspectorRow row = *found;
+    if (IsEventRow(row.Id)) {
+        CommitEventRow(row.Id, value);
         return;
     }
-    const bool choice = IsChoiceRow(caption);
+    const bool choice = IsChoiceRow(row.Id);
     QString shown = value;
     bool changed = false;
     bool refused = false;
@@ -733,7 +722,7 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
             refused = refused || choice;
             break;
         }
-        const Outcome o = ApplyRule(*c, caption, value);
+        const Outcome o = ApplyRule(*c, row, value);
         if (o.rowText)
             shown = *o.rowText;
         if (o.changed) {
@@ -747,21 +736,22 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
     }
     if (refused && choice)
         shown = RowText(caption);
-    ShowRowText(caption, shown);
+    ShowRowText(row.Id, shown);
     if (changed && (!refused || !choice))
-        RestoreTexts[caption] = shown;
+        RestoreTexts[row.Caption] = shown;
     Finish(QStringLiteral("Inspector change"), changed);
 }
 
-void ObjectInspectorModel::CommitEventRow(const QString& caption, const QString& value)
+void ObjectInspectorModel::CommitEventRow(int id, const QString& value)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    const QString previous = RowText(caption);
+    const QString event = EventOfRow(id);
+    const QString previous = FindRow(m_rows, id)->Value;
     const std::vector<DiagramControl*> selection = s->Diagram->Selection();
-    if (!selection.empty() && m_routines->ValidateEventName(caption, value, *selection.front())) {
+    if (!selection.empty() && m_routines->ValidateEventName(event, value, *selection.front())) {
         // A refused routine name is silent: the row shows its previous name again.
-        ShowRowText(caption, previous);
-        Finish(caption, false);
+        ShowRowText(id, previous);
+        Finish(event, false);
         return;
     }
     bool changed = false;
@@ -772,20 +762,24 @@ void ObjectInspectorModel::CommitEventRow(const QString& caption, const QString&
         DisplayObject* object = AsDisplayObject(c);
         if (!object)
             continue;
-        const QString before = EventRoutineService::ObjectEventName(*object, caption);
-        EventRoutineService::SetObjectEventName(*object, caption, value);
+        const QString before = EventRoutineService::ObjectEventName(*object, event);
+        EventRoutineService::SetObjectEventName(*object, event, value);
         if (!value.isEmpty())
-            m_routines->SetEventRoutine(*object, caption, value, before.isEmpty() ? previous : before);
+            m_routines->SetEventRoutine(*object, event, value, before.isEmpty() ? previous : before);
         changed = true;
     }
-    // The lists of every event row follow the project's routine names.
-    for (const char* row : {"OnUp", "OnDown", "OnClick", "OnPress"})
-        if (InspectorRow* r = FindRow(m_rows, QLatin1String(row)))
-            r->Items = m_project.HandlerNames;
-    ShowRowText(caption, changed ? value : previous);
-    Finish(caption, changed);
+    ListHandlerNamesInEventRows();
+    ShowRowText(id, changed ? value : previous);
+    Finish(event, changed);
     if (changed && !value.isEmpty())
         m_host.ShowEventRoutine(value);
+}
+
+void ObjectInspectorModel::ListHandlerNamesInEventRows()
+{
+    for (int id : kEventRows)
+        if (InspectorRow* r = FindRow(m_rows, id))
+            r->Items = m_project.HandlerNames;
 }
 
 void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
@@ -815,7 +809,7 @@ void ObjectInspectorModel::FontStyleClicked(TFontStyles styles)
         changed = true;
     }
     KeptFontStyle = styles;
-    if (InspectorRow* row = FindRow(m_rows, QStringLiteral("Font Style")))
+    if (InspectorRow* row = FindRow(m_rows, int(rowFontStyle)))
         row->Styles = styles;
     Finish(QStringLiteral("Inspector change"), changed);
 }
@@ -823,15 +817,18 @@ void ObjectInspectorModel::FontStyleClicked(TFontStyles styles)
 void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    if (!s)
+    const InspectorRow* row = FindRow(m_rows, caption);
+    if (!s || !row)
         return;
-    if (caption == QLatin1String("Picture Name")) {
+    const int id = row->Id;
+    if (id == opPicturePath) {
         m_host.LoadImage();
         return;
     }
-    if (!EventRoutineService::IsEventCaption(caption))
+    if (!IsEventRow(id))
         return;
-    const QString rowValue = RowText(caption);
+    const QString event = EventOfRow(id);
+    const QString rowValue = row->Value;
     QString last;
     bool changed = false;
     // Each selected object gets its own routine (its name and the event), or the row's routine.
@@ -840,25 +837,22 @@ void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
         if (!c || !EditableLayer(*c))
             break;
         DisplayObject* object = AsDisplayObject(c);
-        const QString name = m_routines->DefaultEventRoutineName(caption, *c, rowValue);
-        if (!object || name.isEmpty() || m_routines->ValidateEventName(caption, name, *c))
+        const QString name = m_routines->DefaultEventRoutineName(event, *c, rowValue);
+        if (!object || name.isEmpty() || m_routines->ValidateEventName(event, name, *c))
             continue;
-        const QString before = EventRoutineService::ObjectEventName(*object, caption);
-        EventRoutineService::SetObjectEventName(*object, caption, name);
-        m_routines->SetEventRoutine(*object, caption, name, before);
+        const QString before = EventRoutineService::ObjectEventName(*object, event);
+        EventRoutineService::SetObjectEventName(*object, event, name);
+        m_routines->SetEventRoutine(*object, event, name, before);
         last = name;
         changed = true;
     }
     if (!changed)
         return;
-    for (const char* row : {"OnUp", "OnDown", "OnClick", "OnPress"})
-        if (InspectorRow* r = FindRow(m_rows, QLatin1String(row)))
-            r->Items = m_project.HandlerNames;
-    ShowRowText(caption, s->Diagram->SelectedCount() == 1 ? last
-                                                         : GetCommonPropertyText(s->Diagram->Selection(), caption.toLower(), 1, 1));
-    if (RowText(caption) == kNoCommonValue)
-        ShowRowText(caption, QString());
-    Finish(caption, true);
+    ListHandlerNamesInEventRows();
+    const QString key = ObjPropertyKeys(id).value(0);
+    const QString shown = s->Diagram->SelectedCount() == 1 ? last : GetCommonPropertyText(s->Diagram->Selection(), key, 1, 1);
+    ShowRowText(id, shown == kNoCommonValue ? QString() : shown);
+    Finish(event, true);
     m_host.ShowEventRoutine(last);
 }
 
@@ -916,11 +910,13 @@ void ScreenInspectorModel::PromoteStartScreen()
 void ScreenInspectorModel::CommitRow(const QString& caption, const QString& value)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    if (!s)
+    const InspectorRow* row = FindRow(m_rows, caption);
+    if (!s || !row)
         return;
+    const int id = row->Id;
     const bool isTrue = value == QLatin1String("True");
     QString undo = caption;
-    if (caption == QLatin1String("Name")) {
+    if (id == screenRowName) {
         if (value == s->Name) {
             FillScreenInspector(s);
             return;
@@ -934,26 +930,26 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
         s->Diagram->NamesChanged();
         m_host.ScreenRenamed(*s);
         undo = QStringLiteral("Obj name");
-    } else if (caption == QLatin1String("StartScreen")) {
+    } else if (id == screenRowStartScreen) {
         s->StartScreen = isTrue;
         if (isTrue)
             RemoveStartScreens();
         else
             PromoteStartScreen();
-    } else if (caption == QLatin1String("ShowGrid")) {
+    } else if (id == screenRowShowGrid) {
         s->SetShowGrid(isTrue);
-    } else if (caption == QLatin1String("Static")) {
+    } else if (id == screenRowStatic) {
         s->StaticScreen = isTrue;
-    } else if (caption == QLatin1String("Orientation")) {
+    } else if (id == screenRowOrientation) {
         s->SetOrientation(value == QLatin1String("Landscape") ? 0 : 1);
         m_project.settingsLogic().ApplyDisplaySize(m_project.settings().SizeCB);
-    } else if (caption == QLatin1String("Color") || caption == QLatin1String("GridColor")) {
+    } else if (id == screenRowColor || id == screenRowGridColor) {
         TColor color = 0;
         if (!StringToColor(value.trimmed(), &color)) {
             FillScreenInspector(s);
             return;
         }
-        if (caption == QLatin1String("Color")) {
+        if (id == screenRowColor) {
             s->ScreenColor = color;
             s->Diagram->Color = color;
         } else {

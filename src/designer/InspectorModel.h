@@ -38,9 +38,10 @@ public:
     virtual void LoadImage() {}
 };
 
-// The user's routines behind the event rows ("OnUp", "OnDown", "OnClick", "OnPress"). This
-// default checks the name, stores it on the object and lists it among the project's routine names;
-// the user-code editor's side (writing and renaming the routine in the user code) fills it in.
+// The user's routines behind the events "OnUp", "OnDown", "OnClick" and "OnPress" (the event
+// rows, EventOfRow). This default checks the name, stores it on the object and lists it among the
+// project's routine names; the user-code editor's side (writing and renaming the routine in the
+// user code) fills it in.
 class EventRoutineService {
 public:
     explicit EventRoutineService(Project& project) : m_project(project) {}
@@ -48,19 +49,18 @@ public:
 
     // True when the name is refused: not an identifier, or the name of a screen, diagram or object
     // of the project (letter case ignored). An empty name is accepted (it clears the event).
-    virtual bool ValidateEventName(const QString& eventCaption, const QString& name, const DiagramControl& object) const;
+    virtual bool ValidateEventName(const QString& event, const QString& name, const DiagramControl& object) const;
     // For an accepted, non-empty name: the routine exists afterwards under that name (a routine
     // that the event named before may be renamed).
-    virtual void SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
+    virtual void SetEventRoutine(DisplayObject& object, const QString& event, const QString& name,
                                  const QString& previousName);
-    // The name a double-click puts into the row: its value, or the object's name and the caption.
-    virtual QString DefaultEventRoutineName(const QString& eventCaption, const DiagramControl& object,
+    // The name a double-click puts into the row: its value, or the object's name and the event.
+    virtual QString DefaultEventRoutineName(const QString& event, const DiagramControl& object,
                                             const QString& rowValue) const;
 
-    // Stores the name, cut to 255 characters, in the object's event of that caption.
-    static void SetObjectEventName(DisplayObject& object, const QString& eventCaption, const QString& name);
-    static QString ObjectEventName(const DisplayObject& object, const QString& eventCaption);
-    static bool IsEventCaption(const QString& caption);
+    // Stores the name, cut to 255 characters, in the object's event.
+    static void SetObjectEventName(DisplayObject& object, const QString& event, const QString& name);
+    static QString ObjectEventName(const DisplayObject& object, const QString& event);
 
 protected:
     Project& m_project;
@@ -106,7 +106,7 @@ public:
     // A row became the selected one.
     void SelectRow(const QString& caption);
     // A row written from outside (the surface's position and size rows); it becomes the kept text.
-    void SetRowText(const QString& caption, const QString& text);
+    void SetRowText(int rowId, const QString& text);
     // Enter while no row is edited.
     void EnterPressed();
     // The components combo picked a name: that object alone is selected, unless its layer is
@@ -127,10 +127,13 @@ private:
     void KeepRestoreTexts();
     void ApplyFontFallback(DiagramControl& object);
     bool EditableLayer(const DiagramControl& control) const;
-    Outcome ApplyRule(DiagramControl& object, const QString& caption, const QString& value);
-    void CommitEventRow(const QString& caption, const QString& value);
+    // The rule of the row (by its id) for one object.
+    Outcome ApplyRule(DiagramControl& object, const InspectorRow& row, const QString& value);
+    void CommitEventRow(int rowId, const QString& value);
+    // The event rows list the project's routine names.
+    void ListHandlerNamesInEventRows();
     void Finish(const QString& undoCaption, bool changed);
-    void ShowRowText(const QString& caption, const QString& text);
+    void ShowRowText(int rowId, const QString& text);
 
     Project& m_project;
     InspectorHost& m_host;

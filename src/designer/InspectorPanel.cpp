@@ -170,9 +170,9 @@ bool TfrmInspector::ObjectInspectorHasRows() const
     return m_objects->HasRows();
 }
 
-void TfrmInspector::SetInspectorRowText(const QString& caption, const QString& text)
+void TfrmInspector::SetInspectorRowText(int rowId, const QString& text)
 {
-    m_objects->SetRowText(caption, text);
+    m_objects->SetRowText(rowId, text);
 }
 
 void TfrmInspector::FillScreenInspector(TMyScreen* screen)

@@ -45,7 +45,7 @@ public:
     void FillObjectInspector(DiagramControl& control) override;
     void BuildSelectionInspector() override;
     bool ObjectInspectorHasRows() const override;
-    void SetInspectorRowText(const QString& caption, const QString& text) override;
+    void SetInspectorRowText(int rowId, const QString& text) override;
     void FillScreenInspector(TMyScreen* screen) override;
 
     // ----- InspectorHost ----------------------------------------------------------------------------

@@ -18,19 +18,93 @@ const QStringList& TrueFalseItems()
     return items;
 }
 
-InspectorRow Text(const QString& caption, const QString& value)
+// One row of the object inspector: its id, its caption, and what its rules do with it.
+struct RowSpec {
+    int Id;
+    const char* Caption;
+    bool Choice;             // see IsChoiceRow
+    bool KeepsRestoreText;   // see RowKeepsRestoreText
+};
+
+const RowSpec kRows[] = {
+    {rowName, "Name", false, true},
+    {opLeft, "Left", false, true},
+    {opTop, "Top", false, true},
+    {opWidth, "Width", false, true},
+    {opHeight, "Height", false, true},
+    {opRadius, "Radius", false, true},
+    {opPenWidth, "Pen Width", false, true},
+    {opVisible, "Visible", true, false},
+    {opActive, "Active", true, false},
+    {opTransparent, "Transparent", true, false},
+    {opCaption, "Caption", false, false},
+    {opTextAlign, "Text Align", true, false},
+    {opMaxLength, "Max Length", false, true},
+    {rowFont, "Font", false, false},
+    {opFontName, "Font Name", true, false},
+    {opFontSize, "Font Size", true, true},
+    {opFontColor, "Font Color", true, false},
+    {opStartChar, "Start Char", false, true},
+    {opEndChar, "End Char", false, true},
+    {rowFontStyle, "Font Style", false, false},
+    {opPressColorEnabled, "Press Color", true, false},
+    {opCornerRadius, "Corner Radius", false, true},
+    {opStatic, "Static", true, false},
+    {opOnUp, "OnUp", false, false},
+    {opOnDown, "OnDown", false, false},
+    {opOnClick, "OnClick", false, false},
+    {opOnPress, "OnPress", false, false},
+    {opFirstPoint, "First Point", false, false},
+    {rowFirstLeft, "First Left", false, true},
+    {rowFirstTop, "First Top", false, true},
+    {opSecondPoint, "Second Point", false, false},
+    {rowSecondLeft, "Second Left", false, true},
+    {rowSecondTop, "Second Top", false, true},
+    {opPicturePath, "Picture Name", false, false},
+    {opChecked, "Checked", true, false},
+    {opRounded, "Rounded", true, false},
+    {opMin, "Min", false, true},
+    {opMax, "Max", false, true},
+    {opPosition, "Position", false, true},
+    {opShowPosition, "Show Position", true, false},
+    {opShowPercentage, "Show Percentage", true, false},
+    {screenRowName, "Name", false, false},
+    {screenRowStartScreen, "StartScreen", false, false},
+    {screenRowShowGrid, "ShowGrid", false, false},
+    {screenRowStatic, "Static", false, false},
+    {screenRowOrientation, "Orientation", false, false},
+    {screenRowColor, "Color", false, false},
+    {screenRowGridColor, "GridColor", false, false},
+};
+
+const RowSpec* SpecOf(int id)
+{
+    for (const RowSpec& spec : kRows)
+        if (spec.Id == id)
+            return &spec;
+    return nullptr;
+}
+
+// A row of that id, with the table's caption, of that kind, without a value.
+InspectorRow NewRow(int id, RowKind kind)
 {
     InspectorRow r;
-    r.Caption = caption;
+    r.Id = id;
+    r.Caption = InspectorRowCaption(id);
+    r.Kind = kind;
+    return r;
+}
+
+InspectorRow Text(int id, const QString& value)
+{
+    InspectorRow r = NewRow(id, RowKind::Text);
     r.Value = value;
     return r;
 }
 
-InspectorRow Combo(const QString& caption, const QStringList& items, const QString& value, bool pickOnly = true)
+InspectorRow Combo(int id, const QStringList& items, const QString& value, bool pickOnly = true)
 {
-    InspectorRow r;
-    r.Caption = caption;
-    r.Kind = RowKind::Combo;
+    InspectorRow r = NewRow(id, RowKind::Combo);
     r.PickOnly = pickOnly;
     r.Items = items;
     // A value outside a pick-only list shows nothing.
@@ -38,16 +112,14 @@ InspectorRow Combo(const QString& caption, const QStringList& items, const QStri
     return r;
 }
 
-InspectorRow Bool(const QString& caption, bool value)
+InspectorRow Bool(int id, bool value)
 {
-    return Combo(caption, TrueFalseItems(), TrueFalse(value));
+    return Combo(id, TrueFalseItems(), TrueFalse(value));
 }
 
-InspectorRow Group(const QString& caption, InspectorRows children)
+InspectorRow Group(int id, InspectorRows children)
 {
-    InspectorRow r;
-    r.Caption = caption;
-    r.Kind = RowKind::Group;
+    InspectorRow r = NewRow(id, RowKind::Group);
     r.Children = std::move(children);
     return r;
 }
@@ -64,6 +136,15 @@ QString FontColorText(const TDgrLabel& label)
     case _clClear: return QStringLiteral("Clear");
     }
     return {};
+}
+
+// The "Font Name" row: a pick-only list of the installed screen fonts, no value.
+InspectorRow FontNameRow(const QStringList& screenFonts)
+{
+    InspectorRow r = NewRow(opFontName, RowKind::FontName);
+    r.PickOnly = true;
+    r.Items = screenFonts;
+    return r;
 }
 
 const TTextCell* Caption(const DiagramControl& c)
@@ -86,40 +167,40 @@ public:
 private:
     Block& block() const { return static_cast<Block&>(m_object); }
     void Add(InspectorRow row) { m_rows.push_back(std::move(row)); }
-    void Name() { Add(Text(QStringLiteral("Name"), m_object.Name)); }
+    void Name() { Add(Text(rowName, m_object.Name)); }
     void Position()
     {
-        Add(Text(QStringLiteral("Left"), Int(Round(block().Left() / m_gx))));
-        Add(Text(QStringLiteral("Top"), Int(Round(block().Top() / m_gy))));
+        Add(Text(opLeft, Int(Round(block().Left() / m_gx))));
+        Add(Text(opTop, Int(Round(block().Top() / m_gy))));
     }
     void Width(bool normalise)
     {
         const int w = Round(block().Width() / m_gx);
         if (normalise)
             block().SetWidth(Round(w * m_gx));
-        Add(Text(QStringLiteral("Width"), Int(w)));
+        Add(Text(opWidth, Int(w)));
     }
     void Height()
     {
         const int h = Round(block().Height() / m_gy);
         block().SetHeight(Round(h * m_gy));
-        Add(Text(QStringLiteral("Height"), Int(h)));
+        Add(Text(opHeight, Int(h)));
     }
     void Radius()
     {
         const int r = Round(block().Width() / m_gx) / 2;
         block().SetWidth((2 * r + 1) * m_gx);
         block().SetHeight((2 * r + 1) * m_gy);
-        Add(Text(QStringLiteral("Radius"), Int(r)));
+        Add(Text(opRadius, Int(r)));
     }
     void Visible()
     {
         if (m_display.VisibleIsSet())
-            Add(Bool(QStringLiteral("Visible"), m_display.IsVisible()));
+            Add(Bool(opVisible, m_display.IsVisible()));
         else
-            Add(Combo(QStringLiteral("Visible"), TrueFalseItems(), QString()));
+            Add(Combo(opVisible, TrueFalseItems(), QString()));
     }
-    void Active() { Add(Bool(QStringLiteral("Active"), m_display.IsActive())); }
+    void Active() { Add(Bool(opActive, m_display.IsActive())); }
     // Position, then a radius or a width and height, then visible and active: how the button and
     // shape kinds begin.
     void PlacedShape(bool round)
@@ -134,11 +215,11 @@ private:
         Visible();
         Active();
     }
-    void Transparent() { Add(Bool(QStringLiteral("Transparent"), block().Transparent)); }
+    void Transparent() { Add(Bool(opTransparent, block().Transparent)); }
     void CaptionRow()
     {
         const TTextCell* cell = Caption(m_object);
-        Add(Text(QStringLiteral("Caption"), cell ? cell->Text : QString()));
+        Add(Text(opCaption, cell ? cell->Text : QString()));
     }
     void TextAlign(bool sides)
     {
@@ -146,33 +227,33 @@ private:
         const QStringList items = sides ? QStringList{QStringLiteral("_taLeft"), QStringLiteral("_taRight")}
                                         : TextAlignmentNames();
         const QString value = align >= 0 && align < TextAlignmentNames().size() ? TextAlignmentNames()[align] : QString();
-        Add(Combo(QStringLiteral("Text Align"), items, value));
+        Add(Combo(opTextAlign, items, value));
     }
-    void MaxLength() { Add(Text(QStringLiteral("Max Length"), Int(static_cast<TDgrTextBlock&>(m_object).MaxLength()))); }
+    void MaxLength() { Add(Text(opMaxLength, Int(static_cast<TDgrTextBlock&>(m_object).MaxLength()))); }
     void Font(bool fontColor);
     void PressColor()
     {
         const bool on = static_cast<TDgrTextButton&>(m_object).PressColorEnabled;
-        Add(Combo(QStringLiteral("Press Color"), {QStringLiteral("Enabled"), QStringLiteral("Disabled")},
+        Add(Combo(opPressColorEnabled, {QStringLiteral("Enabled"), QStringLiteral("Disabled")},
                   on ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
     }
-    void CornerRadius(int radius) { Add(Text(QStringLiteral("Corner Radius"), Int(radius))); }
-    void Static() { Add(Bool(QStringLiteral("Static"), m_display.Static_)); }
+    void CornerRadius(int radius) { Add(Text(opCornerRadius, Int(radius))); }
+    void Static() { Add(Bool(opStatic, m_display.Static_)); }
     void Events()
     {
-        const std::pair<const char*, const QString*> events[] = {
-            {"OnUp", &m_display.OnUp}, {"OnDown", &m_display.OnDown},
-            {"OnClick", &m_display.OnClick}, {"OnPress", &m_display.OnPress}};
-        for (const auto& [caption, name] : events) {
-            InspectorRow row = Combo(QLatin1String(caption), m_env.HandlerNames, QString(), false);
+        const std::pair<int, const QString*> events[] = {
+            {opOnUp, &m_display.OnUp}, {opOnDown, &m_display.OnDown},
+            {opOnClick, &m_display.OnClick}, {opOnPress, &m_display.OnPress}};
+        for (const auto& [id, name] : events) {
+            InspectorRow row = Combo(id, m_env.HandlerNames, QString(), false);
             if (m_env.HandlerNames.contains(*name))
                 row.Value = *name;
             Add(std::move(row));
         }
     }
     void Line();
-    void Checked(bool checked) { Add(Bool(QStringLiteral("Checked"), checked)); }
-    void Rounded(bool rounded) { Add(Bool(QStringLiteral("Rounded"), rounded)); }
+    void Checked(bool checked) { Add(Bool(opChecked, checked)); }
+    void Rounded(bool rounded) { Add(Bool(opRounded, rounded)); }
 
     DiagramControl& m_object;
     DisplayObject& m_display;
@@ -188,16 +269,12 @@ void ObjectRowBuilder::Font(bool fontColor)
     const DiagramFont font = cell ? cell->Font : block().Font;
     InspectorRows children;
 
-    InspectorRow name;
-    name.Caption = QStringLiteral("Font Name");
-    name.Kind = RowKind::FontName;
-    name.PickOnly = true;
-    name.Items = m_env.ScreenFonts;
+    InspectorRow name = FontNameRow(m_env.ScreenFonts);
     name.Value = m_env.ScreenFonts.contains(font.Name) ? font.Name : QString();
     children.push_back(std::move(name));
 
     const int size = font.Size / std::max(1, Round(m_gy));
-    children.push_back(Combo(QStringLiteral("Font Size"), FontSizeItems(), Int(size)));
+    children.push_back(Combo(opFontSize, FontSizeItems(), Int(size)));
 
     if (fontColor) {
         auto& label = static_cast<TDgrLabel&>(m_object);
@@ -208,21 +285,20 @@ void ObjectRowBuilder::Font(bool fontColor)
         // Only the KS0108 family draws inverted text.
         if (label.FontColorChoice() == _clInvert && !invert)
             label.SetFontColor(_clDraw);
-        children.push_back(Combo(QStringLiteral("Font Color"), items, FontColorText(label)));
+        children.push_back(Combo(opFontColor, items, FontColorText(label)));
     }
-    children.push_back(Text(QStringLiteral("Start Char"), Int(text.StartChar)));
-    children.push_back(Text(QStringLiteral("End Char"), Int(text.EndChar)));
+    children.push_back(Text(opStartChar, Int(text.StartChar)));
+    children.push_back(Text(opEndChar, Int(text.EndChar)));
     children.push_back(FontStyleRow(font.Style));
-    Add(Group(QStringLiteral("Font"), std::move(children)));
+    Add(Group(rowFont, std::move(children)));
 }
 
 void ObjectRowBuilder::Line()
 {
     const auto& line = static_cast<const DiagramLine&>(m_object);
-    Add(Group(QStringLiteral("First Point"), {Text(QStringLiteral("First Left"), Int(Round(line.X0 / m_gx))),
-                                              Text(QStringLiteral("First Top"), Int(Round(line.Y0 / m_gy)))}));
-    Add(Group(QStringLiteral("Second Point"), {Text(QStringLiteral("Second Left"), Int(Round(line.X1 / m_gx))),
-                                               Text(QStringLiteral("Second Top"), Int(Round(line.Y1 / m_gy)))}));
+    Add(Group(opFirstPoint, {Text(rowFirstLeft, Int(Round(line.X0 / m_gx))), Text(rowFirstTop, Int(Round(line.Y0 / m_gy)))}));
+    Add(Group(opSecondPoint,
+              {Text(rowSecondLeft, Int(Round(line.X1 / m_gx))), Text(rowSecondTop, Int(Round(line.Y1 / m_gy)))}));
 }
 
 InspectorRows ObjectRowBuilder::Build()
@@ -260,7 +336,7 @@ InspectorRows ObjectRowBuilder::Build()
         break;
     case ObjectKind::Image: {
         Position();
-        InspectorRow picture = Text(QStringLiteral("Picture Name"),
+        InspectorRow picture = Text(opPicturePath,
                                     QFileInfo(QString(static_cast<TDgrImage&>(m_object).PicturePath).replace(u'\\', u'/')).fileName());
         picture.Kind = RowKind::Button;
         Add(std::move(picture));
@@ -308,11 +384,11 @@ InspectorRows ObjectRowBuilder::Build()
         Height();
         Visible();
         Font(false);
-        Add(Text(QStringLiteral("Min"), Int(bar.MinPos())));
-        Add(Text(QStringLiteral("Max"), Int(bar.MaxPos())));
-        Add(Text(QStringLiteral("Position"), Int(bar.Position())));
-        Add(Bool(QStringLiteral("Show Position"), bar.ShowPosition()));
-        Add(Bool(QStringLiteral("Show Percentage"), bar.ShowPercentage()));
+        Add(Text(opMin, Int(bar.MinPos())));
+        Add(Text(opMax, Int(bar.MaxPos())));
+        Add(Text(opPosition, Int(bar.Position())));
+        Add(Bool(opShowPosition, bar.ShowPosition()));
+        Add(Bool(opShowPercentage, bar.ShowPercentage()));
         Rounded(bar.Rounded);
         CornerRadius(bar.CornerRadius);
         break;
@@ -402,49 +478,96 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
     return {};
 }
 
-// One row of the multi-selection table: the caption and kind of the row of a property id.
+// One row of the multi-selection table: the kind of row of a property id.
 struct SelectionRowSpec {
     int Id;
-    const char* Caption;
     enum { TextRow, BoolRow, ChoiceRow } Kind;
 };
 
 const SelectionRowSpec kSelectionRows[] = {
-    {opLeft, "Left", SelectionRowSpec::TextRow},
-    {opTop, "Top", SelectionRowSpec::TextRow},
-    {opWidth, "Width", SelectionRowSpec::TextRow},
-    {opHeight, "Height", SelectionRowSpec::TextRow},
-    {opPenWidth, "Pen Width", SelectionRowSpec::TextRow},
-    {opVisible, "Visible", SelectionRowSpec::BoolRow},
-    {opActive, "Active", SelectionRowSpec::BoolRow},
-    {opTransparent, "Transparent", SelectionRowSpec::BoolRow},
-    {opCaption, "Caption", SelectionRowSpec::TextRow},
-    {opTextAlign, "Text Align", SelectionRowSpec::ChoiceRow},
-    {opMaxLength, "Max Length", SelectionRowSpec::TextRow},
-    {opRadius, "Radius", SelectionRowSpec::TextRow},
-    {opStatic, "Static", SelectionRowSpec::BoolRow},
-    {opPosition, "Position", SelectionRowSpec::TextRow},
-    {opMin, "Min", SelectionRowSpec::TextRow},
-    {opMax, "Max", SelectionRowSpec::TextRow},
-    {opShowPercentage, "Show Percentage", SelectionRowSpec::BoolRow},
-    {opShowPosition, "Show Position", SelectionRowSpec::BoolRow},
-    {opRounded, "Rounded", SelectionRowSpec::BoolRow},
-    {opCornerRadius, "Corner Radius", SelectionRowSpec::TextRow},
+    {opLeft, SelectionRowSpec::TextRow},
+    {opTop, SelectionRowSpec::TextRow},
+    {opWidth, SelectionRowSpec::TextRow},
+    {opHeight, SelectionRowSpec::TextRow},
+    {opPenWidth, SelectionRowSpec::TextRow},
+    {opVisible, SelectionRowSpec::BoolRow},
+    {opActive, SelectionRowSpec::BoolRow},
+    {opTransparent, SelectionRowSpec::BoolRow},
+    {opCaption, SelectionRowSpec::TextRow},
+    {opTextAlign, SelectionRowSpec::ChoiceRow},
+    {opMaxLength, SelectionRowSpec::TextRow},
+    {opRadius, SelectionRowSpec::TextRow},
+    {opStatic, SelectionRowSpec::BoolRow},
+    {opPosition, SelectionRowSpec::TextRow},
+    {opMin, SelectionRowSpec::TextRow},
+    {opMax, SelectionRowSpec::TextRow},
+    {opShowPercentage, SelectionRowSpec::BoolRow},
+    {opShowPosition, SelectionRowSpec::BoolRow},
+    {opRounded, SelectionRowSpec::BoolRow},
+    {opCornerRadius, SelectionRowSpec::TextRow},
 };
 
 bool HasValue(const QString& text) { return !text.isEmpty() && text != kNoCommonValue; }
 
 } // namespace
 
-InspectorRow* FindRow(InspectorRows& rows, const QString& caption)
+QString InspectorRowCaption(int id)
+{
+    const RowSpec* spec = SpecOf(id);
+    return spec ? QLatin1String(spec->Caption) : QString();
+}
+
+bool IsChoiceRow(int id)
+{
+    const RowSpec* spec = SpecOf(id);
+    return spec && spec->Choice;
+}
+
+bool RowKeepsRestoreText(int id)
+{
+    const RowSpec* spec = SpecOf(id);
+    return spec && spec->KeepsRestoreText;
+}
+
+QString EventOfRow(int id)
+{
+    switch (id) {
+    case opOnUp: return QStringLiteral("OnUp");
+    case opOnDown: return QStringLiteral("OnDown");
+    case opOnClick: return QStringLiteral("OnClick");
+    case opOnPress: return QStringLiteral("OnPress");
+    default: return {};
+    }
+}
+
+namespace {
+// The first row, in display order with groups before their children, that matches.
+template <class Match>
+InspectorRow* FindRowWhere(InspectorRows& rows, const Match& match)
 {
     for (InspectorRow& row : rows) {
-        if (row.Caption == caption)
+        if (match(row))
             return &row;
-        if (InspectorRow* child = FindRow(row.Children, caption))
+        if (InspectorRow* child = FindRowWhere(row.Children, match))
             return child;
     }
     return nullptr;
+}
+} // namespace
+
+InspectorRow* FindRow(InspectorRows& rows, int id)
+{
+    return FindRowWhere(rows, [id](const InspectorRow& row) { return row.Id == id; });
+}
+
+const InspectorRow* FindRow(const InspectorRows& rows, int id)
+{
+    return FindRow(const_cast<InspectorRows&>(rows), id);
+}
+
+InspectorRow* FindRow(InspectorRows& rows, const QString& caption)
+{
+    return FindRowWhere(rows, [&caption](const InspectorRow& row) { return row.Caption == caption; });
 }
 
 const InspectorRow* FindRow(const InspectorRows& rows, const QString& caption)
@@ -472,9 +595,7 @@ const QStringList& FontSizeItems()
 
 InspectorRow FontStyleRow(TFontStyles styles)
 {
-    InspectorRow r;
-    r.Caption = QStringLiteral("Font Style");
-    r.Kind = RowKind::FontStyle;
+    InspectorRow r = NewRow(rowFontStyle, RowKind::FontStyle);
     r.Items = {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"), QStringLiteral("StrikeOut")};
     r.Styles = styles & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
     return r;
@@ -485,10 +606,8 @@ InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env)
     if (object.IsGroup()) {
         const QRectF bounds = object.Bounds();
         const double gx = env.GridX > 0 ? env.GridX : 1, gy = env.GridY > 0 ? env.GridY : 1;
-        InspectorRows rows{Text(QStringLiteral("Left"), Int(Round(bounds.left() / gx))),
-                           Text(QStringLiteral("Top"), Int(Round(bounds.top() / gy))),
-                           Text(QStringLiteral("Width"), Int(Round(bounds.width() / gx))),
-                           Text(QStringLiteral("Height"), Int(Round(bounds.height() / gy)))};
+        InspectorRows rows{Text(opLeft, Int(Round(bounds.left() / gx))), Text(opTop, Int(Round(bounds.top() / gy))),
+                           Text(opWidth, Int(Round(bounds.width() / gx))), Text(opHeight, Int(Round(bounds.height() / gy)))};
         rows[2].ReadOnly = rows[3].ReadOnly = true;
         return rows;
     }
@@ -533,10 +652,9 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
     InspectorRows rows;
     // The font rows go under one "Font" group, made at the first of them.
     const auto fontGroup = [&]() -> InspectorRows& {
-        for (InspectorRow& row : rows)
-            if (row.Kind == RowKind::Group && row.Caption == QLatin1String("Font"))
-                return row.Children;
-        rows.push_back(Group(QStringLiteral("Font"), {}));
+        if (InspectorRow* group = FindRow(rows, int(rowFont)))
+            return group->Children;
+        rows.push_back(Group(rowFont, {}));
         return rows.back().Children;
     };
     const auto fillFrom = [&](InspectorRow row, const QString& key) {
@@ -552,18 +670,17 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
         for (const SelectionRowSpec& spec : kSelectionRows) {
             if (spec.Id != id)
                 continue;
-            const QString caption = QLatin1String(spec.Caption);
             const QString text = commonText(keys.value(0));
             if (spec.Kind == SelectionRowSpec::TextRow) {
-                rows.push_back(Text(caption, HasValue(text) ? text : QString()));
+                rows.push_back(Text(id, HasValue(text) ? text : QString()));
             } else if (spec.Kind == SelectionRowSpec::BoolRow) {
-                InspectorRow row = Combo(caption, TrueFalseItems(), QString());
+                InspectorRow row = Combo(id, TrueFalseItems(), QString());
                 if (HasValue(text))
                     row.Value = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("True")
                                                                                                : QStringLiteral("False");
                 rows.push_back(std::move(row));
             } else {
-                InspectorRow row = Combo(caption, TextAlignmentNames(), QString());
+                InspectorRow row = Combo(id, TextAlignmentNames(), QString());
                 if (HasValue(text)) {
                     int index = 2;
                     for (int i = 0; i < 2; ++i)
@@ -578,37 +695,31 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
         if (done)
             continue;
         switch (id) {
-        case opFontName: {
-            InspectorRow name;
-            name.Caption = QStringLiteral("Font Name");
-            name.Kind = RowKind::FontName;
-            name.PickOnly = true;
-            name.Items = env.ScreenFonts;
-            fontGroup().push_back(fillFrom(std::move(name), keys.value(0)));
+        case opFontName:
+            fontGroup().push_back(fillFrom(FontNameRow(env.ScreenFonts), keys.value(0)));
             break;
-        }
         case opFontSize:
-            fontGroup().push_back(fillFrom(Combo(QStringLiteral("Font Size"), FontSizeItems(), QString()), keys.value(0)));
+            fontGroup().push_back(fillFrom(Combo(opFontSize, FontSizeItems(), QString()), keys.value(0)));
             break;
         case opFontColor: {
             QStringList items = {QStringLiteral("Draw"), QStringLiteral("Clear")};
             if (env.ControllerLibrary == 1)
                 items << QStringLiteral("Invert");
-            fontGroup().push_back(fillFrom(Combo(QStringLiteral("Font Color"), items, QString()), keys.value(0)));
+            fontGroup().push_back(fillFrom(Combo(opFontColor, items, QString()), keys.value(0)));
             break;
         }
         case opStartChar:
-            fontGroup().push_back(fillFrom(Text(QStringLiteral("Start Char"), QString()), keys.value(0)));
+            fontGroup().push_back(fillFrom(Text(opStartChar, QString()), keys.value(0)));
             break;
         case opEndChar:
-            fontGroup().push_back(fillFrom(Text(QStringLiteral("End Char"), QString()), keys.value(0)));
+            fontGroup().push_back(fillFrom(Text(opEndChar, QString()), keys.value(0)));
             break;
         case opBold:
         case opItalic:
         case opUnderline:
         case opStrikeout: {
             InspectorRows& children = fontGroup();
-            InspectorRow* style = FindRow(children, QStringLiteral("Font Style"));
+            InspectorRow* style = FindRow(children, int(rowFontStyle));
             if (!style) {
                 children.push_back(FontStyleRow(0));
                 style = &children.back();
@@ -619,7 +730,7 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
             break;
         }
         case opPressColorEnabled: {
-            InspectorRow row = Combo(QStringLiteral("Press Color"), {QStringLiteral("Enabled"), QStringLiteral("Disabled")}, QString());
+            InspectorRow row = Combo(opPressColorEnabled, {QStringLiteral("Enabled"), QStringLiteral("Disabled")}, QString());
             const QString text = commonText(keys.value(0));
             if (HasValue(text))
                 row.Value = text.compare(QLatin1String("Enabled"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Enabled")
@@ -631,18 +742,14 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
         case opOnDown:
         case opOnClick:
         case opOnPress: {
-            static const char* const captions[] = {"OnUp", "OnDown", "OnClick", "OnPress"};
-            rows.push_back(fillFrom(Combo(QLatin1String(captions[id - opOnUp]), env.HandlerNames, QString(), false),
-                                    keys.value(0)));
+            rows.push_back(fillFrom(Combo(id, env.HandlerNames, QString(), false), keys.value(0)));
             break;
         }
         case opFirstPoint:
         case opSecondPoint: {
             const bool first = id == opFirstPoint;
-            const QString prefix = first ? QStringLiteral("First") : QStringLiteral("Second");
-            rows.push_back(Group(prefix + QStringLiteral(" Point"),
-                                 {fillFrom(Text(prefix + QStringLiteral(" Left"), QString()), keys.value(0)),
-                                  fillFrom(Text(prefix + QStringLiteral(" Top"), QString()), keys.value(1))}));
+            rows.push_back(Group(id, {fillFrom(Text(first ? rowFirstLeft : rowSecondLeft, QString()), keys.value(0)),
+                                      fillFrom(Text(first ? rowFirstTop : rowSecondTop, QString()), keys.value(1))}));
             break;
         }
         default:
@@ -654,14 +761,14 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
 
 InspectorRows BuildScreenRows(const TMyScreen& screen)
 {
-    return {Text(QStringLiteral("Name"), screen.Name),
-            Bool(QStringLiteral("StartScreen"), screen.StartScreen),
-            Bool(QStringLiteral("ShowGrid"), screen.ShowGrid),
-            Bool(QStringLiteral("Static"), screen.StaticScreen),
-            Combo(QStringLiteral("Orientation"), {QStringLiteral("Landscape"), QStringLiteral("Portrait")},
+    return {Text(screenRowName, screen.Name),
+            Bool(screenRowStartScreen, screen.StartScreen),
+            Bool(screenRowShowGrid, screen.ShowGrid),
+            Bool(screenRowStatic, screen.StaticScreen),
+            Combo(screenRowOrientation, {QStringLiteral("Landscape"), QStringLiteral("Portrait")},
                   screen.Orientation == 0 ? QStringLiteral("Landscape") : QStringLiteral("Portrait")),
-            Text(QStringLiteral("Color"), ColorToString(screen.ScreenColor)),
-            Text(QStringLiteral("GridColor"), ColorToString(screen.GridColor))};
+            Text(screenRowColor, ColorToString(screen.ScreenColor)),
+            Text(screenRowGridColor, ColorToString(screen.GridColor))};
 }
 
 int* CornerRadiusOf(DiagramControl& c)
@@ -693,15 +800,6 @@ bool* RoundedOf(DiagramControl& c)
     if (auto* o = dynamic_cast<TDgrProgressBar*>(&c))
         return &o->Rounded;
     return nullptr;
-}
-
-bool RowKeepsRestoreText(const QString& caption)
-{
-    static const QStringList kept = {"Left",       "Top",        "Width",       "Height",      "Radius",
-                                     "Pen Width",  "Max Length", "Corner Radius", "Min",       "Max",
-                                     "Position",   "Font Size",  "Start Char",  "End Char",    "First Left",
-                                     "First Top",  "Second Left", "Second Top", "Name"};
-    return kept.contains(caption);
 }
 
 } // namespace pw

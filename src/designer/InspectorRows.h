@@ -4,6 +4,7 @@
 // rows common to a selection of several objects and the value texts they compare; the rows of
 // the screen inspector. The property grid only draws these rows and reports edits back.
 #include "diagram/DiagramTypes.h"
+#include "model/ObjectProperties.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,6 +13,41 @@ namespace pw {
 
 class DiagramControl;
 class TMyScreen;
+
+// What a row of an inspector stands for. A row of an object property carries the
+// property's id (TObjProperty); the rows that no property id names follow them. The inspector's
+// rules key on these ids; a caption is only what the grid shows.
+enum InspectorRowId : int {
+    rowNone = -1,
+    rowName = kObjPropertyCount,
+    rowFont,        // the group of the font rows
+    rowFontStyle,   // bold, italic, underline and strike-out together
+    rowFirstLeft,
+    rowFirstTop,
+    rowSecondLeft,
+    rowSecondTop,
+    // The screen inspector's rows.
+    screenRowName,
+    screenRowStartScreen,
+    screenRowShowGrid,
+    screenRowStatic,
+    screenRowOrientation,
+    screenRowColor,
+    screenRowGridColor,
+};
+
+// The caption of a row ("Max Length"); empty for an id without a row.
+QString InspectorRowCaption(int id);
+// Rows whose value is a choice: committing one runs its rule, and a refused choice shows the
+// row's value again.
+bool IsChoiceRow(int id);
+// Rows whose last accepted text is kept, to put back after a refused edit.
+bool RowKeepsRestoreText(int id);
+// The event of an event row ("OnUp", "OnDown", "OnClick", "OnPress"); empty for other rows.
+QString EventOfRow(int id);
+inline bool IsEventRow(int id) { return id >= opOnUp && id <= opOnPress; }
+// The event rows, in the inspector's order.
+inline constexpr int kEventRows[] = {opOnUp, opOnDown, opOnClick, opOnPress};
 
 enum class RowKind {
     Text,       // free text
@@ -31,14 +67,17 @@ struct InspectorRow {
     TFontStyles Styles = 0;           // font-style row: the buttons that are down
     std::vector<InspectorRow> Children;
     bool ReadOnly = false;            // shown, not edited
+    int Id = rowNone;                 // what the row stands for: the rules key on it
     bool operator==(const InspectorRow&) const = default;
 };
 
 using InspectorRows = std::vector<InspectorRow>;
 
-// The row of that caption among the rows and their children, or nullptr.
+// The row of that caption (or id) among the rows and their children, or nullptr.
 InspectorRow* FindRow(InspectorRows& rows, const QString& caption);
 const InspectorRow* FindRow(const InspectorRows& rows, const QString& caption);
+InspectorRow* FindRow(InspectorRows& rows, int id);
+const InspectorRow* FindRow(const InspectorRows& rows, int id);
 // Every row in display order, groups before their children.
 std::vector<const InspectorRow*> FlattenRows(const InspectorRows& rows);
 
@@ -92,8 +131,5 @@ InspectorRows BuildScreenRows(const TMyScreen& screen);
 int* CornerRadiusOf(DiagramControl& object);
 bool* CheckedOf(DiagramControl& object);
 bool* RoundedOf(DiagramControl& object);
-
-// The captions whose last accepted value is kept to put back after a refused edit.
-bool RowKeepsRestoreText(const QString& caption);
 
 } // namespace pw

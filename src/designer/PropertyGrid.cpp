@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kRowCaptionRole = Qt::UserRole + 1;
 
-bool IsEventRow(const QString& caption)
-{
-    return EventRoutineService::IsEventCaption(caption);
-}
-
 bool IsEditable(const InspectorRow* row)
 {
     return row && !row->ReadOnly && (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName);
@@ -383,7 +378,7 @@ void PropertyGrid::keyPressEvent(QKeyEvent* event)
         QTreeWidgetItem* item = currentItem();
         const QString caption = CaptionOf(item);
         const InspectorRow* row = FindRow(m_rows, caption);
-        if (row && IsEventRow(caption) && row->Value.isEmpty()) {
+        if (row && IsEventRow(row->Id) && row->Value.isEmpty()) {
             emit rowDoubleClicked(caption);
         } else if (row && IsEditable(row)) {
             editItem(item, 1);
@@ -400,7 +395,8 @@ void PropertyGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     const QString caption = CaptionOf(item);
-    if (IsEventRow(caption) || FindRow(m_rows, caption) && FindRow(m_rows, caption)->Kind == RowKind::Button) {
+    const InspectorRow* row = FindRow(m_rows, caption);
+    if (row && (IsEventRow(row->Id) || row->Kind == RowKind::Button)) {
         setCurrentItem(item, 1);
         emit rowDoubleClicked(caption);
         event->accept();

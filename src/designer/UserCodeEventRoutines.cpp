@@ -12,10 +12,10 @@ int UserCodeEventRoutines::Language() const
     return m_project.settings().CompilerKind;
 }
 
-bool UserCodeEventRoutines::ValidateEventName(const QString& eventCaption, const QString& name,
+bool UserCodeEventRoutines::ValidateEventName(const QString& eventName, const QString& name,
                                               const DiagramControl& object) const
 {
-    if (EventRoutineService::ValidateEventName(eventCaption, name, object))
+    if (EventRoutineService::ValidateEventName(eventName, name, object))
         return true;
     return !name.isEmpty() && IsReservedWord(Language(), name);
 }
@@ -33,10 +33,10 @@ bool UserCodeEventRoutines::IsRoutineNamed(const QString& name) const
     return false;
 }
 
-void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
+void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString& eventName, const QString& name,
                                             const QString& previousName)
 {
-    SetObjectEventName(object, eventCaption, name);
+    SetObjectEventName(object, eventName, name);
     const bool listed = std::any_of(m_project.HandlerNames.begin(), m_project.HandlerNames.end(),
                                     [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
     if (listed)

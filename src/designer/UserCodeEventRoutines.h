@@ -13,11 +13,11 @@ class UserCodeEventRoutines : public EventRoutineService {
 public:
     explicit UserCodeEventRoutines(Project& project) : EventRoutineService(project) {}
 
-    bool ValidateEventName(const QString& eventCaption, const QString& name, const DiagramControl& object) const override;
+    bool ValidateEventName(const QString& eventName, const QString& name, const DiagramControl& object) const override;
     // A name the project lists already only names that routine. Otherwise the routine previousName
     // is renamed when its header is in the user code and no other event of any object still names
     // it; else a skeleton is written for the name.
-    void SetEventRoutine(DisplayObject& object, const QString& eventCaption, const QString& name,
+    void SetEventRoutine(DisplayObject& object, const QString& eventName, const QString& name,
                          const QString& previousName) override;
 
     // The line the editor goes to for a routine: the one after its header; -1 when the header is

@@ -103,10 +103,7 @@ public:
     void FillObjectInspector(DiagramControl& control) override { m_next.FillObjectInspector(control); }
     void BuildSelectionInspector() override { m_next.BuildSelectionInspector(); }
     bool ObjectInspectorHasRows() const override { return m_next.ObjectInspectorHasRows(); }
-    void SetInspectorRowText(const QString& caption, const QString& text) override
-    {
-        m_next.SetInspectorRowText(caption, text);
-    }
+    void SetInspectorRowText(int rowId, const QString& text) override { m_next.SetInspectorRowText(rowId, text); }
     void FillScreenInspector(TMyScreen* screen) override { m_next.FillScreenInspector(screen); }
     int SelectedLayerRow() const override { return m_next.SelectedLayerRow(); }
     void SelectLayerRow(int row) override { m_next.SelectLayerRow(row); }

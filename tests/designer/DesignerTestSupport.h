@@ -39,9 +39,9 @@ public:
     void FillObjectInspector(DiagramControl& c) override { calls << QStringLiteral("inspect ") + c.Name; }
     void BuildSelectionInspector() override { calls << QStringLiteral("inspect selection"); }
     bool ObjectInspectorHasRows() const override { return rows; }
-    void SetInspectorRowText(const QString& caption, const QString& text) override
+    void SetInspectorRowText(int rowId, const QString& text) override
     {
-        calls << QStringLiteral("row %1=%2").arg(caption, text);
+        calls << QStringLiteral("row %1=%2").arg(InspectorRowCaption(rowId), text);
     }
     int SelectedLayerRow() const override { return layerRow; }
     void ShowPopupMenu(QPoint) override { calls << QStringLiteral("popup"); }

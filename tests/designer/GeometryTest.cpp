@@ -71,7 +71,7 @@ TEST(SizeSnapping, RoundsToGridStepsAndCirclesToOddSteps)
     auto* box = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Box, DisplayContext::Default())));
     box->SetWidth(31);
     box->SetHeight(14.9);
-    EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{"Width", "16"}, {"Height", "7"}}));
+    EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{opWidth, "16"}, {opHeight, "7"}}));
     EXPECT_EQ(box->Width(), 32);
     EXPECT_EQ(box->Height(), 14);
 
@@ -79,7 +79,7 @@ TEST(SizeSnapping, RoundsToGridStepsAndCirclesToOddSteps)
     auto* circle = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
     for (double width : {10.0, 11.0}) {
         circle->SetWidth(width);
-        EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{"Radius", "5"}}));
+        EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{opRadius, "5"}}));
         EXPECT_EQ(circle->Width(), 11);
         EXPECT_EQ(circle->Height(), 11);
     }
@@ -97,7 +97,7 @@ TEST(SizeSnapping, NeverCarriesAnObjectPastThePageEdge)
     d.Grid.SizeX = d.Grid.SizeY = 2;
     auto* box = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Box, DisplayContext::Default())));
     box->SetBounds(101, 10, 27, 10);   // 13.5 steps wide, right edge on the page's
-    EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{"Width", "13"}, {"Height", "5"}}));
+    EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{opWidth, "13"}, {opHeight, "5"}}));
     EXPECT_EQ(box->Right(), 127);
     box->SetBounds(100, 10, 27, 10);   // 14 steps still fit
     SnapSizeToGrid(*box);
@@ -106,7 +106,7 @@ TEST(SizeSnapping, NeverCarriesAnObjectPastThePageEdge)
     d.Grid.SizeX = d.Grid.SizeY = 1;
     auto* circle = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
     circle->SetBounds(110, 0, 18, 18);
-    EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{"Radius", "8"}}));
+    EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{opRadius, "8"}}));
     EXPECT_EQ(circle->Width(), 17);
     EXPECT_EQ(circle->Height(), 17);
 }
@@ -116,9 +116,9 @@ TEST(PositionRows, ShowDisplayPixels)
     TDgrLine line;
     line.X0 = 4, line.Y0 = 5, line.X1 = 10, line.Y1 = 3;
     EXPECT_EQ(PositionRows(line, 2, 2), (std::vector<InspectorRowText>{
-                                             {"First Left", "2"}, {"First Top", "2"}, {"Second Left", "5"}, {"Second Top", "2"}}));
+                                             {rowFirstLeft, "2"}, {rowFirstTop, "2"}, {rowSecondLeft, "5"}, {rowSecondTop, "2"}}));
     GroupBlock group;
-    EXPECT_EQ(PositionRows(group, 1, 1), (std::vector<InspectorRowText>{{"Left", "0"}, {"Top", "0"}}));
+    EXPECT_EQ(PositionRows(group, 1, 1), (std::vector<InspectorRowText>{{opLeft, "0"}, {opTop, "0"}}));
 }
 
 TEST(HintText, WrapsLongLinesAtBreakCharacters)

@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace pw {
@@ -167,6 +168,37 @@ struct Selection {
     }
     InspectorRows Rows() const { return BuildSelectionRows(list, Env()); }
 };
+
+// Every row says what it stands for by its id, and its caption is the one the row table gives that
+// id: the inspector's rules key on the ids, so a caption is only what the grid shows.
+TEST(InspectorRowIds, EveryRowCarriesTheIdItsCaptionComesFrom)
+{
+    const auto check = [](const InspectorRows& rows, const QString& what) {
+        QSet<int> ids;
+        for (const InspectorRow* row : FlattenRows(rows)) {
+            EXPECT_NE(row->Id, rowNone) << what.toStdString() << ": " << row->Caption.toStdString();
+            EXPECT_EQ(InspectorRowCaption(row->Id), row->Caption) << what.toStdString();
+            EXPECT_FALSE(ids.contains(row->Id)) << what.toStdString() << ": " << row->Caption.toStdString();
+            ids.insert(row->Id);
+        }
+    };
+    Selection all;
+    for (int k = 0; k < kObjectKindCount; ++k) {
+        auto object = Make(ObjectKind(k), QStringLiteral("Object1"));
+        check(BuildObjectRows(*object, Env()), ObjectKindClassName(ObjectKind(k)));
+        Selection pair;
+        pair.Add(ObjectKind(k));
+        pair.Add(ObjectKind(k));
+        check(pair.Rows(), QStringLiteral("two of ") + ObjectKindClassName(ObjectKind(k)));
+    }
+    GroupBlock group;
+    check(BuildObjectRows(group, Env()), QStringLiteral("group"));
+    check(BuildScreenRows(TMyScreen()), QStringLiteral("screen"));
+    // The event rows stand for the events the routines are named after.
+    EXPECT_EQ(EventOfRow(opOnUp), QStringLiteral("OnUp"));
+    EXPECT_EQ(EventOfRow(opOnPress), QStringLiteral("OnPress"));
+    EXPECT_EQ(EventOfRow(opCaption), QString());
+}
 
 TEST(SelectionRows, OnlyTheRowsEveryObjectHasInPropertyOrder)
 {

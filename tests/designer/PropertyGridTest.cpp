@@ -25,6 +25,7 @@ InspectorRows SampleRows()
     InspectorRow font{QStringLiteral("Font"), RowKind::Group};
     font.Children = {FontStyleRow(fsItalic)};
     InspectorRow onClick{QStringLiteral("OnClick"), RowKind::Combo, false, {QStringLiteral("DoIt")}, QString()};
+    onClick.Id = opOnClick;
     return {name, left, visible, font, onClick};
 }
 
