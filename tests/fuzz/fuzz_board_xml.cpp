@@ -2,6 +2,7 @@
 // Board definitions, the controllers file and boards imported from project files, from any
 // bytes: reading gives a board or a FileError (never a crash), and an import either refuses with
 // a FileError or writes a board file that reads back.
+#include "FuzzFolder.h"
 #include "SanitizerDefaults.h"
 #include "model/Boards.h"
 #include "platform/TextFile.h"
@@ -22,7 +23,7 @@ namespace {
 const QTemporaryDir& UserFolder()
 {
     static const QTemporaryDir dir = [] {
-        QTemporaryDir d;
+        QTemporaryDir d(fuzz::TemporaryFolderTemplate());
         qputenv("PANELWRIGHT_USER_DIR", d.path().toLocal8Bit());
         return d;
     }();

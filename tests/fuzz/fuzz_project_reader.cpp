@@ -2,6 +2,7 @@
 // The project reader from any bytes: the file is opened as a project (every version read as the
 // current one, so that the readers see all of it) and is either refused cleanly or read whole;
 // a project that was read has as many screens as its file names and writes its file again.
+#include "FuzzFolder.h"
 #include "SanitizerDefaults.h"
 #include "../model/AcceptingMigration.h"
 #include "diagram/TextMeasurer.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct Reader {
     ScopedFakeDialogs dialogs;
-    QTemporaryDir folder;
+    QTemporaryDir folder{fuzz::TemporaryFolderTemplate()};
     ProjectSettings settings;
     SettingsController controller{settings};
     test::AcceptingMigration migration;

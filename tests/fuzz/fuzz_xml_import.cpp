@@ -2,6 +2,7 @@
 // The conversion of pre-2.0 XML projects from any bytes: it either refuses with a FileError or
 // gives a project text of the current version whose screen count names as many diagram texts as
 // it holds.
+#include "FuzzFolder.h"
 #include "FuzzSupport.h"
 #include "diagram/TextMeasurer.h"
 #include "model/ProjectFileFormat.h"
@@ -19,7 +20,7 @@ using namespace pw;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScopedFakeDialogs dialogs;
-    static const QTemporaryDir folder;
+    static const QTemporaryDir folder(fuzz::TemporaryFolderTemplate());
     static const auto context = [] {
         return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext());
     }();
