@@ -15,7 +15,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/runtime/DriverRoutines.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <QDebug>
@@ -72,7 +72,7 @@ public:
 };
 
 struct LargeProject {
-    ProjectSettings Settings;
+    TargetConfig Target;
     std::vector<std::unique_ptr<TMyScreen>> Screens;
     ProjectSnapshot Snapshot;
     QTemporaryDir Dir;
@@ -80,21 +80,21 @@ struct LargeProject {
     explicit LargeProject(int language)
     {
         static const char* const compilers[] = {"", "quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"};
-        Settings.CompilerKind = quint8(language);
-        Settings.Arhitecture = _arPIC;
-        Settings.CompilerCB = QString::fromLatin1(compilers[language]);
-        Settings.ControllerName = QStringLiteral("KS0108");
-        Settings.DisplayWidth = kDisplayWidth;
-        Settings.DisplayHeight = kDisplayHeight;
-        Settings.DeviceCB = QStringLiteral("P18F4520");
-        Settings.cbGenerate_CFG = true;
-        Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
-        Settings.READ_X_CH_NO = QStringLiteral("0");
-        Settings.READ_Y_CH_NO = QStringLiteral("1");
-        Settings.ADC_THRESHOLD = QStringLiteral("900");
-        for (LabeledEdit* pin : {&Settings.DRIVEX_LEFT, &Settings.DRIVEX_RIGHT, &Settings.DRIVEX_LEFT_DIRECTION,
-                                 &Settings.DRIVEX_RIGHT_DIRECTION})
-            pin->text = QStringLiteral("RA0_bit");
+        Target.Language = quint8(language);
+        Target.Architecture = _arPIC;
+        Target.Compiler = QString::fromLatin1(compilers[language]);
+        Target.Controller = QStringLiteral("KS0108");
+        Target.DisplayWidth = kDisplayWidth;
+        Target.DisplayHeight = kDisplayHeight;
+        Target.Device = QStringLiteral("P18F4520");
+        Target.Clock = QStringLiteral("8000000");
+        Target.DisplayPins.push_back({"GLCD_DataPort", "PORTD", 0});
+        Target.TouchPanel.ReadXChannel = QStringLiteral("0");
+        Target.TouchPanel.ReadYChannel = QStringLiteral("1");
+        Target.TouchPanel.Threshold = QStringLiteral("900");
+        for (TouchPin* pin : {&Target.TouchPanel.DriveA, &Target.TouchPanel.DriveB, &Target.TouchPanel.DriveADirection,
+                                 &Target.TouchPanel.DriveBDirection})
+            pin->Pin = QStringLiteral("RA0_bit");
 
         auto context = std::make_shared<DisplayContext>();
         context->Measurer = std::make_shared<FixedMeasurer>();
@@ -131,7 +131,7 @@ struct LargeProject {
         }
         Snapshot.ScreenList = ScreenPointers(Screens);
         Snapshot.Current = Screens.front().get();
-        Snapshot.SettingsStore = &Settings;
+        Snapshot.TargetSource = &Target;
         Snapshot.FileName = Dir.filePath(QStringLiteral("Large.pnwrt"));
         for (int i = 1; i <= 50; ++i)
             Snapshot.Handlers << QStringLiteral("Object%1Click").arg(i);

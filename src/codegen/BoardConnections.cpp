@@ -1,9 +1,10 @@
 #include "codegen/BoardConnections.h"
 
 #include "codegen/GeneratedFile.h"
+#include "codegen/GenerationHelpers.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/RunMessages.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 namespace pw {
 
@@ -86,13 +87,19 @@ void WriteBacklightPins(GeneratedFile& file, int language, PinBlock& block)
     }
 }
 
+struct NamedTouchPin {
+    const QString& name;
+    const QString& pin;
+};
+
 // The touch-panel pins, in the order they are declared and checked.
-std::vector<const LabeledEdit*> TouchPins(const ProjectSettings& s, TArhitecture architecture)
+std::vector<NamedTouchPin> TouchPins(const TargetConfig& s, TArhitecture architecture)
 {
-    std::vector<const LabeledEdit*> pins{&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT};
+    const TouchPanelConfig& tp = s.TouchPanel;
+    std::vector<NamedTouchPin> pins{{kDriveAName, tp.DriveA.Pin}, {kDriveBName, tp.DriveB.Pin}};
     if (architecture != _arARM_ST) {
-        pins.push_back(&s.DRIVEX_LEFT_DIRECTION);
-        pins.push_back(&s.DRIVEX_RIGHT_DIRECTION);
+        pins.push_back({kDriveADirectionName, tp.DriveADirection.Pin});
+        pins.push_back({kDriveBDirectionName, tp.DriveBDirection.Pin});
     }
     return pins;
 }
@@ -101,9 +108,7 @@ void WriteTouchPins(GeneratedFile& file, const GeneratorState& g)
 {
     const int language = g.Language();
     file.WriteLine(Comment(language) + "Touch Panel module connections");
-    for (const LabeledEdit* edit : TouchPins(g.settings(), g.Architecture())) {
-        const QString& name = edit->caption;
-        const QString& pin = edit->text;
+    for (const auto& [name, pin] : TouchPins(g.target(), g.Architecture())) {
         if (language == LanguageC)
             file.WriteLine(pin.isEmpty() ? "sbit " + name + " " + ";" : "sbit " + name + " at " + pin + ";");
         else if (language == LanguagePascal)
@@ -118,20 +123,20 @@ void WriteTouchPins(GeneratedFile& file, const GeneratorState& g)
 void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
 {
     const int language = g.Language();
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const bool pointerAsNumber = g.HasStaticObjects || !g.HasRamObjects;
     file.WriteLine(Comment(language) + "Global variables");
     if (language == LanguageC) {
-        file << "unsigned int Xcoord, Ycoord;" << "const ADC_THRESHOLD = " + s.ADC_THRESHOLD + ";" << "char PenDown;";
+        file << "unsigned int Xcoord, Ycoord;" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";" << "char PenDown;";
         if (pointerAsNumber)
             file << "typedef unsigned long TPointer;" << "TPointer PressedObject;";
         else
             file << "void *PressedObject;";
         file << "int PressedObjectType;";
-        const int family = s.GetControllerLibrary();
+        const int family = s.ControllerFamily();
         const QString& sp = g.SpiPrefix;
-        const QString& len = s.CaptionLengthVar;
-        const QString& height = s.CaptionHeightVar;
+        const QString len = CaptionLengthVariable(s);
+        const QString height = CaptionHeightVariable(s);
         if (family == 1 || family == 4)
             file << "unsigned int " + sp + "Glcd_" + len + ", " + sp + "Glcd_" + height + ";";
         else if (family == 2 || family == 5)
@@ -140,14 +145,14 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
             file << "unsigned int S1D13700_" + len + ", S1D13700_" + height + ";";
         file << "unsigned int display_width, display_height;";
     } else if (language == LanguagePascal) {
-        file << "var Xcoord, Ycoord : word;" << "const ADC_THRESHOLD = " + s.ADC_THRESHOLD + ";" << "var PenDown : byte;";
+        file << "var Xcoord, Ycoord : word;" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";" << "var PenDown : byte;";
         if (pointerAsNumber)
             file << "type TPointer = dword;" << "var PressedObject : TPointer;";
         else
             file << "var PressedObject : TBytePtr;";
         file << "var PressedObjectType : integer;" << "var display_width, display_height : word;";
     } else {
-        file << "dim Xcoord, Ycoord as word" << "const ADC_THRESHOLD = " + s.ADC_THRESHOLD << "dim PenDown as byte";
+        file << "dim Xcoord, Ycoord as word" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold << "dim PenDown as byte";
         if (pointerAsNumber)
             file << "typedef TPointer as longword" << "dim PressedObject as TPointer";
         else
@@ -165,10 +170,10 @@ void WriteDirection(GeneratedFile& file, const QString& direction, const QString
 
 void WriteDisplayStartUp(GeneratedFile& file, const GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
-    const int family = s.GetControllerLibrary();
-    const LabeledEdit* moduleField = s.FindConnectionEdit(QStringLiteral("SPI_Module_No"));
-    const QString n = moduleField && moduleField->visible ? moduleField->text : QString();
+    const TargetConfig& s = g.target();
+    const int family = s.ControllerFamily();
+    const DisplayPin* modulePin = s.FindDisplayPin(QStringLiteral("SPI_Module_No"));
+    const QString n = modulePin ? modulePin->Pin : QString();
     const QString d = DirectionValue(g.Architecture());
     const QString w = QString::number(s.DisplayWidth);
     const QString h = QString::number(s.DisplayHeight);
@@ -190,7 +195,7 @@ void WriteDisplayStartUp(GeneratedFile& file, const GeneratorState& g)
         file << "  T6963C_ctrlfs = 0;            // Wide Font" << QString();
     }
     if (family == 2 || family == 5) {
-        if (IsBrightslabBoard(s.BoardCB)) {
+        if (IsBrightslabBoard(s.Board)) {
             WriteDirection(file, d, "  BacklightRed_Direction   = ", " // Set backlight signals as outputs");
             WriteDirection(file, d, "  BacklightGreen_Direction = ");
             WriteDirection(file, d, "  BacklightBlue_Direction  = ");
@@ -214,18 +219,18 @@ void WriteDisplayStartUp(GeneratedFile& file, const GeneratorState& g)
 
 void WriteInitializeTouchPanelC(GeneratedFile& file, GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
-    const int family = s.GetControllerLibrary();
+    const TargetConfig& s = g.target();
+    const int family = s.ControllerFamily();
     file.WriteLine(QString());
     g.runtime().WriteADCCode(file, g);
     g.runtime().WriteExtMemReadCode(file, g);
     file << "static void InitializeTouchPanel() {";
-    if (s.EnableTPCheckBox)
+    if (s.TouchPanel.Enabled)
         file << "  Init_ADC();";
     WriteDisplayStartUp(file, g);
     // The read routine is the user's Get Data code, which every board, template and example
     // names GLCD_Get_Data whatever the controller.
-    if (s.BinaryRB) {
+    if (s.Resources.External) {
         if (family == 2)
             file << "  T6963C_Set_Ext_Buffer(GLCD_Get_Data);";
         else if (family == 1)
@@ -233,9 +238,9 @@ void WriteInitializeTouchPanelC(GeneratedFile& file, GeneratorState& g)
         else if (family == 3)
             file << "  S1D13700_Set_Ext_Buffer(GLCD_Get_Data);";
     }
-    if (s.EnableTPCheckBox) {
-        file << "  TP_Init(" + QString::number(s.DisplayWidth) + ", " + QString::number(s.DisplayHeight) + ", " + s.READ_X_CH_NO
-                    + ", " + s.READ_Y_CH_NO + ");                                  // Initialize touch panel"
+    if (s.TouchPanel.Enabled) {
+        file << "  TP_Init(" + QString::number(s.DisplayWidth) + ", " + QString::number(s.DisplayHeight) + ", " + s.TouchPanel.ReadXChannel
+                    + ", " + s.TouchPanel.ReadYChannel + ");                                  // Initialize touch panel"
              << "  TP_Set_ADC_Threshold(ADC_THRESHOLD" + QStringLiteral(");                              // Set touch panel ADC threshold")
              << QString() << "  PenDown = 0;" << "  PressedObject = 0;" << "  PressedObjectType = -1;";
     }
@@ -244,7 +249,7 @@ void WriteInitializeTouchPanelC(GeneratedFile& file, GeneratorState& g)
 
 void WriteCalibrateC(GeneratedFile& file, const GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString& l = g.Names.LibPrefix;
     const QString& n = g.Names.LibName;
     const QString& d = g.Names.DotSuffix;
@@ -295,12 +300,12 @@ bool IsUndeclaredField(const QString& text)
 
 void WriteExtMemInterface(GeneratedFile& file, GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
-    if (!s.BinaryRB)
+    const TargetConfig& s = g.target();
+    if (!s.Resources.External)
         return;
     const QString comment = g.Language() == LanguageBasic ? QStringLiteral("' ") : QStringLiteral("// ");
     file.WriteLine(comment + "Extern memory interface");
-    for (QString line : s.GlobalDeclMEMO) {
+    for (QString line : s.Resources.DeclarationCode) {
         if (g.CompilerIsRecent && line.contains(QLatin1String("Ext_Data_Buffer")))
             continue;
         file.WriteLine(line.replace(QLatin1String("%FILE_NAME"), g.ResourceFileName, Qt::CaseInsensitive));
@@ -311,24 +316,24 @@ void WriteExtMemInterface(GeneratedFile& file, GeneratorState& g)
 
 void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages& messages)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const int language = g.Language();
     g.HasMissingFields = false;
     g.MissingBoardFields.clear();
     g.MissingFieldCount = 0;
 
-    const QString title = ModuleTitle(s.GetControllerLibrary(), g.Names.LibPrefix);
+    const QString title = ModuleTitle(s.ControllerFamily(), g.Names.LibPrefix);
     if (!title.isEmpty())
         file.WriteLine(Comment(language) + title);
     PinBlock block(file, language);
-    for (const LabeledEdit& edit : s.LabeledEdits) {
-        if (!edit.visible || edit.caption == QLatin1String("SPI_Module_No"))
+    for (const DisplayPin& pin : s.DisplayPins) {
+        if (pin.Name == QLatin1String("SPI_Module_No"))
             continue;
-        const QString type = edit.caption.toUpper().contains(QLatin1String("PORT")) ? QStringLiteral("char ") : QStringLiteral("sbit ");
-        NoteIfUndeclared(g, edit.text, edit.caption);
-        block.Pin(edit.caption, type, edit.text);
+        const QString type = pin.Name.toUpper().contains(QLatin1String("PORT")) ? QStringLiteral("char ") : QStringLiteral("sbit ");
+        NoteIfUndeclared(g, pin.Pin, pin.Name);
+        block.Pin(pin.Name, type, pin.Pin);
     }
-    if (IsBrightslabBoard(s.BoardCB))
+    if (IsBrightslabBoard(s.Board))
         WriteBacklightPins(file, language, block);
     if (!title.isEmpty())
         file.WriteLine(Comment(language) + "End " + title);
@@ -341,7 +346,7 @@ void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages&
     file.WriteLine(QString());
     if (language == LanguageC) {
         WriteInitializeTouchPanelC(file, g);
-        if (s.Manual_RB && s.EnableTPCheckBox)
+        if (!s.TouchPanel.Calibration.Preset && s.TouchPanel.Enabled)
             WriteCalibrateC(file, g);
     }
     CheckTouchPanelFields(g, messages);
@@ -363,22 +368,22 @@ void AddMissingBoardField(GeneratorState& g, const QString& name)
 
 void CheckTouchPanelFields(GeneratorState& g, RunMessages& messages)
 {
-    const ProjectSettings& s = g.settings();
-    const bool enabled = s.EnableTPCheckBox;
+    const TargetConfig& s = g.target();
+    const bool enabled = s.TouchPanel.Enabled;
     // The pin lines and the threshold constant are written with the touch panel off as well, so
     // they are named whenever they would not compile.
-    for (const LabeledEdit* pin : TouchPins(s, g.Architecture()))
-        NoteIfUndeclared(g, pin->text, pin->caption);
+    for (const auto& [name, pin] : TouchPins(s, g.Architecture()))
+        NoteIfUndeclared(g, pin, name);
     if (enabled) {
-        NoteIfUndeclared(g, s.READ_X_CH_NO, ProjectSettings::LabelCaption(QStringLiteral("READ_X_CH_NO")));
-        NoteIfUndeclared(g, s.READ_Y_CH_NO, ProjectSettings::LabelCaption(QStringLiteral("READ_Y_CH_NO")));
+        NoteIfUndeclared(g, s.TouchPanel.ReadXChannel, QStringLiteral("READ-X: A/D Channel"));
+        NoteIfUndeclared(g, s.TouchPanel.ReadYChannel, QStringLiteral("READ-Y: A/D Channel"));
     }
-    NoteIfUndeclared(g, s.ADC_THRESHOLD, ProjectSettings::LabelCaption(QStringLiteral("ADC_THRESHOLD")));
-    if (enabled && s.Preset_RB) {
-        NoteIfUndeclared(g, s.XMIN_Edit, QStringLiteral("XMin"));
-        NoteIfUndeclared(g, s.XMAX_Edit, QStringLiteral("XMax"));
-        NoteIfUndeclared(g, s.YMIN_Edit, QStringLiteral("YMin"));
-        NoteIfUndeclared(g, s.YMAX_Edit, QStringLiteral("YMax"));
+    NoteIfUndeclared(g, s.TouchPanel.Threshold, QStringLiteral("ADC Threshold Value"));
+    if (enabled && s.TouchPanel.Calibration.Preset) {
+        NoteIfUndeclared(g, s.TouchPanel.Calibration.XMin, QStringLiteral("XMin"));
+        NoteIfUndeclared(g, s.TouchPanel.Calibration.XMax, QStringLiteral("XMax"));
+        NoteIfUndeclared(g, s.TouchPanel.Calibration.YMin, QStringLiteral("YMin"));
+        NoteIfUndeclared(g, s.TouchPanel.Calibration.YMax, QStringLiteral("YMax"));
     }
     if (g.HasMissingFields)
         messages.Warnings << MissingBoardFieldsWarning(g.MissingBoardFields);

@@ -6,7 +6,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/StagedOutput.h"
 #include "model/Boards.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
@@ -120,19 +120,19 @@ QString SourceExtensionOfProjectFile(const QString& path)
 
 quint16 ComputeLibrarySet(const GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
-    const QString& controller = s.ControllerCB;
+    const TargetConfig& s = g.target();
+    const QString& controller = s.ShownController;
     quint16 set = 0;
     const auto bit = [&set](int n, bool on) { if (on) set |= quint16(1u << n); };
-    bit(0, s.EnableTPCheckBox);
+    bit(0, s.TouchPanel.Enabled);
     bit(1, controller.contains(QLatin1String("SPI_")));
     bit(2, g.HasStaticScreens);
-    bit(3, s.BinaryRB);
+    bit(3, s.Resources.External);
     bit(6, AnyOf(controller, {"KS0108", "S6B0108", "NT7108C", "SPI_Glcd_KS0108", "SPI_Glcd_S6B0108", "SPI_Glcd_NT7108C"}));
     bit(7, AnyOf(controller, {"T6963C", "RA6963", "SPI_T6963C_T6963C", "SPI_T6963C_RA6963"}));
     bit(8, AnyOf(controller, {"S1D13700"}));
-    bit(9, s.DeviceCB.contains(QLatin1String("P24")));
-    bit(10, s.CompilerCB.contains(QLatin1String("ARM")));
+    bit(9, s.Device.contains(QLatin1String("P24")));
+    bit(10, s.Compiler.contains(QLatin1String("ARM")));
     bit(11, HasKind(g.UsedObjectsTypes, kcProgressBar));
     bit(12, HasKind(g.UsedObjectsTypes, kcProgressBar));
     return set;
@@ -187,7 +187,7 @@ QStringList WantedLibraries(quint16 librarySet, int language, TArhitecture archi
 
 QStringList NewCompilerProjectLines(const GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const int language = g.Language();
     const QString ext = SourceExtensionOf(language);
     const QString& p = g.ProjectName;
@@ -200,7 +200,7 @@ QStringList NewCompilerProjectLines(const GeneratorState& g)
             files << p + "_resources" + ext;
     }
 
-    QStringList lines{QStringLiteral("[DEVICE]"), "Name=" + s.DeviceCB, "Clock=" + s.deviceClock,
+    QStringList lines{QStringLiteral("[DEVICE]"), "Name=" + s.Device, "Clock=" + s.Clock,
                       QStringLiteral("[MEMORY_MODEL]"), QStringLiteral("Value=0"),
                       QStringLiteral("[BUILD_TYPE]"), QStringLiteral("Value=0"),
                       QStringLiteral("[ACTIVE_TAB]"), "Value=" + p + "_main" + ext,
@@ -298,13 +298,13 @@ bool AddFileToSection(QStringList& lines, const QString& section, const QString&
 
 bool UpdateCompilerProjectLines(QStringList& lines, const GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     bool changed = false;
     const int device = FindWholeLine(lines, QStringLiteral("[DEVICE]"));
     if (device >= 0) {
         // Compared whole: a clock of 800000 is no longer taken for the 8000000 already there.
-        changed = SetLine(lines, device + 1, "Name=" + s.DeviceCB) || changed;
-        changed = SetLine(lines, device + 2, "Clock=" + s.deviceClock) || changed;
+        changed = SetLine(lines, device + 1, "Name=" + s.Device) || changed;
+        changed = SetLine(lines, device + 2, "Clock=" + s.Clock) || changed;
     }
     const int language = g.Language();
     if (language != LanguageC && DriverUsesResources(g))

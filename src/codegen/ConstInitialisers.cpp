@@ -5,7 +5,6 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ObjectValues.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
 #include "model/Screen.h"
 
 namespace pw {

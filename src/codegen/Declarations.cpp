@@ -5,7 +5,6 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ScreenTables.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
 #include "model/Screen.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/StagedOutput.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 namespace pw {
 
@@ -75,7 +75,7 @@ QStringList McuConfigFileLines(const QString& device, const QString& clock)
 
 void GenerateMcuConfigFile(GeneratorState& g)
 {
-    const QStringList lines = McuConfigFileLines(g.settings().DeviceCB, g.settings().deviceClock);
+    const QStringList lines = McuConfigFileLines(g.target().Device, g.target().Clock);
     if (lines.isEmpty())
         return;
     GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral(".cfg")));

@@ -11,7 +11,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/ScreenTables.h"
 #include "codegen/StagedOutput.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {
@@ -57,9 +57,9 @@ QString Declaration(bool pascal, const QString& name, const QString& parameter, 
     return "sub procedure " + name + "(dim " + parameter + " as " + type + ")" + (externalForm ? " external" : "");
 }
 
-bool IsT6963cFamily(const ProjectSettings& s)
+bool IsT6963cFamily(const TargetConfig& s)
 {
-    const int family = s.GetControllerLibrary();
+    const int family = s.ControllerFamily();
     return family == 2 || family == 5;
 }
 
@@ -88,7 +88,7 @@ QStringList ForwardDeclarations(const GeneratorState& g)
     const bool pascal = g.Language() == LanguagePascal;
     QStringList lines = DrawRoutineDeclarations(g, false);
     QStringList touch;
-    if (g.settings().EnableTPCheckBox) {
+    if (g.target().TouchPanel.Enabled) {
         touch << (pascal ? "procedure Process_TP_Press( X : word; Y : word);" : "sub procedure Process_TP_Press(dim X as word, dim Y as word)")
               << (pascal ? "procedure Check_TP();" : "sub procedure Check_TP()");
     }
@@ -124,14 +124,14 @@ QStringList DrawRoutineDeclarations(const GeneratorState& g, bool externalForm)
 
 void GenerateDriverC(GeneratorState& g, RunMessages& messages)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString& p = g.ProjectName;
     GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.c")));
     file << "#include \"" + p + "_objects.h\"";
     if (DriverUsesResources(g))
         file << "#include \"" + p + "_resources.h\"";
-    const bool dsPic33Board = s.BoardCB.compare(QLatin1String("Lumenpad_for_dsPIC33_EP"), Qt::CaseInsensitive) == 0;
-    if (s.DeviceCB.contains(QLatin1String("P33")) || s.DeviceCB.contains(QLatin1String("P32")) || !dsPic33Board)
+    const bool dsPic33Board = s.Board.compare(QLatin1String("Lumenpad_for_dsPIC33_EP"), Qt::CaseInsensitive) == 0;
+    if (s.Device.contains(QLatin1String("P33")) || s.Device.contains(QLatin1String("P32")) || !dsPic33Board)
         file << "#include \"built_in.h\"";
     WriteBoardBlocks(file, g, messages);
     file << "/////////////////////////";
@@ -155,7 +155,7 @@ void GenerateDriverC(GeneratorState& g, RunMessages& messages)
 
 void GenerateDriverPascal(GeneratorState& g, RunMessages& messages)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString& p = g.ProjectName;
     GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.qpas")));
     file << "unit " + p + "_driver;" << QString();
@@ -173,7 +173,7 @@ void GenerateDriverPascal(GeneratorState& g, RunMessages& messages)
 
 void GenerateDriverBasic(GeneratorState& g, RunMessages& messages)
 {
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString& p = g.ProjectName;
     GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.qbas")));
     file << "module " + p + "_driver" << QString();

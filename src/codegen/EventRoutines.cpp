@@ -7,7 +7,7 @@
 #include "codegen/ObjectValues.h"
 #include "model/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <algorithm>
@@ -142,9 +142,9 @@ bool HandlerSectionTakesStubs(const GeneratorState& g)
 
 int CarriedLanguage(const GeneratorState& g)
 {
-    if (g.EventsFileExisted || !g.SettingsStore)
+    if (g.EventsFileExisted)
         return 0;
-    const int previous = g.settings().PreviousLanguage;
+    const int previous = g.LanguageBeforeChange;
     return previous >= LanguageC && previous <= LanguageBasic && previous != g.Language() ? previous : 0;
 }
 

@@ -8,7 +8,7 @@
 // Handler section, in this order:
 //   the marker line ("// Event Handlers", Basic "' Event Handlers");
 //   stubs when the events-code file of this language did not exist at the start of the save and
-//     the settings record a change from another language (PreviousLanguage): the editor then
+//     the settings record a change from another language (LanguageBeforeChange): the editor then
 //     holds the other language's code, which stays in that language's own code folder; the
 //     stubs name every routine of the project (HandlerNames and every routine an object names)
 //     and carry the old routines' lines as comments;

@@ -10,7 +10,7 @@
 #include "codegen/GeneratorState.h"
 #include "codegen/ResourceConditions.h"
 #include "model/NameHelpers.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
@@ -159,7 +159,7 @@ void GenerateEventsCodePascal(GeneratorState& g)
     WriteEventsFile(g, SourceExtensionPascal, [&](GeneratedFile& file) {
         file << "unit " + p + "_events_code;" << QString();
         if (EventsUseResources(g)) {
-            const int family = g.settings().GetControllerLibrary();
+            const int family = g.target().ControllerFamily();
             const QString lib = family == 2 ? "__Lib_T6963C_Consts, " : family == 5 ? "__Lib_SPIT6963C_Const, " : "";
             file << "uses " + lib + p + "_objects" + ", " + p + "_resources;";
         } else {
@@ -183,7 +183,7 @@ void GenerateEventsCodeBasic(GeneratorState& g)
         file << "module " + p + "_events_code" << QString() << "include " + p + "_objects";
         if (EventsUseResources(g))
             file << "include " + p + "_resources";
-        const int family = g.settings().GetControllerLibrary();
+        const int family = g.target().ControllerFamily();
         if (family == 2)
             file << "include __Lib_T6963C_Consts";
         else if (family == 5)

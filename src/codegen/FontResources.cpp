@@ -6,7 +6,7 @@
 #include "diagram/DiagramTypes.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 
@@ -138,7 +138,7 @@ bool ConvertFont(GeneratorState& g, const FontKey& key, QStringList& lines, QStr
     QString text;
     const int result = FontEngineImport2(text, FontEngineLanguageOf(g.Language()), font.FaceName,
                                          FontImportSize(font.Size, g.GridSizeX), FontEngineStyleOf(font.Style),
-                                         font.StartChar, font.EndChar, 0, g.settings().onePixelSpaceCB ? 1 : 0);
+                                         font.StartChar, font.EndChar, 0, g.target().OnePixelSpace ? 1 : 0);
     if (result != FontImportOk) {
         problem = FontImportResultText(result);
         return false;
@@ -186,7 +186,7 @@ QString DescribeFontKey(const FontKey& key)
 
 QString LibraryDefaultFontName(const GeneratorState& g)
 {
-    switch (g.settings().GetControllerLibrary()) {
+    switch (g.target().ControllerFamily()) {
     case 1:
     case 4: return QStringLiteral("Glcd_defaultFont");
     case 2:
@@ -204,7 +204,7 @@ bool IsDesignerDefaultFont(const FontCharRange& font, int gridSizeX)
 
 QString MapDefaultFontName(const GeneratorState& g, const QString& identifier)
 {
-    if (!g.SettingsStore || !g.settings().CodeRB)
+    if (g.target().Resources.External)
         return identifier;
     const bool isDefault = identifier == kDesignerDefaultArray
                            || (g.ProjectImages && g.ProjectImages->DefaultFontArrays.contains(identifier));

@@ -3,7 +3,7 @@
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 
@@ -114,7 +114,17 @@ QString GetCoordTypeName(int language, int displayWidth, int displayHeight)
 
 QString GetCoordTypeName(const GeneratorState& g)
 {
-    return GetCoordTypeName(g.Language(), g.settings().DisplayWidth, g.settings().DisplayHeight);
+    return GetCoordTypeName(g.Language(), g.target().DisplayWidth, g.target().DisplayHeight);
+}
+
+QString CaptionLengthVariable(const TargetConfig& target)
+{
+    return target.WideCaptionCounters ? QStringLiteral("caption_length_16bit") : QStringLiteral("caption_length");
+}
+
+QString CaptionHeightVariable(const TargetConfig& target)
+{
+    return target.WideCaptionCounters ? QStringLiteral("caption_height_16bit") : QStringLiteral("caption_height");
 }
 
 namespace {

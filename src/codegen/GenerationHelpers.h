@@ -63,6 +63,10 @@ QString PadName22(const QString& text);
 // else "char        " (as wide as "unsigned int") / "byte". Empty for a language of none.
 QString GetCoordTypeName(int language, int displayWidth, int displayHeight);
 QString GetCoordTypeName(const GeneratorState& g);
+// The target library's variables that hold a caption's length and height: "caption_length" and
+// "caption_height", or their "_16bit" forms where the target counts caption sizes in 16 bits.
+QString CaptionLengthVariable(const TargetConfig& target);
+QString CaptionHeightVariable(const TargetConfig& target);
 
 // The text as a string literal of the language (1 C, 2 Pascal, 3 Basic).
 //   C: the text in double quotes; ", ', ? and \ get a backslash, CR, LF and tab become \r, \n, \t
@@ -101,7 +105,7 @@ void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<con
 // Basic "sub procedure X()" ("sub procedure X() external"); nothing for C.
 void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external);
 
-// The events-code file of the project in the code folder of the compiler (box text) for the
+// The events-code file of the project in the code folder of the compiler (by its name) for the
 // language: <project folder>/<name>_Code/<compiler>/<name>_events_code<extension>.
 QString EventsCodeFilePath(const QString& projectFileName, const QString& compilerName, int language);
 // Looks up the routine "sub procedure " + routineName in a Basic events-code file (after the line

@@ -5,7 +5,7 @@
 #include "codegen/StagedOutput.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/FileError.h"
 #include "platform/Folders.h"
@@ -38,13 +38,15 @@ void TakeProjectNames(GeneratorState& g, const GenerationProject& project)
 {
     g.ProjectFileName = project.ProjectFileName();
     g.ProjectName = ProjectNameOf(g.ProjectFileName);
-    g.OutputFolder = CodeFolderOf(g.ProjectFileName, project.Settings().CompilerCB);
+    g.OutputFolder = CodeFolderOf(g.ProjectFileName, project.Target().Compiler);
 }
 
 void TakeInputs(GeneratorState& g, const GenerationProject& project)
 {
     g.Project = &project;
-    g.SettingsStore = &project.Settings();
+    g.Target = project.Target();
+    g.LanguageBeforeChange = project.LanguageBeforeChange();
+    g.WriteDeviceConfigFile = project.WritesDeviceConfigFile();
     g.Screens = project.Screens();
     g.HandlerNames = project.HandlerNames();
     TakeProjectNames(g, project);
@@ -67,10 +69,10 @@ void CheckLanguage(const GeneratorState& g)
 // library: for a controller of no known family (a hand-edited project) there is nothing to call.
 void CheckController(const GeneratorState& g)
 {
-    if (g.settings().GetControllerLibrary() == 0)
+    if (g.target().ControllerFamily() == 0)
         Refuse(QStringLiteral("No code was generated: the display controller \"%1\" is not one the code generator "
                               "knows. Choose a display controller in the project settings.")
-                   .arg(g.settings().ControllerName));
+                   .arg(g.target().Controller));
 }
 
 // The order number of an object is a byte on the target and the screen drawing walks the numbers
@@ -121,8 +123,9 @@ void BeginSave(GeneratorState& g, const GenerationProject& project)
         g.GridSizeX = int(std::lround(current->Diagram->Grid.SizeX));
         g.GridSizeY = int(std::lround(current->Diagram->Grid.SizeY));
     }
-    g.CompilerIsRecent = IsCompilerRecent(project.Settings());
-    const int language = project.Settings().CompilerKind;
+    const TargetConfig target = project.Target();
+    g.CompilerIsRecent = IsCompilerRecent(target);
+    const int language = target.Language;
     g.EventsFileExisted = QFileInfo::exists(g.OutputFolder + g.ProjectName + QStringLiteral("_events_code")
                                             + SourceExtensionOf(language));
     for (QString& name : g.HitLoopNames)
@@ -145,12 +148,12 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
 
     PrepareCodeFolder(g);                                         // 1
     FillUsedObjectsTypes(g);                                      // 2
-    g.SpiPrefix = g.settings().IsSpiController() ? QStringLiteral("SPI_") : QString();  // 3
+    g.SpiPrefix = g.target().IsSpiController() ? QStringLiteral("SPI_") : QString();  // 3
     MakeGenerationTimestamp(g);                                   // 4
     Call(g.Writers.CollectProjectImages, g);                      // 5
     SetControllerNames(g);                                        // 6
 
-    const int family = g.settings().GetControllerLibrary();       // 7
+    const int family = g.target().ControllerFamily();       // 7
     if (g.Language() == LanguageC && (family == 2 || family == 5))
         CopyControllerHeader(g);
     Call(g.Writers.GenerateResources, g);
@@ -162,7 +165,7 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
 
     WriteCaretFile(g, project.CaretLine(), project.CaretColumn()); // 8
     g.ProjectImages.reset();                                      // 9
-    if (g.settings().cbGenerate_CFG)                              // 10
+    if (g.WriteDeviceConfigFile)                                 // 10
         Call(g.Writers.GenerateMcuConfigFile, g);
     g.Staging->CommitAll();
     g.Staging.reset();
@@ -188,7 +191,7 @@ QString ControllerHeaderName(bool spiController)
 
 void CopyControllerHeader(const GeneratorState& g)
 {
-    const QString name = ControllerHeaderName(g.settings().IsSpiController());
+    const QString name = ControllerHeaderName(g.target().IsSpiController());
     const QString source = FindDataFile(QStringLiteral("Resources/") + name);
     const QString target = g.OutputFolder + name;
     const auto fail = [&](const QString& reason) {
@@ -289,9 +292,9 @@ QString GetCompilerVersion(const QString& compilerName)
     return exe.isEmpty() ? QString() : ReadExecutableVersion(exe);
 }
 
-bool IsCompilerRecent(const ProjectSettings& settings)
+bool IsCompilerRecent(const TargetConfig& target)
 {
-    return IsCompilerVersionRecent(GetCompilerVersion(settings.CompilerCB), settings.Arhitecture);
+    return IsCompilerVersionRecent(GetCompilerVersion(target.Compiler), target.Architecture);
 }
 
 } // namespace pw

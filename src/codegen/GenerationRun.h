@@ -18,7 +18,7 @@
 //            Writers.GenerateEventsCode, Writers.GenerateMain, Writers.GenerateCompilerProject;
 //   8        the caret file (<OutputFolder><ProjectName>_events_code.ini, section POSITION);
 //   9        ProjectImages released;
-//   10       Writers.GenerateMcuConfigFile when cbGenerate_CFG is checked;
+//   10       Writers.GenerateMcuConfigFile when the project asks for the device configuration file;
 //   11       the project's code views are refreshed (GenerationProject::ShowGeneratedFiles);
 //   12       GenerationCount + 1;
 //   13       the resource panel learns whether the binary resource file exists.
@@ -35,7 +35,6 @@
 
 namespace pw {
 
-class ProjectSettings;
 class TMyScreen;
 
 // What the run reads of the open project, and the views it refreshes when it is done.
@@ -44,7 +43,11 @@ public:
     virtual ~GenerationProject() = default;
     virtual std::vector<const TMyScreen*> Screens() const = 0;    // project order
     virtual const TMyScreen* CurrentScreen() const = 0;           // nullptr when none
-    virtual const ProjectSettings& Settings() const = 0;
+    virtual TargetConfig Target() const = 0;
+    // The program option that asks for the device configuration file (step 10).
+    virtual bool WritesDeviceConfigFile() const { return true; }
+    // The language the settings were changed from while the project was open, 0 for none.
+    virtual int LanguageBeforeChange() const { return 0; }
     virtual QString ProjectFileName() const = 0;                  // absolute path of the .pnwrt file
     virtual QStringList HandlerNames() const = 0;                 // sorted, each once
     // The user-code editor: its lines and caret (line and column as the editor counts them).
@@ -66,7 +69,9 @@ public:
 struct ProjectSnapshot : GenerationProject {
     std::vector<const TMyScreen*> ScreenList;
     const TMyScreen* Current = nullptr;
-    const ProjectSettings* SettingsStore = nullptr;
+    const TargetConfig* TargetSource = nullptr;  // read when the run starts; none: an empty target
+    bool DeviceConfigFile = true;
+    int LanguageBefore = 0;
     QString FileName;
     QStringList Handlers;
     QStringList UserCode;
@@ -76,7 +81,9 @@ struct ProjectSnapshot : GenerationProject {
 
     std::vector<const TMyScreen*> Screens() const override { return ScreenList; }
     const TMyScreen* CurrentScreen() const override { return Current; }
-    const ProjectSettings& Settings() const override { return *SettingsStore; }
+    TargetConfig Target() const override { return TargetSource ? *TargetSource : TargetConfig(); }
+    bool WritesDeviceConfigFile() const override { return DeviceConfigFile; }
+    int LanguageBeforeChange() const override { return LanguageBefore; }
     QString ProjectFileName() const override { return FileName; }
     QStringList HandlerNames() const override { return Handlers; }
     QStringList UserCodeLines() const override { return UserCode; }
@@ -90,7 +97,7 @@ struct ProjectSnapshot : GenerationProject {
 // emptied.
 void BeginSave(GeneratorState& g, const GenerationProject& project);
 
-// The code folder of a project for a compiler (box text): <project folder>/<name>_Code/<compiler>/.
+// The code folder of a project for a compiler (its name): <project folder>/<name>_Code/<compiler>/.
 QString CodeFolderOf(const QString& projectFileName, const QString& compilerName);
 // The project file's name without folder and extension.
 QString ProjectNameOf(const QString& projectFileName);
@@ -131,6 +138,6 @@ QString GetCompilerVersion(const QString& compilerName);
 QString CompilerExecutableName(const QString& compilerName);
 // The file version in a Windows executable's version resource, or empty.
 QString ReadExecutableVersion(const QString& path);
-bool IsCompilerRecent(const ProjectSettings& settings);
+bool IsCompilerRecent(const TargetConfig& target);
 
 } // namespace pw

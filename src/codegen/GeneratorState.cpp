@@ -3,7 +3,7 @@
 #include "codegen/StagedOutput.h"
 
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {
@@ -11,16 +11,6 @@ namespace pw {
 GeneratorState::GeneratorState() : Runtime(std::make_shared<RuntimeRoutines>()) {}
 
 GeneratorState::~GeneratorState() = default;
-
-int GeneratorState::Language() const
-{
-    return SettingsStore ? SettingsStore->CompilerKind : 0;
-}
-
-TArhitecture GeneratorState::Architecture() const
-{
-    return SettingsStore ? SettingsStore->Arhitecture : _arUnknown;
-}
 
 bool GeneratorState::FarArchitecture() const
 {
@@ -135,8 +125,8 @@ ControllerNames ControllerNamesFor(int family, const QString& spiPrefix, bool re
 
 void SetControllerNames(GeneratorState& g)
 {
-    const ProjectSettings& s = g.settings();
-    g.Names = ControllerNamesFor(s.GetControllerLibrary(), g.SpiPrefix, s.CodeRB);
+    const TargetConfig& s = g.target();
+    g.Names = ControllerNamesFor(s.ControllerFamily(), g.SpiPrefix, !s.Resources.External);
 }
 
 namespace {

@@ -5,8 +5,7 @@
 // and every writer receives it.
 //
 // Lifetimes:
-//   program-wide  GenerationCount, ProjectWasImported (and, in the settings store, SourceExtension,
-//                 PreviousLanguage, CaptionHeightVar, CaptionLengthVar);
+//   program-wide  GenerationCount, ProjectWasImported;
 //   per save      CompilerIsRecent, GridSizeX/Y, ProjectName, OutputFolder, EventsFileExisted,
 //                 HitLoopNames (BeginSave in GenerationRun.h);
 //   per run       everything else (ResetRunState, then the run's steps).
@@ -16,6 +15,7 @@
 // driver file). Both write nothing until they are filled.
 #include "codegen/KindCodes.h"
 #include "model/Constants.h"
+#include "model/TargetConfig.h"
 
 #include <QString>
 #include <QHash>
@@ -30,7 +30,6 @@ namespace pw {
 class GeneratedFile;
 class GenerationProject;
 class GeneratorState;
-class ProjectSettings;
 class StagedOutput;
 class TMyScreen;
 class DisplayObject;
@@ -68,7 +67,7 @@ struct GeneratorWriters {
     Step GenerateEventsCode;
     Step GenerateMain;
     Step GenerateCompilerProject;
-    // Step 10, when cbGenerate_CFG is checked.
+    // Step 10, when WriteDeviceConfigFile is set.
     Step GenerateMcuConfigFile;
     // The constant initialiser of one object in constant form, following the " = " line of its
     // declaration (order: the object's order number on its screen).
@@ -107,13 +106,17 @@ public:
 
     // ----- inputs of the run (set by the run from its project; read only) ------------------------
     const GenerationProject* Project = nullptr;
-    const ProjectSettings* SettingsStore = nullptr;
+    TargetConfig Target;
+    // The language the settings were changed from while this project was open (0: none), whose
+    // routines a new language's events-code file carries over.
+    int LanguageBeforeChange = 0;
+    bool WriteDeviceConfigFile = true;           // step 10 of the run
     std::vector<const TMyScreen*> Screens;       // project order
     QStringList HandlerNames;                    // the project's event routines, sorted, each once
     QString ProjectFileName;
-    const ProjectSettings& settings() const { return *SettingsStore; }
-    int Language() const;                        // CompilerKind: 1 C, 2 Pascal, 3 Basic
-    TArhitecture Architecture() const;
+    const TargetConfig& target() const { return Target; }
+    int Language() const { return Target.Language; } // 1 C, 2 Pascal, 3 Basic
+    TArhitecture Architecture() const { return Target.Architecture; }
     // dsPIC and AVR put the word "far" into every code-memory qualifier.
     bool FarArchitecture() const;
 
@@ -183,7 +186,7 @@ void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet&
 // The names of the controller family (1 to 5, 0 none) for an SPI prefix and resource placement.
 // A family of none leaves the library, colour and suffix names empty.
 ControllerNames ControllerNamesFor(int family, const QString& spiPrefix, bool resourcesInCode);
-// Sets g.Names from the settings (family, CodeRB) and g.SpiPrefix.
+// Sets g.Names from the target (controller family, resource storage) and g.SpiPrefix.
 void SetControllerNames(GeneratorState& g);
 
 // ----- compiler version ---------------------------------------------------------------------------

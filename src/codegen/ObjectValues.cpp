@@ -6,7 +6,7 @@
 #include "codegen/ResourceInventory.h"
 #include "diagram/DiagramTypes.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {
@@ -122,7 +122,7 @@ QString ResourceReference(const GeneratorState& g, const QString& identifier, co
 {
     if (identifier.isEmpty())
         return QStringLiteral("0");
-    if (g.SettingsStore && g.settings().BinaryRB)
+    if (g.target().Resources.External)
         return identifier;
     return prefix + identifier;
 }
@@ -131,7 +131,7 @@ QString LabelFontColor(const GeneratorState& g, const TDgrLabel& label)
 {
     const int code = label.FontColorCode();
     const bool clear = code == 0 || code == 3;
-    const int family = g.SettingsStore ? g.settings().GetControllerLibrary() : 0;
+    const int family = g.target().ControllerFamily();
     if (family == 1 || family == 4)
         return clear ? QStringLiteral("0") : QString::number(code);
     return g.Names.LibPrefix + (clear ? QStringLiteral("_BLACK") : QStringLiteral("_WHITE"));

@@ -48,7 +48,7 @@ QString ObjectFontIdentifier(const GeneratorState& g, const QString& objectName)
 QString ImagePictureIdentifier(const GeneratorState& g, const TDgrImage& image);
 
 // The value of a font or picture field: the identifier alone when the resources are stored
-// externally (BinaryRB), else `prefix` and the identifier. An object without an identifier gets
+// externally, else `prefix` and the identifier. An object without an identifier gets
 // the null pointer "0", so that the initialiser or assignment stays valid.
 QString ResourceReference(const GeneratorState& g, const QString& identifier, const QString& prefix);
 

@@ -7,7 +7,7 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/StagedOutput.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <vector>
@@ -377,12 +377,12 @@ void GenerateObjectsHeaderC(GeneratorState& g)
 {
     GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.h"));
     TakeScreenCensus(g);
-    const QString coord = GetCoordTypeName(LanguageC, g.settings().DisplayWidth, g.settings().DisplayHeight);
-    const int family = g.settings().GetControllerLibrary();
+    const QString coord = GetCoordTypeName(LanguageC, g.target().DisplayWidth, g.target().DisplayHeight);
+    const int family = g.target().ControllerFamily();
     const QString qualifier = GetConstCodeQualifier(g);
 
     if (family == 2 || family == 5)
-        file.WriteLine(QStringLiteral("#include \"") + ControllerHeaderName(g.settings().IsSpiController()) + u'"');
+        file.WriteLine(QStringLiteral("#include \"") + ControllerHeaderName(g.target().IsSpiController()) + u'"');
     file.WriteLine(QStringLiteral("enum GlcdColor {_clClear, _clDraw, _clInvert};"));
     if (NeedsTextAlignType(g.UsedObjectsTypes)) {
         file.WriteLine(QStringLiteral("typedef enum {_taLeft, _taCenter, _taRight} TTextAlign;"));
@@ -442,7 +442,7 @@ void GenerateObjectsPascal(GeneratorState& g)
 {
     GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.qpas"));
     TakeScreenCensus(g);
-    const QString coord = GetCoordTypeName(LanguagePascal, g.settings().DisplayWidth, g.settings().DisplayHeight);
+    const QString coord = GetCoordTypeName(LanguagePascal, g.target().DisplayWidth, g.target().DisplayHeight);
 
     file.WriteLine(QStringLiteral("unit ") + g.ProjectName + QStringLiteral("_objects;"));
     file.WriteLine({});
@@ -484,7 +484,7 @@ void GenerateObjectsBasic(GeneratorState& g)
 {
     GeneratedFile file = OpenOutputFile(g, ObjectsFileName(g, "_objects.qbas"));
     TakeScreenCensus(g);
-    const QString coord = GetCoordTypeName(LanguageBasic, g.settings().DisplayWidth, g.settings().DisplayHeight);
+    const QString coord = GetCoordTypeName(LanguageBasic, g.target().DisplayWidth, g.target().DisplayHeight);
 
     file.WriteLine(QStringLiteral("module ") + g.ProjectName + QStringLiteral("_objects"));
     file.WriteLine({});

@@ -13,7 +13,9 @@ namespace pw {
 
 std::vector<const TMyScreen*> ProjectGenerationView::Screens() const { return m_project.ScreenList(); }
 const TMyScreen* ProjectGenerationView::CurrentScreen() const { return m_project.CurrentScreen; }
-const ProjectSettings& ProjectGenerationView::Settings() const { return m_project.settings(); }
+TargetConfig ProjectGenerationView::Target() const { return m_project.settings().Target(); }
+bool ProjectGenerationView::WritesDeviceConfigFile() const { return m_project.settings().cbGenerate_CFG; }
+int ProjectGenerationView::LanguageBeforeChange() const { return m_project.settings().PreviousLanguage; }
 QString ProjectGenerationView::ProjectFileName() const { return m_project.ProjectFileName; }
 QStringList ProjectGenerationView::HandlerNames() const { return m_project.HandlerNames; }
 QStringList ProjectGenerationView::UserCodeLines() const { return m_project.SrcEditor.Lines; }
@@ -35,7 +37,7 @@ void ProjectGenerationView::UpdateLocateResourceButton(bool) const
 
 void ProjectCodeGenerator::BeforeSave(Project& project)
 {
-    m_state.CompilerIsRecent = IsCompilerRecent(project.settings());
+    m_state.CompilerIsRecent = IsCompilerRecent(project.settings().Target());
     for (QString& name : m_state.HitLoopNames)
         name.clear();
 }
@@ -59,11 +61,11 @@ bool ProjectCodeGenerator::Generate(Project& project)
 
 void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
 {
-    const ProjectSettings& s = p.settings();
+    const TargetConfig s = p.settings().Target();
     const int from = CompilerKindOfName(previousCompiler);
-    const int to = s.CompilerKind;
+    const int to = s.Language;
     const QString fromFile = EventsCodeFilePath(p.ProjectFileName, previousCompiler, from);
-    const QString toFile = EventsCodeFilePath(p.ProjectFileName, s.CompilerCB, to);
+    const QString toFile = EventsCodeFilePath(p.ProjectFileName, s.Compiler, to);
     // Edits not yet saved belong to the previous language's file: they go there first, so that
     // nothing typed is lost and what is carried over is what the user sees.
     if (p.SrcEditor.Modified && QFileInfo(fromFile).isFile() &&

@@ -15,7 +15,9 @@ public:
     explicit ProjectGenerationView(Project& project) : m_project(project) {}
     std::vector<const TMyScreen*> Screens() const override;
     const TMyScreen* CurrentScreen() const override;
-    const ProjectSettings& Settings() const override;
+    TargetConfig Target() const override;
+    bool WritesDeviceConfigFile() const override;
+    int LanguageBeforeChange() const override;
     QString ProjectFileName() const override;
     QStringList HandlerNames() const override;
     QStringList UserCodeLines() const override;

@@ -9,7 +9,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/StagedOutput.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ void WriteFontArrays(GeneratorState& g, GeneratedFile& file, QStringList& declar
 
 void WriteImageArrays(GeneratorState& g, GeneratedFile& file, QStringList& declarations, ResourceProblems& problems)
 {
-    const int family = g.settings().GetControllerLibrary();
+    const int family = g.target().ControllerFamily();
     for (const TImageInfo& picture : g.ProjectImages->Items) {
         if (picture.Objects.empty() || !picture.Objects.front())
             continue;
@@ -121,9 +121,9 @@ void GenerateResourcesBinary(GeneratorState& g, ResourceProblems& problems)
     const ProjectFonts fonts = CollectProjectFonts(g);
     BinaryResourceOptions options;
     options.Language = g.Language();
-    options.ControllerFamily = g.settings().GetControllerLibrary();
-    options.FileSystem = g.settings().FileSystemCHB;
-    options.JpegAsBmp = g.settings().Jpeg2BmpCHB;
+    options.ControllerFamily = g.target().ControllerFamily();
+    options.FileSystem = g.target().Resources.FileSystem;
+    options.JpegAsBmp = g.target().Resources.JpegAsBmp;
     options.ProjectFolder = QFileInfo(g.ProjectFileName).absolutePath();
     options.Staging = g.Staging;
 
@@ -153,7 +153,7 @@ void GenerateResources(GeneratorState& g, RunMessages& messages)
             messages.Warnings.append(problems.Text());
     };
     try {
-        if (g.settings().CodeRB)
+        if (!g.target().Resources.External)
             GenerateResourcesSource(g, problems);
         else
             GenerateResourcesBinary(g, problems);

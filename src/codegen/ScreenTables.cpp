@@ -2,7 +2,6 @@
 
 #include "codegen/GeneratedFile.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
 #include "model/Screen.h"
 
 namespace pw {

@@ -43,24 +43,6 @@ void SettingsValues::SetVisible(const QString& control, bool visible)
         m_hidden.insert(control);
 }
 
-quint8 ControllerLibraryOf(const QString& name)
-{
-    static const struct {
-        const char* name;
-        quint8 family;
-    } table[] = {
-        {"KS0108", 1}, {"S6B0108", 1}, {"NT7108C", 1},
-        {"T6963C", 2}, {"RA6963", 2},
-        {"S1D13700", 3},
-        {"SPI_Glcd_KS0108", 4}, {"SPI_Glcd_S6B0108", 4}, {"SPI_Glcd_NT7108C", 4},
-        {"SPI_T6963C_T6963C", 5}, {"SPI_T6963C_RA6963", 5},
-    };
-    for (const auto& entry : table)
-        if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return entry.family;
-    return 0;
-}
-
 quint8 ProjectSettings::GetControllerLibrary() const
 {
     return ControllerLibraryOf(ControllerName);
@@ -173,6 +155,51 @@ QString ProjectSettings::LabelCaption(const QString& control)
         {kDriveBRightDir, QStringLiteral("DriveB_Direction")},
     };
     return captions.value(control);
+}
+
+TargetConfig ProjectSettings::Target() const
+{
+    TargetConfig t;
+    t.Board = BoardCB;
+    t.Compiler = CompilerCB;
+    t.Language = CompilerKind;
+    t.Architecture = Arhitecture;
+    t.Device = DeviceCB;
+    t.Clock = deviceClock;
+    t.Controller = ControllerName;
+    t.ShownController = ControllerCB;
+    t.DisplaySize = SizeCB;
+    t.DisplayWidth = DisplayWidth;
+    t.DisplayHeight = DisplayHeight;
+    t.OnePixelSpace = onePixelSpaceCB;
+    t.WideCaptionCounters = WideCaptionCounters;
+    for (int n = 0; n < kConnectionFieldCount; ++n)
+        if (const LabeledEdit& field = LabeledEdits[size_t(n)]; field.visible)
+            t.DisplayPins.push_back({field.caption, field.text, n});
+
+    TouchPanelConfig& tp = t.TouchPanel;
+    tp.Enabled = EnableTPCheckBox;
+    tp.ReadXChannel = READ_X_CH_NO;
+    tp.ReadYChannel = READ_Y_CH_NO;
+    tp.Threshold = ADC_THRESHOLD;
+    tp.AdcInitCode = ADC_CODE_Memo;
+    tp.DriveA = {DRIVEX_LEFT.text, DRIVEX_LEFT.visible};
+    tp.DriveB = {DRIVEX_RIGHT.text, DRIVEX_RIGHT.visible};
+    tp.DriveADirection = {DRIVEX_LEFT_DIRECTION.text, DRIVEX_LEFT_DIRECTION.visible};
+    tp.DriveBDirection = {DRIVEX_RIGHT_DIRECTION.text, DRIVEX_RIGHT_DIRECTION.visible};
+    // The two calibration buttons exclude each other.
+    tp.Calibration = {!Manual_RB, XMIN_Edit, XMAX_Edit, YMIN_Edit, YMAX_Edit};
+
+    ResourceStorage& r = t.Resources;
+    r.External = !CodeRB;
+    r.Medium = MediaCB;
+    r.JpegAsBmp = Jpeg2BmpCHB;
+    r.FileSystem = FileSystemCHB;
+    r.DeclarationCode = GlobalDeclMEMO;
+    r.InitCode = InitCodeMEMO;
+    r.ReadCode = ReadCodeMEMO;
+    t.McuInitCode = InitMCU_Memo;
+    return t;
 }
 
 ProjectSettings& Settings()

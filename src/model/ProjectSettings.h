@@ -1,7 +1,7 @@
 #pragma once
-// The store of the project settings. The settings dialog (TfrmOptions) shows these values; the
-// project reader fills them, the project writer and the code generator read them, always under
-// the names of the dialog's controls:
+// The store of the project settings as the settings dialog shows them. The project reader fills
+// it and the project writer reads it; the code generator reads only the target it describes
+// (Target()). The values keep the names of the dialog's controls:
 //   check box / radio button -> bool        (EnableTPCheckBox, CodeRB, ...)
 //   edit / combo box         -> text        (DeviceCB, deviceClock, ADC_THRESHOLD, ...)
 //   combo box item list      -> <name>Items (CompilerCBItems, DeviceCBItems, ...)
@@ -14,6 +14,7 @@
 // can be instantiated freely (tests).
 #include "model/Boards.h"
 #include "model/Constants.h"
+#include "model/TargetConfig.h"
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -97,12 +98,10 @@ struct SettingsValues {
     TExtMem* SelectedExtMem = nullptr;
     bool BoardModified = false;
     bool SuppressConnectionRefresh = false;
-    QString FontWidthMode;           // compared with "WideFont" by the generator; never set
 
     // Program-wide values the compiler change sets (SourceExtension is in Constants.h).
     quint8 PreviousLanguage = 0;     // language before the last compiler change
-    QString CaptionHeightVar = QStringLiteral("caption_height");
-    QString CaptionLengthVar = QStringLiteral("caption_length");
+    bool WideCaptionCounters = false; // see TargetConfig
 
     // ----- enabled / visible states of the other controls, by control name -----
     // Controls not recorded are enabled and visible.
@@ -142,6 +141,8 @@ public:
     int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
 
     // ----- queries -----
+    // The target these settings describe.
+    TargetConfig Target() const;
     quint8 GetCompilerKind() const { return CompilerKind; }
     // Controller family 0..5 of ControllerName, names compared without regard to case.
     quint8 GetControllerLibrary() const;
@@ -167,9 +168,6 @@ public:
     // Label captions the generator names in its missing-field warning ("READ-X: A/D Channel", ...).
     static QString LabelCaption(const QString& control);
 };
-
-// Family of a controller name (0..5), without regard to case.
-quint8 ControllerLibraryOf(const QString& controllerName);
 
 // The program's one settings store (the dialog's frmOptions), created on first use.
 ProjectSettings& Settings();

@@ -312,8 +312,7 @@ void SettingsController::CompilerCBChange()
 
     const bool sixteenBit = s.BoardCB.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
                             s.CompilerKind != 1;
-    s.CaptionHeightVar = sixteenBit ? QStringLiteral("caption_height_16bit") : QStringLiteral("caption_height");
-    s.CaptionLengthVar = sixteenBit ? QStringLiteral("caption_length_16bit") : QStringLiteral("caption_length");
+    s.WideCaptionCounters = sixteenBit;
     s.BoardModified = false;
 }
 

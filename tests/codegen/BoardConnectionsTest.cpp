@@ -20,19 +20,25 @@ struct BoardFixture {
     BoardFixture(int language, TArhitecture arch, const QString& controller, int w = 240, int h = 128)
         : P(language, arch, controller, w, h)
     {
-        ProjectSettings& s = P.Settings;
-        s.DRIVEX_LEFT.text = "RA2_bit";
-        s.DRIVEX_RIGHT.text = "RA3_bit";
-        s.DRIVEX_LEFT_DIRECTION.text = "TRISA2_bit";
-        s.DRIVEX_RIGHT_DIRECTION.text = "TRISA3_bit";
-        s.READ_X_CH_NO = "0";
-        s.READ_Y_CH_NO = "1";
-        s.ADC_THRESHOLD = "900";
+        TouchPanelConfig& tp = P.Target.TouchPanel;
+        tp.DriveA.Pin = "RA2_bit";
+        tp.DriveB.Pin = "RA3_bit";
+        tp.DriveADirection.Pin = "TRISA2_bit";
+        tp.DriveBDirection.Pin = "TRISA3_bit";
+        tp.ReadXChannel = "0";
+        tp.ReadYChannel = "1";
+        tp.Threshold = "900";
         P.AddScreen("Screen1");
     }
-    void Field(int index, const QString& name, const QString& pin, bool visible = true)
+    // The display connection of a slot (replacing what it held); one the project does not list
+    // is left out.
+    void Field(int slot, const QString& name, const QString& pin, bool listed = true)
     {
-        P.Settings.LabeledEdits[index] = LabeledEdit{name, pin, visible, true};
+        std::vector<DisplayPin>& pins = P.Target.DisplayPins;
+        std::erase_if(pins, [slot](const DisplayPin& p) { return p.Slot == slot; });
+        if (listed)
+            pins.insert(std::find_if(pins.begin(), pins.end(), [slot](const DisplayPin& p) { return p.Slot > slot; }),
+                        {name, pin, slot});
     }
     QStringList Write()
     {
@@ -80,9 +86,9 @@ TEST(BoardConnections, CPicKs0108WithTouchAndManualCalibration)
 TEST(BoardConnections, PascalT6963cOnBrightslabWithFieldZeroHidden)
 {
     BoardFixture f(LanguagePascal, _arAVR, "T6963C");
-    f.P.Settings.BoardCB = "Brightslab240x128";
-    f.P.Settings.BinaryRB = true;
-    f.P.Settings.GlobalDeclMEMO = {"const FILE = '%file_name';", "var Ext_Data_Buffer : byte;"};
+    f.P.Target.Board = "Brightslab240x128";
+    f.P.Target.Resources.External = true;
+    f.P.Target.Resources.DeclarationCode = {"const FILE = '%file_name';", "var Ext_Data_Buffer : byte;"};
     f.G.CompilerIsRecent = true;
     f.Field(0, "T6963C_dataPort", "PORTA", false);
     f.Field(1, "T6963C_ctrlwr", "PORTB.B0");
@@ -94,7 +100,7 @@ TEST(BoardConnections, PascalT6963cOnBrightslabWithFieldZeroHidden)
 TEST(BoardConnections, BasicArmStS1d13700HasNoDirectionPins)
 {
     BoardFixture f(LanguageBasic, _arARM_ST, "S1D13700", 320, 240);
-    f.P.Settings.DRIVEX_LEFT_DIRECTION.text.clear();   // not declared, not checked
+    f.P.Target.TouchPanel.DriveADirection.Pin.clear();   // not declared, not checked
     f.Field(0, "S1D13700_Data_Port", "GPIOE_ODR");
     f.Field(1, "S1D13700_WR", "GPIOE_ODR.B2");
     f.Golden("basic_armst_s1d13700.qbas");
@@ -105,7 +111,7 @@ TEST(BoardConnections, NoDirectionValueLeavesDirectionLinesOut)
 {
     for (TArhitecture arch : {_ar8051, _arFT90x, _arUnknown}) {
         BoardFixture f(LanguageC, arch, "T6963C");
-        f.P.Settings.BoardCB = "Brightslab240x128_hw_rev_1.50";
+        f.P.Target.Board = "Brightslab240x128_hw_rev_1.50";
         const QStringList lines = f.Write();
         for (const QString& line : lines)
             EXPECT_FALSE(line.contains("= ;")) << line.toStdString();
@@ -114,7 +120,7 @@ TEST(BoardConnections, NoDirectionValueLeavesDirectionLinesOut)
         EXPECT_TRUE(lines.contains("  BacklightRed   = 0;           // Turn on Red component of back light"));
     }
     BoardFixture pic(LanguageC, _arPIC, "T6963C");
-    pic.P.Settings.BoardCB = "Brightslab240x128";
+    pic.P.Target.Board = "Brightslab240x128";
     const QStringList lines = pic.Write();
     EXPECT_TRUE(lines.contains("  T6963C_ctrlce_Direction = 0;"));
     EXPECT_TRUE(lines.contains("  BacklightRed_Direction   = 0; // Set backlight signals as outputs"));
@@ -135,7 +141,7 @@ TEST(BoardConnections, SpiModuleNumberPortTypesAndKeywords)
     EXPECT_FALSE(c.join('\n').contains("SPI_Module_No"));
     EXPECT_FALSE(c.join('\n').contains("Set_Ext_Buffer"));
 
-    f.P.Settings.DisplayHeight = 128;
+    f.P.Target.DisplayHeight = 128;
     EXPECT_TRUE(f.Write().contains("  SPI_T6963C_Config(240, 128, 8, 0, 2, 1, 0, 4);"));
 
     // Pascal and Basic: the keyword on the first line written.
@@ -151,10 +157,10 @@ TEST(BoardConnections, SpiModuleNumberPortTypesAndKeywords)
 TEST(BoardConnections, TouchPanelOffStillDeclaresPinsAndNamesEmptyOnes)
 {
     BoardFixture f(LanguageC, _arPIC, "KS0108");
-    f.P.Settings.EnableTPCheckBox = false;
-    f.P.Settings.DRIVEX_RIGHT.text.clear();
-    f.P.Settings.ADC_THRESHOLD.clear();
-    f.P.Settings.READ_X_CH_NO.clear();   // only read by TP_Init
+    f.P.Target.TouchPanel.Enabled = false;
+    f.P.Target.TouchPanel.DriveB.Pin.clear();
+    f.P.Target.TouchPanel.Threshold.clear();
+    f.P.Target.TouchPanel.ReadXChannel.clear();   // only read by TP_Init
     const QStringList lines = f.Write();
     EXPECT_TRUE(lines.contains("sbit DriveB ;"));
     EXPECT_TRUE(lines.contains("const ADC_THRESHOLD = ;"));
@@ -169,9 +175,8 @@ TEST(BoardConnections, TouchPanelOffStillDeclaresPinsAndNamesEmptyOnes)
 TEST(BoardConnections, MissingNamesBreakAfterEveryFifthAndResetEachRun)
 {
     BoardFixture f(LanguageC, _arPIC, "KS0108");
-    f.P.Settings.Preset_RB = true;
-    f.P.Settings.Manual_RB = false;
-    f.P.Settings.XMIN_Edit = "todo";
+    f.P.Target.TouchPanel.Calibration.Preset = true;
+    f.P.Target.TouchPanel.Calibration.XMin = "todo";
     for (int i = 0; i < 5; ++i)
         f.Field(i, QStringLiteral("Pin%1").arg(i), "");
     f.Write();
@@ -180,7 +185,7 @@ TEST(BoardConnections, MissingNamesBreakAfterEveryFifthAndResetEachRun)
 
     for (int i = 0; i < 5; ++i)
         f.Field(i, QStringLiteral("Pin%1").arg(i), "RB0_bit");
-    f.P.Settings.XMIN_Edit = f.P.Settings.XMAX_Edit = f.P.Settings.YMIN_Edit = "1";
+    f.P.Target.TouchPanel.Calibration.XMin = f.P.Target.TouchPanel.Calibration.XMax = f.P.Target.TouchPanel.Calibration.YMin = "1";
     f.Write();
     EXPECT_EQ(f.G.MissingBoardFields, "YMax");
 }

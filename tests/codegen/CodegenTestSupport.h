@@ -5,7 +5,7 @@
 #include "codegen/GeneratorState.h"
 #include "model/DisplayContext.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 
@@ -26,7 +26,7 @@ public:
 };
 
 struct TestProject {
-    ProjectSettings Settings;
+    TargetConfig Target;
     std::shared_ptr<DisplayContext> Context;
     std::vector<std::unique_ptr<TMyScreen>> Screens;
     ProjectSnapshot Snapshot;
@@ -37,12 +37,13 @@ struct TestProject {
         Context = std::make_shared<DisplayContext>();
         Context->Measurer = std::make_shared<FixedCodegenMeasurer>();
         SetLanguage(language, arch);
-        Settings.ControllerName = controller;
-        Settings.ControllerCB = controller;
-        Settings.DisplayWidth = width;
-        Settings.DisplayHeight = height;
-        Settings.cbGenerate_CFG = false;
-        Snapshot.SettingsStore = &Settings;
+        Target.Controller = controller;
+        Target.ShownController = controller;
+        Target.DisplayWidth = width;
+        Target.DisplayHeight = height;
+        Target.Clock = QStringLiteral("8000000");
+        Snapshot.DeviceConfigFile = false;
+        Snapshot.TargetSource = &Target;
         Snapshot.FileName = QStringLiteral("/nonexistent/Demo.pnwrt");
     }
 
@@ -50,12 +51,26 @@ struct TestProject {
     {
         static const char* const families[] = {"", "quillC", "quillPascal", "quillBasic"};
         static const char* const archNames[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};
-        Settings.CompilerKind = quint8(language);
-        Settings.Arhitecture = arch;
+        Target.Language = quint8(language);
+        Target.Architecture = arch;
         if (language >= 1 && language <= 3)
-            Settings.CompilerCB = QStringLiteral("%1 PRO for %2").arg(QLatin1String(families[language]), QLatin1String(archNames[arch]));
+            Target.Compiler = QStringLiteral("%1 PRO for %2").arg(QLatin1String(families[language]), QLatin1String(archNames[arch]));
         else
-            Settings.CompilerCB = QStringLiteral("Unknown compiler");
+            Target.Compiler = QStringLiteral("Unknown compiler");
+    }
+
+    // Pins that compile: the touch panel on A/D channels 0 and 1 with threshold 900 and every drive
+    // line on RA0_bit; with dataPort the display's data port on PORTD as well.
+    void WireBoard(bool dataPort = true)
+    {
+        if (dataPort)
+            Target.DisplayPins.push_back({QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTD"), 0});
+        TouchPanelConfig& tp = Target.TouchPanel;
+        tp.ReadXChannel = QStringLiteral("0");
+        tp.ReadYChannel = QStringLiteral("1");
+        tp.Threshold = QStringLiteral("900");
+        for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+            pin->Pin = QStringLiteral("RA0_bit");
     }
 
     TMyScreen* AddScreen(const QString& name, bool isStatic = false)
@@ -101,7 +116,9 @@ struct TestProject {
     void Prepare(GeneratorState& g, const QString& outputFolder = QString()) const
     {
         g.Project = &Snapshot;
-        g.SettingsStore = &Settings;
+        g.Target = Target;
+        g.LanguageBeforeChange = Snapshot.LanguageBefore;
+        g.WriteDeviceConfigFile = Snapshot.DeviceConfigFile;
         g.Screens = ScreenList();
         g.HandlerNames = Snapshot.Handlers;
         g.ProjectFileName = Snapshot.FileName;
@@ -109,7 +126,7 @@ struct TestProject {
         g.OutputFolder = outputFolder;
         g.ResetRunState();
         FillUsedObjectsTypes(g);
-        g.SpiPrefix = Settings.IsSpiController() ? QStringLiteral("SPI_") : QString();
+        g.SpiPrefix = Target.IsSpiController() ? QStringLiteral("SPI_") : QString();
         SetControllerNames(g);
     }
 };

@@ -26,13 +26,13 @@ struct CompilerProjectFixture {
                                     const QString& controller = QStringLiteral("KS0108"))
         : P(language, arch, controller)
     {
-        P.Settings.DeviceCB = QStringLiteral("P18F4520");
-        P.Settings.deviceClock = QStringLiteral("8000000");
-        P.Settings.EnableTPCheckBox = true;
+        P.Target.Device = QStringLiteral("P18F4520");
+        P.Target.Clock = QStringLiteral("8000000");
+        P.Target.TouchPanel.Enabled = true;
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
         P.AddScreen("Screen1", true);
     }
-    QString Path() const { return G.OutputFolder + "Demo" + CompilerProjectExtension(P.Settings.CompilerKind, P.Settings.Arhitecture); }
+    QString Path() const { return G.OutputFolder + "Demo" + CompilerProjectExtension(P.Target.Language, P.Target.Architecture); }
     void Run()
     {
         P.Prepare(G, Dir.path() + "/");
@@ -92,7 +92,7 @@ TEST(CompilerProjectFile, DeviceAndClockLinesAreComparedWhole)
     for (const auto& c : cases) {
         CompilerProjectFixture f;
         f.Run();
-        f.P.Settings.deviceClock = QLatin1String(c.Clock);
+        f.P.Target.Clock = QLatin1String(c.Clock);
         f.Run();
         EXPECT_EQ(f.Section("[DEVICE]"), QStringList({"Name=P18F4520", QStringLiteral("Clock=") + c.Clock})) << c.Clock;
         EXPECT_EQ(f.Messages.Notices.size(), c.Changes ? 1 : 0) << c.Clock;
@@ -105,7 +105,7 @@ TEST(CompilerProjectFile, DeviceAndClockLinesAreComparedWhole)
     }
     CompilerProjectFixture f;
     f.Run();
-    f.P.Settings.DeviceCB = "P18F45K22";
+    f.P.Target.Device = "P18F45K22";
     f.Run();
     EXPECT_EQ(f.Section("[DEVICE]")[0], "Name=P18F45K22");
 }
@@ -201,14 +201,14 @@ TEST(CompilerProjectFile, PascalAndBasicListTheResourcesWheneverTheDriverUsesThe
 TEST(CompilerProjectFile, ArmProjects)
 {
     CompilerProjectFixture st(LanguageC, _arARM_ST);
-    st.P.Settings.CompilerCB = "quillC PRO for ARM";
+    st.P.Target.Compiler = "quillC PRO for ARM";
     st.Run();
     const QStringList lines = ReadLines(st.Path());
     EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"[PROGRAMMER_OPTIONS]", "Value=SWD"}));
     EXPECT_FALSE(lines.contains("File0=GPIO"));
 
     CompilerProjectFixture arm(LanguageC, _arARM);
-    arm.P.Settings.CompilerCB = "quillC PRO for ARM";
+    arm.P.Target.Compiler = "quillC PRO for ARM";
     arm.Run();
     EXPECT_EQ(arm.Section("[Useses]").mid(0, 2), QStringList({"Count=6", "File0=GPIO"}));
     EXPECT_FALSE(ReadLines(arm.Path()).contains("[PROGRAMMER_OPTIONS]"));
@@ -276,7 +276,7 @@ TEST(DeviceConfigFile, WrittenOnlyForKnownDevices)
     GenerateMcuConfigFile(f.G);
     ExpectMatchesGolden(cfg, "compiler_project/P18F4520.cfg");
 
-    f.P.Settings.DeviceCB = "P18F4550";
+    f.P.Target.Device = "P18F4550";
     GenerateMcuConfigFile(f.G);
     EXPECT_EQ(ReadLines(cfg)[3], "    <DEVICE_NAME>P18F4520</DEVICE_NAME>");   // an existing file stays
 }

@@ -199,7 +199,7 @@ QString WriteObjectsFileOf(const TestProject& p, const QTemporaryDir& dir, Gener
 {
     PrepareAllKinds(p, g, dir.path() + u'/');
     GenerateObjectsFile(g);
-    const int language = p.Settings.CompilerKind;
+    const int language = p.Target.Language;
     return dir.filePath(QStringLiteral("Demo_objects.") + (language == LanguageC ? QStringLiteral("h") : QLatin1String(ExtensionOf(language))));
 }
 
@@ -460,8 +460,7 @@ TEST(ObjectValues, FontReferences)
     };
     for (const auto& c : cases) {
         TestProject p(c.language);
-        p.Settings.CodeRB = !c.external;
-        p.Settings.BinaryRB = c.external;
+        p.Target.Resources.External = c.external;
         TMyScreen* s = p.AddScreen("Screen1");
         p.Add<TDgrButton>(s, "ButtonA", true, "A");
         p.Add<TDgrButton>(s, "ButtonB", false, "B");

@@ -34,15 +34,9 @@ struct EndToEnd {
     EndToEnd(int language, const QString& controller, TArhitecture arch = _arPIC) : P(language, arch, controller, 240, 128)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
-        P.Settings.DeviceCB = "P18F4520";
-        P.Settings.cbGenerate_CFG = true;
-        P.Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
-        P.Settings.READ_X_CH_NO = "0";
-        P.Settings.READ_Y_CH_NO = "1";
-        P.Settings.ADC_THRESHOLD = "900";
-        for (LabeledEdit* pin : {&P.Settings.DRIVEX_LEFT, &P.Settings.DRIVEX_RIGHT, &P.Settings.DRIVEX_LEFT_DIRECTION,
-                                 &P.Settings.DRIVEX_RIGHT_DIRECTION})
-            pin->text = "RA0_bit";
+        P.Target.Device = "P18F4520";
+        P.Snapshot.DeviceConfigFile = true;
+        P.WireBoard();
         BuildMixedProject(P);
         InstallResourceWriters(G.Writers);
         InstallConstInitialisers(G);
@@ -102,8 +96,7 @@ TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
         GTEST_SKIP() << "no /dev/full";
     for (const bool external : {false, true}) {
         EndToEnd e(LanguageC, "KS0108");
-        e.P.Settings.BinaryRB = external;
-        e.P.Settings.CodeRB = !external;
+        e.P.Target.Resources.External = external;
         e.Run();
         const QMap<QString, QByteArray> before = FolderBytes(e.G.OutputFolder);
         ASSERT_GE(before.size(), 8);
@@ -112,7 +105,7 @@ TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
         // The next run changes every source file, and the driver's copy lands on a full device
         // after the resources and the objects file were written.
         e.P.Add<TDgrBox>(e.P.Screens.front().get(), "LateBox");
-        e.P.Settings.EnableTPCheckBox = !e.P.Settings.EnableTPCheckBox;
+        e.P.Target.TouchPanel.Enabled = !e.P.Target.TouchPanel.Enabled;
         const QString driver = e.File("_driver.c");
         ASSERT_TRUE(QFile::link("/dev/full", StagedOutput::StagedPathOf(driver)));
         try {
@@ -137,11 +130,11 @@ TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
 TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)
 {
     EndToEnd e(LanguageC, "KS0108");
-    e.P.Settings.DRIVEX_LEFT.text = "Todo";
+    e.P.Target.TouchPanel.DriveA.Pin = "Todo";
     e.Run();
     ASSERT_EQ(e.Messages->Warnings.size(), 1);
     EXPECT_TRUE(e.Messages->Warnings[0].contains("DriveA."));
-    e.P.Settings.deviceClock = "16000000";
+    e.P.Target.Clock = "16000000";
     e.Run();
     EXPECT_EQ(e.Messages->Notices, QStringList{kLibrarySelectionChangedNotice});
 }
@@ -193,17 +186,16 @@ TEST(EndToEnd, GeneratedCCompilesThroughTheShim)
                     e.P.Snapshot.Current = nullptr;
                     BuildPointerProject(e.P);
                 }
-                e.P.Settings.BinaryRB = external;
+                e.P.Target.Resources.External = external;
                 e.G.Runtime = std::make_shared<ExtMemReaders>();
                 if (QByteArray(controller) == "T6963C") {
-                    e.P.Settings.LabeledEdits[1] = LabeledEdit{"T6963C_ctrlce", "RC0_bit", true, true};
-                    e.P.Settings.LabeledEdits[2] = LabeledEdit{"T6963C_ctrlce_Direction", "TRISC0_bit", true, true};
-                    e.P.Settings.LabeledEdits[3] = LabeledEdit{"T6963C_ctrlmd", "RC1_bit", true, true};
-                    e.P.Settings.LabeledEdits[4] = LabeledEdit{"T6963C_ctrlmd_Direction", "TRISC1_bit", true, true};
-                    e.P.Settings.LabeledEdits[5] = LabeledEdit{"T6963C_ctrlfs", "RC2_bit", true, true};
-                    e.P.Settings.LabeledEdits[6] = LabeledEdit{"T6963C_ctrlfs_Direction", "TRISC2_bit", true, true};
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlce", "RC0_bit", 1});
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlce_Direction", "TRISC0_bit", 2});
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlmd", "RC1_bit", 3});
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlmd_Direction", "TRISC1_bit", 4});
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlfs", "RC2_bit", 5});
+                    e.P.Target.DisplayPins.push_back({"T6963C_ctrlfs_Direction", "TRISC2_bit", 6});
                 }
-                e.P.Settings.CodeRB = !external;
                 e.Run();
                 ExpectCompiles(e.G.OutputFolder, std::string(controller) + (pointers ? " pointers" : " identifiers")
                                                      + (external ? " external" : " internal"));

@@ -229,7 +229,7 @@ TEST(EventHandlers, SectionFromTheEditor)
         p.Add<TDgrBox>(s, "Box1")->OnClick = "BoxClick";
         p.Add<TDgrBox>(s, "Box2")->OnUp = "boxclick";                 // the same routine for the target
         p.Snapshot.Handlers = {"BoxClick", "Button1Click"};
-        p.Settings.PreviousLanguage = quint8(c.previousLanguage);
+        p.Snapshot.LanguageBefore = c.previousLanguage;
         GeneratorState g;
         PrepareAllKinds(p, g);
         g.EventsFileExisted = c.eventsFileExisted;
@@ -249,7 +249,7 @@ TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
     TMyScreen* s = p.AddScreen("Screen1");
     p.Add<TDgrButton>(s, "Button1")->OnClick = "Button1Click";
     p.Snapshot.Handlers = {"Button1Click"};
-    p.Settings.PreviousLanguage = LanguageC;
+    p.Snapshot.LanguageBefore = LanguageC;
 
     const QString cFile = EventsCodeFilePath(p.Snapshot.FileName, "quillC PRO for PIC", LanguageC);
     QDir().mkpath(QFileInfo(cFile).absolutePath());
@@ -265,7 +265,7 @@ TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
     BeginSave(g, p.Snapshot);
     PrepareAllKinds(p, g, g.OutputFolder);
     ASSERT_FALSE(g.EventsFileExisted);
-    const QString basicFile = EventsCodeFilePath(p.Snapshot.FileName, p.Settings.CompilerCB, LanguageBasic);
+    const QString basicFile = EventsCodeFilePath(p.Snapshot.FileName, p.Target.Compiler, LanguageBasic);
     ASSERT_NE(basicFile, cFile);
     QDir().mkpath(QFileInfo(basicFile).absolutePath());
     {

@@ -210,7 +210,7 @@ TEST(GenerationHelpers, ControllerOfNoFamilyDoesNotInheritThePreviousRunsNames)
     GeneratorState g;
     p.Prepare(g);
     EXPECT_EQ(g.Names.LibPrefix, "T6963C");
-    p.Settings.ControllerName = "SomeOtherController";
+    p.Target.Controller = "SomeOtherController";
     p.Prepare(g);
     EXPECT_TRUE(g.Names.LibPrefix.isEmpty());
     EXPECT_TRUE(g.Names.DrawColorName.isEmpty());
@@ -300,7 +300,7 @@ TEST(GenerationHelpers, EventProcDeclarationsNameEveryRoutineOfTheProject)
     GeneratorState g;
     p.Prepare(g);
     for (int language : {1, 2, 3}) {
-        p.Settings.CompilerKind = quint8(language);
+        g.Target.Language = language;
         for (bool external : {false, true}) {
             const QString path = dir.filePath(QStringLiteral("decl%1%2").arg(language).arg(external));
             GeneratedFile f(path);
@@ -318,7 +318,7 @@ TEST(GenerationHelpers, EventProcDeclarationsNameEveryRoutineOfTheProject)
             EXPECT_EQ(ReadLines(path), expected) << language << external;
         }
     }
-    p.Settings.CompilerKind = LanguageC;
+    g.Target.Language = LanguageC;
     const QString header = dir.filePath("externs.h");
     {
         GeneratedFile f(header);

@@ -68,7 +68,7 @@ struct RunFixture {
         Project.Column = 5;
     }
 
-    QString Folder() const { return Dir.filePath("Demo_Code/") + P.Settings.CompilerCB + u'/'; }
+    QString Folder() const { return Dir.filePath("Demo_Code/") + P.Target.Compiler + u'/'; }
     QString Caret() const { return Folder() + "Demo_events_code.ini"; }
 
     void Run()
@@ -94,7 +94,7 @@ struct RunFixture {
 TEST(GenerationRun, StepsRunInOrderAndTheRunIsCounted)
 {
     RunFixture f;
-    f.P.Settings.cbGenerate_CFG = true;
+    f.Project.DeviceConfigFile = true;
     f.Run();
     EXPECT_EQ(f.Steps, QStringList({"images", "resources", "driver after objects", "events", "main", "compiler project", "cfg"}));
     EXPECT_EQ(f.G.OutputFolder, f.Folder());
@@ -111,7 +111,7 @@ TEST(GenerationRun, StepsRunInOrderAndTheRunIsCounted)
     EXPECT_EQ(caret.ReadInteger("POSITION", "Line", -1), 12);
     EXPECT_EQ(caret.ReadInteger("POSITION", "Column", -1), 5);
 
-    f.P.Settings.cbGenerate_CFG = false;
+    f.Project.DeviceConfigFile = false;
     f.Steps.clear();
     f.Run();
     EXPECT_FALSE(f.Steps.contains("cfg"));
@@ -343,15 +343,15 @@ TEST(GenerationRun, CompilerVersionComesFromTheInstalledExecutable)
     const auto cleanup = qScopeGuard([&] { QFile::remove(registry); });
 
     EXPECT_EQ(GetCompilerVersion("quillBasic PRO for dsPIC"), "5.20.0.0");
-    ProjectSettings settings;
-    settings.CompilerCB = "quillBasic PRO for dsPIC";
-    settings.Arhitecture = _arDsPIC;
-    EXPECT_TRUE(IsCompilerRecent(settings));
-    settings.Arhitecture = _arPIC;        // PIC needs 5.3
-    EXPECT_FALSE(IsCompilerRecent(settings));
-    settings.CompilerCB = "quillC PRO for dsPIC";   // not installed
-    settings.Arhitecture = _arDsPIC;
-    EXPECT_FALSE(IsCompilerRecent(settings));
+    TargetConfig target;
+    target.Compiler = "quillBasic PRO for dsPIC";
+    target.Architecture = _arDsPIC;
+    EXPECT_TRUE(IsCompilerRecent(target));
+    target.Architecture = _arPIC;        // PIC needs 5.3
+    EXPECT_FALSE(IsCompilerRecent(target));
+    target.Compiler = "quillC PRO for dsPIC";   // not installed
+    target.Architecture = _arDsPIC;
+    EXPECT_FALSE(IsCompilerRecent(target));
 }
 
 TEST(GenerationRun, TheRunLeavesTheModelAsSaved)

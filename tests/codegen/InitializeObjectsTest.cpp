@@ -136,8 +136,7 @@ TEST(InitializeObjects, FontLinesWithExternalResources)
     for (const bool external : {false, true}) {
         for (const int language : {LanguageC, LanguagePascal}) {
             TestProject p(language);
-            p.Settings.CodeRB = !external;
-            p.Settings.BinaryRB = external;
+            p.Target.Resources.External = external;
             TMyScreen* s = p.AddScreen("Screen1");
             p.Add<TDgrButton>(s, "Button1", false, "A");
             GeneratorState g;

@@ -26,7 +26,7 @@ QString WriteObjectsFile(const TestProject& p, const QTemporaryDir& dir, Generat
 {
     p.Prepare(g, dir.path() + u'/');
     GenerateObjectsFile(g);
-    return dir.filePath(QStringLiteral("Demo_objects.") + QLatin1String(ExtensionOf(p.Settings.CompilerKind)));
+    return dir.filePath(QStringLiteral("Demo_objects.") + QLatin1String(ExtensionOf(p.Target.Language)));
 }
 
 // Writes the declarations section as the driver files get it (empty prefix).
@@ -175,7 +175,7 @@ TEST(Declarations, ProgressBarCaptionArrays)
     EXPECT_TRUE(lines.contains("char Percent_Caption[5] = \"100%\";")) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("char Position_Caption[6] = \"42\";"));
 
-    p.Settings.CompilerKind = LanguagePascal;
+    p.Target.Language = LanguagePascal;
     GeneratorState pg;
     const QStringList pascal = ReadLines(WriteDeclarations(p, dir, pg));
     EXPECT_TRUE(pascal.contains("    Percent_Caption : string[5];"));

@@ -82,7 +82,7 @@ TEST(ObjectsHeaderCompile, ShippedControllerHeadersBuildWithTheShim)
         BuildMixedProject(p);
         QTemporaryDir code;
         WriteProgram(p, code.path());
-        const QString header = ControllerHeaderName(p.Settings.IsSpiController());
+        const QString header = ControllerHeaderName(p.Target.IsSpiController());
         ASSERT_TRUE(QFile::copy(QStringLiteral(PW_DATA_DIR "/Resources/") + header, code.filePath(header)));
         const QString harness = WriteHarness(code.path());
         QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I", code.path(), "-I", emulation};

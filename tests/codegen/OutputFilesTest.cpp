@@ -22,8 +22,8 @@ struct FilesFixture {
     explicit FilesFixture(int language, const QString& controller = QStringLiteral("KS0108")) : P(language, _arPIC, controller, 240, 128)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
-        P.Settings.DeviceCB = "P18F4520";
-        P.Settings.BoardCB = "Custom";
+        P.Target.Device = "P18F4520";
+        P.Target.Board = "Custom";
         BuildMixedProject(P);
     }
     void Prepare()
@@ -50,13 +50,13 @@ TEST(MainFile, NewFileAndPollingSwitch)
         QStringList lines = ReadLines(f.File("_main" + ext));
         lines.insert(lines.size() - 1, language == LanguageBasic ? "  ' my note" : "  // my note");
         WriteTextLines(f.File("_main" + ext), lines);
-        f.P.Settings.EnableTPCheckBox = false;
+        f.G.Target.TouchPanel.Enabled = false;
         GenerateMain(f.G);
         const QStringList off = ReadLines(f.File("_main" + ext));
         const QString offLine = language == LanguageC ? "    //Check_TP();" : language == LanguagePascal ? "        //Check_TP();" : "    'Check_TP()";
         EXPECT_TRUE(off.contains(offLine)) << ext.toStdString();
         EXPECT_EQ(off.size(), lines.size());
-        f.P.Settings.EnableTPCheckBox = true;
+        f.G.Target.TouchPanel.Enabled = true;
         GenerateMain(f.G);
         const QString onLine = language == LanguageC ? "    Check_TP();" : language == LanguagePascal ? "        Check_TP();" : "    Check_TP()";
         EXPECT_TRUE(ReadLines(f.File("_main" + ext)).contains(onLine)) << ext.toStdString();
@@ -141,13 +141,7 @@ TEST(DriverFile, GoldenFilesOfTheMixedProject)
 {
     for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
         FilesFixture f(language);
-        f.P.Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
-        f.P.Settings.READ_X_CH_NO = "0";
-        f.P.Settings.READ_Y_CH_NO = "1";
-        f.P.Settings.ADC_THRESHOLD = "900";
-        for (LabeledEdit* pin : {&f.P.Settings.DRIVEX_LEFT, &f.P.Settings.DRIVEX_RIGHT, &f.P.Settings.DRIVEX_LEFT_DIRECTION,
-                                 &f.P.Settings.DRIVEX_RIGHT_DIRECTION})
-            pin->text = "RA0_bit";
+        f.P.WireBoard();
         f.Prepare();
         RunMessages messages;
         GenerateDriver(f.G, messages);
@@ -166,8 +160,8 @@ TEST(DriverFile, BuiltInHeaderAndPointerScreens)
     };
     for (const auto& c : cases) {
         FilesFixture f(LanguageC);
-        f.P.Settings.DeviceCB = c.Device;
-        f.P.Settings.BoardCB = c.Board;
+        f.P.Target.Device = c.Device;
+        f.P.Target.Board = c.Board;
         f.Prepare();
         RunMessages messages;
         GenerateDriverC(f.G, messages);

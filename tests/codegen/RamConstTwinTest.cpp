@@ -125,15 +125,8 @@ struct TwinGeneration {
     TwinGeneration(bool constants, bool screensByPointer, bool externalResources)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
-        P.Settings.BinaryRB = externalResources;
-        P.Settings.CodeRB = !externalResources;
-        P.Settings.LabeledEdits[0] = LabeledEdit{"GLCD_DataPort", "PORTD", true, true};
-        P.Settings.READ_X_CH_NO = "0";
-        P.Settings.READ_Y_CH_NO = "1";
-        P.Settings.ADC_THRESHOLD = "900";
-        for (LabeledEdit* pin : {&P.Settings.DRIVEX_LEFT, &P.Settings.DRIVEX_RIGHT, &P.Settings.DRIVEX_LEFT_DIRECTION,
-                                 &P.Settings.DRIVEX_RIGHT_DIRECTION})
-            pin->text = "RA0_bit";
+        P.Target.Resources.External = externalResources;
+        P.WireBoard();
         BuildTwinProject(P, screensByPointer);
         if (constants)
             SetConstantForms(P);

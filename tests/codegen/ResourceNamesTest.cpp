@@ -200,8 +200,7 @@ TEST(ResourceNamesTest, DefaultFontMapsToTheLibraryFont)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         ResourceProject p(LanguageC, QString::fromLatin1(c.controller));
-        p.settings.CodeRB = c.internal;
-        p.settings.BinaryRB = !c.internal;
+        p.target.Resources.External = !c.internal;
         GeneratorState& g = p.Prepare();
         EXPECT_EQ(MapDefaultFontName(g, QString::fromLatin1(c.identifier)).toStdString(), c.expected);
     }

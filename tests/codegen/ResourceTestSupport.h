@@ -5,7 +5,7 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
 #include "model/DisplayObjects.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 
@@ -27,12 +27,12 @@ public:
         context->ControllerName = controller;
         context->DisplayWidth = 240;
         context->DisplayHeight = 128;
-        settings.CompilerKind = quint8(language);
-        settings.Arhitecture = architecture;
-        settings.ControllerName = controller;
-        settings.DisplayWidth = 240;
-        settings.DisplayHeight = 128;
-        project.SettingsStore = &settings;
+        target.Language = quint8(language);
+        target.Architecture = architecture;
+        target.Controller = controller;
+        target.DisplayWidth = 240;
+        target.DisplayHeight = 128;
+        project.TargetSource = &target;
         project.FileName = dir.path() + QStringLiteral("/Demo.pnwrt");
     }
 
@@ -94,14 +94,14 @@ public:
     {
         project.ScreenList = ScreenPointers(screens);
         g.Project = &project;
-        g.SettingsStore = &settings;
+        g.Target = target;
         g.Screens = project.ScreenList;
         g.ProjectFileName = project.FileName;
         g.ProjectName = QStringLiteral("Demo");
         g.OutputFolder = dir.path() + QStringLiteral("/code/");
         g.GridSizeX = g.GridSizeY = gridSizeX;
         g.ResetRunState();
-        g.SpiPrefix = settings.IsSpiController() ? QStringLiteral("SPI_") : QString();
+        g.SpiPrefix = target.IsSpiController() ? QStringLiteral("SPI_") : QString();
         FillUsedObjectsTypes(g);
         PrepareCodeFolder(g);
         return g;
@@ -117,7 +117,7 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<DisplayContext> context;
-    ProjectSettings settings;
+    TargetConfig target;
     std::vector<std::unique_ptr<TMyScreen>> screens;
     std::unique_ptr<TMyScreen> collection;
     ProjectSnapshot project;

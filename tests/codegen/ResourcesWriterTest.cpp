@@ -226,8 +226,7 @@ constexpr int kTahoma12Height = 19;   // Tahoma at 12 points: a 16-pixel em, 16 
 ResourceProject* MakeDrawingProject(bool external)
 {
     auto* p = new ResourceProject(LanguageC, QStringLiteral("KS0108"));
-    p->settings.CodeRB = !external;
-    p->settings.BinaryRB = external;
+    p->target.Resources.External = external;
     p->AddCaptioned(p->Screen(), QStringLiteral("Label1"), QStringLiteral("Tahoma"), 12);
     p->AddCaptioned(p->Screen(), QStringLiteral("Label2"), QStringLiteral("Tahoma"), 7);
     if (!external)

@@ -123,15 +123,14 @@ TEST(ProjectSettingsRead, DefinedBoardConnectionsAreExactlyTheStoredOnes)
     WriteTextLines(path, WithConnections(ReadTextLines(source), pairs));
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
-    const auto& f = reader->s().LabeledEdits;
-    EXPECT_EQ(f[0].caption + '=' + f[0].text, QStringLiteral("T6963C_ctrlfs=RC6_bit"));
-    EXPECT_EQ(f[1].caption + '=' + f[1].text, QStringLiteral("T6963C_dataPort=PORTJ"));
-    EXPECT_EQ(f[2].caption + '=' + f[2].text, QStringLiteral("Own_Line=RA0_bit"));
-    EXPECT_EQ(f[14].caption + '=' + f[14].text, QStringLiteral("T6963C_ctrlfs_Direction=TRISC6_bit"));
-    int shown = 0;
-    for (const LabeledEdit& field : f)
-        shown += field.visible ? 1 : 0;
-    EXPECT_EQ(shown, 4);
+    // Plain connections fill the board's first column, direction lines its second.
+    const std::vector<DisplayPin> expected = {
+        {QStringLiteral("T6963C_ctrlfs"), QStringLiteral("RC6_bit"), 0},
+        {QStringLiteral("T6963C_dataPort"), QStringLiteral("PORTJ"), 1},
+        {QStringLiteral("Own_Line"), QStringLiteral("RA0_bit"), 2},
+        {QStringLiteral("T6963C_ctrlfs_Direction"), QStringLiteral("TRISC6_bit"), kConnectionColumnRows},
+    };
+    EXPECT_EQ(reader->s().Target().DisplayPins, expected);
 }
 
 // Projects whose compiler is not installed here: the stored controller, size, device and the
@@ -184,22 +183,21 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
         // ... and read where it is not.
         QFile::remove(h.env.userDir() + QStringLiteral("/Registry.ini"));
         auto reader = OpenAndSaveAgain(h, path);
-        const ProjectSettings& s = reader->s();
-        EXPECT_EQ(s.DeviceCB, QLatin1String(c.device));
-        EXPECT_EQ(s.Arhitecture, c.architecture);
+        const TargetConfig target = reader->s().Target();
+        EXPECT_EQ(target.Device, QLatin1String(c.device));
+        EXPECT_EQ(target.Architecture, c.architecture);
         if (!c.board) {
-            EXPECT_EQ(s.ControllerCB, QLatin1String(c.controller));
-            EXPECT_EQ(s.SizeCB, QLatin1String(c.size));
+            EXPECT_EQ(target.Controller, QLatin1String(c.controller));
+            EXPECT_EQ(target.ShownController, QLatin1String(c.controller));
+            EXPECT_EQ(target.DisplaySize, QLatin1String(c.size));
         }
         EXPECT_EQ(h.dialogs.fake.shown.size(), c.questions);
         if (c.questions)
             EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("You do not have a valid patch")));
         QSet<QString> names;
-        for (const LabeledEdit& field : s.LabeledEdits) {
-            if (!field.visible)
-                continue;
-            EXPECT_FALSE(names.contains(field.caption)) << field.caption.toStdString();
-            names.insert(field.caption);
+        for (const DisplayPin& pin : target.DisplayPins) {
+            EXPECT_FALSE(names.contains(pin.Name)) << pin.Name.toStdString();
+            names.insert(pin.Name);
         }
     }
 }

@@ -217,11 +217,9 @@ TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
     ASSERT_TRUE(Select(Combo::BoardCB, "LUMENPAD_FOR_ATMEGA"));
     EXPECT_EQ(s.BoardCB, "LUMENPAD_FOR_ATMEGA");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
-    EXPECT_EQ(s.CaptionHeightVar, "caption_height_16bit");
-    EXPECT_EQ(s.CaptionLengthVar, "caption_length_16bit");
+    EXPECT_TRUE(s.Target().WideCaptionCounters);
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
-    EXPECT_EQ(s.CaptionHeightVar, "caption_height");
-    EXPECT_EQ(s.CaptionLengthVar, "caption_length");
+    EXPECT_FALSE(s.Target().WideCaptionCounters);
 }
 
 TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)

@@ -5,7 +5,7 @@
 #include "codegen/runtime/DrawRoutineFrame.h"
 #include "codegen/runtime/ShapeDrawing.h"
 #include "codegen/runtime/StatementWriter.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 namespace pw {
 
@@ -217,8 +217,8 @@ private:
     {
         const ControllerNames& nm = names();
         const QString textInfix = GetConstTextInfix(m_g, m_form == 1);
-        const QString len = nm.LibPrefix + QStringLiteral("_") + m_g.settings().CaptionLengthVar;
-        const QString hgt = nm.LibPrefix + QStringLiteral("_") + m_g.settings().CaptionHeightVar;
+        const QString len = nm.LibPrefix + QStringLiteral("_") + CaptionLengthVariable(m_g.target());
+        const QString hgt = nm.LibPrefix + QStringLiteral("_") + CaptionHeightVariable(m_g.target());
         const QString write = nm.LibPrefix + QStringLiteral("_Write_") + textInfix + QStringLiteral("Text_Adv(") + n("Caption") + QStringLiteral(", ");
         const bool circleShape = m_shape == ButtonShape::Circle;
         const QString width = circleShape ? n("Radius") + QStringLiteral("*2") : n("Width");

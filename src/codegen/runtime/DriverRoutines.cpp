@@ -10,7 +10,7 @@
 #include "codegen/runtime/ShapeDrawing.h"
 #include "codegen/runtime/StartUp.h"
 #include "codegen/runtime/TouchState.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 namespace pw {
 
@@ -232,7 +232,7 @@ void WriteDriverRoutines(GeneratedFile& file, GeneratorState& g)
         WriteSetCurrentMyScreenByIndex(file, g);
     WriteDrawScreen(file, g);
     g.ScreenAccessPrefix = ScreenAccessPrefixFor(g);
-    if (g.settings().EnableTPCheckBox) {
+    if (g.target().TouchPanel.Enabled) {
         WriteGetObject(file, g);
         WriteProcessTPPress(file, g);
         WriteProcessTPUp(file, g);

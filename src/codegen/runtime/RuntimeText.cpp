@@ -1,6 +1,6 @@
 #include "codegen/runtime/RuntimeText.h"
 
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 
 namespace pw {
 
@@ -62,7 +62,7 @@ QString RuntimeWriter::screenAccess() const
 
 int RuntimeWriter::family() const
 {
-    return m_g.SettingsStore ? m_g.settings().GetControllerLibrary() : 0;
+    return m_g.target().ControllerFamily();
 }
 
 } // namespace pw

@@ -5,15 +5,15 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/runtime/RuntimeText.h"
-#include "model/ProjectSettings.h"
+#include "model/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {
 
 namespace {
 
-bool ExternalResources(const GeneratorState& g) { return g.settings().BinaryRB; }
-bool TouchPanelUsed(const GeneratorState& g) { return g.settings().EnableTPCheckBox; }
+bool ExternalResources(const GeneratorState& g) { return g.target().Resources.External; }
+bool TouchPanelUsed(const GeneratorState& g) { return g.target().TouchPanel.Enabled; }
 
 // A code block as it stands, after one empty line.
 void CopyBlock(RuntimeWriter& w, const QStringList& block)
@@ -30,10 +30,10 @@ QString WithFileName(QString line, const QString& fileName)
 
 // The number of the SPI module that drives the display: the board's "SPI_Module_No" connection,
 // empty when the board has none (as the board connections read it).
-QString SpiModuleNumber(const ProjectSettings& s)
+QString SpiModuleNumber(const TargetConfig& s)
 {
-    const LabeledEdit* field = s.FindConnectionEdit(QStringLiteral("SPI_Module_No"));
-    return field && field->visible ? field->text : QString();
+    const DisplayPin* pin = s.FindDisplayPin(QStringLiteral("SPI_Module_No"));
+    return pin ? pin->Pin : QString();
 }
 
 // Statement pieces of Start_TP: indentation and statement end.
@@ -92,8 +92,8 @@ void WriteManualCalibration(RuntimeWriter& w)
 
 void WritePresetCalibration(RuntimeWriter& w)
 {
-    const ProjectSettings& s = w.state().settings();
-    const QString values = s.XMIN_Edit + QStringLiteral(", ") + s.XMAX_Edit + QStringLiteral(", ") + s.YMIN_Edit + QStringLiteral(", ") + s.YMAX_Edit;
+    const TargetConfig& s = w.state().target();
+    const QString values = s.TouchPanel.Calibration.XMin + QStringLiteral(", ") + s.TouchPanel.Calibration.XMax + QStringLiteral(", ") + s.TouchPanel.Calibration.YMin + QStringLiteral(", ") + s.TouchPanel.Calibration.YMax;
     w.line(QStringLiteral("  // You can get calibration constants using touch panel calibration example"),
            QStringLiteral("    // You can get calibration constants using touch panel calibration example"),
            QStringLiteral("  ' You can get calibration constants using touch panel calibration example"));
@@ -135,7 +135,7 @@ void WriteDirection(RuntimeWriter& w, const QString& direction, const QString& h
 
 void WriteKS0108StartUp(RuntimeWriter& w, int family)
 {
-    const QString n = SpiModuleNumber(w.state().settings());
+    const QString n = SpiModuleNumber(w.state().target());
     if (family == 4) {
         w.line({}, QStringLiteral("    SPI") + n + QStringLiteral("_Init();                                             // Initialize SPI module"),
                QStringLiteral("    SPI") + n + QStringLiteral("_Init()                                             ' Initialize SPI module"));
@@ -155,7 +155,7 @@ void WriteKS0108StartUp(RuntimeWriter& w, int family)
 void WriteT6963CStartUp(RuntimeWriter& w, int family)
 {
     const GeneratorState& g = w.state();
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString d = DirectionValue(g.Architecture());
     const QString width = QString::number(s.DisplayWidth);
     const QString height = QString::number(s.DisplayHeight);
@@ -184,7 +184,7 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
     }
     if (!pascal)
         w << QString();
-    if (IsBrightslabBoard(s.BoardCB)) {
+    if (IsBrightslabBoard(s.Board)) {
         if (pascal) {
             WriteDirection(w, d, QStringLiteral("    BacklightRed_Direction   := "), QStringLiteral("; // Set backlight signals as outputs"));
             WriteDirection(w, d, QStringLiteral("    BacklightGreen_Direction := "), QStringLiteral(";"));
@@ -217,7 +217,7 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
 
 void WriteDisplayStartUp(RuntimeWriter& w)
 {
-    const ProjectSettings& s = w.state().settings();
+    const TargetConfig& s = w.state().target();
     const int family = w.family();
     if (family == 1 || family == 4) {
         WriteKS0108StartUp(w, family);
@@ -246,7 +246,7 @@ void WriteExtBuffer(RuntimeWriter& w)
 
 void WriteCalibrate(RuntimeWriter& w)
 {
-    const ProjectSettings& s = w.state().settings();
+    const TargetConfig& s = w.state().target();
     const ControllerNames& n = w.names();
     const QString dot = n.LibPrefix + n.DotSuffix;
     const QString bottom = QString::number(s.DisplayHeight - 1);
@@ -289,7 +289,7 @@ void WriteCalibrate(RuntimeWriter& w)
 
 void WriteInitMCUCode(GeneratedFile& file, GeneratorState& g)
 {
-    const QStringList& block = g.settings().InitMCU_Memo;
+    const QStringList& block = g.target().McuInitCode;
     if (block.isEmpty())
         return;
     RuntimeWriter w(file, g);
@@ -298,10 +298,10 @@ void WriteInitMCUCode(GeneratedFile& file, GeneratorState& g)
 
 void WriteExtMemInitCode(GeneratedFile& file, GeneratorState& g)
 {
-    if (!ExternalResources(g) || g.settings().InitCodeMEMO.isEmpty())
+    if (!ExternalResources(g) || g.target().Resources.InitCode.isEmpty())
         return;
     QStringList block;
-    for (const QString& line : g.settings().InitCodeMEMO)
+    for (const QString& line : g.target().Resources.InitCode)
         block << WithFileName(line, g.ResourceFileName);
     RuntimeWriter w(file, g);
     CopyBlock(w, block);
@@ -309,7 +309,7 @@ void WriteExtMemInitCode(GeneratedFile& file, GeneratorState& g)
 
 void WriteADCCode(GeneratedFile& file, GeneratorState& g)
 {
-    const QStringList& block = g.settings().ADC_CODE_Memo;
+    const QStringList& block = g.target().TouchPanel.AdcInitCode;
     if (!TouchPanelUsed(g) || block.isEmpty())
         return;
     RuntimeWriter w(file, g);
@@ -321,7 +321,7 @@ void WriteExtMemReadCode(GeneratedFile& file, GeneratorState& g)
     if (!ExternalResources(g))
         return;
     QStringList block;
-    for (QString line : g.settings().ReadCodeMEMO) {
+    for (QString line : g.target().Resources.ReadCode) {
         // Recent compilers read the resource file through their own sector buffer.
         if (g.CompilerIsRecent && line.contains(QLatin1String("Ext_Data_Buffer")))
             block << line.replace(QLatin1String("Ext_Data_Buffer"), QLatin1String("f16_sector.fSect"), Qt::CaseInsensitive);
@@ -335,20 +335,20 @@ void WriteExtMemReadCode(GeneratedFile& file, GeneratorState& g)
 void WriteStartTP(GeneratedFile& file, GeneratorState& g)
 {
     RuntimeWriter w(file, g);
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const QString i = Indent(w);
     const QString end = End(w);
     w << QString();
     w.line(QStringLiteral("void Start_TP() {"), QStringLiteral("procedure Start_TP();"), QStringLiteral("sub procedure Start_TP() "));
     if (w.isPascal())
         w << QStringLiteral("  begin");
-    if (!s.InitMCU_Memo.isEmpty())
+    if (!s.McuInitCode.isEmpty())
         w << i + QStringLiteral("Init_MCU()") + end << QString();
-    if (ExternalResources(g) && !s.InitCodeMEMO.isEmpty())
+    if (ExternalResources(g) && !s.Resources.InitCode.isEmpty())
         w << i + QStringLiteral("Init_Ext_Mem()") + end << QString();
     w << i + QStringLiteral("InitializeTouchPanel()") + end << QString();
     if (TouchPanelUsed(g)) {
-        if (s.Manual_RB)
+        if (!s.TouchPanel.Calibration.Preset)
             WriteManualCalibration(w);
         else
             WritePresetCalibration(w);
@@ -368,7 +368,7 @@ void WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g)
     RuntimeWriter w(file, g);
     if (!w.isPascal() && !w.isBasic())
         return;
-    const ProjectSettings& s = g.settings();
+    const TargetConfig& s = g.target();
     const bool touch = TouchPanelUsed(g);
     w << QString();
     WriteADCCode(file, g);
@@ -383,7 +383,7 @@ void WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g)
         WriteExtBuffer(w);
     if (touch) {
         const QString args = QString::number(s.DisplayWidth) + QStringLiteral(", ") + QString::number(s.DisplayHeight) + QStringLiteral(", ")
-                             + s.READ_X_CH_NO + QStringLiteral(", ") + s.READ_Y_CH_NO;
+                             + s.TouchPanel.ReadXChannel + QStringLiteral(", ") + s.TouchPanel.ReadYChannel;
         w.line({}, QStringLiteral("    TP_Init(") + args + QStringLiteral(");                                  // Initialize touch panel"),
                QStringLiteral("  TP_Init(") + args + QStringLiteral(")                                  ' Initialize touch panel"));
         w.line({}, QStringLiteral("    TP_Set_ADC_Threshold(ADC_THRESHOLD);                              // Set touch panel ADC threshold"),
@@ -397,7 +397,7 @@ void WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g)
     }
     w.line({}, QStringLiteral("  end;"), QStringLiteral("end sub"));
     w << QString();
-    if (touch && s.Manual_RB)
+    if (touch && !s.TouchPanel.Calibration.Preset)
         WriteCalibrate(w);
 }
 

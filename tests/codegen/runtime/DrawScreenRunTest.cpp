@@ -55,7 +55,7 @@ TargetRunResult DrawFirstScreen(const TestProject& p)
 TEST(DrawScreenRun, ShapesAreDrawnInOrderIntoTheFramebuffer)
 {
     TestProject p(LanguageC, _arPIC);
-    p.Settings.EnableTPCheckBox = false;
+    p.Target.TouchPanel.Enabled = false;
     TMyScreen* s = p.AddScreen("Screen1");
     auto* box = p.Add<TDgrBox>(s, "Box1");
     box->SetBounds(0, 0, 20, 10);

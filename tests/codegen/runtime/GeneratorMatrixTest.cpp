@@ -62,27 +62,23 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     auto gp = std::make_unique<GeneratedProgram>(v.language, QLatin1String(v.controller), 240, 128, v.arch);
     BuildAllKindsProject(gp->P, v.byId);
     gp->P.Snapshot.UserCode = {EventHandlersMarker(v.language)};
-    gp->P.Settings.EnableTPCheckBox = v.touch;
-    gp->P.Settings.BinaryRB = v.external;
-    gp->P.Settings.CodeRB = !v.external;
+    gp->P.Target.TouchPanel.Enabled = v.touch;
+    gp->P.Target.Resources.External = v.external;
     // The user's read routine of the external memory (named as the boards and the template name
     // it), which the driver hands to the library of every controller.
     static const char* const readers[] = {
         "", "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }",
         "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
         "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
-    gp->P.Settings.ReadCodeMEMO << QString::fromLatin1(readers[v.language]).split(u'|');
+    gp->P.Target.Resources.ReadCode << QString::fromLatin1(readers[v.language]).split(u'|');
     static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
                                           "sub procedure Init_ADC()|end sub"};
-    gp->P.Settings.ADC_CODE_Memo = QString::fromLatin1(adcCode[v.language]).split(u'|');
+    gp->P.Target.TouchPanel.AdcInitCode = QString::fromLatin1(adcCode[v.language]).split(u'|');
     if (QByteArray(v.controller) == "T6963C") {
-        ProjectSettings& s = gp->P.Settings;
-        s.LabeledEdits[1] = LabeledEdit{"T6963C_ctrlce", "RC0_bit", true, true};
-        s.LabeledEdits[2] = LabeledEdit{"T6963C_ctrlce_Direction", "TRISC0_bit", true, true};
-        s.LabeledEdits[3] = LabeledEdit{"T6963C_ctrlmd", "RC1_bit", true, true};
-        s.LabeledEdits[4] = LabeledEdit{"T6963C_ctrlmd_Direction", "TRISC1_bit", true, true};
-        s.LabeledEdits[5] = LabeledEdit{"T6963C_ctrlfs", "RC2_bit", true, true};
-        s.LabeledEdits[6] = LabeledEdit{"T6963C_ctrlfs_Direction", "TRISC2_bit", true, true};
+        gp->P.Target.DisplayPins.insert(gp->P.Target.DisplayPins.end(),
+                                        {{"T6963C_ctrlce", "RC0_bit", 1}, {"T6963C_ctrlce_Direction", "TRISC0_bit", 2},
+                                         {"T6963C_ctrlmd", "RC1_bit", 3}, {"T6963C_ctrlmd_Direction", "TRISC1_bit", 4},
+                                         {"T6963C_ctrlfs", "RC2_bit", 5}, {"T6963C_ctrlfs_Direction", "TRISC2_bit", 6}});
     }
     gp->Generate();
     return gp;
@@ -125,7 +121,7 @@ void CheckCompiled(CCompile& c)
 
 void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
 {
-    const int language = gp.P.Settings.CompilerKind;
+    const int language = gp.P.Target.Language;
     const QString ext = SourceExtensionOf(language);
     int checked = 0;
     std::vector<QStringList> files;

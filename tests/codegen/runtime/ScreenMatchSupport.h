@@ -220,8 +220,25 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     gp.P.Context->DisplayHeight = d.height;
     // The controller's pins for the board's architecture, as the settings dialog fills them when
     // the controller and size are chosen: the start-up code of some families drives them.
-    gp.P.Settings.SizeCB = QStringLiteral("%1x%2").arg(d.width).arg(d.height);
-    SettingsController(gp.P.Settings).ChangeConnections();
+    TargetConfig& t = gp.P.Target;
+    t.DisplaySize = QStringLiteral("%1x%2").arg(d.width).arg(d.height);
+    ProjectSettings settings;
+    settings.ControllerName = t.Controller;
+    settings.SizeCB = t.DisplaySize;
+    settings.Arhitecture = t.Architecture;
+    for (const DisplayPin& pin : t.DisplayPins)
+        settings.LabeledEdits[size_t(pin.Slot)] = LabeledEdit{pin.Name, pin.Pin, true, true};
+    TouchPin* pins[] = {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection, &t.TouchPanel.DriveBDirection};
+    LabeledEdit* fields[] = {&settings.DRIVEX_LEFT, &settings.DRIVEX_RIGHT, &settings.DRIVEX_LEFT_DIRECTION, &settings.DRIVEX_RIGHT_DIRECTION};
+    for (int i = 0; i < 4; ++i)
+        fields[i]->text = pins[i]->Pin;
+    SettingsController(settings).ChangeConnections();
+    const TargetConfig chosen = settings.Target();
+    t.DisplayPins = chosen.DisplayPins;
+    t.TouchPanel.DriveA = chosen.TouchPanel.DriveA;
+    t.TouchPanel.DriveB = chosen.TouchPanel.DriveB;
+    t.TouchPanel.DriveADirection = chosen.TouchPanel.DriveADirection;
+    t.TouchPanel.DriveBDirection = chosen.TouchPanel.DriveBDirection;
 }
 
 // The start screen, and with byId a static second screen holding one constant box (screens are
@@ -248,7 +265,7 @@ inline ::testing::AssertionResult GenerateAndStart(GeneratedProgram& gp, TargetR
         return ::testing::AssertionFailure() << run.diagnostics().toStdString();
     if (!run.errors.isEmpty())
         return ::testing::AssertionFailure() << "errors of the emulation:\n" << run.errors.join(u'\n').toStdString();
-    if (run.width != gp.P.Settings.DisplayWidth || run.height != gp.P.Settings.DisplayHeight)
+    if (run.width != gp.P.Target.DisplayWidth || run.height != gp.P.Target.DisplayHeight)
         return ::testing::AssertionFailure() << "framebuffer " << run.width << "x" << run.height;
     return ::testing::AssertionSuccess();
 }

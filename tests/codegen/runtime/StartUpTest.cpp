@@ -38,17 +38,17 @@ QStringList StartUpLines(const TestProject& p, const std::function<void(Generate
 
 void SetBlocks(TestProject& p)
 {
-    p.Settings.InitMCU_Memo = {QStringLiteral("// Init_MCU of the board")};
-    p.Settings.ADC_CODE_Memo = {QStringLiteral("// Init_ADC of the board")};
-    p.Settings.InitCodeMEMO = {QStringLiteral("// opens %file_name")};
-    p.Settings.ReadCodeMEMO = {QStringLiteral("// reads %FILE_NAME into Ext_Data_Buffer"), QStringLiteral("// reads %FILE_NAME")};
-    p.Settings.READ_X_CH_NO = QStringLiteral("6");
-    p.Settings.READ_Y_CH_NO = QStringLiteral("7");
-    p.Settings.XMIN_Edit = QStringLiteral("110");
-    p.Settings.XMAX_Edit = QStringLiteral("3800");
-    p.Settings.YMIN_Edit = QStringLiteral("120");
-    p.Settings.YMAX_Edit = QStringLiteral("3700");
-    p.Settings.LabeledEdits[0] = LabeledEdit{QStringLiteral("SPI_Module_No"), QStringLiteral("2"), true, true};
+    p.Target.McuInitCode = {QStringLiteral("// Init_MCU of the board")};
+    p.Target.TouchPanel.AdcInitCode = {QStringLiteral("// Init_ADC of the board")};
+    p.Target.Resources.InitCode = {QStringLiteral("// opens %file_name")};
+    p.Target.Resources.ReadCode = {QStringLiteral("// reads %FILE_NAME into Ext_Data_Buffer"), QStringLiteral("// reads %FILE_NAME")};
+    p.Target.TouchPanel.ReadXChannel = QStringLiteral("6");
+    p.Target.TouchPanel.ReadYChannel = QStringLiteral("7");
+    p.Target.TouchPanel.Calibration.XMin = QStringLiteral("110");
+    p.Target.TouchPanel.Calibration.XMax = QStringLiteral("3800");
+    p.Target.TouchPanel.Calibration.YMin = QStringLiteral("120");
+    p.Target.TouchPanel.Calibration.YMax = QStringLiteral("3700");
+    p.Target.DisplayPins.push_back({QStringLiteral("SPI_Module_No"), QStringLiteral("2"), 0});
 }
 
 } // namespace
@@ -67,11 +67,9 @@ TEST(StartUp, GoldenFilesOfTheThreeLanguages)
     for (const Case& c : cases) {
         TestProject p(c.language, c.arch, QLatin1String(c.controller), c.width, c.height);
         SetBlocks(p);
-        p.Settings.Manual_RB = c.manual;
-        p.Settings.Preset_RB = !c.manual;
-        p.Settings.BinaryRB = c.external;
-        p.Settings.CodeRB = !c.external;
-        p.Settings.BoardCB = QLatin1String(c.board);
+        p.Target.TouchPanel.Calibration.Preset = !c.manual;
+        p.Target.Resources.External = c.external;
+        p.Target.Board = QLatin1String(c.board);
         BuildTouchKindsProject(p, c.staticSecond);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
@@ -89,7 +87,7 @@ TEST(StartUp, DirectionLinesAndThePressedKindAtStart)
     for (int language : {2, 3}) {
         for (TArhitecture arch : {_ar8051, _arARM_ST, _arFT90x, _arPIC}) {
             TestProject p(language, arch, QStringLiteral("T6963C"), 240, 128);
-            p.Settings.BoardCB = QStringLiteral("Brightslab240x128_hw_rev_1.50");
+            p.Target.Board = QStringLiteral("Brightslab240x128_hw_rev_1.50");
             p.AddScreen(QStringLiteral("Screen1"));
             const QString text = StartUpLines(p, WriteInitializeTouchPanel).join(u'\n');
             const bool hasValue = arch == _arPIC;
@@ -108,7 +106,7 @@ TEST(StartUp, TouchPanelOffLeavesOutCalibrationAndTouchLines)
     for (int language : {1, 2, 3}) {
         TestProject p(language, _arPIC, QStringLiteral("KS0108"));
         SetBlocks(p);
-        p.Settings.EnableTPCheckBox = false;
+        p.Target.TouchPanel.Enabled = false;
         p.AddScreen(QStringLiteral("Screen1"));
         const QString text = StartUpLines(p).join(u'\n');
         for (const char* absent : {"Init_ADC", "TP_Init", "TP_Set_ADC_Threshold", "Calibrate", "TP_Set_Calibration_Consts", "PenDown",
@@ -128,8 +126,7 @@ TEST(StartUp, ExternalMemoryBlocks)
     EXPECT_TRUE(StartUpLines(p, WriteExtMemReadCode).isEmpty());
     EXPECT_TRUE(StartUpLines(p, WriteExtMemInitCode).isEmpty());
     EXPECT_FALSE(StartUpLines(p, WriteStartTP).join(u'\n').contains(QLatin1String("Init_Ext_Mem")));
-    p.Settings.BinaryRB = true;
-    p.Settings.CodeRB = false;
+    p.Target.Resources.External = true;
     // A recent compiler reads through its own sector buffer and keeps the file-name placeholder on
     // that line; an older one gets the file name there.
     EXPECT_EQ(StartUpLines(p, WriteExtMemReadCode, true),
@@ -138,8 +135,8 @@ TEST(StartUp, ExternalMemoryBlocks)
               (QStringList{"", "// reads DEMO_RES.RES into Ext_Data_Buffer", "// reads DEMO_RES.RES"}));
     EXPECT_EQ(StartUpLines(p, WriteExtMemInitCode), (QStringList{"", "// opens DEMO_RES.RES"}));
     // An empty read block still gives its empty line; an empty init block nothing, and no call.
-    p.Settings.ReadCodeMEMO.clear();
-    p.Settings.InitCodeMEMO.clear();
+    p.Target.Resources.ReadCode.clear();
+    p.Target.Resources.InitCode.clear();
     EXPECT_EQ(StartUpLines(p, WriteExtMemReadCode), QStringList{""});
     EXPECT_TRUE(StartUpLines(p, WriteExtMemInitCode).isEmpty());
     EXPECT_FALSE(StartUpLines(p, WriteStartTP).join(u'\n').contains(QLatin1String("Init_Ext_Mem")));
@@ -174,8 +171,7 @@ TEST(StartUp, WholePascalAndBasicDriverFilesCloseEveryRoutineAndEndTheUnitOnce)
         for (const char* controller : {"KS0108", "T6963C", "S1D13700", "SPI_Glcd_KS0108", "SPI_T6963C_T6963C"}) {
             for (bool staticSecond : {false, true}) {
                 GeneratedProgram gp(language, QLatin1String(controller), 240, 128);
-                gp.P.Settings.Manual_RB = true;
-                gp.P.Settings.Preset_RB = false;
+                gp.P.Target.TouchPanel.Calibration.Preset = false;
                 TMyScreen* s = gp.P.AddScreen(QStringLiteral("Screen1"));
                 gp.P.Add<TDgrButton>(s, QStringLiteral("Button1"), false, QStringLiteral("B"));
                 gp.P.Add<TDgrBox>(s, QStringLiteral("CBox1"), true);

@@ -28,18 +28,12 @@ struct GeneratedProgram {
         : P(language, arch, controller, width, height)
     {
         P.Snapshot.FileName = Dir.filePath(QStringLiteral("Demo.pnwrt"));
-        P.Settings.READ_X_CH_NO = QStringLiteral("0");
-        P.Settings.READ_Y_CH_NO = QStringLiteral("1");
-        P.Settings.ADC_THRESHOLD = QStringLiteral("900");
-        P.Settings.Manual_RB = false;
-        P.Settings.Preset_RB = true;
+        P.WireBoard(false);
+        P.Target.TouchPanel.Calibration.Preset = true;
         // The emulated panel reads 100..3900 on both axes by default.
-        P.Settings.XMIN_Edit = P.Settings.YMIN_Edit = QStringLiteral("100");
-        P.Settings.XMAX_Edit = P.Settings.YMAX_Edit = QStringLiteral("3900");
-        P.Settings.ADC_CODE_Memo = {QStringLiteral("void Init_ADC() {"), QStringLiteral("}")};
-        for (LabeledEdit* pin : {&P.Settings.DRIVEX_LEFT, &P.Settings.DRIVEX_RIGHT, &P.Settings.DRIVEX_LEFT_DIRECTION,
-                                 &P.Settings.DRIVEX_RIGHT_DIRECTION})
-            pin->text = QStringLiteral("RA0_bit");
+        P.Target.TouchPanel.Calibration.XMin = P.Target.TouchPanel.Calibration.YMin = QStringLiteral("100");
+        P.Target.TouchPanel.Calibration.XMax = P.Target.TouchPanel.Calibration.YMax = QStringLiteral("3900");
+        P.Target.TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("}")};
         InstallResourceWriters(G.Writers);
         InstallConstInitialisers(G);
         InstallOutputWriters(G.Writers, Messages);
@@ -73,8 +67,8 @@ struct GeneratedProgram {
     TargetRunResult Run(const QString& penScript, const QString& mode = QString())
     {
         TargetRunOptions options;
-        options.displayWidth = P.Settings.DisplayWidth;
-        options.displayHeight = P.Settings.DisplayHeight;
+        options.displayWidth = P.Target.DisplayWidth;
+        options.displayHeight = P.Target.DisplayHeight;
         options.penScript = penScript;
         options.mode = mode;
         return RunTargetProgram(G.OutputFolder, options);

@@ -151,7 +151,7 @@ TEST(TouchText, TouchPanelOffWritesNoTouchRoutinesButTheVariables)
 {
     for (int language : {1, 2, 3}) {
         TestProject p(language, _arPIC);
-        p.Settings.EnableTPCheckBox = false;
+        p.Target.TouchPanel.Enabled = false;
         p.Add<TDgrBox>(p.AddScreen(QStringLiteral("Screen1")), QStringLiteral("Box1"));
         const QStringList lines = WriteWith(p, WriteDriverRoutines);
         const QString text = lines.join(u'\n');
