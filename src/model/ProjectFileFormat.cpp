@@ -101,89 +101,98 @@ QString ConnectionLine(const QString& name, const QString& value)
     return Padded(name, 24) + QStringLiteral("= ") + value;
 }
 
-QStringList ProjectInfoLines(const ProjectSettings& s, bool externalResources)
+QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources)
 {
+    const TouchPanelConfig& tp = t.TouchPanel;
+    const TouchCalibration& calibration = tp.Calibration;
+    const ResourceStorage& resources = t.Resources;
     QStringList out = {QStringLiteral("PROJECT_INFO_START"), QString()};
     out.append(ProjectInfoLine(QStringLiteral("VERSION"), QString::number(kProjectFileVersion)));
-    out.append(ProjectInfoLine(QStringLiteral("BOARD"), s.BoardCB));
-    out.append(ProjectInfoLine(QStringLiteral("COMPILER"), s.CompilerCB));
-    out.append(ProjectInfoLine(QStringLiteral("CONTROLLER"), s.ControllerName));
+    out.append(ProjectInfoLine(QStringLiteral("BOARD"), t.Board));
+    out.append(ProjectInfoLine(QStringLiteral("COMPILER"), t.Compiler));
+    out.append(ProjectInfoLine(QStringLiteral("CONTROLLER"), t.Controller));
     // The size as the list shows it, whatever the orientation of the current screen.
-    out.append(ProjectInfoLine(QStringLiteral("DIMENSIONS"), s.SizeCB));
-    out.append(ProjectInfoLine(QStringLiteral("DEVICE"), s.DeviceCB));
-    out.append(ProjectInfoLine(QStringLiteral("CLOCK"), s.deviceClock));
-    out.append(ProjectInfoLine(QStringLiteral("TP_CHECKED"), BoolToText(s.EnableTPCheckBox)));
-    out.append(ProjectInfoLine(QStringLiteral("READX_ADCHNO"), s.READ_X_CH_NO));
-    out.append(ProjectInfoLine(QStringLiteral("READY_ADCHNO"), s.READ_Y_CH_NO));
+    out.append(ProjectInfoLine(QStringLiteral("DIMENSIONS"), t.DisplaySize));
+    out.append(ProjectInfoLine(QStringLiteral("DEVICE"), t.Device));
+    out.append(ProjectInfoLine(QStringLiteral("CLOCK"), t.Clock));
+    out.append(ProjectInfoLine(QStringLiteral("TP_CHECKED"), BoolToText(tp.Enabled)));
+    out.append(ProjectInfoLine(QStringLiteral("READX_ADCHNO"), tp.ReadXChannel));
+    out.append(ProjectInfoLine(QStringLiteral("READY_ADCHNO"), tp.ReadYChannel));
     out.append(QString());
 
-    // The fields in the order their group holds them, so with more than ten connections the
-    // lines do not follow the field numbers.
+    // The connections in the order the settings' group holds their slots, so with more than ten
+    // connections the lines do not follow the slot numbers.
     out.append(QStringLiteral("TFT_CONNECTION_START"));
-    for (int n : ProjectSettings::ConnectionFieldOrder()) {
-        const LabeledEdit& field = s.LabeledEdits[size_t(n)];
-        if (field.visible)
-            out.append(ConnectionLine(field.caption, field.text));
-    }
+    for (int slot : ProjectSettings::ConnectionFieldOrder())
+        for (const DisplayPin& pin : t.DisplayPins)
+            if (pin.Slot == slot)
+                out.append(ConnectionLine(pin.Name, pin.Pin));
     out.append(QStringLiteral("TFT_CONNECTION_END"));
     out.append(QString());
 
+    // Off ARM_ST devices the direction lines go by the generated code's names, on them by the
+    // settings' field names.
+    const bool armSt = t.Architecture == _arARM_ST;
+    const std::pair<QString, const TouchPin*> touchLines[] = {
+        {kDriveAName, &tp.DriveA},
+        {kDriveBName, &tp.DriveB},
+        {armSt ? QStringLiteral("DRIVEX_LEFT_DIRECTION") : kDriveADirectionName, &tp.DriveADirection},
+        {armSt ? QStringLiteral("DRIVEX_RIGHT_DIRECTION") : kDriveBDirectionName, &tp.DriveBDirection},
+    };
     out.append(QStringLiteral("TP_CONNECTION_START"));
-    const auto& names = ProjectSettings::TouchPanelEditNames();
-    const auto edits = s.TouchPanelEdits();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (edits[i]->visible)
-            out.append(ConnectionLine(s.TFTTP_to_GLCDTP(names[i], 1), edits[i]->text));
+    for (const auto& [key, pin] : touchLines)
+        if (pin->Listed)
+            out.append(ConnectionLine(key, pin->Pin));
     out.append(QStringLiteral("TP_CONNECTION_END"));
     out.append(QString());
 
-    AppendCodeBlock(out, "ADC_CODE_START", s.ADC_CODE_Memo, "ADC_CODE_END");
-    AppendCodeBlock(out, "INIT_MCU_CODE_START", s.InitMCU_Memo, "INIT_MCU_CODE_END");
-    out.append(QStringLiteral("EXT_MEM_TYPE=") + s.MediaCB);
-    AppendCodeBlock(out, "EXT_MEM_DECL_CODE_START", s.GlobalDeclMEMO, "EXT_MEM_DECL_CODE_END");
-    AppendCodeBlock(out, "INIT_EXT_MEM_CODE_START", s.InitCodeMEMO, "INIT_EXT_MEM_CODE_END");
-    AppendCodeBlock(out, "GET_DATA_CODE_START", s.ReadCodeMEMO, "GET_DATA_CODE_END");
+    AppendCodeBlock(out, "ADC_CODE_START", tp.AdcInitCode, "ADC_CODE_END");
+    AppendCodeBlock(out, "INIT_MCU_CODE_START", t.McuInitCode, "INIT_MCU_CODE_END");
+    out.append(QStringLiteral("EXT_MEM_TYPE=") + resources.Medium);
+    AppendCodeBlock(out, "EXT_MEM_DECL_CODE_START", resources.DeclarationCode, "EXT_MEM_DECL_CODE_END");
+    AppendCodeBlock(out, "INIT_EXT_MEM_CODE_START", resources.InitCode, "INIT_EXT_MEM_CODE_END");
+    AppendCodeBlock(out, "GET_DATA_CODE_START", resources.ReadCode, "GET_DATA_CODE_END");
 
-    out.append(ProjectInfoLine(QStringLiteral("THRESHOLD"), s.ADC_THRESHOLD));
-    out.append(ProjectInfoLine(QStringLiteral("XMIN"), s.XMIN_Edit));
-    out.append(ProjectInfoLine(QStringLiteral("XMAX"), s.XMAX_Edit));
-    out.append(ProjectInfoLine(QStringLiteral("YMIN"), s.YMIN_Edit));
-    out.append(ProjectInfoLine(QStringLiteral("YMAX"), s.YMAX_Edit));
+    out.append(ProjectInfoLine(QStringLiteral("THRESHOLD"), tp.Threshold));
+    out.append(ProjectInfoLine(QStringLiteral("XMIN"), calibration.XMin));
+    out.append(ProjectInfoLine(QStringLiteral("XMAX"), calibration.XMax));
+    out.append(ProjectInfoLine(QStringLiteral("YMIN"), calibration.YMin));
+    out.append(ProjectInfoLine(QStringLiteral("YMAX"), calibration.YMax));
     out.append(ProjectInfoLine(QStringLiteral("CALIBRATION"),
-                               s.Manual_RB ? QStringLiteral("Manual") : QStringLiteral("Preset")));
-    out.append(ProjectInfoLine(QStringLiteral("TP_ENABLE"), s.EnableTPCheckBox ? QStringLiteral("1") : QStringLiteral("0")));
+                               calibration.Preset ? QStringLiteral("Preset") : QStringLiteral("Manual")));
+    out.append(ProjectInfoLine(QStringLiteral("TP_ENABLE"), tp.Enabled ? QStringLiteral("1") : QStringLiteral("0")));
     out.append(QString());
 
-    out.append(ProjectInfoLine(QStringLiteral("RSRC_FORMAT"), s.CodeRB ? QStringLiteral("CODE") : QStringLiteral("BINARY")));
-    out.append(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), BoolToText(s.Jpeg2BmpCHB)));
-    out.append(ProjectInfoLine(QStringLiteral("RSRC_FILESYS"), BoolToText(s.FileSystemCHB)));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_FORMAT"), resources.External ? QStringLiteral("BINARY") : QStringLiteral("CODE")));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), BoolToText(resources.JpegAsBmp)));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_FILESYS"), BoolToText(resources.FileSystem)));
     out.append(QStringLiteral("EXT_RSRC = ") + BoolToText(externalResources));
     out.append(QString());
     out.append(QStringLiteral("//FONT SPACE OPTIONS"));
-    out.append(QStringLiteral("ONE_PIXEL_SPACE_WIDTH = ") + BoolToText(s.onePixelSpaceCB));
+    out.append(QStringLiteral("ONE_PIXEL_SPACE_WIDTH = ") + BoolToText(t.OnePixelSpace));
     out.append(QString());
     out.append(QStringLiteral("PROJECT_INFO_END"));
     return out;
 }
 
 QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
-                             const ProjectSettings& settings, bool externalResources)
+                             const TargetConfig& target, bool externalResources)
 {
     QStringList out;
     for (const TMyScreen* screen : screens)
         out.append(DiagramTextLines(*screen));
     out.append(ScreenSectionLines(screens, activeScreenName));
-    out.append(ProjectInfoLines(settings, externalResources));
+    out.append(ProjectInfoLines(target, externalResources));
     return out;
 }
 
 void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
-                           const QString& activeScreenName, const ProjectSettings& settings, bool externalResources)
+                           const QString& activeScreenName, const TargetConfig& target, bool externalResources)
 {
     for (const TMyScreen* screen : screens)
         WriteDiagramText(*screen->Diagram, out);
     out.AppendLines(ScreenSectionLines(screens, activeScreenName));
-    out.AppendLines(ProjectInfoLines(settings, externalResources));
+    out.AppendLines(ProjectInfoLines(target, externalResources));
 }
 
 QStringList ScreenFileLines(const TMyScreen& screen)

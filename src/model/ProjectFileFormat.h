@@ -18,7 +18,7 @@
 //
 //   SCREEN_SECTION_END
 //
-//   PROJECT_INFO_START               project information (the settings store)
+//   PROJECT_INFO_START               project information (the target)
 //   ...
 //   PROJECT_INFO_END
 #include "platform/ComponentText.h"
@@ -28,8 +28,8 @@
 
 namespace pw {
 
-class ProjectSettings;
 class TMyScreen;
+struct TargetConfig;
 
 constexpr int kProjectFileVersion = 3;
 inline const QString kProjectFileExt = QStringLiteral(".pnwrt");
@@ -46,14 +46,14 @@ QStringList ScreenBlockLines(const TMyScreen& screen);
 // The screen section: empty, SCREEN_SECTION, empty, the blocks, ScreenCount, ActiveScreen, empty,
 // SCREEN_SECTION_END, empty.
 QStringList ScreenSectionLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName);
-// The project information from the settings store.
-QStringList ProjectInfoLines(const ProjectSettings& settings, bool externalResources);
+// The project information: the target, and whether the resource collection lives beside the project.
+QStringList ProjectInfoLines(const TargetConfig& target, bool externalResources);
 // The whole project file.
 // The same as the bytes of the file, built in one buffer (what the save writes).
 void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
-                           const QString& activeScreenName, const ProjectSettings& settings, bool externalResources);
+                           const QString& activeScreenName, const TargetConfig& target, bool externalResources);
 QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
-                             const ProjectSettings& settings, bool externalResources);
+                             const TargetConfig& target, bool externalResources);
 // A screen file: the screen's diagram, then its screen section with ScreenCount 1 and an empty
 // ActiveScreen, ending with the SCREEN_SECTION_END line.
 QStringList ScreenFileLines(const TMyScreen& screen);

@@ -73,7 +73,7 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // Written through a temporary file while it is built: a failed write leaves the previous
     // file as it was.
     TextFileBuffer file(fileName);
-    WriteProjectFileBytes(file, ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(), settings(),
+    WriteProjectFileBytes(file, ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(), settings().Target(),
                           ExternalResources);
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.

@@ -70,7 +70,7 @@ void CompleteProjectInformation(QStringList& lines, const ProjectSettings& progr
     ApplyNewProjectDefaults(controller);
     ReadProjectInformation(controller, lines, externalResources);
 
-    QStringList info = ProjectInfoLines(scratch, externalResources);
+    QStringList info = ProjectInfoLines(scratch.Target(), externalResources);
     // A board the program does not know keeps its name, so that opening the project offers to
     // import it.
     const QString board = ProjectBoardName(lines);

@@ -1,7 +1,7 @@
 #pragma once
 // The store of the project settings as the settings dialog shows them. The project reader fills
-// it and the project writer reads it; the code generator reads only the target it describes
-// (Target()). The values keep the names of the dialog's controls:
+// it; the project writer and the code generator read only the target it describes (Target()).
+// The values keep the names of the dialog's controls:
 //   check box / radio button -> bool        (EnableTPCheckBox, CodeRB, ...)
 //   edit / combo box         -> text        (DeviceCB, deviceClock, ADC_THRESHOLD, ...)
 //   combo box item list      -> <name>Items (CompilerCBItems, DeviceCBItems, ...)

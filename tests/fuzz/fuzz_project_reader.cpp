@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "project reader: the screens read differ from the file's screen count\n");
         std::abort();
     }
-    const QStringList written = ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings(), p.ExternalResources);
+    const QStringList written = ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources);
     if (ScreenCountOf(written) != int(p.Screens.size())) {
         std::fprintf(stderr, "project reader: the written file names another screen count\n");
         std::abort();

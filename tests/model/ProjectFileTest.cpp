@@ -268,7 +268,7 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF" "e \x80\r\nADC_CODE_END\r\n"));
     EXPECT_EQ(saved, [&] {
         QByteArray expected;
-        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings(), p.ExternalResources)),
+        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources)),
                      expected);
         return expected;
     }());
