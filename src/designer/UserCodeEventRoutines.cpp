@@ -9,7 +9,7 @@ namespace pw {
 
 int UserCodeEventRoutines::Language() const
 {
-    return m_project.settings().CompilerKind;
+    return m_project.settings().Target().Language;
 }
 
 bool UserCodeEventRoutines::ValidateEventName(const QString& eventName, const QString& name,

@@ -92,13 +92,13 @@ void Project::SetProjectFileName(const QString& path)
 QString Project::OutputFolderOf(const QString& projectFile) const
 {
     const QFileInfo info(projectFile);
-    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + settings().CompilerCB + u'/';
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + settings().Target().Compiler + u'/';
 }
 
 QString Project::EventsFileName(const QString& projectFile) const
 {
     return OutputFolderOf(projectFile) + QFileInfo(projectFile).completeBaseName() + QStringLiteral("_events_code") +
-           SourceExtensionOf(settings().CompilerKind);
+           SourceExtensionOf(settings().Target().Language);
 }
 
 void Project::SetProjectNameAndOutputFolder(const QString& projectFile)
@@ -136,11 +136,11 @@ void Project::ShowGeneratedFiles()
 
 void Project::RefreshDisplayContext()
 {
-    const ProjectSettings& s = settings();
+    const TargetConfig t = settings().Target();
     DisplayContext& c = *m_context;
-    c.DisplayWidth = s.DisplayWidth > 0 ? s.DisplayWidth : 128;
-    c.DisplayHeight = s.DisplayHeight > 0 ? s.DisplayHeight : 64;
-    c.ControllerName = s.ControllerCB.isEmpty() ? s.ControllerName : s.ControllerCB;
+    c.DisplayWidth = t.DisplayWidth > 0 ? t.DisplayWidth : 128;
+    c.DisplayHeight = t.DisplayHeight > 0 ? t.DisplayHeight : 64;
+    c.ControllerName = t.ShownController.isEmpty() ? t.Controller : t.ShownController;
     c.HasCurrentScreen = CurrentScreen != nullptr;
     c.GridSizeX = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeX : 1;
     c.GridSizeY = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeY : 1;

@@ -39,12 +39,13 @@ void ShellGeneration::WarnObjectsOutsideDisplay(const Project& project)
 {
     // A stored project may still hold objects that the target draws partly off the display; the
     // code is generated as the design says, and the user learns which objects they are.
-    const QStringList outside = ObjectsOutsideDisplay(project.Screens, project.settings().SizeCB);
+    const QString size = project.settings().Target().DisplaySize;
+    const QStringList outside = ObjectsOutsideDisplay(project.Screens, size);
     if (outside.isEmpty())
         return;
     const QString lineBreak = QStringLiteral("\n\r");
     m_messages->Warnings << QStringLiteral("The code was generated, but these objects lie partly or wholly outside the ") +
-                                project.settings().SizeCB + QStringLiteral(" display and will not be drawn whole on it:") +
+                                size + QStringLiteral(" display and will not be drawn whole on it:") +
                                 lineBreak + outside.join(lineBreak) + lineBreak +
                                 QStringLiteral("Move or resize them to bring them onto the display.");
 }

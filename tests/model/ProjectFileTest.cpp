@@ -187,6 +187,25 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
         EXPECT_TRUE(pairs.contains(QStringLiteral("Conn%1=P%1_bit").arg(i))) << i;
 }
 
+TEST(ProjectFile, TheTargetsPinsAreListedInGroupOrderUnderTheFilesNames)
+{
+    TargetConfig t;
+    t.DisplayPins = {{QStringLiteral("A"), QStringLiteral("P0"), 0}, {QStringLiteral("B"), QStringLiteral("P2"), 2},
+                     {QStringLiteral("C"), QStringLiteral("P10"), 10}};
+    t.TouchPanel.DriveA = {QStringLiteral("RA0_bit"), true};
+    t.TouchPanel.DriveB = {QStringLiteral("RA1_bit"), false};   // not listed: not written
+    t.TouchPanel.DriveADirection = {QStringLiteral("TRISA0_bit"), true};
+    for (const TArhitecture arch : {_arPIC, _arARM_ST}) {
+        t.Architecture = arch;
+        const QStringList lines = ProjectInfoLines(t, false);
+        EXPECT_EQ(Between(lines, QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("TFT_CONNECTION_END")),
+                  QStringList({ConnectionLine("A", "P0"), ConnectionLine("C", "P10"), ConnectionLine("B", "P2")}));
+        const QString direction = arch == _arARM_ST ? QStringLiteral("DRIVEX_LEFT_DIRECTION") : QStringLiteral("DriveA_Direction");
+        EXPECT_EQ(Between(lines, QStringLiteral("TP_CONNECTION_START"), QStringLiteral("TP_CONNECTION_END")),
+                  QStringList({ConnectionLine("DriveA", "RA0_bit"), ConnectionLine(direction, "TRISA0_bit")}));
+    }
+}
+
 TEST(ProjectFile, LineFormsOfTheWriter)
 {
     // Key field of 14, connection field of 24 (a longer name is followed by "= " directly).
