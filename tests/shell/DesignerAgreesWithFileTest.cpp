@@ -56,12 +56,6 @@ protected:
     PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
     QComboBox* components() const { return window->Inspector()->ComponentsCB(); }
 
-    void ClickObject(const QString& name) const
-    {
-        const QRectF bounds = diagram().FindControl(name)->Bounds();
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->ToWindow(bounds.center()).toPoint());
-        QApplication::processEvents();
-    }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
     {
         QTest::keyClick(view(), key, modifiers);
@@ -73,32 +67,6 @@ protected:
         for (int i = 0; i < combo->count(); ++i)
             list << combo->itemText(i);
         return list;
-    }
-    // Opens the row's editor, types the text over the old value and presses Enter.
-    void TypeInto(const QString& caption, const QString& text) const
-    {
-        grid()->EditRow(caption);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr) << caption.toStdString();
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            editor = combo->lineEdit();
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(line, nullptr) << caption.toStdString();
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    // A palette button pressed, then the surface clicked at a display point.
-    void Place(const QString& caption, QPointF at) const
-    {
-        auto* palette = window->findChild<ObjectPalette*>();
-        const QRect button = palette->ButtonRect(caption);
-        ASSERT_FALSE(button.isEmpty()) << caption.toStdString();
-        QTest::mouseClick(palette->tree()->viewport(), Qt::LeftButton, {}, button.center());
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->ToWindow(at).toPoint());
-        QApplication::processEvents();
     }
     void Drag(const DiagramControl& control, QPointF by) const
     {
@@ -192,7 +160,7 @@ TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
         window->UpdateActions();
         window->Action(QStringLiteral("actNewScreen"))->trigger();
         QApplication::processEvents();
-        Place(kind, QPointF(127, 63));
+        PlaceFromPalette(kind, QPointF(127, 63));
         ASSERT_EQ(diagram().ControlCount(), 1);
         DiagramControl& object = *diagram().Control(0);
         const auto expectAtEdges = [&](const char* step, bool right, bool bottom) {
@@ -227,18 +195,18 @@ TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
         // The inspector: positions and sizes beyond the display stop at its edges.
         ASSERT_EQ(diagram().SelectedCount(), 1);
         if (object.IsLine()) {
-            TypeInto(QStringLiteral("Second Left"), QStringLiteral("200"));
-            TypeInto(QStringLiteral("Second Top"), QStringLiteral("200"));
+            TypeInto(grid(), QStringLiteral("Second Left"), QStringLiteral("200"));
+            TypeInto(grid(), QStringLiteral("Second Top"), QStringLiteral("200"));
             EXPECT_EQ(grid()->ItemOf(QStringLiteral("Second Left"))->text(1), QStringLiteral("127"));
             EXPECT_EQ(grid()->ItemOf(QStringLiteral("Second Top"))->text(1), QStringLiteral("63"));
             EXPECT_TRUE(display.contains(Drawn(object)));
             continue;
         }
-        TypeInto(QStringLiteral("Left"), QStringLiteral("0"));
-        TypeInto(QStringLiteral("Top"), QStringLiteral("0"));
+        TypeInto(grid(), QStringLiteral("Left"), QStringLiteral("0"));
+        TypeInto(grid(), QStringLiteral("Top"), QStringLiteral("0"));
         expectAtEdges("at the inspector's Left 0, Top 0", false, false);
-        TypeInto(QStringLiteral("Top"), QStringLiteral("60"));
-        TypeInto(QStringLiteral("Left"), QStringLiteral("120"));
+        TypeInto(grid(), QStringLiteral("Top"), QStringLiteral("60"));
+        TypeInto(grid(), QStringLiteral("Left"), QStringLiteral("120"));
         expectAtEdges("at the inspector's Left 120, Top 60", true, true);
         const auto* block = static_cast<const Block*>(&object);
         EXPECT_EQ(grid()->ItemOf(QStringLiteral("Left"))->text(1), QString::number(RoundHalfEven(block->Left())));
@@ -246,9 +214,9 @@ TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
         for (const QString& size : {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Radius")}) {
             if (!grid()->ItemOf(size))
                 continue;
-            TypeInto(QStringLiteral("Left"), QStringLiteral("20"));
-            TypeInto(QStringLiteral("Top"), QStringLiteral("10"));
-            TypeInto(size, QStringLiteral("300"));
+            TypeInto(grid(), QStringLiteral("Left"), QStringLiteral("20"));
+            TypeInto(grid(), QStringLiteral("Top"), QStringLiteral("10"));
+            TypeInto(grid(), size, QStringLiteral("300"));
             EXPECT_TRUE(display.contains(Drawn(object))) << size.toStdString();
             // A width stops at the right edge, a height and a radius at the bottom (the nearer
             // edge), or one pixel short where the next size would draw two pixels further (a radio
