@@ -73,11 +73,16 @@ QString ProgramDataDir()
     const QString env = EnvFolder("PANELWRIGHT_DATA_DIR");
     if (!env.isEmpty())
         return env;
+    // An installed program uses its own data, even where the tree it was built from still exists.
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/panelwright"));
+    if (QFileInfo(installed).isDir())
+        return installed;
 #ifdef PW_DATA_DIR
     if (QFileInfo(QStringLiteral(PW_DATA_DIR)).isDir())
         return QDir::cleanPath(QStringLiteral(PW_DATA_DIR));
 #endif
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/panelwright"));
+    return installed;
 }
 
 QString UserDir()

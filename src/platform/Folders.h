@@ -7,8 +7,8 @@
 
 namespace pw {
 
-// PANELWRIGHT_DATA_DIR, else the build tree's data/ folder (when it exists), else
-// <executable folder>/../share/panelwright.
+// PANELWRIGHT_DATA_DIR, else <executable folder>/../share/panelwright when it exists (an installed
+// program), else the source tree's data/ folder (a program run from its build tree).
 QString ProgramDataDir();
 // PANELWRIGHT_USER_DIR, else the XDG config location + "/Panelwright". Created on first use.
 QString UserDir();
