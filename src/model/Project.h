@@ -291,9 +291,10 @@ private:
     DiagramClipboard* m_clipboard = &m_ownClipboard;
 };
 
-// The settings reader over any settings store (LoadProject_Settings): the project information of a
-// project file's lines; externalResources receives EXT_RSRC when the lines hold it.
-void ReadProjectInformation(SettingsController& settings, const QStringList& lines, bool& externalResources);
+// The target of a project file's lines, as a new project on the stored board with the stored
+// compiler has it with everything the project information stores put over it; externalResources
+// receives EXT_RSRC when the lines hold it.
+TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources);
 
 // The settings File > New starts from before the user chooses a board: the Custom board's
 // defaults, resources in the program, the touch panel on, no one-pixel space.

@@ -43,38 +43,17 @@ QString MigrationFailure(int result)
 // the project that happened to be open, and the file holds every key of the current format.
 void CompleteProjectInformation(QStringList& lines, const ProjectSettings& program)
 {
-    ProjectSettings scratch;
-    scratch.Controllers = program.Controllers;
-    scratch.DeviceLists = program.DeviceLists;
     // The boards as the program has them (their files failing to load were reported at start-up).
-    scratch.Boards = LoadBoardFiles().boards;
-    scratch.BoardCBItems = {kCustomBoard};
-    for (const auto& board : scratch.Boards)
-        scratch.BoardCBItems.append(board->Name);
-    SettingsController controller(scratch);
-
-    // The language of the open project stays; the questions of these settings are asked when
-    // the project is opened, not here.
-    struct Aside {
-        QString extension = SourceExtension;
-        TdmDialogs* dialogs = &dmDialogs();
-        FakeDialogs unseen;
-        Aside() { SetDialogs(&unseen); }
-        ~Aside()
-        {
-            SetDialogs(dialogs);
-            SourceExtension = extension;
-        }
-    } aside;
+    const BoardList boards = LoadBoardFiles().boards;
     bool externalResources = false;
-    ApplyNewProjectDefaults(controller);
-    ReadProjectInformation(controller, lines, externalResources);
+    const TargetConfig target =
+        ReadProjectTarget(lines, TargetCatalogue{boards, program.Controllers, program.DeviceLists}, externalResources);
 
-    QStringList info = ProjectInfoLines(scratch.Target(), externalResources);
+    QStringList info = ProjectInfoLines(target, externalResources);
     // A board the program does not know keeps its name, so that opening the project offers to
     // import it.
     const QString board = ProjectBoardName(lines);
-    if (!board.isEmpty() && board.compare(scratch.BoardCB, Qt::CaseInsensitive) != 0)
+    if (!board.isEmpty() && board.compare(target.Board, Qt::CaseInsensitive) != 0)
         for (QString& line : info)
             if (line.section(u'=', 0, 0).trimmed() == QLatin1String("BOARD")) {
                 line = ProjectInfoLine(QStringLiteral("BOARD"), board);

@@ -1,4 +1,4 @@
-// The three readers of a project file: the project information into the settings store, the
+// The three readers of a project file: the project information into a target, the
 // diagram texts into new screens, and the screen section into the screens' settings.
 #include "model/Project.h"
 
@@ -6,6 +6,7 @@
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectFileFormat.h"
+#include "model/TargetRules.h"
 #include "platform/BoolText.h"
 #include "platform/ColorText.h"
 #include "platform/Dialogs.h"
@@ -21,8 +22,6 @@
 namespace pw {
 
 namespace {
-
-using Combo = SettingsController::Combo;
 
 // The lines after start up to the first line that begins with endMarker (excluded); index is left
 // on the line after the end line (or at the end of the lines).
@@ -63,53 +62,33 @@ bool BoolValue(const QString& key, const QString& text)
     return *value;
 }
 
-bool IsCustomBoard(const QString& board)
-{
-    return board.compare(kCustomBoard, Qt::CaseInsensitive) == 0;
-}
+// The values of a project information section, by their meaning. A key the section lacks (or
+// leaves empty where an empty value means nothing) is none.
+struct StoredInformation {
+    std::optional<QString> Board, Compiler, Controller, Dimensions, Device, Clock;
+    std::optional<QString> ReadX, ReadY, Threshold, XMin, XMax, YMin, YMax;
+    std::optional<QStringList> AdcCode, McuCode, DeclarationCode, MediumInitCode, ReadCode;
+    std::optional<std::vector<ConnectionEntry>> DisplayConnections;
+    std::vector<ConnectionEntry> TouchConnections;
+    std::optional<bool> TouchPanel, Preset, External, JpegAsBmp, FileSystem, ExternalResources, OnePixelSpace;
+};
 
-// The display connections of the file: exactly the stored ones, on a board the settings know.
-void ReadConnectionBlock(SettingsController& c, const QStringList& block)
+std::vector<ConnectionEntry> StoredConnections(const QStringList& block)
 {
-    ProjectSettings& s = c.settings();
-    if (!IsCustomBoard(s.BoardCB) && !s.FindBoard(s.BoardCB)) {
-        dmDialogs().MessageBox(QStringLiteral("Board def not found. "), MsgIcon::Error, MsgButtons::Ok);
-        return;
-    }
-    // The fields become exactly the stored connections: nothing of the board's or the controllers
-    // file's layout stays beside them (a pin declared twice does not compile).
-    std::vector<ConnectionEntry> connections;
+    std::vector<ConnectionEntry> entries;
     for (const QString& line : block) {
         if (line.trimmed().isEmpty())
             continue;
         ConnectionEntry entry;
         SplitNameValue(line, entry.name, entry.value);
-        connections.push_back(entry);
+        entries.push_back(entry);
     }
-    c.ShowProjectConnections(connections);
+    return entries;
 }
 
-} // namespace
-
-// ----- project information ------------------------------------------------------------------------
-
-void Project::LoadProject_Settings(const QStringList& lines)
+StoredInformation ReadStoredInformation(const QStringList& lines)
 {
-    ReadProjectInformation(m_settings, lines, ExternalResources);
-}
-
-void ReadProjectInformation(SettingsController& c, const QStringList& lines, bool& externalResources)
-{
-    ProjectSettings& s = c.settings();
-    // The stored controller, size and device stay as stored while the settings are read.
-    struct ReadingProject {
-        SettingsController& c;
-        explicit ReadingProject(SettingsController& controller) : c(controller) { c.SetReadingProject(true); }
-        ~ReadingProject() { c.SetReadingProject(false); }
-    } reading(c);
-    // Code boxes kept from the project open before belong to it.
-    const auto forgetKeptCode = qScopeGuard([&s] { s.KeptCodeBoxes = {}; });
-
+    StoredInformation info;
     static const QString infoStart = QStringLiteral("PROJECT_INFO_START");
     int i = 0;
     for (int k = 0; k < lines.size(); ++k)
@@ -118,134 +97,263 @@ void ReadProjectInformation(SettingsController& c, const QStringList& lines, boo
             break;
         }
 
-    struct CodeBlock {
+    struct Block {
         const char* start;
         const char* end;
-        QStringList ProjectSettings::*memo;
+        std::optional<QStringList> StoredInformation::*code;
     };
-    static const CodeBlock adcBlock = {"ADC_CODE_START", "ADC_CODE_END", &ProjectSettings::ADC_CODE_Memo};
-    static const CodeBlock laterBlocks[] = {
-        {"INIT_MCU_CODE_START", "INIT_MCU_CODE_END", &ProjectSettings::InitMCU_Memo},
-        {"EXT_MEM_DECL_CODE_START", "EXT_MEM_DECL_CODE_END", &ProjectSettings::GlobalDeclMEMO},
-        {"INIT_EXT_MEM_CODE_START", "INIT_EXT_MEM_CODE_END", &ProjectSettings::InitCodeMEMO},
-        {"GET_DATA_CODE_START", "GET_DATA_CODE_END", &ProjectSettings::ReadCodeMEMO},
+    static const Block adcBlock = {"ADC_CODE_START", "ADC_CODE_END", &StoredInformation::AdcCode};
+    static const Block laterBlocks[] = {
+        {"INIT_MCU_CODE_START", "INIT_MCU_CODE_END", &StoredInformation::McuCode},
+        {"EXT_MEM_DECL_CODE_START", "EXT_MEM_DECL_CODE_END", &StoredInformation::DeclarationCode},
+        {"INIT_EXT_MEM_CODE_START", "INIT_EXT_MEM_CODE_END", &StoredInformation::MediumInitCode},
+        {"GET_DATA_CODE_START", "GET_DATA_CODE_END", &StoredInformation::ReadCode},
     };
-    // The code boxes take the stored lines as they are (no template for an empty box).
-    const auto readCodeBlock = [&](const CodeBlock& block) {
-        s.*block.memo = TakeBlock(lines, i, QLatin1String(block.end));
-    };
+    // The code blocks hold the stored lines as they are (no template for an empty block).
+    const auto readBlock = [&](const Block& block) { info.*block.code = TakeBlock(lines, i, QLatin1String(block.end)); };
     static const struct {
         const char* key;
-        const char* edit;
-    } calibrationEdits[] = {
-        {"THRESHOLD", "ADC_THRESHOLD"}, {"XMIN", "XMIN_Edit"}, {"XMAX", "XMAX_Edit"},
-        {"YMIN", "YMIN_Edit"},          {"YMAX", "YMAX_Edit"},
+        std::optional<QString> StoredInformation::*value;
+    } calibrationValues[] = {
+        {"THRESHOLD", &StoredInformation::Threshold}, {"XMIN", &StoredInformation::XMin},
+        {"XMAX", &StoredInformation::XMax},           {"YMIN", &StoredInformation::YMin},
+        {"YMAX", &StoredInformation::YMax},
     };
 
     while (i < lines.size()) {
         const QString& line = lines[i++];
         const auto has = [&](const char* key) { return line.contains(QLatin1String(key)); };
         const QString value = ValueAfterEquals(line).trimmed();
-        const auto setEdit = [&](const char* edit) {
+        const auto text = [&](std::optional<QString>& field) {
             if (!value.isEmpty())
-                c.SetEditText(QLatin1String(edit), value);
-        };
-        const auto select = [&](Combo combo) {
-            if (!value.isEmpty())
-                c.SelectComboItem(combo, value);
+                field = value;
         };
         // The first key found decides, in this order.
         if (line.startsWith(QLatin1String("BOARD"))) {
-            select(Combo::BoardCB);
+            text(info.Board);
         } else if (has("COMPILER")) {
-            select(Combo::CompilerCB);
+            text(info.Compiler);
         } else if (has("CONTROLLER")) {
-            if (!value.isEmpty()) {
-                c.SetControllerName(value.toUpper());
-                // The Custom board shows the project's controller with its sizes and layout (a
-                // defined board shows its own).
-                if (IsCustomBoard(s.BoardCB))
-                    c.SelectComboItem(Combo::ControllerCB, s.ControllerName);
-            }
+            text(info.Controller);
         } else if (has("DIMENSIONS")) {
-            if (!value.isEmpty() && c.SelectComboItem(Combo::SizeCB, value))
-                c.ApplyDisplaySize(s.SizeCB);
+            text(info.Dimensions);
         } else if (has("DEVICE")) {
-            // A device the list lacks (its compiler is not installed here) is kept as stored.
-            if (!value.isEmpty() && !c.SelectComboItem(Combo::DeviceCB, value))
-                c.SetComboText(Combo::DeviceCB, value);
+            text(info.Device);
         } else if (has("CLOCK")) {
-            setEdit("deviceClock");
+            text(info.Clock);
         } else if (has("RSRC_FORMAT")) {
-            if (line.contains(QLatin1String("CODE"))) {
-                s.CodeRB = true;
-                c.CodeRBClick();
-            } else if (line.contains(QLatin1String("BINARY"))) {
-                s.BinaryRB = true;
-                c.BinaryRBClick();
-            }
+            if (line.contains(QLatin1String("CODE")))
+                info.External = false;
+            else if (line.contains(QLatin1String("BINARY")))
+                info.External = true;
         } else if (has("RSRC_JPEG2BMP")) {
-            s.Jpeg2BmpCHB = BoolFromText(value).value_or(true);
+            info.JpegAsBmp = BoolFromText(value).value_or(true);
         } else if (has("RSRC_FILESYS")) {
-            s.FileSystemCHB = BoolFromText(value).value_or(true);
+            info.FileSystem = BoolFromText(value).value_or(true);
         } else if (has("TP_CHECKED")) {
-            s.EnableTPCheckBox = BoolFromText(value).value_or(true);
+            info.TouchPanel = BoolFromText(value).value_or(true);
         } else if (has("READX_ADCHNO")) {
-            setEdit("READ_X_CH_NO");
+            text(info.ReadX);
         } else if (has("READY_ADCHNO")) {
-            setEdit("READ_Y_CH_NO");
+            text(info.ReadY);
         } else if (has(adcBlock.start)) {
-            readCodeBlock(adcBlock);
+            readBlock(adcBlock);
         } else if (has("TFT_CONNECTION_START")) {
-            ReadConnectionBlock(c, TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
+            info.DisplayConnections = StoredConnections(TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
         } else if (has("TP_CONNECTION_START")) {
-            for (const QString& pin : TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))) {
-                QString name, text;
-                SplitNameValue(pin, name, text);
-                if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(name, 0)))
-                    edit->text = text;
-            }
+            for (const ConnectionEntry& entry : StoredConnections(TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))))
+                info.TouchConnections.push_back(entry);
         } else {
             bool done = false;
-            for (const CodeBlock& block : laterBlocks)
+            for (const Block& block : laterBlocks)
                 if (has(block.start)) {
-                    readCodeBlock(block);
+                    readBlock(block);
                     done = true;
                     break;
                 }
-            for (const auto& entry : calibrationEdits)
+            for (const auto& entry : calibrationValues)
                 if (!done && has(entry.key)) {
-                    setEdit(entry.edit);
+                    text(info.*entry.value);
                     done = true;
                 }
             if (done)
                 continue;
             if (has("CALIBRATION")) {
-                if (line.contains(QLatin1String("Manual"))) {
-                    s.Manual_RB = true;
-                    s.Preset_RB = false;
-                    if (s.IsEnabled(QStringLiteral("Manual_RB")))
-                        c.Manual_RBClick();
-                } else if (line.contains(QLatin1String("Preset"))) {
-                    s.Preset_RB = true;
-                    s.Manual_RB = false;
-                    if (s.IsEnabled(QStringLiteral("Preset_RB")))
-                        c.Preset_RBClick();
-                }
+                if (line.contains(QLatin1String("Manual")))
+                    info.Preset = false;
+                else if (line.contains(QLatin1String("Preset")))
+                    info.Preset = true;
             } else if (has("TP_ENABLE")) {
                 if (value == QLatin1String("0"))
-                    s.EnableTPCheckBox = false;
+                    info.TouchPanel = false;
                 else if (value == QLatin1String("1"))
-                    s.EnableTPCheckBox = true;
-                if (!value.isEmpty())
-                    c.EnableTPCheckBoxClick();
+                    info.TouchPanel = true;
             } else if (has("EXT_RSRC")) {
-                externalResources = BoolFromText(value).value_or(false);
+                info.ExternalResources = BoolFromText(value).value_or(false);
             } else if (has("ONE_PIXEL_SPACE_WIDTH")) {
-                s.onePixelSpaceCB = BoolFromText(value).value_or(true);
+                info.OnePixelSpace = BoolFromText(value).value_or(true);
             }
         }
     }
+    return info;
+}
+
+std::vector<ConnectionEntry> SplitConnectionEntries(const QStringList& entries)
+{
+    std::vector<ConnectionEntry> split;
+    for (const QString& entry : entries)
+        split.push_back(SplitConnectionEntry(entry));
+    return split;
+}
+
+} // namespace
+
+// ----- project information ------------------------------------------------------------------------
+
+void Project::LoadProject_Settings(const QStringList& lines)
+{
+    m_settings.ShowReadTarget(ReadProjectTarget(lines, m_settings.Catalogue(), ExternalResources));
+}
+
+TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources)
+{
+    const StoredInformation info = ReadStoredInformation(lines);
+    if (info.ExternalResources)
+        externalResources = *info.ExternalResources;
+    const auto stored = [](const std::optional<QString>& value, const QString& otherwise) {
+        return value ? *value : otherwise;
+    };
+
+    // What a new project on the stored board with the stored compiler has, then what the project
+    // stored over it.
+    TargetConfig t;
+    const TBoard* board = info.Board ? catalogue.FindBoard(*info.Board) : nullptr;
+    t.Board = board ? board->Name : kCustomBoard;
+    const QStringList compilers = board ? BoardCompilerNames(*board) : CompilerNames();
+    t.Compiler = info.Compiler ? ListedItem(compilers, *info.Compiler) : QString();
+    if (t.Compiler.isEmpty() && board)
+        t.Compiler = compilers.first();
+    t.Language = CompilerKindOfName(t.Compiler);
+
+    // The architecture: the compiler's, then each device chosen in turn may name an ARM variant.
+    QStringList devices;
+    if (board) {
+        const QString& boardDevice = board->DefaultDevice;
+        t.Architecture = ArchitectureOfCompilerName(compilers.first(), boardDevice.startsWith(QLatin1String("STM")));
+        t.Architecture = ArchitectureFollowingDevice(t.Architecture, catalogue.Devices(t.Architecture).value(0));
+        const TArhitecture boardArchitecture = ArchitectureOfWord(board->Arhitecture);
+        devices = catalogue.Devices(boardArchitecture == _arARM_ST ? _arARM : boardArchitecture);
+        t.Device = ListedItem(devices, boardDevice);
+        if (t.Device.isEmpty())
+            t.Device = devices.value(0);
+    } else {
+        t.Architecture = ArchitectureOfCompilerName(t.Compiler);
+        devices = catalogue.Devices(t.Architecture);
+        t.Device = devices.value(0);
+    }
+    t.Architecture = ArchitectureFollowingDevice(t.Architecture, t.Device);
+    if (info.Device) {
+        // A device the list lacks (its compiler is not installed here) is kept as stored.
+        t.Device = ListedItem(devices, *info.Device);
+        if (t.Device.isEmpty())
+            t.Device = *info.Device;
+        t.Architecture = ArchitectureFollowingDevice(t.Architecture, t.Device);
+    }
+
+    // The controller: the stored one in the catalogue's spelling. A board shows its own with its
+    // own size; the Custom board shows the stored one when it lists it, with the stored size when
+    // that controller offers it.
+    t.Controller = CatalogueControllerName(catalogue.Controllers,
+                                           info.Controller ? info.Controller->toUpper()
+                                                           : (board ? board->Controller : CustomControllerNames().first()));
+    if (board) {
+        t.ShownController = board->Controller;
+        t.DisplaySize = board->Size;
+    } else {
+        t.ShownController = ListedItem(CustomControllerNames(), t.Controller);
+        if (t.ShownController.isEmpty())
+            t.ShownController = CustomControllerNames().first();
+        const QStringList sizes = ControllerSizes(t.ShownController);
+        const QString usual = CustomSizeNames().first();
+        t.DisplaySize = sizes.contains(usual) ? usual : sizes.value(0);
+        if (info.Dimensions)
+            if (const QString listed = ListedItem(sizes, *info.Dimensions); !listed.isEmpty())
+                t.DisplaySize = listed;
+    }
+    const auto pixels = DisplayPixels(t.DisplaySize);
+    t.DisplayWidth = pixels ? pixels->first : 128;
+    t.DisplayHeight = pixels ? pixels->second : 64;
+    t.WideCaptionCounters = board && board->Name.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
+                            t.Language != LanguageC;
+    t.Clock = stored(info.Clock, board ? board->DefaultClock : QStringLiteral("8000000"));
+    t.OnePixelSpace = info.OnePixelSpace.value_or(false);
+
+    // The connections: the controllers file's layout, a board's own, then the stored ones.
+    const TDispArhit* layout = FindControllerLayout(catalogue.Controllers, t.Controller, t.DisplaySize, t.Architecture);
+    if (info.DisplayConnections) {
+        t.DisplayPins = PlaceConnections(*info.DisplayConnections, board != nullptr);
+    } else if (board) {
+        t.DisplayPins = PlaceConnections(SplitConnectionEntries(board->GlcdConnections), true);
+    } else if (layout) {
+        const auto entries = SplitConnectionEntries(layout->GlcdConnections);
+        for (int n = 0; n < int(entries.size()) && n < kConnectionFieldCount; ++n)
+            t.DisplayPins.push_back({entries[size_t(n)].name, PinOrTodo(entries[size_t(n)].value), n});
+    } else {
+        for (int n = 0; n < kConnectionFieldCount; ++n)
+            t.DisplayPins.push_back({QStringLiteral("Label_%1").arg(n), kTodo, n});
+    }
+
+    TouchPanelConfig& tp = t.TouchPanel;
+    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+        pin->Pin = kTodo;
+    if (layout && !layout->TouchPanelConnections.isEmpty()) {
+        tp.DriveA.Listed = tp.DriveB.Listed = true;
+        tp.DriveADirection.Listed = tp.DriveBDirection.Listed = t.Architecture != _arARM_ST;
+        for (const ConnectionEntry& entry : SplitConnectionEntries(layout->TouchPanelConnections))
+            if (TouchPin* pin = TouchPinNamed(tp, entry.name, t.Architecture))
+                pin->Pin = PinOrTodo(entry.value);
+    }
+    if (board)
+        for (const ConnectionEntry& entry : SplitConnectionEntries(board->TouchPanelConnections))
+            if (TouchPin* pin = TouchPinNamed(tp, entry.name, t.Architecture))
+                pin->Pin = entry.value;
+    for (const ConnectionEntry& entry : info.TouchConnections)
+        if (TouchPin* pin = TouchPinNamed(tp, entry.name, t.Architecture))
+            pin->Pin = entry.value;
+
+    tp.Enabled = info.TouchPanel.value_or(true);
+    tp.ReadXChannel = stored(info.ReadX, board ? board->ReadXChNo : kTodo);
+    tp.ReadYChannel = stored(info.ReadY, board ? board->ReadYChNo : kTodo);
+    tp.Threshold = stored(info.Threshold, board ? board->AdcThreshold : kTodo);
+    TouchCalibration& calibration = tp.Calibration;
+    // Hand-edited board files spell the calibration in any letter case.
+    calibration.Preset = info.Preset.value_or(board && board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive));
+    calibration.XMin = stored(info.XMin, board ? board->XMin : kTodo);
+    calibration.XMax = stored(info.XMax, board ? board->XMax : kTodo);
+    calibration.YMin = stored(info.YMin, board ? board->YMin : kTodo);
+    calibration.YMax = stored(info.YMax, board ? board->YMax : kTodo);
+
+    ResourceStorage& resources = t.Resources;
+    const TExtMem* medium = board ? board->SelectedMedium() : nullptr;
+    resources.External = info.External.value_or(false);
+    resources.Medium = medium ? medium->Name : QString();
+    resources.JpegAsBmp = info.JpegAsBmp.value_or(true);
+    resources.FileSystem = info.FileSystem.value_or(true);
+
+    // The code blocks: the stored lines, else the board's or the medium's code in the language,
+    // else the language's template.
+    const auto code = [&](const std::optional<QStringList>& storedLines, const TCodeList* defaults, CodeBlock block) {
+        if (storedLines)
+            return *storedLines;
+        const QStringList lines = defaults ? defaults->Lines(t.Language) : QStringList();
+        return IsEmptyCodeBlock(lines) ? CodeBlockTemplate(block, t.Language, t.Architecture) : lines;
+    };
+    t.McuInitCode = code(info.McuCode, board ? &board->McuInit : nullptr, CodeBlock::McuInit);
+    tp.AdcInitCode = code(info.AdcCode, board ? &board->AdcInit : nullptr, CodeBlock::AdcInit);
+    resources.DeclarationCode = code(info.DeclarationCode, medium ? &medium->Decl : nullptr, CodeBlock::Declarations);
+    resources.InitCode = code(info.MediumInitCode, medium ? &medium->Init : nullptr, CodeBlock::MediumInit);
+    resources.ReadCode = code(info.ReadCode, medium ? &medium->Read : nullptr, CodeBlock::MediumRead);
+    return t;
 }
 
 // ----- diagram texts ------------------------------------------------------------------------------

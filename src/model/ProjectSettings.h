@@ -1,6 +1,7 @@
 #pragma once
-// The store of the project settings as the settings dialog shows them. The project reader fills
-// it; the project writer and the code generator read only the target it describes (Target()).
+// The store of the project settings as the settings dialog shows them. A project read puts its
+// target in (SettingsController::ShowReadTarget); the project writer and the code generator read
+// only the target it describes (Target()).
 // The values keep the names of the dialog's controls:
 //   check box / radio button -> bool        (EnableTPCheckBox, CodeRB, ...)
 //   edit / combo box         -> text        (DeviceCB, deviceClock, ADC_THRESHOLD, ...)

@@ -1,6 +1,7 @@
 #include "model/SettingsController.h"
 
 #include "model/NameHelpers.h"
+#include "model/TargetRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
@@ -28,9 +29,6 @@ QString ArchitectureTitle(TArhitecture arhitecture)
 const QString kDeviceCB = QStringLiteral("DeviceCB");
 const QString kLabeledEdit = QStringLiteral("LabeledEdit");
 
-// Largest display side a size text may ask for; larger texts are not display sizes.
-constexpr int kMaxDisplaySide = 4096;
-
 // The controls of the Resources page that only work while resources are stored externally.
 const QStringList& ExternalResourceControls()
 {
@@ -48,15 +46,6 @@ const QStringList& CalibrationEdits()
     static const QStringList names = {QStringLiteral("XMIN_Edit"), QStringLiteral("XMAX_Edit"),
                                       QStringLiteral("YMIN_Edit"), QStringLiteral("YMAX_Edit")};
     return names;
-}
-
-// A controllers-file value that names a type instead of a pin is shown as the placeholder.
-QString TodoRule(const QString& value)
-{
-    for (const char* placeholder : {"char", "sbit", "unsigned int"})
-        if (value.compare(QLatin1String(placeholder), Qt::CaseInsensitive) == 0)
-            return kTodo;
-    return value;
 }
 
 QStringList ConnectionList(const QDomElement& container)
@@ -106,11 +95,6 @@ int ConnectionFieldIndex(const QString& control)
     bool ok = false;
     const int n = control.mid(kLabeledEdit.size()).toInt(&ok);
     return ok && n >= 0 && n < kConnectionFieldCount ? n : -1;
-}
-
-bool NoLines(const QStringList& lines)
-{
-    return lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty());
 }
 
 } // namespace
@@ -328,8 +312,8 @@ TArhitecture SettingsController::ArchitectureOfCompiler() const
 
 bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitecture after)
 {
-    // A board brings its own pins and device; a project being read brings the stored ones.
-    if (m_readingProject || s.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
+    // A board brings its own pins and device.
+    if (s.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
         return true;
     const int answer = dmDialogs().MessageBox(
         QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to replace the display and "
@@ -449,11 +433,7 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     s.SetEnabled(QStringLiteral("SizeCB"), false);
 
     const QString previousCompiler = s.CompilerCB;
-    const QString arch = board->Arhitecture.compare(QLatin1String("ARM_ST"), Qt::CaseInsensitive) == 0
-                             ? QStringLiteral("ARM")
-                             : board->Arhitecture;
-    s.CompilerCBItems = {QStringLiteral("quillC PRO for ") + arch, QStringLiteral("quillPascal PRO for ") + arch,
-                         QStringLiteral("quillBasic PRO for ") + arch};
+    s.CompilerCBItems = BoardCompilerNames(*board);
     s.CompilerCB.clear();
     if (!SelectComboItem(Combo::CompilerCB, previousCompiler))
         SelectComboIndex(Combo::CompilerCB, 0);
@@ -571,20 +551,8 @@ void SettingsController::ControllerCBChange()
     if (IsBlackOnWhiteController(controller))
         m_observer->SetDesignerColours(clBlack, clWhite);
 
-    // A project being read keeps its controller; it is asked about the library once at most.
-    if (controller == QLatin1String("S1D13700") && !(m_readingProject && m_libraryQuestionAsked) &&
-        !CompilerHasS1D13700Library()) {
-        m_libraryQuestionAsked = m_readingProject;
-        const int answer = dmDialogs().MessageBox(
-            QStringLiteral("You do not have a valid patch  of ") + s.CompilerCB +
-                QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
-                               "compiler upgrade?"),
-            MsgIcon::Warning, MsgButtons::YesNo);
-        if (answer == mrYes)
-            m_observer->OpenCompilerUpgradePage(s.CompilerCB);
-        if (!m_readingProject)
-            SelectComboIndex(Combo::ControllerCB, 0);
-    }
+    if (controller == QLatin1String("S1D13700") && !AskForS1D13700Library())
+        SelectComboIndex(Combo::ControllerCB, 0);
 
     if (!SelectComboItem(Combo::SizeCB, rememberedSize))
         SelectComboIndex(Combo::SizeCB, 0);
@@ -602,30 +570,15 @@ void SettingsController::SizeCBChange()
 void SettingsController::SetControllerName(const QString& name)
 {
     // A name read from a project (upper-cased there) keeps the catalogue's spelling.
-    for (const QString& known : CustomControllerNames())
-        if (known.compare(name, Qt::CaseInsensitive) == 0) {
-            s.ControllerName = known;
-            return;
-        }
-    for (const TController& controller : s.Controllers)
-        if (controller.Name.compare(name, Qt::CaseInsensitive) == 0) {
-            s.ControllerName = controller.Name;
-            return;
-        }
-    s.ControllerName = name;
+    s.ControllerName = CatalogueControllerName(s.Controllers, name);
 }
 
 void SettingsController::ApplyDisplaySize(const QString& sizeText)
 {
-    const qsizetype x = sizeText.indexOf(u'x');
-    if (x < 0)
+    const auto pixels = DisplayPixels(sizeText);
+    if (!pixels)
         return;
-    bool okWidth = false;
-    bool okHeight = false;
-    const int width = sizeText.left(x).trimmed().toInt(&okWidth);
-    const int height = sizeText.mid(x + 1).trimmed().toInt(&okHeight);
-    if (!okWidth || !okHeight || width <= 0 || height <= 0 || width > kMaxDisplaySide || height > kMaxDisplaySide)
-        return;
+    const auto [width, height] = *pixels;
     const bool portrait = m_observer->HasCurrentScreen() && m_observer->CurrentScreenIsPortrait();
     s.DisplayWidth = portrait ? height : width;
     s.DisplayHeight = portrait ? width : height;
@@ -639,6 +592,20 @@ void SettingsController::ShowDisplaySizeOnScreen()
     const bool small = s.DisplayWidth < 320 || s.DisplayHeight < 240;
     m_observer->ApplyDisplaySizeToCurrentScreen(s.DisplayWidth, s.DisplayHeight,
                                                 small ? QStringLiteral("400%") : QStringLiteral("200%"));
+}
+
+bool SettingsController::AskForS1D13700Library()
+{
+    if (CompilerHasS1D13700Library())
+        return true;
+    const int answer = dmDialogs().MessageBox(
+        QStringLiteral("You do not have a valid patch  of ") + s.CompilerCB +
+            QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
+                           "compiler upgrade?"),
+        MsgIcon::Warning, MsgButtons::YesNo);
+    if (answer == mrYes)
+        m_observer->OpenCompilerUpgradePage(s.CompilerCB);
+    return false;
 }
 
 bool SettingsController::CompilerHasS1D13700Library() const
@@ -725,7 +692,7 @@ void SettingsController::DrawGlcdEdits(const QStringList& connections)
         LabeledEdit& field = s.LabeledEdits[i];
         field.visible = true;
         field.caption = entry.name;
-        field.text = TodoRule(entry.value);
+        field.text = PinOrTodo(entry.value);
     }
 }
 
@@ -748,7 +715,7 @@ void SettingsController::DrawTPEdits(const QStringList& connections)
     for (const QString& connection : connections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
         if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(entry.name, 0)))
-            edit->text = TodoRule(entry.value);
+            edit->text = PinOrTodo(entry.value);
     }
 }
 
@@ -762,9 +729,10 @@ void SettingsController::ReArrangeConnFields(const QString& boardName)
     for (LabeledEdit& field : s.LabeledEdits)
         field.visible = false;
 
+    std::vector<ConnectionEntry> connections;
     for (const QString& connection : board->GlcdConnections)
-        if (!ShowBoardConnection(SplitConnectionEntry(connection)))
-            break;
+        connections.push_back(SplitConnectionEntry(connection));
+    ShowDisplayPins(PlaceConnections(connections, true));
 
     for (const QString& connection : board->TouchPanelConnections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
@@ -773,57 +741,109 @@ void SettingsController::ReArrangeConnFields(const QString& boardName)
     }
 }
 
-bool SettingsController::ShowBoardConnection(const ConnectionEntry& connection)
-{
-    // A column that is full lends its fields to the other one instead of dropping connections.
-    auto nextFree = [&](int from, int to) {
-        for (int n = from; n < to; ++n)
-            if (!s.LabeledEdits[n].visible)
-                return n;
-        return -1;
-    };
-    const bool direction = connection.name.contains(QLatin1String("Direction"));
-    int n = direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
-    if (n < 0)
-        n = direction ? nextFree(0, kConnectionColumnRows) : nextFree(kConnectionColumnRows, kConnectionFieldCount);
-    if (n < 0)
-        return false;
-    LabeledEdit& field = s.LabeledEdits[n];
-    field.caption = connection.name;
-    field.text = connection.value;
-    field.visible = true;
-    return true;
-}
-
-void SettingsController::ShowProjectConnections(const std::vector<ConnectionEntry>& connections)
+void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
 {
     for (LabeledEdit& field : s.LabeledEdits)
         field.visible = false;
-    if (s.CurrentBoard) {
-        for (const ConnectionEntry& connection : connections)
-            if (!ShowBoardConnection(connection))
-                break;
-        return;
-    }
-    // The project lists the shown fields in the order the group holds them; they were the first
-    // fields of the grid, so the k-th connection goes back to the k-th of those in that order.
-    const int count = std::min<int>(int(connections.size()), kConnectionFieldCount);
-    int k = 0;
-    for (int n : ProjectSettings::ConnectionFieldOrder()) {
-        if (n >= count)
-            continue;
-        LabeledEdit& field = s.LabeledEdits[size_t(n)];
-        field.caption = connections[size_t(k)].name;
-        field.text = connections[size_t(k)].value;
+    for (const DisplayPin& pin : pins) {
+        LabeledEdit& field = s.LabeledEdits[size_t(pin.Slot)];
+        field.caption = pin.Name;
+        field.text = pin.Pin;
         field.visible = true;
-        ++k;
     }
 }
 
-void SettingsController::SetReadingProject(bool reading)
+void SettingsController::ShowReadTarget(const TargetConfig& t)
 {
-    m_readingProject = reading;
-    m_libraryQuestionAsked = false;
+    TBoard* board = FindBoard(t.Board);
+    SelectBoard(board);
+    s.BoardCB = t.Board;
+    s.CompilerCBItems = board ? BoardCompilerNames(*board) : CompilerNames();
+    s.CompilerCB = t.Compiler;
+    s.PreviousLanguage = 0;
+    s.CompilerKind = quint8(t.Language);
+    s.Arhitecture = t.Architecture;
+    if (board) {
+        board->McuInit.SetCompiler(t.Language);
+        board->AdcInit.SetCompiler(t.Language);
+    }
+    if (s.SelectedExtMem)
+        s.SelectedExtMem->SetCompiler(t.Language);
+    if (t.Language != 0) {
+        SourceExtension = SourceExtensionOf(t.Language);
+        m_observer->SetCodeLanguage(t.Language);
+    }
+    const TArhitecture listed = board ? ArchitectureOfWord(board->Arhitecture) : ArchitectureOfCompilerName(t.Compiler);
+    s.DeviceCBItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
+    s.DeviceCB = t.Device;
+    s.deviceClock = t.Clock;
+
+    s.ControllerName = t.Controller;
+    s.ControllerCBItems = board ? QStringList{board->Controller} : CustomControllerNames();
+    s.ControllerCB = t.ShownController;
+    s.SizeCBItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
+    s.SizeCB = t.DisplaySize;
+    s.SetEnabled(QStringLiteral("ControllerCB"), !board);
+    s.SetEnabled(QStringLiteral("SizeCB"), !board);
+    s.DisplayWidth = t.DisplayWidth;
+    s.DisplayHeight = t.DisplayHeight;
+    ApplyDisplaySize(t.DisplaySize);
+    s.onePixelSpaceCB = t.OnePixelSpace;
+    s.WideCaptionCounters = t.WideCaptionCounters;
+
+    s.Connections_LBL = board != nullptr;
+    s.ConnectionsBoardLayout = board != nullptr;
+    ShowDisplayPins(t.DisplayPins);
+
+    const TouchPanelConfig& tp = t.TouchPanel;
+    const std::pair<LabeledEdit*, const TouchPin*> touchPins[] = {
+        {&s.DRIVEX_LEFT, &tp.DriveA},
+        {&s.DRIVEX_RIGHT, &tp.DriveB},
+        {&s.DRIVEX_LEFT_DIRECTION, &tp.DriveADirection},
+        {&s.DRIVEX_RIGHT_DIRECTION, &tp.DriveBDirection},
+    };
+    for (const auto& [field, pin] : touchPins) {
+        field->text = pin->Pin;
+        field->visible = pin->Listed;
+    }
+    s.READ_X_CH_NO = tp.ReadXChannel;
+    s.READ_Y_CH_NO = tp.ReadYChannel;
+    s.ADC_THRESHOLD = tp.Threshold;
+    s.ADC_CODE_Memo = tp.AdcInitCode;
+    s.XMIN_Edit = tp.Calibration.XMin;
+    s.XMAX_Edit = tp.Calibration.XMax;
+    s.YMIN_Edit = tp.Calibration.YMin;
+    s.YMAX_Edit = tp.Calibration.YMax;
+    s.EnableTPCheckBox = tp.Enabled;
+    EnableTPCheckBoxClick();
+    s.Preset_RB = tp.Calibration.Preset;
+    s.Manual_RB = !tp.Calibration.Preset;
+    if (tp.Calibration.Preset && s.IsEnabled(QStringLiteral("Preset_RB")))
+        Preset_RBClick();
+    else if (!tp.Calibration.Preset && s.IsEnabled(QStringLiteral("Manual_RB")))
+        Manual_RBClick();
+    EnableTPCheckBoxClick();
+
+    const ResourceStorage& resources = t.Resources;
+    s.CodeRB = !resources.External;
+    s.BinaryRB = resources.External;
+    if (resources.External)
+        BinaryRBClick();
+    else
+        CodeRBClick();
+    s.MediaCB = resources.Medium;
+    s.Jpeg2BmpCHB = resources.JpegAsBmp;
+    s.FileSystemCHB = resources.FileSystem;
+    s.GlobalDeclMEMO = resources.DeclarationCode;
+    s.InitCodeMEMO = resources.InitCode;
+    s.ReadCodeMEMO = resources.ReadCode;
+    s.InitMCU_Memo = t.McuInitCode;
+    s.BoardModified = false;
+
+    if (!board && IsBlackOnWhiteController(t.ShownController))
+        m_observer->SetDesignerColours(clBlack, clWhite);
+    if (!board && t.ShownController == QLatin1String("S1D13700"))
+        AskForS1D13700Library();
 }
 
 // ----- touch panel -------------------------------------------------------------------------------
@@ -879,13 +899,7 @@ void SettingsController::BoardDef_Change(const QString& sender)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    TArhitecture arch;
-    if (s.DeviceCB.startsWith(QLatin1String("STM")))
-        arch = _arARM_ST;
-    else if (s.DeviceCB.startsWith(QLatin1String("LM3S")) || s.DeviceCB.startsWith(QLatin1String("LM4F")))
-        arch = _arARM;
-    else
-        return;
+    const TArhitecture arch = ArchitectureFollowingDevice(s.Arhitecture, s.DeviceCB);
     if (arch == s.Arhitecture)
         return;
     s.Arhitecture = arch;
@@ -971,51 +985,25 @@ QStringList* SettingsController::Memo(const QString& name)
 
 QStringList SettingsController::MemoTemplate(const QString& name) const
 {
-    const int kind = s.CompilerKind;
-    if (kind < 1 || kind > 3)
-        return {};
-    if (name == QLatin1String("GlobalDeclMEMO")) {
-        return {kind == 3 ? QStringLiteral("' Place your global declarations here")
-                          : QStringLiteral("// Place your global declarations here")};
-    }
-    QString head;
-    if (name == QLatin1String("ReadCodeMEMO")) {
-        const bool pic32 = s.Arhitecture == _arPIC32;
-        static const char* const tails[2][3] = {
-            {"_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
-             "_Get_Data(offset: dword; count: word; var num: word): ^byte;",
-             "_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte"},
-            {"_Get_Data(unsigned long offset, unsigned long count, unsigned long *num) {",
-             "_Get_Data(offset: dword; count: dword; var num: dword): ^byte;",
-             "_Get_Data(dim offset as longword, dim count as longword; dim byref num as longword) as ^byte"},
-        };
-        static const char* const starts[3] = {"char* ", "function ", "sub function "};
-        head = QLatin1String(starts[kind - 1]) + QStringLiteral("GLCD") + QLatin1String(tails[pic32 ? 1 : 0][kind - 1]);
-    } else {
-        QString routine;
-        if (name == QLatin1String("InitMCU_Memo"))
-            routine = QStringLiteral("Init_MCU");
-        else if (name == QLatin1String("ADC_CODE_Memo"))
-            routine = QStringLiteral("Init_ADC");
-        else if (name == QLatin1String("InitCodeMEMO"))
-            routine = QStringLiteral("Init_Ext_Mem");
-        else
-            return {};
-        static const char* const formats[3] = {"void %1() {", "procedure %1();", "sub procedure %1()"};
-        head = QString::fromLatin1(formats[kind - 1]).arg(routine);
-    }
-    switch (kind) {
-    case 1: return {head, QStringLiteral("  // Place your code here"), QStringLiteral("}")};
-    case 2: return {head, QStringLiteral("  begin"), QStringLiteral("    // Place your code here"), QStringLiteral("  end;")};
-    default: return {head, QStringLiteral("  ' Place your code here"), QStringLiteral("end sub")};
-    }
+    static const struct {
+        const char* memo;
+        CodeBlock block;
+    } blocks[] = {
+        {"InitMCU_Memo", CodeBlock::McuInit},         {"ADC_CODE_Memo", CodeBlock::AdcInit},
+        {"GlobalDeclMEMO", CodeBlock::Declarations},  {"InitCodeMEMO", CodeBlock::MediumInit},
+        {"ReadCodeMEMO", CodeBlock::MediumRead},
+    };
+    for (const auto& entry : blocks)
+        if (name == QLatin1String(entry.memo))
+            return CodeBlockTemplate(entry.block, s.CompilerKind, s.Arhitecture);
+    return {};
 }
 
 void SettingsController::MemoOnChange(const QString& sender)
 {
     s.BoardModified = true;
     QStringList* memo = Memo(sender);
-    if (memo && NoLines(*memo))
+    if (memo && IsEmptyCodeBlock(*memo))
         *memo = MemoTemplate(sender);
 }
 

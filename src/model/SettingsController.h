@@ -3,7 +3,8 @@
 // chains of the dialog's controls (CompilerCBChange, BoardCBChange, ControllerCBChange,
 // SizeCBChange, BoardDef_Change, ...), the board list and controller catalogue, the connection
 // fields, showing / OK / Cancel and Save Board As. The widget dialog binds to one controller and
-// forwards its controls' events here; the project reader calls the same methods.
+// forwards its controls' events here. A project read brings a whole target (ShowReadTarget);
+// nothing of it is replayed through the chains.
 //
 // Selecting an entry of a combo box from code runs that box's change handler exactly as a user
 // selection does (SelectCombo*); the chains rely on it.
@@ -12,6 +13,7 @@
 // highlighters, code views, the resource panel) goes through SettingsObserver, which the main
 // window implements.
 #include "model/ProjectSettings.h"
+#include "model/TargetRules.h"
 #include "platform/ColorText.h"
 #include <QSet>
 #include <QString>
@@ -127,16 +129,17 @@ public:
     void SetDisplayHeight(int pixels) { s.DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
     bool CompilerHasS1D13700Library() const;
+    // True when the compiler has the S1D13700 library; otherwise asks whether to open the upgrade
+    // page and gives false.
+    bool AskForS1D13700Library();
 
     // ----- connection fields and touch panel -----
     void ChangeConnections();
     void DrawGlcdEdits(const QStringList& connections);
     void DrawTPEdits(const QStringList& connections);
     void ReArrangeConnFields(const QString& boardName);
-    // The display connections a project holds, exactly as it lists them; every other field is
-    // hidden. On a defined board plain connections fill the left column and "Direction" ones the
-    // right; on the Custom board the connections take back the fields they were written from.
-    void ShowProjectConnections(const std::vector<ConnectionEntry>& connections);
+    // The connection fields show exactly these pins, each in its slot; every other field is hidden.
+    void ShowDisplayPins(const std::vector<DisplayPin>& pins);
     void EnableTPCheckBoxClick();
     void Manual_RBClick();
     void Preset_RBClick();
@@ -171,10 +174,12 @@ public:
     const SettingsSnapshot& SavedSettings() const { return m_snapshot; }
 
     // ----- reading a project -----
-    // While a project is read its stored controller, size and device are kept: choosing S1D13700
-    // without the compiler's library asks about the upgrade at most once and changes nothing.
-    void SetReadingProject(bool reading);
-    bool ReadingProject() const { return m_readingProject; }
+    // The boards, controllers and devices the settings know.
+    TargetCatalogue Catalogue() const { return {s.Boards, s.Controllers, s.DeviceLists}; }
+    // The settings show the target of a project just read: its values, with the lists, enabled
+    // states and fields of the dialog that go with them. On the Custom board a S1D13700 the
+    // compiler has no library for is kept, after asking about the upgrade.
+    void ShowReadTarget(const TargetConfig& target);
 
     // ----- project board import -----
     // True when the BOARD line of the project's information section names a listed board ("Custom"
@@ -209,10 +214,6 @@ private:
     void TakeSnapshot();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
-    // Shows a defined board's connection in the next hidden field of its column (plain ones from
-    // LabeledEdit0, "Direction" ones from LabeledEdit14); a full column lends the other one.
-    // False when every field shows.
-    bool ShowBoardConnection(const ConnectionEntry& connection);
     // The current screen takes the display fields (page, zoom), when there is one.
     void ShowDisplaySizeOnScreen();
 
@@ -221,8 +222,6 @@ private:
     SettingsObserver* m_observer;
     SettingsSnapshot m_snapshot;
     QSet<QString> m_reportedFailures;
-    bool m_readingProject = false;
-    bool m_libraryQuestionAsked = false;
 };
 
 // The eighteen compiler names in the order of the "Custom" board's list.

@@ -70,104 +70,105 @@ QString OneWarning(ProjectHarness& h, const Opened& o)
 
 } // namespace
 
+// Each case reads a section that names the golden board, whose definition gives what the section
+// leaves out (clock 24000000, threshold 700, XMin 90, YMin 100).
 TEST(ProjectReader, SettingsKeyRules)
 {
     ProjectHarness h;
     struct Case {
         const char* what;
         QStringList lines;
-        std::function<void(Session&)> check;
+        std::function<void(const TargetConfig&, Session&)> check;
     };
     const auto L = [](std::initializer_list<const char*> lines) {
-        QStringList out = {QStringLiteral("CLOCK = 111"), QStringLiteral("PROJECT_INFO_START")};
+        QStringList out = {QStringLiteral("CLOCK = 111"), QStringLiteral("PROJECT_INFO_START"),
+                           QStringLiteral("BOARD = PwGoldenBoard")};
         for (const char* line : lines)
             out << QString::fromLatin1(line);
         return out;
     };
     const std::vector<Case> cases = {
         {"nothing before the start line is read", L({}),
-         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.Clock, QStringLiteral("24000000")); }},
         {"BOARD only at the line start", L({" BOARD = PwTwelveBoard"}),
-         [](Session& s) { EXPECT_EQ(s.s().BoardCB, QStringLiteral("PwGoldenBoard")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.Board, QStringLiteral("PwGoldenBoard")); }},
         {"BOARD in any letter case", L({"BOARD = pwtwelveboard"}),
-         [](Session& s) { EXPECT_EQ(s.s().BoardCB, QStringLiteral("PwTwelveBoard")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.Board, QStringLiteral("PwTwelveBoard")); }},
+        {"a board the definitions lack reads as the Custom board", L({"BOARD = Vanished"}),
+         [](const TargetConfig& t, Session&) {
+             EXPECT_EQ(t.Board, kCustomBoard);
+             EXPECT_EQ(t.Clock, QStringLiteral("8000000"));
+         }},
         {"the first key of the table decides", L({"DEVICE_CLOCK = 1234"}),
-         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.Clock, QStringLiteral("24000000")); }},
         {"keys anywhere in the line", L({"my CLOCK = 1234"}),
-         [](Session& s) { EXPECT_EQ(s.s().deviceClock, QStringLiteral("1234")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.Clock, QStringLiteral("1234")); }},
         {"an empty value changes nothing", L({"THRESHOLD     = ", "CLOCK ="}),
-         [](Session& s) {
-             EXPECT_EQ(s.s().ADC_THRESHOLD, QStringLiteral("700"));
-             EXPECT_EQ(s.s().deviceClock, QStringLiteral("24000000"));
+         [](const TargetConfig& t, Session&) {
+             EXPECT_EQ(t.TouchPanel.Threshold, QStringLiteral("700"));
+             EXPECT_EQ(t.Clock, QStringLiteral("24000000"));
          }},
         {"code block lines are code, not keys",
          L({"ADC_CODE_START", "XMIN = 5", "", "ADC_CODE_ENDING", "XMAX = 6"}),
-         [](Session& s) {
-             EXPECT_EQ(s.s().ADC_CODE_Memo, QStringList({QStringLiteral("XMIN = 5"), QString()}));
-             EXPECT_EQ(s.s().XMIN_Edit, QStringLiteral("90"));
-             EXPECT_EQ(s.s().XMAX_Edit, QStringLiteral("6"));
+         [](const TargetConfig& t, Session&) {
+             EXPECT_EQ(t.TouchPanel.AdcInitCode, QStringList({QStringLiteral("XMIN = 5"), QString()}));
+             EXPECT_EQ(t.TouchPanel.Calibration.XMin, QStringLiteral("90"));
+             EXPECT_EQ(t.TouchPanel.Calibration.XMax, QStringLiteral("6"));
          }},
         {"a code block without its end runs to the end", L({"GET_DATA_CODE_START", "YMIN = 1"}),
-         [](Session& s) {
-             EXPECT_EQ(s.s().ReadCodeMEMO, QStringList({QStringLiteral("YMIN = 1")}));
-             EXPECT_EQ(s.s().YMIN_Edit, QStringLiteral("100"));
+         [](const TargetConfig& t, Session&) {
+             EXPECT_EQ(t.Resources.ReadCode, QStringList({QStringLiteral("YMIN = 1")}));
+             EXPECT_EQ(t.TouchPanel.Calibration.YMin, QStringLiteral("100"));
          }},
         {"an empty code block stays empty", L({"INIT_MCU_CODE_START", "INIT_MCU_CODE_END"}),
-         [](Session& s) { EXPECT_TRUE(s.s().InitMCU_Memo.isEmpty()); }},
-        {"touch-panel names map to their fields", L({"TP_CONNECTION_START", "DriveA = RB7", "Other = 1", "TP_CONNECTION_END"}),
-         [](Session& s) { EXPECT_EQ(s.s().DRIVEX_LEFT.text, QStringLiteral("RB7")); }},
+         [](const TargetConfig& t, Session&) { EXPECT_TRUE(t.McuInitCode.isEmpty()); }},
+        {"touch-panel names map to their lines", L({"TP_CONNECTION_START", "DriveA = RB7", "Other = 1", "TP_CONNECTION_END"}),
+         [](const TargetConfig& t, Session&) { EXPECT_EQ(t.TouchPanel.DriveA.Pin, QStringLiteral("RB7")); }},
         {"Booleans in words and numbers, defaults for the rest",
          L({"RSRC_JPEG2BMP = maybe", "RSRC_FILESYS = 0", "EXT_RSRC = maybe", "ONE_PIXEL_SPACE_WIDTH = -1",
             "TP_CHECKED = false"}),
-         [](Session& s) {
-             EXPECT_TRUE(s.s().Jpeg2BmpCHB);
-             EXPECT_FALSE(s.s().FileSystemCHB);
+         [](const TargetConfig& t, Session& s) {
+             EXPECT_TRUE(t.Resources.JpegAsBmp);
+             EXPECT_FALSE(t.Resources.FileSystem);
              EXPECT_FALSE(s.p().ExternalResources);
-             EXPECT_TRUE(s.s().onePixelSpaceCB);
-             EXPECT_FALSE(s.s().EnableTPCheckBox);
+             EXPECT_TRUE(t.OnePixelSpace);
+             EXPECT_FALSE(t.TouchPanel.Enabled);
          }},
         {"calibration and touch panel switch", L({"CALIBRATION   = Preset", "TP_ENABLE     = 0"}),
-         [](Session& s) {
-             EXPECT_TRUE(s.s().Preset_RB);
-             EXPECT_FALSE(s.s().Manual_RB);
-             EXPECT_FALSE(s.s().EnableTPCheckBox);
+         [](const TargetConfig& t, Session& s) {
+             EXPECT_TRUE(t.TouchPanel.Calibration.Preset);
+             EXPECT_FALSE(t.TouchPanel.Enabled);
+             // The settings dialog shows the touch-panel fields disabled.
              EXPECT_FALSE(s.s().IsEnabled(QStringLiteral("READ_X_CH_NO")));
          }},
         {"resource format", L({"RSRC_FORMAT   = BINARY"}),
-         [](Session& s) {
-             EXPECT_TRUE(s.s().BinaryRB);
-             EXPECT_FALSE(s.s().CodeRB);
-         }},
+         [](const TargetConfig& t, Session&) { EXPECT_TRUE(t.Resources.External); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto session = h.NewSession();
-        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
         session->p().LoadProject_Settings(c.lines);
-        c.check(*session);
+        c.check(session->s().Target(), *session);
     }
 }
 
-TEST(ProjectReader, DefinedBoardConnectionsByPositionAndUnknownBoard)
+// Stored display connections on a defined board take the board's columns by their kind, whatever
+// the settings showed before.
+TEST(ProjectReader, DefinedBoardConnectionsTakeTheBoardsColumns)
 {
     ProjectHarness h;
     auto session = h.NewSession();
-    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
-    session->p().LoadProject_Settings({QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
+    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwTwelveBoard")));
+    session->p().LoadProject_Settings({QStringLiteral("PROJECT_INFO_START"), QStringLiteral("BOARD = PwGoldenBoard"),
+                                        QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
                                         QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),
                                         QStringLiteral("TFT_CONNECTION_END")});
-    const auto& f = session->s().LabeledEdits;
-    EXPECT_EQ(f[0].caption + f[0].text, QStringLiteral("A1"));
-    EXPECT_EQ(f[1].caption + f[1].text, QStringLiteral("C3"));
-    EXPECT_EQ(f[14].caption + f[14].text, QStringLiteral("B_Direction2"));
-
-    // A board the definitions lack: reported, connections not applied.
-    session->s().BoardCB = QStringLiteral("Vanished");
-    session->p().LoadProject_Settings({QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("Z = 9"),
-                                        QStringLiteral("TFT_CONNECTION_END")});
-    ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(h.dialogs.fake.shown.last().instruction, QStringLiteral("Board def not found. "));
-    EXPECT_NE(f[0].caption, QStringLiteral("Z"));
+    const std::vector<DisplayPin> expected = {
+        {QStringLiteral("A"), QStringLiteral("1"), 0},
+        {QStringLiteral("C"), QStringLiteral("3"), 1},
+        {QStringLiteral("B_Direction"), QStringLiteral("2"), kConnectionColumnRows},
+    };
+    EXPECT_EQ(session->s().Target().DisplayPins, expected);
 }
 
 TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)

@@ -4,6 +4,7 @@
 #include "ProjectTestSupport.h"
 
 #include <QSet>
+#include <functional>
 
 using namespace pw;
 using namespace pw::test;
@@ -200,4 +201,69 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
             names.insert(pin.Name);
         }
     }
+}
+
+// Every shipped board with each of its compilers, and every controller of the Custom board with each of
+// its sizes on compilers of every architecture: a project made in the settings and opened in a
+// new session targets the same (so it generates the same) and is saved back byte for byte. What
+// was open before plays no part: a session that opened every project before gets the same.
+TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
+{
+    ProjectHarness h;
+    // A compiler with the EPSON library, so that S1D13700 can be chosen.
+    const QString compiler = h.env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {});
+    WriteFile(compiler + QStringLiteral("/Defs/P18F87K22.qlk"),
+              "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB>"
+              "</LIBRARIES></DEVICE>");
+
+    struct Made {
+        QString what;
+        std::function<void(SettingsController&)> choose;
+    };
+    std::vector<Made> targets;
+    QStringList boards;
+    for (const QString& file : QDir(ShippedBoardDefs()).entryList({QStringLiteral("*.xml")}, QDir::Files))
+        if (file != QLatin1String("Controllers.xml"))
+            boards.append(QFileInfo(file).completeBaseName());
+    ASSERT_GE(boards.size(), 8);
+    for (const QString& board : boards)
+        for (int compilerIndex = 0; compilerIndex < 3; ++compilerIndex)
+            targets.push_back({board + u' ' + QString::number(compilerIndex), [=](SettingsController& c) {
+                                   ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, board));
+                                   c.SelectComboIndex(Combo::CompilerCB, compilerIndex);
+                               }});
+    int next = 0;
+    for (const QString& controller : CustomControllerNames())
+        for (const QString& size : ControllerSizes(controller)) {
+            const QString name = controller == QLatin1String("S1D13700") ? QStringLiteral("quillC PRO for PIC")
+                                                                          : CompilerNames()[next++ % CompilerNames().size()];
+            targets.push_back({name + u' ' + controller + u' ' + size, [=](SettingsController& c) {
+                                   ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, name));
+                                   ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, controller));
+                                   ASSERT_TRUE(c.SelectComboItem(Combo::SizeCB, size));
+                               }});
+        }
+    ASSERT_GE(next, 18);
+
+    const QString path = h.Path(QStringLiteral("Made.pnwrt"));
+    auto carried = h.NewSession();
+    for (const Made& made : targets) {
+        SCOPED_TRACE(made.what.toStdString());
+        TargetConfig target;
+        {
+            auto session = h.NewSession();
+            made.choose(session->c());
+            target = session->s().Target();
+            SaveSmallProject(*session, path);
+        }
+        auto reader = h.NewSession();
+        ASSERT_TRUE(reader->p().OpenProject(path));
+        EXPECT_EQ(reader->s().Target(), target);
+        const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+        reader->p().SaveProject(again, false, false);
+        ExpectSameFile(again, path);
+        ASSERT_TRUE(carried->p().OpenProject(path));
+        EXPECT_EQ(carried->s().Target(), target);
+    }
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }

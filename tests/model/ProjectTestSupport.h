@@ -16,6 +16,25 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace pw {
+
+// A target in assertion messages: its project information lines and what the file does not hold.
+inline void PrintTo(const TargetConfig& t, std::ostream* out)
+{
+    const auto pin = [](const TouchPin& p) { return (p.Listed ? QStringLiteral("+") : QStringLiteral("-")) + p.Pin; };
+    *out << "\n" << ProjectInfoLines(t, false).join(u'\n').toStdString() << "\nlanguage " << t.Language
+         << " architecture " << int(t.Architecture) << " shown " << t.ShownController.toStdString() << ' '
+         << t.DisplayWidth << 'x' << t.DisplayHeight << " wide " << t.WideCaptionCounters << " medium "
+         << t.Resources.Medium.toStdString() << " touch " << pin(t.TouchPanel.DriveA).toStdString() << ' '
+         << pin(t.TouchPanel.DriveB).toStdString() << ' ' << pin(t.TouchPanel.DriveADirection).toStdString() << ' '
+         << pin(t.TouchPanel.DriveBDirection).toStdString() << " slots";
+    for (const DisplayPin& p : t.DisplayPins)
+        *out << ' ' << p.Slot;
+    *out << '\n';
+}
+
+} // namespace pw
+
 namespace pw::test {
 
 class RecordingViews : public ProjectViews {
