@@ -157,7 +157,7 @@ RowEnvironment ObjectInspectorModel::Environment() const
     }
     env.HandlerNames = m_project.HandlerNames;
     env.ScreenFonts = ScreenFonts();
-    env.ControllerLibrary = m_project.settings().GetControllerLibrary();
+    env.ControllerLibrary = m_project.settings().Target().ControllerFamily();
     return env;
 }
 
@@ -942,7 +942,7 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
         s->StaticScreen = isTrue;
     } else if (id == screenRowOrientation) {
         s->SetOrientation(value == QLatin1String("Landscape") ? 0 : 1);
-        m_project.settingsLogic().ApplyDisplaySize(m_project.settings().SizeCB);
+        m_project.settingsLogic().RefreshDisplaySize();
     } else if (id == screenRowColor || id == screenRowGridColor) {
         TColor color = 0;
         if (!StringToColor(value.trimmed(), &color)) {

@@ -214,7 +214,7 @@ void Project::SetCurrentScreen(TMyScreen* screen)
         s->Diagram->Enabled = s.get() == screen;
     RefreshDisplayContext();
     m_views->CurrentScreenChanged(screen);
-    m_settings.ApplyDisplaySize(settings().SizeCB);
+    m_settings.RefreshDisplaySize();
     RefreshDisplayContext();
 }
 
@@ -223,7 +223,7 @@ void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
     CurrentScreen = screen;
     RefreshDisplayContext();
     m_views->ScreenReadAsCurrent(*screen);
-    m_settings.ApplyDisplaySize(settings().SizeCB);
+    m_settings.RefreshDisplaySize();
     RefreshDisplayContext();
 }
 

@@ -205,8 +205,7 @@ bool Project::OpenProject(const QString& fileName)
     try {
         // A project that names no board, or a listed one ("Custom" included), has nothing to import.
         const QString boardName = ProjectBoardName(lines);
-        const bool boardKnown = boardName.isEmpty() ||
-                                settings().BoardCBItems.contains(boardName, Qt::CaseInsensitive);
+        const bool boardKnown = boardName.isEmpty() || m_settings.IsKnownBoard(boardName);
         if (!boardKnown) {
             const int answer = dmDialogs().ShowConfirmDialog(
                 QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' + QStringLiteral(" has been detected."),
@@ -364,7 +363,6 @@ bool Project::actNewProjectExecute()
         return false;
     }
 
-    s.SetEnabled(QStringLiteral("CompilerCB"), true);
     SetProjectFileName(form.FileNameEdit);
     AddScreen(nullptr);
     AddRecentProject(form.FileNameEdit);
@@ -385,7 +383,6 @@ bool Project::actOpenProjectExecute()
         SetProjectFileName(fileName);
     else if (!IsProjectOpen())
         SetProjectFileName(QString());
-    settings().SetEnabled(QStringLiteral("CompilerCB"), true);
     return opened;
 }
 

@@ -43,24 +43,6 @@ void SettingsValues::SetVisible(const QString& control, bool visible)
         m_hidden.insert(control);
 }
 
-quint8 ProjectSettings::GetControllerLibrary() const
-{
-    return ControllerLibraryOf(ControllerName);
-}
-
-const LabeledEdit* ProjectSettings::FindConnectionEdit(const QString& name) const
-{
-    for (const LabeledEdit& edit : LabeledEdits)
-        if (edit.visible && edit.caption == name)
-            return &edit;
-    return nullptr;
-}
-
-LabeledEdit* ProjectSettings::FindConnectionEdit(const QString& name)
-{
-    return const_cast<LabeledEdit*>(std::as_const(*this).FindConnectionEdit(name));
-}
-
 QString ProjectSettings::TFTTP_to_GLCDTP(const QString& name, int direction) const
 {
     static const struct {
@@ -157,7 +139,7 @@ QString ProjectSettings::LabelCaption(const QString& control)
     return captions.value(control);
 }
 
-TargetConfig ProjectSettings::Target() const
+TargetConfig SettingsValues::Target() const
 {
     TargetConfig t;
     t.Board = BoardCB;

@@ -111,6 +111,9 @@ struct SettingsValues {
     bool IsVisible(const QString& control) const { return !m_hidden.contains(control); }
     void SetVisible(const QString& control, bool visible);
 
+    // The target these values describe.
+    TargetConfig Target() const;
+
     bool operator==(const SettingsValues&) const = default;
 
 private:
@@ -142,15 +145,6 @@ public:
     int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
 
     // ----- queries -----
-    // The target these settings describe.
-    TargetConfig Target() const;
-    quint8 GetCompilerKind() const { return CompilerKind; }
-    // Controller family 0..5 of ControllerName, names compared without regard to case.
-    quint8 GetControllerLibrary() const;
-    bool IsSpiController() const { return ControllerName.contains(QStringLiteral("SPI_")); }
-    // First visible connection field whose caption equals name (case-sensitive), or none.
-    const LabeledEdit* FindConnectionEdit(const QString& name) const;
-    LabeledEdit* FindConnectionEdit(const QString& name);
     // Maps between board-file names and the touch-panel field names (direction 0 file to field,
     // 1 field to file); other names come back unchanged; the direction pair maps only off ARM_ST.
     QString TFTTP_to_GLCDTP(const QString& name, int direction) const;

@@ -585,6 +585,11 @@ void SettingsController::ApplyDisplaySize(const QString& sizeText)
     ShowDisplaySizeOnScreen();
 }
 
+bool SettingsController::IsKnownBoard(const QString& boardName) const
+{
+    return boardName.compare(kCustomBoard, Qt::CaseInsensitive) == 0 || FindBoard(boardName);
+}
+
 void SettingsController::ShowDisplaySizeOnScreen()
 {
     if (!m_observer->HasCurrentScreen())

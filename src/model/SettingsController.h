@@ -128,6 +128,10 @@ public:
     void SetDisplayWidth(int pixels) { s.DisplayWidth = pixels; }
     void SetDisplayHeight(int pixels) { s.DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
+    // The display's pixels follow the current screen's orientation again.
+    void RefreshDisplaySize() { ApplyDisplaySize(s.SizeCB); }
+    // Whether the project file's board is one the settings offer ("Custom" included).
+    bool IsKnownBoard(const QString& boardName) const;
     bool CompilerHasS1D13700Library() const;
     // True when the compiler has the S1D13700 library; otherwise asks whether to open the upgrade
     // page and gives false.

@@ -88,7 +88,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     resize(1500, 860);
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
-    SetCodeLanguage(m_settingsStore.CompilerKind);
+    SetCodeLanguage(m_settingsStore.Target().Language);
     MRUProjectsChange();
     ColorsCBChange();
 
@@ -233,7 +233,7 @@ bool TfrmMain::StartCompiler()
 bool TfrmMain::LaunchCompiler(bool offerDownload)
 {
     (void)offerDownload; // no download addresses are known for the compilers
-    const QString compiler = m_settingsStore.CompilerCB;
+    const QString compiler = m_settingsStore.Target().Compiler;
     const CompilerInfo info = CompilerOf(compiler);
     const QString projectFile = m_project->OutputFolderOf(m_project->ProjectFileName) +
                                 QFileInfo(m_project->ProjectFileName).completeBaseName() + info.ProjectExtension;
@@ -250,7 +250,7 @@ bool TfrmMain::LaunchCompiler(bool offerDownload)
 bool TfrmMain::AskToStartCompilerFromView()
 {
     if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
-                                   m_settingsStore.CompilerCB + u'?',
+                                   m_settingsStore.Target().Compiler + u'?',
                                MsgIcon::Question, MsgButtons::YesNo) == mrYes)
         return LaunchCompiler(false);
     return false;
@@ -647,14 +647,14 @@ bool TfrmMain::ShowNewProjectDialog(NewProjectForm& form)
 
 int TfrmMain::ShowProjectSettingsDialog()
 {
-    const QString sizeBefore = m_settingsStore.SizeCB;
+    const QString sizeBefore = m_settingsStore.Target().DisplaySize;
     TfrmOptions dialog(m_controller, this);
     RestoreSettingsDialogPlacement(dialog);
     if (std::exchange(m_settingsOnExternalResources, false))
         dialog.OpenOnExternalResources();
     const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
     KeepSettingsDialogPlacement(dialog);
-    if (result == mrOk && m_settingsStore.SizeCB != sizeBefore)
+    if (result == mrOk && m_settingsStore.Target().DisplaySize != sizeBefore)
         WarnObjectsOutsideDisplay();
     return result;
 }
@@ -689,7 +689,7 @@ void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString&
 
 QStringList TfrmMain::ObjectsOutsideDisplay() const
 {
-    return pw::ObjectsOutsideDisplay(m_project->Screens, m_settingsStore.SizeCB);
+    return pw::ObjectsOutsideDisplay(m_project->Screens, m_settingsStore.Target().DisplaySize);
 }
 
 void TfrmMain::WarnObjectsOutsideDisplay()
@@ -699,7 +699,7 @@ void TfrmMain::WarnObjectsOutsideDisplay()
     if (outside.isEmpty())
         return;
     const QString lineBreak = QStringLiteral("\n\r");
-    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_settingsStore.SizeCB +
+    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_settingsStore.Target().DisplaySize +
                                QStringLiteral(" pixels. These objects lie partly or wholly outside it:") + lineBreak +
                                outside.join(lineBreak) + lineBreak +
                                QStringLiteral("Move or resize them to bring them back onto the display."),

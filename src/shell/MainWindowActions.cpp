@@ -388,7 +388,7 @@ void TfrmMain::UpdateActions()
     UpdateArrangeActions();
     enable("actExportScreen", p.actExportScreenUpdate());
     enable("actImportScreen", p.actImportScreenUpdate());
-    enable("actViewResourcePanel", m_settingsStore.BinaryRB);
+    enable("actViewResourcePanel", m_settingsStore.Target().Resources.External);
     UpdateHelpActions();
     enable("actDeleteObject", CustomObjectLibrary::actDeleteObjectUpdate(Palette()));
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)

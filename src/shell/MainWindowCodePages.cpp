@@ -101,7 +101,7 @@ void TfrmMain::ShowGeneratedFiles()
     Project& p = *m_project;
     const QString folder = p.OutputFolder.isEmpty() ? p.OutputFolderOf(p.ProjectFileName) : p.OutputFolder;
     const QString name = QFileInfo(p.ProjectFileName).completeBaseName();
-    const QStringList files = GeneratedCodeFiles(folder, name, m_settingsStore.CompilerKind);
+    const QStringList files = GeneratedCodeFiles(folder, name, m_settingsStore.Target().Language);
     if (!files.isEmpty()) {
         m_pager->show();
         m_generatedHint->hide();
@@ -117,7 +117,7 @@ void TfrmMain::ShowGeneratedFiles()
                 m_pager->setTabText(i, files[i]);
             auto* view = qobject_cast<CodeView*>(m_pager->widget(i));
             view->setObjectName(QStringLiteral("SynEdit") + QString::number(i + 1));
-            view->SetHighlighter(HighlighterFor(m_settingsStore.CompilerKind));
+            view->SetHighlighter(HighlighterFor(m_settingsStore.Target().Language));
             GeneratedPage& page = m_generatedPages[view];
             page.path = folder + files[i];
             page.checked = false;
@@ -277,7 +277,7 @@ Highlighter* TfrmMain::HighlighterFor(int compilerKind) const
 void TfrmMain::ConvertEventsCode()
 {
     try {
-        TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().values.CompilerCB);
+        TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().values.Target().Compiler);
     } catch (const FileError& e) {
         dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
         return;

@@ -146,9 +146,10 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
     }
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
-    EXPECT_EQ(reader->s().READ_X_CH_NO, QStringLiteral("6"));
-    EXPECT_EQ(reader->s().READ_Y_CH_NO, QStringLiteral("7"));
-    EXPECT_EQ(reader->s().DRIVEX_LEFT.text, QStringLiteral("RC0_bit"));
+    const TargetConfig read = reader->s().Target();
+    EXPECT_EQ(read.TouchPanel.ReadXChannel, QStringLiteral("6"));
+    EXPECT_EQ(read.TouchPanel.ReadYChannel, QStringLiteral("7"));
+    EXPECT_EQ(read.TouchPanel.DriveA.Pin, QStringLiteral("RC0_bit"));
     EXPECT_TRUE(reader->p().ExternalResources);
     reader->p().SaveProject(again, false, false);
     ExpectSameFile(again, path);
@@ -174,14 +175,13 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
 
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
-    const auto& fields = reader->s().LabeledEdits;
-    EXPECT_EQ(fields[2].caption, QStringLiteral("Conn10"));
-    EXPECT_EQ(fields[2].text, QStringLiteral("P10_bit"));
-    EXPECT_EQ(fields[3].caption, QStringLiteral("Conn11"));
+    const std::vector<DisplayPin> pins = reader->s().Target().DisplayPins;
+    ASSERT_GE(pins.size(), 4u);
+    EXPECT_EQ(pins[2], (DisplayPin{QStringLiteral("Conn10"), QStringLiteral("P10_bit"), 2}));
+    EXPECT_EQ(pins[3].Name, QStringLiteral("Conn11"));
     QStringList pairs;
-    for (const LabeledEdit& field : fields)
-        if (field.visible)
-            pairs << field.caption + u'=' + field.text;
+    for (const DisplayPin& pin : pins)
+        pairs << pin.Name + u'=' + pin.Pin;
     EXPECT_EQ(pairs.size(), 12);
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(pairs.contains(QStringLiteral("Conn%1=P%1_bit").arg(i))) << i;

@@ -281,8 +281,8 @@ TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
     ProjectHarness h;
     const QString path = h.Path(QStringLiteral("Golden.pnwrt"));
     QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), path);
+    ASSERT_TRUE(QFile::remove(h.env.programBoards() + QStringLiteral("/PwGoldenBoard.xml")));
     auto session = h.NewSession();
-    session->s().BoardCBItems.removeAll(QStringLiteral("PwGoldenBoard"));
     h.dialogs.fake.answers = {mrNo};
 
     ASSERT_TRUE(session->p().OpenProject(path));

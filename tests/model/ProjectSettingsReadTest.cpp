@@ -98,8 +98,8 @@ TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
         WriteTextLines(path, WithConnections(saved, pairs));
         auto reader = OpenAndSaveAgain(h, path);
         EXPECT_EQ(ShownConnections(reader->s()), pairs);
-        EXPECT_EQ(reader->s().ControllerName, QStringLiteral("T6963C"));
-        EXPECT_EQ(reader->s().ControllerCB, QStringLiteral("T6963C"));
+        EXPECT_EQ(reader->s().Target().Controller, QStringLiteral("T6963C"));
+        EXPECT_EQ(reader->s().Target().ShownController, QStringLiteral("T6963C"));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     }
 }

@@ -246,11 +246,12 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
 
     // The SPI form of the KS0108 family.
     ASSERT_TRUE(Select(Combo::ControllerCB, "SPI_Glcd_KS0108"));
-    EXPECT_TRUE(s.IsSpiController());
-    EXPECT_EQ(s.GetControllerLibrary(), 4);
-    ASSERT_NE(s.FindConnectionEdit("SPI_Module_No"), nullptr);
-    EXPECT_EQ(s.FindConnectionEdit("SPI_Module_No")->text, "1");
-    EXPECT_EQ(s.FindConnectionEdit("spi_module_no"), nullptr);
+    const TargetConfig spi = s.Target();
+    EXPECT_TRUE(spi.IsSpiController());
+    EXPECT_EQ(spi.ControllerFamily(), 4);
+    ASSERT_NE(spi.FindDisplayPin("SPI_Module_No"), nullptr);
+    EXPECT_EQ(spi.FindDisplayPin("SPI_Module_No")->Pin, "1");
+    EXPECT_EQ(spi.FindDisplayPin("spi_module_no"), nullptr);
 }
 
 TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
@@ -483,11 +484,11 @@ TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
 {
     Create();
     controller.SetControllerName(QStringLiteral("SPI_GLCD_KS0108"));
-    EXPECT_EQ(s.ControllerName, "SPI_Glcd_KS0108");
-    EXPECT_EQ(s.GetControllerLibrary(), 4);
+    EXPECT_EQ(s.Target().Controller, "SPI_Glcd_KS0108");
+    EXPECT_EQ(s.Target().ControllerFamily(), 4);
     controller.SetControllerName(QStringLiteral("MY_OWN_LCD"));
-    EXPECT_EQ(s.ControllerName, "MY_OWN_LCD");
-    EXPECT_EQ(s.GetControllerLibrary(), 0);
+    EXPECT_EQ(s.Target().Controller, "MY_OWN_LCD");
+    EXPECT_EQ(s.Target().ControllerFamily(), 0);
     // On the Custom board the name selects its entry.
     controller.SetControllerName(QStringLiteral("ra6963"));
     controller.LoadCustomBoard();

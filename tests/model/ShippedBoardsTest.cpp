@@ -44,7 +44,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         const TArhitecture arch = ArchitectureOfWord(board->Arhitecture);
         ASSERT_NE(arch, _arUnknown);
         EXPECT_EQ(s.Arhitecture, arch);
-        EXPECT_NE(s.GetControllerLibrary(), 0);
+        EXPECT_NE(s.Target().ControllerFamily(), 0);
         EXPECT_TRUE(ControllerSizes(board->Controller).contains(board->Size));
 
         int visible = 0;

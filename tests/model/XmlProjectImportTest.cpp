@@ -73,8 +73,8 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->FirstPoint(), QPointF(10, 20));
     EXPECT_EQ(rule->SecondPoint(), QPointF(40, 20));
-    EXPECT_TRUE(p.settings().Manual_RB);
-    EXPECT_EQ(p.settings().CompilerCB, QStringLiteral("quillC PRO for 8051"));
+    EXPECT_FALSE(p.settings().Target().TouchPanel.Calibration.Preset);
+    EXPECT_EQ(p.settings().Target().Compiler, QStringLiteral("quillC PRO for 8051"));
 }
 
 TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
