@@ -571,9 +571,9 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
 
 // ----- drag and drop from the palette ---------------------------------------------------------------------------------
 
-bool DesignerPanel::atDiagram1DragOver(const QMimeData* data)
+bool DesignerPanel::atDiagram1DragOver(const QMimeData* mime)
 {
-    return data && data->hasFormat(QString::fromLatin1(ObjectPalette::kMimeType));
+    return mime && mime->hasFormat(QString::fromLatin1(ObjectPalette::kMimeType));
 }
 
 QString DesignerPanel::RegistryIdOfCaption(const QString& caption)

@@ -59,7 +59,7 @@ private:
 };
 
 PropertyBinder::PropertyBinder(const std::vector<ComponentProperty>& in, KeptValueList* kept)
-    : m_in(&in), m_consumed(in.size(), false), m_keptIn(kept)
+    : m_in(&in), m_keptIn(kept), m_consumed(in.size(), false)
 {
 }
 

@@ -283,8 +283,8 @@ std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& doc, const QString
     auto board = std::make_unique<TBoard>();
     board->SelectedExtMem = -1;
     board->Name = name;
-    auto text = [&](const char* name, bool required = true) {
-        return ChildText(root, QLatin1String(name), required, path);
+    auto text = [&](const char* element, bool required = true) {
+        return ChildText(root, QLatin1String(element), required, path);
     };
     board->Controller = text("CONTROLLER");
     board->Size = text("SIZE");
@@ -592,13 +592,13 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
 {
     const QString path = UserBoardFilePath(boardName);
 
-    struct Block {
+    struct CodeBlockLines {
         const char* start;
         const char* end;
         QStringList lines;
     };
     enum { Tft, Tp, Adc, Mcu, Decl, InitMem, GetData, BlockCount };
-    Block blocks[BlockCount] = {
+    CodeBlockLines blocks[BlockCount] = {
         {"TFT_CONNECTION_START", "TFT_CONNECTION_END", {}},
         {"TP_CONNECTION_START", "TP_CONNECTION_END", {}},
         {"ADC_CODE_START", "ADC_CODE_END", {}},
@@ -616,8 +616,8 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
         const QString& line = projectLines[i++];
         if (line.trimmed().isEmpty())
             continue;
-        Block* block = nullptr;
-        for (Block& candidate : blocks)
+        CodeBlockLines* block = nullptr;
+        for (CodeBlockLines& candidate : blocks)
             if (line.contains(QLatin1String(candidate.start)))
                 block = &candidate;
         if (block) {

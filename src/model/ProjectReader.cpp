@@ -345,8 +345,8 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     const auto code = [&](const std::optional<QStringList>& storedLines, const TCodeList* defaults, CodeBlock block) {
         if (storedLines)
             return *storedLines;
-        const QStringList lines = defaults ? defaults->Lines(t.Language) : QStringList();
-        return IsEmptyCodeBlock(lines) ? CodeBlockTemplate(block, t.Language, t.Architecture) : lines;
+        const QStringList given = defaults ? defaults->Lines(t.Language) : QStringList();
+        return IsEmptyCodeBlock(given) ? CodeBlockTemplate(block, t.Language, t.Architecture) : given;
     };
     t.McuInitCode = code(info.McuCode, board ? &board->McuInit : nullptr, CodeBlock::McuInit);
     tp.AdcInitCode = code(info.AdcCode, board ? &board->AdcInit : nullptr, CodeBlock::AdcInit);
@@ -415,14 +415,14 @@ public:
         }
         for (TTextCell& cell : control.TextCells)
             Bound(cell.Font.Size, -kSide, kSide);
-        if (auto* o = dynamic_cast<TDgrButtonRound*>(&control))
-            Bound(o->CornerRadius, 0, kSide);
-        else if (auto* o = dynamic_cast<TDgrBoxRound*>(&control))
-            Bound(o->CornerRadius, 0, kSide);
-        else if (auto* o = dynamic_cast<TDgrCheckBox*>(&control))
-            Bound(o->CornerRadius, 0, kSide);
-        else if (auto* o = dynamic_cast<TDgrProgressBar*>(&control))
-            Bound(o->CornerRadius, 0, kSide);
+        if (auto* button = dynamic_cast<TDgrButtonRound*>(&control))
+            Bound(button->CornerRadius, 0, kSide);
+        else if (auto* box = dynamic_cast<TDgrBoxRound*>(&control))
+            Bound(box->CornerRadius, 0, kSide);
+        else if (auto* check = dynamic_cast<TDgrCheckBox*>(&control))
+            Bound(check->CornerRadius, 0, kSide);
+        else if (auto* bar = dynamic_cast<TDgrProgressBar*>(&control))
+            Bound(bar->CornerRadius, 0, kSide);
         return m_changed;
     }
 

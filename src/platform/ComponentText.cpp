@@ -1035,25 +1035,37 @@ bool SameSizedTextIgnoringCase(QStringView a, QStringView b)
 // ---------------------------------------------------------------------------------------------
 // ComponentValue
 
+namespace {
+
+ComponentValue TextValue(ComponentValue::Type type, const QString& text)
+{
+    ComponentValue value;
+    value.type = type;
+    value.text = text;
+    return value;
+}
+
+} // namespace
+
 ComponentValue ComponentValue::Integer(qint64 v)
 {
-    return {.type = Type::Integer, .text = QString::number(v)};
+    return TextValue(Type::Integer, QString::number(v));
 }
 
 ComponentValue ComponentValue::Float(double v)
 {
     FloatText text(v);
-    return {.type = Type::Float, .text = QString(text.view())};
+    return TextValue(Type::Float, QString(text.view()));
 }
 
 ComponentValue ComponentValue::String(const QString& v)
 {
-    return {.type = Type::String, .text = v};
+    return TextValue(Type::String, v);
 }
 
 ComponentValue ComponentValue::Ident(const QString& v)
 {
-    return {.type = Type::Ident, .text = v};
+    return TextValue(Type::Ident, v);
 }
 
 ComponentValue ComponentValue::Bool(bool v)
@@ -1063,17 +1075,26 @@ ComponentValue ComponentValue::Bool(bool v)
 
 ComponentValue ComponentValue::Set(const QStringList& v)
 {
-    return {.type = Type::Set, .setItems = v};
+    ComponentValue value;
+    value.type = Type::Set;
+    value.setItems = v;
+    return value;
 }
 
 ComponentValue ComponentValue::List(const std::vector<ComponentValue>& v)
 {
-    return {.type = Type::List, .items = v};
+    ComponentValue value;
+    value.type = Type::List;
+    value.items = v;
+    return value;
 }
 
 ComponentValue ComponentValue::Binary(const QByteArray& v)
 {
-    return {.type = Type::Binary, .binary = v};
+    ComponentValue value;
+    value.type = Type::Binary;
+    value.binary = v;
+    return value;
 }
 
 qint64 ComponentValue::toInt(bool* ok) const

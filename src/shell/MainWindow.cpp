@@ -238,7 +238,7 @@ bool TfrmMain::LaunchCompiler(bool offerDownload)
     const QString projectFile = m_project->OutputFolderOf(m_project->ProjectFileName) +
                                 QFileInfo(m_project->ProjectFileName).completeBaseName() + info.ProjectExtension;
     const CompilerCommand command = FindCompilerCommand(compiler, projectFile, SettingsIniPath());
-    if (command.Program.isEmpty() || info.ExecutableName.isEmpty() && command.Arguments.isEmpty()) {
+    if (command.Program.isEmpty() || (info.ExecutableName.isEmpty() && command.Arguments.isEmpty())) {
         dmDialogs().MessageBox(QStringLiteral("Registry entry for compiler not found. Please install ") + compiler +
                                    QStringLiteral(" and then try again."),
                                MsgIcon::Error, MsgButtons::Ok);

@@ -211,8 +211,6 @@ struct LanguageCase {
 class AllKinds : public ::testing::TestWithParam<int> {};
 class RecordStructure : public ::testing::TestWithParam<LanguageCase> {};
 
-} // namespace
-
 // Every constant initialiser of the project, then InitializeObjects.
 TEST_P(AllKinds, MatchesGoldenFile)
 {
@@ -514,3 +512,5 @@ TEST(ConstInitialisers, LongValuesAreWrittenWhole)
     EXPECT_EQ(rows[1], "         &AVeryLongScreenNameIndeed, //   Box1.OwnerScreen");
     EXPECT_EQ(rows[12], "         AVeryLongRoutineNameIndeed, //   Box1.OnClickPtr");
 }
+
+} // namespace

@@ -168,8 +168,8 @@ TEST(InitializeObjects, DriverFragmentCompilesAndRamObjectsMatchTheirConstantTwi
         GeneratedFile file(folder + QStringLiteral("Demo_driver.c"));
         file << "#include <stdio.h>" << "#include \"Demo_objects.h\"";
         file << "const code char Verdana12x13_Bold[] = {0};" << "const code char no_image_GLCD_bmp[] = {0};";
-        for (const QString& routine : {"BoxClick", "BoxDown", "Button1Click", "CButton1Press", "CButton1Up", "CheckClick", "CirclePress"})
-            file << QStringLiteral("void %1() {}").arg(routine);
+        for (const char* routine : {"BoxClick", "BoxDown", "Button1Click", "CButton1Press", "CButton1Up", "CheckClick", "CirclePress"})
+            file << QStringLiteral("void %1() {}").arg(QLatin1String(routine));
         WriteObjectDeclarations(file, g, QString());
         WriteInitializeObjects(file, g);
         file << "#define SAME(a, b) if ((a) != (b)) { printf(\"%s differs from %s\\n\", #a, #b); ++failures; }"

@@ -27,7 +27,7 @@ QStringList Captions()
         QStringLiteral("a''b'c"),
         QStringLiteral("\""),
         QStringLiteral("back\\slash \\n"),
-        QStringLiteral("??= trigraph ??/"),
+        QStringLiteral("?\?= trigraph ?\?/"),
         QStringLiteral("two\r\nlines\tand\x01\x1f"),
         QString::fromUtf8("Caf\u00e9 \u20ac 100% \u00bd"),
         QStringLiteral("x"),

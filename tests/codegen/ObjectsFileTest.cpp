@@ -49,8 +49,6 @@ struct GoldenCase {
 
 class ObjectsFileGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-} // namespace
-
 TEST_P(ObjectsFileGolden, MatchesGoldenFile)
 {
     const GoldenCase c = GetParam();
@@ -269,3 +267,5 @@ TEST(ScreenTables, StaticScreenInitialiserListsEveryStaticKind)
     };
     EXPECT_EQ(ReadLines(path), expected);
 }
+
+} // namespace

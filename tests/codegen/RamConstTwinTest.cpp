@@ -297,8 +297,9 @@ TwinOutput PrintFields(const TwinGeneration& run, const std::string& what,
     out.Header = ParseObjectsHeader(run.File("_objects.h"));
     QTemporaryDir code, harness;
     for (const char* suffix : {"_objects.h", "_resources.c", "_resources.h", "_events_code.c"})
-        if (QFile::exists(run.File(suffix)))
+        if (QFile::exists(run.File(suffix))) {
             EXPECT_TRUE(QFile::copy(run.File(suffix), code.filePath(QStringLiteral("Demo") + suffix))) << what;
+        }
     QStringList driver = ReadLines(run.File("_driver.c"));
     if (editDriver)
         editDriver(driver);

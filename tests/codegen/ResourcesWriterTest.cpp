@@ -123,9 +123,10 @@ TEST(ResourcesWriterTest, FontArraysAreTheImportersInCodeMemory)
         EXPECT_EQ(lines.mid(1, lines.size() - 2), importedLines.mid(9, importedLines.size() - 10)) << "the bytes as imported";
         EXPECT_EQ(lines.last().toStdString(), c.closing);
         EXPECT_EQ(g.FontUsageList, (QStringList{"Label1,Tahoma10x11_Regular", "Button1,Tahoma10x11_Regular"}));
-        if (c.language == LanguageC)
+        if (c.language == LanguageC) {
             EXPECT_EQ(p.ReadLines(QStringLiteral("_resources.h")),
                       QStringList{lines.first().left(lines.first().indexOf(u'=')).trimmed() + u';'});
+        }
     }
 }
 

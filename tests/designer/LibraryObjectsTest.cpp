@@ -69,8 +69,6 @@ protected:
     std::unique_ptr<CustomObjectLibrary> library;
 };
 
-} // namespace
-
 TEST_F(LibraryObjectsTest, PaletteShowsLibraryItemsUnderTheirCategory)
 {
     EXPECT_EQ(s.palette->Categories(), (QStringList{"Common", "Basic", "Custom"}));
@@ -100,3 +98,5 @@ TEST_F(LibraryObjectsTest, DropPlacesTheWholeGroupWithNewNames)
     ExpectPlacedPair(before, QPointF(70, 20));
     EXPECT_TRUE(s.palette->DraggedItem().isEmpty());
 }
+
+} // namespace

@@ -16,15 +16,27 @@
 namespace pw::test {
 namespace {
 
+InspectorRow Row(const QString& caption, RowKind kind, bool pickOnly = false, const QStringList& items = {},
+                 const QString& value = {})
+{
+    InspectorRow row;
+    row.Caption = caption;
+    row.Kind = kind;
+    row.PickOnly = pickOnly;
+    row.Items = items;
+    row.Value = value;
+    return row;
+}
+
 InspectorRows SampleRows()
 {
-    InspectorRow name{QStringLiteral("Name"), RowKind::Text, false, {}, QStringLiteral("Button1")};
-    InspectorRow left{QStringLiteral("Left"), RowKind::Text, false, {}, QStringLiteral("4")};
-    InspectorRow visible{QStringLiteral("Visible"), RowKind::Combo, true, {QStringLiteral("True"), QStringLiteral("False")},
-                         QStringLiteral("True")};
-    InspectorRow font{QStringLiteral("Font"), RowKind::Group};
+    InspectorRow name = Row(QStringLiteral("Name"), RowKind::Text, false, {}, QStringLiteral("Button1"));
+    InspectorRow left = Row(QStringLiteral("Left"), RowKind::Text, false, {}, QStringLiteral("4"));
+    InspectorRow visible = Row(QStringLiteral("Visible"), RowKind::Combo, true,
+                               {QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("True"));
+    InspectorRow font = Row(QStringLiteral("Font"), RowKind::Group);
     font.Children = {FontStyleRow(fsItalic)};
-    InspectorRow onClick{QStringLiteral("OnClick"), RowKind::Combo, false, {QStringLiteral("DoIt")}, QString()};
+    InspectorRow onClick = Row(QStringLiteral("OnClick"), RowKind::Combo, false, {QStringLiteral("DoIt")});
     onClick.Id = opOnClick;
     return {name, left, visible, font, onClick};
 }

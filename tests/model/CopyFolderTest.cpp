@@ -210,7 +210,7 @@ TEST(FileMask, Matching)
 TEST_F(CopyFolderTest, InvalidMaskIsReportedAndCopiesNothing)
 {
     write("src/a.c", "a");
-    for (const QString mask : {QString(), QString("sub/*.c"), QString("..\\*.c")}) {
+    for (const QString& mask : {QString(), QString("sub/*.c"), QString("..\\*.c")}) {
         ScopedFakeDialogs dialogs;
         EXPECT_FALSE(CopyFolder(path("src"), path("dst"), mask));
         ASSERT_EQ(dialogs.fake.shown.size(), 1);

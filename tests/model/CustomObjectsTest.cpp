@@ -90,8 +90,6 @@ protected:
     FakePalette palette;
 };
 
-} // namespace
-
 TEST_F(CustomObjectsTest, ObjectAndGroupExportedToTheLibraryReadBackWhole)
 {
     DiagramControl* box = Add(ObjectKind::Box, 20, 20);
@@ -297,3 +295,5 @@ TEST_F(CustomObjectsTest, ObjectFromLibraryTextIsTheOutermostGroupWithItsMembers
     EXPECT_THROW(CreateObjectFromLibraryText(QStringLiteral("object D: TatDiagram\r\nend\r\n"), QString(), diagram()),
                  FileError);
 }
+
+} // namespace

@@ -98,7 +98,7 @@ TEST_F(PaintTest, ButtonsShowAClearFrameInsideTheirEdge)
 
 TEST_F(PaintTest, CheckMarkOnlyWhenChecked)
 {
-    auto& checked = Add<TDgrCheckBox>(2, 2, 30, 10);
+    Add<TDgrCheckBox>(2, 2, 30, 10);   // checked, as a new check box is
     auto& unchecked = Add<TDgrCheckBox>(2, 20, 30, 10);
     unchecked.Checked = false;
     auto& right = Add<TDgrCheckBox>(60, 2, 30, 10);

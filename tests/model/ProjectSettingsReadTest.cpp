@@ -193,8 +193,9 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
             EXPECT_EQ(target.DisplaySize, QLatin1String(c.size));
         }
         EXPECT_EQ(h.dialogs.fake.shown.size(), c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("You do not have a valid patch")));
+        }
         QSet<QString> names;
         for (const DisplayPin& pin : target.DisplayPins) {
             EXPECT_FALSE(names.contains(pin.Name)) << pin.Name.toStdString();

@@ -43,8 +43,6 @@ protected:
     SettingsController controller{s, &observer};
 };
 
-} // namespace
-
 TEST_F(SettingsTest, CreationShowsTheCustomBoard)
 {
     Create();
@@ -557,3 +555,5 @@ TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
     EXPECT_FALSE(s.IsEnabled("GlobalDeclMEMO"));
     EXPECT_EQ(observer.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
 }
+
+} // namespace

@@ -55,8 +55,6 @@ protected:
     SettingsController controller{s, &observer};
 };
 
-} // namespace
-
 TEST_F(FlowTest, CancelRestoresTheSnapshot)
 {
     Create();
@@ -478,3 +476,5 @@ TEST(NewProjectForm, FileNameRules)
     EXPECT_EQ(dialogs.fake.shown.last().instruction,
               "Directory \"" + QDir::toNativeSeparators(env.userDir() + "/missing") + "\" does not exist.");
 }
+
+} // namespace

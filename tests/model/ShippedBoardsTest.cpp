@@ -68,8 +68,9 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
             EXPECT_EQ(s.CompilerKind, i + 1);
             EXPECT_EQ(s.InitMCU_Memo, board->McuInit.Lines(i + 1));
             EXPECT_EQ(s.ADC_CODE_Memo, board->AdcInit.Lines(i + 1));
-            if (s.SelectedExtMem)
+            if (s.SelectedExtMem) {
                 EXPECT_EQ(s.ReadCodeMEMO, s.SelectedExtMem->Read.Lines(i + 1));
+            }
         }
         EXPECT_FALSE(s.BoardModified);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -133,8 +134,9 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.visible, arch != _arARM_ST);
                 EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.visible, arch != _arARM_ST);
                 for (const LabeledEdit* edit : s.TouchPanelEdits())
-                    if (edit->visible)
+                    if (edit->visible) {
                         EXPECT_NE(edit->text, "stale") << edit->caption.toStdString();
+                    }
                 ++layouts;
             }
         }

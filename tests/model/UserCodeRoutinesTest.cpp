@@ -49,8 +49,9 @@ TEST(UserCodeRoutines, SkeletonsGoToTheEndOrBeforeEndDot)
         const int header = AddEventsRoutine(lines, c.language, QStringLiteral("Button1OnClick"));
         EXPECT_EQ(Show(lines), Show(c.after)) << c.what;
         EXPECT_EQ(header, c.header) << c.what;
-        if (c.language != 0)
+        if (c.language != 0) {
             EXPECT_EQ(FindEventsRoutine(lines, c.language, QStringLiteral("Button1OnClick")), c.header) << c.what;
+        }
     }
 }
 

@@ -61,8 +61,9 @@ public slots:
 void LinkDataFolder(const QTemporaryDir& folder, const QString& leftOut = {})
 {
     for (const QFileInfo& entry : QDir(QStringLiteral(PW_DATA_DIR)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        if (entry.fileName() != leftOut)
+        if (entry.fileName() != leftOut) {
             ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder.filePath(entry.fileName())));
+        }
 }
 
 void SavePicture(const QImage& picture, const char* name)

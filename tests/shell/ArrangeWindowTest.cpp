@@ -60,8 +60,6 @@ protected:
 
 };
 
-} // namespace
-
 TEST_F(ArrangeWindowTest, CommandsAreInTheMenusToolBarAndPopup)
 {
     QMenu* edit = EditMenu();
@@ -195,3 +193,5 @@ TEST_F(ArrangeWindowTest, PopupMenuScreenshot)
     align->hide();
     popup->hide();
 }
+
+} // namespace

@@ -97,8 +97,6 @@ QStringList MenuTexts(const QMenu* menu)
     return texts;
 }
 
-} // namespace
-
 TEST_F(CustomObjectWindowTest, ImportShowsTheItemOnThePaletteAndDeleteRemovesIt)
 {
     ASSERT_NE(window->PalettePopupMenu(), nullptr);
@@ -162,3 +160,5 @@ TEST_F(CustomObjectWindowTest, MalformedLibraryFileIsNamedAtStartAndLeftOff)
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(QStringLiteral("Broken.vto")));
     EXPECT_EQ(window->Designer()->palette()->Categories(), (QStringList{"Common", "Basic"}));
 }
+
+} // namespace

@@ -72,8 +72,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeavesTheProject)
 {
     QAction* command = window->Action(QStringLiteral("actExternMemory"));
@@ -133,3 +131,5 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), res.absolutePath());
 }
+
+} // namespace

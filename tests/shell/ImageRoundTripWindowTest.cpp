@@ -196,9 +196,10 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
                 seen = true;
                 EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("ControllerCB")),
                                        QLatin1String(c.newController)));
-                if (c.newSize)
+                if (c.newSize) {
                     EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("SizeCB")),
                                            QLatin1String(c.newSize)));
+                }
                 dialog->findChild<QPushButton*>(QLatin1String(button))->click();
             });
             window.UpdateActions();

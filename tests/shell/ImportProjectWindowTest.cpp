@@ -99,8 +99,6 @@ protected:
     std::unique_ptr<TfrmMain> window;
 };
 
-} // namespace
-
 TEST_F(ImportProjectWindowTest, OlderVersionIsBackedUpMigratedAndShown)
 {
     const QString path = work.filePath(QStringLiteral("v2.pnwrt"));
@@ -155,8 +153,9 @@ TEST_F(ImportProjectWindowTest, XmlProjectOpensConvertedSavedAndGeneratedWithout
     dialogs.fake.answers = {mrNo, mrNo};   // backup into the program's folder; no look at the code
     ASSERT_TRUE(window->project().OpenProject(path));
     for (const auto& s : dialogs.fake.shown)
-        EXPECT_TRUE(s.kind != FakeDialogs::Kind::Error && s.kind != FakeDialogs::Kind::Warning &&
-                    s.icon != MsgIcon::Warning && s.icon != MsgIcon::Error || s.instruction.contains(QStringLiteral("below 2.0")))
+        EXPECT_TRUE((s.kind != FakeDialogs::Kind::Error && s.kind != FakeDialogs::Kind::Warning &&
+                     s.icon != MsgIcon::Warning && s.icon != MsgIcon::Error) ||
+                    s.instruction.contains(QStringLiteral("below 2.0")))
             << s.instruction.toStdString() << " / " << s.content.toStdString() << " / " << s.detail.toStdString();
     const QStringList lines = ReadTextLines(path);
     EXPECT_EQ(ProjectFileVersion(lines), kProjectFileVersion);
@@ -210,3 +209,5 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     EXPECT_EQ(dialogs.fake.shown.value(1).detail, QStringLiteral("Error occurred while importing the project \"Old.pnwrt\"."));
     EXPECT_EQ(Bytes(path), before);
 }
+
+} // namespace

@@ -68,8 +68,6 @@ protected:
 
 };
 
-} // namespace
-
 TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
 {
     EXPECT_EQ(Column(1), QStringList{QStringLiteral("Layer0")});
@@ -226,3 +224,5 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
         generated += ReadTextLines(folder + name).join(u'\n');
     EXPECT_TRUE(generated.contains(QStringLiteral("Box1"))) << generated.left(400).toStdString();
 }
+
+} // namespace

@@ -80,8 +80,9 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         ASSERT_TRUE(seen);
         EXPECT_TRUE(window->settings().values() == opened);
         EXPECT_EQ(window->settings().LabeledEdits[0].text, QStringLiteral("PORTA"));
-        if (escape)
+        if (escape) {
             EXPECT_FALSE(window->project().DiagramModified);
+        }
     }
 
     const QString again = work.filePath(QStringLiteral("Again.pnwrt"));

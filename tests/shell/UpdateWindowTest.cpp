@@ -262,8 +262,9 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
             QApplication::processEvents();
             best = std::min(best, clock.elapsed());
             EXPECT_EQ(window->UpdateForm() != nullptr, check);
-            if (check && url == stub.Url("/setup.inf"))
+            if (check && url == stub.Url("/setup.inf")) {
                 EXPECT_TRUE(window->UpdateForm()->checker().IsRunning());
+            }
             window.reset();
         }
         return best;
@@ -304,8 +305,9 @@ TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
     int top = 1080, ticks = 0;
     for (TfrmUpdate::SlideStep step{top, true}; step.more; ++ticks) {
         step = TfrmUpdate::Slide(top, true, 1080, 150, 40);
-        if (step.more)
+        if (step.more) {
             EXPECT_EQ(step.top, top - 6);
+        }
         top = step.top;
     }
     EXPECT_LT(top, 890);

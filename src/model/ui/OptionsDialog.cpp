@@ -610,9 +610,9 @@ QWidget* TfrmOptions::buildResourcesPage()
 
     const auto area = [media, initCode, readCode](QPlainTextEdit* self) {
         return [media, initCode, readCode, self] {
-            QRect area(QPoint(initCode->geometry().left(), media->geometry().top()),
-                       QPoint(readCode->geometry().right(), initCode->geometry().bottom()));
-            return area.united(rectOf(self));
+            const QRect codes(QPoint(initCode->geometry().left(), media->geometry().top()),
+                              QPoint(readCode->geometry().right(), initCode->geometry().bottom()));
+            return codes.united(rectOf(self));
         };
     };
     for (CodeBox& box : m_memos) {

@@ -86,8 +86,9 @@ public:
     void UseBoard(const QString& board, const QString& compiler = QString())
     {
         ASSERT_TRUE(Select(Combo::BoardCB, board)) << board.toStdString();
-        if (!compiler.isEmpty())
+        if (!compiler.isEmpty()) {
             ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
+        }
         controller.ApplyDisplaySize(s.SizeCB);
         UsePresetCalibration();
     }

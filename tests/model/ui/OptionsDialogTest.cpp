@@ -435,8 +435,9 @@ TEST(OptionsDialog, OpensCollapsedWithTheTopPanelWhole)
     EXPECT_EQ(dialog.findChild<QToolButton*>(QStringLiteral("AdvSettingsBTN"))->arrowType(), Qt::DownArrow);
     EXPECT_GE(dialog.width(), dialog.pages()->sizeHint().width());
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->isVisible() && label->wordWrap())
+        if (label->isVisible() && label->wordWrap()) {
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
     }
     const auto ok = dialog.findChild<QPushButton*>(QStringLiteral("Ok_btn"));
     EXPECT_LE(ok->mapTo(&dialog, QPoint(0, ok->height())).y(), dialog.height());
@@ -546,8 +547,9 @@ TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
         EXPECT_GE(label->width(), label->sizeHint().width()) << n;
         EXPECT_LE(field(n)->geometry().right(), field(n)->parentWidget()->width()) << n;
         EXPECT_LE(field(n)->geometry().bottom(), field(n)->parentWidget()->height()) << n;
-        if (n < 14 && field(n + 14)->isVisible())
+        if (n < 14 && field(n + 14)->isVisible()) {
             EXPECT_LT(field(n)->geometry().right(), fieldLabel(n + 14)->geometry().left()) << n;
+        }
     }
 }
 

@@ -82,8 +82,9 @@ TEST_F(SaveBoardDialogTest, CustomDisablesOkAndAListedBoardTurnsItIntoOverwrite)
     for (const auto& c : cases) {
         retype(name, QString::fromLatin1(c.typed));
         EXPECT_EQ(ok->isEnabled(), c.enabled) << c.typed;
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(ok->text(), QString::fromLatin1(c.caption)) << c.typed;
+        }
     }
 }
 
