@@ -296,8 +296,4 @@ private:
 // receives EXT_RSRC when the lines hold it.
 TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources);
 
-// The settings File > New starts from before the user chooses a board: the Custom board's
-// defaults, resources in the program, the touch panel on, no one-pixel space.
-void ApplyNewProjectDefaults(SettingsController& settings);
-
 } // namespace pw

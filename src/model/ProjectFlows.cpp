@@ -285,7 +285,7 @@ bool Project::OpenProject(const QString& fileName)
         m_views->UpdateStatusBar(QStringLiteral("No object selected"), CurrentScreen->Name, fileName);
     m_views->ActivateDisplayPanel();
     m_views->RefreshLocateResourceButton();
-    settings().BoardModified = false;
+    m_settings.ForgetBoardChanges();
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
     DiagramModified = false;
@@ -317,21 +317,10 @@ void Project::CloseProject()
     m_views->RecentProjectsChanged();
     DiagramModified = false;
     ClosingProject = false;
-    settings().BoardModified = false;
+    m_settings.ForgetBoardChanges();
 }
 
 // ----- commands ------------------------------------------------------------------------------------
-
-void ApplyNewProjectDefaults(SettingsController& c)
-{
-    ProjectSettings& s = c.settings();
-    c.LoadCustomBoard();
-    s.CodeRB = true;
-    c.CodeRBClick();
-    s.EnableTPCheckBox = true;
-    s.onePixelSpaceCB = false;
-    c.EnableTPCheckBoxClick();
-}
 
 bool Project::actNewProjectExecute()
 {
@@ -351,15 +340,13 @@ bool Project::actNewProjectExecute()
         if (!m_views->ShowNewProjectDialog(form))
             return false;
 
-    ProjectSettings& s = settings();
     GenerationCount = 0;
-    const bool touchPanelWas = s.EnableTPCheckBox;
-    ApplyNewProjectDefaults(m_settings);
+    const bool touchPanelWas = settings().Target().TouchPanel.Enabled;
+    m_settings.ShowNewProjectDefaults();
 
     if (m_views->ShowProjectSettingsDialog() != mrOk) {
-        s.EnableTPCheckBox = touchPanelWas;
         if (!touchPanelWas)
-            m_settings.EnableTPCheckBoxClick();
+            m_settings.SetTouchPanelEnabled(false);
         return false;
     }
 
@@ -369,7 +356,7 @@ bool Project::actNewProjectExecute()
     m_views->ActivateDisplayPanel();
     if (CurrentScreen)
         CurrentScreen->Diagram->SetUndoBaseline();
-    s.BoardModified = false;
+    m_settings.ForgetBoardChanges();
     return true;
 }
 
@@ -495,15 +482,13 @@ bool Project::actProjectSettingsExecute()
 {
     if (!actProjectSettingsUpdate())
         return false;
-    ProjectSettings& s = settings();
-    s.PreviousCompilerKind = s.CompilerKind;
-    s.PreviousArhitecture = s.Arhitecture;
-    const int widthBefore = s.DisplayWidth;
-    const int heightBefore = s.DisplayHeight;
+    m_settings.RememberLanguageAndArchitecture();
+    const TargetConfig before = settings().Target();
     if (m_views->ShowProjectSettingsDialog() != mrOk)
         return false;
     ApplyDisplayColours();
-    if (s.DisplayWidth != widthBefore || s.DisplayHeight != heightBefore)
+    const TargetConfig after = settings().Target();
+    if (after.DisplayWidth != before.DisplayWidth || after.DisplayHeight != before.DisplayHeight)
         ReloadImagePixels();
     return true;
 }

@@ -523,6 +523,27 @@ void SettingsController::LoadCustomBoard()
     s.BoardModified = false;
 }
 
+void SettingsController::ShowNewProjectDefaults()
+{
+    LoadCustomBoard();
+    s.CodeRB = true;
+    CodeRBClick();
+    s.onePixelSpaceCB = false;
+    SetTouchPanelEnabled(true);
+}
+
+void SettingsController::SetTouchPanelEnabled(bool enabled)
+{
+    s.EnableTPCheckBox = enabled;
+    EnableTPCheckBoxClick();
+}
+
+void SettingsController::RememberLanguageAndArchitecture()
+{
+    s.PreviousCompilerKind = s.CompilerKind;
+    s.PreviousArhitecture = s.Arhitecture;
+}
+
 void SettingsController::FillDefaultConnectionGrid()
 {
     s.ConnectionsBoardLayout = false;

@@ -119,6 +119,15 @@ public:
     void SelectBoard(TBoard* board);
     void SetBoardComponents(const QString& boardName);
     void LoadCustomBoard();
+    // What File > New shows before the user chooses a board: the Custom board's defaults,
+    // resources in the program, the touch panel on, no one-pixel space.
+    void ShowNewProjectDefaults();
+    // The touch panel switched on or off as its check box does.
+    void SetTouchPanelEnabled(bool enabled);
+    // The settings as they stand count as the board's own (nothing to offer saving).
+    void ForgetBoardChanges() { s.BoardModified = false; }
+    // The language and architecture before the dialog is shown, for OK to see what changed.
+    void RememberLanguageAndArchitecture();
     TBoard* FindBoard(const QString& name) const { return s.FindBoard(name); }
 
     // ----- controller and size -----

@@ -116,8 +116,8 @@ TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
             RoadProject road;
             GenerateClickProgram(road, QLatin1String(c.board), language, QLatin1String(c.compiler), QLatin1String(c.controller),
                                  QLatin1String(c.size), c.external);
-            ASSERT_EQ(road.s.ControllerName, QLatin1String(c.controller)) << what;
-            ASSERT_EQ(road.s.CompilerKind, language) << what;
+            ASSERT_EQ(road.s.Target().Controller, QLatin1String(c.controller)) << what;
+            ASSERT_EQ(road.s.Target().Language, language) << what;
             ExpectProgramHolds(road, what);
         }
     }
@@ -158,7 +158,7 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
             road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
         else
             road.UseBoard(board);
-        ASSERT_EQ(road.s.CompilerKind, LanguageC) << what;
+        ASSERT_EQ(road.s.Target().Language, LanguageC) << what;
         SetUserTarget(road);
         road.AddButton();
         road.Generate();
@@ -168,8 +168,8 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
         const QMap<QString, QByteArray> cFiles = FolderBytes(road.Folder());
 
         for (int language : {LanguagePascal, LanguageBasic, LanguageC}) {
-            road.ChangeCompiler(CompilerFor(road.s.CompilerCB, language));
-            ASSERT_EQ(road.s.CompilerKind, language) << what;
+            road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, language));
+            ASSERT_EQ(road.s.Target().Language, language) << what;
             road.Generate();
         }
         EXPECT_EQ(ReadFile(road.project.ProjectFileName).toStdString(), project.toStdString()) << what;
@@ -237,19 +237,20 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
     RoadProject road;
     road.UseCustomBoard(QStringLiteral("quillBasic PRO for ARM"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.controller.SetComboText(RoadProject::Combo::DeviceCB, QStringLiteral("STM32F107VC"));
-    ASSERT_EQ(road.s.Arhitecture, _arARM_ST);
+    ASSERT_EQ(road.s.Target().Architecture, _arARM_ST);
     road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("GPIOB_ODR.B3"));
     road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("GPIOE_ODR.B9"));
     road.AddButton();
     road.Generate();
-    const auto pins = road.s.LabeledEdits;
+    const std::vector<DisplayPin> pins = road.s.Target().DisplayPins;
 
     road.ChangeCompiler(QStringLiteral("quillC PRO for ARM"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(road.s.DeviceCB, QStringLiteral("STM32F107VC"));
-    EXPECT_EQ(road.s.Arhitecture, _arARM_ST);
-    EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("GPIOB_ODR.B3"));
-    EXPECT_TRUE(road.s.LabeledEdits == pins);
+    const TargetConfig target = road.s.Target();
+    EXPECT_EQ(target.Device, QStringLiteral("STM32F107VC"));
+    EXPECT_EQ(target.Architecture, _arARM_ST);
+    EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("GPIOB_ODR.B3"));
+    EXPECT_TRUE(target.DisplayPins == pins);
     road.Generate();
     road.AddClickRoutine(kNoteClick);
     road.Generate();
@@ -272,13 +273,14 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
         ASSERT_EQ(road.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(road.dialogs.fake.shown[0].instruction, question);
         EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(road.s.Arhitecture, _arAVR);
+        const TargetConfig target = road.s.Target();
+        EXPECT_EQ(target.Architecture, _arAVR);
         if (answer == mrNo) {
-            EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("LATC0_bit"));
-            EXPECT_EQ(road.s.DeviceCB, road.s.DeviceLists[_arPIC - 1].value(0));
+            EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("LATC0_bit"));
+            EXPECT_EQ(target.Device, road.s.DeviceLists[_arPIC - 1].value(0));
         } else {
-            EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("PORTG3_bit"));
-            EXPECT_EQ(road.s.DeviceCB, road.s.DeviceCBItems.value(0));
+            EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
+            EXPECT_EQ(target.Device, road.s.DeviceLists[_arAVR - 1].value(0));
         }
         EXPECT_EQ(road.s.DeviceCBItems, road.s.DeviceLists[_arAVR - 1]);
     }
@@ -286,7 +288,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(road.s.DRIVEX_LEFT.text, QStringLiteral("PORTG3_bit"));
+    EXPECT_EQ(road.s.Target().TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
 }
 
 // Objects copied from one screen and pasted onto another take names of their own before they
