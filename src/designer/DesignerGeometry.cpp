@@ -184,6 +184,14 @@ bool ApplyMinimumSizeWithin(DiagramControl& control, const TextMeasurer& measure
     return b.Bounds() != before;
 }
 
+bool ApplyMinimumSizesWithin(Diagram& diagram, const TextMeasurer& measurer, const QRectF& display)
+{
+    bool changed = false;
+    for (int i = 0; i < diagram.ControlCount(); ++i)
+        changed = ApplyMinimumSizeWithin(*diagram.Control(i), measurer, display) || changed;
+    return changed;
+}
+
 std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
 {
     if (!control.IsBlock())

@@ -12,6 +12,7 @@
 
 namespace pw {
 
+class Diagram;
 class TextMeasurer;
 
 // What applying the minimum sizes did to the block: whether an enlargement rule fired and the
@@ -32,6 +33,10 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
 // inside moves back in where it fits; otherwise it keeps the size (and place) it had there.
 // Returns whether the object's bounds changed.
 bool ApplyMinimumSizeWithin(DiagramControl& control, const TextMeasurer& measurer, const QRectF& display);
+// ApplyMinimumSizeWithin over every control of a diagram, as when its screen becomes current;
+// returns whether any object's bounds changed. Whatever makes screens (the designer, the example
+// builders) sizes them with this, so that a screen it made opens as it was made.
+bool ApplyMinimumSizesWithin(Diagram& diagram, const TextMeasurer& measurer, const QRectF& display);
 
 // One inspector row written by the surface: its row id and new text.
 struct InspectorRowText {

@@ -460,10 +460,7 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
 // Sizes follow the captions as they are measured here, before anything is drawn.
 void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
 {
-    const auto& measurer = m_project.displayContext()->measurer();
-    const QRectF display = DisplayArea();
-    for (int i = 0; i < screen.Diagram->ControlCount(); ++i)
-        ApplyMinimumSizeWithin(*screen.Diagram->Control(i), measurer, display);
+    ApplyMinimumSizesWithin(*screen.Diagram, m_project.displayContext()->measurer(), DisplayArea());
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)

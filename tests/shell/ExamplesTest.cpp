@@ -31,8 +31,14 @@
 // source is compiled in here instead.
 #include "target/TargetRun.h"
 #include "model/BmpBuilder.h"
+#include "ShellTestSupport.h"
+#include "designer/DesignerPanel.h"
+#include "shell/AppFonts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -487,8 +493,12 @@ QString MakeExample(const Example& e, const QString& folder)
     FullGeneration generation(project);
     const QString projectFile = ProjectFileIn(folder, e);
     project.SetProjectFileName(projectFile);
+    // Captions are measured in the faces the program registers at start-up, as in the designer.
+    test::RegisterStartUpFonts();
     ExampleBuilder builder(project);
     e.build(builder);
+    // Opening the example changes no size, so it opens unmodified.
+    test::SizeAsTheDesigner(project);
     for (const auto& screen : project.Screens)
         project.CollectHandlerNames(*screen);
     project.SelectScreen(project.Screens.front().get());
@@ -691,6 +701,71 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         EXPECT_EQ(ReadTextLines(copy), mine);
     }
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
+}
+
+// Every object's bounds, one line per object: its screen, its name and its left, top, width and
+// height as stored.
+std::string ObjectBounds(const Project& project)
+{
+    QStringList lines;
+    for (const auto& screen : project.Screens)
+        for (int i = 0; i < screen->Diagram->ControlCount(); ++i) {
+            const DiagramControl& control = *screen->Diagram->Control(i);
+            const QRectF b = control.Bounds();
+            lines << QStringLiteral("%1.%2 %3 %4 %5 %6")
+                         .arg(screen->Name, control.Name)
+                         .arg(b.left(), 0, 'g', 17)
+                         .arg(b.top(), 0, 'g', 17)
+                         .arg(b.width(), 0, 'g', 17)
+                         .arg(b.height(), 0, 'g', 17);
+        }
+    return lines.join(u'\n').toStdString();
+}
+
+// Every shipped example opens in the window as it was made: the size rules, which the designer
+// applies to a screen when it becomes current, change no stored size on any screen, so neither
+// opening nor showing each screen in turn marks the project modified.
+TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
+{
+    test::RegisterStartUpFonts();
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        ExampleFolders folders;
+        QTemporaryDir work;
+        test::PrepareUserFolder(work.filePath(QStringLiteral("user")));
+        const QString folder = work.filePath(QLatin1String(e.name));
+        CopyTree(ShippedFolder(e), folder);
+        const QString projectFile = ProjectFileIn(folder, e);
+        std::string stored;
+        {
+            ProjectSettings settings;
+            SettingsController controller(settings);
+            controller.FormCreate();
+            Project plain(controller);
+            ASSERT_TRUE(plain.OpenProject(projectFile));
+            stored = ObjectBounds(plain);
+        }
+
+        ScopedFakeDialogs dialogs;
+        TfrmMain window;
+        window.resize(1180, 780);
+        window.FirstShow({projectFile});
+        ASSERT_TRUE(window.project().IsProjectOpen());
+        EXPECT_FALSE(window.project().DiagramModified);
+        QTabBar* tabs = window.Designer()->screenTabs();
+        ASSERT_EQ(tabs->count(), e.screens);
+        for (int i = tabs->count() - 1; i >= 0; --i) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            EXPECT_EQ(window.project().CurrentScreen->Name, tabs->tabText(i));
+            EXPECT_FALSE(window.project().DiagramModified) << tabs->tabText(i).toStdString();
+        }
+        EXPECT_EQ(ObjectBounds(window.project()), stored);
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
+        // The window as the user sees the example, its first screen showing.
+        EXPECT_TRUE(window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
+        window.project().DiagramModified = false; // a failure above asks nothing on closing
+    }
 }
 
 // A picture of what the generated program drew.

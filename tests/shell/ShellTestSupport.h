@@ -1,10 +1,13 @@
 #pragma once
 // Projects for the shell tests, made through the project's own API: a settings store on the
 // shipped boards, one screen with a few objects, saved to a project file.
+#include "designer/DesignerGeometry.h"
 #include "model/DisplayObjects.h"
+#include "model/DrawnExtent.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
+#include "shell/AppFonts.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -30,7 +33,30 @@ struct ExampleSpec {
     QString board = QStringLiteral("Custom");   // a board of data/Board Defs, or "Custom"
 };
 
-// Writes a project of one screen (a button with an OnUp routine, a label, a box) to path.
+// The faces the program registers at start-up, registered once for the test program: every
+// registration tells the application its fonts changed, which forgets every caption measured.
+inline void RegisterStartUpFonts()
+{
+    static const int registered = RegisterBundledFonts();
+    (void)registered;
+}
+
+// Sizes the objects of every screen as the designer does when the screen becomes current, with
+// captions measured in the faces the program registers at start-up: a project saved after this
+// opens as it was written, unmodified.
+inline void SizeAsTheDesigner(Project& project)
+{
+    RegisterStartUpFonts();
+    const DisplayContext& display = *project.displayContext();
+    for (const auto& screen : project.Screens) {
+        const SnapGrid& grid = screen->Diagram->Grid;
+        ApplyMinimumSizesWithin(*screen->Diagram, display.measurer(),
+                                DisplayArea(display.DisplayWidth, display.DisplayHeight, grid.SizeX, grid.SizeY));
+    }
+}
+
+// Writes a project of one screen (a button with an OnUp routine, a label, a box) to path, sized as
+// the designer sizes it.
 inline void WriteProject(const QString& path, const ExampleSpec& spec)
 {
     ProjectSettings settings;
@@ -57,6 +83,7 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
         button->OnUp = QStringLiteral("Button1Up");
     add(ObjectKind::Label, 4, 40);
     add(ObjectKind::Box, 70, 8);
+    SizeAsTheDesigner(project);
     project.SaveProject(path, false, false);
 }
 
