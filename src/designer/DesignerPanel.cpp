@@ -457,10 +457,17 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
     emit zoomChanged(Zoom());
 }
 
-// Sizes follow the captions as they are measured here, before anything is drawn.
+// Sizes follow the captions as they are measured here, before anything is drawn. A size the rules
+// change is a change to the project: it is marked modified (after opening, once reading is done),
+// so that the change is neither silent nor lost.
 void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
 {
-    ApplyMinimumSizesWithin(*screen.Diagram, m_project.displayContext()->measurer(), DisplayArea());
+    if (!ApplyMinimumSizesWithin(*screen.Diagram, m_project.displayContext()->measurer(), DisplayArea()))
+        return;
+    if (m_project.LoadingProject)
+        m_project.SizesChangedWhileLoading = true;
+    else
+        m_project.SetDiagramModified();
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)

@@ -84,6 +84,7 @@ public:
     bool KeepProjectName = false;
     bool ResourceCollectionShown = false;
     bool LoadingProject = false;
+    bool SizesChangedWhileLoading = false;         // the size rules changed a stored object
     UserCodeBuffer SrcEditor;
     QStringList MRUProjects;                        // most recent first, at most 10
     QString OpenDialogFolder;                       // initial folder of the open dialog

@@ -198,6 +198,7 @@ bool Project::OpenProject(const QString& fileName)
 
     SetProjectFileName(fileName);
     LoadingProject = true;
+    SizesChangedWhileLoading = false;
     m_readingNotes.Clear();
 
     QString failure;
@@ -273,9 +274,14 @@ bool Project::OpenProject(const QString& fileName)
     ResourceCollectionShown = false;
     AddRecentProject(fileName);
     SetProjectNameAndOutputFolder(fileName);
+    // Sizes the rules changed while reading are unsaved changes, unless the converted project is
+    // saved with them right away.
+    bool sizesUnsaved = SizesChangedWhileLoading;
+    SizesChangedWhileLoading = false;
     if (converted) {
         try {
             SaveProject(fileName, true, true);
+            sizesUnsaved = false;
         } catch (const FileError& e) {
             ReportError(e.message());
         }
@@ -288,7 +294,7 @@ bool Project::OpenProject(const QString& fileName)
     m_settings.ForgetBoardChanges();
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    DiagramModified = false;
+    DiagramModified = sizesUnsaved;
     ShowReadingNotes(fileName);
     return true;
 }

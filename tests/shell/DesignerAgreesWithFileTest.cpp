@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QDir>
 #include <QRegularExpression>
@@ -24,10 +25,12 @@ using namespace pw;
 
 namespace {
 
-// A project of one screen on a 128 x 64 display, written through the project's API: a check box
-// and a progress bar whose bottoms touch the display's bottom edge at heights below the minimum
-// that their captions ask for, and a box beside them.
-void WriteBottomEdgeProject(const QString& path)
+// Objects at the bounds given, as a person might store them by hand.
+using StoredObjects = std::vector<std::pair<ObjectKind, QRectF>>;
+
+// A C project for a 128 x 64 KS0108 display written through the project's API: one screen for each
+// list of objects, the first screen the current one.
+void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens)
 {
     ProjectSettings settings;
     SettingsController controller(settings);
@@ -38,16 +41,27 @@ void WriteBottomEdgeProject(const QString& path)
     settings.cbGenerateCodeOnSave = false;
     Project project(controller);
     project.SetProjectFileName(path);
-    project.AddScreen();
-    const auto add = [&](ObjectKind kind, QRectF bounds) {
-        auto control = CreateDisplayObject(kind, *project.displayContext());
-        static_cast<Block*>(control.get())->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-        project.CurrentScreen->Diagram->AddControl(std::move(control));
-    };
-    add(ObjectKind::CheckBox, QRectF(4, 56, 40, 8));     // its box ends at row 63
-    add(ObjectKind::ProgressBar, QRectF(60, 55, 60, 8)); // its frame ends at row 63
-    add(ObjectKind::Box, QRectF(4, 4, 20, 10));
+    for (const StoredObjects& objects : screens) {
+        project.AddScreen();
+        for (const auto& [kind, bounds] : objects) {
+            auto control = CreateDisplayObject(kind, *project.displayContext());
+            static_cast<Block*>(control.get())->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+            project.CurrentScreen->Diagram->AddControl(std::move(control));
+        }
+    }
+    project.SelectScreen(project.Screens.front().get());
     project.SaveProject(path, false, false);
+}
+
+// One screen: a check box and a progress bar whose bottoms touch the display's bottom edge at
+// heights below the minimum that their captions ask for, and a box beside them.
+void WriteBottomEdgeProject(const QString& path)
+{
+    WriteScreens(path, {{
+                           {ObjectKind::CheckBox, QRectF(4, 56, 40, 8)},     // its box ends at row 63
+                           {ObjectKind::ProgressBar, QRectF(60, 55, 60, 8)}, // its frame ends at row 63
+                           {ObjectKind::Box, QRectF(4, 4, 20, 10)},
+                       }});
 }
 
 class DesignerAgreesWithFileTest : public test::DemoWindowTest {
@@ -80,6 +94,14 @@ protected:
         QTest::mouseMove(view()->viewport(), release);
         QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, release);
         QApplication::processEvents();
+    }
+    // A click on the screen's tab, as the user switches screens.
+    void ShowScreen(int index) const
+    {
+        QTabBar* tabs = window->Designer()->screenTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+        ASSERT_EQ(window->project().CurrentScreen, window->project().Screens[size_t(index)].get());
     }
     // Where the target draws the control, in display pixels of the 128 x 64 display.
     QRectF Drawn(const DiagramControl& control) const { return DrawnExtent(control, 1, 1); }
@@ -255,8 +277,8 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
 }
 
 // The minimum sizes that opening applies never grow an object off the display: the check box and
-// the progress bar at the bottom edge grow upwards, and once saved the project opens unmodified
-// and saves back byte for byte.
+// the progress bar at the bottom edge grow upwards and the project is marked modified; once saved
+// it opens unmodified and saves back byte for byte.
 TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
 {
     const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
@@ -278,6 +300,8 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     EXPECT_EQ(Drawn(*check).bottom(), 64);
     EXPECT_EQ(Drawn(*bar).bottom(), 64);
     expectInside("opened");
+    // The change is not silent: the project asks to be saved.
+    EXPECT_TRUE(window->project().DiagramModified);
 
     window->UpdateActions();
     window->Action(QStringLiteral("actSaveProject"))->trigger();
@@ -291,6 +315,52 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     window->UpdateActions();
     window->Action(QStringLiteral("actSaveProject"))->trigger();
     EXPECT_EQ(test::ReadBytes(path), saved);
+}
+
+// Labels stored smaller than their captions are fitted to them as the project is read (each screen
+// is current for a moment then), and the change is not silent: the project opens modified. Once
+// saved it opens unmodified, stays so on every screen and saves back byte for byte. A screen
+// switch that fits a size later marks the project modified as well.
+TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
+{
+    const QString path = work.filePath(QStringLiteral("Small.pnwrt"));
+    // Two screens, each with a label far smaller than its caption.
+    const StoredObjects smallLabel{{ObjectKind::Label, QRectF(10, 10, 6, 3)}};
+    WriteScreens(path, {smallLabel, smallLabel});
+    const auto label = [&](int screen) {
+        return static_cast<Block*>(window->project().Screens[size_t(screen)]->Diagram->Control(0));
+    };
+    const auto save = [&] {
+        window->UpdateActions();
+        window->Action(QStringLiteral("actSaveProject"))->trigger();
+        ASSERT_FALSE(window->project().DiagramModified);
+    };
+    window->project().DiagramModified = false;
+    window->OpenProjectFromOutside(path);
+    ASSERT_EQ(window->project().ProjectFileName, path);
+    ASSERT_EQ(window->project().Screens.size(), 2u);
+    for (int i : {0, 1}) {
+        EXPECT_GT(label(i)->Width(), 6) << i;
+        EXPECT_GT(label(i)->Height(), 3) << i;
+    }
+    EXPECT_TRUE(window->project().DiagramModified);
+    save();
+    const QByteArray saved = test::ReadBytes(path);
+
+    window->OpenProjectFromOutside(path);
+    EXPECT_FALSE(window->project().DiagramModified);
+    for (int i : {1, 0}) {
+        ShowScreen(i);
+        EXPECT_FALSE(window->project().DiagramModified) << i;
+    }
+    save();
+    EXPECT_EQ(test::ReadBytes(path), saved);
+
+    // The second screen's label shrunk behind the designer's back: showing that screen fits it.
+    label(1)->SetBounds(10, 10, 6, 3);
+    ShowScreen(1);
+    EXPECT_GT(label(1)->Width(), 6);
+    EXPECT_TRUE(window->project().DiagramModified);
 }
 
 } // namespace
