@@ -273,7 +273,7 @@ void PropertyBinder::Binary(const QString& name, QByteArray& field)
     if (writing())
         Put(name, ComponentValue::Binary(field));
     else if (const ComponentValue* v = Take(name, ComponentValue::Type::Binary))
-        field = v->binary;
+        field = v->binary();
 }
 
 void PropertyBinder::IntegerList(const QString& name, std::vector<int>& field)
@@ -290,7 +290,7 @@ void PropertyBinder::IntegerList(const QString& name, std::vector<int>& field)
     if (!v)
         return;
     field.clear();
-    for (const ComponentValue& item : v->items) {
+    for (const ComponentValue& item : v->items()) {
         bool ok = item.type == ComponentValue::Type::Integer;
         const qint64 n = ok ? item.toInt(&ok) : 0;
         if (!ok || n < INT_MIN || n > INT_MAX)
@@ -328,7 +328,7 @@ void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringLi
     if (!v)
         return;
     uint32_t bits = 0;
-    for (const QString& item : v->setItems) {
+    for (const QString& item : v->setItems()) {
         const int i = names.indexOf(item, 0);
         int found = i;
         if (found < 0) {

@@ -102,7 +102,7 @@ public:
             m_sink->EndCollection();
         } else if (const ComponentValue* v = Take(name, ComponentValue::Type::Collection)) {
             items.clear();
-            for (const auto& storedItem : v->collection) {
+            for (const auto& storedItem : v->collection()) {
                 items.emplace_back();
                 PropertyBinder itemBinder(storedItem, m_keptIn);
                 itemBinder.m_itemPath = ItemPath(name, items.size() - 1);

@@ -115,7 +115,7 @@ LibraryItem ReadLibraryItemText(const QString& text, const CreationContext* cont
     if (const ComponentValue* preview = stored.find(kPreviewProperty)) {
         if (preview->type != ComponentValue::Type::Binary)
             throw FileError(QStringLiteral("Invalid property value: %1").arg(kPreviewProperty));
-        item.Preview = preview->binary;
+        item.Preview = preview->binary();
     }
     const auto diagram = std::find_if(stored.children.begin(), stored.children.end(), [](const ComponentObject& child) {
         return child.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) == 0;

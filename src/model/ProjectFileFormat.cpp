@@ -366,12 +366,18 @@ void CheckScreenNames(const QStringList& lines, int from, int to)
 
 std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
 {
+    QStringList taken = lines;
+    return TakeCheckedProjectDiagrams(taken);
+}
+
+std::vector<ComponentObject> TakeCheckedProjectDiagrams(QStringList& lines)
+{
     const int lastLine = int(lines.size());
     // Each search runs through the whole file once.
     const int section = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
     std::vector<ComponentObject> diagrams;
     try {
-        diagrams = DiagramTextsBefore(lines, section, TextSizeLimit::Unlimited);
+        diagrams = TakeComponentTexts(lines, section < 0 ? lines.size() : section, ComponentTextLimits::Unlimited());
     } catch (const ComponentTextError& e) {
         throw DamagedProjectError(e.line(), e.reason());
     }
@@ -396,24 +402,13 @@ std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its project information (\"PROJECT_INFO_START\")."));
     if (FindSectionLine(lines, QStringLiteral("PROJECT_INFO_END"), info + 1) < 0)
         throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its project information (no \"PROJECT_INFO_END\")."));
-    // The 1-based line of the first line of diagram k (written without indent), for the messages.
-    const auto diagramLine = [&lines, lastLine](size_t k) {
-        int line = 0;
-        for (size_t d = 0; d <= k; ++d) {
-            while (line < lastLine && !lines[line].startsWith(QLatin1String("object")))
-                ++line;
-            ++line;
-        }
-        return line;
-    };
-    for (size_t k = 0; k < diagrams.size(); ++k) {
-        const ComponentObject& d = diagrams[k];
+    for (const ComponentObject& d : diagrams) {
         if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
-            throw DamagedProjectError(diagramLine(k), QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
+            throw DamagedProjectError(d.line, QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
         for (const ComponentObject& object : d.children)
             if (!ClassRegistry::Instance().IsRegistered(object.className))
-                throw DamagedProjectError(diagramLine(k), QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
-                                                              .arg(d.name, object.className));
+                throw DamagedProjectError(d.line, QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
+                                                      .arg(d.name, object.className));
     }
     return diagrams;
 }

@@ -116,6 +116,10 @@ void CheckProjectFileHead(const QString& fileName);
 // generated code. Throws DamagedProjectError for the first that is not.
 void CheckScreenNames(const QStringList& lines, int from, int to);
 std::vector<ComponentObject> CheckedProjectDiagrams(const QStringList& lines);
+// The same, each diagram line emptied once it is read (TakeComponentTexts): opening a large
+// project holds its diagram texts either as lines or as objects, never both whole. The lines of
+// the screen section and the project information stay.
+std::vector<ComponentObject> TakeCheckedProjectDiagrams(QStringList& lines);
 // The lines of the screen section (between SCREEN_SECTION and SCREEN_SECTION_END, both excluded;
 // to the end when the end line is missing; none without a SCREEN_SECTION line).
 QStringList ScreenSectionOf(const QStringList& lines);

@@ -144,7 +144,9 @@ bool Project::OpenProject(const QString& fileName)
         // A file that does not begin as a project is refused before it is read whole.
         CheckProjectFileHead(fileName);
         lines = ReadTextLines(fileName);
-        diagrams = IsXmlProject(lines) ? std::vector<ComponentObject>{} : CheckedProjectDiagrams(lines);
+        // The diagram lines are let go as they are read: the file and its objects are not both
+        // held whole. What comes after the diagrams stays for the readers below.
+        diagrams = IsXmlProject(lines) ? std::vector<ComponentObject>{} : TakeCheckedProjectDiagrams(lines);
     };
     const auto damaged = [&fileName](const QString& what) {
         return QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") + what;
@@ -228,9 +230,11 @@ bool Project::OpenProject(const QString& fileName)
         // (looking for free names screen by screen would search the whole project each time).
         RefreshDisplayContext();
         const auto images = std::make_shared<ImageReading>();
-        for (const ComponentObject& stored : diagrams) {
+        // Each diagram's text goes as soon as its screen is made.
+        for (ComponentObject& stored : diagrams) {
             Screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
             ReadScreenDiagram(*Screens.back(), stored, folder, images);
+            stored = ComponentObject();
         }
         diagrams.clear();
         const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);

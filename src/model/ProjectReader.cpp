@@ -368,7 +368,7 @@ namespace {
 QString ValueText(const ComponentValue& value)
 {
     switch (value.type) {
-    case ComponentValue::Type::Set: return u'[' + value.setItems.join(QStringLiteral(", ")) + u']';
+    case ComponentValue::Type::Set: return u'[' + value.setItems().join(QStringLiteral(", ")) + u']';
     case ComponentValue::Type::String: return u'\'' + value.text + u'\'';
     default: return value.text;
     }

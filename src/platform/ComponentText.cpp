@@ -325,6 +325,9 @@ public:
 
     [[noreturn]] void fail(const QString& message) const { throw ComponentTextError(message, m_line); }
 
+    // The piece being read: those before it are read through.
+    qsizetype piece() const { return m_piece; }
+
 private:
     void skipBlanks()
     {
@@ -543,6 +546,8 @@ public:
     }
 
     bool atEnd() const { return m_tok.type == TokenType::End; }
+    // The piece the next token stands in: nothing read later refers to the pieces before it.
+    qsizetype piece() const { return m_lexer.piece(); }
 
     void expectEnd()
     {
@@ -556,6 +561,7 @@ public:
             expected("'object'");
         enter(depth);
         ComponentObject object;
+        object.line = m_tok.line;
         if (m_tok.view != u"object") // the default keyword
             object.keyword = m_tok.view.toString().toLower();
         advance();
@@ -692,7 +698,7 @@ private:
                 return readCollection(v, depth);
             if (m_tok.isChar(u'{')) {
                 v.type = ComponentValue::Type::Binary;
-                v.binary = m_lexer.readBinary(m_limits.MaxBinaryBytes);
+                v.binary() = m_lexer.readBinary(m_limits.MaxBinaryBytes);
                 advance();
                 return;
             }
@@ -714,7 +720,7 @@ private:
         for (;;) {
             if (m_tok.type != TokenType::Symbol && m_tok.type != TokenType::Integer)
                 expected(QStringLiteral("Set element"));
-            v.setItems.append(shared(m_tok.view));
+            v.setItems().append(shared(m_tok.view));
             advance();
             if (m_tok.isChar(u']')) {
                 advance();
@@ -732,7 +738,7 @@ private:
         while (!m_tok.isChar(u')')) {
             if (atEnd())
                 expected(QStringLiteral("')'"));
-            readValue(v.items.emplace_back(), depth + 1);
+            readValue(v.items().emplace_back(), depth + 1);
         }
         advance();
     }
@@ -745,7 +751,7 @@ private:
         while (!m_tok.isChar(u'>')) {
             expectWord("item");
             // The items of collections have the same properties as a rule, as objects do.
-            std::vector<ComponentProperty>& item = v.collection.emplace_back();
+            std::vector<ComponentProperty>& item = v.collection().emplace_back();
             item.reserve(size_t(m_itemPropertyCount));
             while (!m_tok.isWord("end")) {
                 if (m_tok.type != TokenType::Symbol)
@@ -883,16 +889,16 @@ private:
             break;
         case ComponentValue::Type::Set:
             m_out += QLatin1StringView("[");
-            for (qsizetype i = 0; i < v.setItems.size(); ++i) {
+            for (qsizetype i = 0; i < v.setItems().size(); ++i) {
                 if (i > 0)
                     m_out += QLatin1StringView(", ");
-                m_out += v.setItems[i];
+                m_out += v.setItems()[i];
             }
             m_out += QLatin1StringView("]");
             break;
         case ComponentValue::Type::List:
             m_out += u'(';
-            for (const ComponentValue& item : v.items) {
+            for (const ComponentValue& item : v.items()) {
                 newLine(level + 1);
                 value(item, level + 1);
             }
@@ -900,7 +906,7 @@ private:
             break;
         case ComponentValue::Type::Collection:
             m_out += u'<';
-            for (const auto& item : v.collection) {
+            for (const auto& item : v.collection()) {
                 beginItem(level);
                 for (const ComponentProperty& p : item)
                     property(p, level + 2);
@@ -909,7 +915,7 @@ private:
             m_out += u'>';
             break;
         case ComponentValue::Type::Binary:
-            binary(v.binary, level + 1);
+            binary(v.binary(), level + 1);
             break;
         }
     }
@@ -1035,37 +1041,25 @@ bool SameSizedTextIgnoringCase(QStringView a, QStringView b)
 // ---------------------------------------------------------------------------------------------
 // ComponentValue
 
-namespace {
-
-ComponentValue TextValue(ComponentValue::Type type, const QString& text)
-{
-    ComponentValue value;
-    value.type = type;
-    value.text = text;
-    return value;
-}
-
-} // namespace
-
 ComponentValue ComponentValue::Integer(qint64 v)
 {
-    return TextValue(Type::Integer, QString::number(v));
+    return Of(Type::Integer, QString::number(v));
 }
 
 ComponentValue ComponentValue::Float(double v)
 {
     FloatText text(v);
-    return TextValue(Type::Float, QString(text.view()));
+    return Of(Type::Float, QString(text.view()));
 }
 
 ComponentValue ComponentValue::String(const QString& v)
 {
-    return TextValue(Type::String, v);
+    return Of(Type::String, v);
 }
 
 ComponentValue ComponentValue::Ident(const QString& v)
 {
-    return TextValue(Type::Ident, v);
+    return Of(Type::Ident, v);
 }
 
 ComponentValue ComponentValue::Bool(bool v)
@@ -1077,7 +1071,7 @@ ComponentValue ComponentValue::Set(const QStringList& v)
 {
     ComponentValue value;
     value.type = Type::Set;
-    value.setItems = v;
+    value.setItems() = v;
     return value;
 }
 
@@ -1085,7 +1079,7 @@ ComponentValue ComponentValue::List(const std::vector<ComponentValue>& v)
 {
     ComponentValue value;
     value.type = Type::List;
-    value.items = v;
+    value.items() = v;
     return value;
 }
 
@@ -1093,8 +1087,65 @@ ComponentValue ComponentValue::Binary(const QByteArray& v)
 {
     ComponentValue value;
     value.type = Type::Binary;
-    value.binary = v;
+    value.binary() = v;
     return value;
+}
+
+// A value read is its text and a pointer: a project's million property values take no room for
+// the parts that only a few of them have.
+static_assert(sizeof(ComponentValue) <= sizeof(QString) + 2 * sizeof(void*));
+
+namespace {
+const ComponentValue::Parts& NoParts()
+{
+    static const ComponentValue::Parts none;
+    return none;
+}
+} // namespace
+
+ComponentValue::ComponentValue() = default;
+ComponentValue::~ComponentValue() = default;
+ComponentValue::ComponentValue(ComponentValue&& other) noexcept = default;
+ComponentValue& ComponentValue::operator=(ComponentValue&& other) noexcept = default;
+
+ComponentValue::ComponentValue(const ComponentValue& other)
+    : text(other.text), type(other.type), m_parts(other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr)
+{
+}
+
+ComponentValue& ComponentValue::operator=(const ComponentValue& other)
+{
+    if (this != &other) {
+        text = other.text;
+        type = other.type;
+        m_parts = other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr;
+    }
+    return *this;
+}
+
+ComponentValue::Parts& ComponentValue::parts()
+{
+    if (!m_parts)
+        m_parts = std::make_unique<Parts>();
+    return *m_parts;
+}
+
+const QStringList& ComponentValue::setItems() const { return (m_parts ? *m_parts : NoParts()).setItems; }
+QStringList& ComponentValue::setItems() { return parts().setItems; }
+const std::vector<ComponentValue>& ComponentValue::items() const { return (m_parts ? *m_parts : NoParts()).items; }
+std::vector<ComponentValue>& ComponentValue::items() { return parts().items; }
+const std::vector<std::vector<ComponentProperty>>& ComponentValue::collection() const
+{
+    return (m_parts ? *m_parts : NoParts()).collection;
+}
+std::vector<std::vector<ComponentProperty>>& ComponentValue::collection() { return parts().collection; }
+const QByteArray& ComponentValue::binary() const { return (m_parts ? *m_parts : NoParts()).binary; }
+QByteArray& ComponentValue::binary() { return parts().binary; }
+
+bool ComponentValue::operator==(const ComponentValue& other) const
+{
+    return type == other.type && text == other.text &&
+           (m_parts == other.m_parts || (m_parts ? *m_parts : NoParts()) == (other.m_parts ? *other.m_parts : NoParts()));
 }
 
 qint64 ComponentValue::toInt(bool* ok) const
@@ -1194,6 +1245,20 @@ std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizet
     return ReadObjects(parser);
 }
 
+std::vector<ComponentObject> TakeComponentTexts(QStringList& lines, qsizetype count, const ComponentTextLimits& limits)
+{
+    QString* pieces = lines.data();
+    Parser parser(pieces, std::clamp<qsizetype>(count, 0, lines.size()), true, limits);
+    std::vector<ComponentObject> objects;
+    qsizetype emptied = 0;
+    while (!parser.atEnd()) {
+        objects.push_back(parser.readObject(1));
+        for (const qsizetype readThrough = parser.piece(); emptied < readThrough; ++emptied)
+            pieces[emptied] = QString();
+    }
+    return objects;
+}
+
 QString WriteComponentText(const ComponentObject& object)
 {
     QString text;
@@ -1246,7 +1311,7 @@ void ComponentObjectBuilder::BeginCollection(QStringView prefix, QStringView nam
     ComponentProperty& p = m_lists.back()->emplace_back();
     p.name = PropertyName(prefix, name);
     p.value.type = ComponentValue::Type::Collection;
-    m_collections.push_back(&p.value.collection);
+    m_collections.push_back(&p.value.collection());
 }
 
 void ComponentObjectBuilder::BeginItem()

@@ -21,7 +21,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace pw {
@@ -31,16 +33,31 @@ class TextFileBuffer;
 struct ComponentProperty;
 
 struct ComponentValue {
-    enum class Type { Integer, Float, String, Ident, Set, List, Collection, Binary };
-    Type type = Type::Ident;
+    enum class Type : uint8_t { Integer, Float, String, Ident, Set, List, Collection, Binary };
     // Integer/Float: the number as written (the writer writes it back unchanged, so it must be a
     // valid number; use the factories); String: the decoded value; Ident: the name.
     QString text;
-    QStringList setItems;                 // Set
-    std::vector<ComponentValue> items;    // List elements
+    Type type = Type::Ident;
+
+    // The parts of the rarer types. Nearly every value read is a number, a name or a string, and a
+    // project holds a million of them: the parts live apart, made on first use, so that those
+    // values take no room for them. The const accessors give an empty part when there is none.
+    const QStringList& setItems() const;                       // Set
+    QStringList& setItems();
+    const std::vector<ComponentValue>& items() const;          // List elements
+    std::vector<ComponentValue>& items();
     // Collection: one entry per "item", each an ordered list of properties.
-    std::vector<std::vector<ComponentProperty>> collection;
-    QByteArray binary;                    // Binary
+    const std::vector<std::vector<ComponentProperty>>& collection() const;
+    std::vector<std::vector<ComponentProperty>>& collection();
+    const QByteArray& binary() const;                          // Binary
+    QByteArray& binary();
+
+    ComponentValue();
+    ~ComponentValue();
+    ComponentValue(const ComponentValue& other);
+    ComponentValue(ComponentValue&& other) noexcept;
+    ComponentValue& operator=(const ComponentValue& other);
+    ComponentValue& operator=(ComponentValue&& other) noexcept;
 
     static ComponentValue Integer(qint64 v);
     // Written in the shortest form that reads back the same, always as a float ("1.0", "2.5E-5").
@@ -57,7 +74,21 @@ struct ComponentValue {
     double toDouble(bool* ok = nullptr) const; // Integer or Float
     bool toBool(bool* ok = nullptr) const;     // Ident True/False, any letter case
 
-    bool operator==(const ComponentValue&) const = default;
+    // Type, text and parts alike (a part never made equals an empty one).
+    bool operator==(const ComponentValue& other) const;
+
+    struct Parts;
+
+private:
+    static ComponentValue Of(Type kind, const QString& written)
+    {
+        ComponentValue value;
+        value.type = kind;
+        value.text = written;
+        return value;
+    }
+    Parts& parts();
+    std::unique_ptr<Parts> m_parts;
 };
 
 struct ComponentProperty {
@@ -69,18 +100,32 @@ struct ComponentProperty {
     bool operator==(const ComponentProperty& other) const { return name == other.name && value == other.value; }
 };
 
+struct ComponentValue::Parts {
+    QStringList setItems;
+    std::vector<ComponentValue> items;
+    std::vector<std::vector<ComponentProperty>> collection;
+    QByteArray binary;
+    bool operator==(const Parts&) const = default;
+};
+
 struct ComponentObject {
     QString keyword = QStringLiteral("object"); // "object", "inherited" or "inline"
     QString name;        // may be empty: then written as "object TClass"
     QString className;
     std::vector<ComponentProperty> properties;
     std::vector<ComponentObject> children;
+    int line = 0;        // where its first word was read (1-based); 0 when not read
 
     const ComponentValue* find(const QString& propertyName) const; // case-insensitive
     ComponentValue* find(const QString& propertyName);
     void set(const QString& propertyName, const ComponentValue& value); // replaces in place or appends
 
-    bool operator==(const ComponentObject&) const = default;
+    // The same object wherever it stands.
+    bool operator==(const ComponentObject& other) const
+    {
+        return keyword == other.keyword && name == other.name && className == other.className &&
+               properties == other.properties && children == other.children;
+    }
 };
 
 // Limits that keep hostile input from exhausting memory or stack.
@@ -133,6 +178,10 @@ std::vector<ComponentObject> ReadComponentTexts(const QString& text);
 // The same for the first count lines, each taken as ended by CR LF (as JoinLines joins them),
 // read without joining them: large files are read as lines, and a copy would double the memory.
 std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizetype count,
+                                                const ComponentTextLimits& limits = {});
+// The same, each line emptied as soon as the objects before it are read: the lines of a large file
+// and the objects read from them are not held at once. The lines from count on stay as they are.
+std::vector<ComponentObject> TakeComponentTexts(QStringList& lines, qsizetype count,
                                                 const ComponentTextLimits& limits = {});
 // Writes one object; lines ended by CR LF, two blanks of indent per level.
 QString WriteComponentText(const ComponentObject& object);

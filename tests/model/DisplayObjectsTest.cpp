@@ -243,7 +243,7 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
     // A line is visible while its cell says so, whatever else it holds.
     TDgrLine line(*ctx);
     auto hidden = ReadBack<TDgrLine>(line, [](ComponentObject& o) {
-        auto& cell = o.find("TextCells")->collection.at(0);
+        auto& cell = o.find("TextCells")->collection().at(0);
         for (auto& p : cell)
             if (p.name == QLatin1String("DControlAngle"))
                 p.value = ComponentValue::Bool(false);

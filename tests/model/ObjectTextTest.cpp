@@ -27,11 +27,11 @@ ComponentValue Changed(const QString& name, const ComponentValue& v)
     case T::Integer: return ComponentValue::Integer(v.toInt() + 1);
     case T::Float: return ComponentValue::Float(v.toDouble() + 0.5);
     case T::String: return ComponentValue::String(v.text + QStringLiteral("x'y"));
-    case T::Binary: return ComponentValue::Binary(v.binary + QByteArray("\x01\xFF", 2));
+    case T::Binary: return ComponentValue::Binary(v.binary() + QByteArray("\x01\xFF", 2));
     case T::Set:
         if (name.endsWith(QLatin1String("Style")))
-            return ComponentValue::Set(v.setItems.contains(QLatin1String("fsBold")) ? QStringList{} : QStringList{"fsBold", "fsStrikeOut"});
-        return ComponentValue::Set(v.setItems.contains(QLatin1String("crNoMove")) ? QStringList{} : QStringList{"crNoMove", "crNoDelete"});
+            return ComponentValue::Set(v.setItems().contains(QLatin1String("fsBold")) ? QStringList{} : QStringList{"fsBold", "fsStrikeOut"});
+        return ComponentValue::Set(v.setItems().contains(QLatin1String("crNoMove")) ? QStringList{} : QStringList{"crNoMove", "crNoDelete"});
     case T::Ident: {
         if (v.text == QLatin1String("True") || v.text == QLatin1String("False"))
             return ComponentValue::Bool(v.text == QLatin1String("False"));
@@ -48,7 +48,7 @@ ComponentValue Changed(const QString& name, const ComponentValue& v)
     }
     case T::Collection: {
         ComponentValue r = v;
-        for (auto& item : r.collection)
+        for (auto& item : r.collection())
             for (auto& p : item)
                 p.value = Changed(p.name, p.value);
         return r;

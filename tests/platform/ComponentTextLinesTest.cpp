@@ -16,9 +16,10 @@ using pw::test::ReadFixture;
 
 namespace {
 
-// The objects read, or the error's line and message.
+// The objects read and the lines they begin on, or the error's line and message.
 struct Outcome {
     std::vector<ComponentObject> objects;
+    std::vector<int> objectLines;
     int errorLine = 0;
     QString error;
 
@@ -31,6 +32,8 @@ Outcome OutcomeOf(Read read)
     Outcome o;
     try {
         o.objects = read();
+        for (const ComponentObject& object : o.objects)
+            o.objectLines.push_back(object.line);
     } catch (const ComponentTextError& e) {
         o.errorLine = e.line();
         o.error = e.message();
@@ -38,7 +41,8 @@ Outcome OutcomeOf(Read read)
     return o;
 }
 
-// Lines read as lines give what their joined text gives, for every prefix of the lines.
+// Lines read as lines give what their joined text gives, for every prefix of the lines; so do
+// lines taken (emptied as they are read), which leave the lines after the prefix as they were.
 void ExpectLinesReadAsJoined(const QStringList& lines, const QString& label)
 {
     for (qsizetype count = 0; count <= lines.size(); ++count) {
@@ -46,6 +50,10 @@ void ExpectLinesReadAsJoined(const QStringList& lines, const QString& label)
         const Outcome direct = OutcomeOf([&] { return ReadComponentTexts(lines, count); });
         EXPECT_EQ(direct, joined) << label.toStdString() << ", " << count << " lines: "
                                   << direct.error.toStdString() << " / " << joined.error.toStdString();
+        QStringList taken = lines;
+        const Outcome took = OutcomeOf([&] { return TakeComponentTexts(taken, count); });
+        EXPECT_EQ(took, joined) << label.toStdString() << ", " << count << " lines taken";
+        EXPECT_EQ(taken.mid(count), lines.mid(count)) << label.toStdString() << ", " << count << " lines taken";
     }
 }
 
@@ -76,6 +84,20 @@ TEST(ComponentTextLines, LinesReadAsTheirJoinedText)
 
     // More lines asked for than there are: all of them.
     EXPECT_EQ(ReadComponentTexts(QStringList{"object A: TB", "end"}, 10).size(), 1u);
+}
+
+// A large file's lines go as its objects are read: the lines of every object but the one read
+// last are empty afterwards, whatever else stands before the lines asked for.
+TEST(ComponentTextLines, TakenLinesAreLetGoOnceRead)
+{
+    QStringList lines = SplitLines(QStringLiteral("\nobject A: TB\n  X = 'a' +\n    'b'\nend\n\nobject C: TD\n  Y = 1\nend\n\nSECTION"));
+    const std::vector<ComponentObject> objects = TakeComponentTexts(lines, 10);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].line, 2);
+    EXPECT_EQ(objects[1].line, 7);
+    EXPECT_EQ(objects[0].find(QStringLiteral("X"))->text, QStringLiteral("ab"));
+    EXPECT_EQ(lines.mid(0, 9), QStringList(9, QString()));
+    EXPECT_EQ(lines.mid(10), QStringList{QStringLiteral("SECTION")});
 }
 
 TEST(ComponentTextLines, QuickConversionsAgreeWithQt)

@@ -40,25 +40,25 @@ TEST(ComponentText, FixtureWithEveryConstructReadsAndWritesBackByteIdentical)
     EXPECT_EQ(d.find("top")->toInt(), -12);
     EXPECT_EQ(d.find("Color")->toInt(), 0xFFFFFF);
     EXPECT_EQ(d.find("Font.Name")->text, "Tahoma");
-    EXPECT_EQ(d.find("Font.Style")->setItems, QStringList({"fsBold", "fsItalic"}));
+    EXPECT_EQ(d.find("Font.Style")->setItems(), QStringList({"fsBold", "fsItalic"}));
     EXPECT_EQ(d.find("Hint")->text, QString::fromUtf8("It's a \r\ntwo-line \u20AC hint with \u03A9 and \u00E9"));
     EXPECT_TRUE(d.find("LongText")->text.endsWith("the last one without"));
     EXPECT_EQ(d.find("PopupMenu")->text, "Form1.PopupMenu1");
     EXPECT_TRUE(d.find("Visible")->toBool());
 
     const ComponentValue& lines = *d.find("Lines.Strings");
-    ASSERT_EQ(lines.items.size(), 4u);
-    EXPECT_EQ(lines.items[1].text, "second\ttab");
-    EXPECT_EQ(lines.items[2].text.size(), 65);
-    EXPECT_EQ(lines.items[3].type, ComponentValue::Type::List);
+    ASSERT_EQ(lines.items().size(), 4u);
+    EXPECT_EQ(lines.items()[1].text, "second\ttab");
+    EXPECT_EQ(lines.items()[2].text.size(), 65);
+    EXPECT_EQ(lines.items()[3].type, ComponentValue::Type::List);
 
     const ComponentValue& layers = *d.find("Layers");
-    ASSERT_EQ(layers.collection.size(), 2u);
-    EXPECT_EQ(layers.collection[0][1].name, "Size.X");
-    EXPECT_EQ(layers.collection[0][2].value.binary, QByteArray("\x01\x02"));
-    EXPECT_TRUE(layers.collection[1].empty());
-    EXPECT_EQ(d.find("Picture.Data")->binary.size(), 34);
-    EXPECT_TRUE(d.find("Nothing.Data")->binary.isEmpty());
+    ASSERT_EQ(layers.collection().size(), 2u);
+    EXPECT_EQ(layers.collection()[0][1].name, "Size.X");
+    EXPECT_EQ(layers.collection()[0][2].value.binary(), QByteArray("\x01\x02"));
+    EXPECT_TRUE(layers.collection()[1].empty());
+    EXPECT_EQ(d.find("Picture.Data")->binary().size(), 34);
+    EXPECT_TRUE(d.find("Nothing.Data")->binary().isEmpty());
 
     ASSERT_EQ(d.children.size(), 2u);
     EXPECT_EQ(d.children[0].find("OnUp")->text, "Button1OnUp");
@@ -126,8 +126,8 @@ TEST(ComponentText, ObjectsReadTogetherAreTheObjectsReadAlone)
     for (const ComponentObject& object : together)
         EXPECT_EQ(object, ReadComponentText(WriteComponentText(object))) << object.name.toStdString();
     EXPECT_EQ(together[1].properties.size(), 5u);
-    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection.size(), 3u);
-    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection[2][0].value.text, QStringLiteral("TahomaBold"));
+    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection().size(), 3u);
+    EXPECT_EQ(together[0].find(QStringLiteral("Cells"))->collection()[2][0].value.text, QStringLiteral("TahomaBold"));
     EXPECT_EQ(together[1].find(QStringLiteral("Caption"))->text, QStringLiteral("Tahoma"));
     EXPECT_EQ(together[2].find(QStringLiteral("Caption"))->text, QStringLiteral("Tahoma again"));
     EXPECT_EQ(together[3].find(QStringLiteral("Caption"))->text, QString::fromUtf8("Tahoma\u00E9"));
@@ -240,7 +240,7 @@ TEST(ComponentText, TreeBuiltInCodeSurvivesWriteAndRead)
     o.set("Empty", ComponentValue::List({}));
     ComponentValue items;
     items.type = ComponentValue::Type::Collection;
-    items.collection = {{{"A", ComponentValue::String("x")}}, {}, {{"B", ComponentValue::Binary(QByteArray("\0\1", 2))}}};
+    items.collection() = {{{"A", ComponentValue::String("x")}}, {}, {{"B", ComponentValue::Binary(QByteArray("\0\1", 2))}}};
     o.set("Items", items);
     o.children.push_back(child);
 
@@ -248,6 +248,39 @@ TEST(ComponentText, TreeBuiltInCodeSurvivesWriteAndRead)
     const ComponentObject back = ReadComponentText(text);
     EXPECT_EQ(back, o) << text.toStdString();
     EXPECT_EQ(WriteComponentText(back), text);
+}
+
+// Sets, lists, collections and binary data are kept apart from the value: a copy is a copy of
+// them too, and a value whose part was only looked at equals one that never had it.
+TEST(ComponentText, ValuePartsAreCopiedWithTheValue)
+{
+    const ComponentValue kinds[] = {
+        ComponentValue::Set({"a", "b"}),
+        ComponentValue::List({ComponentValue::Integer(1), ComponentValue::String("x")}),
+        ComponentValue::Binary(QByteArray("\0\1", 2)),
+        ReadComponentText("object A: TB\n  C = <\n    item\n      X = 1\n    end>\nend").properties[0].value,
+    };
+    for (const ComponentValue& original : kinds) {
+        ComponentValue copy = original;
+        EXPECT_EQ(copy, original);
+        ComponentValue assigned = ComponentValue::Ident("x");
+        assigned = original;
+        EXPECT_EQ(assigned, original);
+        copy.setItems().append("c");
+        copy.items().push_back(ComponentValue::Integer(2));
+        copy.collection().emplace_back();
+        copy.binary().append('\2');
+        EXPECT_NE(copy, original);
+        EXPECT_EQ(assigned, original);   // the original's parts were not touched through the copy
+        ComponentValue moved = std::move(assigned);
+        EXPECT_EQ(moved, original);
+    }
+
+    ComponentValue looked = ComponentValue::Ident("x");
+    looked.setItems();
+    looked.binary();
+    EXPECT_EQ(looked, ComponentValue::Ident("x"));
+    EXPECT_NE(ComponentValue::Set({}), ComponentValue::List({}));   // the type still tells them apart
 }
 
 TEST(ComponentText, MalformedInputGivesErrorWithLineNumber)
