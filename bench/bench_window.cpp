@@ -247,7 +247,15 @@ void BM_WindowGenerateCode(benchmark::State& state)
 
 // The bench project as opened (64 screens), or grown to 400 screens in memory (opening such a
 // file is measured apart). Adding a screen and placing an object are measured at both sizes: their
-// cost must not grow with the project.
+// cost must not grow with the project. Budget 4 ms each (a quarter of a frame), not 1 ms: most of
+// what they cost is the window's own layout and paint. Counted in instructions at 64 screens,
+// adding a screen spends about a fifth in the command (the panels taking the new current screen)
+// and the rest after it in the toolkit: the main window's docks laid out again for the Display
+// panel's new caption (each dock's title measured again, about a quarter), the screen tab bar
+// painted (a fifth) and the other widgets that changed painted. Placing an object spends about a
+// quarter on the undo snapshot of the screen, a sixth repainting the surface's objects, a fifth
+// repainting the inspector's rows, and the rest on refilling the inspector, the docks' layout and
+// the selection.
 Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();
@@ -282,7 +290,7 @@ void BM_WindowAddScreen(benchmark::State& state)
         UntilIdle();
         state.ResumeTiming();
     }
-    state.counters["budget_ms"] = 1;
+    state.counters["budget_ms"] = 4;
 }
 
 void BM_WindowPlaceObject(benchmark::State& state)
@@ -311,7 +319,7 @@ void BM_WindowPlaceObject(benchmark::State& state)
         UntilIdle();
         state.ResumeTiming();
     }
-    state.counters["budget_ms"] = 1;
+    state.counters["budget_ms"] = 4;
 }
 
 // Select All (the Edit menu's command) on the bench project's last screen, filled to the given
