@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace pw {
 
@@ -459,7 +461,8 @@ private:
 // occurrence. (An open-addressing table: cheaper than QHash for these short keys.)
 class SharedTexts {
 public:
-    QString get(QStringView text)
+    // A text not held yet is taken in while fewer than maxTexts are held, and only made beyond.
+    QString get(QStringView text, size_t maxTexts = std::numeric_limits<size_t>::max())
     {
         constexpr qsizetype kMaxShared = 64;
         if (text.size() > kMaxShared)
@@ -471,6 +474,8 @@ public:
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
             if (!slot.used) {
+                if (m_count >= maxTexts)
+                    return text.toString();
                 slot = {true, hash, text.toString()};
                 ++m_count;
                 return slot.text;
@@ -1041,15 +1046,36 @@ bool SameSizedTextIgnoringCase(QStringView a, QStringView b)
 // ---------------------------------------------------------------------------------------------
 // ComponentValue
 
+namespace {
+// The names and numbers a program writes (an undo snapshot of a screen is some thousands of them)
+// are few and repeat: each is made once per thread and shared. The table stops growing at a size
+// that every name and number of the object kinds fits in, whatever names a file brought.
+QString SharedWrittenText(QStringView text)
+{
+    constexpr size_t kMaxTexts = 8192;
+    static thread_local SharedTexts texts;
+    return texts.get(text, kMaxTexts);
+}
+
+QString SharedWrittenText(QLatin1StringView text)
+{
+    QVarLengthArray<char16_t, 64> units(text.size());
+    std::transform(text.begin(), text.end(), units.begin(), [](char c) { return char16_t(uchar(c)); });
+    return SharedWrittenText(QStringView(units.data(), units.size()));
+}
+} // namespace
+
 ComponentValue ComponentValue::Integer(qint64 v)
 {
-    return Of(Type::Integer, QString::number(v));
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    return Of(Type::Integer, SharedWrittenText(QLatin1StringView(digits, end)));
 }
 
 ComponentValue ComponentValue::Float(double v)
 {
     FloatText text(v);
-    return Of(Type::Float, QString(text.view()));
+    return Of(Type::Float, SharedWrittenText(text.view()));
 }
 
 ComponentValue ComponentValue::String(const QString& v)
@@ -1278,11 +1304,12 @@ namespace {
 QString PropertyName(QStringView prefix, QStringView name)
 {
     if (prefix.isEmpty())
-        return name.toString();
-    QString full;
-    full.reserve(prefix.size() + 1 + name.size());
-    full.append(prefix).append(u'.').append(name);
-    return full;
+        return SharedWrittenText(name);
+    QVarLengthArray<QChar, 64> full;
+    full.append(prefix.data(), prefix.size());
+    full.append(u'.');
+    full.append(name.data(), name.size());
+    return SharedWrittenText(QStringView(full.data(), full.size()));
 }
 } // namespace
 
