@@ -4,6 +4,7 @@
 // compiler install, and an observer that records what the settings asked of the main window.
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
+#include "TestFolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -72,24 +73,16 @@ inline void ExpectGolden(const QByteArray& actual, const QString& goldenName)
 class FolderEnvironment {
 public:
     FolderEnvironment()
-        : m_oldData(qgetenv("PANELWRIGHT_DATA_DIR")), m_oldUser(qgetenv("PANELWRIGHT_USER_DIR"))
     {
-        qputenv("PANELWRIGHT_DATA_DIR", m_data.path().toLocal8Bit());
-        qputenv("PANELWRIGHT_USER_DIR", m_user.path().toLocal8Bit());
         // The shipped device lists come with the program data.
         QFile::copy(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/DefaultDevices.ini"),
-                    m_data.path() + QStringLiteral("/DefaultDevices.ini"));
-    }
-    ~FolderEnvironment()
-    {
-        qputenv("PANELWRIGHT_DATA_DIR", m_oldData);
-        qputenv("PANELWRIGHT_USER_DIR", m_oldUser);
+                    dataDir() + QStringLiteral("/DefaultDevices.ini"));
     }
 
-    QString dataDir() const { return m_data.path(); }
-    QString userDir() const { return m_user.path(); }
-    QString programBoards() const { return m_data.path() + QStringLiteral("/Board Defs"); }
-    QString userBoards() const { return m_user.path() + QStringLiteral("/Board Defs"); }
+    QString dataDir() const { return m_folders.data(); }
+    QString userDir() const { return m_folders.user(); }
+    QString programBoards() const { return dataDir() + QStringLiteral("/Board Defs"); }
+    QString userBoards() const { return userDir() + QStringLiteral("/Board Defs"); }
 
     void UseBoardDefs(const QString& from) { CopyTree(from, programBoards()); }
     void UseShippedBoardDefs() { UseBoardDefs(ShippedBoardDefs()); }
@@ -98,20 +91,17 @@ public:
     // recorded under HKEY_CURRENT_USER.
     QString InstallCompiler(const QString& compilerName, const QStringList& deviceFiles)
     {
-        const QString folder = m_user.path() + QStringLiteral("/compilers/") + compilerName;
+        const QString folder = userDir() + QStringLiteral("/compilers/") + compilerName;
         for (const QString& device : deviceFiles)
             WriteFile(folder + QStringLiteral("/Defs/") + device, "<?xml version=\"1.0\"?><DEVICE/>");
         QDir().mkpath(folder + QStringLiteral("/Defs"));
         m_registry += QStringLiteral("[Software\\Tessellon\\%1]\r\n@=%2\r\n").arg(compilerName, folder).toUtf8();
-        WriteFile(m_user.path() + QStringLiteral("/Registry.ini"), m_registry);
+        WriteFile(userDir() + QStringLiteral("/Registry.ini"), m_registry);
         return folder;
     }
 
 private:
-    QTemporaryDir m_data;
-    QTemporaryDir m_user;
-    QByteArray m_oldData;
-    QByteArray m_oldUser;
+    TestFolders m_folders;
     QByteArray m_registry;
 };
 

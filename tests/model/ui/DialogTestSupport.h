@@ -2,11 +2,12 @@
 // Helpers shared by the widget tests of the settings dialogs: the program data of the fixture
 // folder, a fresh user folder per test, keystrokes and picks as a user makes them, and a way to
 // answer a modal dialog from inside its event loop.
+#include "TestFolders.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,25 +27,9 @@ namespace pw::test {
 
 // Points the program data at tests/fixtures/model_ui and the user folder at a fresh temporary
 // folder while it lives.
-class DataFolders {
+class DataFolders : public TestFolders {
 public:
-    DataFolders()
-        : m_oldData(qgetenv("PANELWRIGHT_DATA_DIR")), m_oldUser(qgetenv("PANELWRIGHT_USER_DIR"))
-    {
-        qputenv("PANELWRIGHT_DATA_DIR", QByteArray(PW_FIXTURES_DIR "/model_ui"));
-        qputenv("PANELWRIGHT_USER_DIR", m_user.path().toLocal8Bit());
-    }
-    ~DataFolders()
-    {
-        qputenv("PANELWRIGHT_DATA_DIR", m_oldData);
-        qputenv("PANELWRIGHT_USER_DIR", m_oldUser);
-    }
-    QString user() const { return m_user.path(); }
-
-private:
-    QTemporaryDir m_user;
-    QByteArray m_oldData;
-    QByteArray m_oldUser;
+    DataFolders() : TestFolders(QStringLiteral(PW_FIXTURES_DIR "/model_ui")) {}
 };
 
 inline void pressKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
