@@ -1,6 +1,7 @@
 // Screenshots of the designer with a screen holding every kind of object, in both display colour
 // schemes, written beside the test binary to be looked at.
 #include "DesignerTestSupport.h"
+#include "PixelChecks.h"
 
 #include <QDir>
 
@@ -23,11 +24,6 @@ void PlaceAllKinds(DesignerSession& s)
     s.Add(ObjectKind::Line, 170, 90);
 }
 
-QString Shot(const QString& name)
-{
-    return QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name;
-}
-
 TEST(Screenshot, DesignerWithEveryKind)
 {
     DesignerSession s(QStringLiteral("240x128"));
@@ -39,8 +35,8 @@ TEST(Screenshot, DesignerWithEveryKind)
     s.ClickSurface(s.At(10, 30));   // the button, with its handles
     ASSERT_EQ(s.diagram().SelectedCount(), 1);
     QApplication::processEvents();
-    const QString white = Shot(QStringLiteral("designer_all_kinds.png"));
-    ASSERT_TRUE(s.window.grab().save(white));
+    const test::Shot firstColours(&s.window);
+    ASSERT_TRUE(firstColours.Save(QStringLiteral("designer_all_kinds.png")));
 
     // A T6963C display is lit black on white on every screen.
     s.settings.ControllerCB = s.settings.ControllerName = QStringLiteral("T6963C");
@@ -49,7 +45,17 @@ TEST(Screenshot, DesignerWithEveryKind)
     EXPECT_EQ(static_cast<Block*>(s.diagram().Control(8))->Color, clBlack);
     EXPECT_EQ(s.project.Screens[1]->Diagram->Color, clWhite);
     QApplication::processEvents();
-    ASSERT_TRUE(s.window.grab().save(Shot(QStringLiteral("designer_all_kinds_t6963c.png"))));
+    const test::Shot t6963c(&s.window);
+    ASSERT_TRUE(t6963c.Save(QStringLiteral("designer_all_kinds_t6963c.png")));
+    // On the surface the display turned white: a good part of it is white now, and it looks
+    // different from the first picture over most of the display.
+    const DiagramView* view = s.panel->view();
+    const QRect shown = QRect(view->ToWindow(QPointF(0, 0)).toPoint(), view->ToWindow(QPointF(240, 128)).toPoint() - QPoint(1, 1)) &
+                        view->viewport()->rect();
+    const QRect display = t6963c.Region(view->viewport(), shown);
+    EXPECT_TRUE(test::IsPainted(t6963c.image, display));
+    EXPECT_TRUE(test::Shows(t6963c.image, display, Qt::white, 0.3, 0));
+    EXPECT_TRUE(test::Differs(firstColours.image, t6963c.image, display, display.width() * display.height() / 3));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "editor/PasHighlighter.h"
 #include "editor/VbHighlighter.h"
 
+#include "PixelChecks.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -135,10 +137,18 @@ TEST(CodeView, GeneratedFilesLookRight)
         view.resize(760, 1000);
         view.show();
         QApplication::processEvents();
-        const QImage image = view.grab().toImage();
-        EXPECT_TRUE(image.save(QStringLiteral(PW_TEST_BINARY_DIR "/") + sample.png)) << sample.png;
-        // The page takes the scheme's space colour.
-        EXPECT_EQ(view.viewport()->palette().color(QPalette::Base), ToQColor(sample.highlighter->DefaultAttribute(4)->Background()));
+        const test::Shot shot(&view);
+        EXPECT_TRUE(shot.Save(QString::fromLatin1(sample.png))) << sample.png;
+        // The page takes the scheme's space colour, and the comments and keywords are drawn in
+        // theirs.
+        const QColor space = ToQColor(sample.highlighter->DefaultAttribute(4)->Background());
+        EXPECT_EQ(view.viewport()->palette().color(QPalette::Base), space);
+        const QRect page = shot.Region(view.viewport());
+        EXPECT_TRUE(test::Shows(shot.image, page, space, 0.5, 0)) << sample.png;
+        for (int attribute : {0, 2}) {
+            const QColor colour = ToQColor(sample.highlighter->DefaultAttribute(attribute)->Foreground());
+            EXPECT_TRUE(test::Shows(shot.image, page, colour, 0.0, 24)) << sample.png << " attribute " << attribute;
+        }
     }
 
     // Spot checks of the C page: the colours come from the attributes the scanner chose.

@@ -1,6 +1,7 @@
 // The twelve kinds painted offscreen, checked by probing pixels away from caption text (whose
 // rendering depends on the installed fonts), and the one-bit snapshot of a screen.
 #include "ObjectTestSupport.h"
+#include "PixelChecks.h"
 #include "diagram/DiagramText.h"
 #include "diagram/OneBitImage.h"
 #include "model/Bitmaps.h"
@@ -442,7 +443,10 @@ TEST_F(PaintTest, OneBitSnapshotOfBoxCircleAndLine)
 TEST_F(PaintTest, AllKindsPicture)
 {
     for (const char* controller : {"KS0108", "T6963C"}) {
+        SCOPED_TRACE(controller);
         Open(QString::fromLatin1(controller));
+        const QImage emptyPicture = Paint(4, true);
+        const QImage emptySnapshot = RenderScreenOneBit(*screen, *context).convertToFormat(QImage::Format_RGB32);
         Add<TDgrButton>(2, 2, 30, 15);
         Add<TDgrButtonRound>(36, 2, 30, 15);
         screen->Diagram->Select(&Add<TDgrCircleButton>(70, 2, 21, 21));
@@ -465,10 +469,20 @@ TEST_F(PaintTest, AllKindsPicture)
         const QImage picture = Paint(4, true);
         const QString path = QDir(QStringLiteral(PW_TEST_BINARY_DIR)).filePath(QStringLiteral("all_kinds_400_%1.png").arg(QString::fromLatin1(controller)));
         ASSERT_TRUE(picture.save(path)) << path.toStdString();
-        const QImage snapshot = RenderScreenOneBit(*screen, *context);
-        snapshot.convertToFormat(QImage::Format_RGB32)
-            .scaled(512, 256)
+        const QImage snapshot = RenderScreenOneBit(*screen, *context).convertToFormat(QImage::Format_RGB32);
+        snapshot.scaled(512, 256)
             .save(QDir(QStringLiteral(PW_TEST_BINARY_DIR)).filePath(QStringLiteral("all_kinds_onebit_%1.png").arg(QString::fromLatin1(controller))));
+        // The whole display is painted, and every object shows where it stands, in the picture
+        // and in the snapshot: its place looks different from the empty screen's.
+        EXPECT_EQ(test::CountNear(picture, picture.rect(), Qt::magenta), 0);
+        for (int i = 0; i < screen->Diagram->ControlCount(); ++i) {
+            const DiagramControl* object = screen->Diagram->Control(i);
+            SCOPED_TRACE(i);
+            const QRect place = object->Bounds().toAlignedRect();
+            const QRect scaled(place.topLeft() * 4, place.size() * 4);
+            EXPECT_TRUE(test::Differs(emptyPicture, picture, scaled, scaled.width() * scaled.height() / 20));
+            EXPECT_TRUE(test::Differs(emptySnapshot, snapshot, place, 2));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // the help page (also from the resource collection's "What is this?"), the tip of the day and its
 // start-up option in Settings.ini, the maker's pages and the roll-back tool. Addresses handed to
 // the system's URL handler are caught here; pictures are written beside the test binary.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "model/Constants.h"
 #include "model/ui/ResourceCollectionDialog.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -287,7 +289,13 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     for (const char* part : {"./build.sh run", "./build.sh test", "Glyph font format", "24-bit", "Resource Collection"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
     EXPECT_EQ(help->Browser()->verticalScrollBar()->value(), 0);   // the table of contents
-    EXPECT_TRUE(help->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/help_window.png")));
+    const test::Shot shot(help);
+    EXPECT_TRUE(shot.Save(QStringLiteral("help_window.png")));
+    // The page is drawn: its text, and the contents' links in the link colour near the top.
+    const QRect page = shot.Region(help->Browser()->viewport());
+    EXPECT_TRUE(test::Shows(shot.image, page, help->Browser()->palette().color(QPalette::Text), 0.01, 40));
+    const QRect top(page.topLeft(), QSize(page.width(), page.height() / 3));
+    EXPECT_TRUE(test::Shows(shot.image, top, help->Browser()->palette().color(QPalette::Link), 0.0, 40));
 
     // "What is this?" in the modal collection window: the help belongs to that window, at its topic.
     TfrmResourceCollection* collection = window->ResourceCollectionForm();
@@ -459,9 +467,17 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     for (int i = 0; i < 22; ++i)
         tip->NextButton()->click();
     EXPECT_EQ(tip->CurrentTip(), first);   // round the list and back
+    const test::Shot before(tip);
     tip->NextButton()->click();
     EXPECT_EQ(tip->TipText(), TipsOfTheDay()[(first + 1) % 22]);
-    EXPECT_TRUE(tip->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/tip_of_the_day.png")));
+    const test::Shot after(tip);
+    EXPECT_TRUE(after.Save(QStringLiteral("tip_of_the_day.png")));
+    // The next tip's text is drawn in place of the first one.
+    auto* text = tip->findChild<QLabel*>(QStringLiteral("TipText"));
+    ASSERT_NE(text, nullptr);
+    const QRect area = after.Region(text);
+    EXPECT_TRUE(test::IsPainted(after.image, area));
+    EXPECT_TRUE(test::Differs(before.image, after.image, area, 50));
 
     // Checking the box and closing keeps the option in Settings.ini; the next start shows the tip.
     tip->ShowCheckBox()->setChecked(true);

@@ -1,6 +1,7 @@
 // Custom objects through the main window, offscreen: Import Object and Delete Custom Object in the
 // palette's pop-up menu, Cancel in their dialogs changing nothing, the imported group on the
 // palette (with a screenshot) and placed from it, and the item gone again after Delete.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "designer/DesignerPanel.h"
@@ -109,6 +110,7 @@ TEST_F(CustomObjectWindowTest, ImportShowsTheItemOnThePaletteAndDeleteRemovesIt)
 
     const QString file = ExportPair();
     const QStringList categories = Palette().Categories();
+    const test::Shot beforeImport(&Palette());
     ImportThroughDialog(QString());
     EXPECT_EQ(Palette().Categories(), categories);
     EXPECT_FALSE(QDir(window->library().Folder()).exists());
@@ -120,7 +122,12 @@ TEST_F(CustomObjectWindowTest, ImportShowsTheItemOnThePaletteAndDeleteRemovesIt)
     EXPECT_TRUE(QFile::exists(user + QStringLiteral("/Libs/dlib_Default/Pair.vto")));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("Import object"));
-    EXPECT_TRUE(Palette().grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/palette_custom_object.png")));
+    const test::Shot after(&Palette());
+    EXPECT_TRUE(after.Save(QStringLiteral("palette_custom_object.png")));
+    // The item's button is drawn, with its picture, where the palette showed nothing before.
+    const QRect button = after.Region(Palette().tree()->viewport(), Palette().ButtonRect(QStringLiteral("Pair")));
+    EXPECT_TRUE(test::IsPainted(after.image, button));
+    EXPECT_TRUE(test::Differs(beforeImport.image, after.image, button, button.width() * button.height() / 10));
 
     // Placed from the palette: the group and its two members, under names of their own.
     const int before = Diagram().ControlCount();

@@ -3,6 +3,7 @@
 // body typed there survives Generate Code, and the generated C program, built and run on the host
 // emulation of the target, calls it when the button is pressed.
 #include "InspectorClicks.h"
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "designer/DesignerPanel.h"
@@ -20,6 +21,8 @@
 #include <QDockWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -69,7 +72,18 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     EXPECT_EQ(editor->textCursor().blockNumber(), shown.size() - 2);
     EXPECT_EQ(window.project().SrcEditor.Lines, shown);
     EXPECT_TRUE(QDir().mkpath(QStringLiteral(PW_TEST_BINARY_DIR)));
-    window.Dock(QStringLiteral("USER_CODE"))->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/event_routine_user_code.png"));
+    const test::Shot shot(window.Dock(QStringLiteral("USER_CODE")));
+    EXPECT_TRUE(shot.Save(QStringLiteral("event_routine_user_code.png")));
+    // The routine's first and last lines are drawn; below the last line the page is empty (left
+    // of the right margin's line).
+    const auto lineOf = [&](int line) {
+        const QRect caret = editor->cursorRect(QTextCursor(editor->document()->findBlockByNumber(line)));
+        return QRect(0, caret.top(), editor->fontMetrics().horizontalAdvance(QString(30, u'x')), caret.height());
+    };
+    for (int line : {int(shown.size()) - 3, int(shown.size()) - 1})
+        EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(editor->viewport(), lineOf(line)))) << line;
+    const QRect below = lineOf(int(shown.size()) - 1).translated(0, 2 * lineOf(0).height());
+    EXPECT_TRUE(test::IsFlat(shot.image, shot.Region(editor->viewport(), below)));
 
     // The user writes the body where the caret stands.
     editor->setFocus();

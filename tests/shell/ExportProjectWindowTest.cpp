@@ -1,6 +1,7 @@
 // The "Export Project" command of the main window: its dialog, Cancel leaving everything as it
 // was, and an export of the shipped example with unsaved changes and an outside picture, whose
 // copy opens and generates the same code as the original.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 
@@ -93,8 +94,14 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
         EXPECT_TRUE(dialog.ExportProjectBtn()->isEnabled());
         dialog.InputPrjEdit()->setText(folders.project + QStringLiteral("x"));
         EXPECT_FALSE(dialog.ExportProjectBtn()->isEnabled());
+        const test::Shot disabled(&dialog);
         dialog.InputPrjEdit()->setText(folders.project);
-        EXPECT_TRUE(dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/export_project.png")));
+        const test::Shot enabled(&dialog);
+        EXPECT_TRUE(enabled.Save(QStringLiteral("export_project.png")));
+        // Both paths are drawn in their edits, and the button is drawn enabled again.
+        for (QLineEdit* edit : {dialog.InputPrjEdit(), dialog.OutputFolderEditBtn()})
+            EXPECT_TRUE(test::Shows(enabled.image, enabled.Region(edit), edit->palette().color(QPalette::Text), 0.0, 40));
+        EXPECT_TRUE(test::Differs(disabled.image, enabled.image, enabled.Region(dialog.ExportProjectBtn()), 20));
         dialog.CancelBtn()->click();
     });
     EXPECT_TRUE(QDir(out).isEmpty());

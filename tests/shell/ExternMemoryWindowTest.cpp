@@ -3,6 +3,7 @@
 // the project back as it was and OK keeps the external storage. A picture of the window with the
 // bar is written beside the binary.
 #include "DemoWindowTest.h"
+#include "PixelChecks.h"
 #include "UrlCatcher.h"
 
 #include "model/ui/OptionsDialog.h"
@@ -111,6 +112,8 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     EXPECT_TRUE(window->settings().BinaryRB);
     EXPECT_FALSE(window->settings().CodeRB);
     EXPECT_TRUE(window->project().DiagramModified);
+    QApplication::processEvents();
+    const test::Shot withoutBar(window.get());
 
     // With the resource file generated and the bar asked for, its button finds the file's folder.
     const QFileInfo res(window->ResourceFilePath());
@@ -122,7 +125,14 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     seen = RunExternMemory(true);
     EXPECT_TRUE(seen.barShown);
     EXPECT_TRUE(seen.locateEnabled);
-    EXPECT_TRUE(window->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/extern_memory_bar.png")));
+    QApplication::processEvents();
+    const test::Shot withBar(window.get());
+    EXPECT_TRUE(withBar.Save(QStringLiteral("extern_memory_bar.png")));
+    // The bar is drawn where it stands, its button with it, over what showed there before.
+    const QRect bar = withBar.Region(Bar());
+    EXPECT_TRUE(test::IsPainted(withBar.image, bar));
+    EXPECT_TRUE(test::IsPainted(withBar.image, withBar.Region(Locate())));
+    EXPECT_TRUE(test::Differs(withoutBar.image, withBar.image, bar, bar.width() * bar.height() / 4));
 
     test::UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");

@@ -1,5 +1,6 @@
 // The font selector offscreen: every showing starts from the defaults, Enter in the size and
 // character boxes corrects them, OK checks them the same way, OK and Cancel give 1 and 2.
+#include "PixelChecks.h"
 #include "designer/FontSelector.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
@@ -162,13 +163,22 @@ TEST(FontSelector, Screenshot)
     RegisterBundledFonts();
     TfrmFontSelector dialog;
     dialog.show();
+    QApplication::processEvents();
+    const test::Shot defaults(&dialog);
     dialog.Bold_Btn->click();
     dialog.DgrFontSizeSelector1->setCurrentIndex(6);
     emit dialog.DgrFontSizeSelector1->activated(6);
     QApplication::processEvents();
     EXPECT_TRUE(dialog.Preview_Text->font().bold());
     EXPECT_EQ(QFontInfo(dialog.Preview_Text->font()).family(), QStringLiteral("Tahoma"));
-    EXPECT_TRUE(dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/font_selector.png")));
+    const test::Shot chosen(&dialog);
+    EXPECT_TRUE(chosen.Save(QStringLiteral("font_selector.png")));
+    // The preview's text is drawn larger and bold: more of its pixels carry the ink.
+    const QRect preview = chosen.Region(dialog.Preview_Text);
+    const QColor ink = dialog.Preview_Text->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(test::IsPainted(chosen.image, preview));
+    EXPECT_GT(test::CountNear(chosen.image, preview, ink, 40), 2 * test::CountNear(defaults.image, preview, ink, 40));
+    EXPECT_TRUE(test::Differs(defaults.image, chosen.image, chosen.Region(dialog.Bold_Btn), 20));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // converted, saved and generated without a warning; cancelling any dialog of these flows leaves
 // the file byte-identical; the "Import Project" dialog converts a project into a destination
 // folder (with a screenshot of the dialog).
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "model/ProjectFileFormat.h"
@@ -183,8 +184,14 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     EXPECT_TRUE(dialog.ImportProjectBtn()->isEnabled());
     dialog.InputPrjEdit()->setText(path.chopped(6) + QStringLiteral(".PNWRT"));
     EXPECT_FALSE(dialog.ImportProjectBtn()->isEnabled()) << "the extension is compared with its letter case";
+    const test::Shot disabled(&dialog);
     dialog.InputPrjEdit()->setText(QDir::toNativeSeparators(path));
-    EXPECT_TRUE(window->grab().isNull() || dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/import_project_dialog.png")));
+    const test::Shot enabled(&dialog);
+    EXPECT_TRUE(enabled.Save(QStringLiteral("import_project_dialog.png")));
+    // The project's path is drawn in its edit, and the button drawn enabled again.
+    EXPECT_TRUE(test::Shows(enabled.image, enabled.Region(dialog.InputPrjEdit()),
+                            dialog.InputPrjEdit()->palette().color(QPalette::Text), 0.0, 40));
+    EXPECT_TRUE(test::Differs(disabled.image, enabled.image, enabled.Region(dialog.ImportProjectBtn()), 20));
 
     dialog.ImportProjectBtnClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

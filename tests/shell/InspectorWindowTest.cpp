@@ -4,6 +4,7 @@
 // is undone in one step; a screen renamed in the screen inspector renames its tab. Screenshots of
 // the three inspectors are written beside the test binary.
 #include "DemoWindowTest.h"
+#include "PixelChecks.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -29,16 +31,44 @@ using namespace pw;
 
 namespace {
 
+// Where a cell of the grid lies on its viewport.
+QRect Cell(const QTreeWidget* grid, QTreeWidgetItem* item, int column)
+{
+    const QRect row = grid->visualItemRect(item);
+    return QRect(grid->header()->sectionViewportPosition(column), row.top(), grid->header()->sectionSize(column), row.height());
+}
+
 class InspectorWindowTest : public test::DemoWindowTest {
 protected:
     PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
 
+    // Writes a picture of the inspector, and checks what it shows of the object's rows: every
+    // caption drawn, a value drawn exactly where the row holds one.
     void Shot(const QString& name) const
     {
+        SCOPED_TRACE(name.toStdString());
         QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
         dock->raise();
         QApplication::processEvents();
-        EXPECT_TRUE(dock->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + u'/' + name));
+        const test::Shot shot(dock);
+        EXPECT_TRUE(shot.Save(name));
+        int rows = 0;
+        for (int i = 0; i < grid()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = grid()->topLevelItem(i);
+            const auto cell = [&](int column) {
+                const QRect r = Cell(grid(), item, column).adjusted(4, 3, -4, -3);
+                return grid()->viewport()->rect().contains(r) ? shot.Region(grid()->viewport(), r) : QRect();
+            };
+            if (cell(0).isEmpty())
+                continue;
+            ++rows;
+            EXPECT_TRUE(test::IsPainted(shot.image, cell(0))) << item->text(0).toStdString();
+            if (item->text(1).isEmpty())
+                EXPECT_TRUE(test::IsFlat(shot.image, cell(1))) << item->text(0).toStdString();
+            else
+                EXPECT_TRUE(test::IsPainted(shot.image, cell(1))) << item->text(0).toStdString();
+        }
+        EXPECT_GE(rows, 4);
     }
 
 };
@@ -166,16 +196,24 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("MainMenu"));
 
+    QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
+    dock->raise();
+    QApplication::processEvents();
+    const test::Shot renamed(window->Inspector());
+
     // The rename is undone with the screen's settings, tab included.
     window->Designer()->UndoCurrentScreen();
     EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen1"));
     EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
 
-    QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
-    dock->raise();
     QApplication::processEvents();
-    EXPECT_TRUE(window->Inspector()->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/inspector_screen.png")));
+    const test::Shot shot(window->Inspector());
+    EXPECT_TRUE(shot.Save(QStringLiteral("inspector_screen.png")));
+    // The name's cell shows the name given back by the undo, no longer the one typed.
+    const QRect name = shot.Region(screens->viewport(), Cell(screens, screens->ItemOf(QStringLiteral("Name")), 1));
+    EXPECT_TRUE(test::IsPainted(shot.image, name));
+    EXPECT_TRUE(test::Differs(renamed.image, shot.image, name, 10));
 }
 
 // The screens and components combos follow every change of the lists by changing only the

@@ -5,6 +5,7 @@
 // deleted; a project with hidden and locked layers is saved, opened again and generated. A
 // screenshot of the panel is written beside the binary.
 #include "DemoWindowTest.h"
+#include "PixelChecks.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/LayerSelector.h"
@@ -111,7 +112,30 @@ TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
     dock->raise();
     dock->resize(320, 240);
     QApplication::processEvents();
-    EXPECT_TRUE(dock->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/layers_panel.png")));
+    const test::Shot shot(dock);
+    EXPECT_TRUE(shot.Save(QStringLiteral("layers_panel.png")));
+    // In the picture: every name is drawn, the current layer's row in the highlight colour and
+    // no other; the pictures of Layer1 (hidden, unlocked) differ from those of Layer2 (shown,
+    // locked).
+    const auto cell = [&](int row, int column) {
+        return shot.Region(grid().viewport(), grid().visualItemRect(grid().item(row, column)));
+    };
+    const auto pictureOf = [&](int row, int column) { return shot.image.copy(cell(row, column)); };
+    const QColor highlight = grid().palette().color(QPalette::Active, QPalette::Highlight);
+    ASSERT_EQ(grid().currentRow(), 0);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(test::IsPainted(shot.image, cell(row, 1)));
+        if (row == grid().currentRow())
+            EXPECT_TRUE(test::Shows(shot.image, cell(row, 1), highlight, 0.5));
+        else
+            EXPECT_TRUE(test::ShowsNo(shot.image, cell(row, 1), highlight));
+    }
+    for (int column : {0, 2}) {
+        const QImage layer1 = pictureOf(1, column), layer2 = pictureOf(2, column);
+        EXPECT_TRUE(test::IsPainted(layer2, layer2.rect())) << column;
+        EXPECT_TRUE(test::Differs(layer1, layer2, layer2.rect(), 10)) << column;
+    }
 }
 
 TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)

@@ -2,6 +2,7 @@
 // views, closing with unsaved changes, the recent-project menus, window layouts, zoom bounds, the
 // outside change of the user code, the compiler after a failed save or generation, and a
 // screenshot.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "platform/FakeDialogs.h"
@@ -80,7 +81,12 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
         EXPECT_TRUE(!extension || !extension->isVisible()) << bar->windowTitle().toStdString() << " folds";
         EXPECT_LE(bar->geometry().right(), window.width()) << bar->windowTitle().toStdString();
     }
-    EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window_default.png")));
+    const test::Shot shot(&window);
+    EXPECT_TRUE(shot.Save(QStringLiteral("main_window_default.png")));
+    // The window's own tool bars are all drawn in the picture.
+    for (QToolBar* bar : bars)
+        if (bar->parentWidget() == &window)
+            EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(bar))) << bar->windowTitle().toStdString();
     window.close();
 }
 
@@ -581,11 +587,17 @@ TEST_F(MainWindowTest, Screenshot)
     window->ActivateDisplayPanel();
     window->show();
     QApplication::processEvents();
-    const QString path = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window.png");
-    EXPECT_TRUE(window->grab().save(path));
-    window->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    const test::Shot display(window.get());
+    EXPECT_TRUE(display.Save(QStringLiteral("main_window.png")));
+    QDockWidget* code = window->Dock(QStringLiteral("GENERATED_CODE"));
+    code->raise();
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/main_window_code.png")));
+    const test::Shot generated(window.get());
+    EXPECT_TRUE(generated.Save(QStringLiteral("main_window_code.png")));
+    // Raised, the generated code is drawn where the display was.
+    const QRect page = generated.Region(code);
+    EXPECT_TRUE(test::IsPainted(generated.image, page));
+    EXPECT_TRUE(test::Differs(display.image, generated.image, page, page.width() * page.height() / 10));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Project Settings from the main window offscreen: Escape and Cancel leave an opened project's
 // settings and pins as they were (and, when nothing was changed, its modified flag), and the
 // project saves unchanged.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "model/ui/OptionsDialog.h"
@@ -66,9 +67,16 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         test::whenModal<TfrmOptions>([&](TfrmOptions* dialog) {
             seen = true;
             if (escape) {
+                const test::Shot collapsed(dialog);
                 dialog->findChild<QToolButton*>(QStringLiteral("AdvSettingsBTN"))->click();
                 dialog->pages()->setCurrentIndex(1);
-                EXPECT_TRUE(dialog->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/settings_from_window.png")));
+                const test::Shot expanded(dialog);
+                EXPECT_TRUE(expanded.Save(QStringLiteral("settings_from_window.png")));
+                // The pages came into the picture with the toggle, the connection fields drawn
+                // with their values.
+                const QRect page = expanded.Region(dialog->pages()->currentWidget());
+                EXPECT_LE(collapsed.image.height(), page.top());
+                EXPECT_TRUE(test::Shows(expanded.image, page, dialog->palette().color(QPalette::Text), 0.002, 40));
                 test::pressKey(dialog, Qt::Key_Escape);
             } else {
                 test::pick(dialog->findChild<QComboBox*>(QStringLiteral("BoardCB")), QStringLiteral("Custom"));

@@ -2,6 +2,7 @@
 // Font" goes through the collection's own font selector, OK changes the project, and a font and a
 // picture held only in the collection reach the generated resources, in the program and in the
 // binary resource file, also after the project is reopened.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 
@@ -200,10 +201,24 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
         EXPECT_EQ(images->item(0, 1)->text(), QStringLiteral("BMP"));
         EXPECT_EQ(form.FontGrid()->item(0, 2)->text(), QStringLiteral("48..57"));
         EXPECT_EQ(form.FontGrid()->item(0, 3)->text(), QStringLiteral("Regular"));
-        form.Pages()->setCurrentIndex(1);
-        EXPECT_TRUE(form.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/resource_collection_fonts.png")));
-        form.Pages()->setCurrentIndex(0);
-        EXPECT_TRUE(form.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/resource_collection_images.png")));
+        // Each page shows its one row drawn selected, and nothing below it.
+        const struct {
+            int page;
+            QTableWidget* grid;
+            const char* png;
+        } pages[] = {{1, form.FontGrid(), "resource_collection_fonts.png"}, {0, images, "resource_collection_images.png"}};
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.png);
+            form.Pages()->setCurrentIndex(page.page);
+            const test::Shot shot(&form);
+            EXPECT_TRUE(shot.Save(QString::fromLatin1(page.png)));
+            const QRect row = page.grid->visualItemRect(page.grid->item(0, 0));
+            const QColor highlight = page.grid->palette().color(QPalette::Active, QPalette::Highlight);
+            EXPECT_TRUE(test::Shows(shot.image, shot.Region(page.grid->viewport(), row), highlight, 0.5));
+            EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(page.grid->viewport(), row)));
+            const QRect below(row.left(), row.bottom() + 4, row.width(), 3 * row.height());
+            EXPECT_TRUE(test::IsFlat(shot.image, shot.Region(page.grid->viewport(), below)));
+        }
     }, true);
     EXPECT_TRUE(window->project().ExternalResources);
     EXPECT_TRUE(window->project().DiagramModified);
@@ -263,10 +278,22 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
             EXPECT_EQ(selector.parentWidget(), window.get());
             EXPECT_TRUE(window->project().ResourceCollectionShown);
             ExpectDefaults(selector);
+            QApplication::processEvents();
+            const test::Shot defaults(&selector);
             Choose(selector, QStringLiteral("DejaVu Sans"), QStringLiteral(" 14"), QStringLiteral("48"), QStringLiteral("90"),
                    {selector.Bold_Btn, selector.Underline_Btn});
             QApplication::processEvents();
-            EXPECT_TRUE(selector.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/font_selector_add.png")));
+            const test::Shot chosen(&selector);
+            EXPECT_TRUE(chosen.Save(QStringLiteral("font_selector_add.png")));
+            // The preview shows the chosen face, size and style: its text drawn anew, larger; the
+            // two style buttons drawn pressed.
+            const QRect preview = chosen.Region(selector.Preview_Text);
+            EXPECT_TRUE(test::IsPainted(chosen.image, preview));
+            const QColor ink = selector.Preview_Text->palette().color(QPalette::WindowText);
+            EXPECT_GT(test::CountNear(chosen.image, preview, ink, 40), test::CountNear(defaults.image, preview, ink, 40));
+            for (QToolButton* pressed : {selector.Bold_Btn, selector.Underline_Btn})
+                EXPECT_TRUE(test::Differs(defaults.image, chosen.image, chosen.Region(pressed), 20));
+            EXPECT_TRUE(test::Same(defaults.image, chosen.image, chosen.Region(selector.Italic_Btn)));
             selector.Ok_btn->click();
         });
         ASSERT_NE(shown, nullptr);

@@ -2,6 +2,7 @@
 // "Check For Updates" with every result, the silent start-up check, the download offered to open
 // or run only on the user's word, the first window not waiting for the network, and the notice's
 // slide.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "online/HttpStub.h"
 
@@ -111,10 +112,13 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         EXPECT_TRUE(SlidIn(notice)) << c.name;
         EXPECT_EQ(notice->glowYesBtn()->isVisible(), c.yesNo) << c.name;
         EXPECT_EQ(notice->glowNoBtn()->isVisible(), c.yesNo) << c.name;
+        const test::Shot shot(notice);
+        EXPECT_TRUE(shot.Save(c.yesNo ? QStringLiteral("update_notice.png") : QStringLiteral("update_notice_%1.png").arg(&c - cases)));
+        // The message is drawn, and the answer buttons where they are asked for.
+        EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(notice->updateInfoLabel()))) << c.name;
         if (c.yesNo)
-            EXPECT_TRUE(notice->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/update_notice.png"));
-        else
-            EXPECT_TRUE(notice->grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/update_notice_%1.png").arg(&c - cases)));
+            for (QWidget* button : {notice->glowYesBtn(), notice->glowNoBtn()})
+                EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(button))) << c.name;
         window.reset();
     }
 }

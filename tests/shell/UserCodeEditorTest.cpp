@@ -2,6 +2,7 @@
 // auto-indent, the Cut/Copy/Paste pop-up menu and folding in the view; then the editor as the
 // main window configures it (the generated-code views stay without the aids), a save that clears
 // the marks, and a screenshot with marks, the right margin and a folded block.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
 #include "platform/FakeDialogs.h"
@@ -545,8 +546,19 @@ TEST_F(UserCodeEditorWindow, ScreenshotShowsMarksMarginAndAFoldedBlock)
     editor->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
 
-    const QString path = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/user_code_editor.png");
-    ASSERT_TRUE(dock->grab().save(path));
+    const test::Shot shot(dock);
+    ASSERT_TRUE(shot.Save(QStringLiteral("user_code_editor.png")));
+    // In the gutter beside each line: the helper's edited lines carry the modified mark, the
+    // folded handler's line none.
+    const auto gutterOf = [&](int line) {
+        const QRect caret = editor->cursorRect(QTextCursor(editor->document()->findBlockByNumber(line)));
+        const QPoint text = editor->viewport()->mapTo(editor, caret.topLeft());
+        return shot.Region(editor, QRect(0, text.y(), editor->viewport()->mapTo(editor, QPoint()).x(), caret.height()));
+    };
+    const QColor mark(240, 200, 0);
+    for (int line = helper; line <= helper + 3; ++line)
+        EXPECT_TRUE(test::Shows(shot.image, gutterOf(line), mark, 0.05, 8)) << line;
+    EXPECT_TRUE(test::ShowsNo(shot.image, gutterOf(handler), mark));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // marked, removed from the list and menus, a demo example opened as the user's copy, the news
 // fetched on every showing with their links opened only for web addresses, the page's start-up
 // choice, and a screenshot.
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "online/HttpStub.h"
 
@@ -210,13 +211,34 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
         QApplication::processEvents();
     };
     EXPECT_EQ(welcome->HighlightedPanel(), nullptr);
+    QWidget* dock = window->Dock("WELCOME");
     moveTo(panels[0], panels[0]->rect().center());
     EXPECT_EQ(welcome->HighlightedPanel(), panels[0]);
     EXPECT_NE(panels[0]->graphicsEffect(), nullptr);
+    const test::Shot firstHighlighted(dock);
     moveTo(panels[1], panels[1]->rect().center());
     EXPECT_EQ(welcome->HighlightedPanel(), panels[1]);
     EXPECT_EQ(panels[0]->graphicsEffect(), nullptr);
-    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_links.png"));
+    const test::Shot secondHighlighted(dock);
+    EXPECT_TRUE(secondHighlighted.Save("welcome_links.png"));
+    // In the pictures: every panel in view shows its picture; the highlight left the first panel
+    // for the second, and the third one looks the same in both.
+    const auto pictureOf = [&](QFrame* panel) {
+        return secondHighlighted.Region(panel->findChild<QLabel*>("LinkPicture"));
+    };
+    const QRect inView = secondHighlighted.Region(panels[0]->parentWidget()->parentWidget());
+    int pictures = 0;
+    for (QFrame* panel : panels)
+        if (inView.contains(pictureOf(panel))) {
+            ++pictures;
+            EXPECT_TRUE(test::IsPainted(secondHighlighted.image, pictureOf(panel)));
+        }
+    EXPECT_GE(pictures, 3);
+    for (QFrame* panel : {panels[0], panels[1]}) {
+        const QRect area = secondHighlighted.Region(panel);
+        EXPECT_TRUE(test::Differs(firstHighlighted.image, secondHighlighted.image, area, area.width() * area.height() / 4));
+    }
+    EXPECT_TRUE(test::Same(firstHighlighted.image, secondHighlighted.image, pictureOf(panels[2])));
     // Between the panels lies the page's background.
     QWidget* background = panels[1]->parentWidget();
     moveTo(background, QPoint(panels[1]->geometry().center().x(), panels[1]->geometry().bottom() + 3));
@@ -241,11 +263,19 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
 
     welcome->Pager()->setCurrentIndex(1);
     EXPECT_EQ(welcome->NewsItems(), QStringList{NewsDownloadingHtml()});
+    const test::Shot downloading(window->Dock("WELCOME"));
     ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 2; }, 10000));
     EXPECT_TRUE(welcome->NewsItems()[0].contains("Panelwright 2.7 &lt;b&gt;released&lt;/b&gt;"));
     EXPECT_FALSE(welcome->NewsItems()[1].contains("<A href"));
     EXPECT_TRUE(QFile::exists(NewsFeedCachePath()));
-    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_news.png"));
+    const test::Shot news(window->Dock("WELCOME"));
+    EXPECT_TRUE(news.Save("welcome_news.png"));
+    // The items' blue titles and olive dates are drawn in the news box; while downloading it
+    // showed no date.
+    const QRect box = news.Region(welcome->rssListBox()->viewport());
+    EXPECT_TRUE(test::Shows(news.image, box, QColor(0x0000FF), 0.0, 40));
+    EXPECT_TRUE(test::Shows(news.image, box, QColor(0x808000), 0.0, 40));
+    EXPECT_TRUE(test::ShowsNo(downloading.image, box, QColor(0x808000), 40));
 
     emit welcome->rssListBox()->anchorClicked(QUrl("https://www.tessellon.com/news/27"));
     emit welcome->rssListBox()->anchorClicked(QUrl("javascript:alert(1)"));
@@ -285,7 +315,15 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
 
     welcome->Pager()->setCurrentIndex(0);
     QApplication::processEvents();
-    EXPECT_TRUE(window->Dock("WELCOME")->grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + "/welcome_page.png"));
+    const test::Shot page(window->Dock("WELCOME"));
+    EXPECT_TRUE(page.Save("welcome_page.png"));
+    // Each recent project's row is drawn with its icon and name; below them the list is empty.
+    QListWidget* recent = welcome->AdvSmoothImageListBox1();
+    ASSERT_EQ(recent->count(), 2);
+    for (int row = 0; row < recent->count(); ++row)
+        EXPECT_TRUE(test::IsPainted(page.image, page.Region(recent->viewport(), recent->visualItemRect(recent->item(row)))));
+    const QRect rows = recent->visualItemRect(recent->item(1));
+    EXPECT_TRUE(test::IsFlat(page.image, page.Region(recent->viewport(), QRect(0, rows.bottom() + 4, rows.width(), 40))));
 }
 
 TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)

@@ -1,5 +1,6 @@
 #include "model/ui/NewProjectDialog.h"
 
+#include "PixelChecks.h"
 #include "model/ui/DialogTestSupport.h"
 #include "platform/FakeDialogs.h"
 #include "platform/Folders.h"
@@ -109,9 +110,17 @@ TEST_F(NewProjectDialogTest, AMissingFolderIsReportedAndTheDialogStaysOpen)
 
 TEST_F(NewProjectDialogTest, Screenshot)
 {
+    QApplication::processEvents();
+    const Shot before(dialog.get());
     typeText(name, QStringLiteral("Demo"));
     QApplication::processEvents();
-    ASSERT_TRUE(dialog->grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/new_project.png")));
+    const Shot after(dialog.get());
+    ASSERT_TRUE(after.Save(QStringLiteral("new_project.png")));
+    // The typed name replaces the grey hint in the edit, and OK is drawn enabled.
+    EXPECT_TRUE(Differs(before.image, after.image, after.Region(name), 20));
+    EXPECT_TRUE(Shows(after.image, after.Region(name), name->palette().color(QPalette::Text), 0.0, 40));
+    EXPECT_TRUE(ShowsNo(before.image, before.Region(name), name->palette().color(QPalette::Text), 40));
+    EXPECT_TRUE(Differs(before.image, after.image, after.Region(ok), 20));
 }
 
 } // namespace

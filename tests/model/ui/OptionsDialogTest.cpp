@@ -1,6 +1,7 @@
 #include "model/ui/OptionsDialog.h"
 #include "model/ui/SaveBoardDialog.h"
 
+#include "PixelChecks.h"
 #include "model/Constants.h"
 #include "model/SettingsController.h"
 #include "model/ui/DialogTestSupport.h"
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <map>
 
@@ -479,17 +482,25 @@ TEST_F(OptionsDialogTest, ExpandedDialogFitsA1024x768Screen)
     }
     const auto ok = find<QPushButton>(QStringLiteral("Ok_btn"));
     EXPECT_LE(ok->mapTo(dialog.get(), QPoint(0, ok->height())).y(), dialog->height());
-    const QString dir = QStringLiteral(PW_TEST_BINARY_DIR);
     showPage(QStringLiteral("General"));
     QApplication::processEvents();
-    ASSERT_TRUE(dialog->grab().save(dir + QStringLiteral("/settings_expanded_general.png")));
+    const Shot general(dialog.get());
+    ASSERT_TRUE(general.Save(QStringLiteral("settings_expanded_general.png")));
+    EXPECT_TRUE(IsPainted(general.image, general.Region(ok)));
 
     // At its smallest the OK button still shows and the connection fields scroll.
     dialog->resize(dialog->width(), dialog->minimumSizeHint().height());
     showPage(QStringLiteral("GLCD"));
     QApplication::processEvents();
     EXPECT_LE(ok->mapTo(dialog.get(), QPoint(0, ok->height())).y(), dialog->height());
-    ASSERT_TRUE(dialog->grab().save(dir + QStringLiteral("/settings_expanded_smallest_glcd.png")));
+    const Shot smallest(dialog.get());
+    ASSERT_TRUE(smallest.Save(QStringLiteral("settings_expanded_smallest_glcd.png")));
+    EXPECT_TRUE(IsPainted(smallest.image, smallest.Region(ok)));
+    auto* fields = dialog->pages()->currentWidget()->findChild<QScrollArea*>();
+    ASSERT_NE(fields, nullptr);
+    QScrollBar* scrollBar = fields->verticalScrollBar();
+    EXPECT_TRUE(scrollBar->isVisible());
+    EXPECT_TRUE(IsPainted(smallest.image, smallest.Region(scrollBar)));
 }
 
 TEST_F(OptionsDialogTest, SaveAsWritesTheBoardAndSelectsIt)
@@ -513,12 +524,26 @@ TEST_F(OptionsDialogTest, SaveAsWritesTheBoardAndSelectsIt)
 TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
 {
     dialog->resize(dialog->sizeHint());
-    const QString dir = QStringLiteral(PW_TEST_BINARY_DIR);
+    // Each page is drawn, and differs from the page shot before it; collapsed, the picture has
+    // no room for the pages.
+    QImage previous;
+    int collapsedHeight = 0;
     const auto shoot = [&](const QString& page, const QString& file) {
         showPage(page);
         QApplication::processEvents();
-        const QImage image = dialog->grab().toImage();
-        ASSERT_TRUE(image.save(dir + u'/' + file)) << file.toStdString();
+        const Shot shot(dialog.get());
+        ASSERT_TRUE(shot.Save(file)) << file.toStdString();
+        if (!dialog->pages()->isVisible()) {
+            collapsedHeight = shot.image.height();
+            return;
+        }
+        if (collapsedHeight > 0)
+            EXPECT_GE(shot.image.height() - collapsedHeight, dialog->pages()->height() / 2) << file.toStdString();
+        const QRect area = shot.Region(dialog->pages()->currentWidget());
+        EXPECT_TRUE(IsPainted(shot.image, area)) << file.toStdString();
+        if (!previous.isNull())
+            EXPECT_TRUE(Differs(previous, shot.image, area, area.width() * area.height() / 50)) << file.toStdString();
+        previous = shot.image;
     };
     auto* toggle = find<QToolButton>(QStringLiteral("AdvSettingsBTN"));
     toggle->click();

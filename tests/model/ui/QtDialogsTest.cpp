@@ -1,11 +1,14 @@
 #include "model/ui/QtDialogs.h"
 
+#include "PixelChecks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -148,11 +151,21 @@ TEST(QtDialogs, DetailOpensWithMoreInfoButton)
                 toggle = b;
         ASSERT_NE(toggle, nullptr);
         labels << toggle->text();
+        const test::Shot closed(box);
         toggle->click();
         labels << toggle->text();
         QApplication::processEvents();
         box->adjustSize();
-        box->grab().save(QDir(PW_TEST_BINARY_DIR).filePath("error-dialog-detail.png"));
+        const test::Shot open(box);
+        EXPECT_TRUE(open.Save(QStringLiteral("error-dialog-detail.png")));
+        // The detail shows below what was there before, its text drawn in it.
+        auto* detail = box->findChild<QTextEdit*>();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(detail->isVisible());
+        const QRect area = open.Region(detail->viewport());
+        EXPECT_GT(area.bottom(), closed.image.height());
+        EXPECT_TRUE(test::IsPainted(open.image, area));
+        EXPECT_TRUE(test::Shows(open.image, area, detail->palette().color(QPalette::Text), 0.0, 40));
         toggle->click();
         labels << toggle->text();
         click(box, QMessageBox::Ok);

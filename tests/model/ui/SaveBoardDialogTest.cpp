@@ -1,5 +1,6 @@
 #include "model/ui/SaveBoardDialog.h"
 
+#include "PixelChecks.h"
 #include "model/ui/DialogTestSupport.h"
 #include "platform/Dialogs.h"
 
@@ -136,9 +137,18 @@ TEST(SaveBoardDialog, Screenshot)
 {
     TfrmSaveBoard dialog(QStringList{"Custom", "Board1"});
     dialog.show();
-    typeText(dialog.findChild<QLineEdit*>(QStringLiteral("BoardNameAdvEdit")), QStringLiteral("Board1"));
     QApplication::processEvents();
-    ASSERT_TRUE(dialog.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/save_board.png")));
+    const Shot before(&dialog);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("BoardNameAdvEdit"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OkBtn"));
+    typeText(edit, QStringLiteral("Board1"));
+    QApplication::processEvents();
+    const Shot after(&dialog);
+    ASSERT_TRUE(after.Save(QStringLiteral("save_board.png")));
+    // The typed name shows in the edit, and the enabled button now reads "Overwrite".
+    EXPECT_TRUE(Differs(before.image, after.image, after.Region(edit), 20));
+    EXPECT_TRUE(Differs(before.image, after.image, after.Region(ok), 20));
+    EXPECT_TRUE(Shows(after.image, after.Region(edit), edit->palette().color(QPalette::Text), 0.0, 40));
 }
 
 } // namespace
