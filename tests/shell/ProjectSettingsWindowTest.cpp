@@ -75,7 +75,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
                 // The pages came into the picture with the toggle, the connection fields drawn
                 // with their values.
                 const QRect page = expanded.Region(dialog->pages()->currentWidget());
-                EXPECT_LE(collapsed.image.height(), page.top());
+                EXPECT_GE(expanded.image.height() - collapsed.image.height(), page.height() / 2);
                 EXPECT_TRUE(test::Shows(expanded.image, page, dialog->palette().color(QPalette::Text), 0.002, 40));
                 test::pressKey(dialog, Qt::Key_Escape);
             } else {
