@@ -187,8 +187,9 @@ TEST(ComponentText, StringsAreWrittenAsQuotedAsciiAndCodePageCodes)
         o.className = "T";
         o.set("S", ComponentValue::String(c.value));
         const QString text = WriteComponentText(o);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(text, Crlf("object T\n  S = ") + QLatin1String(c.written) + Crlf("\nend\n"));
+        }
         EXPECT_EQ(ReadComponentText(text).find("S")->text, c.value) << text.toStdString();
     }
 }
@@ -420,8 +421,9 @@ TEST(ComponentText, ValueHelpers)
         const ComponentValue v = ComponentValue::Float(value);
         EXPECT_EQ(v.text, text);
         EXPECT_EQ(v.type, ComponentValue::Type::Float);
-        if (value == value)
+        if (value == value) {
             EXPECT_EQ(v.toDouble(), value);
+        }
     }
     EXPECT_EQ(ComponentValue::Integer(-7).text, "-7");
 

@@ -85,8 +85,9 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
     EXPECT_TRUE(shot.Save(QStringLiteral("main_window_default.png")));
     // The window's own tool bars are all drawn in the picture.
     for (QToolBar* bar : bars)
-        if (bar->parentWidget() == &window)
+        if (bar->parentWidget() == &window) {
             EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(bar))) << bar->windowTitle().toStdString();
+        }
     window.close();
 }
 

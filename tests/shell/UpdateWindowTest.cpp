@@ -116,9 +116,10 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         EXPECT_TRUE(shot.Save(c.yesNo ? QStringLiteral("update_notice.png") : QStringLiteral("update_notice_%1.png").arg(&c - cases)));
         // The message is drawn, and the answer buttons where they are asked for.
         EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(notice->updateInfoLabel()))) << c.name;
-        if (c.yesNo)
+        if (c.yesNo) {
             for (QWidget* button : {notice->glowYesBtn(), notice->glowNoBtn()})
                 EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(button))) << c.name;
+        }
         window.reset();
     }
 }

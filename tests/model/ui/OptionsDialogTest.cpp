@@ -537,12 +537,14 @@ TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
             collapsedHeight = shot.image.height();
             return;
         }
-        if (collapsedHeight > 0)
+        if (collapsedHeight > 0) {
             EXPECT_GE(shot.image.height() - collapsedHeight, dialog->pages()->height() / 2) << file.toStdString();
+        }
         const QRect area = shot.Region(dialog->pages()->currentWidget());
         EXPECT_TRUE(IsPainted(shot.image, area)) << file.toStdString();
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_TRUE(Differs(previous, shot.image, area, area.width() * area.height() / 50)) << file.toStdString();
+        }
         previous = shot.image;
     };
     auto* toggle = find<QToolButton>(QStringLiteral("AdvSettingsBTN"));
