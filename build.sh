@@ -35,7 +35,7 @@ install_missing() {
 build_tree() {
     install_missing
     if [ ! -f "$build/build.ninja" ]; then
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_WERROR=ON
     fi
     cmake --build "$build" -j "$(nproc)"
 }
