@@ -3,7 +3,6 @@
 namespace pw {
 
 QString ProgramVersion;
-QString SourceExtension;
 
 QString SourceExtensionOf(int language)
 {

@@ -37,8 +37,5 @@ inline const QString ApplicationTitle = QStringLiteral("Tessellon Panelwright");
 
 // The program's version, set once at start-up and read by the update check and the about box.
 extern QString ProgramVersion;
-// ".c", ".qpas" or ".qbas": set by the project settings whenever the compiler changes, read
-// wherever a generated or user source file is named.
-extern QString SourceExtension;
 
 } // namespace pw

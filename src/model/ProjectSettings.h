@@ -100,7 +100,7 @@ struct SettingsValues {
     bool BoardModified = false;
     bool SuppressConnectionRefresh = false;
 
-    // Program-wide values the compiler change sets (SourceExtension is in Constants.h).
+    // What the last compiler change left behind.
     quint8 PreviousLanguage = 0;     // language before the last compiler change
     bool WideCaptionCounters = false; // see TargetConfig
 

@@ -289,10 +289,8 @@ void SettingsController::CompilerCBChange()
         ChangeConnections();
 
     const int family = CompilerKindOfName(s.CompilerCB);
-    if (family != 0) {
-        SourceExtension = SourceExtensionOf(family);
+    if (family != 0)
         m_observer->SetCodeLanguage(family);
-    }
 
     const bool sixteenBit = s.BoardCB.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
                             s.CompilerKind != 1;
@@ -795,10 +793,8 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     }
     if (s.SelectedExtMem)
         s.SelectedExtMem->SetCompiler(t.Language);
-    if (t.Language != 0) {
-        SourceExtension = SourceExtensionOf(t.Language);
+    if (t.Language != 0)
         m_observer->SetCodeLanguage(t.Language);
-    }
     const TArhitecture listed = board ? ArchitectureOfWord(board->Arhitecture) : ArchitectureOfCompilerName(t.Compiler);
     s.DeviceCBItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
     s.DeviceCB = t.Device;

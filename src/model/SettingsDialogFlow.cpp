@@ -90,10 +90,8 @@ int SettingsController::CancelBtnClick()
     }
 
     // What lives outside the store follows the restored values.
-    if (s.CompilerKind != left.CompilerKind && s.CompilerKind >= 1 && s.CompilerKind <= 3) {
-        SourceExtension = SourceExtensionOf(s.CompilerKind);
+    if (s.CompilerKind != left.CompilerKind && s.CompilerKind >= 1 && s.CompilerKind <= 3)
         m_observer->SetCodeLanguage(s.CompilerKind);
-    }
     if (s.ControllerCB != left.ControllerCB) {
         const DisplayColors colors = DrawColors(s.ControllerCB);
         m_observer->SetDesignerColours(colors.Draw, colors.Clear);

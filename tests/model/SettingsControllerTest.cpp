@@ -78,7 +78,6 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(s.Arhitecture, _arAVR);
     EXPECT_EQ(s.DeviceCBItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
     EXPECT_EQ(s.DeviceCB, "ATMEGA16");
-    EXPECT_EQ(SourceExtension, ".qpas");
     EXPECT_EQ(observer.codeLanguage, 2);
     // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
@@ -96,7 +95,6 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(s.CompilerKind, 3);
     EXPECT_EQ(s.PreviousLanguage, 2);
     EXPECT_EQ(s.Arhitecture, _arAVR);
-    EXPECT_EQ(SourceExtension, ".qbas");
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=edited");
     EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));

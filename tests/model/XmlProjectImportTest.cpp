@@ -272,12 +272,10 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
 
             // Import Project converts the file alone: the open project keeps its settings.
             const SettingsValues kept = s.values();
-            const QString extension = SourceExtension;
             const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
             ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command, h.Path(QString())), 0);
             ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
             EXPECT_TRUE(s.values() == kept);
-            EXPECT_EQ(SourceExtension, extension);
         }
         const QString path = CopyXmlProject(h, QStringLiteral("Old"), folder);
         h.dialogs.fake.clear();

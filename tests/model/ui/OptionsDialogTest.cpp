@@ -100,7 +100,6 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        SourceExtension.clear();
     }
 
     template <typename T>
@@ -186,7 +185,6 @@ TEST_F(OptionsDialogTest, ChoosingACompilerUpdatesTheStoreAndTheFields)
     EXPECT_EQ(store.CompilerCB, "quillPascal PRO for AVR");
     EXPECT_EQ(store.CompilerKind, 2);
     EXPECT_EQ(store.Arhitecture, _arAVR);
-    EXPECT_EQ(SourceExtension, ".qpas");
     EXPECT_EQ(observer.codeLanguage, 2);
     EXPECT_EQ(itemsOf(combo("DeviceCB")), FixedDeviceList(_arAVR));
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA16");
