@@ -34,11 +34,8 @@ void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens
 {
     ProjectSettings settings;
     SettingsController controller(settings);
-    controller.FormCreate();
-    controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
-    controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));
-    controller.SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("128x64"));
-    settings.cbGenerateCodeOnSave = false;
+    test::ConfigureTarget(controller, settings,
+                          {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     Project project(controller);
     project.SetProjectFileName(path);
     for (const StoredObjects& objects : screens) {

@@ -55,18 +55,25 @@ inline void SizeAsTheDesigner(Project& project)
     }
 }
 
-// Writes a project of one screen (a button with an OnUp routine, a label, a box) to path, sized as
-// the designer sizes it.
-inline void WriteProject(const QString& path, const ExampleSpec& spec)
+// Sets a fresh settings store to the target of spec, as the settings dialog would; a project made
+// on it does not generate code when saved.
+inline void ConfigureTarget(SettingsController& controller, ProjectSettings& settings, const ExampleSpec& spec)
 {
-    ProjectSettings settings;
-    SettingsController controller(settings);
     controller.FormCreate();
     controller.SelectComboItem(SettingsController::Combo::BoardCB, spec.board);
     controller.SelectComboItem(SettingsController::Combo::CompilerCB, spec.compiler);
     controller.SelectComboItem(SettingsController::Combo::ControllerCB, spec.controller);
     controller.SelectComboItem(SettingsController::Combo::SizeCB, spec.size);
     settings.cbGenerateCodeOnSave = false;
+}
+
+// Writes a project of one screen (a button with an OnUp routine, a label, a box) to path, sized as
+// the designer sizes it.
+inline void WriteProject(const QString& path, const ExampleSpec& spec)
+{
+    ProjectSettings settings;
+    SettingsController controller(settings);
+    ConfigureTarget(controller, settings, spec);
     Project project(controller);
     project.SetProjectFileName(path);
     project.AddScreen();
