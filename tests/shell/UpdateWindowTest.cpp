@@ -248,6 +248,20 @@ TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
     EXPECT_TRUE(test::ServeUntil([&] { return stub.Closed() >= 1; }, 3000));
 }
 
+// Notes when a widget is first painted: the moment the user sees the window. What happens after it
+// (a refused check's notice sliding in) is not part of the start.
+struct FirstPaint : QObject {
+    FirstPaint(QWidget& widget, const QElapsedTimer& timer) : clock(timer) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && at < 0)
+            at = clock.elapsed();
+        return false;
+    }
+    const QElapsedTimer& clock;
+    qint64 at = -1;
+};
+
 // The first window must not wait for the network: the window is up while the check still waits on
 // a server that never answers, and starting takes about as long as with no check at all.
 TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
@@ -263,9 +277,10 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
             QElapsedTimer clock;
             clock.start();
             window = std::make_unique<TfrmMain>();
+            FirstPaint painted(*window, clock);
             window->FirstShow({});
-            QApplication::processEvents();
-            best = std::min(best, clock.elapsed());
+            EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));
+            best = std::min(best, painted.at >= 0 ? painted.at : clock.elapsed());
             EXPECT_EQ(window->UpdateForm() != nullptr, check);
             if (check && url == stub.Url("/setup.inf")) {
                 EXPECT_TRUE(window->UpdateForm()->checker().IsRunning());
