@@ -12,7 +12,8 @@ void BM_ImportTahoma(benchmark::State& state)
     const int size = int(state.range(0));
     for (auto _ : state) {
         QString text;
-        const int result = pw::FontEngineImport2(text, pw::FontEngineC, QStringLiteral("Tahoma"), size, 0, 32, 127, 0, 0);
+        const int result =
+            pw::FontEngineImport2(text, pw::FontEngineC, QStringLiteral("Tahoma"), size, 0, 32, 127, 0, 0);
         if (result != pw::FontImportOk) {
             state.SkipWithError("Tahoma could not be imported");
             break;

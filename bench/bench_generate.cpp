@@ -52,8 +52,8 @@ void GivePicture(TDgrImage& image, int which)
 QStringList ExpectedFiles(int language)
 {
     const QString ext = SourceExtensionOf(language);
-    QStringList files{"_objects" + ext, "_resources" + ext, "_driver" + ext, "_events_code" + ext, "_main" + ext,
-                      "_events_code.ini", ".cfg"};
+    QStringList files{"_objects" + ext, "_resources" + ext, "_driver" + ext, "_events_code" + ext,
+                      "_main" + ext,    "_events_code.ini", ".cfg"};
     if (language == LanguageC) {
         files[0] = QStringLiteral("_objects.h");
         files << QStringLiteral("_resources.h") << QStringLiteral(".qcppi");
@@ -67,7 +67,10 @@ QStringList ExpectedFiles(int language)
 
 class FixedMeasurer : public TextMeasurer {
 public:
-    double TightTextWidth(const QString& text, const DiagramFont& font) const override { return text.size() * font.Size * 0.5; }
+    double TightTextWidth(const QString& text, const DiagramFont& font) const override
+    {
+        return text.size() * font.Size * 0.5;
+    }
     double TextHeight(const QString&, const DiagramFont& font) const override { return font.Size + 2; }
 };
 
@@ -79,7 +82,8 @@ struct LargeProject {
 
     explicit LargeProject(int language)
     {
-        static const char* const compilers[] = {"", "quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"};
+        static const char* const compilers[] = {"", "quillC PRO for PIC", "quillPascal PRO for PIC",
+                                                "quillBasic PRO for PIC"};
         Target.Language = quint8(language);
         Target.Architecture = _arPIC;
         Target.Compiler = QString::fromLatin1(compilers[language]);
@@ -93,17 +97,17 @@ struct LargeProject {
         Target.TouchPanel.ReadYChannel = QStringLiteral("1");
         Target.TouchPanel.Threshold = QStringLiteral("900");
         for (TouchPin* pin : {&Target.TouchPanel.DriveA, &Target.TouchPanel.DriveB, &Target.TouchPanel.DriveADirection,
-                                 &Target.TouchPanel.DriveBDirection})
+                              &Target.TouchPanel.DriveBDirection})
             pin->Pin = QStringLiteral("RA0_bit");
 
         auto context = std::make_shared<DisplayContext>();
         context->Measurer = std::make_shared<FixedMeasurer>();
         context->DisplayWidth = kDisplayWidth;
         context->DisplayHeight = kDisplayHeight;
-        static const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::ButtonRound, ObjectKind::Label,
-                                           ObjectKind::CircleButton, ObjectKind::Box, ObjectKind::BoxRound,
-                                           ObjectKind::Circle, ObjectKind::Line, ObjectKind::CheckBox,
-                                           ObjectKind::RadioButton, ObjectKind::ProgressBar, ObjectKind::Image};
+        static const ObjectKind kinds[] = {ObjectKind::Button,       ObjectKind::ButtonRound, ObjectKind::Label,
+                                           ObjectKind::CircleButton, ObjectKind::Box,         ObjectKind::BoxRound,
+                                           ObjectKind::Circle,       ObjectKind::Line,        ObjectKind::CheckBox,
+                                           ObjectKind::RadioButton,  ObjectKind::ProgressBar, ObjectKind::Image};
         int serial = 0;
         for (int s = 0; s < 64; ++s) {
             auto screen = std::make_unique<TMyScreen>(context);
@@ -167,7 +171,8 @@ void BM_GenerateLargeProject(benchmark::State& state)
         state.SkipWithError(qPrintable("the run warned: " + messages->Warnings.join(" / ")));
     if (qEnvironmentVariableIsSet("PW_BENCH_SHOW"))
         qInfo() << written << messages->Warnings << messages->Notices;
-    const QString resources = g.OutputFolder + QStringLiteral("Large_resources") + SourceExtensionOf(int(state.range(0)));
+    const QString resources =
+        g.OutputFolder + QStringLiteral("Large_resources") + SourceExtensionOf(int(state.range(0)));
     state.counters["resources_KB"] = double(QFileInfo(resources).size()) / 1024.0;
     state.SetLabel(state.range(0) == 1 ? "C" : state.range(0) == 2 ? "Pascal" : "Basic");
     state.counters["budget_ms"] = 500;

@@ -28,7 +28,7 @@ double PeakMegabytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 // Every dialog the project code shows is recorded: an open or save that warns or asks measured
@@ -42,7 +42,8 @@ FakeDialogs& Dialogs()
 void FailOnDialogs(benchmark::State& state)
 {
     if (!Dialogs().shown.isEmpty())
-        state.SkipWithError(qPrintable(QStringLiteral("the run showed \"%1\"").arg(Dialogs().shown.first().instruction)));
+        state.SkipWithError(
+            qPrintable(QStringLiteral("the run showed \"%1\"").arg(Dialogs().shown.first().instruction)));
     Dialogs().clear();
 }
 

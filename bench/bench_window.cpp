@@ -38,9 +38,9 @@ constexpr int kObjectsPerScreen = 100;
 constexpr int kBenchScreens = 64;
 constexpr int kManyScreens = 400;
 
-const ObjectKind kKinds[] = {ObjectKind::Button,      ObjectKind::ButtonRound, ObjectKind::Label,
-                             ObjectKind::CircleButton, ObjectKind::Box,        ObjectKind::BoxRound,
-                             ObjectKind::Circle,       ObjectKind::Line,       ObjectKind::CheckBox,
+const ObjectKind kKinds[] = {ObjectKind::Button,       ObjectKind::ButtonRound, ObjectKind::Label,
+                             ObjectKind::CircleButton, ObjectKind::Box,         ObjectKind::BoxRound,
+                             ObjectKind::Circle,       ObjectKind::Line,        ObjectKind::CheckBox,
                              ObjectKind::RadioButton,  ObjectKind::ProgressBar, ObjectKind::Image};
 
 QTemporaryDir& WorkFolder()
@@ -162,7 +162,7 @@ QString GeneratedBenchProject(Window& w, int screens)
 
 Window& SharedWindow()
 {
-    static Window* window = new Window;   // taken down with the process
+    static Window* window = new Window; // taken down with the process
     return *window;
 }
 
@@ -266,7 +266,7 @@ Window& WindowWithScreens(int screens)
         ProjectViews& views = p.views();
         p.SetViews(nullptr);
         AddFilledScreens(p, screens - int(p.Screens.size()));
-        p.ApplyDisplayColours();   // as a read gives them: not left to the first added screen
+        p.ApplyDisplayColours(); // as a read gives them: not left to the first added screen
         p.SetViews(&views);
         w.main->Designer()->RefreshFromProject();
         UntilIdle();
@@ -400,14 +400,41 @@ void BM_WindowPeakMemory(benchmark::State& state)
 
 // The memory first, before the other benchmarks have grown the process. Sizes are named
 // (screens:N, objects:N): the bench table draws growth lines for them alone.
-BENCHMARK(BM_WindowPeakMemory)->ArgName("screens")->Arg(kBenchScreens)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowPeakMemory)
+    ->ArgName("screens")
+    ->Arg(kBenchScreens)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowOpen)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowSave)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WindowGenerateCode)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WindowSelectAll)->ArgName("objects")->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WindowAddScreen)->ArgName("screens")->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_WindowPlaceObject)->ArgName("screens")->Arg(kBenchScreens)->Arg(kManyScreens)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowGenerateCode)
+    ->ArgName("screens")
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_WindowSelectAll)
+    ->ArgName("objects")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_WindowAddScreen)
+    ->ArgName("screens")
+    ->Arg(kBenchScreens)
+    ->Arg(kManyScreens)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_WindowPlaceObject)
+    ->ArgName("screens")
+    ->Arg(kBenchScreens)
+    ->Arg(kManyScreens)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -425,7 +452,7 @@ int main(int argc, char** argv)
     // A bench never goes online: an update check it starts finds no network at once.
     pw::SetTestLoopbackOnly(true);
     QApplication app(argc, argv);
-    pw::ScopedFakeDialogs dialogs;   // for every window: Generate Code's question is answered Cancel
-    pw::RegisterBundledFonts();   // as the program does at start-up: the default face is one of them
+    pw::ScopedFakeDialogs dialogs; // for every window: Generate Code's question is answered Cancel
+    pw::RegisterBundledFonts();    // as the program does at start-up: the default face is one of them
     return pw::bench::RunBenchmarks(argc, argv);
 }

@@ -20,10 +20,10 @@ namespace {
 
 struct Row {
     QString name;
-    QString unit;   // "ms" or "MB"
+    QString unit; // "ms" or "MB"
     std::vector<double> figures;
-    std::vector<double> cpuFigures;   // ms; empty for a memory figure
-    double budget = 0;   // 0: none
+    std::vector<double> cpuFigures; // ms; empty for a memory figure
+    double budget = 0;              // 0: none
 };
 
 double Milliseconds(const QJsonObject& run, const QString& key)
@@ -91,7 +91,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             continue;
         }
-        const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+        const QJsonArray runs =
+            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
         for (const QJsonValue& value : runs) {
             const QJsonObject run = value.toObject();
             if (run.value(QStringLiteral("run_type")).toString() != QLatin1String("iteration") ||
@@ -113,8 +114,8 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("\n%-44s %5s %12s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "CPU median",
-                "budget", "ratio");
+    std::printf("\n%-44s %5s %12s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "CPU median", "budget",
+                "ratio");
     for (const Row& row : rows) {
         const double min = *std::min_element(row.figures.begin(), row.figures.end());
         const double median = Median(row.figures);

@@ -52,8 +52,8 @@ inline int CountColours(const QImage& image, const QRect& region)
 inline ::testing::AssertionResult IsPainted(const QImage& image, const QRect& region)
 {
     if (region.isEmpty() || !image.rect().contains(region))
-        return ::testing::AssertionFailure() << "region " << Describe(region) << " is not inside the picture "
-                                             << Describe(image.rect());
+        return ::testing::AssertionFailure()
+               << "region " << Describe(region) << " is not inside the picture " << Describe(image.rect());
     const int colours = CountColours(image, region);
     if (colours < 2)
         return ::testing::AssertionFailure() << "region " << Describe(region) << " is one flat colour";
@@ -77,25 +77,27 @@ inline ::testing::AssertionResult Shows(const QImage& image, const QRect& region
     const int n = CountNear(image, area, colour, tolerance);
     const double found = area.isEmpty() ? 0.0 : double(n) / (double(area.width()) * area.height());
     if (n == 0 || found < share)
-        return ::testing::AssertionFailure() << "region " << Describe(region) << " has " << n << " pixels of "
-                                             << colour.name().toStdString() << " (share " << found << ", wanted "
-                                             << share << ")";
+        return ::testing::AssertionFailure()
+               << "region " << Describe(region) << " has " << n << " pixels of " << colour.name().toStdString()
+               << " (share " << found << ", wanted " << share << ")";
     return ::testing::AssertionSuccess() << "region " << Describe(region) << " has " << n << " pixels of "
                                          << colour.name().toStdString();
 }
 
 // No pixel of the region carries the colour, within tolerance.
-inline ::testing::AssertionResult ShowsNo(const QImage& image, const QRect& region, const QColor& colour, int tolerance = 8)
+inline ::testing::AssertionResult ShowsNo(const QImage& image, const QRect& region, const QColor& colour,
+                                          int tolerance = 8)
 {
     const int n = CountNear(image, region, colour, tolerance);
     if (n > 0)
-        return ::testing::AssertionFailure() << "region " << Describe(region) << " has " << n << " pixels of "
-                                             << colour.name().toStdString();
+        return ::testing::AssertionFailure()
+               << "region " << Describe(region) << " has " << n << " pixels of " << colour.name().toStdString();
     return ::testing::AssertionSuccess();
 }
 
 // The same region of two pictures differs in at least the given number of pixels.
-inline ::testing::AssertionResult Differs(const QImage& before, const QImage& after, const QRect& region, int atLeast = 1)
+inline ::testing::AssertionResult Differs(const QImage& before, const QImage& after, const QRect& region,
+                                          int atLeast = 1)
 {
     const QRect area = region & before.rect() & after.rect();
     int n = 0;
@@ -103,8 +105,8 @@ inline ::testing::AssertionResult Differs(const QImage& before, const QImage& af
         for (int x = area.left(); x <= area.right(); ++x)
             n += (before.pixel(x, y) | 0xFF000000u) != (after.pixel(x, y) | 0xFF000000u);
     if (area.isEmpty() || n < atLeast)
-        return ::testing::AssertionFailure() << "region " << Describe(region) << " differs in " << n
-                                             << " pixels, wanted at least " << atLeast;
+        return ::testing::AssertionFailure()
+               << "region " << Describe(region) << " differs in " << n << " pixels, wanted at least " << atLeast;
     return ::testing::AssertionSuccess() << "region " << Describe(region) << " differs in " << n << " pixels";
 }
 

@@ -26,7 +26,7 @@ constexpr quint8 kLastResource = 0x80;
 constexpr int kMaxNameLength = 200;
 constexpr int kMaxTypeLength = 10;
 constexpr int kRecordFixedLength = 12;
-constexpr int kRecordOffsetField = 2;    // offset and size follow the length and flags bytes
+constexpr int kRecordOffsetField = 2; // offset and size follow the length and flags bytes
 const QString kFontType = QStringLiteral("fnt");
 
 void AppendByte(QByteArray& stream, quint8 value)
@@ -92,7 +92,8 @@ QByteArray EncodeLines(const QString& path, const QStringList& lines)
     QByteArray bytes;
     QChar bad;
     if (!EncodeCp1252(JoinLines(lines), bytes, &bad))
-        FailWrite(path, QStringLiteral("the character \"%1\" cannot be stored in the Windows-1252 code page.").arg(bad));
+        FailWrite(path,
+                  QStringLiteral("the character \"%1\" cannot be stored in the Windows-1252 code page.").arg(bad));
     return bytes;
 }
 
@@ -213,7 +214,8 @@ bool TResource::ParseFontBytes(QByteArray& bytes, const QStringList& lines, QStr
             data.truncate(at);
         for (const QString& piece : data.split(separators, Qt::SkipEmptyParts)) {
             bool ok = false;
-            const int value = piece.startsWith(QLatin1String("0x")) ? piece.mid(2).toInt(&ok, 16) : piece.toInt(&ok, 10);
+            const int value =
+                piece.startsWith(QLatin1String("0x")) ? piece.mid(2).toInt(&ok, 16) : piece.toInt(&ok, 10);
             if (!ok) {
                 problem = QStringLiteral("\"%1\" in its data is not a number.").arg(piece);
                 return false;
@@ -264,10 +266,12 @@ int TResource::AddObject(quint8 flags, const QString& name, const QString& ident
         addDeclaration(m_headerDecls, m_headerDeclWidth, QStringLiteral("#define ") + declared);
         break;
     case LanguagePascal:
-        addDeclaration(m_sourceDecls, m_sourceDeclWidth, QStringLiteral("const ") + declared + QStringLiteral(": dword"));
+        addDeclaration(m_sourceDecls, m_sourceDeclWidth,
+                       QStringLiteral("const ") + declared + QStringLiteral(": dword"));
         break;
     default:
-        addDeclaration(m_sourceDecls, m_sourceDeclWidth, QStringLiteral("const ") + declared + QStringLiteral(" as longword"));
+        addDeclaration(m_sourceDecls, m_sourceDeclWidth,
+                       QStringLiteral("const ") + declared + QStringLiteral(" as longword"));
         break;
     }
 
@@ -304,7 +308,8 @@ QString TResource::CompletedDeclaration(const Declaration& declaration, bool hea
                       : text.leftJustified(m_sourceDeclWidth) + QStringLiteral(" = 0x") + address + u';';
     }
     // Pascal and Basic: the type stays beside the name, moved right so that the types line up.
-    const QString type = m_options.Language == LanguagePascal ? QStringLiteral(": dword") : QStringLiteral(" as longword");
+    const QString type =
+        m_options.Language == LanguagePascal ? QStringLiteral(": dword") : QStringLiteral(" as longword");
     const QString head = text.left(text.size() - type.size());
     const QString aligned = head.leftJustified(m_sourceDeclWidth - type.size()) + type;
     return m_options.Language == LanguagePascal ? aligned + QStringLiteral(" = 0x") + address + u';'
@@ -371,8 +376,9 @@ bool TResource::Build(QString& problem)
         }
         const int at = AddObject(0, identifier, identifier, lines, kFontType, why);
         if (!why.isEmpty() || m_objects[size_t(at)]->Data.isEmpty()) {
-            problem = QStringLiteral("Font %1: %2").arg(DescribeFontKey(key),
-                                                        why.isEmpty() ? QStringLiteral("the font importer gave no data.") : why);
+            problem =
+                QStringLiteral("Font %1: %2")
+                    .arg(DescribeFontKey(key), why.isEmpty() ? QStringLiteral("the font importer gave no data.") : why);
             return false;
         }
     }

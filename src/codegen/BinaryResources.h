@@ -40,14 +40,14 @@ struct TMyImageList;
 
 // One resource's description (its directory record).
 struct TREntry {
-    std::function<void(TREntry&)> OnChange;   // called whenever the offset is set
+    std::function<void(TREntry&)> OnChange; // called whenever the offset is set
     quint32 Offset = 0;
     qint64 DirectoryPosition = 0;
     quint8 EntryLength = 0;
-    quint8 Flags = 0;                         // 0x80 on the last resource
+    quint8 Flags = 0; // 0x80 on the last resource
     quint32 Size = 0;
-    QString Name;                             // the array identifier
-    QString TypeName;                         // "fnt", or the picture's type
+    QString Name;     // the array identifier
+    QString TypeName; // "fnt", or the picture's type
 
     void SetOffset(quint32 value);
     void SetOnChange(std::function<void(TREntry&)> callback) { OnChange = std::move(callback); }
@@ -55,17 +55,17 @@ struct TREntry {
 
 struct TRObject {
     std::unique_ptr<TREntry> Entry = std::make_unique<TREntry>();
-    QByteArray Data;                          // a font's bytes; empty for a picture
-    const TImageInfo* Picture = nullptr;      // the picture a picture resource stands for
-    QString PicturePath;                      // that picture's file, relative paths made absolute
+    QByteArray Data;                     // a font's bytes; empty for a picture
+    const TImageInfo* Picture = nullptr; // the picture a picture resource stands for
+    QString PicturePath;                 // that picture's file, relative paths made absolute
 };
 
 struct BinaryResourceOptions {
-    int Language = LanguageC;                 // 1 C, 2 Pascal, 3 Basic
-    int ControllerFamily = 0;                 // picture layout
-    bool FileSystem = true;                   // FileSystemCHB: write the directory
-    bool JpegAsBmp = true;                    // Jpeg2BmpCHB
-    QString ProjectFolder;                    // for relative picture paths
+    int Language = LanguageC; // 1 C, 2 Pascal, 3 Basic
+    int ControllerFamily = 0; // picture layout
+    bool FileSystem = true;   // FileSystemCHB: write the directory
+    bool JpegAsBmp = true;    // Jpeg2BmpCHB
+    QString ProjectFolder;    // for relative picture paths
     // The generation run's staged files: the three files join them and are put in place with the
     // run's other files. Without it they are put in place at once, all three together.
     std::shared_ptr<StagedOutput> Staging;
@@ -85,8 +85,8 @@ public:
     void SetFontConverter(FontConverter converter) { m_fontConverter = std::move(converter); }
     void SetFileNameNote(FileNameNote note) { m_fileNameNote = std::move(note); }
 
-    std::vector<FontKey> FontList;            // the run's font keys, in order
-    const TMyImageList* Images = nullptr;     // the run's pictures
+    std::vector<FontKey> FontList;        // the run's font keys, in order
+    const TMyImageList* Images = nullptr; // the run's pictures
 
     // Builds the file and its declarations; base is the output folder + project name +
     // "_resources". The binary file goes to binaryFile, or, when that is empty, to
@@ -97,8 +97,7 @@ public:
     // its position in the list.
     int AddResource(quint8 flags, const QString& name, const QString& identifier, const QStringList& lines,
                     const QString& type);
-    int AddNamedResource(const QString& name, const QString& type, const QString& identifier,
-                         const QStringList& lines);
+    int AddNamedResource(const QString& name, const QString& type, const QString& identifier, const QStringList& lines);
     // The numbers of a font's array lines (all but the first and the last), comments cut off.
     // False with the reason when a piece is no number or does not fit in a byte.
     bool ParseFontBytes(QByteArray& bytes, const QStringList& lines, QString& problem) const;
@@ -106,14 +105,14 @@ public:
     // What was built (after WriteResourceFile, or while adding).
     const std::vector<std::unique_ptr<TRObject>>& Objects() const { return m_objects; }
     const QByteArray& FileImage() const { return m_image; }
-    QStringList SourceLines() const;          // the source declaration file
-    QStringList HeaderLines() const;          // the C header; empty for Pascal and Basic
+    QStringList SourceLines() const; // the source declaration file
+    QStringList HeaderLines() const; // the C header; empty for Pascal and Basic
 
 private:
     struct Declaration {
-        QString Text;                // without its address
+        QString Text; // without its address
         const TREntry* Entry;
-        bool Addressed = false;      // the entry's offset has been set
+        bool Addressed = false; // the entry's offset has been set
     };
 
     int AddObject(quint8 flags, const QString& name, const QString& identifier, const QStringList& lines,
@@ -136,7 +135,7 @@ private:
     int m_sourceDeclWidth = 0;
     int m_headerDeclWidth = 0;
     QByteArray m_image;
-    QString m_baseName;                       // file name of the base: unit and module name
+    QString m_baseName; // file name of the base: unit and module name
 };
 
 // ExtractFileNameNoExt(base) cut to 8 characters + ".RES", in the base's folder.

@@ -66,18 +66,24 @@ private:
 
 void WriteBacklightPins(GeneratedFile& file, int language, PinBlock& block)
 {
-    static const char* const c[] = {
-        "sbit BacklightRed_Direction   at TRISC2_bit;", "sbit BacklightGreen_Direction at TRISC1_bit;",
-        "sbit BacklightBlue_Direction  at TRISG0_bit;", "sbit BacklightRed   at RC2_bit;",
-        "sbit BacklightGreen at RC1_bit;",              "sbit BacklightBlue  at RG0_bit;"};
-    static const char* const pascal[] = {
-        "    BacklightRed_Direction   : sbit at TRISC2_bit;", "    BacklightGreen_Direction : sbit at TRISC1_bit;",
-        "    BacklightBlue_Direction  : sbit at TRISG0_bit;", "    BacklightRed   : sbit at RC2_bit;",
-        "    BacklightGreen : sbit at RC1_bit;",              "    BacklightBlue  : sbit at RG0_bit;"};
-    static const char* const basic[] = {
-        "    BacklightRed_Direction   as sbit at TRISC2_bit", "    BacklightGreen_Direction as sbit at TRISC1_bit",
-        "    BacklightBlue_Direction  as sbit at TRISG0_bit", "    BacklightRed   as sbit at RC2_bit",
-        "    BacklightGreen as sbit at RC1_bit",              "    BacklightBlue  as sbit at RG0_bit"};
+    static const char* const c[] = {"sbit BacklightRed_Direction   at TRISC2_bit;",
+                                    "sbit BacklightGreen_Direction at TRISC1_bit;",
+                                    "sbit BacklightBlue_Direction  at TRISG0_bit;",
+                                    "sbit BacklightRed   at RC2_bit;",
+                                    "sbit BacklightGreen at RC1_bit;",
+                                    "sbit BacklightBlue  at RG0_bit;"};
+    static const char* const pascal[] = {"    BacklightRed_Direction   : sbit at TRISC2_bit;",
+                                         "    BacklightGreen_Direction : sbit at TRISC1_bit;",
+                                         "    BacklightBlue_Direction  : sbit at TRISG0_bit;",
+                                         "    BacklightRed   : sbit at RC2_bit;",
+                                         "    BacklightGreen : sbit at RC1_bit;",
+                                         "    BacklightBlue  : sbit at RG0_bit;"};
+    static const char* const basic[] = {"    BacklightRed_Direction   as sbit at TRISC2_bit",
+                                        "    BacklightGreen_Direction as sbit at TRISC1_bit",
+                                        "    BacklightBlue_Direction  as sbit at TRISG0_bit",
+                                        "    BacklightRed   as sbit at RC2_bit",
+                                        "    BacklightGreen as sbit at RC1_bit",
+                                        "    BacklightBlue  as sbit at RG0_bit"};
     file.WriteLine(QString());
     for (int i = 0; i < 6; ++i) {
         if (language == LanguageC)
@@ -127,9 +133,12 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
     const bool pointerAsNumber = g.HasStaticObjects || !g.HasRamObjects;
     file.WriteLine(Comment(language) + "Global variables");
     if (language == LanguageC) {
-        file << "unsigned int Xcoord, Ycoord;" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";" << "char PenDown;";
+        file << "unsigned int Xcoord, Ycoord;"
+             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";"
+             << "char PenDown;";
         if (pointerAsNumber)
-            file << "typedef unsigned long TPointer;" << "TPointer PressedObject;";
+            file << "typedef unsigned long TPointer;"
+                 << "TPointer PressedObject;";
         else
             file << "void *PressedObject;";
         file << "int PressedObjectType;";
@@ -145,19 +154,26 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
             file << "unsigned int S1D13700_" + len + ", S1D13700_" + height + ";";
         file << "unsigned int display_width, display_height;";
     } else if (language == LanguagePascal) {
-        file << "var Xcoord, Ycoord : word;" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";" << "var PenDown : byte;";
+        file << "var Xcoord, Ycoord : word;"
+             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";"
+             << "var PenDown : byte;";
         if (pointerAsNumber)
-            file << "type TPointer = dword;" << "var PressedObject : TPointer;";
+            file << "type TPointer = dword;"
+                 << "var PressedObject : TPointer;";
         else
             file << "var PressedObject : TBytePtr;";
-        file << "var PressedObjectType : integer;" << "var display_width, display_height : word;";
+        file << "var PressedObjectType : integer;"
+             << "var display_width, display_height : word;";
     } else {
-        file << "dim Xcoord, Ycoord as word" << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold << "dim PenDown as byte";
+        file << "dim Xcoord, Ycoord as word"
+             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold << "dim PenDown as byte";
         if (pointerAsNumber)
-            file << "typedef TPointer as longword" << "dim PressedObject as TPointer";
+            file << "typedef TPointer as longword"
+                 << "dim PressedObject as TPointer";
         else
             file << "dim PressedObject as TBytePtr";
-        file << "dim PressedObjectType as integer" << "dim display_width, display_height as word";
+        file << "dim PressedObjectType as integer"
+             << "dim display_width, display_height as word";
     }
 }
 
@@ -210,10 +226,12 @@ void WriteDisplayStartUp(GeneratedFile& file, const GeneratorState& g)
             file << "  SPI_T6963C_Config(" + w + ", " + h + ", 8, 0, 2, 1, 0, 4);";
         else
             file << "  T6963C_init(" + w + ", " + h + ", 8);";
-        file << "  " + g.SpiPrefix + "T6963C_graphics(1);" << "  " + g.SpiPrefix + "T6963C_text(1);"
+        file << "  " + g.SpiPrefix + "T6963C_graphics(1);"
+             << "  " + g.SpiPrefix + "T6963C_text(1);"
              << "  " + g.SpiPrefix + "T6963C_cursor(0);" << QString();
     } else if (family == 3) {
-        file << "  // Initialize EPSON S1D13700" << "  S1D13700_Init(" + w + ", " + h + ");";
+        file << "  // Initialize EPSON S1D13700"
+             << "  S1D13700_Init(" + w + ", " + h + ");";
     }
 }
 
@@ -239,10 +257,14 @@ void WriteInitializeTouchPanelC(GeneratedFile& file, GeneratorState& g)
             file << "  S1D13700_Set_Ext_Buffer(GLCD_Get_Data);";
     }
     if (s.TouchPanel.Enabled) {
-        file << "  TP_Init(" + QString::number(s.DisplayWidth) + ", " + QString::number(s.DisplayHeight) + ", " + s.TouchPanel.ReadXChannel
-                    + ", " + s.TouchPanel.ReadYChannel + ");                                  // Initialize touch panel"
-             << "  TP_Set_ADC_Threshold(ADC_THRESHOLD" + QStringLiteral(");                              // Set touch panel ADC threshold")
-             << QString() << "  PenDown = 0;" << "  PressedObject = 0;" << "  PressedObjectType = -1;";
+        file << "  TP_Init(" + QString::number(s.DisplayWidth) + ", " + QString::number(s.DisplayHeight) + ", " +
+                    s.TouchPanel.ReadXChannel + ", " + s.TouchPanel.ReadYChannel +
+                    ");                                  // Initialize touch panel"
+             << "  TP_Set_ADC_Threshold(ADC_THRESHOLD" +
+                    QStringLiteral(");                              // Set touch panel ADC threshold")
+             << QString() << "  PenDown = 0;"
+             << "  PressedObject = 0;"
+             << "  PressedObjectType = -1;";
     }
     file << "}";
 }
@@ -259,16 +281,18 @@ void WriteCalibrateC(GeneratedFile& file, const GeneratorState& g)
     const QString bottom = "  " + l + "_Write_Text_Adv(\"TOUCH BOTTOM LEFT\", 13, 50);";
     const QString h1 = QString::number(s.DisplayHeight - 1);
     const QString w1 = QString::number(s.DisplayWidth - 1);
-    file << "void Calibrate() {" << QString()
-         << "  " + l + d + "(0," + h1 + "," + draw + ");  // Draw bottom left dot" << bottom
-         << "  TP_Calibrate_Bottom_Left();          // Calibration of bottom left corner" << "  Delay_ms(500);" << QString()
-         << "  " + l + d + "(0," + h1 + "," + clear + ");                                        // Clear bottom left dot"
+    file << "void Calibrate() {" << QString() << "  " + l + d + "(0," + h1 + "," + draw + ");  // Draw bottom left dot"
+         << bottom << "  TP_Calibrate_Bottom_Left();          // Calibration of bottom left corner"
+         << "  Delay_ms(500);" << QString()
+         << "  " + l + d + "(0," + h1 + "," + clear +
+                ");                                        // Clear bottom left dot"
          << "  " + l + "_Set_Font_Adv(" + n + "_defaultFont, " + clear + ", _" + u + "_HORIZONTAL);" << bottom
          << "  " + l + d + "(" + w1 + ",0," + draw + ");                                       // Draw upper right dot"
          << "  " + l + "_Set_Font_Adv(" + n + "_defaultFont, " + draw + ", _" + u + "_HORIZONTAL);"
          << "  " + l + "_Write_Text_Adv(\"TOUCH UPPER RIGHT\", 20, 13);"
-         << "  TP_Calibrate_Upper_Right();                              // Calibration of upper right corner" << QString()
-         << "  Delay_ms(500);" << "}" << QString();
+         << "  TP_Calibrate_Upper_Right();                              // Calibration of upper right corner"
+         << QString() << "  Delay_ms(500);"
+         << "}" << QString();
 }
 
 void NoteIfUndeclared(GeneratorState& g, const QString& text, const QString& name)
@@ -329,7 +353,8 @@ void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages&
     for (const DisplayPin& pin : s.DisplayPins) {
         if (pin.Name == QLatin1String("SPI_Module_No"))
             continue;
-        const QString type = pin.Name.toUpper().contains(QLatin1String("PORT")) ? QStringLiteral("char ") : QStringLiteral("sbit ");
+        const QString type =
+            pin.Name.toUpper().contains(QLatin1String("PORT")) ? QStringLiteral("char ") : QStringLiteral("sbit ");
         NoteIfUndeclared(g, pin.Pin, pin.Name);
         block.Pin(pin.Name, type, pin.Pin);
     }
@@ -391,9 +416,9 @@ void CheckTouchPanelFields(GeneratorState& g, RunMessages& messages)
 
 QString MissingBoardFieldsWarning(const QString& names)
 {
-    return "Some of the board fields are not declared.\r\n\r\n" + names + "." + "\r\n\r\n"
-           + "As a result your code might not work properly." + "\r\n"
-           + "Check your board connections in Settings->Project Settings (Advanced Settings Tab).";
+    return "Some of the board fields are not declared.\r\n\r\n" + names + "." + "\r\n\r\n" +
+           "As a result your code might not work properly." + "\r\n" +
+           "Check your board connections in Settings->Project Settings (Advanced Settings Tab).";
 }
 
 } // namespace pw

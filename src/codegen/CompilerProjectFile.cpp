@@ -13,9 +13,10 @@
 
 namespace pw {
 
-const QString kLibrarySelectionChangedNotice = QStringLiteral(
-    "Project and code generated successfully. Library selection in compilers project have been changed. "
-    "\r\nIf you have already opened project in compiler, close it and reopen again to properly load library selection.");
+const QString kLibrarySelectionChangedNotice =
+    QStringLiteral("Project and code generated successfully. Library selection in compilers project have been changed. "
+                   "\r\nIf you have already opened project in compiler, close it and reopen again to properly load "
+                   "library selection.");
 
 namespace {
 
@@ -123,12 +124,16 @@ quint16 ComputeLibrarySet(const GeneratorState& g)
     const TargetConfig& s = g.target();
     const QString& controller = s.ShownController;
     quint16 set = 0;
-    const auto bit = [&set](int n, bool on) { if (on) set |= quint16(1u << n); };
+    const auto bit = [&set](int n, bool on) {
+        if (on)
+            set |= quint16(1u << n);
+    };
     bit(0, s.TouchPanel.Enabled);
     bit(1, controller.contains(QLatin1String("SPI_")));
     bit(2, g.HasStaticScreens);
     bit(3, s.Resources.External);
-    bit(6, AnyOf(controller, {"KS0108", "S6B0108", "NT7108C", "SPI_Glcd_KS0108", "SPI_Glcd_S6B0108", "SPI_Glcd_NT7108C"}));
+    bit(6,
+        AnyOf(controller, {"KS0108", "S6B0108", "NT7108C", "SPI_Glcd_KS0108", "SPI_Glcd_S6B0108", "SPI_Glcd_NT7108C"}));
     bit(7, AnyOf(controller, {"T6963C", "RA6963", "SPI_T6963C_T6963C", "SPI_T6963C_RA6963"}));
     bit(8, AnyOf(controller, {"S1D13700"}));
     bit(9, s.Device.contains(QLatin1String("P24")));
@@ -200,26 +205,27 @@ QStringList NewCompilerProjectLines(const GeneratorState& g)
             files << p + "_resources" + ext;
     }
 
-    QStringList lines{QStringLiteral("[DEVICE]"), "Name=" + s.Device, "Clock=" + s.Clock,
-                      QStringLiteral("[MEMORY_MODEL]"), QStringLiteral("Value=0"),
-                      QStringLiteral("[BUILD_TYPE]"), QStringLiteral("Value=0"),
-                      QStringLiteral("[ACTIVE_TAB]"), "Value=" + p + "_main" + ext,
-                      QStringLiteral("[USE_EEPROM]"), QStringLiteral("Value=0"),
-                      QStringLiteral("[EEPROM_DEFINITION]"), QStringLiteral("Value="),
-                      QStringLiteral("[FILES]")};
+    QStringList lines{QStringLiteral("[DEVICE]"),   "Name=" + s.Device,
+                      "Clock=" + s.Clock,           QStringLiteral("[MEMORY_MODEL]"),
+                      QStringLiteral("Value=0"),    QStringLiteral("[BUILD_TYPE]"),
+                      QStringLiteral("Value=0"),    QStringLiteral("[ACTIVE_TAB]"),
+                      "Value=" + p + "_main" + ext, QStringLiteral("[USE_EEPROM]"),
+                      QStringLiteral("Value=0"),    QStringLiteral("[EEPROM_DEFINITION]"),
+                      QStringLiteral("Value="),     QStringLiteral("[FILES]")};
     AppendFileList(lines, files);
     for (const char* section : {"[BINARIES]", "[IMAGES]"})
         lines << QLatin1String(section) << QStringLiteral("Count=0");
     lines << QStringLiteral("[OPENED_FILES]");
     AppendFileList(lines, {p + "_main" + ext, p + "_events_code" + ext});
-    for (const char* section : {"[EEPROM]", "[ACTIVE_COMMENTS_FILES]", "[OTHER_FILES]", "[SEARCH_PATH]", "[HEADER_PATH]"})
+    for (const char* section :
+         {"[EEPROM]", "[ACTIVE_COMMENTS_FILES]", "[OTHER_FILES]", "[SEARCH_PATH]", "[HEADER_PATH]"})
         lines << QLatin1String(section) << QStringLiteral("Count=0");
     lines << QStringLiteral("[HEADERS]");
     AppendFileList(lines, language == LanguageC ? QStringList{p + "_objects.h", p + "_resources.h"} : QStringList{});
     lines << QStringLiteral("[PLDS]") << QStringLiteral("Count=0") << kUseses;
     AppendFileList(lines, WantedLibraries(g.LibrarySet, language, g.Architecture()));
-    lines << QStringLiteral("[EXPANDED NODES]") << QStringLiteral("Node1=Sources") << QStringLiteral("Node2=Header Files")
-          << QStringLiteral("Node3=Output Files") << QStringLiteral("Count=3");
+    lines << QStringLiteral("[EXPANDED NODES]") << QStringLiteral("Node1=Sources")
+          << QStringLiteral("Node2=Header Files") << QStringLiteral("Node3=Output Files") << QStringLiteral("Count=3");
     if (g.Architecture() == _arARM_ST)
         lines << QStringLiteral("[PROGRAMMER_OPTIONS]") << QStringLiteral("Value=SWD");
     return lines;
@@ -238,8 +244,8 @@ bool UpdateLibraryList(QStringList& lines, const QStringList& wanted, bool chang
         const int end = bounded ? e : int(lines.size());
         for (int i = u + 2; i < end; ++i) {
             const QString& line = lines[i];
-            if (bounded ? (SameText(line.trimmed(), QStringLiteral("[INTERRUPT_DEFS]"))
-                           || SameText(line.trimmed(), QStringLiteral("[USE_HEAP]")))
+            if (bounded ? (SameText(line.trimmed(), QStringLiteral("[INTERRUPT_DEFS]")) ||
+                           SameText(line.trimmed(), QStringLiteral("[USE_HEAP]")))
                         : (line.contains(QLatin1Char('[')) || line.contains(QLatin1Char(']'))))
                 break;
             const QString name = EntryValue(line);
@@ -308,7 +314,9 @@ bool UpdateCompilerProjectLines(QStringList& lines, const GeneratorState& g)
     }
     const int language = g.Language();
     if (language != LanguageC && DriverUsesResources(g))
-        changed = AddFileToSection(lines, QStringLiteral("[FILES]"), g.ProjectName + "_resources" + SourceExtensionOf(language)) || changed;
+        changed = AddFileToSection(lines, QStringLiteral("[FILES]"),
+                                   g.ProjectName + "_resources" + SourceExtensionOf(language)) ||
+                  changed;
     return UpdateLibraryList(lines, WantedLibraries(g.LibrarySet, language, g.Architecture()), changed);
 }
 
@@ -316,7 +324,8 @@ void AddResourcesToCompilerProjects(GeneratorState& g)
 {
     if (!g.ProjectWasImported)
         return;
-    const QString folder = QFileInfo(g.ProjectFileName).absolutePath() + QLatin1Char('/') + g.ProjectName + QStringLiteral("_Code");
+    const QString folder =
+        QFileInfo(g.ProjectFileName).absolutePath() + QLatin1Char('/') + g.ProjectName + QStringLiteral("_Code");
     QStringList found;
     for (const char* mask : {"*.qcppi", "*.qpppi", "*.qbppi", "*.qcpds", "*.qppds", "*.qbpds", "*.qcpav", "*.qppav",
                              "*.qbpav", "*.qcp32", "*.qpp32", "*.qbp32", "*.qcp51", "*.qpp51", "*.qbp51"})

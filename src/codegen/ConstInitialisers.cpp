@@ -28,8 +28,8 @@ public:
     void Row(const QString& value, const char* field, int labelWidth, bool last = false)
     {
         const QString mark = m_language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
-        m_rows.append(kRowIndent + PadName22(value) + (last ? QStringLiteral(" ") : QStringLiteral(", ")) + mark
-                      + QString(m_gap, u' ') + m_name + QString::fromLatin1(field).leftJustified(labelWidth, u' '));
+        m_rows.append(kRowIndent + PadName22(value) + (last ? QStringLiteral(" ") : QStringLiteral(", ")) + mark +
+                      QString(m_gap, u' ') + m_name + QString::fromLatin1(field).leftJustified(labelWidth, u' '));
     }
 
     void Owner(const QString& screenName)
@@ -53,12 +53,16 @@ public:
 
     void Radius(int width)
     {
-        Row(QString::number(CircleRadius(m_g, static_cast<const Block&>(m_object.control()).Width())), ".Radius", width);
+        Row(QString::number(CircleRadius(m_g, static_cast<const Block&>(m_object.control()).Width())), ".Radius",
+            width);
     }
 
     void Visible(int width, bool last = false) { Row(Flag(m_object.IsVisible()), ".Visible", width, last); }
     void Active(int width) { Row(Flag(m_object.IsActive()), ".Active", width); }
-    void Transparent(int width) { Row(Flag(static_cast<const Block&>(m_object.control()).Transparent), ".Transparent", width); }
+    void Transparent(int width)
+    {
+        Row(Flag(static_cast<const Block&>(m_object.control()).Transparent), ".Transparent", width);
+    }
     void Caption(int width) { Row(AddressPrefix(m_language) + m_name + QStringLiteral("_Caption"), ".Caption", width); }
 
     void TextAlign(int width)
@@ -88,7 +92,9 @@ public:
         const bool far = m_g.FarArchitecture();
         switch (m_language) {
         case LanguageC: m_rows.append(kRowIndent + QStringLiteral("};")); break;
-        case LanguagePascal: m_rows.append(kRowIndent + (far ? QStringLiteral("); code; far;") : QStringLiteral("); code;"))); break;
+        case LanguagePascal:
+            m_rows.append(kRowIndent + (far ? QStringLiteral("); code; far;") : QStringLiteral("); code;")));
+            break;
         default: m_rows.append(kRowIndent + (far ? QStringLiteral(") code far") : QStringLiteral(") code"))); break;
         }
         return m_rows;
@@ -238,27 +244,32 @@ QStringList ConstObjectRows(const GeneratorState& g, const QString& screenName, 
     }
 }
 
-void WriteConstButtonRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstButtonRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                         const DisplayObject& object, int order)
 {
     WriteRows(file, ButtonRows(g, screenName, object, order));
 }
 
-void WriteConstBoxRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstBoxRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                      const DisplayObject& object, int order)
 {
     WriteRows(file, BoxRows(g, screenName, object, order));
 }
 
-void WriteConstLabelRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstLabelRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                        const DisplayObject& object, int order)
 {
     WriteRows(file, LabelRows(g, screenName, object, order));
 }
 
-void WriteConstImageRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstImageRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                        const DisplayObject& object, int order)
 {
     WriteRows(file, ImageRows(g, screenName, object, order));
 }
 
-void WriteConstCircleRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstCircleRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                         const DisplayObject& object, int order)
 {
     WriteRows(file, CircleRows(g, screenName, object, order));
 }
@@ -269,7 +280,8 @@ void WriteConstCircleButtonRow(GeneratedFile& file, const GeneratorState& g, con
     WriteRows(file, CircleButtonRows(g, screenName, object, order));
 }
 
-void WriteConstLineRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+void WriteConstLineRow(GeneratedFile& file, const GeneratorState& g, const QString& screenName,
+                       const DisplayObject& object, int order)
 {
     WriteRows(file, LineRows(g, screenName, object, order));
 }
@@ -288,7 +300,7 @@ void InstallConstInitialisers(GeneratorState& g)
 void InstallConstInitialisers(GeneratorWriters& writers)
 {
     writers.WriteConstObjectRow = [](GeneratedFile& file, GeneratorState& state, const QString& screenName,
-                                       const DisplayObject& object, int order) {
+                                     const DisplayObject& object, int order) {
         WriteConstObjectInitialiser(file, state, screenName, object, order);
     };
 }

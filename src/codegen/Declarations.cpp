@@ -42,8 +42,8 @@ int CaptionBufferLength(const DisplayObject& object)
     return std::max(text->MaxLength(), int(text->Caption().size()));
 }
 
-void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& screenName,
-                         const DisplayObject& object, int order)
+void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& screenName, const DisplayObject& object,
+                         int order)
 {
     switch (object.Kind()) {
     case ObjectKind::Button:
@@ -58,8 +58,7 @@ void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& 
         if (g.Writers.WriteConstObjectRow)
             g.Writers.WriteConstObjectRow(file, g, screenName, object, order);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -97,15 +96,15 @@ void WriteCDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObje
     if (object.Kind() == ObjectKind::ProgressBar) {
         const auto& bar = static_cast<const TDgrProgressBar&>(object.control());
         if (bar.ShowPercentage())
-            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = \"") + caption.chopped(caption.isEmpty() ? 0 : 1)
-                           + QStringLiteral("%\";"));
+            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = \"") +
+                           caption.chopped(caption.isEmpty() ? 0 : 1) + QStringLiteral("%\";"));
         else
-            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ")
-                           + QuoteStringLiteral(LanguageC, caption) + u';');
+            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ") +
+                           QuoteStringLiteral(LanguageC, caption) + u';');
     } else {
-        file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[")
-                       + QString::number(CaptionBufferLength(object) + 1) + QStringLiteral("] = ")
-                       + QuoteStringLiteral(LanguageC, caption) + u';');
+        file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[") +
+                       QString::number(CaptionBufferLength(object) + 1) + QStringLiteral("] = ") +
+                       QuoteStringLiteral(LanguageC, caption) + u';');
     }
     file.WriteLine({});
 }
@@ -125,8 +124,9 @@ void WritePascalBasicDeclaration(GeneratedFile& file, GeneratorState& g, const D
     const int length = ExternalCaptionLength(object);
     if (constant) {
         if (captioned)
-            file.WriteLine(QStringLiteral("    const ") + name + stringOf + QString::number(length) + QStringLiteral("] = ")
-                           + QuoteStringLiteral(language, CaptionOf(object)) + end + CaptionQualifier(g, true));
+            file.WriteLine(QStringLiteral("    const ") + name + stringOf + QString::number(length) +
+                           QStringLiteral("] = ") + QuoteStringLiteral(language, CaptionOf(object)) + end +
+                           CaptionQualifier(g, true));
         file.WriteLine(QStringLiteral("    const ") + name + type + QStringLiteral(" = "));
         WriteConstObjectRow(file, g, screenName, object, order);
     } else {
@@ -171,8 +171,8 @@ void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScr
         if (!screen->StaticScreen)
             file.WriteLine(QStringLiteral("var ") + name + QStringLiteral("           : TScreen;") + affix);
         else if (!blank)
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen;")
-                           + (far ? QStringLiteral(" code; far; ") : QStringLiteral(" code; ")) + affix);
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen;") +
+                           (far ? QStringLiteral(" code; far; ") : QStringLiteral(" code; ")) + affix);
         else {
             file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen ="));
             WriteConstScreenRow(file, g, screen);
@@ -182,15 +182,14 @@ void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScr
         if (!screen->StaticScreen)
             file.WriteLine(QStringLiteral("dim ") + name + QStringLiteral("           as TScreen") + affix);
         else if (!blank)
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen")
-                           + (far ? QStringLiteral(" code far ") : QStringLiteral(" code ")) + affix);
+            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen") +
+                           (far ? QStringLiteral(" code far ") : QStringLiteral(" code ")) + affix);
         else {
             file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen ="));
             WriteConstScreenRow(file, g, screen);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -28,8 +28,8 @@ void WriteObjectDeclarations(GeneratedFile& file, GeneratorState& g, const QStri
 void WriteObjectDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObject& object,
                             const QString& screenName, int order, const QString& prefix);
 // Hands an object in constant form to the initialiser writer.
-void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& screenName,
-                         const DisplayObject& object, int order);
+void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& screenName, const DisplayObject& object,
+                         int order);
 // One screen record. affix: "extern " (C header), empty (driver files) or the suffix the
 // events-code writers pass; a static screen with a blank affix gets its constant initialiser.
 void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScreen* screen, const QString& affix);

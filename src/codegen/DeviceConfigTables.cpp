@@ -12,7 +12,7 @@ namespace {
 
 struct DeviceConfig {
     const char* Device;
-    const char* Values;   // comma-separated, as written
+    const char* Values; // comma-separated, as written
 };
 
 const DeviceConfig kDeviceConfigs[] = {
@@ -57,9 +57,12 @@ QStringList McuConfigFileLines(const QString& device, const QString& clock)
     const QStringList values = DeviceConfigValues(device, clock);
     if (values.isEmpty())
         return {};
-    QStringList lines{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<MCU_DEVICE_FLAGS>"),
-                      QStringLiteral("  <DEVICE>"), QStringLiteral("    <DEVICE_NAME>%1</DEVICE_NAME>").arg(device),
-                      QStringLiteral("    <VALUE>"), QStringLiteral("      <COUNT>%1</COUNT>").arg(values.size())};
+    QStringList lines{QStringLiteral("<?xml version=\"1.0\"?>"),
+                      QStringLiteral("<MCU_DEVICE_FLAGS>"),
+                      QStringLiteral("  <DEVICE>"),
+                      QStringLiteral("    <DEVICE_NAME>%1</DEVICE_NAME>").arg(device),
+                      QStringLiteral("    <VALUE>"),
+                      QStringLiteral("      <COUNT>%1</COUNT>").arg(values.size())};
     for (int k = 0; k < values.size(); ++k) {
         lines << QStringLiteral("      <VALUE%1>").arg(k) << QStringLiteral("        <VAL>%1</VAL>").arg(values[k])
               << QStringLiteral("      </VALUE%1>").arg(k);
@@ -68,7 +71,8 @@ QStringList McuConfigFileLines(const QString& device, const QString& clock)
     if (device == QLatin1String("ATMEGA32"))
         lines << QStringLiteral("  <BOOT>0</BOOT>");
     if (device == QLatin1String("TM4C129XNCZAD"))
-        lines << QStringLiteral("  <STACK_ALLOCATION>0</STACK_ALLOCATION>") << QStringLiteral("  <DATA_TYPE_SIZE>0</DATA_TYPE_SIZE>");
+        lines << QStringLiteral("  <STACK_ALLOCATION>0</STACK_ALLOCATION>")
+              << QStringLiteral("  <DATA_TYPE_SIZE>0</DATA_TYPE_SIZE>");
     lines << QStringLiteral("</MCU_DEVICE_FLAGS>");
     return lines;
 }

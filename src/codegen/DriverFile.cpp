@@ -89,7 +89,8 @@ QStringList ForwardDeclarations(const GeneratorState& g)
     QStringList lines = DrawRoutineDeclarations(g, false);
     QStringList touch;
     if (g.target().TouchPanel.Enabled) {
-        touch << (pascal ? "procedure Process_TP_Press( X : word; Y : word);" : "sub procedure Process_TP_Press(dim X as word, dim Y as word)")
+        touch << (pascal ? "procedure Process_TP_Press( X : word; Y : word);"
+                         : "sub procedure Process_TP_Press(dim X as word, dim Y as word)")
               << (pascal ? "procedure Check_TP();" : "sub procedure Check_TP()");
     }
     touch << (pascal ? "procedure Start_TP();" : "sub procedure Start_TP()");
@@ -116,7 +117,8 @@ QStringList DrawRoutineDeclarations(const GeneratorState& g, bool externalForm)
             continue;
         // The Basic events-code files have always named this parameter so; the name is not checked
         // against the driver's.
-        const QString parameter = !pascal && externalForm && r.Code == kcCheckBox ? QStringLiteral("ACheclBox") : QLatin1String(r.Parameter);
+        const QString parameter =
+            !pascal && externalForm && r.Code == kcCheckBox ? QStringLiteral("ACheclBox") : QLatin1String(r.Parameter);
         lines << Declaration(pascal, QLatin1String(r.Name), parameter, "^" + QLatin1String(r.Type), externalForm);
     }
     return lines;
@@ -139,14 +141,17 @@ void GenerateDriverC(GeneratorState& g, RunMessages& messages)
     if (identifiers) {
         const bool far = g.Architecture() == _arDsPIC || g.Architecture() == _arAVR;
         if (g.HasRamScreens) {
-            file << (far ? " TScreen  * const code far DScreens[" : " TScreen  * const code DScreens[") + QString::number(g.RamScreenCount) + "] = ";
+            file << (far ? " TScreen  * const code far DScreens[" : " TScreen  * const code DScreens[") +
+                        QString::number(g.RamScreenCount) + "] = ";
             WriteScreenTableEntries(file, g, false);
         }
-        file << (far ? " TCScreen * const code far CScreens[" : " TCScreen * const code CScreens[") + QString::number(g.StaticScreenCount) + "] =";
+        file << (far ? " TCScreen * const code far CScreens[" : " TCScreen * const code CScreens[") +
+                    QString::number(g.StaticScreenCount) + "] =";
         WriteScreenTableEntries(file, g, true);
         file << QString();
         for (const TMyScreen* screen : g.Screens)
-            file << PadName22("  const " + screen->Name + "ScreenID") + " = " + QString::number(GetScreenID(g, screen)) + ";";
+            file << PadName22("  const " + screen->Name + "ScreenID") + " = " +
+                        QString::number(GetScreenID(g, screen)) + ";";
         file << QString();
     }
     file << (identifiers ? "  unsigned int CurrentScreenID;" : "  TScreen*  CurrentScreen;");
@@ -159,9 +164,12 @@ void GenerateDriverPascal(GeneratorState& g, RunMessages& messages)
     const QString& p = g.ProjectName;
     GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_driver.qpas")));
     file << "unit " + p + "_driver;" << QString();
-    const QString lib = IsT6963cFamily(s) ? (s.IsSpiController() ? "__Lib_SpiT6963C_Const, " : "__Lib_T6963C_Consts, ") : QString();
-    file << (DriverUsesResources(g) ? "uses " + lib + p + "_objects" + ", " + p + "_resources;" : "uses " + lib + p + "_objects;");
-    file << QString() << "/////////////////////////" << "// External Declarations";
+    const QString lib =
+        IsT6963cFamily(s) ? (s.IsSpiController() ? "__Lib_SpiT6963C_Const, " : "__Lib_T6963C_Consts, ") : QString();
+    file << (DriverUsesResources(g) ? "uses " + lib + p + "_objects" + ", " + p + "_resources;"
+                                    : "uses " + lib + p + "_objects;");
+    file << QString() << "/////////////////////////"
+         << "// External Declarations";
     WriteEventProcDeclarations(file, g, true);
     file << "/////////////////////////" << QString();
     WriteLines(file, ForwardDeclarations(g));

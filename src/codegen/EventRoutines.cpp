@@ -21,8 +21,8 @@ QStringList EventPtrRows(const GeneratorState& g, const DisplayObject& object, b
     const int language = g.Language();
     const QString name = object.control().Name;
     const std::array<QString, 4> routines = EventRoutinesOf(object);
-    QString separator = language == LanguageBasic ? (round ? QStringLiteral(",'") : QStringLiteral(", '"))
-                                                  : QStringLiteral(", //");
+    QString separator =
+        language == LanguageBasic ? (round ? QStringLiteral(",'") : QStringLiteral(", '")) : QStringLiteral(", //");
     const QString gap = QString(language == LanguageC ? 3 : language == LanguagePascal ? 4 : 2, u' ');
     QStringList rows;
     for (int i = 0; i < 4; ++i) {
@@ -99,19 +99,25 @@ QStringList ExternalLines(const GeneratorState& g)
             const QString name = object.control().Name;
             const QString type = QString::fromLatin1(KindNamesOf(item.Code).TypeName);
             if (IsObjectStatic(&object)) {
-                const QString qualified = type + (pascal ? (far ? QStringLiteral("; code; far;") : QStringLiteral("; code;"))
-                                                         : (far ? QStringLiteral(" code far") : QStringLiteral(" code")));
-                lines.append(pascal ? QStringLiteral("const ") + name + QStringLiteral(" : ") + qualified + QStringLiteral(" external;")
-                                    : QStringLiteral("const ") + name + QStringLiteral(" as ") + qualified + QStringLiteral(" external"));
+                const QString qualified =
+                    type + (pascal ? (far ? QStringLiteral("; code; far;") : QStringLiteral("; code;"))
+                                   : (far ? QStringLiteral(" code far") : QStringLiteral(" code")));
+                lines.append(pascal ? QStringLiteral("const ") + name + QStringLiteral(" : ") + qualified +
+                                          QStringLiteral(" external;")
+                                    : QStringLiteral("const ") + name + QStringLiteral(" as ") + qualified +
+                                          QStringLiteral(" external"));
                 continue;
             }
-            lines.append(pascal ? QStringLiteral("var ") + name + QStringLiteral(" : ") + type + QStringLiteral("; external;")
-                                : QStringLiteral("dim ") + name + QStringLiteral(" as ") + type + QStringLiteral(" external"));
+            lines.append(
+                pascal ? QStringLiteral("var ") + name + QStringLiteral(" : ") + type + QStringLiteral("; external;")
+                       : QStringLiteral("dim ") + name + QStringLiteral(" as ") + type + QStringLiteral(" external"));
             if (!HasCaptionArray(object))
                 continue;
             const QString length = QString::number(ExternalCaptionLength(object));
-            lines.append(pascal ? QStringLiteral("var ") + name + QStringLiteral("_Caption : string[") + length + QStringLiteral("]; external;")
-                                : QStringLiteral("dim ") + name + QStringLiteral("_Caption as string[") + length + QStringLiteral("] external"));
+            lines.append(pascal ? QStringLiteral("var ") + name + QStringLiteral("_Caption : string[") + length +
+                                      QStringLiteral("]; external;")
+                                : QStringLiteral("dim ") + name + QStringLiteral("_Caption as string[") + length +
+                                      QStringLiteral("] external"));
         }
     }
     return lines;
@@ -151,8 +157,9 @@ int CarriedLanguage(const GeneratorState& g)
 int HandlerSectionStart(int language, const QStringList& editorLines)
 {
     const auto find = [&editorLines](const QString& marker) {
-        return int(std::find_if(editorLines.begin(), editorLines.end(), [&marker](const QString& line) { return line.contains(marker); })
-                   - editorLines.begin());
+        return int(std::find_if(editorLines.begin(), editorLines.end(),
+                                [&marker](const QString& line) { return line.contains(marker); }) -
+                   editorLines.begin());
     };
     const int count = int(editorLines.size());
     if (const int at = find(EventHandlersMarker(language)); at < count)
@@ -204,7 +211,9 @@ QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& ed
             const int end = r.complete ? r.end : int(editorLines.size()) - 1;
             std::fill(taken.begin() + r.header, taken.begin() + end + 1, true);
             // Pascal keeps the routine's own declarations between its head and "begin".
-            QStringList old = from == LanguagePascal ? editorLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2)) : QStringList();
+            QStringList old = from == LanguagePascal
+                                  ? editorLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2))
+                                  : QStringList();
             old += editorLines.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
             if (std::any_of(old.begin(), old.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }))
                 body = CommentedOut(language, old);
@@ -233,7 +242,8 @@ QStringList EventHandlerSection(const GeneratorState& g, const QStringList& edit
 {
     const int language = g.Language();
     QStringList section{EventHandlersMarker(language)};
-    section += HandlerSectionTakesStubs(g) ? EventHandlerStubLines(g, editorLines) : CarriedHandlerLines(language, editorLines);
+    section += HandlerSectionTakesStubs(g) ? EventHandlerStubLines(g, editorLines)
+                                           : CarriedHandlerLines(language, editorLines);
     return section;
 }
 

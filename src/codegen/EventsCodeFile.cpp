@@ -31,7 +31,8 @@ UserBlocks UserBlocksOf(int language, const QStringList& editor)
     UserBlocks blocks;
     CopyLinesBetween(editor, UserCodeStartMarker(language), UserCodeEndMarker(language), blocks.Code);
     if (language != LanguageC)
-        CopyLinesBetween(editor, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language), blocks.Declarations);
+        CopyLinesBetween(editor, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language),
+                         blocks.Declarations);
     return blocks;
 }
 
@@ -58,7 +59,8 @@ QStringList EditorLines(const GeneratorState& g)
     return g.Project ? g.Project->UserCodeLines() : QStringList();
 }
 
-void WriteBlock(GeneratedFile& file, const QString& start, const QStringList& lines, const QString& end, bool emptyLineWhenNone)
+void WriteBlock(GeneratedFile& file, const QString& start, const QStringList& lines, const QString& end,
+                bool emptyLineWhenNone)
 {
     file << start;
     for (const QString& line : lines)
@@ -165,7 +167,8 @@ void GenerateEventsCodePascal(GeneratorState& g)
         } else {
             file << "uses " + p + "_objects;";
         }
-        WriteExternalsBlock(file, g, QStringLiteral(" external;"), QStringLiteral("//----------------- End of Externals ------------------//"));
+        WriteExternalsBlock(file, g, QStringLiteral(" external;"),
+                            QStringLiteral("//----------------- End of Externals ------------------//"));
         WriteBlock(file, UserDeclarationsStartMarker(LanguagePascal), blocks.Declarations,
                    UserDeclarationsEndMarker(LanguagePascal), false);
         file << "implementation" << QString();
@@ -188,7 +191,8 @@ void GenerateEventsCodeBasic(GeneratorState& g)
             file << "include __Lib_T6963C_Consts";
         else if (family == 5)
             file << "include __Lib_SPIT6963C_Const";
-        WriteExternalsBlock(file, g, QStringLiteral(" external"), QStringLiteral("'----------------- End of Externals ------------------'"));
+        WriteExternalsBlock(file, g, QStringLiteral(" external"),
+                            QStringLiteral("'----------------- End of Externals ------------------'"));
         WriteBlock(file, UserDeclarationsStartMarker(LanguageBasic), blocks.Declarations,
                    UserDeclarationsEndMarker(LanguageBasic), true);
         file << "implements" << QString();

@@ -21,11 +21,11 @@ namespace pw {
 
 namespace {
 
-constexpr int kMaxByte = 255;           // widths and the cell height are stored in one byte
+constexpr int kMaxByte = 255; // widths and the cell height are stored in one byte
 constexpr int kHeaderSize = 8;
 constexpr int kTableEntrySize = 4;
-constexpr int kMaxOffset = 0xFFFFFF;    // offsets are stored in 24 bits
-constexpr int kHeadingLines = 8;        // the declaration is line 8
+constexpr int kMaxOffset = 0xFFFFFF; // offsets are stored in 24 bits
+constexpr int kHeadingLines = 8;     // the declaration is line 8
 
 struct ImportRequest {
     int language = FontEngineC;
@@ -47,15 +47,15 @@ struct CellMetrics {
 };
 
 struct GlyphCell {
-    int width = 0;              // with the one-pixel space, when asked for
-    std::vector<uint8_t> rows;  // height rows of ceil(width / 8) bytes, least significant bit leftmost
+    int width = 0;             // with the one-pixel space, when asked for
+    std::vector<uint8_t> rows; // height rows of ceil(width / 8) bytes, least significant bit leftmost
 };
 
 struct GlyphFont {
     int first = 0;
     int last = 0;
     int height = 0;
-    int widest = 0;             // without the one-pixel space, so the name does not depend on it
+    int widest = 0; // without the one-pixel space, so the name does not depend on it
     std::vector<GlyphCell> glyphs;
 };
 
@@ -83,9 +83,9 @@ using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 bool ValidRequest(const ImportRequest& request)
 {
-    return request.language >= FontEngineBasic && request.language <= FontEngineC
-        && request.size >= 1 && request.size <= kFontImportMaxSize
-        && request.first >= 0 && request.first <= request.last && request.last <= kMaxByte;
+    return request.language >= FontEngineBasic && request.language <= FontEngineC && request.size >= 1 &&
+           request.size <= kFontImportMaxSize && request.first >= 0 && request.first <= request.last &&
+           request.last <= kMaxByte;
 }
 
 // The face name ends up in the heading and in the identifier: a line break in it would shift the
@@ -142,7 +142,7 @@ CellMetrics MeasureCell(FT_Face face)
     }
     if (hasOs2 && os2->yStrikeoutSize > 0) {
         m.strikeRows = std::max(ScaledY(face, os2->yStrikeoutSize), 1);
-        m.strikeTop = m.ascent - ScaledY(face, os2->yStrikeoutPosition);  // the top of the stroke
+        m.strikeTop = m.ascent - ScaledY(face, os2->yStrikeoutPosition); // the top of the stroke
     } else {
         m.strikeRows = m.underlineRows;
         m.strikeTop = m.ascent - (m.ascent * 3 + 5) / 10 - m.strikeRows / 2;
@@ -172,14 +172,10 @@ bool InkAt(const FT_Bitmap& bitmap, int x, int y)
 {
     const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
     switch (bitmap.pixel_mode) {
-    case FT_PIXEL_MODE_MONO:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case FT_PIXEL_MODE_GRAY:
-        return row[x] * 2 >= std::max<int>(bitmap.num_grays, 2);
-    case FT_PIXEL_MODE_BGRA:
-        return row[x * 4 + 3] >= 128;
-    default:
-        return false;
+    case FT_PIXEL_MODE_MONO: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case FT_PIXEL_MODE_GRAY: return row[x] * 2 >= std::max<int>(bitmap.num_grays, 2);
+    case FT_PIXEL_MODE_BGRA: return row[x * 4 + 3] >= 128;
+    default: return false;
     }
 }
 
@@ -187,9 +183,9 @@ bool SupportedBitmap(const FT_Bitmap& bitmap)
 {
     if (bitmap.rows == 0 || bitmap.width == 0)
         return true;
-    return bitmap.buffer && bitmap.pitch > 0
-        && (bitmap.pixel_mode == FT_PIXEL_MODE_MONO || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
-            || bitmap.pixel_mode == FT_PIXEL_MODE_BGRA);
+    return bitmap.buffer && bitmap.pitch > 0 &&
+           (bitmap.pixel_mode == FT_PIXEL_MODE_MONO || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ||
+            bitmap.pixel_mode == FT_PIXEL_MODE_BGRA);
 }
 
 void FillRows(std::vector<uint8_t>& ink, int width, int top, int rows)
@@ -213,8 +209,8 @@ std::vector<uint8_t> PackRows(const std::vector<uint8_t>& ink, int width, int he
 // Renders one character into its cell. A style the face lacks is synthesised as the desktop
 // does: italic by slanting the outline, bold by doubling the ink one pixel to the right (which
 // widens the character by that pixel).
-int RenderGlyph(FT_Face face, const CellMetrics& cell, const ImportRequest& request, int code,
-                bool fakeBold, bool fakeItalic, GlyphCell& out)
+int RenderGlyph(FT_Face face, const CellMetrics& cell, const ImportRequest& request, int code, bool fakeBold,
+                bool fakeItalic, GlyphCell& out)
 {
     // The font's own bitmaps serve where it has them for the size, as on the desktop; a slanted
     // character needs the outline.
@@ -232,7 +228,8 @@ int RenderGlyph(FT_Face face, const CellMetrics& cell, const ImportRequest& requ
 
     // No real font places a bitmap this far out; the bound keeps the arithmetic below in range.
     constexpr int kFarOut = 1 << 16;
-    if (bitmap.width > unsigned(kMaxByte) || std::abs(slot->bitmap_left) > kFarOut || std::abs(slot->bitmap_top) > kFarOut)
+    if (bitmap.width > unsigned(kMaxByte) || std::abs(slot->bitmap_left) > kFarOut ||
+        std::abs(slot->bitmap_top) > kFarOut)
         return FontImportTooLarge;
 
     // Ink above or below the cell is cut off, as the desktop cuts it off at the line. Ink left of
@@ -350,12 +347,9 @@ QString CommentStart(int language)
 QString Declaration(int language, const QString& identifier, int size)
 {
     switch (language) {
-    case FontEngineC:
-        return QStringLiteral("const unsigned short %1[%2] = {").arg(identifier).arg(size);
-    case FontEnginePascal:
-        return QStringLiteral("const %1 : array[%2] of byte =(").arg(identifier).arg(size);
-    default:
-        return QStringLiteral("const %1 as byte[%2] = (").arg(identifier).arg(size);
+    case FontEngineC: return QStringLiteral("const unsigned short %1[%2] = {").arg(identifier).arg(size);
+    case FontEnginePascal: return QStringLiteral("const %1 : array[%2] of byte =(").arg(identifier).arg(size);
+    default: return QStringLiteral("const %1 as byte[%2] = (").arg(identifier).arg(size);
     }
 }
 
@@ -396,17 +390,23 @@ QString FormatFontText(const ImportRequest& request, const QString& faceName, co
     const QString c = CommentStart(request.language);
 
     QStringList lines;
-    lines << c
-          << QStringLiteral("%1 Glyph font made by the Panelwright font importer").arg(c)
+    lines << c << QStringLiteral("%1 Glyph font made by the Panelwright font importer").arg(c)
           << QStringLiteral("%1 Face: %2, %3 points at 96 dpi (%4 pixels per em), %5")
-                 .arg(c, faceName).arg(request.size).arg(PixelsPerEm(request.size)).arg(StyleText(request.style))
+                 .arg(c, faceName)
+                 .arg(request.size)
+                 .arg(PixelsPerEm(request.size))
+                 .arg(StyleText(request.style))
           << QStringLiteral("%1 Characters %2 to %3, cell height %4 pixels, widest character %5 pixels")
-                 .arg(c).arg(font.first).arg(font.last).arg(font.height).arg(font.widest)
+                 .arg(c)
+                 .arg(font.first)
+                 .arg(font.last)
+                 .arg(font.height)
+                 .arg(font.widest)
           << QStringLiteral("%1 Layout: 8-byte header, 4 bytes a character (width, 24-bit offset), "
-                            "rows of ceil(width / 8) bytes, least significant bit leftmost").arg(c)
+                            "rows of ceil(width / 8) bytes, least significant bit leftmost")
+                 .arg(c)
           << QStringLiteral("%1 Font name : %2").arg(c, identifier)
-          << QStringLiteral("%1 Data size : %2 bytes").arg(c).arg(size)
-          << c;
+          << QStringLiteral("%1 Data size : %2 bytes").arg(c).arg(size) << c;
     Q_ASSERT(lines.size() == kHeadingLines);
     lines << Declaration(request.language, identifier, size);
 
@@ -415,8 +415,8 @@ QString FormatFontText(const ImportRequest& request, const QString& faceName, co
         for (size_t b = 0; b < data[i].bytes.size(); ++b) {
             const int value = data[i].bytes[b];
             line += request.language == FontEngineC
-                ? QStringLiteral("0x") + QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper()
-                : QString::number(value);
+                        ? QStringLiteral("0x") + QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper()
+                        : QString::number(value);
             const bool lastOfArray = i == lastWithBytes && b + 1 == data[i].bytes.size();
             if (!lastOfArray)
                 line += QLatin1Char(',');
@@ -511,7 +511,8 @@ bool FindFontFile(const QString& face, int style, QByteArray& file, int& index)
 
     FcFontSet* sets[3];
     int setCount = 0;
-    for (FcFontSet* set : {FcConfigGetFonts(config, FcSetSystem), FcConfigGetFonts(config, FcSetApplication), ExtraFontSet()}) {
+    for (FcFontSet* set :
+         {FcConfigGetFonts(config, FcSetSystem), FcConfigGetFonts(config, FcSetApplication), ExtraFontSet()}) {
         if (set && set->nfont > 0)
             sets[setCount++] = set;
     }
@@ -532,8 +533,8 @@ bool FindFontFile(const QString& face, int style, QByteArray& file, int& index)
 
 } // namespace
 
-int FontEngineImport2(QString& text, int language, const QString& faceName, int size, int style,
-                      int firstChar, int lastChar, int reserved, int onePixelSpace)
+int FontEngineImport2(QString& text, int language, const QString& faceName, int size, int style, int firstChar,
+                      int lastChar, int reserved, int onePixelSpace)
 {
     Q_UNUSED(reserved);
     text.clear();
@@ -548,8 +549,8 @@ int FontEngineImport2(QString& text, int language, const QString& faceName, int 
     return ImportFace(text, request, file, index, face);
 }
 
-int ImportFontFile(QString& text, int language, const QString& fontFile, int size, int style,
-                   int firstChar, int lastChar, int onePixelSpace)
+int ImportFontFile(QString& text, int language, const QString& fontFile, int size, int style, int firstChar,
+                   int lastChar, int onePixelSpace)
 {
     text.clear();
     const ImportRequest request{language, size, style, firstChar, lastChar, onePixelSpace != 0};

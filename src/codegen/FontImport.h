@@ -61,28 +61,28 @@ enum FontEngineLanguage {
 // Results of an import: 0 is success, anything else a failure that produced no text.
 enum FontImportResult {
     FontImportOk = 0,
-    FontImportBadArguments = 1,  // language, size, range or face name out of bounds
-    FontImportFaceNotFound = 2,  // no installed font of that face name
-    FontImportLoadFailed = 3,    // the font file could not be read or rendered at that size
-    FontImportTooLarge = 4,      // a character or the cell would not fit the glyph format
+    FontImportBadArguments = 1, // language, size, range or face name out of bounds
+    FontImportFaceNotFound = 2, // no installed font of that face name
+    FontImportLoadFailed = 3,   // the font file could not be read or rendered at that size
+    FontImportTooLarge = 4,     // a character or the cell would not fit the glyph format
 };
 
 // Bounds of the arguments, so that bad input cannot force huge allocations.
-constexpr int kFontImportMaxSize = 144;       // points; a 192-pixel em
-constexpr int kFontImportMaxFaceName = 255;   // characters
+constexpr int kFontImportMaxSize = 144;     // points; a 192-pixel em
+constexpr int kFontImportMaxFaceName = 255; // characters
 
 // Converts one font. `text` receives the result text (left empty on failure). `size` is in
 // points, `style` a combination of FontEngineStyle bits, `firstChar`..`lastChar` are Windows-1252
 // codes 0..255; `reserved` is ignored; a non-zero `onePixelSpace` adds one empty column at the
 // right of every character. Returns a FontImportResult.
-int FontEngineImport2(QString& text, int language, const QString& faceName, int size, int style,
-                      int firstChar, int lastChar, int reserved, int onePixelSpace);
+int FontEngineImport2(QString& text, int language, const QString& faceName, int size, int style, int firstChar,
+                      int lastChar, int reserved, int onePixelSpace);
 
 // The same conversion from a given font file (face 0 of it) instead of a face looked up by
 // name; the identifier starts with the family name the file gives. Style bits that the file's
 // face does not have are synthesised, as for a looked-up face.
-int ImportFontFile(QString& text, int language, const QString& fontFile, int size, int style,
-                   int firstChar, int lastChar, int onePixelSpace);
+int ImportFontFile(QString& text, int language, const QString& fontFile, int size, int style, int firstChar,
+                   int lastChar, int onePixelSpace);
 
 // Font files the importer searches besides those fontconfig lists: the Tahoma files of the
 // Wine fonts package, when present.

@@ -56,7 +56,7 @@ void AddObjectFont(GeneratorState& g, ProjectFonts& fonts, const TDgrTextBlock* 
     const auto less = [](const FontKey& a, const QString& b) { return a.Text.compare(b, Qt::CaseInsensitive) < 0; };
     const auto at = std::lower_bound(fonts.Keys.begin(), fonts.Keys.end(), key, less);
     if (at != fonts.Keys.end() && at->Text.compare(key, Qt::CaseInsensitive) == 0)
-        return;   // a known key keeps its first object
+        return; // a known key keeps its first object
     fonts.Keys.insert(at, FontKey{key, font, object});
 }
 
@@ -146,8 +146,8 @@ bool ConvertFont(GeneratorState& g, const FontKey& key, QStringList& lines, QStr
     QStringList all = SplitLines(text);
     const QString& nameLine = all.value(kNameLine);
     const QString libraryName = nameLine.mid(nameLine.indexOf(u':') + 1).left(kMaxLibraryNameLength).trimmed();
-    if (all.size() <= kDeclarationLine + 1 || !nameLine.contains(u':') || libraryName.isEmpty()
-        || !all[kDeclarationLine].contains(libraryName)) {
+    if (all.size() <= kDeclarationLine + 1 || !nameLine.contains(u':') || libraryName.isEmpty() ||
+        !all[kDeclarationLine].contains(libraryName)) {
         problem = QStringLiteral("The font importer gave no array for it.");
         return false;
     }
@@ -198,16 +198,16 @@ QString LibraryDefaultFontName(const GeneratorState& g)
 
 bool IsDesignerDefaultFont(const FontCharRange& font, int gridSizeX)
 {
-    return font.FaceName.compare(kDesignerDefaultFace, Qt::CaseInsensitive) == 0
-           && FontImportSize(font.Size, gridSizeX) == kDesignerDefaultSize && font.Style == 0;
+    return font.FaceName.compare(kDesignerDefaultFace, Qt::CaseInsensitive) == 0 &&
+           FontImportSize(font.Size, gridSizeX) == kDesignerDefaultSize && font.Style == 0;
 }
 
 QString MapDefaultFontName(const GeneratorState& g, const QString& identifier)
 {
     if (g.target().Resources.External)
         return identifier;
-    const bool isDefault = identifier == kDesignerDefaultArray
-                           || (g.ProjectImages && g.ProjectImages->DefaultFontArrays.contains(identifier));
+    const bool isDefault = identifier == kDesignerDefaultArray ||
+                           (g.ProjectImages && g.ProjectImages->DefaultFontArrays.contains(identifier));
     const QString library = isDefault ? LibraryDefaultFontName(g) : QString();
     return library.isEmpty() ? identifier : library;
 }

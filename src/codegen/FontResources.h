@@ -24,13 +24,13 @@ class ResourceCollectionSource;
 class TDgrTextBlock;
 
 struct FontKey {
-    QString Text;                       // "face,size,style name"
-    FontCharRange Range;                // the first object's font, its range widened over the run
+    QString Text;                          // "face,size,style name"
+    FontCharRange Range;                   // the first object's font, its range widened over the run
     const TDgrTextBlock* Object = nullptr; // the first object met with the key
 };
 
 struct ProjectFonts {
-    std::vector<FontKey> Keys;          // sorted, letter case ignored, each key once
+    std::vector<FontKey> Keys;                         // sorted, letter case ignored, each key once
     std::vector<const DiagramControl*> CaptionObjects; // every captioned object, in the order met
 };
 
@@ -45,16 +45,15 @@ ProjectFonts CollectProjectFonts(GeneratorState& g, const ResourceCollectionSour
 ProjectFonts CollectProjectFonts(GeneratorState& g);
 
 // The arguments of the font importer for a font of the designer.
-int FontEngineStyleOf(int diagramStyle);      // bold 1, italic 2 -> the importer's italic 1, bold 2
-int FontEngineLanguageOf(int language);       // 1 C, 2 Pascal, 3 Basic -> 2, 1, 0
-int FontImportSize(int size, int gridSizeX);  // Round(size / GridSizeX), halves to even
+int FontEngineStyleOf(int diagramStyle);     // bold 1, italic 2 -> the importer's italic 1, bold 2
+int FontEngineLanguageOf(int language);      // 1 C, 2 Pascal, 3 Basic -> 2, 1, 0
+int FontImportSize(int size, int gridSizeX); // Round(size / GridSizeX), halves to even
 
 // Converts a key's font. On success: `lines` holds the array from its declaration to its closing
 // line, the declaration naming the array `identifier` (the importer's name + "_" + style name,
 // or + "_Regular"; made a valid identifier and free in the run's identifier table), and the usage
 // lines of the key name it. On failure: false with the reason in `problem`; nothing changes.
-bool ConvertFont(GeneratorState& g, const FontKey& key, QStringList& lines, QString& identifier,
-                 QString& problem);
+bool ConvertFont(GeneratorState& g, const FontKey& key, QStringList& lines, QString& identifier, QString& problem);
 
 // Points the usage lines of a key at an identifier.
 void SetFontUsage(GeneratorState& g, const FontKey& key, const QString& identifier);

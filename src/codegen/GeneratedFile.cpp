@@ -37,8 +37,7 @@ GeneratedFile::~GeneratedFile()
 
 void GeneratedFile::Fail(const QString& what)
 {
-    const QString message = QStringLiteral("Cannot write file \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(m_path), what);
+    const QString message = QStringLiteral("Cannot write file \"%1\": %2").arg(QDir::toNativeSeparators(m_path), what);
     throw FileError(message);
 }
 

@@ -24,7 +24,11 @@ public:
     const QString& path() const { return m_path; } // the reported path
     // One line (an empty text gives an empty line).
     void WriteLine(const QString& line);
-    GeneratedFile& operator<<(const QString& line) { WriteLine(line); return *this; }
+    GeneratedFile& operator<<(const QString& line)
+    {
+        WriteLine(line);
+        return *this;
+    }
     // Flushes and closes; throws FileError when the data could not be written.
     void Close();
 

@@ -287,9 +287,11 @@ void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bo
     const int language = g.Language();
     for (const QString& name : ProjectRoutineNames(g)) {
         if (language == LanguagePascal)
-            file.WriteLine(QStringLiteral("procedure ") + name + (external ? QStringLiteral("(); external;") : QStringLiteral("();")));
+            file.WriteLine(QStringLiteral("procedure ") + name +
+                           (external ? QStringLiteral("(); external;") : QStringLiteral("();")));
         else if (language == LanguageBasic)
-            file.WriteLine(QStringLiteral("sub procedure ") + name + (external ? QStringLiteral("() external") : QStringLiteral("()")));
+            file.WriteLine(QStringLiteral("sub procedure ") + name +
+                           (external ? QStringLiteral("() external") : QStringLiteral("()")));
     }
 }
 
@@ -297,8 +299,8 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
 {
     const QFileInfo info(projectFileName);
     const QString name = info.completeBaseName();
-    return info.absolutePath() + u'/' + name + QStringLiteral("_Code/") + compilerName + u'/' + name
-           + QStringLiteral("_events_code") + SourceExtensionOf(language);
+    return info.absolutePath() + u'/' + name + QStringLiteral("_Code/") + compilerName + u'/' + name +
+           QStringLiteral("_events_code") + SourceExtensionOf(language);
 }
 
 namespace {
@@ -450,7 +452,7 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
         }
         if (opened && depth <= 0) {
             r.bodyEnd = r.end = i;
-            if (r.bodyEnd < r.bodyBegin)   // a routine on one line has no body lines
+            if (r.bodyEnd < r.bodyBegin) // a routine on one line has no body lines
                 r.bodyBegin = r.bodyEnd;
             r.complete = true;
             return r;
@@ -461,8 +463,7 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
     return r;
 }
 
-bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
-                         QStringList& lines)
+bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName, QStringList& lines)
 {
     if (language != LanguageBasic)
         return false;
@@ -481,15 +482,16 @@ QStringList EventRoutineLines(int language, const QString& routineName, const QS
 {
     switch (language) {
     case LanguageC:
-        return QStringList{QStringLiteral("void ") + routineName + QStringLiteral("() {")} + body + QStringList{QStringLiteral("}")};
+        return QStringList{QStringLiteral("void ") + routineName + QStringLiteral("() {")} + body +
+               QStringList{QStringLiteral("}")};
     case LanguagePascal:
-        return QStringList{QStringLiteral("procedure ") + routineName + QStringLiteral("();"), QStringLiteral("  begin")} +
+        return QStringList{QStringLiteral("procedure ") + routineName + QStringLiteral("();"),
+                           QStringLiteral("  begin")} +
                body + QStringList{QStringLiteral("  end;"), QString()};
     case LanguageBasic:
         return QStringList{QStringLiteral("sub procedure ") + routineName + QStringLiteral("()")} + body +
                QStringList{QStringLiteral("end sub"), QString()};
-    default:
-        return {};
+    default: return {};
     }
 }
 

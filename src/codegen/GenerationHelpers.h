@@ -23,10 +23,16 @@ class TMyScreen;
 // The screen's identifier in the generated code: its index among the screens with the same static
 // flag, in project order, with 0x8000 added for a static screen.
 int GetScreenID(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen);
-inline int GetScreenID(const GeneratorState& g, const TMyScreen* screen) { return GetScreenID(g.Screens, screen); }
+inline int GetScreenID(const GeneratorState& g, const TMyScreen* screen)
+{
+    return GetScreenID(g.Screens, screen);
+}
 // The screen's position in the project's screen list from 0, -1 when it is not there.
 int GetScreenIndex(const std::vector<const TMyScreen*>& screens, const TMyScreen* screen);
-inline int GetScreenIndex(const GeneratorState& g, const TMyScreen* screen) { return GetScreenIndex(g.Screens, screen); }
+inline int GetScreenIndex(const GeneratorState& g, const TMyScreen* screen)
+{
+    return GetScreenIndex(g.Screens, screen);
+}
 
 // One design object of a screen as the generator sees it: the object, its kind code and its order
 // number. Only objects of a known kind take part, so the order numbers of a screen run from 0 to
@@ -83,7 +89,6 @@ QString QuoteStringLiteral(int language, const QString& text);
 bool IsObjectStatic(const DisplayObject* object);
 bool IsObjectStatic(const DiagramControl* control);
 
-
 // ----- character ranges ---------------------------------------------------------------------------
 
 // The first and last character of a captioned object's font range; false (and 0, 0) for the
@@ -113,8 +118,7 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
 // to lines. True when a whole routine was copied. C and Pascal files are not searched (false), nor
 // is a missing file. Lines read before the end of a routine cut off by the end of the file stay
 // appended.
-bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName,
-                         QStringList& lines);
+bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName, QStringList& lines);
 
 // Where an event routine stands in the lines of an events-code file of the language: the header
 // line, the body (from bodyBegin up to bodyEnd, excluded) and the line that ends the routine.

@@ -126,8 +126,8 @@ void BeginSave(GeneratorState& g, const GenerationProject& project)
     const TargetConfig target = project.Target();
     g.CompilerIsRecent = IsCompilerRecent(target);
     const int language = target.Language;
-    g.EventsFileExisted = QFileInfo::exists(g.OutputFolder + g.ProjectName + QStringLiteral("_events_code")
-                                            + SourceExtensionOf(language));
+    g.EventsFileExisted = QFileInfo::exists(g.OutputFolder + g.ProjectName + QStringLiteral("_events_code") +
+                                            SourceExtensionOf(language));
     for (QString& name : g.HitLoopNames)
         name.clear();
 }
@@ -146,14 +146,14 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     g.Staging = std::make_shared<StagedOutput>();
     const auto unstage = qScopeGuard([&g] { g.Staging.reset(); });
 
-    PrepareCodeFolder(g);                                         // 1
-    FillUsedObjectsTypes(g);                                      // 2
-    g.SpiPrefix = g.target().IsSpiController() ? QStringLiteral("SPI_") : QString();  // 3
-    MakeGenerationTimestamp(g);                                   // 4
-    Call(g.Writers.CollectProjectImages, g);                      // 5
-    SetControllerNames(g);                                        // 6
+    PrepareCodeFolder(g);                                                            // 1
+    FillUsedObjectsTypes(g);                                                         // 2
+    g.SpiPrefix = g.target().IsSpiController() ? QStringLiteral("SPI_") : QString(); // 3
+    MakeGenerationTimestamp(g);                                                      // 4
+    Call(g.Writers.CollectProjectImages, g);                                         // 5
+    SetControllerNames(g);                                                           // 6
 
-    const int family = g.target().ControllerFamily();       // 7
+    const int family = g.target().ControllerFamily(); // 7
     if (g.Language() == LanguageC && (family == 2 || family == 5))
         CopyControllerHeader(g);
     Call(g.Writers.GenerateResources, g);
@@ -164,14 +164,14 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     Call(g.Writers.GenerateCompilerProject, g);
 
     WriteCaretFile(g, project.CaretLine(), project.CaretColumn()); // 8
-    g.ProjectImages.reset();                                      // 9
-    if (g.WriteDeviceConfigFile)                                 // 10
+    g.ProjectImages.reset();                                       // 9
+    if (g.WriteDeviceConfigFile)                                   // 10
         Call(g.Writers.GenerateMcuConfigFile, g);
     g.Staging->CommitAll();
     g.Staging.reset();
-    project.ShowGeneratedFiles();                                 // 11
-    ++g.GenerationCount;                                          // 12
-    project.UpdateLocateResourceButton(QFileInfo::exists(BinaryResourceFilePath(g)));  // 13
+    project.ShowGeneratedFiles();                                                     // 11
+    ++g.GenerationCount;                                                              // 12
+    project.UpdateLocateResourceButton(QFileInfo::exists(BinaryResourceFilePath(g))); // 13
 }
 
 QString CreateOutputFile(const GeneratorState& g, const QString& suffix)
@@ -195,8 +195,8 @@ void CopyControllerHeader(const GeneratorState& g)
     const QString source = FindDataFile(QStringLiteral("Resources/") + name);
     const QString target = g.OutputFolder + name;
     const auto fail = [&](const QString& reason) {
-        throw FileError(QStringLiteral("Cannot copy the controller header \"%1\" into the code folder: %2")
-                            .arg(name, reason));
+        throw FileError(
+            QStringLiteral("Cannot copy the controller header \"%1\" into the code folder: %2").arg(name, reason));
     };
     if (source.isEmpty())
         fail(QStringLiteral("the program's Resources folder has no such file."));
@@ -251,7 +251,8 @@ QString CompilerExecutableName(const QString& compilerName)
         for (const char* arch : architectures) {
             const QString name = QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(arch));
             if (name.compare(compilerName, Qt::CaseInsensitive) == 0)
-                return QString(compilerName).remove(compilerName.indexOf(QLatin1String("for "), 0, Qt::CaseInsensitive), 4);
+                return QString(compilerName)
+                    .remove(compilerName.indexOf(QLatin1String("for "), 0, Qt::CaseInsensitive), 4);
         }
     }
     return {};
@@ -271,8 +272,8 @@ QString ReadExecutableVersion(const QString& path)
     if (at < 0 || at + 16 > bytes.size())
         return {};
     const auto word32 = [&bytes](qsizetype i) {
-        return quint32(quint8(bytes[i])) | quint32(quint8(bytes[i + 1])) << 8 | quint32(quint8(bytes[i + 2])) << 16
-               | quint32(quint8(bytes[i + 3])) << 24;
+        return quint32(quint8(bytes[i])) | quint32(quint8(bytes[i + 1])) << 8 | quint32(quint8(bytes[i + 2])) << 16 |
+               quint32(quint8(bytes[i + 3])) << 24;
     };
     const quint32 ms = word32(at + 8);
     const quint32 ls = word32(at + 12);

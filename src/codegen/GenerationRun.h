@@ -41,15 +41,15 @@ class TMyScreen;
 class GenerationProject {
 public:
     virtual ~GenerationProject() = default;
-    virtual std::vector<const TMyScreen*> Screens() const = 0;    // project order
-    virtual const TMyScreen* CurrentScreen() const = 0;           // nullptr when none
+    virtual std::vector<const TMyScreen*> Screens() const = 0; // project order
+    virtual const TMyScreen* CurrentScreen() const = 0;        // nullptr when none
     virtual TargetConfig Target() const = 0;
     // The program option that asks for the device configuration file (step 10).
     virtual bool WritesDeviceConfigFile() const { return true; }
     // The language the settings were changed from while the project was open, 0 for none.
     virtual int LanguageBeforeChange() const { return 0; }
-    virtual QString ProjectFileName() const = 0;                  // absolute path of the .pnwrt file
-    virtual QStringList HandlerNames() const = 0;                 // sorted, each once
+    virtual QString ProjectFileName() const = 0;  // absolute path of the .pnwrt file
+    virtual QStringList HandlerNames() const = 0; // sorted, each once
     // The user-code editor: its lines and caret (line and column as the editor counts them).
     virtual QStringList UserCodeLines() const = 0;
     virtual int CaretLine() const = 0;
@@ -69,7 +69,7 @@ public:
 struct ProjectSnapshot : GenerationProject {
     std::vector<const TMyScreen*> ScreenList;
     const TMyScreen* Current = nullptr;
-    const TargetConfig* TargetSource = nullptr;  // read when the run starts; none: an empty target
+    const TargetConfig* TargetSource = nullptr; // read when the run starts; none: an empty target
     bool DeviceConfigFile = true;
     int LanguageBefore = 0;
     QString FileName;

@@ -42,8 +42,8 @@ void GeneratorState::ResetRunState()
     Staging.reset();
 }
 
-void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram,
-                          KindSet& statics, bool& hasStaticObjects, bool& hasRamObjects)
+void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram, KindSet& statics,
+                          bool& hasStaticObjects, bool& hasRamObjects)
 {
     all = ram = statics = 0;
     hasStaticObjects = hasRamObjects = false;
@@ -177,10 +177,19 @@ bool IsCompilerVersionRecent(const QString& version, TArhitecture architecture)
     QString major, minor;
     switch (architecture) {
     case _arARM: return true;
-    case _arPIC: major = QStringLiteral("5"); minor = QStringLiteral("3"); break;
+    case _arPIC:
+        major = QStringLiteral("5");
+        minor = QStringLiteral("3");
+        break;
     case _arDsPIC:
-    case _arAVR: major = QStringLiteral("5"); minor = QStringLiteral("2"); break;
-    case _arPIC32: major = QStringLiteral("2"); minor = QStringLiteral("0"); break;
+    case _arAVR:
+        major = QStringLiteral("5");
+        minor = QStringLiteral("2");
+        break;
+    case _arPIC32:
+        major = QStringLiteral("2");
+        minor = QStringLiteral("0");
+        break;
     default: return false;
     }
     const int byMajor = CompareWhole(parts[0], major);

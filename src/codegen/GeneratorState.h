@@ -71,8 +71,8 @@ struct GeneratorWriters {
     Step GenerateMcuConfigFile;
     // The constant initialiser of one object in constant form, following the " = " line of its
     // declaration (order: the object's order number on its screen).
-    std::function<void(GeneratedFile&, GeneratorState&, const QString& screenName,
-                       const DisplayObject& object, int order)>
+    std::function<void(GeneratedFile&, GeneratorState&, const QString& screenName, const DisplayObject& object,
+                       int order)>
         WriteConstObjectRow;
 };
 
@@ -101,7 +101,7 @@ public:
 
     // ----- plug-ins -------------------------------------------------------------------------------
     GeneratorWriters Writers;
-    std::shared_ptr<RuntimeRoutines> Runtime;   // never null
+    std::shared_ptr<RuntimeRoutines> Runtime; // never null
     RuntimeRoutines& runtime() const { return *Runtime; }
 
     // ----- inputs of the run (set by the run from its project; read only) ------------------------
@@ -110,9 +110,9 @@ public:
     // The language the settings were changed from while this project was open (0: none), whose
     // routines a new language's events-code file carries over.
     int LanguageBeforeChange = 0;
-    bool WriteDeviceConfigFile = true;           // step 10 of the run
-    std::vector<const TMyScreen*> Screens;       // project order
-    QStringList HandlerNames;                    // the project's event routines, sorted, each once
+    bool WriteDeviceConfigFile = true;     // step 10 of the run
+    std::vector<const TMyScreen*> Screens; // project order
+    QStringList HandlerNames;              // the project's event routines, sorted, each once
     QString ProjectFileName;
     const TargetConfig& target() const { return Target; }
     int Language() const { return Target.Language; } // 1 C, 2 Pascal, 3 Basic
@@ -121,15 +121,15 @@ public:
     bool FarArchitecture() const;
 
     // ----- program-wide ---------------------------------------------------------------------------
-    int GenerationCount = 0;                     // completed runs since start or New Project
+    int GenerationCount = 0; // completed runs since start or New Project
     bool ProjectWasImported = false;
 
     // ----- per save -------------------------------------------------------------------------------
     bool CompilerIsRecent = false;
     int GridSizeX = 1;
     int GridSizeY = 1;
-    QString ProjectName;                         // project file name without folder and extension
-    QString OutputFolder;                        // absolute, ends with "/"
+    QString ProjectName;  // project file name without folder and extension
+    QString OutputFolder; // absolute, ends with "/"
     bool EventsFileExisted = false;
     // The six hit-loop names of the touch-dispatch writers (array, count field, local variable,
     // accessor, order variable, exec variable).
@@ -142,12 +142,12 @@ public:
     bool HasStaticObjects = false;
     bool HasRamObjects = false;
     QString SpiPrefix;
-    ControllerNames Names;                       // SetControllerNames
+    ControllerNames Names; // SetControllerNames
     QString GenerationDate, GenerationTime;
     std::shared_ptr<TMyImageList> ProjectImages; // step 5 to step 9 (the resources part's type)
     QString ScreenAccessPrefix;                  // set by the runtime routines
     bool ConstPointerTables = true;
-    QStringList FontUsageList;                   // resources step to the end of the driver file
+    QStringList FontUsageList; // resources step to the end of the driver file
     // Object name to the value of its FontUsageList entry (the last entry wins), kept for the
     // writers that look fonts up object by object; rebuilt whenever the list has changed.
     struct FontUsageIndex {
@@ -155,16 +155,16 @@ public:
         QHash<QString, QString> ByObject;
     };
     mutable FontUsageIndex FontUsageLookup;
-    std::vector<FontCharRange> FontRanges;       // merged character ranges of the run's fonts
-    QString ResourceFileName;                    // binary resource file name, or empty
-    bool HasRamScreens = false;                  // screen census of the objects-file writer
+    std::vector<FontCharRange> FontRanges; // merged character ranges of the run's fonts
+    QString ResourceFileName;              // binary resource file name, or empty
+    bool HasRamScreens = false;            // screen census of the objects-file writer
     bool HasStaticScreens = false;
     int RamScreenCount = 0;
     int StaticScreenCount = 0;
-    bool HasMissingFields = false;               // board connections
+    bool HasMissingFields = false; // board connections
     QString MissingBoardFields;
     int MissingFieldCount = 0;
-    quint16 LibrarySet = 0;                      // compiler project
+    quint16 LibrarySet = 0; // compiler project
     bool CompilerProjectChanged = false;
     // The run's files, staged until every one was written (StagedOutput.h); null outside a run,
     // where the writers write the files themselves.
@@ -178,8 +178,8 @@ public:
 
 // Recomputes the three used-kind sets and both flags from all screens.
 void FillUsedObjectsTypes(GeneratorState& g);
-void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram,
-                          KindSet& statics, bool& hasStaticObjects, bool& hasRamObjects);
+void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram, KindSet& statics,
+                          bool& hasStaticObjects, bool& hasRamObjects);
 
 // ----- controller names --------------------------------------------------------------------------
 

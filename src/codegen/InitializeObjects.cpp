@@ -17,7 +17,8 @@ namespace {
 // two characters wider, as they always were.
 QString TableField(const QString& field)
 {
-    const bool wide = field.startsWith(QLatin1String("RadioButtons")) || field.startsWith(QLatin1String("ProgressBars"));
+    const bool wide =
+        field.startsWith(QLatin1String("RadioButtons")) || field.startsWith(QLatin1String("ProgressBars"));
     return (u'.' + field).leftJustified(wide ? 29 : 27, u' ');
 }
 
@@ -25,7 +26,8 @@ QString TableLine(int language, const QString& screenName, const QString& field,
 {
     switch (language) {
     case LanguageC: return QStringLiteral("  ") + screenName + TableField(field) + QStringLiteral("= ") + value + u';';
-    case LanguagePascal: return QStringLiteral("    ") + screenName + TableField(field) + QStringLiteral(":= ") + value + u';';
+    case LanguagePascal:
+        return QStringLiteral("    ") + screenName + TableField(field) + QStringLiteral(":= ") + value + u';';
     default: return QStringLiteral("  ") + screenName + TableField(field) + QStringLiteral("= ") + value;
     }
 }
@@ -67,7 +69,8 @@ public:
     void SetWide(const char* field, int width, const QString& value)
     {
         const QString op = IsPascal() ? QStringLiteral(":= ") : QStringLiteral("= ");
-        m_lines.append(AssignmentLiteral(m_language, m_name, (u'.' + QString::fromLatin1(field)).leftJustified(width, u' ') + op, value));
+        m_lines.append(AssignmentLiteral(m_language, m_name,
+                                         (u'.' + QString::fromLatin1(field)).leftJustified(width, u' ') + op, value));
     }
 
     void Geometry(bool withSize)
@@ -123,7 +126,10 @@ public:
         Set("FontName", ResourceReference(m_g, ObjectFontIdentifier(m_g, m_name), prefix));
     }
 
-    void PressColEnabled() { SetFlag("PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled); }
+    void PressColEnabled()
+    {
+        SetFlag("PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled);
+    }
 
     QStringList Finish()
     {
@@ -322,7 +328,8 @@ QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* scree
             if (count > 0)
                 lines.append(TableLine(language, screen->Name, field, link + field));
         }
-        lines.append(TableLine(language, screen->Name, QStringLiteral("ObjectsCount"), QString::number(CountScreenObjects(screen))));
+        lines.append(TableLine(language, screen->Name, QStringLiteral("ObjectsCount"),
+                               QString::number(CountScreenObjects(screen))));
     }
     lines.append(QString());
     return lines;
@@ -340,9 +347,12 @@ void MakeInitializeObjects(const GeneratorState& g, Take take)
     switch (language) {
     case LanguageC: take(QStringList{QString(), QStringLiteral("static void InitializeObjects() {")}); break;
     case LanguagePascal:
-        take(QStringList{QString(), QStringLiteral("procedure InitializeObjects();    // static"), QStringLiteral("  begin")});
+        take(QStringList{QString(), QStringLiteral("procedure InitializeObjects();    // static"),
+                         QStringLiteral("  begin")});
         break;
-    case LanguageBasic: take(QStringList{QString(), QStringLiteral("sub procedure InitializeObjects()    ' static")}); break;
+    case LanguageBasic:
+        take(QStringList{QString(), QStringLiteral("sub procedure InitializeObjects()    ' static")});
+        break;
     default: return;
     }
     for (size_t i = 0; i < g.Screens.size(); ++i)

@@ -159,7 +159,8 @@ bool HasEventFields(const DisplayObject& object)
     return object.Kind() != ObjectKind::Line && object.Kind() != ObjectKind::ProgressBar;
 }
 
-QString AssignmentLiteral(int language, const QString& objectName, const QString& fieldAndOperator, const QString& value)
+QString AssignmentLiteral(int language, const QString& objectName, const QString& fieldAndOperator,
+                          const QString& value)
 {
     const QString indent = language == LanguagePascal ? QStringLiteral("    ") : QStringLiteral("  ");
     const QString end = language == LanguageBasic ? QString() : QStringLiteral(";");

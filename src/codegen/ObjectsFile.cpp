@@ -19,17 +19,17 @@ namespace {
 // ----- record fields -----------------------------------------------------------------------------
 
 enum class Field {
-    Owner,      // OwnerScreenID or the owner pointer
+    Owner, // OwnerScreenID or the owner pointer
     Order,
-    Coord,      // the coordinate type
-    Byte,       // C char, Pascal / Basic byte
-    UChar,      // C unsigned char
-    Word,       // C unsigned int, Pascal / Basic word
-    Caption,    // char pointer; const in the constant form
+    Coord,   // the coordinate type
+    Byte,    // C char, Pascal / Basic byte
+    UChar,   // C unsigned char
+    Word,    // C unsigned int, Pascal / Basic word
+    Caption, // char pointer; const in the constant form
     TextAlign,
-    FontName,   // pointer to constant font data
-    Picture,    // pointer to constant picture data
-    Events,     // the four event pointers
+    FontName, // pointer to constant font data
+    Picture,  // pointer to constant picture data
+    Events,   // the four event pointers
 };
 
 struct FieldSpec {
@@ -41,64 +41,127 @@ const std::vector<FieldSpec>& FieldsOf(int code)
 {
     using F = Field;
     static const std::vector<FieldSpec> button = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Caption, "Caption"},
-        {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"}, {F::Byte, "PressColEnabled"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> roundButton = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Caption, "Caption"},
-        {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"}, {F::Byte, "Corner_Radius"},
-        {F::Byte, "PressColEnabled"}, {F::Events, ""}};
+        {F::Owner, ""},          {F::Order, "Order"},         {F::Coord, "Left"},        {F::Coord, "Top"},
+        {F::Coord, "Width"},     {F::Coord, "Height"},        {F::Byte, "Visible"},      {F::Byte, "Active"},
+        {F::Caption, "Caption"}, {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"}, {F::Byte, "PressColEnabled"},
+        {F::Events, ""}};
+    static const std::vector<FieldSpec> roundButton = {{F::Owner, ""},
+                                                       {F::Order, "Order"},
+                                                       {F::Coord, "Left"},
+                                                       {F::Coord, "Top"},
+                                                       {F::Coord, "Width"},
+                                                       {F::Coord, "Height"},
+                                                       {F::Byte, "Visible"},
+                                                       {F::Byte, "Active"},
+                                                       {F::Caption, "Caption"},
+                                                       {F::TextAlign, "TextAlign"},
+                                                       {F::FontName, "FontName"},
+                                                       {F::Byte, "Corner_Radius"},
+                                                       {F::Byte, "PressColEnabled"},
+                                                       {F::Events, ""}};
     static const std::vector<FieldSpec> label = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Caption, "Caption"}, {F::FontName, "FontName"}, {F::UChar, "Font_Color"},
-        {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> image = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Coord, "PictureWidth"}, {F::Coord, "PictureHeight"},
-        {F::Picture, "Picture_Name"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> circle = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Radius"},
-        {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Byte, "Transparent"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> circleButton = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Radius"},
-        {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Caption, "Caption"}, {F::TextAlign, "TextAlign"},
-        {F::FontName, "FontName"}, {F::Byte, "PressColEnabled"}, {F::Events, ""}};
+        {F::Owner, ""},           {F::Order, "Order"},  {F::Coord, "Left"},      {F::Coord, "Top"},
+        {F::Coord, "Width"},      {F::Coord, "Height"}, {F::Caption, "Caption"}, {F::FontName, "FontName"},
+        {F::UChar, "Font_Color"}, {F::Byte, "Visible"}, {F::Byte, "Active"},     {F::Events, ""}};
+    static const std::vector<FieldSpec> image = {{F::Owner, ""},
+                                                 {F::Order, "Order"},
+                                                 {F::Coord, "Left"},
+                                                 {F::Coord, "Top"},
+                                                 {F::Coord, "Width"},
+                                                 {F::Coord, "Height"},
+                                                 {F::Coord, "PictureWidth"},
+                                                 {F::Coord, "PictureHeight"},
+                                                 {F::Picture, "Picture_Name"},
+                                                 {F::Byte, "Visible"},
+                                                 {F::Byte, "Active"},
+                                                 {F::Events, ""}};
+    static const std::vector<FieldSpec> circle = {{F::Owner, ""},      {F::Order, "Order"},      {F::Coord, "Left"},
+                                                  {F::Coord, "Top"},   {F::Coord, "Radius"},     {F::Byte, "Visible"},
+                                                  {F::Byte, "Active"}, {F::Byte, "Transparent"}, {F::Events, ""}};
+    static const std::vector<FieldSpec> circleButton = {{F::Owner, ""},
+                                                        {F::Order, "Order"},
+                                                        {F::Coord, "Left"},
+                                                        {F::Coord, "Top"},
+                                                        {F::Coord, "Radius"},
+                                                        {F::Byte, "Visible"},
+                                                        {F::Byte, "Active"},
+                                                        {F::Caption, "Caption"},
+                                                        {F::TextAlign, "TextAlign"},
+                                                        {F::FontName, "FontName"},
+                                                        {F::Byte, "PressColEnabled"},
+                                                        {F::Events, ""}};
     static const std::vector<FieldSpec> box = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
+        {F::Owner, ""},       {F::Order, "Order"},  {F::Coord, "Left"},  {F::Coord, "Top"},        {F::Coord, "Width"},
         {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Byte, "Transparent"}, {F::Events, ""}};
     static const std::vector<FieldSpec> roundBox = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Byte, "Transparent"},
-        {F::Byte, "Corner_Radius"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> line = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "First_Point_X"}, {F::Coord, "First_Point_Y"},
-        {F::Coord, "Second_Point_X"}, {F::Coord, "Second_Point_Y"}, {F::Byte, "Visible"}};
-    static const std::vector<FieldSpec> checkBox = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Byte, "Checked"},
-        {F::Byte, "Transparent"}, {F::Caption, "Caption"}, {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"},
-        {F::Byte, "Rounded"}, {F::Byte, "Corner_Radius"}, {F::Events, ""}};
+        {F::Owner, ""},           {F::Order, "Order"},        {F::Coord, "Left"},   {F::Coord, "Top"},
+        {F::Coord, "Width"},      {F::Coord, "Height"},       {F::Byte, "Visible"}, {F::Byte, "Active"},
+        {F::Byte, "Transparent"}, {F::Byte, "Corner_Radius"}, {F::Events, ""}};
+    static const std::vector<FieldSpec> line = {{F::Owner, ""},
+                                                {F::Order, "Order"},
+                                                {F::Coord, "First_Point_X"},
+                                                {F::Coord, "First_Point_Y"},
+                                                {F::Coord, "Second_Point_X"},
+                                                {F::Coord, "Second_Point_Y"},
+                                                {F::Byte, "Visible"}};
+    static const std::vector<FieldSpec> checkBox = {{F::Owner, ""},
+                                                    {F::Order, "Order"},
+                                                    {F::Coord, "Left"},
+                                                    {F::Coord, "Top"},
+                                                    {F::Coord, "Width"},
+                                                    {F::Coord, "Height"},
+                                                    {F::Byte, "Visible"},
+                                                    {F::Byte, "Active"},
+                                                    {F::Byte, "Checked"},
+                                                    {F::Byte, "Transparent"},
+                                                    {F::Caption, "Caption"},
+                                                    {F::TextAlign, "TextAlign"},
+                                                    {F::FontName, "FontName"},
+                                                    {F::Byte, "Rounded"},
+                                                    {F::Byte, "Corner_Radius"},
+                                                    {F::Events, ""}};
     static const std::vector<FieldSpec> radioButton = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Byte, "Active"}, {F::Byte, "Checked"},
-        {F::Caption, "Caption"}, {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"}, {F::Events, ""}};
-    static const std::vector<FieldSpec> progressBar = {
-        {F::Owner, ""}, {F::Order, "Order"}, {F::Coord, "Left"}, {F::Coord, "Top"}, {F::Coord, "Width"},
-        {F::Coord, "Height"}, {F::Byte, "Visible"}, {F::Caption, "Caption"}, {F::FontName, "FontName"},
-        {F::Word, "Min"}, {F::Word, "Max"}, {F::Word, "Position"}, {F::Word, "Prev_Position"},
-        {F::Byte, "Show_Position"}, {F::Byte, "Show_Percentage"}, {F::Byte, "Rounded"}, {F::Byte, "Corner_Radius"}};
+        {F::Owner, ""},       {F::Order, "Order"},     {F::Coord, "Left"},          {F::Coord, "Top"},
+        {F::Coord, "Width"},  {F::Coord, "Height"},    {F::Byte, "Visible"},        {F::Byte, "Active"},
+        {F::Byte, "Checked"}, {F::Caption, "Caption"}, {F::TextAlign, "TextAlign"}, {F::FontName, "FontName"},
+        {F::Events, ""}};
+    static const std::vector<FieldSpec> progressBar = {{F::Owner, ""},
+                                                       {F::Order, "Order"},
+                                                       {F::Coord, "Left"},
+                                                       {F::Coord, "Top"},
+                                                       {F::Coord, "Width"},
+                                                       {F::Coord, "Height"},
+                                                       {F::Byte, "Visible"},
+                                                       {F::Caption, "Caption"},
+                                                       {F::FontName, "FontName"},
+                                                       {F::Word, "Min"},
+                                                       {F::Word, "Max"},
+                                                       {F::Word, "Position"},
+                                                       {F::Word, "Prev_Position"},
+                                                       {F::Byte, "Show_Position"},
+                                                       {F::Byte, "Show_Percentage"},
+                                                       {F::Byte, "Rounded"},
+                                                       {F::Byte, "Corner_Radius"}};
     static const std::vector<FieldSpec> none;
     switch (code) {
-    case kcButton: case kcCButton: return button;
-    case kcButtonRound: case kcCButtonRound: return roundButton;
-    case kcLabel: case kcCLabel: return label;
-    case kcImage: case kcCImage: return image;
-    case kcCircle: case kcCCircle: return circle;
-    case kcCircleButton: case kcCCircleButton: return circleButton;
-    case kcBox: case kcCBox: return box;
-    case kcBoxRound: case kcCBoxRound: return roundBox;
-    case kcLine: case kcCLine: return line;
+    case kcButton:
+    case kcCButton: return button;
+    case kcButtonRound:
+    case kcCButtonRound: return roundButton;
+    case kcLabel:
+    case kcCLabel: return label;
+    case kcImage:
+    case kcCImage: return image;
+    case kcCircle:
+    case kcCCircle: return circle;
+    case kcCircleButton:
+    case kcCCircleButton: return circleButton;
+    case kcBox:
+    case kcCBox: return box;
+    case kcBoxRound:
+    case kcCBoxRound: return roundBox;
+    case kcLine:
+    case kcCLine: return line;
     case kcCheckBox: return checkBox;
     case kcRadioButton: return radioButton;
     case kcProgressBar: return progressBar;
@@ -187,9 +250,12 @@ void WritePascalBasicFields(GeneratedFile& file, const TypedefContext& c, const 
     case Field::Coord: write(name, c.Coord); break;
     case Field::Word: write(name, QStringLiteral("word")); break;
     case Field::Caption:
-        write(name, c.ConstantForm ? QStringLiteral("^ const ") + far + QStringLiteral("char") : QStringLiteral("^char"));
+        write(name,
+              c.ConstantForm ? QStringLiteral("^ const ") + far + QStringLiteral("char") : QStringLiteral("^char"));
         break;
-    case Field::FontName: write(QStringLiteral("Fontname"), QStringLiteral("^ const ") + far + QStringLiteral("byte")); break;
+    case Field::FontName:
+        write(QStringLiteral("Fontname"), QStringLiteral("^ const ") + far + QStringLiteral("byte"));
+        break;
     case Field::Picture: write(name, QStringLiteral("^ const ") + far + QStringLiteral("byte")); break;
     case Field::Events:
         for (const char* event : {"OnUpPtr", "OnDownPtr", "OnClickPtr", "OnPressPtr"})
@@ -208,8 +274,9 @@ void WriteTypedef(GeneratedFile& file, const GeneratorState& g, int code, const 
     switch (c.Language) {
     case LanguageC:
         if (c.ConstantForm)
-            file.WriteLine((c.Far ? QStringLiteral("typedef const far struct  ") : QStringLiteral("typedef const struct  "))
-                           + tag + QStringLiteral(" {"));
+            file.WriteLine(
+                (c.Far ? QStringLiteral("typedef const far struct  ") : QStringLiteral("typedef const struct  ")) +
+                tag + QStringLiteral(" {"));
         else if (code >= kcCheckBox)
             file.WriteLine(QStringLiteral("typedef struct ") + tag + QStringLiteral(" {"));
         else
@@ -228,7 +295,9 @@ void WriteTypedef(GeneratedFile& file, const GeneratorState& g, int code, const 
     switch (c.Language) {
     case LanguageC: file.WriteLine(QStringLiteral("} ") + type + u';'); break;
     case LanguagePascal:
-        file.WriteLine(!c.ConstantForm ? QStringLiteral("end;") : c.Far ? QStringLiteral("end; code; far;") : QStringLiteral("end; code;"));
+        file.WriteLine(!c.ConstantForm ? QStringLiteral("end;")
+                       : c.Far         ? QStringLiteral("end; code; far;")
+                                       : QStringLiteral("end; code;"));
         break;
     default:
         file.WriteLine(!c.ConstantForm ? QStringLiteral("end structure")
@@ -248,8 +317,9 @@ void WriteScreenIdConstants(GeneratedFile& file, const GeneratorState& g, bool s
 {
     file.WriteLine({});
     for (const TMyScreen* screen : g.Screens)
-        file.WriteLine(PadName22(QStringLiteral("  const ") + screen->Name + QStringLiteral("ScreenID")) + QStringLiteral(" = ")
-                       + QString::number(GetScreenID(g, screen)) + (semicolon ? QStringLiteral(";") : QString()));
+        file.WriteLine(PadName22(QStringLiteral("  const ") + screen->Name + QStringLiteral("ScreenID")) +
+                       QStringLiteral(" = ") + QString::number(GetScreenID(g, screen)) +
+                       (semicolon ? QStringLiteral(";") : QString()));
     file.WriteLine({});
 }
 
@@ -261,18 +331,54 @@ void WriteKindTypedef(GeneratedFile& file, const GeneratorState& g, int code, co
         WriteTypedef(file, g, code, coordinateType);
 }
 
-void WriteButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcButton + k, t); }
-void WriteRoundButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcButtonRound + k, t); }
-void WriteLabelTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcLabel + k, t); }
-void WriteImageTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcImage + k, t); }
-void WriteCircleTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcCircle + k, t); }
-void WriteCircleButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcCircleButton + k, t); }
-void WriteBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcBox + k, t); }
-void WriteRoundBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcBoxRound + k, t); }
-void WriteLineTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k) { WriteTypedef(f, g, kcLine + k, t); }
-void WriteCheckBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t) { WriteTypedef(f, g, kcCheckBox, t); }
-void WriteRadioButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t) { WriteTypedef(f, g, kcRadioButton, t); }
-void WriteProgressBarTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t) { WriteTypedef(f, g, kcProgressBar, t); }
+void WriteButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcButton + k, t);
+}
+void WriteRoundButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcButtonRound + k, t);
+}
+void WriteLabelTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcLabel + k, t);
+}
+void WriteImageTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcImage + k, t);
+}
+void WriteCircleTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcCircle + k, t);
+}
+void WriteCircleButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcCircleButton + k, t);
+}
+void WriteBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcBox + k, t);
+}
+void WriteRoundBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcBoxRound + k, t);
+}
+void WriteLineTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t, bool k)
+{
+    WriteTypedef(f, g, kcLine + k, t);
+}
+void WriteCheckBoxTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t)
+{
+    WriteTypedef(f, g, kcCheckBox, t);
+}
+void WriteRadioButtonTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t)
+{
+    WriteTypedef(f, g, kcRadioButton, t);
+}
+void WriteProgressBarTypedef(GeneratedFile& f, const GeneratorState& g, const QString& t)
+{
+    WriteTypedef(f, g, kcProgressBar, t);
+}
 
 void WriteObjectTypedefs(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType)
 {
@@ -306,16 +412,18 @@ void WriteScreenStructFields(GeneratedFile& file, const GeneratorState& g, KindS
         switch (language) {
         case LanguageC:
             file.WriteLine(QStringLiteral("  unsigned int           ") + count + u';');
-            file.WriteLine(QStringLiteral("  ") + type.leftJustified(23, u' ') + u'*' + qualifier + u'*' + table + u';');
+            file.WriteLine(QStringLiteral("  ") + type.leftJustified(23, u' ') + u'*' + qualifier + u'*' + table +
+                           u';');
             break;
         case LanguagePascal:
             file.WriteLine(QStringLiteral("  ") + count.leftJustified(27, u' ') + QStringLiteral(": word;"));
-            file.WriteLine(QStringLiteral("  ") + table.leftJustified(27, u' ') + QStringLiteral(": ^") + qualifier + u'^' + type + u';');
+            file.WriteLine(QStringLiteral("  ") + table.leftJustified(27, u' ') + QStringLiteral(": ^") + qualifier +
+                           u'^' + type + u';');
             break;
         default:
             file.WriteLine(QStringLiteral("  dim ") + count.leftJustified(26, u' ') + QStringLiteral("as word"));
-            file.WriteLine(QStringLiteral("  dim ") + table.leftJustified(26, u' ') + QStringLiteral("as ^") + qualifier + u'^'
-                           + QString::fromLatin1(names.BasicElementType));
+            file.WriteLine(QStringLiteral("  dim ") + table.leftJustified(26, u' ') + QStringLiteral("as ^") +
+                           qualifier + u'^' + QString::fromLatin1(names.BasicElementType));
             break;
         }
     }
@@ -323,7 +431,9 @@ void WriteScreenStructFields(GeneratedFile& file, const GeneratorState& g, KindS
     switch (language) {
     case LanguageC: file.WriteLine(QStringLiteral("};")); break;
     case LanguagePascal:
-        file.WriteLine(!constantRecord ? QStringLiteral("end;") : far ? QStringLiteral("end; code; far;") : QStringLiteral("end; code;"));
+        file.WriteLine(!constantRecord ? QStringLiteral("end;")
+                       : far           ? QStringLiteral("end; code; far;")
+                                       : QStringLiteral("end; code;"));
         break;
     default:
         file.WriteLine(!constantRecord ? QStringLiteral("end structure")
@@ -346,12 +456,13 @@ void WriteCEventAndCaptionExterns(GeneratedFile& file, const GeneratorState& g)
     file.WriteLine({});
     file.WriteLine(QStringLiteral("/////////////////////////////////"));
     file.WriteLine(QStringLiteral("// Caption variables Declarations"));
-    const QString constChar = g.FarArchitecture() ? QStringLiteral("extern const far char ") : QStringLiteral("extern const char ");
+    const QString constChar =
+        g.FarArchitecture() ? QStringLiteral("extern const far char ") : QStringLiteral("extern const char ");
     for (const TMyScreen* screen : g.Screens) {
         for (const ScreenObject& o : ScreenObjects(screen)) {
             const QString name = o.Object->control().Name;
-            file.WriteLine((IsObjectStatic(o.Object) ? constChar : QStringLiteral("extern char ")) + name
-                           + QStringLiteral("_Caption[];"));
+            file.WriteLine((IsObjectStatic(o.Object) ? constChar : QStringLiteral("extern char ")) + name +
+                           QStringLiteral("_Caption[];"));
         }
     }
     file.WriteLine(QStringLiteral("/////////////////////////////////"));
@@ -413,10 +524,10 @@ void GenerateObjectsHeaderC(GeneratorState& g)
             file.WriteLine(QStringLiteral("extern const ") + screen->Name + QStringLiteral("ScreenID;"));
         file.WriteLine({});
         if (g.HasRamScreens)
-            file.WriteLine(QStringLiteral("extern TScreen  * ") + qualifier + QStringLiteral(" DScreens[")
-                           + QString::number(g.RamScreenCount) + QStringLiteral("];"));
-        file.WriteLine(QStringLiteral("extern TCScreen * ") + qualifier + QStringLiteral(" CScreens[")
-                       + QString::number(g.StaticScreenCount) + QStringLiteral("];"));
+            file.WriteLine(QStringLiteral("extern TScreen  * ") + qualifier + QStringLiteral(" DScreens[") +
+                           QString::number(g.RamScreenCount) + QStringLiteral("];"));
+        file.WriteLine(QStringLiteral("extern TCScreen * ") + qualifier + QStringLiteral(" CScreens[") +
+                       QString::number(g.StaticScreenCount) + QStringLiteral("];"));
     }
 
     WriteObjectDeclarations(file, g, QStringLiteral("extern "));

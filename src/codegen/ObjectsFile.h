@@ -35,13 +35,16 @@ void WriteObjectTypedefs(GeneratedFile& file, const GeneratorState& g, const QSt
 // One record type of a kind code (1 to 18: the form follows the code; 21 to 23 RAM only).
 void WriteKindTypedef(GeneratedFile& file, const GeneratorState& g, int code, const QString& coordinateType);
 void WriteButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
-void WriteRoundButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
+void WriteRoundButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType,
+                             bool constantForm);
 void WriteLabelTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
 void WriteImageTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
 void WriteCircleTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
-void WriteCircleButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
+void WriteCircleButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType,
+                              bool constantForm);
 void WriteBoxTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
-void WriteRoundBoxTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
+void WriteRoundBoxTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType,
+                          bool constantForm);
 void WriteLineTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType, bool constantForm);
 void WriteCheckBoxTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType);
 void WriteRadioButtonTypedef(GeneratedFile& file, const GeneratorState& g, const QString& coordinateType);

@@ -95,9 +95,9 @@ PackedPicture PackPicture(const TPixelMatrix& matrix, int pictureWidth, int pict
 
 PackedPicture PackPicture(const TDgrImage& image, int controllerFamily)
 {
-    PackedPicture out = PackPicture(image.PixelMatrix, image.PictureWidth, image.PictureHeight,
-                                    RoundHalfEven(image.Width()), RoundHalfEven(image.Height()),
-                                    PictureLayoutOf(controllerFamily));
+    PackedPicture out =
+        PackPicture(image.PixelMatrix, image.PictureWidth, image.PictureHeight, RoundHalfEven(image.Width()),
+                    RoundHalfEven(image.Height()), PictureLayoutOf(controllerFamily));
     if (image.PictureUnreadable && PictureLayoutOf(controllerFamily) != PictureLayout::None)
         out.Problem = QStringLiteral("the picture of image object %1 could not be read, neither as stored nor from "
                                      "its file; its bytes are all 0.")
@@ -107,8 +107,8 @@ PackedPicture PackPicture(const TDgrImage& image, int controllerFamily)
 
 QString PictureArrayDeclarationC(const PackedPicture& picture, const QString& identifier, bool far)
 {
-    return (far ? QStringLiteral("const code far char ") : QStringLiteral("const code char ")) + identifier + u'['
-           + QString::number(ArraySize(picture)) + u']';
+    return (far ? QStringLiteral("const code far char ") : QStringLiteral("const code char ")) + identifier + u'[' +
+           QString::number(ArraySize(picture)) + u']';
 }
 
 QStringList PictureArrayLines(const PackedPicture& picture, int language, const QString& identifier, bool far)
@@ -117,8 +117,13 @@ QStringList PictureArrayLines(const PackedPicture& picture, int language, const 
     QStringList lines;
     switch (language) {
     case LanguageC: lines << PictureArrayDeclarationC(picture, identifier, far) + QStringLiteral(" = {"); break;
-    case LanguagePascal: lines << QStringLiteral("const ") + identifier + QStringLiteral(" : array[") + size + QStringLiteral("] of byte =("); break;
-    default: lines << QStringLiteral("const ") + identifier + QStringLiteral(" as byte[") + size + QStringLiteral("] = ("); break;
+    case LanguagePascal:
+        lines << QStringLiteral("const ") + identifier + QStringLiteral(" : array[") + size +
+                     QStringLiteral("] of byte =(");
+        break;
+    default:
+        lines << QStringLiteral("const ") + identifier + QStringLiteral(" as byte[") + size + QStringLiteral("] = (");
+        break;
     }
 
     const auto number = [](uint8_t value) { return QStringLiteral("%1").arg(value, 3); };

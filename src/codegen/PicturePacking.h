@@ -34,7 +34,7 @@ PictureLayout PictureLayoutOf(int controllerFamily);
 struct PackedPicture {
     int BytesPerLine = 0;
     int Lines = 0;
-    std::vector<uint8_t> Bytes;          // BytesPerLine x Lines
+    std::vector<uint8_t> Bytes; // BytesPerLine x Lines
     // Why the bytes do not show the picture, for the user; empty when they do.
     QString Problem;
 };

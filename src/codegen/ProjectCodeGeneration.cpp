@@ -11,16 +11,46 @@
 
 namespace pw {
 
-std::vector<const TMyScreen*> ProjectGenerationView::Screens() const { return m_project.ScreenList(); }
-const TMyScreen* ProjectGenerationView::CurrentScreen() const { return m_project.CurrentScreen; }
-TargetConfig ProjectGenerationView::Target() const { return m_project.settings().Target(); }
-bool ProjectGenerationView::WritesDeviceConfigFile() const { return m_project.settings().cbGenerate_CFG; }
-int ProjectGenerationView::LanguageBeforeChange() const { return m_project.settings().PreviousLanguage; }
-QString ProjectGenerationView::ProjectFileName() const { return m_project.ProjectFileName; }
-QStringList ProjectGenerationView::HandlerNames() const { return m_project.HandlerNames; }
-QStringList ProjectGenerationView::UserCodeLines() const { return m_project.SrcEditor.Lines; }
-int ProjectGenerationView::CaretLine() const { return m_project.SrcEditor.CaretLine; }
-int ProjectGenerationView::CaretColumn() const { return m_project.SrcEditor.CaretColumn; }
+std::vector<const TMyScreen*> ProjectGenerationView::Screens() const
+{
+    return m_project.ScreenList();
+}
+const TMyScreen* ProjectGenerationView::CurrentScreen() const
+{
+    return m_project.CurrentScreen;
+}
+TargetConfig ProjectGenerationView::Target() const
+{
+    return m_project.settings().Target();
+}
+bool ProjectGenerationView::WritesDeviceConfigFile() const
+{
+    return m_project.settings().cbGenerate_CFG;
+}
+int ProjectGenerationView::LanguageBeforeChange() const
+{
+    return m_project.settings().PreviousLanguage;
+}
+QString ProjectGenerationView::ProjectFileName() const
+{
+    return m_project.ProjectFileName;
+}
+QStringList ProjectGenerationView::HandlerNames() const
+{
+    return m_project.HandlerNames;
+}
+QStringList ProjectGenerationView::UserCodeLines() const
+{
+    return m_project.SrcEditor.Lines;
+}
+int ProjectGenerationView::CaretLine() const
+{
+    return m_project.SrcEditor.CaretLine;
+}
+int ProjectGenerationView::CaretColumn() const
+{
+    return m_project.SrcEditor.CaretColumn;
+}
 // A collection file named but not read yet is read now; the dialog still rebuilds its lists from it.
 const TMyScreen* ProjectGenerationView::ResourceCollection() const
 {
@@ -28,7 +58,10 @@ const TMyScreen* ProjectGenerationView::ResourceCollection() const
     return store.HasResources() ? store.GetResourceDiagram(true) : nullptr;
 }
 
-void ProjectGenerationView::ShowGeneratedFiles() const { m_project.ShowGeneratedFiles(); }
+void ProjectGenerationView::ShowGeneratedFiles() const
+{
+    m_project.ShowGeneratedFiles();
+}
 
 void ProjectGenerationView::UpdateLocateResourceButton(bool) const
 {

@@ -54,7 +54,7 @@ public:
     bool Contains(const QString& identifier) const;
 
 private:
-    QHash<QString, int> m_counters;   // lower-case identifier -> clash counter
+    QHash<QString, int> m_counters; // lower-case identifier -> clash counter
 };
 
 // True when the text is an identifier of the three target languages: an ASCII letter or "_",
@@ -62,15 +62,15 @@ private:
 bool IsResourceIdentifier(const QString& text);
 
 struct TImageInfo {
-    QString Path;                          // as the first object gave it
+    QString Path; // as the first object gave it
     QString Identifier;
     std::vector<const TDgrImage*> Objects; // without repeats, the first one added first
 };
 
 struct TMyImageList {
-    std::vector<TImageInfo> Items;         // in the order of registration
-    QHash<QString, int> Paths;             // lower-case path -> position in Items
-    ResourceIdentifiers Identifiers;       // shared with the run's font arrays
+    std::vector<TImageInfo> Items;   // in the order of registration
+    QHash<QString, int> Paths;       // lower-case path -> position in Items
+    ResourceIdentifiers Identifiers; // shared with the run's font arrays
     // Array identifiers of the designer's default font in this run (see MapDefaultFontName).
     QStringList DefaultFontArrays;
 

@@ -30,8 +30,9 @@ void MakeCodeConstant(QStringList& lines, int language, bool far)
 {
     switch (language) {
     case LanguageC:
-        lines.first() = ReplaceFirst(ReplaceFirst(lines.first(), QStringLiteral("const"), QStringLiteral("const code")),
-                                     QStringLiteral("unsigned short"), far ? QStringLiteral("far char") : QStringLiteral("char"));
+        lines.first() =
+            ReplaceFirst(ReplaceFirst(lines.first(), QStringLiteral("const"), QStringLiteral("const code")),
+                         QStringLiteral("unsigned short"), far ? QStringLiteral("far char") : QStringLiteral("char"));
         break;
     case LanguagePascal: lines.last() += QStringLiteral(" code; ") + (far ? QStringLiteral(" far;") : QString()); break;
     default: lines.last() += QStringLiteral(" code ") + (far ? QStringLiteral(" far") : QString()); break;
@@ -69,7 +70,8 @@ void WriteImageArrays(GeneratorState& g, GeneratedFile& file, QStringList& decla
             continue;
         const PackedPicture packed = PackPicture(*picture.Objects.front(), family);
         if (!packed.Problem.isEmpty())
-            problems.Add(QStringLiteral("Picture \"%1\": %2").arg(QDir::toNativeSeparators(picture.Path), packed.Problem));
+            problems.Add(
+                QStringLiteral("Picture \"%1\": %2").arg(QDir::toNativeSeparators(picture.Path), packed.Problem));
         for (const QString& line : PictureArrayLines(packed, g.Language(), picture.Identifier, g.FarArchitecture()))
             file.WriteLine(line);
         file.WriteLine(QString());
@@ -97,13 +99,14 @@ void GenerateResourcesSource(GeneratorState& g, ResourceProblems& problems)
 {
     const int language = g.Language();
     const QString unitName = g.ProjectName + QStringLiteral("_resources");
-    GeneratedFile file = OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_resources") + SourceExtensionOf(language)));
+    GeneratedFile file =
+        OpenOutputFile(g, CreateOutputFile(g, QStringLiteral("_resources") + SourceExtensionOf(language)));
     if (language == LanguagePascal)
         file << QStringLiteral("unit ") + unitName + u';' << QString();
     else if (language == LanguageBasic)
         file << QStringLiteral("module ") + unitName << QString();
 
-    QStringList declarations;   // the C header's lines, fonts first
+    QStringList declarations; // the C header's lines, fonts first
     WriteFontArrays(g, file, declarations, problems);
     WriteImageArrays(g, file, declarations, problems);
 

@@ -8,10 +8,14 @@
 namespace pw {
 
 struct RunMessages {
-    QStringList Warnings;   // shown with the warning icon
-    QStringList Notices;    // shown with the information icon
+    QStringList Warnings; // shown with the warning icon
+    QStringList Notices;  // shown with the information icon
 
-    void Clear() { Warnings.clear(); Notices.clear(); }
+    void Clear()
+    {
+        Warnings.clear();
+        Notices.clear();
+    }
     bool IsEmpty() const { return Warnings.isEmpty() && Notices.isEmpty(); }
     // One message box per text (captioned with the application title, OK button): warnings first.
     void Show() const;

@@ -47,7 +47,8 @@ void WriteList(GeneratedFile& file, const ListSyntax& syntax, const std::vector<
 
 QString ArrayName(const ScreenArrays& arrays, int code)
 {
-    return QStringLiteral("Screen") + QString::number(arrays.N) + u'_' + QString::fromLatin1(KindNamesOf(code).ArrayName);
+    return QStringLiteral("Screen") + QString::number(arrays.N) + u'_' +
+           QString::fromLatin1(KindNamesOf(code).ArrayName);
 }
 
 void WriteArrayEntries(GeneratedFile& file, const GeneratorState& g, const std::vector<const DisplayObject*>& objects)
@@ -92,17 +93,18 @@ void WriteScreenArrayForwards(GeneratedFile& file, const GeneratorState& g, cons
             continue;
         const QString type = QString::fromLatin1(KindNamesOf(code).TypeName);
         if (language == LanguagePascal)
-            file.WriteLine(QStringLiteral("const ") + ArrayName(arrays, code) + QStringLiteral("  : array[") + QString::number(n)
-                           + QStringLiteral("] of ^") + type
-                           + (far ? QStringLiteral("; code; far; forward;") : QStringLiteral("; code; forward;")));
+            file.WriteLine(QStringLiteral("const ") + ArrayName(arrays, code) + QStringLiteral("  : array[") +
+                           QString::number(n) + QStringLiteral("] of ^") + type +
+                           (far ? QStringLiteral("; code; far; forward;") : QStringLiteral("; code; forward;")));
         else if (language == LanguageBasic)
-            file.WriteLine(QStringLiteral("const ") + ArrayName(arrays, code) + QStringLiteral(" as ") + type + QStringLiteral("Ptr[")
-                           + QString::number(n) + QStringLiteral("] ")
-                           + (far ? QStringLiteral(" code far forward") : QStringLiteral(" code forward")));
+            file.WriteLine(QStringLiteral("const ") + ArrayName(arrays, code) + QStringLiteral(" as ") + type +
+                           QStringLiteral("Ptr[") + QString::number(n) + QStringLiteral("] ") +
+                           (far ? QStringLiteral(" code far forward") : QStringLiteral(" code forward")));
     }
 }
 
-void WriteScreenObjectArrays(GeneratedFile& file, const GeneratorState& g, const ScreenArrays& arrays, const QString& prefix)
+void WriteScreenObjectArrays(GeneratedFile& file, const GeneratorState& g, const ScreenArrays& arrays,
+                             const QString& prefix)
 {
     const int language = g.Language();
     const QString qualifier = g.FarArchitecture() ? QStringLiteral(" const code far ") : QStringLiteral(" const code ");
@@ -115,22 +117,22 @@ void WriteScreenObjectArrays(GeneratedFile& file, const GeneratorState& g, const
         const QString n = QString::number(objects.size());
         switch (language) {
         case LanguageC: {
-            const QString pointerType = (QStringLiteral("  ") + type).leftJustified(names.CPointerWidth - 1, u' ') + u'*';
-            file.WriteLine(prefix + pointerType + qualifier + ArrayName(arrays, code) + u'[' + n + u']'
-                           + (prefix.isEmpty() ? QStringLiteral("=") : QStringLiteral(";")));
+            const QString pointerType =
+                (QStringLiteral("  ") + type).leftJustified(names.CPointerWidth - 1, u' ') + u'*';
+            file.WriteLine(prefix + pointerType + qualifier + ArrayName(arrays, code) + u'[' + n + u']' +
+                           (prefix.isEmpty() ? QStringLiteral("=") : QStringLiteral(";")));
             break;
         }
         case LanguagePascal:
-            file.WriteLine(QStringLiteral("      const ") + ArrayName(arrays, code) + QStringLiteral("  : array[") + n
-                           + QStringLiteral("] of ^") + type + QStringLiteral(" ="));
+            file.WriteLine(QStringLiteral("      const ") + ArrayName(arrays, code) + QStringLiteral("  : array[") + n +
+                           QStringLiteral("] of ^") + type + QStringLiteral(" ="));
             break;
         case LanguageBasic:
-            file.WriteLine(QStringLiteral("      const ") + ArrayName(arrays, code)
-                           + (code == kcCButton ? QStringLiteral(" as ") : QStringLiteral("  as ")) + type + QStringLiteral("Ptr[")
-                           + n + QStringLiteral("] ="));
+            file.WriteLine(QStringLiteral("      const ") + ArrayName(arrays, code) +
+                           (code == kcCButton ? QStringLiteral(" as ") : QStringLiteral("  as ")) + type +
+                           QStringLiteral("Ptr[") + n + QStringLiteral("] ="));
             break;
-        default:
-            return;
+        default: return;
         }
         if (prefix.isEmpty())
             WriteArrayEntries(file, g, objects);
@@ -154,20 +156,20 @@ void WriteConstScreenRow(GeneratedFile& file, const GeneratorState& g, const TMy
     for (const auto& objects : arrays.ByCode)
         total += int(objects.size());
     std::vector<QString> lines;
-    lines.push_back(kRowIndent + PadName22(QString::number(total)) + comment + QStringLiteral("ObjectsCount")
-                    + QString(13, u' '));
+    lines.push_back(kRowIndent + PadName22(QString::number(total)) + comment + QStringLiteral("ObjectsCount") +
+                    QString(13, u' '));
     for (int code = 1; code <= kMaxKindCode; ++code) {
         if (!IsKnownKindCode(code) || !HasKind(g.UsedObjectsTypesStatic, code))
             continue;
         const QString table = QString::fromLatin1(KindNamesOf(code).ArrayName);
         const size_t n = arrays.ByCode[size_t(code)].size();
         const int trailing = (code == kcLine || code >= kcCheckBox) ? 9 : 14;
-        lines.push_back(kRowIndent + PadName22(QString::number(n)) + comment + table + QStringLiteral("Count")
-                        + QString(trailing, u' '));
+        lines.push_back(kRowIndent + PadName22(QString::number(n)) + comment + table + QStringLiteral("Count") +
+                        QString(trailing, u' '));
         QString reference = QStringLiteral("0");
         if (n > 0)
             reference = (g.Language() == LanguageC ? QString() : QStringLiteral("@")) + ArrayName(arrays, code);
-        const QString field = code == kcRadioButton ? QStringLiteral("_RadioButtons")
+        const QString field = code == kcRadioButton   ? QStringLiteral("_RadioButtons")
                               : code == kcProgressBar ? QStringLiteral("_ProgressBars")
                                                       : table;
         lines.push_back(kRowIndent + PadName22(reference) + comment + field);
@@ -184,9 +186,9 @@ void WriteScreenTableEntries(GeneratedFile& file, const GeneratorState& g, bool 
     for (const TMyScreen* screen : g.Screens) {
         if (screen->StaticScreen != staticFlag)
             continue;
-        entries.push_back(kRowIndent + kRowIndent + PadName22(syntax.Address + screen->Name) + u',' + syntax.Comment
-                          + QStringLiteral("   ") + screen->Name + QStringLiteral("ScreenID = ")
-                          + QString::number(GetScreenID(g, screen)));
+        entries.push_back(kRowIndent + kRowIndent + PadName22(syntax.Address + screen->Name) + u',' + syntax.Comment +
+                          QStringLiteral("   ") + screen->Name + QStringLiteral("ScreenID = ") +
+                          QString::number(GetScreenID(g, screen)));
     }
     if (entries.empty())
         return;
@@ -203,8 +205,8 @@ void WriteScreenTables(GeneratedFile& file, const GeneratorState& g)
     if (g.HasRamScreens) {
         const QString n = QString::number(g.RamScreenCount);
         if (pascal)
-            file.WriteLine(QStringLiteral("const DScreens : array[") + n + QStringLiteral("] of ^TScreen =")
-                           + (g.FarArchitecture() ? QString() : QStringLiteral(" ")));
+            file.WriteLine(QStringLiteral("const DScreens : array[") + n + QStringLiteral("] of ^TScreen =") +
+                           (g.FarArchitecture() ? QString() : QStringLiteral(" ")));
         else
             file.WriteLine(QStringLiteral("const DScreens as TScreenPtr[") + n + QStringLiteral("] = "));
         WriteScreenTableEntries(file, g, false);

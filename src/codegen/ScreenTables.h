@@ -20,7 +20,7 @@ class TMyScreen;
 // The objects of one screen grouped by kind code, in diagram order.
 struct ScreenArrays {
     const TMyScreen* Screen = nullptr;
-    int N = 0;   // the screen's 1-based position in the project
+    int N = 0; // the screen's 1-based position in the project
     std::array<std::vector<const DisplayObject*>, kMaxKindCode + 1> ByCode;
 };
 ScreenArrays ScreenArraysOf(const GeneratorState& g, const TMyScreen* screen, const std::vector<ScreenObject>& objects);

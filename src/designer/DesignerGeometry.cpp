@@ -12,7 +12,10 @@ namespace pw {
 
 namespace {
 
-int Round(double v) { return RoundHalfEven(v); }
+int Round(double v)
+{
+    return RoundHalfEven(v);
+}
 
 ObjectKind KindOf(const DiagramControl& control, bool* known)
 {
@@ -39,7 +42,10 @@ MinSizeResult EnlargeToMinimum(Block& b, int minWidth, int minHeight)
     return r;
 }
 
-QString Num(double v) { return QString::number(Round(v)); }
+QString Num(double v)
+{
+    return QString::number(Round(v));
+}
 
 // What a size rule's growth along one axis needs: nothing (it stays as far inside as before), a
 // move back onto the display (it lay inside and still fits), or the size and place it had.
@@ -144,8 +150,7 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
     case ObjectKind::Box:
     case ObjectKind::Circle:
     case ObjectKind::Image:
-    case ObjectKind::Line:
-        return r;
+    case ObjectKind::Line: return r;
     }
     return r;
 }
@@ -230,8 +235,7 @@ std::vector<InspectorRowText> SnapSizeToGrid(DiagramControl& control)
     }
     case ObjectKind::Line:
     case ObjectKind::Image:
-    case ObjectKind::Label:
-        return {};
+    case ObjectKind::Label: return {};
     default: {
         const int c = fit(Round(b.Width() / gx), Round(gx), b.Left(), b.Right(), pageWidth);
         b.SetWidth(double(c) * Round(gx));
@@ -268,9 +272,7 @@ std::vector<InspectorRowText> SizeRows(const DiagramControl& control, double gri
     const auto& b = static_cast<const Block&>(control);
     const int w = Round(b.Width() / (gridX > 0 ? gridX : 1.0));
     const int h = Round(b.Height() / (gridY > 0 ? gridY : 1.0));
-    return {{opWidth, QString::number(w)},
-            {opHeight, QString::number(h)},
-            {opRadius, QString::number(w / 2)}};
+    return {{opWidth, QString::number(w)}, {opHeight, QString::number(h)}, {opRadius, QString::number(w / 2)}};
 }
 
 void CentreIfOutside(DiagramControl& control, int displayWidth, int displayHeight)
@@ -347,7 +349,7 @@ QString ObjectHintText(const DiagramControl& control)
 QString WrapHintText(const QString& text, int maxColumns)
 {
     QString out;
-    QString line;          // the current output line so far
+    QString line;           // the current output line so far
     qsizetype breakAt = -1; // position in line just after the last break character
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -74,7 +74,7 @@ protected:
     // than their place, so with hundreds of screens a paint costs what the visible tabs cost.
     void paintEvent(QPaintEvent* event) override
     {
-        tabRect(0);   // lays the tabs out first if they must be, with every tab measured in full
+        tabRect(0); // lays the tabs out first if they must be, with every tab measured in full
         m_painting = true;
         QTabBar::paintEvent(event);
         m_painting = false;
@@ -99,8 +99,8 @@ private:
     // current tab (drawn last, on top) and the first and last tabs.
     bool MayBeDrawn(int index) const
     {
-        return index == currentIndex() || index == 0 || index == count() - 1 || InSight(index) ||
-               InSight(index - 1) || InSight(index + 1);
+        return index == currentIndex() || index == 0 || index == count() - 1 || InSight(index) || InSight(index - 1) ||
+               InSight(index + 1);
     }
 
     struct LastSize {

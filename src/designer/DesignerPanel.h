@@ -37,7 +37,11 @@ public:
     virtual void FillObjectInspector(DiagramControl& control) { (void)control; }
     virtual void BuildSelectionInspector() {}
     virtual bool ObjectInspectorHasRows() const { return false; }
-    virtual void SetInspectorRowText(int rowId, const QString& text) { (void)rowId; (void)text; }
+    virtual void SetInspectorRowText(int rowId, const QString& text)
+    {
+        (void)rowId;
+        (void)text;
+    }
     virtual void FillScreenInspector(TMyScreen* screen) { (void)screen; }
     // The layer list: its selected row (-1: none), row selection, and a rebuild for a screen.
     virtual int SelectedLayerRow() const { return -1; }
@@ -105,8 +109,8 @@ public:
 
     Project& project() const { return m_project; }
     DiagramView* view() const { return m_view; }
-    QTabBar* screenTabs() const { return m_tabs; }   // advOfficeTabSet1
-    void SetHooks(DesignerHooks* hooks);             // nullptr: the do-nothing hooks
+    QTabBar* screenTabs() const { return m_tabs; } // advOfficeTabSet1
+    void SetHooks(DesignerHooks* hooks);           // nullptr: the do-nothing hooks
     DesignerHooks& hooks() const { return *m_hooks; }
     // The layer list the surface keeps in step with the selection (nullptr: the hooks' rows).
     void SetLayerList(LayerManager* layers);
@@ -136,9 +140,9 @@ public:
 
     // ----- zoom -------------------------------------------------------------------------------------
     double Zoom() const;
-    void SetZoom(double percent);   // bounded; nothing without a current screen
-    void ZoomIn();                  // + 10 %
-    void ZoomOut();                 // - 10 %
+    void SetZoom(double percent); // bounded; nothing without a current screen
+    void ZoomIn();                // + 10 %
+    void ZoomOut();               // - 10 %
 
     // ----- snapshot ---------------------------------------------------------------------------------
     bool actSaveScreenToBMPUpdate() const;
@@ -148,8 +152,8 @@ public:
     // Writes the current screen as a one-bit BMP, the name given the extension ".bmp". Throws
     // FileError.
     void SaveDiagramToBmp(const QString& fileName);
-    QString SaveBMPDialogFolder;      // initial folder of the snapshot's save dialog
-    QString OpenPictureDialogFolder;  // initial folder of the picture-open dialog
+    QString SaveBMPDialogFolder;     // initial folder of the snapshot's save dialog
+    QString OpenPictureDialogFolder; // initial folder of the picture-open dialog
 
     // ----- pictures (LoadImageCommand.cpp) -----------------------------------------------------------
     // The first selected object of the current screen when it is an image: the object the

@@ -11,13 +11,19 @@ DesignerProjectViews::DesignerProjectViews(DesignerPanel& panel, ProjectViews* n
 {
 }
 
-void DesignerProjectViews::SetWindowCaption(const QString& caption) { m_next->SetWindowCaption(caption); }
+void DesignerProjectViews::SetWindowCaption(const QString& caption)
+{
+    m_next->SetWindowCaption(caption);
+}
 void DesignerProjectViews::SetBusyCursor(bool busy)
 {
     m_panel.view()->SetDiagramCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
     m_next->SetBusyCursor(busy);
 }
-void DesignerProjectViews::SetSaveActionsEnabled(bool enabled) { m_next->SetSaveActionsEnabled(enabled); }
+void DesignerProjectViews::SetSaveActionsEnabled(bool enabled)
+{
+    m_next->SetSaveActionsEnabled(enabled);
+}
 
 void DesignerProjectViews::ScreenAdded(TMyScreen& screen, bool select)
 {
@@ -55,7 +61,10 @@ void DesignerProjectViews::SetCurrentDiagramVisible(bool visible)
     m_next->SetCurrentDiagramVisible(visible);
 }
 
-void DesignerProjectViews::ShowZoom(const QString& text) { m_next->ShowZoom(text); }
+void DesignerProjectViews::ShowZoom(const QString& text)
+{
+    m_next->ShowZoom(text);
+}
 
 void DesignerProjectViews::DisplayColoursApplied(const DisplayColors& colors)
 {
@@ -63,13 +72,22 @@ void DesignerProjectViews::DisplayColoursApplied(const DisplayColors& colors)
     m_next->DisplayColoursApplied(colors);
 }
 
-void DesignerProjectViews::RefreshDisplayCaption() { m_next->RefreshDisplayCaption(); }
+void DesignerProjectViews::RefreshDisplayCaption()
+{
+    m_next->RefreshDisplayCaption();
+}
 void DesignerProjectViews::UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
 {
     m_next->UpdateStatusBar(selection, screen, file);
 }
-void DesignerProjectViews::ClearObjectInspector() { m_next->ClearObjectInspector(); }
-void DesignerProjectViews::ProjectClosing() { m_next->ProjectClosing(); }
+void DesignerProjectViews::ClearObjectInspector()
+{
+    m_next->ClearObjectInspector();
+}
+void DesignerProjectViews::ProjectClosing()
+{
+    m_next->ProjectClosing();
+}
 
 void DesignerProjectViews::ProjectClosed()
 {
@@ -77,15 +95,42 @@ void DesignerProjectViews::ProjectClosed()
     m_next->ProjectClosed();
 }
 
-void DesignerProjectViews::ShowGeneratedFiles() { m_next->ShowGeneratedFiles(); }
-void DesignerProjectViews::ClearGeneratedCodeViews() { m_next->ClearGeneratedCodeViews(); }
-void DesignerProjectViews::UserCodeReplaced() { m_next->UserCodeReplaced(); }
-void DesignerProjectViews::ActivateDisplayPanel() { m_next->ActivateDisplayPanel(); }
-void DesignerProjectViews::ActivateWelcomePanel() { m_next->ActivateWelcomePanel(); }
-void DesignerProjectViews::RecentProjectsChanged() { m_next->RecentProjectsChanged(); }
-void DesignerProjectViews::RefreshLocateResourceButton() { m_next->RefreshLocateResourceButton(); }
-bool DesignerProjectViews::ShowNewProjectDialog(NewProjectForm& form) { return m_next->ShowNewProjectDialog(form); }
-int DesignerProjectViews::ShowProjectSettingsDialog() { return m_next->ShowProjectSettingsDialog(); }
+void DesignerProjectViews::ShowGeneratedFiles()
+{
+    m_next->ShowGeneratedFiles();
+}
+void DesignerProjectViews::ClearGeneratedCodeViews()
+{
+    m_next->ClearGeneratedCodeViews();
+}
+void DesignerProjectViews::UserCodeReplaced()
+{
+    m_next->UserCodeReplaced();
+}
+void DesignerProjectViews::ActivateDisplayPanel()
+{
+    m_next->ActivateDisplayPanel();
+}
+void DesignerProjectViews::ActivateWelcomePanel()
+{
+    m_next->ActivateWelcomePanel();
+}
+void DesignerProjectViews::RecentProjectsChanged()
+{
+    m_next->RecentProjectsChanged();
+}
+void DesignerProjectViews::RefreshLocateResourceButton()
+{
+    m_next->RefreshLocateResourceButton();
+}
+bool DesignerProjectViews::ShowNewProjectDialog(NewProjectForm& form)
+{
+    return m_next->ShowNewProjectDialog(form);
+}
+int DesignerProjectViews::ShowProjectSettingsDialog()
+{
+    return m_next->ShowProjectSettingsDialog();
+}
 
 // ----- settings observer ----------------------------------------------------------------------------
 
@@ -100,7 +145,10 @@ void DesignerSettingsObserver::SetDesignerColours(TColor drawColor, TColor clear
     m_next->SetDesignerColours(drawColor, clearColor);
 }
 
-void DesignerSettingsObserver::SetCodeLanguage(int compilerKind) { m_next->SetCodeLanguage(compilerKind); }
+void DesignerSettingsObserver::SetCodeLanguage(int compilerKind)
+{
+    m_next->SetCodeLanguage(compilerKind);
+}
 
 bool DesignerSettingsObserver::HasCurrentScreen() const
 {
@@ -137,9 +185,18 @@ void DesignerSettingsObserver::ProjectModified()
     m_next->ProjectModified();
 }
 
-void DesignerSettingsObserver::ShowResourcePanel() { m_next->ShowResourcePanel(); }
-void DesignerSettingsObserver::HideResourcePanel() { m_next->HideResourcePanel(); }
-void DesignerSettingsObserver::RefreshLocateResourceButton() { m_next->RefreshLocateResourceButton(); }
+void DesignerSettingsObserver::ShowResourcePanel()
+{
+    m_next->ShowResourcePanel();
+}
+void DesignerSettingsObserver::HideResourcePanel()
+{
+    m_next->HideResourcePanel();
+}
+void DesignerSettingsObserver::RefreshLocateResourceButton()
+{
+    m_next->RefreshLocateResourceButton();
+}
 void DesignerSettingsObserver::OpenCompilerUpgradePage(const QString& compilerName)
 {
     m_next->OpenCompilerUpgradePage(compilerName);
@@ -151,9 +208,21 @@ QString DesignerSettingsObserver::ProjectFileName() const
     return name.isEmpty() ? m_panel.project().ProjectFileName : name;
 }
 
-void DesignerSettingsObserver::ConvertEventsCode() { m_next->ConvertEventsCode(); }
-void DesignerSettingsObserver::SetOutputFolder(const QString& folder) { m_next->SetOutputFolder(folder); }
-void DesignerSettingsObserver::ShowGeneratedFiles() { m_next->ShowGeneratedFiles(); }
-int DesignerSettingsObserver::ShowSaveBoardDialog(QString& boardName) { return m_next->ShowSaveBoardDialog(boardName); }
+void DesignerSettingsObserver::ConvertEventsCode()
+{
+    m_next->ConvertEventsCode();
+}
+void DesignerSettingsObserver::SetOutputFolder(const QString& folder)
+{
+    m_next->SetOutputFolder(folder);
+}
+void DesignerSettingsObserver::ShowGeneratedFiles()
+{
+    m_next->ShowGeneratedFiles();
+}
+int DesignerSettingsObserver::ShowSaveBoardDialog(QString& boardName)
+{
+    return m_next->ShowSaveBoardDialog(boardName);
+}
 
 } // namespace pw

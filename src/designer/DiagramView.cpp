@@ -279,7 +279,8 @@ const BlockRegistryItem* DiagramView::FindRegistryItem(const QString& registryId
     return nullptr;
 }
 
-std::unique_ptr<DiagramControl> DiagramView::CreateRegistryControl(const QString& registryId, const CreationContext* context)
+std::unique_ptr<DiagramControl> DiagramView::CreateRegistryControl(const QString& registryId,
+                                                                   const CreationContext* context)
 {
     const BlockRegistryItem* item = FindRegistryItem(registryId);
     if (!item)
@@ -383,8 +384,8 @@ void DiagramView::DragMove(QPointF diagramPos)
 {
     if (m_origins.empty())
         return;
-    const QPointF anchor = m_origins.front().control->IsLine() ? m_origins.front().first
-                                                              : m_origins.front().bounds.topLeft();
+    const QPointF anchor =
+        m_origins.front().control->IsLine() ? m_origins.front().first : m_origins.front().bounds.topLeft();
     QPointF delta = m_diagram->SnapPoint(anchor + (diagramPos - m_pressDiagram)) - anchor;
     if (!m_diagram->CanMoveOutOfBounds) {
         // The dragged objects stop together at the edges of the page.
@@ -441,8 +442,8 @@ void DiagramView::DragResize(QPointF diagramPos)
     // What the control draws beyond its bounds stays on the page with them.
     const QRectF bounds = c->Bounds();
     const QRectF extent = ExtentOf(*c);
-    const QMarginsF beyond(bounds.left() - extent.left(), bounds.top() - extent.top(),
-                           extent.right() - bounds.right(), extent.bottom() - bounds.bottom());
+    const QMarginsF beyond(bounds.left() - extent.left(), bounds.top() - extent.top(), extent.right() - bounds.right(),
+                           extent.bottom() - bounds.bottom());
     if (!m_diagram->CanMoveOutOfBounds) {
         // A handle is not dragged off the page.
         p.setX(std::max(beyond.left(), page.width() > 0 ? std::min(p.x(), page.width() - beyond.right()) : p.x()));
@@ -510,8 +511,8 @@ void DiagramView::DragResize(QPointF diagramPos)
             top = std::max(beyond.top(), top);
         }
         const QRectF now = b->Bounds();
-        if (!qFuzzyCompare(now.left() + 1, left + 1) || !qFuzzyCompare(now.top() + 1, top + 1)
-            || !qFuzzyCompare(now.width() + 1, w + 1) || !qFuzzyCompare(now.height() + 1, h + 1)) {
+        if (!qFuzzyCompare(now.left() + 1, left + 1) || !qFuzzyCompare(now.top() + 1, top + 1) ||
+            !qFuzzyCompare(now.width() + 1, w + 1) || !qFuzzyCompare(now.height() + 1, h + 1)) {
             b->SetBounds(left, top, w, h);
             m_geometryChanged = true;
         }
@@ -598,8 +599,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
         m_pressed = handleOwner;
         if (Events.DControlMouseDown)
             Events.DControlMouseDown(handleOwner);
-        const bool resizable = IsOnEditableLayer(*handleOwner) &&
-                               !handleOwner->HasRestriction(crNoResize);
+        const bool resizable = IsOnEditableLayer(*handleOwner) && !handleOwner->HasRestriction(crNoResize);
         if (resizable) {
             m_mode = Mode::Resizing;
             m_resized = handleOwner;
@@ -660,12 +660,8 @@ void DiagramView::mouseMoveEvent(QMouseEvent* event)
             return;
         m_mode = Mode::Moving;
         [[fallthrough]];
-    case Mode::Moving:
-        DragMove(pos);
-        return;
-    case Mode::Resizing:
-        DragResize(pos);
-        return;
+    case Mode::Moving: DragMove(pos); return;
+    case Mode::Resizing: DragResize(pos); return;
     case Mode::RubberBand:
         m_bandEnd = event->position().toPoint();
         Refresh();
@@ -684,7 +680,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (mode == Mode::RubberBand) {
             m_bandEnd = event->position().toPoint();
-            m_mode = Mode::RubberBand;   // so that RubberBand() still answers
+            m_mode = Mode::RubberBand; // so that RubberBand() still answers
             FinishRubberBand(event->modifiers());
             m_mode = Mode::None;
         } else if (pressed && (mode == Mode::Pressed || mode == Mode::Moving || mode == Mode::Resizing)) {

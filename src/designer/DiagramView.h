@@ -112,7 +112,8 @@ public:
     QString PendingInsertion() const { return m_pendingInsertion; }
     // Creates a control of the registry entry (identifier compared without regard to case; a
     // library entry is read from its stored text), or nullptr when there is none.
-    static std::unique_ptr<DiagramControl> CreateRegistryControl(const QString& registryId, const CreationContext* context);
+    static std::unique_ptr<DiagramControl> CreateRegistryControl(const QString& registryId,
+                                                                 const CreationContext* context);
     // The registry entry of the identifier (compared without regard to case), or nullptr.
     static const BlockRegistryItem* FindRegistryItem(const QString& registryId);
 
@@ -150,8 +151,8 @@ private:
     struct Origin {
         DiagramControl* control;
         QRectF bounds;
-        QPointF first, second;   // a line's points
-        QRectF extent;           // ExtentOf the control
+        QPointF first, second; // a line's points
+        QRectF extent;         // ExtentOf the control
     };
 
     PaintOptions Options() const;
@@ -174,10 +175,10 @@ private:
     QString m_pendingInsertion;
 
     Mode m_mode = Mode::None;
-    DiagramControl* m_pressed = nullptr;      // the control the press was on
+    DiagramControl* m_pressed = nullptr; // the control the press was on
     DiagramControl* m_resized = nullptr;
     int m_handle = 0;
-    QPointF m_pressDiagram;                    // press point, diagram units
+    QPointF m_pressDiagram; // press point, diagram units
     QPoint m_pressWindow;
     QPoint m_bandEnd;
     std::vector<Origin> m_origins;

@@ -28,10 +28,18 @@ namespace {
 QString KindClassOfCaption(const QString& caption)
 {
     static const std::pair<const char*, const char*> kinds[] = {
-        {"Label", "TDgrLabel"},          {"Button", "TDgrButton"},         {"Rounded Button", "TDgrButtonRound"},
-        {"Circle Button", "TDgrCircleButton"}, {"Image", "TDgrImage"},     {"CheckBox", "TDgrCheckBox"},
-        {"Radio Button", "TDgrRadioButton"}, {"ProgressBar", "TDgrProgressBar"}, {"Box", "TDgrBox"},
-        {"Rounded Box", "TDgrBoxRound"}, {"Circle", "TDgrCircle"},         {"Line", "TDgrLine"},
+        {"Label", "TDgrLabel"},
+        {"Button", "TDgrButton"},
+        {"Rounded Button", "TDgrButtonRound"},
+        {"Circle Button", "TDgrCircleButton"},
+        {"Image", "TDgrImage"},
+        {"CheckBox", "TDgrCheckBox"},
+        {"Radio Button", "TDgrRadioButton"},
+        {"ProgressBar", "TDgrProgressBar"},
+        {"Box", "TDgrBox"},
+        {"Rounded Box", "TDgrBoxRound"},
+        {"Circle", "TDgrCircle"},
+        {"Line", "TDgrLine"},
     };
     for (const auto& [c, cls] : kinds)
         if (caption == QLatin1String(c))
@@ -185,7 +193,7 @@ void DesignerPanel::atDiagram1AfterPaint(QPainter& p)
     const int x = qRound(corner.x());
     const int y = qRound(corner.y());
     const QSize port = m_view->viewport()->size();
-    const QColor grey(0xA0, 0xA0, 0xA4);   // $A4A0A0
+    const QColor grey(0xA0, 0xA0, 0xA4); // $A4A0A0
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(grey);
@@ -336,7 +344,7 @@ void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
         case Qt::Key_V: Commands.Paste(); break;
         case Qt::Key_X: Commands.Cut(); break;
         case Qt::Key_Z: Commands.Undo(); break;
-        case Qt::Key_Y: Commands.Redo(); break;   // as the menu says; Shift+Ctrl+Z too
+        case Qt::Key_Y: Commands.Redo(); break; // as the menu says; Shift+Ctrl+Z too
         case Qt::Key_A: Commands.SelectAll(); break;
         default: break;
         }
@@ -479,8 +487,9 @@ void DesignerPanel::atDiagram1SelectionChanged()
             if (c->IsGroup()) {
                 auto* group = static_cast<GroupBlock*>(c);
                 const auto& members = group->Members();
-                const bool keepsRatio = std::any_of(members.begin(), members.end(),
-                                                    [](const DiagramControl* m) { return m->HasRestriction(crKeepRatio); });
+                const bool keepsRatio = std::any_of(members.begin(), members.end(), [](const DiagramControl* m) {
+                    return m->HasRestriction(crKeepRatio);
+                });
                 if (keepsRatio) {
                     group->Restrictions |= crKeepRatio;
                     for (int key : {2, 4, 6, 8})
@@ -522,7 +531,8 @@ void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
     m_componentNames.removeAt(i);
     if (m_componentIndex == int(i))
         m_componentsText.clear();
-    m_componentIndex = m_componentIndex > int(i) ? m_componentIndex - 1 : (m_componentIndex == int(i) ? -1 : m_componentIndex);
+    m_componentIndex =
+        m_componentIndex > int(i) ? m_componentIndex - 1 : (m_componentIndex == int(i) ? -1 : m_componentIndex);
     m_project.views().ClearObjectInspector();
     emit componentsChanged();
 }
@@ -557,9 +567,8 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
     if (control->ClassName() == QLatin1String("TDgrImage")) {
         auto* image = static_cast<TDgrImage*>(control);
         if (image->PicturePath.contains(QLatin1String("no_image"))) {
-            const QString folder = m_project.ProjectFileName.isEmpty()
-                                       ? QString()
-                                       : QFileInfo(m_project.ProjectFileName).absolutePath();
+            const QString folder =
+                m_project.ProjectFileName.isEmpty() ? QString() : QFileInfo(m_project.ProjectFileName).absolutePath();
             LoadImagePixels(*image, *m_project.displayContext(), folder);
         }
     }
@@ -589,8 +598,8 @@ QString DesignerPanel::RegistryIdOfCaption(const QString& caption)
 
 DiagramControl* DesignerPanel::CreatePaletteObject(const QString& caption)
 {
-    std::unique_ptr<DiagramControl> owned =
-        DiagramView::CreateRegistryControl(RegistryIdOfCaption(caption), m_project.CurrentScreen->Diagram->Context.get());
+    std::unique_ptr<DiagramControl> owned = DiagramView::CreateRegistryControl(
+        RegistryIdOfCaption(caption), m_project.CurrentScreen->Diagram->Context.get());
     return owned.release();
 }
 

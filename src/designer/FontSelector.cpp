@@ -20,7 +20,7 @@ namespace pw {
 
 namespace {
 
-const char* const kSizes[] = {"  8", " 10", " 12", " 14", " 16", " 18", " 20", " 22", " 24",
+const char* const kSizes[] = {"  8", " 10", " 12",  " 14",  " 16", " 18", " 20", " 22", " 24",
                               " 26", " 28", " 32 ", " 64 ", " 72", " 85", "100", "120"};
 
 QToolButton* StyleButton(const QString& name, const QString& text, QWidget* parent)
@@ -215,7 +215,8 @@ bool TfrmFontSelector::CheckFontSize()
 {
     int size = 0;
     if (!ToInt(DgrFontSizeSelector1->currentText(), size)) {
-        dmDialogs().MessageBox(QStringLiteral("Font size must be numeric integer value."), MsgIcon::Warning, MsgButtons::Ok);
+        dmDialogs().MessageBox(QStringLiteral("Font size must be numeric integer value."), MsgIcon::Warning,
+                               MsgButtons::Ok);
         DgrFontSizeSelector1->setEditText(LastSizeText);
         return false;
     }

@@ -22,15 +22,15 @@ class TfrmFontSelector : public QDialog {
 public:
     explicit TfrmFontSelector(QWidget* parent = nullptr);
 
-    QFontComboBox* DgrFontSelector2 = nullptr;   // font name
-    QComboBox* DgrFontSizeSelector1 = nullptr;   // font size, open to typing
+    QFontComboBox* DgrFontSelector2 = nullptr; // font name
+    QComboBox* DgrFontSizeSelector1 = nullptr; // font size, open to typing
     QLineEdit* StartChar = nullptr;
     QLineEdit* EndChar = nullptr;
     QToolButton* Bold_Btn = nullptr;
     QToolButton* Italic_Btn = nullptr;
     QToolButton* Underline_Btn = nullptr;
     QToolButton* Strikethrough_Btn = nullptr;
-    QGroupBox* ColorGroup = nullptr;             // "Font Color:", hidden while shown
+    QGroupBox* ColorGroup = nullptr; // "Font Color:", hidden while shown
     QLabel* Preview_Text = nullptr;
     QPushButton* Ok_btn = nullptr;
     QPushButton* CancelBtn = nullptr;

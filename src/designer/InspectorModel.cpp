@@ -39,8 +39,10 @@ std::optional<qint64> ParseInteger(const QString& text)
 
 QString MaxLengthNote()
 {
-    return kBreak + QStringLiteral("As a result your caption might not be display correctly. For more information check") +
-           kBreak + QStringLiteral("Help-> Panelwright IDE -> Component Properties -> Max Length Note (bottom of the page).");
+    return kBreak +
+           QStringLiteral("As a result your caption might not be display correctly. For more information check") +
+           kBreak +
+           QStringLiteral("Help-> Panelwright IDE -> Component Properties -> Max Length Note (bottom of the page).");
 }
 
 bool CornerRadiusFits(const Block& b, qint64 r)
@@ -300,9 +302,9 @@ void ObjectInspectorModel::SelectComponent(const QString& name)
 // ----- object inspector: the rules ------------------------------------------------------------------------------
 
 struct ObjectInspectorModel::Outcome {
-    bool changed = false;             // the object took a value
-    bool stop = false;                // the objects after it are left alone
-    std::optional<QString> rowText;   // what the row shows now
+    bool changed = false;           // the object took a value
+    bool stop = false;              // the objects after it are left alone
+    std::optional<QString> rowText; // what the row shows now
 };
 
 ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c, const InspectorRow& row,
@@ -349,7 +351,9 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         out.stop = stop;
         return out;
     };
-    const auto notNumber = [&](bool stop = false) { return refuse(QStringLiteral("You must enter numeric value."), stop); };
+    const auto notNumber = [&](bool stop = false) {
+        return refuse(QStringLiteral("You must enter numeric value."), stop);
+    };
 
     if (id == rowName) {
         if (value == c.Name) {
@@ -591,7 +595,8 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
         };
         if (id == opMin) {
             if (v >= bar->MaxPos())
-                return refuse(QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value."));
+                return refuse(
+                    QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value."));
             if (v >= 65536)
                 return refuse(QStringLiteral("Minimum numeric value can not be greater than 65535."));
             bar->SetMinPos(v);
@@ -599,7 +604,8 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
                 followPosition();
         } else if (id == opMax) {
             if (v <= bar->MinPos())
-                return refuse(QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value."));
+                return refuse(
+                    QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value."));
             if (v >= 65536)
                 return refuse(QStringLiteral("Maximum numeric value can not be greater than 65535."));
             bar->SetMaxPos(v);
@@ -850,7 +856,8 @@ void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
         return;
     ListHandlerNamesInEventRows();
     const QString key = ObjPropertyKeys(id).value(0);
-    const QString shown = s->Diagram->SelectedCount() == 1 ? last : GetCommonPropertyText(s->Diagram->Selection(), key, 1, 1);
+    const QString shown =
+        s->Diagram->SelectedCount() == 1 ? last : GetCommonPropertyText(s->Diagram->Selection(), key, 1, 1);
     ShowRowText(id, shown == kNoCommonValue ? QString() : shown);
     Finish(event, true);
     m_host.ShowEventRoutine(last);
@@ -858,9 +865,7 @@ void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
 
 // ----- screen inspector ---------------------------------------------------------------------------------------------
 
-ScreenInspectorModel::ScreenInspectorModel(Project& project, InspectorHost& host) : m_project(project), m_host(host)
-{
-}
+ScreenInspectorModel::ScreenInspectorModel(Project& project, InspectorHost& host) : m_project(project), m_host(host) {}
 
 QString ScreenInspectorModel::RowText(const QString& caption) const
 {

@@ -29,7 +29,11 @@ public:
     virtual void ObjectChanged(DiagramControl& control) { (void)control; }
     // The surface is to be painted again.
     virtual void Repaint() {}
-    virtual void ObjectRenamed(const QString& oldName, const QString& newName) { (void)oldName; (void)newName; }
+    virtual void ObjectRenamed(const QString& oldName, const QString& newName)
+    {
+        (void)oldName;
+        (void)newName;
+    }
     // The current screen was renamed: its tab and its entry in the screens combo follow.
     virtual void ScreenRenamed(TMyScreen& screen) { (void)screen; }
     // The user-code panel shows the routine.
@@ -113,7 +117,7 @@ public:
     // hidden (then a warning).
     void SelectComponent(const QString& name);
 
-    QHash<QString, QString> RestoreTexts;   // caption -> last accepted text
+    QHash<QString, QString> RestoreTexts; // caption -> last accepted text
     TFontStyles KeptFontStyle = 0;
     QString SelectedRowText;
 

@@ -20,7 +20,7 @@ namespace {
 // or renamed touches one entry instead of rebuilding the list. `shown` mirrors the items.
 void SyncComboItems(QComboBox& combo, QStringList& shown, const QStringList& names)
 {
-    if (combo.count() != shown.size()) {   // changed behind our back: read it again
+    if (combo.count() != shown.size()) { // changed behind our back: read it again
         shown.clear();
         for (int i = 0; i < combo.count(); ++i)
             shown << combo.itemText(i);
@@ -85,8 +85,10 @@ TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
     m_screens->RowsChanged = [this] { m_screenGrid->SetRows(m_screens->Rows()); };
     connect(m_objGrid, &PropertyGrid::rowCommitted, this,
             [this](const QString& caption, const QString& value) { m_objects->CommitRow(caption, value); });
-    connect(m_objGrid, &PropertyGrid::fontStyleClicked, this, [this](TFontStyles s) { m_objects->FontStyleClicked(s); });
-    connect(m_objGrid, &PropertyGrid::rowDoubleClicked, this, [this](const QString& c) { m_objects->RowDoubleClicked(c); });
+    connect(m_objGrid, &PropertyGrid::fontStyleClicked, this,
+            [this](TFontStyles s) { m_objects->FontStyleClicked(s); });
+    connect(m_objGrid, &PropertyGrid::rowDoubleClicked, this,
+            [this](const QString& c) { m_objects->RowDoubleClicked(c); });
     connect(m_objGrid, &PropertyGrid::rowSelected, this, [this](const QString& c) { m_objects->SelectRow(c); });
     connect(m_objGrid, &PropertyGrid::enterPressed, this, [this] { m_objects->EnterPressed(); });
     connect(m_screenGrid, &PropertyGrid::rowCommitted, this,

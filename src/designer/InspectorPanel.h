@@ -62,7 +62,7 @@ private:
     void RefreshComponentsCB();
 
     DesignerPanel& m_designer;
-    QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
+    QPointer<DesignerPanel> m_designerAlive; // the panels may go in any order
     UserCodeEventRoutines m_userCodeRoutines;
     EventRoutineService* m_routines = &m_userCodeRoutines;
     std::unique_ptr<ObjectInspectorModel> m_objects;

@@ -9,9 +9,18 @@ namespace pw {
 
 namespace {
 
-int Round(double v) { return RoundHalfEven(v); }
-QString Int(int v) { return QString::number(v); }
-QString TrueFalse(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+int Round(double v)
+{
+    return RoundHalfEven(v);
+}
+QString Int(int v)
+{
+    return QString::number(v);
+}
+QString TrueFalse(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
 const QStringList& TrueFalseItems()
 {
     static const QStringList items = {QStringLiteral("True"), QStringLiteral("False")};
@@ -22,8 +31,8 @@ const QStringList& TrueFalseItems()
 struct RowSpec {
     int Id;
     const char* Caption;
-    bool Choice;             // see IsChoiceRow
-    bool KeepsRestoreText;   // see RowKeepsRestoreText
+    bool Choice;           // see IsChoiceRow
+    bool KeepsRestoreText; // see RowKeepsRestoreText
 };
 
 const RowSpec kRows[] = {
@@ -157,8 +166,8 @@ const TTextCell* Caption(const DiagramControl& c)
 class ObjectRowBuilder {
 public:
     ObjectRowBuilder(DiagramControl& object, const RowEnvironment& env)
-        : m_object(object), m_display(*AsDisplayObject(&object)), m_env(env)
-        , m_gx(env.GridX > 0 ? env.GridX : 1), m_gy(env.GridY > 0 ? env.GridY : 1)
+        : m_object(object), m_display(*AsDisplayObject(&object)), m_env(env), m_gx(env.GridX > 0 ? env.GridX : 1),
+          m_gy(env.GridY > 0 ? env.GridY : 1)
     {
     }
 
@@ -224,9 +233,10 @@ private:
     void TextAlign(bool sides)
     {
         const int align = static_cast<TDgrTextButton&>(m_object).TextAlign();
-        const QStringList items = sides ? QStringList{QStringLiteral("_taLeft"), QStringLiteral("_taRight")}
-                                        : TextAlignmentNames();
-        const QString value = align >= 0 && align < TextAlignmentNames().size() ? TextAlignmentNames()[align] : QString();
+        const QStringList items =
+            sides ? QStringList{QStringLiteral("_taLeft"), QStringLiteral("_taRight")} : TextAlignmentNames();
+        const QString value =
+            align >= 0 && align < TextAlignmentNames().size() ? TextAlignmentNames()[align] : QString();
         Add(Combo(opTextAlign, items, value));
     }
     void MaxLength() { Add(Text(opMaxLength, Int(static_cast<TDgrTextBlock&>(m_object).MaxLength()))); }
@@ -241,9 +251,10 @@ private:
     void Static() { Add(Bool(opStatic, m_display.Static_)); }
     void Events()
     {
-        const std::pair<int, const QString*> events[] = {
-            {opOnUp, &m_display.OnUp}, {opOnDown, &m_display.OnDown},
-            {opOnClick, &m_display.OnClick}, {opOnPress, &m_display.OnPress}};
+        const std::pair<int, const QString*> events[] = {{opOnUp, &m_display.OnUp},
+                                                         {opOnDown, &m_display.OnDown},
+                                                         {opOnClick, &m_display.OnClick},
+                                                         {opOnPress, &m_display.OnPress}};
         for (const auto& [id, name] : events) {
             InspectorRow row = Combo(id, m_env.HandlerNames, QString(), false);
             if (m_env.HandlerNames.contains(*name))
@@ -296,7 +307,8 @@ void ObjectRowBuilder::Font(bool fontColor)
 void ObjectRowBuilder::Line()
 {
     const auto& line = static_cast<const DiagramLine&>(m_object);
-    Add(Group(opFirstPoint, {Text(rowFirstLeft, Int(Round(line.X0 / m_gx))), Text(rowFirstTop, Int(Round(line.Y0 / m_gy)))}));
+    Add(Group(opFirstPoint,
+              {Text(rowFirstLeft, Int(Round(line.X0 / m_gx))), Text(rowFirstTop, Int(Round(line.Y0 / m_gy)))}));
     Add(Group(opSecondPoint,
               {Text(rowSecondLeft, Int(Round(line.X1 / m_gx))), Text(rowSecondTop, Int(Round(line.Y1 / m_gy)))}));
 }
@@ -336,8 +348,9 @@ InspectorRows ObjectRowBuilder::Build()
         break;
     case ObjectKind::Image: {
         Position();
-        InspectorRow picture = Text(opPicturePath,
-                                    QFileInfo(QString(static_cast<TDgrImage&>(m_object).PicturePath).replace(u'\\', u'/')).fileName());
+        InspectorRow picture =
+            Text(opPicturePath,
+                 QFileInfo(QString(static_cast<TDgrImage&>(m_object).PicturePath).replace(u'\\', u'/')).fileName());
         picture.Kind = RowKind::Button;
         Add(std::move(picture));
         Visible();
@@ -399,7 +412,8 @@ InspectorRows ObjectRowBuilder::Build()
 
 // ----- several objects ----------------------------------------------------------------------------
 
-QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, const QString& key, double gx, double gy)
+QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, const QString& key, double gx,
+                       double gy)
 {
     const auto* b = c.IsBlock() ? static_cast<const Block*>(&c) : nullptr;
     const auto* text = dynamic_cast<const TDgrTextBlock*>(&c);
@@ -440,7 +454,8 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
     case opUnderline: return cell ? TrueFalse(cell->Font.Style & fsUnderline) : QString();
     case opStrikeout: return cell ? TrueFalse(cell->Font.Style & fsStrikeOut) : QString();
     case opPressColorEnabled:
-        return button ? (button->PressColorEnabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled")) : QString();
+        return button ? (button->PressColorEnabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"))
+                      : QString();
     case opOnUp: return o.OnUp.isEmpty() ? kNoCommonValue : o.OnUp;
     case opOnDown: return o.OnDown.isEmpty() ? kNoCommonValue : o.OnDown;
     case opOnClick: return o.OnClick.isEmpty() ? kNoCommonValue : o.OnClick;
@@ -507,7 +522,10 @@ const SelectionRowSpec kSelectionRows[] = {
     {opCornerRadius, SelectionRowSpec::TextRow},
 };
 
-bool HasValue(const QString& text) { return !text.isEmpty() && text != kNoCommonValue; }
+bool HasValue(const QString& text)
+{
+    return !text.isEmpty() && text != kNoCommonValue;
+}
 
 } // namespace
 
@@ -596,7 +614,8 @@ const QStringList& FontSizeItems()
 InspectorRow FontStyleRow(TFontStyles styles)
 {
     InspectorRow r = NewRow(rowFontStyle, RowKind::FontStyle);
-    r.Items = {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"), QStringLiteral("StrikeOut")};
+    r.Items = {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
+               QStringLiteral("StrikeOut")};
     r.Styles = styles & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
     return r;
 }
@@ -607,7 +626,8 @@ InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env)
         const QRectF bounds = object.Bounds();
         const double gx = env.GridX > 0 ? env.GridX : 1, gy = env.GridY > 0 ? env.GridY : 1;
         InspectorRows rows{Text(opLeft, Int(Round(bounds.left() / gx))), Text(opTop, Int(Round(bounds.top() / gy))),
-                           Text(opWidth, Int(Round(bounds.width() / gx))), Text(opHeight, Int(Round(bounds.height() / gy)))};
+                           Text(opWidth, Int(Round(bounds.width() / gx))),
+                           Text(opHeight, Int(Round(bounds.height() / gy)))};
         rows[2].ReadOnly = rows[3].ReadOnly = true;
         return rows;
     }
@@ -677,7 +697,7 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
                 InspectorRow row = Combo(id, TrueFalseItems(), QString());
                 if (HasValue(text))
                     row.Value = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("True")
-                                                                                               : QStringLiteral("False");
+                                                                                              : QStringLiteral("False");
                 rows.push_back(std::move(row));
             } else {
                 InspectorRow row = Combo(id, TextAlignmentNames(), QString());
@@ -695,9 +715,7 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
         if (done)
             continue;
         switch (id) {
-        case opFontName:
-            fontGroup().push_back(fillFrom(FontNameRow(env.ScreenFonts), keys.value(0)));
-            break;
+        case opFontName: fontGroup().push_back(fillFrom(FontNameRow(env.ScreenFonts), keys.value(0))); break;
         case opFontSize:
             fontGroup().push_back(fillFrom(Combo(opFontSize, FontSizeItems(), QString()), keys.value(0)));
             break;
@@ -708,12 +726,8 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
             fontGroup().push_back(fillFrom(Combo(opFontColor, items, QString()), keys.value(0)));
             break;
         }
-        case opStartChar:
-            fontGroup().push_back(fillFrom(Text(opStartChar, QString()), keys.value(0)));
-            break;
-        case opEndChar:
-            fontGroup().push_back(fillFrom(Text(opEndChar, QString()), keys.value(0)));
-            break;
+        case opStartChar: fontGroup().push_back(fillFrom(Text(opStartChar, QString()), keys.value(0))); break;
+        case opEndChar: fontGroup().push_back(fillFrom(Text(opEndChar, QString()), keys.value(0))); break;
         case opBold:
         case opItalic:
         case opUnderline:
@@ -730,11 +744,13 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
             break;
         }
         case opPressColorEnabled: {
-            InspectorRow row = Combo(opPressColorEnabled, {QStringLiteral("Enabled"), QStringLiteral("Disabled")}, QString());
+            InspectorRow row =
+                Combo(opPressColorEnabled, {QStringLiteral("Enabled"), QStringLiteral("Disabled")}, QString());
             const QString text = commonText(keys.value(0));
             if (HasValue(text))
-                row.Value = text.compare(QLatin1String("Enabled"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Enabled")
-                                                                                           : QStringLiteral("Disabled");
+                row.Value = text.compare(QLatin1String("Enabled"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("Enabled")
+                                : QStringLiteral("Disabled");
             rows.push_back(std::move(row));
             break;
         }
@@ -752,8 +768,7 @@ InspectorRows BuildSelectionRows(const std::vector<DiagramControl*>& selection, 
                                       fillFrom(Text(first ? rowFirstTop : rowSecondTop, QString()), keys.value(1))}));
             break;
         }
-        default:
-            break;   // no row: the picture path and the progress bar's orientation
+        default: break; // no row: the picture path and the progress bar's orientation
         }
     }
     return rows;

@@ -20,8 +20,8 @@ class TMyScreen;
 enum InspectorRowId : int {
     rowNone = -1,
     rowName = kObjPropertyCount,
-    rowFont,        // the group of the font rows
-    rowFontStyle,   // bold, italic, underline and strike-out together
+    rowFont,      // the group of the font rows
+    rowFontStyle, // bold, italic, underline and strike-out together
     rowFirstLeft,
     rowFirstTop,
     rowSecondLeft,
@@ -45,29 +45,32 @@ bool IsChoiceRow(int id);
 bool RowKeepsRestoreText(int id);
 // The event of an event row ("OnUp", "OnDown", "OnClick", "OnPress"); empty for other rows.
 QString EventOfRow(int id);
-inline bool IsEventRow(int id) { return id >= opOnUp && id <= opOnPress; }
+inline bool IsEventRow(int id)
+{
+    return id >= opOnUp && id <= opOnPress;
+}
 // The event rows, in the inspector's order.
 inline constexpr int kEventRows[] = {opOnUp, opOnDown, opOnClick, opOnPress};
 
 enum class RowKind {
-    Text,       // free text
-    Combo,      // a list of items, pick-only or open to typing
-    FontName,   // a combo of the installed screen fonts, pick-only
-    FontStyle,  // four toggle buttons: bold, italic, underline, "StrikeOut"
-    Button,     // a text with a button that runs a command
-    Group,      // a caption over child rows, shown expanded
+    Text,      // free text
+    Combo,     // a list of items, pick-only or open to typing
+    FontName,  // a combo of the installed screen fonts, pick-only
+    FontStyle, // four toggle buttons: bold, italic, underline, "StrikeOut"
+    Button,    // a text with a button that runs a command
+    Group,     // a caption over child rows, shown expanded
 };
 
 struct InspectorRow {
     QString Caption;
     RowKind Kind = RowKind::Text;
-    bool PickOnly = false;            // combo rows: only the items can be chosen
+    bool PickOnly = false; // combo rows: only the items can be chosen
     QStringList Items;
-    QString Value;                    // the text shown (empty: no value)
-    TFontStyles Styles = 0;           // font-style row: the buttons that are down
+    QString Value;          // the text shown (empty: no value)
+    TFontStyles Styles = 0; // font-style row: the buttons that are down
     std::vector<InspectorRow> Children;
-    bool ReadOnly = false;            // shown, not edited
-    int Id = rowNone;                 // what the row stands for: the rules key on it
+    bool ReadOnly = false; // shown, not edited
+    int Id = rowNone;      // what the row stands for: the rules key on it
     bool operator==(const InspectorRow&) const = default;
 };
 
@@ -88,7 +91,7 @@ struct RowEnvironment {
     double GridY = 1;
     QStringList HandlerNames;
     QStringList ScreenFonts;
-    int ControllerLibrary = 1;        // 1: KS0108 family (offers "Invert")
+    int ControllerLibrary = 1; // 1: KS0108 family (offers "Invert")
 };
 
 // The 18 font sizes of the "Font Size" rows.

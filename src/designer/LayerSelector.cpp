@@ -87,7 +87,8 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
         move->setVisible(false);
         move->setEnabled(false);
     }
-    QAction* selectObjects = AddAction(QStringLiteral("Selectalllayerobjectes1"), QStringLiteral("Select All Layer Objects"));
+    QAction* selectObjects =
+        AddAction(QStringLiteral("Selectalllayerobjectes1"), QStringLiteral("Select All Layer Objects"));
 
     connect(add, &QAction::triggered, this, [this] { m_layers.actAddLayerExecute(); });
     connect(del, &QAction::triggered, this, [this] { m_layers.actDeleteLayerExecute(); });
@@ -116,7 +117,8 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
 
     m_grid = new QTableWidget(0, 3, this);
     m_grid->setObjectName(QStringLiteral("NextGrid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Visible"), QStringLiteral("Layer name"), QStringLiteral("Lock layer")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Visible"), QStringLiteral("Layer name"), QStringLiteral("Lock layer")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

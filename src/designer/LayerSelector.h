@@ -45,7 +45,7 @@ private:
     const QIcon& Picture(const QString& index);
 
     DesignerPanel& m_designer;
-    QPointer<DesignerPanel> m_designerAlive;   // the panels may go in any order
+    QPointer<DesignerPanel> m_designerAlive; // the panels may go in any order
     LayerManager m_layers;
     QToolBar* m_toolBar = nullptr;
     QTableWidget* m_grid = nullptr;

@@ -53,8 +53,9 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     int width = 0;
     int height = 0;
     if (!GetImageFileSize(fileName, width, height)) {
-        dmDialogs().MessageBox(QStringLiteral("Panelwright supports only monochrome bitmap images.\n\rPlease choose another image file."),
-                               MsgIcon::Information, MsgButtons::Ok);
+        dmDialogs().MessageBox(
+            QStringLiteral("Panelwright supports only monochrome bitmap images.\n\rPlease choose another image file."),
+            MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (!ValidateIdentifierName(fileName, QStringLiteral("picture")))
@@ -65,8 +66,9 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     const QByteArray picture = file.readAll();
     const auto info = ReadBitmapInfo(picture);
     if (!info || info->BitCount != 1) {
-        dmDialogs().MessageBox(QStringLiteral("Bitmaps color depth not supported.\n\rPlease choose monochrome bitmap image."),
-                               MsgIcon::Information, MsgButtons::Ok);
+        dmDialogs().MessageBox(
+            QStringLiteral("Bitmaps color depth not supported.\n\rPlease choose monochrome bitmap image."),
+            MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     const TatDiagram& d = *m_project.CurrentScreen->Diagram;

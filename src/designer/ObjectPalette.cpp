@@ -29,12 +29,18 @@ struct BuiltIn {
     ObjectKind kind;
 };
 constexpr BuiltIn kBuiltIns[ObjectPalette::kBuiltInPictures] = {
-    {"label", ObjectKind::Label},       {"button", ObjectKind::Button},
-    {"Rounded Button", ObjectKind::ButtonRound}, {"Circle Button", ObjectKind::CircleButton},
-    {"Image", ObjectKind::Image},       {"checkBox", ObjectKind::CheckBox},
-    {"Radio Button", ObjectKind::RadioButton}, {"ProgressBar", ObjectKind::ProgressBar},
-    {"Box", ObjectKind::Box},           {"Rounded Box", ObjectKind::BoxRound},
-    {"Circle", ObjectKind::Circle},     {"Line", ObjectKind::Line},
+    {"label", ObjectKind::Label},
+    {"button", ObjectKind::Button},
+    {"Rounded Button", ObjectKind::ButtonRound},
+    {"Circle Button", ObjectKind::CircleButton},
+    {"Image", ObjectKind::Image},
+    {"checkBox", ObjectKind::CheckBox},
+    {"Radio Button", ObjectKind::RadioButton},
+    {"ProgressBar", ObjectKind::ProgressBar},
+    {"Box", ObjectKind::Box},
+    {"Rounded Box", ObjectKind::BoxRound},
+    {"Circle", ObjectKind::Circle},
+    {"Line", ObjectKind::Line},
 };
 
 // A kind's picture: a new object of the kind drawn by its own painter, white on black as on a
@@ -71,8 +77,9 @@ ObjectPalette::ObjectPalette(DesignerPanel& designer, QWidget* parent) : QWidget
     m_tree->setIndentation(12);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setToolTip(QStringLiteral("Click on control and then click on display to insert"));
-    m_tree->setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 29px; }"
-                                         "QTreeWidget::item:hover, QTreeWidget::item:selected { background: #87CEEB; color: black; }"));
+    m_tree->setStyleSheet(
+        QStringLiteral("QTreeWidget::item { min-height: 29px; }"
+                       "QTreeWidget::item:hover, QTreeWidget::item:selected { background: #87CEEB; color: black; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
@@ -124,9 +131,9 @@ void ObjectPalette::RebuildPalette()
         for (const LibraryItem& item : m_library->Items()) {
             const QImage preview = item.PreviewImage();
             if (!preview.isNull())
-                m_pictures.push_back({item.Caption, QIcon(QPixmap::fromImage(
-                                                         preview.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
-                                                                        Qt::SmoothTransformation)))});
+                m_pictures.push_back(
+                    {item.Caption, QIcon(QPixmap::fromImage(preview.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
+                                                                           Qt::SmoothTransformation)))});
         }
     m_tree->clear();
 
@@ -279,13 +286,15 @@ void ObjectPalette::DiagramButtons1MouseDown(Qt::MouseButton button, Qt::Keyboar
     if (!layer)
         return;
     if (!layer->Editable) {
-        dmDialogs().MessageBox(QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object."),
-                               MsgIcon::Warning, MsgButtons::Ok);
+        dmDialogs().MessageBox(
+            QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object."),
+            MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
     if (!layer->Visible) {
         dmDialogs().MessageBox(
-            QStringLiteral("You can not add objects to invisible layer. Make layer visible first, then add the object."),
+            QStringLiteral(
+                "You can not add objects to invisible layer. Make layer visible first, then add the object."),
             MsgIcon::Warning, MsgButtons::Ok);
         return;
     }

@@ -77,10 +77,10 @@ private:
     void RestoreCursor();
     void StartDrag();
 
-    QPointer<DesignerPanel> m_designer;   // the palette may outlive the panel it was docked beside
+    QPointer<DesignerPanel> m_designer; // the palette may outlive the panel it was docked beside
     const CustomObjectLibrary* m_library = nullptr;
     QTreeWidget* m_tree = nullptr;
-    std::vector<Picture> m_pictures;   // pngToolsImages
+    std::vector<Picture> m_pictures; // pngToolsImages
     QString m_draggedItem;
     QPoint m_pressPos;
     bool m_overrideCursor = false;

@@ -22,7 +22,8 @@ constexpr int kRowCaptionRole = Qt::UserRole + 1;
 
 bool IsEditable(const InspectorRow* row)
 {
-    return row && !row->ReadOnly && (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName);
+    return row && !row->ReadOnly &&
+           (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName);
 }
 
 // Flattened captions, so that a refill with the same rows only updates the values.

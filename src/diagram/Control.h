@@ -65,8 +65,8 @@ public:
     TControlRestrictions Restrictions = 0;
     int Layer = 0;
     QString LayerName;
-    std::vector<TTextCell> TextCells;   // a new control has one cell (cell 0)
-    int HiddenHandles = 0;              // bit n set: handle n hidden
+    std::vector<TTextCell> TextCells; // a new control has one cell (cell 0)
+    int HiddenHandles = 0;            // bit n set: handle n hidden
 
     std::vector<ComponentProperty> UnknownProperties;
     std::vector<ComponentObject> UnknownChildren;
@@ -117,7 +117,7 @@ public:
     int MinWidth = 0;
     int MinHeight = 0;
     BlockShape Shape = BlockShape::bsRectangle;
-    QByteArray Picture;                 // the picture file's bytes (a Windows bitmap), or empty
+    QByteArray Picture; // the picture file's bytes (a Windows bitmap), or empty
     BitmapMode PictureMode = BitmapMode::bmStretch;
 
 protected:
@@ -160,13 +160,21 @@ public:
 
     QPointF FirstPoint() const { return {X0, Y0}; }
     QPointF SecondPoint() const { return {X1, Y1}; }
-    void SetFirstPoint(QPointF p) { X0 = p.x(); Y0 = p.y(); }
-    void SetSecondPoint(QPointF p) { X1 = p.x(); Y1 = p.y(); }
+    void SetFirstPoint(QPointF p)
+    {
+        X0 = p.x();
+        Y0 = p.y();
+    }
+    void SetSecondPoint(QPointF p)
+    {
+        X1 = p.x();
+        Y1 = p.y();
+    }
 
     double X0 = 0, Y0 = 0, X1 = 50, Y1 = 50;
     DiagramPen Pen;
     DiagramPen SelPen;
-    int Tag = 0;   // stored, with no meaning for a line
+    int Tag = 0; // stored, with no meaning for a line
 
 protected:
     void BindTag(PropertyBinder& binder) override;

@@ -18,7 +18,7 @@ namespace pw {
 struct DiagramLayer {
     QString LayerName;
     bool Visible = true;
-    bool Editable = true;   // False: locked
+    bool Editable = true; // False: locked
     bool operator==(const DiagramLayer&) const = default;
 };
 
@@ -50,13 +50,13 @@ struct PageSettings {
 };
 
 struct DiagramEvents {
-    std::function<void(DiagramControl*)> InsertDControl;    // after a control joined the list
-    std::function<void(DiagramControl*)> RemoveDControl;    // before a control leaves the list
-    std::function<void(DiagramControl*)> SelectDControl;    // after a control was selected
+    std::function<void(DiagramControl*)> InsertDControl; // after a control joined the list
+    std::function<void(DiagramControl*)> RemoveDControl; // before a control leaves the list
+    std::function<void(DiagramControl*)> SelectDControl; // after a control was selected
     // After several controls were selected by one command (Select All), in selection order; one
     // SelectionChanged follows. Without it, SelectDControl is called for each.
     std::function<void(const std::vector<DiagramControl*>&)> SelectDControls;
-    std::function<void(DiagramControl*)> UnselectDControl;  // after a control was unselected
+    std::function<void(DiagramControl*)> UnselectDControl; // after a control was unselected
     std::function<void()> SelectionChanged;
     std::function<void()> Modified;
 };
@@ -74,9 +74,9 @@ public:
 
     // --- Controls (ordered; paint order) -------------------------------------------------------
     int ControlCount() const { return int(m_controls.size()); }
-    DiagramControl* Control(int index) const;   // nullptr outside the list
+    DiagramControl* Control(int index) const; // nullptr outside the list
     std::vector<DiagramControl*> Controls() const;
-    int IndexOf(const DiagramControl* control) const;   // -1 when not in this diagram
+    int IndexOf(const DiagramControl* control) const; // -1 when not in this diagram
     // Finds a control by name, without regard to case; nullptr when none.
     DiagramControl* FindControl(const QString& name) const;
 
@@ -91,7 +91,7 @@ public:
     // Takes every control out of the diagram, in list order, keeping the groups among them, so
     // that they can be added to another diagram as they are. No removal events are raised.
     std::vector<std::unique_ptr<DiagramControl>> TakeControls();
-    void Clear();   // frees every control
+    void Clear(); // frees every control
 
     // A number that moves whenever a control joins or leaves the diagram, the diagram is read
     // anew (undo, redo) or a name in it changes in place (NamesChanged). Numbers are drawn from
@@ -108,7 +108,7 @@ public:
 
     // --- Layers ---------------------------------------------------------------------------------
     std::vector<DiagramLayer> Layers;
-    quint64 ActiveLayers = 0;   // bit n: layer n is active
+    quint64 ActiveLayers = 0; // bit n: layer n is active
     // Appends a layer; returns its index, or -1 when the diagram already has 64.
     int AddLayer(const QString& name);
     // Frees every control on the layer, removes the layer and moves the controls of the layers
@@ -116,7 +116,7 @@ public:
     void DeleteLayer(int index);
     bool IsLayerActive(int index) const;
     void SetLayerActive(int index, bool active);
-    const DiagramLayer* LayerAt(int index) const;   // nullptr outside the list
+    const DiagramLayer* LayerAt(int index) const; // nullptr outside the list
 
     // --- Selection (ordered) ----------------------------------------------------------------------
     const std::vector<DiagramControl*>& Selection() const { return m_selection; }
@@ -139,11 +139,11 @@ public:
     void UngroupSelection();
 
     // --- Settings -------------------------------------------------------------------------------
-    TColor Color = clWhite;          // background
+    TColor Color = clWhite; // background
     TColor BorderColor = 0x808080;
     SnapGrid Grid;
     PageSettings Page;
-    double Zoom = 100;               // per cent
+    double Zoom = 100; // per cent
     bool MouseWheelZoom = true;
     int WheelZoomIncrement = 10;
     int WheelZoomMin = 50;
@@ -151,8 +151,8 @@ public:
     bool ShowHint = true;
     bool CanMoveOutOfBounds = false;
     bool Enabled = true;
-    std::vector<ComponentProperty> UnknownProperties;  // stored properties kept as read
-    KeptValueList KeptValues;                          // stored values no field could take
+    std::vector<ComponentProperty> UnknownProperties; // stored properties kept as read
+    KeptValueList KeptValues;                         // stored values no field could take
 
     // A point snapped to the grid when the grid is active (used by the design surface).
     QPointF SnapPoint(QPointF p) const;
@@ -161,12 +161,12 @@ public:
     // The context handed to the constructors of controls rebuilt by undo, redo and paste. The
     // diagram shares it with its owner.
     std::shared_ptr<const CreationContext> Context;
-    UndoParticipant* Participant = nullptr;   // screen settings undone with the diagram
+    UndoParticipant* Participant = nullptr; // screen settings undone with the diagram
 
     void ClearUndoStack();
-    void SetUndoBaseline();                    // clears and records the present state uncaptioned
+    void SetUndoBaseline(); // clears and records the present state uncaptioned
     void PushUndoStack(const QString& caption);
-    bool Undo();                               // false when there is nothing to undo
+    bool Undo(); // false when there is nothing to undo
     bool Redo();
     QString UndoActionName() const { return m_undo.UndoCaption(); }
     QString RedoActionName() const { return m_undo.RedoCaption(); }

@@ -106,8 +106,8 @@ void PaintLine(const DiagramLine& line, PaintContext& context)
 {
     if (line.Pen.Style == PenStyle::psClear)
         return;
-    QPen pen(PaintColor(line.Pen.Color), context.PenWidth(line.Pen), QtPenStyle(line.Pen.Style),
-             Qt::SquareCap, Qt::MiterJoin);
+    QPen pen(PaintColor(line.Pen.Color), context.PenWidth(line.Pen), QtPenStyle(line.Pen.Style), Qt::SquareCap,
+             Qt::MiterJoin);
     QPainter& p = context.painter();
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -117,7 +117,7 @@ void PaintLine(const DiagramLine& line, PaintContext& context)
 void PaintOwnLook(const DiagramControl& control, PaintContext& context)
 {
     if (control.IsGroup())
-        return;   // its members paint themselves
+        return; // its members paint themselves
     if (control.IsLine()) {
         PaintLine(static_cast<const DiagramLine&>(control), context);
         return;
@@ -391,9 +391,7 @@ void PaintBlockPicture(const Block& block, PaintContext& context)
     const QRect rect = context.CanvasRect(block);
     const QSizeF natural(image.width() * context.Cell(), image.height() * context.Cell());
     switch (block.PictureMode) {
-    case BitmapMode::bmStretch:
-        p.drawImage(rect, image);
-        break;
+    case BitmapMode::bmStretch: p.drawImage(rect, image); break;
     case BitmapMode::bmCenter: {
         QRectF target(QPointF(0, 0), natural);
         target.moveCenter(QRectF(rect).center());
@@ -476,7 +474,7 @@ void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& cont
 
 QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, const Diagram* diagram)
 {
-    QPainter none;   // the measures need no device
+    QPainter none; // the measures need no device
     const PaintContext context(none, options, diagram);
     QRectF extent = context.CanvasRect(control.Bounds());
     // Pens, a line's caps and its end points at pixel centres reach past the bounds by at most
@@ -508,7 +506,7 @@ std::vector<QRect> SelectionHandleRects(const DiagramControl& control, const Pai
         const double cx = r.center().x(), cy = r.center().y();
         // Keys 1 to 8 clockwise from the top-left corner: odd keys the corners, even keys the
         // middles of the sides.
-        const QPointF byKey[8] = {r.topLeft(), {cx, r.top()}, r.topRight(), {r.right(), cy},
+        const QPointF byKey[8] = {r.topLeft(),     {cx, r.top()},    r.topRight(),   {r.right(), cy},
                                   r.bottomRight(), {cx, r.bottom()}, r.bottomLeft(), {r.left(), cy}};
         for (int key = 1; key <= 8; ++key)
             if (control.IsStretchHandleVisible(key))
@@ -516,7 +514,8 @@ std::vector<QRect> SelectionHandleRects(const DiagramControl& control, const Pai
     }
     std::vector<QRect> rects;
     for (const QPointF& pt : points)
-        rects.emplace_back(CanvasEdge(pt.x()) - kHandleSize / 2, CanvasEdge(pt.y()) - kHandleSize / 2, kHandleSize, kHandleSize);
+        rects.emplace_back(CanvasEdge(pt.x()) - kHandleSize / 2, CanvasEdge(pt.y()) - kHandleSize / 2, kHandleSize,
+                           kHandleSize);
     return rects;
 }
 

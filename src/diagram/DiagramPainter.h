@@ -24,11 +24,11 @@ namespace pw {
 class Diagram;
 
 struct PaintOptions {
-    double Scale = 1.0;               // canvas pixels per diagram unit (1.5 at a zoom of 150 %)
-    bool ShowGrid = false;            // the snap grid, under the controls
-    bool ShowSelection = false;       // stretch handles of the selected controls
-    bool PaintBackground = true;      // the whole device in the diagram's colour first
-    bool AntialiasShapes = false;     // off: shapes cover whole pixels, as on the display
+    double Scale = 1.0;           // canvas pixels per diagram unit (1.5 at a zoom of 150 %)
+    bool ShowGrid = false;        // the snap grid, under the controls
+    bool ShowSelection = false;   // stretch handles of the selected controls
+    bool PaintBackground = true;  // the whole device in the diagram's colour first
+    bool AntialiasShapes = false; // off: shapes cover whole pixels, as on the display
     bool AntialiasText = true;
     // The colours of lit and unlit display pixels, for the looks that use them rather than the
     // control's own colours. The caller takes them from the display's rule.
@@ -41,10 +41,10 @@ struct PaintOptions {
 
 // The canvas measures of one display pixel at a scale.
 struct CanvasMeasures {
-    double Scale = 1;        // canvas pixels per diagram unit
-    double Cell = 1;         // canvas pixels of one display pixel: scale x grid size
-    int IntCell = 1;         // Cell rounded, at least 1
-    int GridPenWidth = 1;    // width of the snap grid's pen (a pen of width 0 draws one pixel)
+    double Scale = 1;     // canvas pixels per diagram unit
+    double Cell = 1;      // canvas pixels of one display pixel: scale x grid size
+    int IntCell = 1;      // Cell rounded, at least 1
+    int GridPenWidth = 1; // width of the snap grid's pen (a pen of width 0 draws one pixel)
 
     static CanvasMeasures Of(double scale, double gridSize, int gridPenWidth);
 };

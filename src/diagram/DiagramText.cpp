@@ -131,7 +131,7 @@ std::vector<std::unique_ptr<DiagramControl>> ReadControls(const ComponentObject&
         auto* group = static_cast<GroupBlock*>(list[i].get());
         for (int j : group->StoredMemberIndexes)
             if (j >= 0 && size_t(j) < list.size() && size_t(j) != i)
-                group->AddMember(list[size_t(j)].get());   // refuses members already taken and cycles
+                group->AddMember(list[size_t(j)].get()); // refuses members already taken and cycles
         group->StoredMemberIndexes.clear();
     }
     return list;
@@ -243,8 +243,9 @@ QString ControlTreeText(const Diagram& diagram, const DiagramControl& root)
     });
 }
 
-std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
-                                               const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding)
+std::vector<DiagramControl*>
+PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
+                  const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding)
 {
     auto controls = ReadControls(ParseOne(text), context);
     std::vector<DiagramControl*> pasted;

@@ -60,7 +60,8 @@ QString ControlTreeText(const Diagram& diagram, const DiagramControl& root);
 // sees the controls read before the first joins the diagram (to settle their names, so that every
 // view shows the final name from the start). Throws FileError like ReadDiagramText, and then adds
 // nothing.
-std::vector<DiagramControl*> PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
-                                               const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding = {});
+std::vector<DiagramControl*>
+PasteControlsText(Diagram& diagram, const QString& text, const CreationContext* context,
+                  const std::function<void(const std::vector<DiagramControl*>&)>& beforeAdding = {});
 
 } // namespace pw

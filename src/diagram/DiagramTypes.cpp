@@ -21,9 +21,9 @@ int RoundHalfEven(double value)
 const QStringList& ControlRestrictionNames()
 {
     static const QStringList names = {
-        QStringLiteral("crNoMove"), QStringLiteral("crNoResize"), QStringLiteral("crNoRotation"),
-        QStringLiteral("crKeepRatio"), QStringLiteral("crNoLink"), QStringLiteral("crNoEdit"),
-        QStringLiteral("crNoSelect"), QStringLiteral("crNoDelete"),
+        QStringLiteral("crNoMove"),    QStringLiteral("crNoResize"), QStringLiteral("crNoRotation"),
+        QStringLiteral("crKeepRatio"), QStringLiteral("crNoLink"),   QStringLiteral("crNoEdit"),
+        QStringLiteral("crNoSelect"),  QStringLiteral("crNoDelete"),
     };
     return names;
 }
@@ -59,11 +59,11 @@ QFont DiagramFont::ToQFont() const
     return f;
 }
 
-#define PW_NAMES(fn, ...)                                   \
-    const QStringList& fn()                                 \
-    {                                                       \
-        static const QStringList names = {__VA_ARGS__};     \
-        return names;                                       \
+#define PW_NAMES(fn, ...)                                                                                              \
+    const QStringList& fn()                                                                                            \
+    {                                                                                                                  \
+        static const QStringList names = {__VA_ARGS__};                                                                \
+        return names;                                                                                                  \
     }
 
 PW_NAMES(PenStyleNames, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear")

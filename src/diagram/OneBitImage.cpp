@@ -11,7 +11,7 @@ namespace pw {
 
 namespace {
 
-constexpr quint32 kPelsPerMeter = 3780;   // 96 pixels per inch
+constexpr quint32 kPelsPerMeter = 3780; // 96 pixels per inch
 
 void PutU16(QByteArray& out, int at, quint16 v)
 {
@@ -109,7 +109,8 @@ void WriteOneBitBmp(const QImage& image, const QString& path)
 {
     const QByteArray bytes = EncodeOneBitBmp(image);
     if (bytes.isEmpty())
-        throw FileError(QStringLiteral("Cannot write file \"%1\": the image is empty").arg(QDir::toNativeSeparators(path)));
+        throw FileError(
+            QStringLiteral("Cannot write file \"%1\": the image is empty").arg(QDir::toNativeSeparators(path)));
     WriteFileBytes(path, bytes);
 }
 

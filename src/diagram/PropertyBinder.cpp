@@ -69,9 +69,9 @@ bool NameMatches(QStringView stored, QStringView prefix, QStringView name)
 {
     if (prefix.isEmpty())
         return SameTextIgnoringCase(stored, name);
-    return stored.size() == prefix.size() + 1 + name.size() && stored[prefix.size()] == u'.'
-        && SameSizedTextIgnoringCase(stored.left(prefix.size()), prefix)
-        && SameSizedTextIgnoringCase(stored.mid(prefix.size() + 1), name);
+    return stored.size() == prefix.size() + 1 + name.size() && stored[prefix.size()] == u'.' &&
+           SameSizedTextIgnoringCase(stored.left(prefix.size()), prefix) &&
+           SameSizedTextIgnoringCase(stored.mid(prefix.size() + 1), name);
 }
 } // namespace
 

@@ -141,15 +141,15 @@ private:
     // Binds the fields of a compound value under prefix (Pen.Color, ...).
     class PrefixScope;
 
-    std::optional<ComponentObjectBuilder> m_list;   // writing to a property list
+    std::optional<ComponentObjectBuilder> m_list; // writing to a property list
     ComponentSink* m_sink = nullptr;
     const std::vector<ComponentProperty>* m_in = nullptr;
     const KeptValueList* m_keptOut = nullptr;
     KeptValueList* m_keptIn = nullptr;
-    QString m_itemPath;   // "TextCells[0]." inside a collection item, else empty
+    QString m_itemPath; // "TextCells[0]." inside a collection item, else empty
     std::vector<bool> m_consumed;
     size_t m_cursor = 0;
-    QString m_prefix;   // empty, or the compound value being bound
+    QString m_prefix; // empty, or the compound value being bound
 };
 
 void BindTextCell(PropertyBinder& binder, TTextCell& cell);

@@ -46,8 +46,8 @@ struct BlockRegistryItem {
     QString Id;
     QString Caption;
     QString Category;
-    ControlFactory Factory;   // empty for a library item
-    QString LibraryText;      // a library item's stored component text
+    ControlFactory Factory; // empty for a library item
+    QString LibraryText;    // a library item's stored component text
 };
 
 class BlockRegistry {
@@ -57,10 +57,10 @@ public:
     // Appends the item; an item with the same identifier (compared exactly) is replaced in place.
     void Register(BlockRegistryItem item);
     const std::vector<BlockRegistryItem>& Items() const { return m_items; }
-    int IndexOf(const QString& id) const;        // -1 when absent
+    int IndexOf(const QString& id) const; // -1 when absent
     const BlockRegistryItem* Find(const QString& id) const;
-    void RemoveAt(int index);                    // out-of-range indexes are ignored
-    QStringList Categories() const;              // in order of first appearance
+    void RemoveAt(int index);       // out-of-range indexes are ignored
+    QStringList Categories() const; // in order of first appearance
 
 private:
     std::vector<BlockRegistryItem> m_items;

@@ -84,7 +84,8 @@ double FontMetricsMeasurer::TightTextWidth(const QString& text, const DiagramFon
         double widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, fm.horizontalAdvance(line));
-        const double bearing = 2 * fm.horizontalAdvance(QStringLiteral("M")) - fm.horizontalAdvance(QStringLiteral("MM"));
+        const double bearing =
+            2 * fm.horizontalAdvance(QStringLiteral("M")) - fm.horizontalAdvance(QStringLiteral("MM"));
         return widest - bearing;
     });
 }

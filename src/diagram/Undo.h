@@ -23,7 +23,7 @@ public:
 
 struct UndoSnapshot {
     QString caption;
-    ComponentObject content;                   // the diagram as component text, zoom left out
+    ComponentObject content; // the diagram as component text, zoom left out
     std::vector<ComponentProperty> participant;
 };
 
@@ -36,14 +36,14 @@ public:
     void Push(UndoSnapshot snapshot);
     bool CanUndo() const { return m_current > 0; }
     bool CanRedo() const { return m_current + 1 < int(m_entries.size()); }
-    QString UndoCaption() const;   // empty when nothing can be undone
-    QString RedoCaption() const;   // empty when nothing can be redone
+    QString UndoCaption() const; // empty when nothing can be undone
+    QString RedoCaption() const; // empty when nothing can be redone
     // Moves back or forward and returns the state to restore; nullptr when it cannot.
     const UndoSnapshot* StepBack();
     const UndoSnapshot* StepForward();
     int Count() const { return int(m_entries.size()); }
     int Depth() const { return m_depth; }
-    void SetDepth(int depth);      // at least 2
+    void SetDepth(int depth); // at least 2
 
 private:
     void Trim();

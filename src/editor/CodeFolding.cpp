@@ -196,14 +196,10 @@ std::vector<FoldRegion> BasicRegions(const QStringList& lines)
 std::vector<FoldRegion> FindFoldRegions(const QStringList& lines, FoldLanguage language)
 {
     switch (language) {
-    case FoldLanguage::C:
-        return CRegions(lines);
-    case FoldLanguage::Pascal:
-        return PascalRegions(lines);
-    case FoldLanguage::Basic:
-        return BasicRegions(lines);
-    case FoldLanguage::None:
-        break;
+    case FoldLanguage::C: return CRegions(lines);
+    case FoldLanguage::Pascal: return PascalRegions(lines);
+    case FoldLanguage::Basic: return BasicRegions(lines);
+    case FoldLanguage::None: break;
     }
     return {};
 }

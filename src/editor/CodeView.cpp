@@ -31,10 +31,7 @@ QTextCharFormat TextFormatOf(const HighlighterAttribute& attribute)
 
 // --- HighlighterAdapter
 
-HighlighterAdapter::HighlighterAdapter(QTextDocument* document)
-    : QSyntaxHighlighter(document)
-{
-}
+HighlighterAdapter::HighlighterAdapter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void HighlighterAdapter::SetHighlighter(Highlighter* highlighter)
 {
@@ -185,9 +182,7 @@ void CodeView::ApplySchemeColors()
     QPalette pal = palette();
     const Highlighter* highlighter = GetHighlighter();
     const HighlighterAttribute* space = highlighter ? highlighter->DefaultAttribute(4) : nullptr;
-    const QColor base = space && space->Background() != clNone
-        ? ToQColor(space->Background())
-        : m_plainBase;
+    const QColor base = space && space->Background() != clNone ? ToQColor(space->Background()) : m_plainBase;
     pal.setColor(QPalette::Base, base);
     setPalette(pal);
     viewport()->update();
@@ -316,8 +311,8 @@ void CodeView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QPointF offset = contentOffset();
     if (m_rightMargin) {
-        const qreal x = offset.x() + document()->documentMargin() +
-            fontMetrics().horizontalAdvance(QString(m_rightMargin, u' '));
+        const qreal x =
+            offset.x() + document()->documentMargin() + fontMetrics().horizontalAdvance(QString(m_rightMargin, u' '));
         painter.setPen(kMarginColor);
         painter.drawLine(QPointF(x, event->rect().top()), QPointF(x, event->rect().bottom() + 1));
     }

@@ -7,18 +7,110 @@ namespace {
 enum KeywordTag { PlainKeyword, AsmKeyword };
 
 const char* const kKeywords[] = {
-    "__asm", "__automated", "__cdecl", "__classid", "__closure", "__declspec", "__dispid",
-    "__except", "__export", "__fastcall", "__finally", "__import", "__inline", "__int16",
-    "__int32", "__int64", "__int8", "__pascal", "__property", "__published", "__rtti",
-    "__stdcall", "__thread", "__try", "_asm", "_cdecl", "_export", "_fastcall", "_import",
-    "_pascal", "_stdcall", "absolute", "asm", "at", "auto", "bit", "bool", "break", "case",
-    "catch", "cdecl", "char", "class", "code", "const", "const_cast", "continue", "data",
-    "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "extern",
-    "false", "float", "for", "friend", "goto", "ics", "if", "inline", "int", "iv", "ldm", "long",
-    "mutable", "namespace", "operator", "org", "pascal", "private", "protected", "public",
-    "register", "reinterpret_cast", "return", "rx", "sbit", "sfr", "short", "signed", "sizeof",
-    "static", "static_cast", "struct", "switch", "template", "this", "throw", "true", "try",
-    "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
+    "__asm",
+    "__automated",
+    "__cdecl",
+    "__classid",
+    "__closure",
+    "__declspec",
+    "__dispid",
+    "__except",
+    "__export",
+    "__fastcall",
+    "__finally",
+    "__import",
+    "__inline",
+    "__int16",
+    "__int32",
+    "__int64",
+    "__int8",
+    "__pascal",
+    "__property",
+    "__published",
+    "__rtti",
+    "__stdcall",
+    "__thread",
+    "__try",
+    "_asm",
+    "_cdecl",
+    "_export",
+    "_fastcall",
+    "_import",
+    "_pascal",
+    "_stdcall",
+    "absolute",
+    "asm",
+    "at",
+    "auto",
+    "bit",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "cdecl",
+    "char",
+    "class",
+    "code",
+    "const",
+    "const_cast",
+    "continue",
+    "data",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "ics",
+    "if",
+    "inline",
+    "int",
+    "iv",
+    "ldm",
+    "long",
+    "mutable",
+    "namespace",
+    "operator",
+    "org",
+    "pascal",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "return",
+    "rx",
+    "sbit",
+    "sfr",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
     "while",
 };
 
@@ -38,8 +130,7 @@ void TSynCppSyn::AddKeywords(KeywordBuckets& buckets)
     }
 }
 
-TSynCppSyn::TSynCppSyn(QObject* owner)
-    : LanguageHighlighter(owner)
+TSynCppSyn::TSynCppSyn(QObject* owner) : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), 0, {Assembler});
@@ -79,12 +170,26 @@ TSynCppSyn::Proc TSynCppSyn::OtherCharProc(int c)
     case '{': return &TSynCppSyn::BraceOpenProc;
     case '}': return &TSynCppSyn::BraceCloseProc;
     case ';': return &TSynCppSyn::SemicolonProc;
-    case '!': case '%': case '&': case '(': case ')': case '*': case '+': case ',':
-    case '-': case ':': case '<': case '=': case '>': case '?': case '[': case ']':
-    case '^': case '|': case '~':
-        return &TSynCppSyn::SymbolProc;
-    default:
-        return &TSynCppSyn::IllegalProc; // at sign, dollar, backslash, backquote, 127 and up
+    case '!':
+    case '%':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case ':':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '^':
+    case '|':
+    case '~': return &TSynCppSyn::SymbolProc;
+    default: return &TSynCppSyn::IllegalProc; // at sign, dollar, backslash, backquote, 127 and up
     }
 }
 
@@ -92,8 +197,7 @@ void TSynCppSyn::BeforeFirstToken()
 {
     if (m_range == RangeAsm)
         m_range = RangeNormal;
-    else if (m_length == 0
-             && (m_range == RangeString || m_range == RangeDirective || m_range == RangeLineComment))
+    else if (m_length == 0 && (m_range == RangeString || m_range == RangeDirective || m_range == RangeLineComment))
         m_range = RangeNormal;
 }
 
@@ -110,21 +214,11 @@ void TSynCppSyn::ScanToken()
             BlockCommentContinue();
         return;
     case RangeAsm:
-    case RangeAsmBlock:
-        Dispatched();
-        return;
-    case RangeString:
-        ContinueLine(String, &TSynCppSyn::StringBody);
-        return;
-    case RangeDirective:
-        ContinueLine(Directive, &TSynCppSyn::DirectiveBody);
-        return;
-    case RangeCommentLink:
-        LinkedLineComment(Comment, WebLink, RangeNormal);
-        return;
-    case RangeLineComment:
-        ContinueLine(Comment, &TSynCppSyn::LineCommentWithLinks);
-        return;
+    case RangeAsmBlock: Dispatched(); return;
+    case RangeString: ContinueLine(String, &TSynCppSyn::StringBody); return;
+    case RangeDirective: ContinueLine(Directive, &TSynCppSyn::DirectiveBody); return;
+    case RangeCommentLink: LinkedLineComment(Comment, WebLink, RangeNormal); return;
+    case RangeLineComment: ContinueLine(Comment, &TSynCppSyn::LineCommentWithLinks); return;
     default:
         m_range = RangeNormal;
         Dispatched();
@@ -230,7 +324,12 @@ void TSynCppSyn::ScanNumber(int first)
             if (second)
                 m_tokenKind = Octal;
             break;
-        case '2': case '3': case '4': case '5': case '6': case '7':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
             if (second)
                 m_tokenKind = Octal;
             else if (m_tokenKind == Binary)
@@ -241,7 +340,12 @@ void TSynCppSyn::ScanNumber(int first)
             if (At(first) == '0' && m_tokenKind != Hexadecimal && m_tokenKind != Float)
                 m_tokenKind = Illegal;
             break;
-        case 'A': case 'C': case 'D': case 'a': case 'c': case 'd':
+        case 'A':
+        case 'C':
+        case 'D':
+        case 'a':
+        case 'c':
+        case 'd':
             if (m_tokenKind != Hexadecimal)
                 goto stop;
             break;
@@ -313,10 +417,8 @@ void TSynCppSyn::ScanNumber(int first)
                 return;
             }
             goto stop;
-        case 'j':
-            break;
-        default:
-            goto stop;
+        case 'j': break;
+        default: goto stop;
         }
         ++m_run;
     }
@@ -523,7 +625,10 @@ void TSynCppSyn::SymbolProc()
     case '&': length = next == '&' || next == '=' ? 2 : 1; break;
     case ':': length = next == ':' ? 2 : 1; break;
     case '=': length = next == '=' ? 2 : 1; break;
-    case '!': case '%': case '*': case '^': length = next == '=' ? 2 : 1; break;
+    case '!':
+    case '%':
+    case '*':
+    case '^': length = next == '=' ? 2 : 1; break;
     case '|': length = next == '|' || next == '=' ? 2 : 1; break;
     case '+': length = next == '+' || next == '=' ? 2 : 1; break;
     case '-': length = next == '-' || next == '=' || next == '>' ? 2 : 1; break;

@@ -32,16 +32,16 @@ public:
     // The range the view keeps per line.
     enum RangeState {
         RangeNormal = 0,
-        RangeComment = 1,              // "/*" ... "*/"
-        RangeAsmComment = 2,           // a block comment inside an asm statement
-        RangeAsmBlockComment = 3,      // a block comment inside an asm block
-        RangeAsm = 4,                  // asm statement, up to ";", "{" or the end of the line
-        RangeAsmBlock = 5,             // asm { ... }
-        RangeDirectiveComment = 7,     // a block comment that started inside a directive
-        RangeString = 10,              // a string continued by a final backslash
-        RangeDirective = 11,           // a directive continued by a final backslash
-        RangeCommentLink = 12,         // a "//" comment interrupted by a link
-        RangeLineComment = 13,         // a "//" comment continued by a final backslash
+        RangeComment = 1,          // "/*" ... "*/"
+        RangeAsmComment = 2,       // a block comment inside an asm statement
+        RangeAsmBlockComment = 3,  // a block comment inside an asm block
+        RangeAsm = 4,              // asm statement, up to ";", "{" or the end of the line
+        RangeAsmBlock = 5,         // asm { ... }
+        RangeDirectiveComment = 7, // a block comment that started inside a directive
+        RangeString = 10,          // a string continued by a final backslash
+        RangeDirective = 11,       // a directive continued by a final backslash
+        RangeCommentLink = 12,     // a "//" comment interrupted by a link
+        RangeLineComment = 13,     // a "//" comment continued by a final backslash
     };
     static constexpr int BucketCount = 207;
 

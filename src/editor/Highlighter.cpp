@@ -63,10 +63,10 @@ Highlighter::Highlighter(int endOfLineKind, int assemblerKind, QObject* owner)
 Highlighter::~Highlighter() = default;
 
 HighlighterAttribute* Highlighter::AddAttribute(const QString& name, int style, std::initializer_list<int> kinds,
-                                               int defaultIndex)
+                                                int defaultIndex)
 {
-    m_attributes.push_back(std::unique_ptr<HighlighterAttribute>(
-        new HighlighterAttribute(this, name, int(m_attributes.size()), style)));
+    m_attributes.push_back(
+        std::unique_ptr<HighlighterAttribute>(new HighlighterAttribute(this, name, int(m_attributes.size()), style)));
     HighlighterAttribute* attribute = m_attributes.back().get();
     for (int kind : kinds) {
         if (kind >= int(m_kindAttributes.size()))
@@ -239,10 +239,10 @@ LinkType Highlighter::LinkAt(int pos) const
         return At(p) == ':' && At(p + 1) == '/' && At(p + 2) == '/' ? LinkType::Web : LinkType::None;
     }
     if (c == 'I') {
-        return Upper(At(pos + 1)) == 'M' && Upper(At(pos + 2)) == 'G' && At(pos + 3) == ':'
-                && At(pos + 4) == '/' && At(pos + 5) == '/'
-            ? LinkType::Image
-            : LinkType::None;
+        return Upper(At(pos + 1)) == 'M' && Upper(At(pos + 2)) == 'G' && At(pos + 3) == ':' && At(pos + 4) == '/' &&
+                       At(pos + 5) == '/'
+                   ? LinkType::Image
+                   : LinkType::None;
     }
     if (c == 'A')
         return Upper(At(pos + 1)) == 'C' && At(pos + 2) == ':' ? LinkType::ActiveComment : LinkType::None;

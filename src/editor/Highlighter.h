@@ -46,7 +46,9 @@ public:
 private:
     friend class Highlighter;
     HighlighterAttribute(Highlighter* owner, QString name, int index, int style)
-        : m_owner(owner), m_name(std::move(name)), m_index(index), m_style(style) {}
+        : m_owner(owner), m_name(std::move(name)), m_index(index), m_style(style)
+    {
+    }
     Highlighter* m_owner;
     QString m_name;
     int m_index;
@@ -159,10 +161,7 @@ protected:
     static int ByteOf(char16_t c) { return c < 256 ? c : 255; }
     static bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
     static bool IsLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-    static bool IsHexDigit(char16_t c)
-    {
-        return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
+    static bool IsHexDigit(char16_t c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
     static char16_t Upper(char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c; }
     // Identifier characters of all three languages: ASCII digits, letters and the underscore.
     static bool IsIdentChar(char16_t c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
@@ -200,9 +199,9 @@ protected:
     bool KeywordMatches(const QByteArray& keyword, int pos, int length, bool ignoreCase) const;
 
     // Shared one-token routines.
-    void SpaceRun(int spaceKind);    // characters 1..32 except LF and CR
-    void LineBreak(int spaceKind);   // CR (with a following LF) or LF, one space token
-    void OneCharToken(int kind)      // the character at the scan position alone
+    void SpaceRun(int spaceKind);  // characters 1..32 except LF and CR
+    void LineBreak(int spaceKind); // CR (with a following LF) or LF, one space token
+    void OneCharToken(int kind)    // the character at the scan position alone
     {
         m_tokenKind = kind;
         ++m_run;
@@ -224,7 +223,7 @@ private:
     int m_endOfLineKind;
     int m_assemblerKind;
     std::vector<std::unique_ptr<HighlighterAttribute>> m_attributes;
-    std::vector<HighlighterAttribute*> m_kindAttributes;       // by token kind
+    std::vector<HighlighterAttribute*> m_kindAttributes;         // by token kind
     std::array<HighlighterAttribute*, 13> m_defaultAttributes{}; // by default-attribute index
     int m_batch = 0; // > 0 while a scheme is applied: one notification at the end
     bool m_changedInBatch = false;
@@ -275,8 +274,8 @@ protected:
     using Proc = void (Language::*)();
 
     explicit LanguageHighlighter(QObject* owner)
-        : Highlighter(Language::EndOfLine, Language::Assembler, owner),
-          m_dispatch(&Dispatch()), m_hashes(&Hashes()), m_keywords(&Keywords())
+        : Highlighter(Language::EndOfLine, Language::Assembler, owner), m_dispatch(&Dispatch()), m_hashes(&Hashes()),
+          m_keywords(&Keywords())
     {
         m_range = Language::RangeNormal;
     }
@@ -311,10 +310,7 @@ protected:
     }
 
     // The keyword hash of the word at `start`; *length gets the number of characters hashed.
-    int WordHashAt(int start, int* length) const
-    {
-        return HashAt(start, *m_hashes, Language::HashLettersOnly, length);
-    }
+    int WordHashAt(int start, int* length) const { return HashAt(start, *m_hashes, Language::HashLettersOnly, length); }
     // The keywords of one hash value.
     const std::vector<KeywordBuckets::Keyword>& KeywordBucket(int hash) const { return m_keywords->Bucket(hash); }
 

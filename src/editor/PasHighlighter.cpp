@@ -6,30 +6,141 @@ namespace {
 
 enum KeywordTag {
     PlainKeyword,
-    AsmKeyword,        // opens an asm block
-    EndKeyword,        // ends asm blocks and clauses
-    ExportsKeyword,    // opens an exports clause
-    PropertyKeyword,   // opens a property clause
-    PropertyWord,      // a keyword only inside a property clause
-    ExportsWord,       // a keyword only inside an exports clause
-    ClauseWord,        // a keyword inside either clause
+    AsmKeyword,      // opens an asm block
+    EndKeyword,      // ends asm blocks and clauses
+    ExportsKeyword,  // opens an exports clause
+    PropertyKeyword, // opens a property clause
+    PropertyWord,    // a keyword only inside a property clause
+    ExportsWord,     // a keyword only inside an exports clause
+    ClauseWord,      // a keyword inside either clause
 };
 
 const char* const kKeywords[] = {
-    "Absolute", "Abstract", "And", "Array", "As", "Asm", "Assembler", "at", "Atomic", "Automated",
-    "bdata", "Begin", "Case", "Ccm", "Cdecl", "Class", "code", "compact", "Const", "Constructor",
-    "contains", "data", "Default", "deprecated", "Destructor", "Dispid", "Dispinterface", "Div",
-    "dma", "Do", "Downto", "Dynamic", "Else", "End", "Except", "Export", "Exports", "External",
-    "Far", "File", "Final", "Finalization", "Finally", "For", "Forward", "Function", "Goto",
-    "Helper", "ics", "idata", "If", "ilevel", "Implementation", "In", "Inherited",
-    "Initialization", "Inline", "Interface", "io", "Is", "iv", "Label", "large", "ldm",
-    "Library", "Message", "Mod", "Near", "Not", "Object", "Of", "on", "Operator", "Or", "org",
-    "Out", "overload", "Override", "package", "Packed", "Pascal", "pdata", "platform", "Private",
-    "Procedure", "Program", "Property", "Protected", "psvmem", "Public", "Published", "Raise",
-    "Record", "Register", "Reintroduce", "Repeat", "requires", "Resourcestring", "rx",
-    "Safecall", "Sealed", "Set", "sfr", "Shl", "Shr", "small", "Stdcall", "String",
-    "Stringresource", "Then", "Threadvar", "To", "Try", "Type", "Unit", "Until", "Uses", "Var",
-    "Virtual", "Volatile", "While", "With", "xdata", "Xor", "ydata",
+    "Absolute",
+    "Abstract",
+    "And",
+    "Array",
+    "As",
+    "Asm",
+    "Assembler",
+    "at",
+    "Atomic",
+    "Automated",
+    "bdata",
+    "Begin",
+    "Case",
+    "Ccm",
+    "Cdecl",
+    "Class",
+    "code",
+    "compact",
+    "Const",
+    "Constructor",
+    "contains",
+    "data",
+    "Default",
+    "deprecated",
+    "Destructor",
+    "Dispid",
+    "Dispinterface",
+    "Div",
+    "dma",
+    "Do",
+    "Downto",
+    "Dynamic",
+    "Else",
+    "End",
+    "Except",
+    "Export",
+    "Exports",
+    "External",
+    "Far",
+    "File",
+    "Final",
+    "Finalization",
+    "Finally",
+    "For",
+    "Forward",
+    "Function",
+    "Goto",
+    "Helper",
+    "ics",
+    "idata",
+    "If",
+    "ilevel",
+    "Implementation",
+    "In",
+    "Inherited",
+    "Initialization",
+    "Inline",
+    "Interface",
+    "io",
+    "Is",
+    "iv",
+    "Label",
+    "large",
+    "ldm",
+    "Library",
+    "Message",
+    "Mod",
+    "Near",
+    "Not",
+    "Object",
+    "Of",
+    "on",
+    "Operator",
+    "Or",
+    "org",
+    "Out",
+    "overload",
+    "Override",
+    "package",
+    "Packed",
+    "Pascal",
+    "pdata",
+    "platform",
+    "Private",
+    "Procedure",
+    "Program",
+    "Property",
+    "Protected",
+    "psvmem",
+    "Public",
+    "Published",
+    "Raise",
+    "Record",
+    "Register",
+    "Reintroduce",
+    "Repeat",
+    "requires",
+    "Resourcestring",
+    "rx",
+    "Safecall",
+    "Sealed",
+    "Set",
+    "sfr",
+    "Shl",
+    "Shr",
+    "small",
+    "Stdcall",
+    "String",
+    "Stringresource",
+    "Then",
+    "Threadvar",
+    "To",
+    "Try",
+    "Type",
+    "Unit",
+    "Until",
+    "Uses",
+    "Var",
+    "Virtual",
+    "Volatile",
+    "While",
+    "With",
+    "xdata",
+    "Xor",
+    "ydata",
 };
 
 const char* const kPropertyWords[] = {
@@ -65,8 +176,7 @@ void TSynPasSyn::AddKeywords(KeywordBuckets& buckets)
     buckets.Add("name", ExportsWord);
 }
 
-TSynPasSyn::TSynPasSyn(QObject* owner)
-    : LanguageHighlighter(owner)
+TSynPasSyn::TSynPasSyn(QObject* owner) : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), 0, {Assembler});
@@ -116,7 +226,8 @@ TSynPasSyn::Proc TSynPasSyn::OtherCharProc(int c)
     case '{': return &TSynPasSyn::BraceOpenProc;
     case '/': return &TSynPasSyn::SlashProc;
     case ';': return &TSynPasSyn::SemicolonProc;
-    case ':': case '>': return &TSynPasSyn::ColonOrGreaterProc;
+    case ':':
+    case '>': return &TSynPasSyn::ColonOrGreaterProc;
     case '<': return &TSynPasSyn::LowerProc;
     case '@': return &TSynPasSyn::AtSignProc;
     case '.': return &TSynPasSyn::PointProc;
@@ -146,12 +257,8 @@ void TSynPasSyn::ScanToken()
         else
             BraceBody();
         return;
-    case RangeLineComment:
-        LinkedLineComment(Comment, WebLink, m_savedRange);
-        return;
-    default:
-        Dispatched();
-        return;
+    case RangeLineComment: LinkedLineComment(Comment, WebLink, m_savedRange); return;
+    default: Dispatched(); return;
     }
 }
 
@@ -170,9 +277,8 @@ void TSynPasSyn::IdentProc()
     if (hash < BucketCount) {
         for (const auto& keyword : KeywordBucket(hash)) {
             const int tag = keyword.tag;
-            if ((tag == PropertyWord && m_range != RangeProperty)
-                || (tag == ExportsWord && m_range != RangeExports)
-                || (tag == ClauseWord && m_range != RangeProperty && m_range != RangeExports))
+            if ((tag == PropertyWord && m_range != RangeProperty) || (tag == ExportsWord && m_range != RangeExports) ||
+                (tag == ClauseWord && m_range != RangeProperty && m_range != RangeExports))
                 continue;
             if (!KeywordMatches(keyword.word, start, length, true))
                 continue;
@@ -208,9 +314,7 @@ void TSynPasSyn::NumberProc()
         const char16_t prev = At(m_run - 1);
         switch (c) {
         case 'E':
-        case 'e':
-            m_tokenKind = Float;
-            break;
+        case 'e': m_tokenKind = Float; break;
         case '+':
         case '-':
             if (m_tokenKind != Float || (prev != 'E' && prev != 'e'))

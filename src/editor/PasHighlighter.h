@@ -31,17 +31,17 @@ public:
         ActiveComment = 18,
     };
     enum RangeState {
-        RangeParenComment = 1,       // "(*" ... "*)"
-        RangeAsmParenComment = 2,    // the same inside an asm block
-        RangeAsm = 3,                // Asm ... End
-        RangeBraceComment = 4,       // "{" ... "}"
+        RangeParenComment = 1,    // "(*" ... "*)"
+        RangeAsmParenComment = 2, // the same inside an asm block
+        RangeAsm = 3,             // Asm ... End
+        RangeBraceComment = 4,    // "{" ... "}"
         RangeAsmBraceComment = 5,
-        RangeProperty = 6,           // Property ... ";" or End
-        RangeExports = 7,            // Exports ... ";" or End
-        RangeDirective = 8,          // "{$" ... "}"
+        RangeProperty = 6,  // Property ... ";" or End
+        RangeExports = 7,   // Exports ... ";" or End
+        RangeDirective = 8, // "{$" ... "}"
         RangeAsmDirective = 9,
         RangeNormal = 10,
-        RangeLineComment = 12,       // "//" to the end of its line
+        RangeLineComment = 12, // "//" to the end of its line
     };
     static constexpr int BucketCount = 192;
 

@@ -7,30 +7,36 @@ namespace {
 enum KeywordTag { PlainKeyword, RemWord, AsmKeyword, EndKeyword };
 
 const char* const kKeywords[] = {
-    "absolute", "and", "appactivate", "array", "as", "asc", "asm", "at", "atn", "atomic",
-    "attribute", "base", "bdata", "begin", "bit", "boolean", "byref", "byte", "call", "case",
-    "cbool", "cbyte", "ccm", "ccur", "cdbl", "char", "chdir", "chdrive", "chr", "cint", "circle",
-    "clear", "clng", "close", "code", "command", "compact", "compare", "const", "createobject",
-    "csng", "cstr", "curdir", "currency", "cvar", "cverr", "data", "dateadd", "datediff",
-    "datepart", "dateserial", "datevalue", "ddb", "deftype", "dim", "dir", "div", "dma", "do",
-    "doevents", "double", "each", "eio", "else", "empty", "end", "environ", "eof", "eqv", "erase",
-    "exit", "explicit", "extended", "external", "far", "fileattr", "filecopy", "filedatetime",
-    "filelen", "fix", "float", "for", "form", "format", "forward", "freefile", "function", "fv",
-    "get", "getattr", "getobject", "gosub", "goto", "hex", "ics", "idata", "if", "iif", "ilevel",
-    "imp", "implements", "include", "input", "instr", "int", "int64", "integer", "io", "ipmt",
-    "irr", "is", "isarray", "isdate", "isempty", "iserror", "ismissing", "isnull", "isnumeric",
-    "isobject", "iv", "kill", "large", "lbound", "lcase", "ldm", "left", "let", "line", "loc",
-    "lock", "lof", "long", "longint", "longword", "loop", "lset", "mid", "mirr", "mkdir", "mod",
-    "module", "msgbox", "near", "next", "not", "nothing", "now", "nper", "npv", "object", "oct",
-    "on", "option", "or", "org", "pdata", "pmt", "ppmt", "print", "private", "procedure",
-    "program", "property", "pset", "psvmem", "public", "put", "pv", "qbcolor", "raise",
-    "randomize", "rate", "redim", "register", "resume", "return", "rgb", "right", "rmdir", "rnd",
-    "rset", "rx", "sbit", "seek", "select", "sendkeys", "set", "setattr", "sfr", "sgn", "shell",
-    "short", "single", "sln", "small", "space", "spc", "sqr", "static", "step", "stop",
-    "strcomp", "strconv", "string", "structure", "sub", "switch", "syd", "symbol", "system",
-    "tab", "then", "timeserial", "timevalue", "to", "typedef", "typename", "ubound", "ucase",
-    "uint64", "unlock", "until", "val", "variant", "vartype", "version", "volatile", "weekday",
-    "wend", "while", "with", "word", "write", "xdata", "xor", "ydata",
+    "absolute",  "and",      "appactivate", "array",     "as",         "asc",          "asm",      "at",
+    "atn",       "atomic",   "attribute",   "base",      "bdata",      "begin",        "bit",      "boolean",
+    "byref",     "byte",     "call",        "case",      "cbool",      "cbyte",        "ccm",      "ccur",
+    "cdbl",      "char",     "chdir",       "chdrive",   "chr",        "cint",         "circle",   "clear",
+    "clng",      "close",    "code",        "command",   "compact",    "compare",      "const",    "createobject",
+    "csng",      "cstr",     "curdir",      "currency",  "cvar",       "cverr",        "data",     "dateadd",
+    "datediff",  "datepart", "dateserial",  "datevalue", "ddb",        "deftype",      "dim",      "dir",
+    "div",       "dma",      "do",          "doevents",  "double",     "each",         "eio",      "else",
+    "empty",     "end",      "environ",     "eof",       "eqv",        "erase",        "exit",     "explicit",
+    "extended",  "external", "far",         "fileattr",  "filecopy",   "filedatetime", "filelen",  "fix",
+    "float",     "for",      "form",        "format",    "forward",    "freefile",     "function", "fv",
+    "get",       "getattr",  "getobject",   "gosub",     "goto",       "hex",          "ics",      "idata",
+    "if",        "iif",      "ilevel",      "imp",       "implements", "include",      "input",    "instr",
+    "int",       "int64",    "integer",     "io",        "ipmt",       "irr",          "is",       "isarray",
+    "isdate",    "isempty",  "iserror",     "ismissing", "isnull",     "isnumeric",    "isobject", "iv",
+    "kill",      "large",    "lbound",      "lcase",     "ldm",        "left",         "let",      "line",
+    "loc",       "lock",     "lof",         "long",      "longint",    "longword",     "loop",     "lset",
+    "mid",       "mirr",     "mkdir",       "mod",       "module",     "msgbox",       "near",     "next",
+    "not",       "nothing",  "now",         "nper",      "npv",        "object",       "oct",      "on",
+    "option",    "or",       "org",         "pdata",     "pmt",        "ppmt",         "print",    "private",
+    "procedure", "program",  "property",    "pset",      "psvmem",     "public",       "put",      "pv",
+    "qbcolor",   "raise",    "randomize",   "rate",      "redim",      "register",     "resume",   "return",
+    "rgb",       "right",    "rmdir",       "rnd",       "rset",       "rx",           "sbit",     "seek",
+    "select",    "sendkeys", "set",         "setattr",   "sfr",        "sgn",          "shell",    "short",
+    "single",    "sln",      "small",       "space",     "spc",        "sqr",          "static",   "step",
+    "stop",      "strcomp",  "strconv",     "string",    "structure",  "sub",          "switch",   "syd",
+    "symbol",    "system",   "tab",         "then",      "timeserial", "timevalue",    "to",       "typedef",
+    "typename",  "ubound",   "ucase",       "uint64",    "unlock",     "until",        "val",      "variant",
+    "vartype",   "version",  "volatile",    "weekday",   "wend",       "while",        "with",     "word",
+    "write",     "xdata",    "xor",         "ydata",
 };
 
 } // namespace
@@ -55,8 +61,7 @@ int TSynVBSyn::KeywordCount()
     return int(std::size(kKeywords));
 }
 
-TSynVBSyn::TSynVBSyn(QObject* owner)
-    : LanguageHighlighter(owner)
+TSynVBSyn::TSynVBSyn(QObject* owner) : LanguageHighlighter(owner)
 {
     const int link = StyleItalic | StyleUnderline;
     m_asm = AddAttribute(QStringLiteral("Assembler"), StyleBold, {Assembler}, 10);
@@ -94,11 +99,23 @@ TSynVBSyn::Proc TSynVBSyn::OtherCharProc(int c)
     case ';': return &TSynVBSyn::SemicolonProc;
     case '<': return &TSynVBSyn::LowerProc;
     case '>': return &TSynVBSyn::GreaterProc;
-    case '&': case '(': case ')': case '*': case '+': case ',': case '-': case '.':
-    case '/': case ':': case '=': case '[': case ']': case '^': case '{': case '}':
-        return &TSynVBSyn::SymbolProc;
-    default:
-        return &TSynVBSyn::UnknownProc; // ! ? @ \ ` | ~ and 127 to 255
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case '=':
+    case '[':
+    case ']':
+    case '^':
+    case '{':
+    case '}': return &TSynVBSyn::SymbolProc;
+    default: return &TSynVBSyn::UnknownProc; // ! ? @ \ ` | ~ and 127 to 255
     }
 }
 
@@ -133,8 +150,7 @@ bool TSynVBSyn::EndBefore(int wordStart) const
     // the line has none.
     if (wordStart < 4)
         return false;
-    return Upper(At(wordStart - 4)) == 'E' && Upper(At(wordStart - 3)) == 'N'
-        && Upper(At(wordStart - 2)) == 'D';
+    return Upper(At(wordStart - 4)) == 'E' && Upper(At(wordStart - 3)) == 'N' && Upper(At(wordStart - 2)) == 'D';
 }
 
 void TSynVBSyn::IdentProc()
@@ -163,9 +179,7 @@ void TSynVBSyn::IdentProc()
                 m_tokenKind = Keyword;
                 m_range = RangeNormal;
                 break;
-            default:
-                m_tokenKind = Keyword;
-                break;
+            default: m_tokenKind = Keyword; break;
             }
             break;
         }

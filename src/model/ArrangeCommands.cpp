@@ -75,8 +75,7 @@ void SetLineBound(DiagramLine& line, int bound, double v)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -88,12 +87,13 @@ double GetObjectBound(const DiagramControl* control, int bound)
         return -1;
     if (control->IsBlock()) {
         const auto* b = static_cast<const Block*>(control);
-        const double values[] = {b->Left(), b->Top(), b->Width(), b->Height(), b->Left() + b->Width(), b->Top() + b->Height()};
+        const double values[] = {
+            b->Left(), b->Top(), b->Width(), b->Height(), b->Left() + b->Width(), b->Top() + b->Height()};
         return values[bound];
     }
     if (control->IsLine()) {
         const auto* l = static_cast<const DiagramLine*>(control);
-        const double values[] = {std::min(l->X0, l->X1), std::min(l->Y0, l->Y1), std::abs(l->X0 - l->X1),
+        const double values[] = {std::min(l->X0, l->X1),  std::min(l->Y0, l->Y1), std::abs(l->X0 - l->X1),
                                  std::abs(l->Y0 - l->Y1), std::max(l->X0, l->X1), std::max(l->Y0, l->Y1)};
         return values[bound];
     }

@@ -113,8 +113,10 @@ bool DecodeUncompressed(const QByteArray& bytes, const BitmapInfo& info, const s
             case 8: lit = row[x] < paletteLit.size() && paletteLit[row[x]]; break;
             case 16: lit = ((row[2 * x] | row[2 * x + 1] << 8) & mask) != 0; break;
             case 24: lit = (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) != 0; break;
-            case 32: lit = ((quint32(row[4 * x]) | quint32(row[4 * x + 1]) << 8 | quint32(row[4 * x + 2]) << 16
-                             | quint32(row[4 * x + 3]) << 24) & mask) != 0;
+            case 32:
+                lit = ((quint32(row[4 * x]) | quint32(row[4 * x + 1]) << 8 | quint32(row[4 * x + 2]) << 16 |
+                        quint32(row[4 * x + 3]) << 24) &
+                       mask) != 0;
                 break;
             }
             sink.Put(x, y, lit);
@@ -139,7 +141,7 @@ bool DecodeRle(const QByteArray& bytes, const BitmapInfo& info, const std::vecto
         const int value = p[at + 1];
         at += 2;
         const int y = sink.RowY(info, row);
-        if (count > 0) {   // a run
+        if (count > 0) { // a run
             const bool even = litOf(four ? value >> 4 : value);
             const bool odd = litOf(four ? value & 0xF : value);
             if (x < out.Columns)
@@ -147,18 +149,18 @@ bool DecodeRle(const QByteArray& bytes, const BitmapInfo& info, const std::vecto
             x += count;
             continue;
         }
-        if (value == 0) {            // end of line
+        if (value == 0) { // end of line
             ++row;
             x = 0;
-        } else if (value == 1) {     // end of bitmap
+        } else if (value == 1) { // end of bitmap
             break;
-        } else if (value == 2) {     // delta
+        } else if (value == 2) { // delta
             if (at + 1 >= end)
                 return false;
             x += p[at];
             row += p[at + 1];
             at += 2;
-        } else {                     // absolute: value pixels follow, padded to a word
+        } else { // absolute: value pixels follow, padded to a word
             const int n = value;
             const qint64 dataBytes = four ? (n + 1) / 2 : n;
             if (at + dataBytes > end)
@@ -190,7 +192,7 @@ std::optional<BitmapInfo> ReadBitmapInfo(const QByteArray& bytes)
     info.PixelOffset = U32(bytes, 10);
     const qint64 h = kFileHeaderSize;
     qint64 height = 0;
-    if (headerSize == 12) {   // the old core header: 16-bit sizes, never top-down
+    if (headerSize == 12) { // the old core header: 16-bit sizes, never top-down
         info.Width = U16(bytes, h + 4);
         height = U16(bytes, h + 6);
         info.BitCount = U16(bytes, h + 10);
@@ -203,7 +205,7 @@ std::optional<BitmapInfo> ReadBitmapInfo(const QByteArray& bytes)
     if (!IsKnownBitCount(info.BitCount) || info.Width <= 0 || height == 0)
         return std::nullopt;
     info.TopDown = height < 0;
-    info.Height = int(height < 0 ? -height : height);   // int32 minimum is refused: it has no positive twin
+    info.Height = int(height < 0 ? -height : height); // int32 minimum is refused: it has no positive twin
     if (info.Height <= 0)
         return std::nullopt;
     return info;
@@ -236,8 +238,8 @@ std::optional<LitPixels> DecodeLitPixels(const QByteArray& bytes, int maxColumns
     const bool fields = info->Compression == 3 || info->Compression == 6;
     if (info->Compression != 0 && !rle && !fields)
         return std::nullopt;
-    if ((info->Compression == 1 && info->BitCount != 8) || (info->Compression == 2 && info->BitCount != 4)
-        || (fields && info->BitCount != 16 && info->BitCount != 32) || (rle && info->TopDown))
+    if ((info->Compression == 1 && info->BitCount != 8) || (info->Compression == 2 && info->BitCount != 4) ||
+        (fields && info->BitCount != 16 && info->BitCount != 32) || (rle && info->TopDown))
         return std::nullopt;
     if (qint64(info->PixelOffset) > bytes.size())
         return std::nullopt;

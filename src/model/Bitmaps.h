@@ -15,13 +15,13 @@ class TDgrImage;
 struct DisplayContext;
 
 struct BitmapInfo {
-    int HeaderSize = 0;        // 12, 40, 52, 56, 108 or 124
-    int Width = 0;             // pixels, > 0
-    int Height = 0;            // pixels, > 0 (a top-down bitmap's negative height made positive)
+    int HeaderSize = 0; // 12, 40, 52, 56, 108 or 124
+    int Width = 0;      // pixels, > 0
+    int Height = 0;     // pixels, > 0 (a top-down bitmap's negative height made positive)
     bool TopDown = false;
-    int BitCount = 0;          // 1, 4, 8, 16, 24 or 32
-    quint32 Compression = 0;   // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    quint32 PixelOffset = 0;   // from the start of the file
+    int BitCount = 0;        // 1, 4, 8, 16, 24 or 32
+    quint32 Compression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    quint32 PixelOffset = 0; // from the start of the file
 };
 
 // Reads the file header and the information header of bitmap bytes: "BM", a known header size
@@ -36,9 +36,9 @@ bool GetImageFileSize(const QString& fileName, int& width, int& height);
 // The lit pixels of the top-left part of a picture, at most maxColumns x maxRows.
 struct LitPixels {
     BitmapInfo Info;
-    int Columns = 0;                 // min(picture width, maxColumns)
-    int Rows = 0;                    // min(picture height, maxRows)
-    std::vector<uint8_t> Cells;      // row-major: y * Columns + x; 1 = not black
+    int Columns = 0;            // min(picture width, maxColumns)
+    int Rows = 0;               // min(picture height, maxRows)
+    std::vector<uint8_t> Cells; // row-major: y * Columns + x; 1 = not black
     bool Lit(int x, int y) const { return Cells[size_t(y) * Columns + x] != 0; }
 };
 // Nothing when the bytes are not a bitmap, use a compression other than none, RLE8, RLE4 or bit

@@ -27,7 +27,10 @@ constexpr int kMaxFolderDepth = 16;
 
 const char* const kLanguageElements[] = {"QUILLC", "QUILLPASCAL", "QUILLBASIC"};
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 [[noreturn]] void ThrowBoardError(const QString& path, const QString& what)
 {
@@ -56,8 +59,7 @@ QString ChildText(const QDomElement& root, const QString& name, bool required, c
 QStringList ConnectionEntries(const QDomElement& container, const QString& path, bool strict)
 {
     QStringList entries;
-    for (QDomElement child = container.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    for (QDomElement child = container.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (strict && HasChildElements(child))
             ThrowBoardError(path, QStringLiteral("connection %1 holds elements").arg(child.tagName()));
         entries.append(child.tagName() + u';' + child.text());
@@ -73,7 +75,10 @@ QStringList ChildConnections(const QDomElement& root, const QString& name, const
     return ConnectionEntries(container, path, true);
 }
 
-bool IsXmlNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsXmlNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
 bool IsXmlNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c.category() == QChar::Mark_NonSpacing;
@@ -106,8 +111,7 @@ QDomElement AppendText(QDomDocument& doc, QDomElement parent, const QString& nam
 
 // ----- classes ---------------------------------------------------------------------------------
 
-TCodeList::TCodeList(const TCodeList& other)
-    : Kind(other.Kind), C(other.C), Pascal(other.Pascal), Basic(other.Basic)
+TCodeList::TCodeList(const TCodeList& other) : Kind(other.Kind), C(other.C), Pascal(other.Pascal), Basic(other.Basic)
 {
     SetCompiler(Kind);
 }
@@ -248,7 +252,10 @@ QDomDocument ParseXmlDocument(const QByteArray& bytes, const QString& source)
     int column = 0;
     if (!doc.setContent(bytes, &message, &line, &column)) {
         throw FileError(QStringLiteral("File \"%1\" is not well-formed XML (line %2, column %3: %4).")
-                            .arg(Native(source)).arg(line).arg(column).arg(message));
+                            .arg(Native(source))
+                            .arg(line)
+                            .arg(column)
+                            .arg(message));
     }
     return doc;
 }
@@ -468,8 +475,8 @@ void SaveXmlDocument(const QDomDocument& document, const QString& path)
     // unreadable; refuse to write it rather than lose the board later.
     QDomDocument check;
     if (!check.setContent(bytes))
-        throw FileError(QStringLiteral("Cannot write \"%1\": the board holds text that XML cannot store.")
-                            .arg(Native(path)));
+        throw FileError(
+            QStringLiteral("Cannot write \"%1\": the board holds text that XML cannot store.").arg(Native(path)));
     WriteFileBytes(path, bytes);
 }
 
@@ -478,8 +485,8 @@ namespace {
 QDomDocument NewBoardDocument(QDomElement& root, const QString& rootName)
 {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    doc.appendChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     root = doc.createElement(rootName);
     doc.appendChild(root);
     return doc;
@@ -526,8 +533,7 @@ void SplitBoardDefinitionsAtStartUp()
             SplitBoardDefinitions(combined, UserBoardDefsDir(true), {ProgramBoardDefsDir()});
         } catch (const FileError& error) {
             dmDialogs().ShowErrorDialog(QStringLiteral("Cannot split board definitions"),
-                                        QStringLiteral("The combined boards file could not be read."),
-                                        error.message());
+                                        QStringLiteral("The combined boards file could not be read."), error.message());
         }
     }
 }
@@ -663,8 +669,9 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
                 continue;
             const QString connection = line.left(eq);
             if (!IsValidXmlName(connection))
-                throw FileError(QStringLiteral("The project's connection \"%1\" cannot be stored in a board definition.")
-                                    .arg(connection));
+                throw FileError(
+                    QStringLiteral("The project's connection \"%1\" cannot be stored in a board definition.")
+                        .arg(connection));
             AppendText(doc, container, connection, line.mid(eq + 1));
         }
     };
@@ -691,8 +698,8 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
     if (mediumName.isEmpty())
         mediumName = QStringLiteral("MMC");
     if (!IsValidXmlName(mediumName))
-        throw FileError(QStringLiteral("The project's medium \"%1\" cannot be stored in a board definition.")
-                            .arg(mediumName));
+        throw FileError(
+            QStringLiteral("The project's medium \"%1\" cannot be stored in a board definition.").arg(mediumName));
     QDomElement medium = doc.createElement(mediumName);
     medium.setAttribute(QStringLiteral("SELECTED"), QStringLiteral("TRUE"));
     extMem.appendChild(medium);

@@ -22,8 +22,8 @@ public:
     TCodeList(const TCodeList& other);
     TCodeList& operator=(const TCodeList& other);
 
-    quint8 Kind = 0;                 // 1 C, 2 Pascal, 3 Basic, other: none
-    QStringList* Current = nullptr;  // the list of Kind, or none
+    quint8 Kind = 0;                // 1 C, 2 Pascal, 3 Basic, other: none
+    QStringList* Current = nullptr; // the list of Kind, or none
     QStringList C, Pascal, Basic;
 
     // Stores the kind and points Current at that language's list (none for other values).
@@ -50,8 +50,8 @@ public:
     QString Controller, Size, Arhitecture, DefaultDevice, DefaultClock;
     QString ReadXChNo, ReadYChNo, AdcThreshold, XMin, XMax, YMin, YMax;
     QString Calibration = QStringLiteral("MANUAL");
-    QStringList GlcdConnections;        // "name;value", document order
-    QStringList TouchPanelConnections;  // "name;value"
+    QStringList GlcdConnections;                   // "name;value", document order
+    QStringList TouchPanelConnections;             // "name;value"
     std::vector<std::unique_ptr<TExtMem>> ExtMems; // document order; each medium keeps its name
     TCodeList McuInit, AdcInit;
 
@@ -65,14 +65,14 @@ using BoardList = std::vector<std::unique_ptr<TBoard>>;
 // Controllers.xml: controller / "_WxH" size / architecture / the two connection lists.
 class TDispArhit {
 public:
-    QString Name;                       // as written: PIC, DSPIC, AVR, _8051, PIC32, ARM, ARM_ST
-    QStringList GlcdConnections;        // "name;value"
+    QString Name;                // as written: PIC, DSPIC, AVR, _8051, PIC32, ARM, ARM_ST
+    QStringList GlcdConnections; // "name;value"
     QStringList TouchPanelConnections;
 };
 
 class TDispDimension {
 public:
-    QString Size;                       // element name without its leading "_", e.g. "128x64"
+    QString Size; // element name without its leading "_", e.g. "128x64"
     std::vector<TDispArhit> Architectures;
 };
 
@@ -114,14 +114,13 @@ void ReadCodeBlock(const QDomElement& element, TCodeList* codeList);
 // well-formed XML, lacks a required element or holds elements where text is expected.
 std::unique_ptr<TBoard> ReadBoardFile(const QString& path);
 // The same from a parsed document; name is the board's name, source names it in messages.
-std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& document, const QString& name,
-                                          const QString& source);
+std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& document, const QString& name, const QString& source);
 
 // Result of reading every board file of the board folders.
 struct BoardLoadResult {
-    BoardList boards;            // load order: program data first, then the user folder (a user
-                                 // file of the same name takes the program one's place)
-    QStringList failedFiles;     // full paths of the files that did not load
+    BoardList boards;        // load order: program data first, then the user folder (a user
+                             // file of the same name takes the program one's place)
+    QStringList failedFiles; // full paths of the files that did not load
 };
 // Collects "*.xml" under the given folders (recursively), skipping Controllers.xml anywhere and the
 // old combined Boards.xml at the top of a folder. A file that fails is left out and named in
@@ -169,8 +168,7 @@ QDomDocument ParseXmlDocument(const QByteArray& bytes, const QString& source);
 // BOARD_TYPE SYSTEM first, then moves the file to "boards.old" beside it (a failed move is
 // ignored). A child whose name is not a safe board name is skipped. Throws FileError when the
 // file cannot be parsed.
-void SplitBoardDefinitions(const QString& path, const QString& targetFolder,
-                           const QStringList& alsoCheck = {});
+void SplitBoardDefinitions(const QString& path, const QString& targetFolder, const QStringList& alsoCheck = {});
 // Looks for Boards.xml in the user and program "Board Defs" and splits each into the user folder.
 // Failures are reported through the dialogs module.
 void SplitBoardDefinitionsAtStartUp();

@@ -136,9 +136,9 @@ TreeLinks::TreeLinks(const QString& sourceRoot) : m_root(QFileInfo(sourceRoot).c
 
 bool TreeLinks::Copy(const QFileInfo& entry, const QString& targetPath)
 {
-    const QString resolved = entry.canonicalFilePath();   // empty for a link that leads nowhere
-    const bool inside = !m_root.isEmpty() && !resolved.isEmpty() &&
-                        (resolved == m_root || resolved.startsWith(m_root + u'/'));
+    const QString resolved = entry.canonicalFilePath(); // empty for a link that leads nowhere
+    const bool inside =
+        !m_root.isEmpty() && !resolved.isEmpty() && (resolved == m_root || resolved.startsWith(m_root + u'/'));
     if (!inside) {
         Skipped.append(QDir::toNativeSeparators(entry.absoluteFilePath()));
         return true;
@@ -173,22 +173,23 @@ bool MatchesFileMask(const QString& name, const QString& mask)
 {
     if (matchesWildcards(name, mask))
         return true;
-    return mask.endsWith(QStringLiteral(".*")) && !name.contains(u'.')
-        && matchesWildcards(name, QStringView(mask).chopped(2));
+    return mask.endsWith(QStringLiteral(".*")) && !name.contains(u'.') &&
+           matchesWildcards(name, QStringView(mask).chopped(2));
 }
 
 bool CopyFolder(const QString& source, const QString& target, const QString& mask, QStringList* skippedLinks)
 {
     if (!isValidMask(mask)) {
-        dmDialogs().MessageBox(QStringLiteral("Invalid mask \"") + mask + QStringLiteral("\" entered, see documentation"),
+        dmDialogs().MessageBox(QStringLiteral("Invalid mask \"") + mask +
+                                   QStringLiteral("\" entered, see documentation"),
                                MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
     const QString targetFolder = withTrailingSeparator(target);
     createFolder(targetFolder);
     TreeLinks links(source);
-    const bool ok = copyTree(withTrailingSeparator(source), targetFolder, mask,
-                             QFileInfo(targetFolder).canonicalFilePath(), links);
+    const bool ok =
+        copyTree(withTrailingSeparator(source), targetFolder, mask, QFileInfo(targetFolder).canonicalFilePath(), links);
     if (skippedLinks)
         skippedLinks->append(links.Skipped);
     return ok;
@@ -224,7 +225,8 @@ QString UserCopyOfProgramDataProject(const QString& projectFile)
     // The project file comes last: once it is there, the copy is whole.
     const QString base = info.completeBaseName();
     const QString codeFolder = folder + u'/' + base + QStringLiteral("_Code");
-    if (QFileInfo(codeFolder).isDir() && !CopyFolder(codeFolder, targetFolder + u'/' + base + QStringLiteral("_Code"), QStringLiteral("*.*")))
+    if (QFileInfo(codeFolder).isDir() &&
+        !CopyFolder(codeFolder, targetFolder + u'/' + base + QStringLiteral("_Code"), QStringLiteral("*.*")))
         throw FileError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(codeFolder));
     const QString resources = folder + u'/' + base + QStringLiteral(".ers");
     if (QFileInfo(resources).isFile())

@@ -38,8 +38,7 @@ QString SkippedLinksParagraph(const QStringList& skipped);
 // Returns false when the mask is invalid (empty or holding a path separator; the user is told)
 // and when any file could not be copied (the others are still copied). Throws FileError
 // ("Cannot create " + folder) when a target folder cannot be created.
-bool CopyFolder(const QString& source, const QString& target, const QString& mask,
-                QStringList* skippedLinks = nullptr);
+bool CopyFolder(const QString& source, const QString& target, const QString& mask, QStringList* skippedLinks = nullptr);
 
 // A project opened from the program data (an example) is worked on in the user folder: the first
 // time, the project file with its resource collection (".ers") and code folder ("<name>_Code") is

@@ -96,8 +96,8 @@ QImage LibraryItem::PreviewImage() const
 bool IsValidLibraryItemName(const QString& name)
 {
     return !name.isEmpty() && name.size() <= kMaxLibraryItemNameLength && name == name.trimmed() &&
-           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !HasControlCharacters(name);
+           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') && !name.contains(u'\\') &&
+           !HasControlCharacters(name);
 }
 
 LibraryItem ReadLibraryItemText(const QString& text, const CreationContext* context)
@@ -265,9 +265,10 @@ QStringList CustomObjectLibrary::Load(const CreationContext* context)
     }
     Register();
     if (!skipped.isEmpty())
-        dmDialogs().ShowErrorDialog(QStringLiteral("Custom objects"),
-                                    QStringLiteral("These custom objects could not be read and are left off the tools palette."),
-                                    skipped.join(u'\n'));
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("Custom objects"),
+            QStringLiteral("These custom objects could not be read and are left off the tools palette."),
+            skipped.join(u'\n'));
     return skipped;
 }
 
@@ -347,13 +348,14 @@ bool CustomObjectLibrary::ImportObjectFile(const QString& fileName, LibraryPalet
             QFile::remove(oldFile);
         imported = true;
     } catch (const FileError& e) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("Import object"), QStringLiteral("The object could not be imported."),
-                                    e.message());
+        dmDialogs().ShowErrorDialog(QStringLiteral("Import object"),
+                                    QStringLiteral("The object could not be imported."), e.message());
     }
     Reload(palette);
     if (imported)
         dmDialogs().ShowInfoDialog(QStringLiteral("Import object"),
-                                   QStringLiteral("Object is imported. You can find it on the tools palette."), QString());
+                                   QStringLiteral("Object is imported. You can find it on the tools palette."),
+                                   QString());
     return imported;
 }
 
@@ -367,9 +369,10 @@ bool CustomObjectLibrary::actDeleteObjectUpdate(const LibraryPalette* palette)
 
 bool CustomObjectLibrary::actDeleteObjectExecute(LibraryPalette* palette)
 {
-    if (dmDialogs().ShowWarningDialog(QStringLiteral("Delete custom object"),
-                                      QStringLiteral("Are you sure you want to delete selected object from tool palette?"),
-                                      QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY.")) != mrYes)
+    if (dmDialogs().ShowWarningDialog(
+            QStringLiteral("Delete custom object"),
+            QStringLiteral("Are you sure you want to delete selected object from tool palette?"),
+            QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY.")) != mrYes)
         return false;
     if (!actDeleteObjectUpdate(palette))
         return false;

@@ -50,9 +50,9 @@ struct LibraryItem {
     QString Name;
     QString Caption;
     QString Category = QStringLiteral("Custom");
-    QByteArray Preview;   // the picture file's bytes, or empty
-    QString Text;         // the TatDiagram object of the object or group, as component text
-    QString FileName;     // the file the item was read from (empty for an item not read)
+    QByteArray Preview; // the picture file's bytes, or empty
+    QString Text;       // the TatDiagram object of the object or group, as component text
+    QString FileName;   // the file the item was read from (empty for an item not read)
 
     QString RegistryId() const { return kLibraryIdPrefix + Name; }
     // The preview decoded, or a null image (none, not decodable, or too large).
@@ -88,7 +88,7 @@ QImage ControlsPicture(const Diagram& diagram, int size, const DisplayColors& co
 struct LibraryObject {
     std::vector<std::unique_ptr<DiagramControl>> Controls;
     DiagramControl* Result = nullptr;
-    QString Id;   // the registry identifier it was built from
+    QString Id; // the registry identifier it was built from
 };
 // Throws FileError for text that does not read or holds no object.
 LibraryObject CreateObjectFromLibraryText(const QString& text, const QString& id, const Diagram& like);
@@ -139,7 +139,7 @@ private:
 
     QString m_folder;
     std::vector<LibraryItem> m_items;
-    QStringList m_registered;   // the registry identifiers of the last registration
+    QStringList m_registered; // the registry identifiers of the last registration
 };
 
 } // namespace pw

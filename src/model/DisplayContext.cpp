@@ -6,8 +6,8 @@ namespace pw {
 DisplayColors DrawColors(const QString& controllerName)
 {
     // Compared exactly: the SPI forms of the T6963C family are lit white on black.
-    if (controllerName == QLatin1String("T6963C") || controllerName == QLatin1String("RA6963")
-        || controllerName == QLatin1String("S1D13700"))
+    if (controllerName == QLatin1String("T6963C") || controllerName == QLatin1String("RA6963") ||
+        controllerName == QLatin1String("S1D13700"))
         return {clBlack, clWhite};
     return {clWhite, clBlack};
 }

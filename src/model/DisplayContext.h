@@ -28,7 +28,7 @@ struct DisplayColors {
 DisplayColors DrawColors(const QString& controllerName);
 
 struct DisplayContext : CreationContext {
-    int DisplayWidth = 128;      // pixels (already exchanged for a portrait current screen)
+    int DisplayWidth = 128; // pixels (already exchanged for a portrait current screen)
     int DisplayHeight = 64;
     QString ControllerName = QStringLiteral("KS0108");
     // The snap grid of the current screen's diagram; without a current screen the object

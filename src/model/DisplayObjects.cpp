@@ -13,7 +13,8 @@ namespace pw {
 
 const QStringList& TextAlignmentNames()
 {
-    static const QStringList names = {QStringLiteral("_taLeft"), QStringLiteral("_taCenter"), QStringLiteral("_taRight")};
+    static const QStringList names = {QStringLiteral("_taLeft"), QStringLiteral("_taCenter"),
+                                      QStringLiteral("_taRight")};
     return names;
 }
 
@@ -141,7 +142,8 @@ void TDgrBlock::BindBlockAndEvents(PropertyBinder& b)
 
 void TDgrBlock::BindShadowFields(PropertyBinder& b, int& hOffset, int& transparency)
 {
-    b.Shadow(QStringLiteral("Shadow"), ShadowFields{m_shadowVisible, hOffset, m_visible, m_pressColorValue, transparency});
+    b.Shadow(QStringLiteral("Shadow"),
+             ShadowFields{m_shadowVisible, hOffset, m_visible, m_pressColorValue, transparency});
 }
 
 void TDgrBlock::BindProperties(PropertyBinder& b)
@@ -214,7 +216,7 @@ void TDgrTextButton::InitChoice(const DisplayContext& context, BlockShape shape,
     InitCaption(context, QStringLiteral("Text"));
     SetSize(*this, context, 30, 10);
     Restrictions = crNoRotation | crKeepRatio;
-    SelColor = Color;   // the base's fill, taken before the fill changes
+    SelColor = Color; // the base's fill, taken before the fill changes
     Color = context.Colors().Draw;
     Pen.Color = penColor;
     Pen.Width = 0;
@@ -395,7 +397,8 @@ PlaceholderPicture FindPlaceholderPicture()
 {
     const QString path = FindDataFile(QString::fromLatin1(kPlaceholderPicture));
     if (path.isEmpty())
-        throw FileError(QStringLiteral("Cannot open file %1/%2").arg(ProgramDataDir(), QString::fromLatin1(kPlaceholderPicture)));
+        throw FileError(
+            QStringLiteral("Cannot open file %1/%2").arg(ProgramDataDir(), QString::fromLatin1(kPlaceholderPicture)));
     return {path, ReadPictureFile(path)};
 }
 
@@ -657,18 +660,38 @@ void TDgrProgressBar::ApplyDisplayColors(const DisplayColors& colors)
     SetCaptionColor(*this, colors.Clear);
 }
 
-void TDgrProgressBar::SetPosition(int v) { m_position = v; UpdateCaption(); }
-void TDgrProgressBar::SetMinPos(int v) { m_minPos = v; UpdateCaption(); }
-void TDgrProgressBar::SetMaxPos(int v) { m_maxPos = v; UpdateCaption(); }
-void TDgrProgressBar::SetShowPercentage(bool v) { m_showPercentage = v; UpdateCaption(); }
-void TDgrProgressBar::SetShowPosition(bool v) { m_showPosition = v; UpdateCaption(); }
+void TDgrProgressBar::SetPosition(int v)
+{
+    m_position = v;
+    UpdateCaption();
+}
+void TDgrProgressBar::SetMinPos(int v)
+{
+    m_minPos = v;
+    UpdateCaption();
+}
+void TDgrProgressBar::SetMaxPos(int v)
+{
+    m_maxPos = v;
+    UpdateCaption();
+}
+void TDgrProgressBar::SetShowPercentage(bool v)
+{
+    m_showPercentage = v;
+    UpdateCaption();
+}
+void TDgrProgressBar::SetShowPosition(bool v)
+{
+    m_showPosition = v;
+    UpdateCaption();
+}
 
 double TDgrProgressBar::Fraction() const
 {
     if (m_minPos == m_maxPos)
         return 0;
     const double q = (double(m_position) - m_minPos) / (double(m_maxPos) - m_minPos);
-    if (!(q > 0))   // negative, or not a number
+    if (!(q > 0)) // negative, or not a number
         return 0;
     return std::min(q, 1.0);
 }

@@ -57,7 +57,7 @@ public:
     QString OnClick;
     QString OnPress;
     bool Static_ = false;
-    TObjProperties PropertySet;   // constant per kind, not stored
+    TObjProperties PropertySet; // constant per kind, not stored
 };
 
 DisplayObject* AsDisplayObject(DiagramControl* control);
@@ -91,7 +91,7 @@ public:
     // Fill, selection colour and pen in the draw colour (box, rounded box and circle).
     void ApplyDisplayColors(const DisplayColors& colors) override;
 
-    TColor PressColor = 0;        // published, kept with the object, never set
+    TColor PressColor = 0; // published, kept with the object, never set
     bool GradientBackup = false;
 
 protected:
@@ -109,7 +109,7 @@ private:
     // 1 shown, 0 hidden; other numbers (a file may hold any) hide the object and are kept.
     int m_visible = BlockShadow().VOffset;
     TColor m_pressColorValue = BlockShadow().Color;
-    bool m_shadowVisible = false;   // stored, with no meaning for any kind
+    bool m_shadowVisible = false; // stored, with no meaning for any kind
 };
 
 // Box, rounded box and circle.
@@ -123,13 +123,12 @@ protected:
     TDgrShape() = default;
     // The shape, the restrictions, fill, selection colour and pen in the draw colour, no
     // gradient, press-colour flag on: how box, rounded box and circle begin.
-    void InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions,
-                   int penWidth);
+    void InitShape(const DisplayContext& context, BlockShape shape, TControlRestrictions restrictions, int penWidth);
     void BindTag(PropertyBinder& binder) override;
     void BindShadow(PropertyBinder& binder) override;
 
 private:
-    int m_pressColorFlag = 0;   // 1 on; other numbers read are off, and kept
+    int m_pressColorFlag = 0; // 1 on; other numbers read are off, and kept
     // Stored, with no meaning for these kinds.
     int m_shadowHOffset = BlockShadow().HOffset;
     int m_shadowTransparency = BlockShadow().Transparency;
@@ -141,7 +140,7 @@ class TDgrTextBlock : public TDgrBlock {
 public:
     // Length of the caption buffer on the target; 0: the caption's own length.
     int MaxLength() const { return m_maxLength; }
-    void SetMaxLength(int length);   // clamped to 0..65535
+    void SetMaxLength(int length); // clamped to 0..65535
     QString Caption() const { return TextCells.empty() ? QString() : TextCells[0].Text; }
 
     int StartChar = 32;
@@ -158,8 +157,8 @@ protected:
     void BindShadow(PropertyBinder& binder) override;
 
 private:
-    int m_maxLength = BlockShadow().HOffset;   // as read: a file may hold any number
-    int m_shadowTransparency = BlockShadow().Transparency;   // stored, with no meaning here
+    int m_maxLength = BlockShadow().HOffset;               // as read: a file may hold any number
+    int m_shadowTransparency = BlockShadow().Transparency; // stored, with no meaning here
 };
 
 // Caption kinds with a pressed look and a text alignment: the three button kinds, check box, radio
@@ -200,7 +199,7 @@ protected:
     TTextAlignment m_textAlign = _taCenter;
 
 private:
-    int m_tag = 1;   // stored, with no meaning for these kinds
+    int m_tag = 1; // stored, with no meaning for these kinds
 };
 
 class TDgrButton : public TDgrTextButton {
@@ -286,7 +285,7 @@ public:
 
     // Integer magnification of the picture.
     int PictureRatio() const { return m_pictureRatio; }
-    void SetPictureRatio(int ratio);   // clamped to 1..5000
+    void SetPictureRatio(int ratio); // clamped to 1..5000
     // Set by loading a picture the user chose (and by importing an old project); nothing reads
     // it, the file keeps it.
     bool PictureChosen() const { return m_pictureChosen == 1; }
@@ -301,11 +300,11 @@ public:
     void ClearPixelMatrix();
 
     QString PictureName;
-    int Ratio = 0;                 // published, kept with the object, never set
+    int Ratio = 0; // published, kept with the object, never set
     QString PicturePath;
     int PictureWidth = 0;
     int PictureHeight = 0;
-    TPixelMatrix PixelMatrix;      // not stored
+    TPixelMatrix PixelMatrix; // not stored
     // Not stored: the picture could be read neither as stored nor from its file (the matrix is
     // then empty, and the generator says so).
     bool PictureUnreadable = false;
@@ -316,8 +315,8 @@ protected:
 
 private:
     int m_pictureRatio = BlockShadow().Transparency;
-    int m_pictureChosen = BlockShadow().HOffset;   // 1 chosen; other numbers read are kept
-    int m_tag = 0;                                 // stored, with no meaning for an image
+    int m_pictureChosen = BlockShadow().HOffset; // 1 chosen; other numbers read are kept
+    int m_tag = 0;                               // stored, with no meaning for an image
 };
 
 class TDgrLabel : public TDgrTextBlock {
@@ -333,7 +332,7 @@ public:
     int FontColorCode() const;
     // Sets the code as it stands (a file may hold any number).
     void SetFontColorCode(int code) { m_fontColorCode = code; }
-    TGLCDColor FontColor() const;   // _clDraw, _clInvert or _clClear
+    TGLCDColor FontColor() const; // _clDraw, _clInvert or _clClear
     void SetFontColor(TGLCDColor color);
     // The colour the code names: 1, 2 and 3, and 0 as 3; none for any other number.
     std::optional<TGLCDColor> FontColorChoice() const;

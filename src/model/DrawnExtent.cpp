@@ -12,10 +12,16 @@ namespace {
 
 constexpr double kSlack = 1e-6;
 
-double Step(double grid) { return grid > 0 ? grid : 1.0; }
+double Step(double grid)
+{
+    return grid > 0 ? grid : 1.0;
+}
 
 // The display pixels of a design size, as the generator writes them.
-int Pixels(double size, double grid) { return RoundHalfEven(size / Step(grid)); }
+int Pixels(double size, double grid)
+{
+    return RoundHalfEven(size / Step(grid));
+}
 
 PixelOverhang Beyond(int left, int top, int right, int bottom)
 {
@@ -30,14 +36,13 @@ PixelOverhang DrawnOverhang(const DiagramControl& control, double gridX, double 
     if (!object || control.IsGroup())
         return {};
     if (control.IsLine())
-        return {0, 0, 1, 1};   // the last pixel of each end point
+        return {0, 0, 1, 1}; // the last pixel of each end point
     const auto& block = static_cast<const Block&>(control);
     const int w = Pixels(block.Width(), gridX);
     const int h = Pixels(block.Height(), gridY);
     switch (object->Kind()) {
     case ObjectKind::Button:
-    case ObjectKind::ButtonRound:
-        return {1, 1, 1, 1};   // the outer frame around the face
+    case ObjectKind::ButtonRound: return {1, 1, 1, 1}; // the outer frame around the face
     case ObjectKind::CircleButton: {
         // An outer ring of radius + 1 around the centre (Left + radius, Top + radius).
         const int r = w / 2;
@@ -60,14 +65,12 @@ PixelOverhang DrawnOverhang(const DiagramControl& control, double gridX, double 
             return Beyond(0, 0, 2 * r + 1 - w, 2 * r + 1 - h);
         return Beyond(2 * r - w, 0, 1, 2 * r + 1 - h);
     }
-    case ObjectKind::ProgressBar:
-        return {0, 0, 1, 1};   // the frame runs from Left, Top to Left + Width, Top + Height
+    case ObjectKind::ProgressBar: return {0, 0, 1, 1}; // the frame runs from Left, Top to Left + Width, Top + Height
     case ObjectKind::Box:
     case ObjectKind::BoxRound:
     case ObjectKind::Image:
     case ObjectKind::Label:
-    case ObjectKind::Line:
-        return {};
+    case ObjectKind::Line: return {};
     }
     return {};
 }
@@ -93,7 +96,8 @@ QRectF DrawnExtent(const DiagramControl& control, double gridX, double gridY)
     const int width = control.IsLine() ? Pixels(b.right(), gx) - left : Pixels(b.width(), gx);
     const int height = control.IsLine() ? Pixels(b.bottom(), gy) - top : Pixels(b.height(), gy);
     const PixelOverhang o = DrawnOverhang(control, gridX, gridY);
-    return {(left - o.Left) * gx, (top - o.Top) * gy, (width + o.Left + o.Right) * gx, (height + o.Top + o.Bottom) * gy};
+    return {(left - o.Left) * gx, (top - o.Top) * gy, (width + o.Left + o.Right) * gx,
+            (height + o.Top + o.Bottom) * gy};
 }
 
 QRectF DisplayArea(int displayWidth, int displayHeight, double gridX, double gridY)

@@ -16,21 +16,21 @@ class Project;
 class TMyScreen;
 
 struct LayerRow {
-    QString Visible;   // "1" visible, "0" hidden
+    QString Visible; // "1" visible, "0" hidden
     QString Name;
-    QString Lock;      // "3" editable, "2" locked
+    QString Lock; // "3" editable, "2" locked
     bool operator==(const LayerRow&) const = default;
 };
 
 // What the layer list asks of the panels around it; every callback may stay empty.
 struct LayerManagerHost {
-    std::function<void()> RowsChanged;                      // the grid shows Rows() again
-    std::function<void()> Repaint;                          // the design surface is refreshed
+    std::function<void()> RowsChanged; // the grid shows Rows() again
+    std::function<void()> Repaint;     // the design surface is refreshed
     std::function<void(DiagramControl&)> FillObjectInspector;
     // Several objects selected: the components combo shows the text, the inspector their rows.
     std::function<void(const QString&)> ShowSelectionText;
     std::function<void()> BuildSelectionInspector;
-    std::function<void()> ObjectsDeleted;                   // objects went with their layer
+    std::function<void()> ObjectsDeleted; // objects went with their layer
 };
 
 class LayerManager {
@@ -48,8 +48,8 @@ public:
     int SelectedRow() const { return m_selectedRow; }
     const std::vector<int>& SelectedRows() const { return m_selectedRows; }
     bool IsRowSelected(int row) const;
-    void SelectRow(int row);              // adds a row to the marked ones and gives it the focus
-    void SelectRows(const std::vector<int>& rows);   // the same for each in turn, one refresh
+    void SelectRow(int row);                       // adds a row to the marked ones and gives it the focus
+    void SelectRows(const std::vector<int>& rows); // the same for each in turn, one refresh
     void DeselectRow(int row);
     void DeselectAllRows();
     void SelectOnly(int row);
@@ -71,10 +71,10 @@ public:
     bool actDeleteLayerUpdate() const;
     void actDeleteLayerExecute();
     bool actSetLayerVisibleUpdate() const;
-    bool actSetLayerVisibleChecked() const;   // the current layer is visible
+    bool actSetLayerVisibleChecked() const; // the current layer is visible
     void actSetLayerVisibleExecute();
     bool actLockLayerUpdate() const;
-    bool actLockLayerChecked() const;         // the current layer is locked
+    bool actLockLayerChecked() const; // the current layer is locked
     void actLockLayerExecute();
     void AdvOfficeCheckBox2Click(bool checked);
     void Selectalllayerobjectes1Click();
@@ -98,11 +98,11 @@ private:
     void DeleteLayerAt(TMyScreen& screen, int row);
     void Changed();
     void Repaint();
-    void ObjectsDeleted();   // repaints and tells the host
+    void ObjectsDeleted(); // repaints and tells the host
 
     Project& m_project;
     int m_selectedRow = -1;
-    std::vector<int> m_selectedRows;   // ascending
+    std::vector<int> m_selectedRows; // ascending
     bool m_showAll = false;
 };
 

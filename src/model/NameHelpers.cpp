@@ -145,8 +145,9 @@ bool ValidateIdentifierName(const QString& path, const QString& kind)
     if (isFont)
         return false;
 
-    QString message = label + QStringLiteral(" names can not start with spaces, numbers or punctuation marks")
-        + QStringLiteral("\n\r") + label + QStringLiteral(" names can not contain spaces or punctuation marks.");
+    QString message = label + QStringLiteral(" names can not start with spaces, numbers or punctuation marks") +
+                      QStringLiteral("\n\r") + label +
+                      QStringLiteral(" names can not contain spaces or punctuation marks.");
     if (!name.isEmpty())
         message += QStringLiteral("\n\r'") + fileName + u'\'';
     dmDialogs().MessageBox(message, MsgIcon::Information, MsgButtons::Ok);
@@ -156,9 +157,22 @@ bool ValidateIdentifierName(const QString& path, const QString& kind)
 QString GetFontStyleName(int style)
 {
     static const char* const names[16] = {
-        "", "Bold", "Italic", "BoldItalic", "UnderLine", "BoldUnderLine", "ItalicUnderLine",
-        "BoldItalicUnderLine", "StrikeOut", "BoldStrike", "ItalicStrikeOut", "BoldItalicStrike",
-        "UnderLineStrike", "BoldUnderLineStrike", "ItalicUnderLineStrike", "BoldItalicUnderLineStrike",
+        "",
+        "Bold",
+        "Italic",
+        "BoldItalic",
+        "UnderLine",
+        "BoldUnderLine",
+        "ItalicUnderLine",
+        "BoldItalicUnderLine",
+        "StrikeOut",
+        "BoldStrike",
+        "ItalicStrikeOut",
+        "BoldItalicStrike",
+        "UnderLineStrike",
+        "BoldUnderLineStrike",
+        "ItalicUnderLineStrike",
+        "BoldItalicUnderLineStrike",
     };
     if (style < 1 || style > 15)
         return {};

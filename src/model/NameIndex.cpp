@@ -8,9 +8,9 @@ namespace pw {
 void NameIndex::Refresh(const std::vector<std::unique_ptr<TMyScreen>>& screens)
 {
     const quint64 last = Diagram::LastRevision();
-    const bool sameList = m_order.size() == screens.size() &&
-                          std::equal(m_order.begin(), m_order.end(), screens.begin(),
-                                     [](const TMyScreen* a, const auto& b) { return a == b.get(); });
+    const bool sameList =
+        m_order.size() == screens.size() && std::equal(m_order.begin(), m_order.end(), screens.begin(),
+                                                       [](const TMyScreen* a, const auto& b) { return a == b.get(); });
     if (sameList && last == m_lastRevision)
         return;
     if (!sameList) {

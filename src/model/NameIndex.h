@@ -37,7 +37,7 @@ public:
 private:
     struct ScreenNames {
         quint64 revision = 0;
-        QStringList names;   // lower-cased, as counted
+        QStringList names; // lower-cased, as counted
     };
     void ReadScreen(const TMyScreen& screen, ScreenNames& entry);
 
@@ -45,8 +45,8 @@ private:
     // Per lower-cased word: every number below the cursor gives a name counted.
     QHash<QString, qint64> m_cursors;
     QHash<const TMyScreen*, ScreenNames> m_screens;
-    std::vector<const TMyScreen*> m_order;   // the list as last refreshed
-    quint64 m_lastRevision = 0;              // Diagram::LastRevision() when last refreshed
+    std::vector<const TMyScreen*> m_order; // the list as last refreshed
+    quint64 m_lastRevision = 0;            // Diagram::LastRevision() when last refreshed
 };
 
 } // namespace pw

@@ -17,8 +17,14 @@ int Edge(double v)
     return int(std::floor(v + 0.5));
 }
 
-QColor DrawColorOf(const PaintContext& ctx) { return PaintColor(ctx.options().DrawColor); }
-QColor ClearColorOf(const PaintContext& ctx) { return PaintColor(ctx.options().ClearColor); }
+QColor DrawColorOf(const PaintContext& ctx)
+{
+    return PaintColor(ctx.options().DrawColor);
+}
+QColor ClearColorOf(const PaintContext& ctx)
+{
+    return PaintColor(ctx.options().ClearColor);
+}
 
 void FillRing(PaintContext& ctx, const ShapeOutline& outer, double thickness, const QColor& color)
 {
@@ -145,7 +151,8 @@ void PaintCheckBox(const DiagramControl& c, PaintContext& ctx)
             FillPath(ctx.painter(), box.Path(), BlockFillBrush(b, square));
         if (b.Checked) {
             QPainter& p = ctx.painter();
-            p.setPen(QPen(b.Transparent ? DrawColorOf(ctx) : ClearColorOf(ctx), s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(b.Transparent ? DrawColorOf(ctx) : ClearColorOf(ctx), s, Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             const auto pts = CheckMarkPoints(square);
             p.drawPolyline(pts.data(), int(pts.size()));

@@ -55,8 +55,8 @@ TObjProperties PropertySetOf(ObjectKind kind)
     case ObjectKind::RadioButton:
         return P::Range(0, 3) | P{6, 7} | P::Range(9, 11) | P{13, 14} | P::Range(16, 21) | P::Range(26, 29);
     case ObjectKind::ProgressBar:
-        return P::Range(0, 3) | P{6, 13, 14} | P::Range(16, 21) | P::Range(26, 29) | P::Range(37, 40)
-            | P::Range(43, 46);
+        return P::Range(0, 3) | P{6, 13, 14} | P::Range(16, 21) | P::Range(26, 29) | P::Range(37, 40) |
+               P::Range(43, 46);
     }
     return {};
 }
@@ -74,12 +74,29 @@ TObjProperties CommonProperties(const std::vector<TObjProperties>& sets)
 QStringList ObjPropertyKeys(int id)
 {
     static const char* const keys[kObjPropertyCount] = {
-        "left", "top", "width", "height", "pen width", "pen color", "visible", "active",
-        "transparent", "caption", "text align", "max length", nullptr, "font name", "font size",
-        "font color", "start char", "end char", "bold", "italic", "underline", "strikeout", nullptr,
-        "color", nullptr, "press color enabled", "onup", "ondown", "onclick", "onpress", nullptr,
-        nullptr, "radius", "picture path", "picture ratio", "static", "Checked", "position", nullptr,
-        "min", "max", "background color", "smooth", "show percentage", "show position", "rounded",
+        "left",          "top",
+        "width",         "height",
+        "pen width",     "pen color",
+        "visible",       "active",
+        "transparent",   "caption",
+        "text align",    "max length",
+        nullptr,         "font name",
+        "font size",     "font color",
+        "start char",    "end char",
+        "bold",          "italic",
+        "underline",     "strikeout",
+        nullptr,         "color",
+        nullptr,         "press color enabled",
+        "onup",          "ondown",
+        "onclick",       "onpress",
+        nullptr,         nullptr,
+        "radius",        "picture path",
+        "picture ratio", "static",
+        "Checked",       "position",
+        nullptr,         "min",
+        "max",           "background color",
+        "smooth",        "show percentage",
+        "show position", "rounded",
         "corner radius",
     };
     if (id == opFirstPoint)
@@ -101,8 +118,8 @@ int ObjPropertyOfKey(const QString& key)
 
 namespace {
 const char* const kClassNames[kObjectKindCount] = {
-    "TDgrLabel", "TDgrButton", "TDgrButtonRound", "TDgrCircleButton", "TDgrImage", "TDgrCheckBox",
-    "TDgrRadioButton", "TDgrProgressBar", "TDgrBox", "TDgrBoxRound", "TDgrCircle", "TDgrLine",
+    "TDgrLabel",       "TDgrButton",      "TDgrButtonRound", "TDgrCircleButton", "TDgrImage",  "TDgrCheckBox",
+    "TDgrRadioButton", "TDgrProgressBar", "TDgrBox",         "TDgrBoxRound",     "TDgrCircle", "TDgrLine",
 };
 } // namespace
 

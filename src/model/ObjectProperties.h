@@ -11,22 +11,69 @@ namespace pw {
 
 // The twelve object kinds, in palette registration order.
 enum class ObjectKind {
-    Label, Button, ButtonRound, CircleButton, Image, CheckBox, RadioButton, ProgressBar,
-    Box, BoxRound, Circle, Line,
+    Label,
+    Button,
+    ButtonRound,
+    CircleButton,
+    Image,
+    CheckBox,
+    RadioButton,
+    ProgressBar,
+    Box,
+    BoxRound,
+    Circle,
+    Line,
 };
 constexpr int kObjectKindCount = 12;
 
 enum TObjProperty : uint8_t {
-    opLeft = 0, opTop = 1, opWidth = 2, opHeight = 3, opPenWidth = 4, opPenColor = 5,
-    opVisible = 6, opActive = 7, opTransparent = 8, opCaption = 9, opTextAlign = 10,
-    opMaxLength = 11, opNone12 = 12, opFontName = 13, opFontSize = 14, opFontColor = 15,
-    opStartChar = 16, opEndChar = 17, opBold = 18, opItalic = 19, opUnderline = 20,
-    opStrikeout = 21, opNone22 = 22, opColor = 23, opNone24 = 24, opPressColorEnabled = 25,
-    opOnUp = 26, opOnDown = 27, opOnClick = 28, opOnPress = 29, opFirstPoint = 30,
-    opSecondPoint = 31, opRadius = 32, opPicturePath = 33, opPictureRatio = 34, opStatic = 35,
-    opChecked = 36, opPosition = 37, opProgressOrientation = 38, opMin = 39, opMax = 40,
-    opBackgroundColor = 41, opSmooth = 42, opShowPercentage = 43, opShowPosition = 44,
-    opRounded = 45, opCornerRadius = 46,
+    opLeft = 0,
+    opTop = 1,
+    opWidth = 2,
+    opHeight = 3,
+    opPenWidth = 4,
+    opPenColor = 5,
+    opVisible = 6,
+    opActive = 7,
+    opTransparent = 8,
+    opCaption = 9,
+    opTextAlign = 10,
+    opMaxLength = 11,
+    opNone12 = 12,
+    opFontName = 13,
+    opFontSize = 14,
+    opFontColor = 15,
+    opStartChar = 16,
+    opEndChar = 17,
+    opBold = 18,
+    opItalic = 19,
+    opUnderline = 20,
+    opStrikeout = 21,
+    opNone22 = 22,
+    opColor = 23,
+    opNone24 = 24,
+    opPressColorEnabled = 25,
+    opOnUp = 26,
+    opOnDown = 27,
+    opOnClick = 28,
+    opOnPress = 29,
+    opFirstPoint = 30,
+    opSecondPoint = 31,
+    opRadius = 32,
+    opPicturePath = 33,
+    opPictureRatio = 34,
+    opStatic = 35,
+    opChecked = 36,
+    opPosition = 37,
+    opProgressOrientation = 38,
+    opMin = 39,
+    opMax = 40,
+    opBackgroundColor = 41,
+    opSmooth = 42,
+    opShowPercentage = 43,
+    opShowPosition = 44,
+    opRounded = 45,
+    opCornerRadius = 46,
 };
 constexpr int kObjPropertyCount = 47;
 
@@ -40,12 +87,26 @@ struct TObjProperties {
     static TObjProperties Range(int first, int last);
 
     bool Contains(int id) const { return id >= 0 && id < 48 && (Bits >> id) & 1u; }
-    void Insert(int id) { if (id >= 0 && id < 48) Bits |= uint64_t(1) << id; }
-    TObjProperties operator|(TObjProperties o) const { TObjProperties r; r.Bits = Bits | o.Bits; return r; }
-    TObjProperties operator&(TObjProperties o) const { TObjProperties r; r.Bits = Bits & o.Bits; return r; }
+    void Insert(int id)
+    {
+        if (id >= 0 && id < 48)
+            Bits |= uint64_t(1) << id;
+    }
+    TObjProperties operator|(TObjProperties o) const
+    {
+        TObjProperties r;
+        r.Bits = Bits | o.Bits;
+        return r;
+    }
+    TObjProperties operator&(TObjProperties o) const
+    {
+        TObjProperties r;
+        r.Bits = Bits & o.Bits;
+        return r;
+    }
     bool operator==(const TObjProperties&) const = default;
     bool IsEmpty() const { return Bits == 0; }
-    std::vector<int> Ids() const;   // ascending
+    std::vector<int> Ids() const; // ascending
 };
 
 // The kind's constant set.
@@ -60,7 +121,7 @@ QStringList ObjPropertyKeys(int id);
 // The id whose keys contain key (compared exactly), or -1.
 int ObjPropertyOfKey(const QString& key);
 
-QString ObjectKindClassName(ObjectKind kind);     // "TDgrLabel", ...
+QString ObjectKindClassName(ObjectKind kind); // "TDgrLabel", ...
 bool ObjectKindOfClassName(const QString& className, ObjectKind* kind);
 
 } // namespace pw

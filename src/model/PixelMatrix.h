@@ -30,7 +30,7 @@ public:
 private:
     int m_columns = 0;
     int m_rows = 0;
-    std::vector<uint8_t> m_cells;   // column-major: x * rows + y
+    std::vector<uint8_t> m_cells; // column-major: x * rows + y
 };
 
 } // namespace pw

@@ -42,8 +42,7 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 
 // ----- construction and services -------------------------------------------------------------------
 
-Project::Project(SettingsController& settings)
-    : m_settings(settings), m_context(std::make_shared<DisplayContext>())
+Project::Project(SettingsController& settings) : m_settings(settings), m_context(std::make_shared<DisplayContext>())
 {
     RegisterObjectKinds();
     m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
@@ -60,12 +59,30 @@ Project::~Project()
     Screens.clear();
 }
 
-void Project::SetViews(ProjectViews* views) { m_views = views ? views : &m_noViews; }
-void Project::SetFileDialogs(ProjectFileDialogs* dialogs) { m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs; }
-void Project::SetCodeGeneration(CodeGenerationHook* hook) { m_generation = hook ? hook : &m_noGeneration; }
-void Project::SetMigration(ProjectMigration* migration) { m_migration = migration ? migration : m_importer.get(); }
-void Project::SetResourceCollection(ResourceCollectionStore* store) { m_resources = store ? store : m_ownResources.get(); }
-void Project::SetClipboard(DiagramClipboard* clipboard) { m_clipboard = clipboard ? clipboard : &m_ownClipboard; }
+void Project::SetViews(ProjectViews* views)
+{
+    m_views = views ? views : &m_noViews;
+}
+void Project::SetFileDialogs(ProjectFileDialogs* dialogs)
+{
+    m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs;
+}
+void Project::SetCodeGeneration(CodeGenerationHook* hook)
+{
+    m_generation = hook ? hook : &m_noGeneration;
+}
+void Project::SetMigration(ProjectMigration* migration)
+{
+    m_migration = migration ? migration : m_importer.get();
+}
+void Project::SetResourceCollection(ResourceCollectionStore* store)
+{
+    m_resources = store ? store : m_ownResources.get();
+}
+void Project::SetClipboard(DiagramClipboard* clipboard)
+{
+    m_clipboard = clipboard ? clipboard : &m_ownClipboard;
+}
 
 void Project::ReportError(const QString& message) const
 {
@@ -92,7 +109,8 @@ void Project::SetProjectFileName(const QString& path)
 QString Project::OutputFolderOf(const QString& projectFile) const
 {
     const QFileInfo info(projectFile);
-    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + settings().Target().Compiler + u'/';
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") +
+           settings().Target().Compiler + u'/';
 }
 
 QString Project::EventsFileName(const QString& projectFile) const

@@ -73,25 +73,25 @@ public:
     ProjectSettings& settings() const { return m_settings.settings(); }
 
     // ----- project state ----------------------------------------------------------------------
-    QString ProjectFileName;                        // empty when no project is open
+    QString ProjectFileName;                         // empty when no project is open
     std::vector<std::unique_ptr<TMyScreen>> Screens; // project order
     TMyScreen* CurrentScreen = nullptr;
     bool DiagramModified = false;
-    bool CloseAllowed = true;                       // False while a save runs
-    bool ExternalResources = false;                 // EXT_RSRC
-    QStringList HandlerNames;                       // sorted, no duplicates (letter case ignored)
+    bool CloseAllowed = true;       // False while a save runs
+    bool ExternalResources = false; // EXT_RSRC
+    QStringList HandlerNames;       // sorted, no duplicates (letter case ignored)
     bool ClosingProject = false;
     bool KeepProjectName = false;
     bool ResourceCollectionShown = false;
     bool LoadingProject = false;
-    bool SizesChangedWhileLoading = false;         // the size rules changed a stored object
+    bool SizesChangedWhileLoading = false; // the size rules changed a stored object
     UserCodeBuffer SrcEditor;
-    QStringList MRUProjects;                        // most recent first, at most 10
-    QString OpenDialogFolder;                       // initial folder of the open dialog
+    QStringList MRUProjects;  // most recent first, at most 10
+    QString OpenDialogFolder; // initial folder of the open dialog
 
     // Generation-run state that the save and the opening set (read by the code generator).
     QString ProjectName;
-    QString OutputFolder;                           // ends with "/"
+    QString OutputFolder; // ends with "/"
     int GridSizeX = 1;
     int GridSizeY = 1;
     bool EventsFileExisted = false;
@@ -125,8 +125,8 @@ public:
     // rule over the project's names), and whether a name is taken; both from the name index.
     QString UniqueName(const QString& className);
     bool IsNameUsed(const QString& name);
-    int IndexOfScreen(const TMyScreen* screen) const;   // -1 when not in the project
-    TMyScreen* FindScreen(const QString& name) const;   // exact name
+    int IndexOfScreen(const TMyScreen* screen) const; // -1 when not in the project
+    TMyScreen* FindScreen(const QString& name) const; // exact name
     // A new screen named for this project (not added to it).
     std::unique_ptr<TMyScreen> NewScreen();
     // Appends a new screen (none given) or registers a screen already appended; unless a project
@@ -245,8 +245,8 @@ public:
 
 private:
     struct ScreenSectionResult {
-        bool ok = true;        // false: a legacy object block without its class line
-        int applied = 0;       // screen blocks applied
+        bool ok = true;  // false: a legacy object block without its class line
+        int applied = 0; // screen blocks applied
     };
     ScreenSectionResult ReadScreenSection(const QString& fileName, const QStringList& lines, bool linesGiven);
     // The diagram texts of a project file, checked as CheckedProjectDiagrams does. Throws
@@ -261,9 +261,9 @@ private:
     // project has been opened.
     void ShowReadingNotes(const QString& fileName);
     struct ReadingNotes {
-        QStringList KeptValues;        // "Button1: Pen.Style = psFancy"
-        QStringList Pictures;          // image objects whose picture could not be read
-        QStringList Bounded;           // objects whose geometry was brought within bounds
+        QStringList KeptValues; // "Button1: Pen.Style = psFancy"
+        QStringList Pictures;   // image objects whose picture could not be read
+        QStringList Bounded;    // objects whose geometry was brought within bounds
         void Clear() { *this = {}; }
     } m_readingNotes;
     void ReportError(const QString& message) const;
@@ -275,7 +275,7 @@ private:
 
     SettingsController& m_settings;
     std::shared_ptr<DisplayContext> m_context;
-    NameIndex m_names;   // follows Screens; refreshed by UniqueName and IsNameUsed
+    NameIndex m_names; // follows Screens; refreshed by UniqueName and IsNameUsed
 
     NoProjectViews m_noViews;
     CancellingFileDialogs m_noFileDialogs;
@@ -287,7 +287,7 @@ private:
     ProjectViews* m_views = &m_noViews;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
     CodeGenerationHook* m_generation = &m_noGeneration;
-    ProjectMigration* m_migration = nullptr;   // the importer unless another was set
+    ProjectMigration* m_migration = nullptr; // the importer unless another was set
     ResourceCollectionStore* m_resources = nullptr;
     DiagramClipboard* m_clipboard = &m_ownClipboard;
 };

@@ -161,9 +161,10 @@ void Project::actPasteExecute()
         return;
     }
     if (!CurrentLayerVisible()) {
-        dmDialogs().MessageBox(QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible "
-                                              "first then paste an object."),
-                               MsgIcon::Information, MsgButtons::Ok);
+        dmDialogs().MessageBox(
+            QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible "
+                           "first then paste an object."),
+            MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     const QString text = m_clipboard->DiagramText();
@@ -211,7 +212,8 @@ void Project::actDeleteSelectedExecute()
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("Delete ") + object->Name + QStringLiteral(" ?"),
             QStringLiteral("Are you sure you want to delete ") + object->Name + QStringLiteral(" ?"),
-            QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) + QStringLiteral(" selected object will be deleted"));
+            QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
+                QStringLiteral(" selected object will be deleted"));
         if (answer == mrYes) {
             DeleteControls({object}, true);
             d.PushUndoStack(QStringLiteral("Delete"));
@@ -240,10 +242,11 @@ void Project::actDeleteSelectedExecute()
     if (listed.empty())
         return;
     list.remove(list.size() - 2, 1); // the comma after the last name
-    const int answer = dmDialogs().ShowConfirmDialog(
-        QStringLiteral("Delete ") + list + u'?', QStringLiteral("Are you sure you want to delete") + list + QStringLiteral(" ?"),
-        QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
-            QStringLiteral(" all of the selected objects will be deleted."));
+    const int answer =
+        dmDialogs().ShowConfirmDialog(QStringLiteral("Delete ") + list + u'?',
+                                      QStringLiteral("Are you sure you want to delete") + list + QStringLiteral(" ?"),
+                                      QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
+                                          QStringLiteral(" all of the selected objects will be deleted."));
     if (answer == mrYes) {
         DeleteControls(listed, true);
         d.PushUndoStack(QStringLiteral("Delete"));

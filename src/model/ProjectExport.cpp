@@ -117,8 +117,7 @@ ExportPathProblem CheckExportPaths(const QString& projectFile, const QString& de
 void ShowExportPathProblem(ExportPathProblem problem)
 {
     switch (problem) {
-    case ExportPathProblem::None:
-        return;
+    case ExportPathProblem::None: return;
     case ExportPathProblem::Blank:
         dmDialogs().ShowErrorDialog(QStringLiteral("Invalid path."),
                                     QStringLiteral("Source/destination path can not be left blank."),
@@ -143,8 +142,8 @@ namespace {
 void copyTreeInto(const QString& source, const QString& target, TreeLinks& links,
                   const std::function<void(const QString& file)>& fileCopied)
 {
-    const QFileInfoList entries = QDir(source).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString targetPath = target + u'/' + entry.fileName();
         if (entry.isSymLink()) {
@@ -279,9 +278,9 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
     if (hasCode) {
         try {
             ensureFolder(targetCode);
-            CopyFolderRecursive(sourceCode, targetCode,
-                                [this](const QString& file) { Progress(QFileInfo(file).fileName()); },
-                                &SkippedLinks);
+            CopyFolderRecursive(
+                sourceCode, targetCode, [this](const QString& file) { Progress(QFileInfo(file).fileName()); },
+                &SkippedLinks);
         } catch (const FileError& e) {
             ErrorText = e.message();
             return CodeFolderFailed;
@@ -292,7 +291,7 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
     // reference then names its picture there.
     const QString sourceImages = sourceCode + QStringLiteral("/Images");
     const QString targetImages = targetCode + QStringLiteral("/Images");
-    QHash<QString, QString> newReference;   // picture file -> its reference in the export
+    QHash<QString, QString> newReference; // picture file -> its reference in the export
     bool answeredForAll = false;
     int answerForAll = mrNo;
     for (ComponentValue* stored : picturePaths) {
@@ -416,7 +415,8 @@ int ExportProjectForm::ExportProjectBtnClick(const std::function<void(int result
                      exporter.MissingPictures.join(u'\n');
         dmDialogs().ShowInfoDialog(
             QStringLiteral("Project successfully exported!"),
-            QStringLiteral("You have successfully exported the project. All files from the project are now copied to ") +
+            QStringLiteral(
+                "You have successfully exported the project. All files from the project are now copied to ") +
                 u'"' + QDir::toNativeSeparators(destination) + u'"' + SkippedLinksParagraph(exporter.SkippedLinks),
             detail);
         return mrOk;

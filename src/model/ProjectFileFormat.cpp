@@ -163,7 +163,8 @@ QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources)
     out.append(ProjectInfoLine(QStringLiteral("TP_ENABLE"), tp.Enabled ? QStringLiteral("1") : QStringLiteral("0")));
     out.append(QString());
 
-    out.append(ProjectInfoLine(QStringLiteral("RSRC_FORMAT"), resources.External ? QStringLiteral("BINARY") : QStringLiteral("CODE")));
+    out.append(ProjectInfoLine(QStringLiteral("RSRC_FORMAT"),
+                               resources.External ? QStringLiteral("BINARY") : QStringLiteral("CODE")));
     out.append(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), BoolToText(resources.JpegAsBmp)));
     out.append(ProjectInfoLine(QStringLiteral("RSRC_FILESYS"), BoolToText(resources.FileSystem)));
     out.append(QStringLiteral("EXT_RSRC = ") + BoolToText(externalResources));
@@ -310,7 +311,8 @@ void CheckProjectFileHead(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     // Blank lines may come first; they are passed a piece at a time.
     int line = 1;
     QByteArray head;
@@ -382,33 +384,41 @@ std::vector<ComponentObject> TakeCheckedProjectDiagrams(QStringList& lines)
         throw DamagedProjectError(e.line(), e.reason());
     }
     if (section < 0)
-        throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its screen section (\"SCREEN_SECTION\")."));
+        throw DamagedProjectError(lastLine,
+                                  QStringLiteral("the file ends before its screen section (\"SCREEN_SECTION\")."));
     const int sectionEnd = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), section + 1);
     if (sectionEnd < 0)
-        throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its screen section (no \"SCREEN_SECTION_END\")."));
+        throw DamagedProjectError(
+            lastLine, QStringLiteral("the file ends inside its screen section (no \"SCREEN_SECTION_END\")."));
     CheckScreenNames(lines, section + 1, sectionEnd);
     const int countLine = LineStartingWith(lines, kScreenCountKey);
     const int count = ScreenCountOnLine(lines, countLine);
     if (count == -1)
-        throw DamagedProjectError(sectionEnd + 1, QStringLiteral("the screen section holds no screen count (\"ScreenCount=\")."));
+        throw DamagedProjectError(sectionEnd + 1,
+                                  QStringLiteral("the screen section holds no screen count (\"ScreenCount=\")."));
     if (count < 1)
         throw DamagedProjectError(countLine, QStringLiteral("the screen count is not valid."));
     if (int(diagrams.size()) != count)
-        throw DamagedProjectError(countLine, QStringLiteral("the file holds %1 screen diagrams but names %2 screens (\"ScreenCount=%2\").")
-                                                 .arg(diagrams.size())
-                                                 .arg(count));
+        throw DamagedProjectError(
+            countLine, QStringLiteral("the file holds %1 screen diagrams but names %2 screens (\"ScreenCount=%2\").")
+                           .arg(diagrams.size())
+                           .arg(count));
     const int info = FindSectionLine(lines, QStringLiteral("PROJECT_INFO_START"), sectionEnd + 1);
     if (info < 0)
-        throw DamagedProjectError(lastLine, QStringLiteral("the file ends before its project information (\"PROJECT_INFO_START\")."));
+        throw DamagedProjectError(
+            lastLine, QStringLiteral("the file ends before its project information (\"PROJECT_INFO_START\")."));
     if (FindSectionLine(lines, QStringLiteral("PROJECT_INFO_END"), info + 1) < 0)
-        throw DamagedProjectError(lastLine, QStringLiteral("the file ends inside its project information (no \"PROJECT_INFO_END\")."));
+        throw DamagedProjectError(
+            lastLine, QStringLiteral("the file ends inside its project information (no \"PROJECT_INFO_END\")."));
     for (const ComponentObject& d : diagrams) {
         if (d.className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
-            throw DamagedProjectError(d.line, QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
+            throw DamagedProjectError(d.line,
+                                      QStringLiteral("\"%1: %2\" is not a screen diagram.").arg(d.name, d.className));
         for (const ComponentObject& object : d.children)
             if (!ClassRegistry::Instance().IsRegistered(object.className))
-                throw DamagedProjectError(d.line, QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
-                                                      .arg(d.name, object.className));
+                throw DamagedProjectError(d.line,
+                                          QStringLiteral("screen diagram %1 holds an object of the unknown class %2.")
+                                              .arg(d.name, object.className));
     }
     return diagrams;
 }

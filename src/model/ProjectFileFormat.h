@@ -95,7 +95,9 @@ std::vector<ComponentObject> ReadDiagramTexts(const QStringList& lines, TextSize
 class DamagedProjectError : public FileError {
 public:
     DamagedProjectError(int line, const QString& reason)
-        : FileError(QStringLiteral("line %1: %2").arg(line).arg(reason)), m_line(line) {}
+        : FileError(QStringLiteral("line %1: %2").arg(line).arg(reason)), m_line(line)
+    {
+    }
     explicit DamagedProjectError(const QString& reason) : FileError(reason), m_line(0) {}
     int line() const { return m_line; }
 

@@ -108,7 +108,8 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
     if (QFileInfo::exists(target)) {
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("File already exists"),
-            QStringLiteral("File ") + info.fileName() + QStringLiteral(" already exists in folder. Do you want to override it?"),
+            QStringLiteral("File ") + info.fileName() +
+                QStringLiteral(" already exists in folder. Do you want to override it?"),
             QStringLiteral("It is highly recommended to choose a different destination folder."));
         if (answer != mrYes || !CopyFileReplacing(projectFile, target))
             return 1;
@@ -129,9 +130,10 @@ bool Project::OpenProject(const QString& fileName)
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
     if (!fileName.endsWith(kProjectFileExt)) {
-        dmDialogs().ShowInfoDialog(QStringLiteral("Wrong project file extension"),
-                                   QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."),
-                                   QStringLiteral("Please try drag valid project file."));
+        dmDialogs().ShowInfoDialog(
+            QStringLiteral("Wrong project file extension"),
+            QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."),
+            QStringLiteral("Please try drag valid project file."));
         return false;
     }
 
@@ -149,7 +151,8 @@ bool Project::OpenProject(const QString& fileName)
         diagrams = IsXmlProject(lines) ? std::vector<ComponentObject>{} : TakeCheckedProjectDiagrams(lines);
     };
     const auto damaged = [&fileName](const QString& what) {
-        return QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") + what;
+        return QDir::toNativeSeparators(fileName) + QStringLiteral(" is not a Panelwright project or is damaged: ") +
+               what;
     };
     // A step that fails has shown why; a damaged file is named as such.
     const auto attempt = [&](const auto& step) {
@@ -211,7 +214,8 @@ bool Project::OpenProject(const QString& fileName)
         const bool boardKnown = boardName.isEmpty() || m_settings.IsKnownBoard(boardName);
         if (!boardKnown) {
             const int answer = dmDialogs().ShowConfirmDialog(
-                QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' + QStringLiteral(" has been detected."),
+                QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' +
+                    QStringLiteral(" has been detected."),
                 QStringLiteral("Do you want to import this board def into BOARDS ?"),
                 QStringLiteral("If you choose ") + QStringLiteral("\"No\"") +
                     QStringLiteral(" you will not be able to properly generate code for this project."));
@@ -437,7 +441,8 @@ bool Project::actSaveProjectAsExecute()
     if (!ValidateIdentifierName(fileName, QStringLiteral("project")))
         return false;
     if (QFileInfo::exists(fileName) &&
-        dmDialogs().MessageBox(QStringLiteral("File ") + fileName + QStringLiteral(" already exists. Do you want to overwrite it?"),
+        dmDialogs().MessageBox(QStringLiteral("File ") + fileName +
+                                   QStringLiteral(" already exists. Do you want to overwrite it?"),
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
 
@@ -450,7 +455,8 @@ bool Project::actSaveProjectAsExecute()
         if (takeUserCode) {
             const QString events = EventsFileName(fileName);
             if (!QDir().mkpath(QFileInfo(events).absolutePath()))
-                throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
+                throw FileError(QStringLiteral("Cannot create ") +
+                                QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
             SrcEditor.SaveToFile(events);
         }
     } catch (const FileError& e) {

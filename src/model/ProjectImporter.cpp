@@ -25,7 +25,10 @@ namespace {
 
 const QString kProductName = QStringLiteral("Panelwright");
 
-QString NativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+QString NativeName(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // Why a migration stopped, for the message that ends the opening.
 QString MigrationFailure(int result)
@@ -100,14 +103,16 @@ bool ProjectImporter::AskBackupFolder(Project& project, const QString& fileName)
     for (;;) {
         const QString folder = project.fileDialogs().GetFolder(QFileInfo(fileName).absolutePath());
         if (folder.isEmpty()) {
-            dmDialogs().ShowInfoDialog(QStringLiteral("Backup canceled."),
-                                       QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
-                                       QStringLiteral("Try to open project again."));
+            dmDialogs().ShowInfoDialog(
+                QStringLiteral("Backup canceled."),
+                QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
+                QStringLiteral("Try to open project again."));
             return false;
         }
         QStringList skippedLinks;
         if (BackupProject(project, fileName, folder, &skippedLinks) == 0) {
-            dmDialogs().MessageBox(QStringLiteral("Backup complete successfully.") + SkippedLinksParagraph(skippedLinks),
+            dmDialogs().MessageBox(QStringLiteral("Backup complete successfully.") +
+                                       SkippedLinksParagraph(skippedLinks),
                                    MsgIcon::Question, MsgButtons::Ok);
             return true;
         }
@@ -177,9 +182,10 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
         // Without a backup the old project would be lost: a cancelled folder dialog stops the
         // conversion.
         if (folder.isEmpty()) {
-            dmDialogs().ShowInfoDialog(QStringLiteral("Backup canceled."),
-                                       QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
-                                       QStringLiteral("Try to open project again."));
+            dmDialogs().ShowInfoDialog(
+                QStringLiteral("Backup canceled."),
+                QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "),
+                QStringLiteral("Try to open project again."));
             return false;
         }
     } else {

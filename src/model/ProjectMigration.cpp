@@ -125,9 +125,12 @@ QStringList GetDataSkeleton(Language language, bool pic32)
                       : QStringLiteral("_Get_Data(offset: dword; count: word; var num: word): ^byte;"));
         return {head, QStringLiteral("  begin"), PlaceCodeHere(language), QStringLiteral("  end;")};
     case LangBasic:
-        head = QStringLiteral("sub function ") + QStringLiteral("GLCD") +
-               (pic32 ? QStringLiteral("_Get_Data(dim offset as longword, dim count as longword; dim byref num as longword) as ^byte")
-                      : QStringLiteral("_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte"));
+        head =
+            QStringLiteral("sub function ") + QStringLiteral("GLCD") +
+            (pic32 ? QStringLiteral(
+                         "_Get_Data(dim offset as longword, dim count as longword; dim byref num as longword) as ^byte")
+                   : QStringLiteral(
+                         "_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte"));
         return {head, PlaceCodeHere(language), QStringLiteral("end sub")};
     default: return {};
     }
@@ -195,7 +198,8 @@ private:
                     indent + QStringLiteral("StaticScreen=False"),
                     indent + QStringLiteral("ScreenOrientation=") +
                         (d.Page.Orientation == PageOrientation::poPortrait ? u'1' : u'0'),
-                    indent + QStringLiteral("ScreenShowGrid=") + (d.Grid.Visible ? QStringLiteral("-1") : QStringLiteral("0")),
+                    indent + QStringLiteral("ScreenShowGrid=") +
+                        (d.Grid.Visible ? QStringLiteral("-1") : QStringLiteral("0")),
                     indent + QStringLiteral("ScreenGridColor=") + ColorToString(d.Grid.Pen.Color),
                 };
                 for (int k = 0; k < inserted.size(); ++k)
@@ -298,7 +302,8 @@ private:
         if (end < 0)
             return kMigrationNoProjectInfo;
         m_lines = out;
-        InsertAt(end, {QStringLiteral("//FONT SPACE OPTIONS"), QStringLiteral("ONE_PIXEL_SPACE_WIDTH = True"), QString()});
+        InsertAt(end,
+                 {QStringLiteral("//FONT SPACE OPTIONS"), QStringLiteral("ONE_PIXEL_SPACE_WIDTH = True"), QString()});
         return kMigrationDone;
     }
 

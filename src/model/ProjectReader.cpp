@@ -110,7 +110,9 @@ StoredInformation ReadStoredInformation(const QStringList& lines)
         {"GET_DATA_CODE_START", "GET_DATA_CODE_END", &StoredInformation::ReadCode},
     };
     // The code blocks hold the stored lines as they are (no template for an empty block).
-    const auto readBlock = [&](const Block& block) { info.*block.code = TakeBlock(lines, i, QLatin1String(block.end)); };
+    const auto readBlock = [&](const Block& block) {
+        info.*block.code = TakeBlock(lines, i, QLatin1String(block.end));
+    };
     static const struct {
         const char* key;
         std::optional<QString> StoredInformation::*value;
@@ -161,7 +163,8 @@ StoredInformation ReadStoredInformation(const QStringList& lines)
         } else if (has("TFT_CONNECTION_START")) {
             info.DisplayConnections = StoredConnections(TakeBlock(lines, i, QStringLiteral("TFT_CONNECTION_END")));
         } else if (has("TP_CONNECTION_START")) {
-            for (const ConnectionEntry& entry : StoredConnections(TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))))
+            for (const ConnectionEntry& entry :
+                 StoredConnections(TakeBlock(lines, i, QStringLiteral("TP_CONNECTION_END"))))
                 info.TouchConnections.push_back(entry);
         } else {
             bool done = false;
@@ -263,9 +266,9 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     // The controller: the stored one in the catalogue's spelling. A board shows its own with its
     // own size; the Custom board shows the stored one when it lists it, with the stored size when
     // that controller offers it.
-    t.Controller = CatalogueControllerName(catalogue.Controllers,
-                                           info.Controller ? info.Controller->toUpper()
-                                                           : (board ? board->Controller : CustomControllerNames().first()));
+    t.Controller = CatalogueControllerName(
+        catalogue.Controllers,
+        info.Controller ? info.Controller->toUpper() : (board ? board->Controller : CustomControllerNames().first()));
     if (board) {
         t.ShownController = board->Controller;
         t.DisplaySize = board->Size;
@@ -283,7 +286,8 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     const auto pixels = DisplayPixels(t.DisplaySize);
     t.DisplayWidth = pixels ? pixels->first : 128;
     t.DisplayHeight = pixels ? pixels->second : 64;
-    t.WideCaptionCounters = board && board->Name.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
+    t.WideCaptionCounters = board &&
+                            board->Name.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
                             t.Language != LanguageC;
     t.Clock = stored(info.Clock, board ? board->DefaultClock : QStringLiteral("8000000"));
     t.OnePixelSpace = info.OnePixelSpace.value_or(false);
@@ -327,7 +331,8 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     tp.Threshold = stored(info.Threshold, board ? board->AdcThreshold : kTodo);
     TouchCalibration& calibration = tp.Calibration;
     // Hand-edited board files spell the calibration in any letter case.
-    calibration.Preset = info.Preset.value_or(board && board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive));
+    calibration.Preset =
+        info.Preset.value_or(board && board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive));
     calibration.XMin = stored(info.XMin, board ? board->XMin : kTodo);
     calibration.XMax = stored(info.XMax, board ? board->XMax : kTodo);
     calibration.YMin = stored(info.YMin, board ? board->YMin : kTodo);
@@ -376,8 +381,9 @@ QString ValueText(const ComponentValue& value)
 
 QString PictureNote(const TDgrImage& image)
 {
-    return image.PicturePath.isEmpty() ? image.Name
-                                       : QStringLiteral("%1 (%2)").arg(image.Name, QDir::toNativeSeparators(image.PicturePath));
+    return image.PicturePath.isEmpty()
+               ? image.Name
+               : QStringLiteral("%1 (%2)").arg(image.Name, QDir::toNativeSeparators(image.PicturePath));
 }
 
 // Numbers read from a file are brought within what a display can show, so that no rule,
@@ -573,12 +579,12 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                     else if (l.startsWith(QLatin1String("OnPress=")))
                         onPress = v;
                     else if (l.startsWith(QLatin1String("PictureName=")))
-                        picture = v;   // ".\" stays relative: the project stays movable
+                        picture = v; // ".\" stays relative: the project stays movable
                 }
                 if (j >= section.size()) {
-                    dmDialogs().ShowErrorDialog(QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
-                                                QStringLiteral("Project file ") + u'"' + fileName + u'"' +
-                                                    QStringLiteral(" is corrupted."));
+                    dmDialogs().ShowErrorDialog(
+                        QStringLiteral("Cannot load project file"), QStringLiteral("File corrupted."),
+                        QStringLiteral("Project file ") + u'"' + fileName + u'"' + QStringLiteral(" is corrupted."));
                     result.ok = false;
                     return result;
                 }
@@ -589,10 +595,14 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                 if (!AsDisplayObject(legacyObject))
                     legacyObject = nullptr;
                 if (DisplayObject* object = AsDisplayObject(legacyObject)) {
-                    if (!onUp.isEmpty()) object->OnUp = onUp;
-                    if (!onDown.isEmpty()) object->OnDown = onDown;
-                    if (!onClick.isEmpty()) object->OnClick = onClick;
-                    if (!onPress.isEmpty()) object->OnPress = onPress;
+                    if (!onUp.isEmpty())
+                        object->OnUp = onUp;
+                    if (!onDown.isEmpty())
+                        object->OnDown = onDown;
+                    if (!onClick.isEmpty())
+                        object->OnClick = onClick;
+                    if (!onPress.isEmpty())
+                        object->OnPress = onPress;
                     if (auto* block = dynamic_cast<Block*>(legacyObject))
                         if (!block->TextCells.empty())
                             block->Font = block->TextCells[0].Font;
@@ -629,7 +639,8 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                 if (line.startsWith(QLatin1String("PressColEnabled="))) {
                     if (auto* button = dynamic_cast<TDgrTextButton*>(legacyObject)) {
                         if ((kind == ObjectKind::Button || kind == ObjectKind::ButtonRound ||
-                             kind == ObjectKind::CircleButton) && number() == 1)
+                             kind == ObjectKind::CircleButton) &&
+                            number() == 1)
                             button->PressColorEnabled = true;
                     }
                 } else if (line.startsWith(QLatin1String("FontColor="))) {
@@ -676,14 +687,16 @@ void Project::ShowReadingNotes(const QString& fileName)
     QStringList parts;
     if (!notes.KeptValues.isEmpty())
         parts.append(QStringLiteral("These stored values were not understood; they are kept as they are and saved "
-                                    "unchanged:\n") + notes.KeptValues.join(u'\n'));
+                                    "unchanged:\n") +
+                     notes.KeptValues.join(u'\n'));
     if (!notes.Pictures.isEmpty())
         parts.append(QStringLiteral("The pictures of these image objects could not be read, neither as stored nor "
                                     "from their picture file; they are shown as the no-picture image:\n") +
                      notes.Pictures.join(u'\n'));
     if (!notes.Bounded.isEmpty())
         parts.append(QStringLiteral("The position or size of these objects lay beyond what a display can show and "
-                                    "was brought within bounds:\n") + notes.Bounded.join(u'\n'));
+                                    "was brought within bounds:\n") +
+                     notes.Bounded.join(u'\n'));
     if (parts.isEmpty())
         return;
     dmDialogs().MessageBox(QStringLiteral("Project ") + QDir::toNativeSeparators(fileName) +

@@ -31,7 +31,11 @@ public:
 
     // A screen joined the project (screens combo entry and screen tab); select: it is the one
     // shown (false while a project is being read).
-    virtual void ScreenAdded(TMyScreen& screen, bool select) { (void)screen; (void)select; }
+    virtual void ScreenAdded(TMyScreen& screen, bool select)
+    {
+        (void)screen;
+        (void)select;
+    }
     // The screens of a project being read were all added (ScreenAdded came for each while
     // LoadingProject was set): a view that held back its updates meanwhile catches up once.
     virtual void ScreensRead() {}
@@ -53,7 +57,9 @@ public:
     virtual void RefreshDisplayCaption() {}
     virtual void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
     {
-        (void)selection; (void)screen; (void)file;
+        (void)selection;
+        (void)screen;
+        (void)file;
     }
     // The object inspector's rows are removed (a deletion, a cut).
     virtual void ClearObjectInspector() {}
@@ -82,7 +88,11 @@ public:
 
     // Modal dialogs. The new-project dialog returns true on OK with form.FileNameEdit holding the
     // full path; the settings dialog returns mrOk or mrCancel.
-    virtual bool ShowNewProjectDialog(NewProjectForm& form) { (void)form; return false; }
+    virtual bool ShowNewProjectDialog(NewProjectForm& form)
+    {
+        (void)form;
+        return false;
+    }
     virtual int ShowProjectSettingsDialog() { return mrCancel; }
 };
 
@@ -90,9 +100,9 @@ public:
 class ProjectFileDialogs {
 public:
     enum class Kind {
-        Project,   // the project file filter set at start-up
-        Screen,    // "Screen files(*.scr)|*.scr"
-        CustomObject,   // " Panelwright Object (*.vto)|*.vto"
+        Project,      // the project file filter set at start-up
+        Screen,       // "Screen files(*.scr)|*.scr"
+        CustomObject, // " Panelwright Object (*.vto)|*.vto"
     };
     virtual ~ProjectFileDialogs() = default;
     virtual QString GetOpenFileName(Kind kind, const QString& initialFolder) = 0;

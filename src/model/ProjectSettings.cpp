@@ -69,22 +69,27 @@ QString ProjectSettings::TFTTP_to_GLCDTP(const QString& name, int direction) con
 const std::array<QString, 8>& ProjectSettings::TouchPanelEditNames()
 {
     static const std::array<QString, 8> names = {
-        QStringLiteral("DRIVEY_UP"), QStringLiteral("DRIVEY_DOWN"),
-        QStringLiteral("DRIVEY_UP_DIRECTION"), QStringLiteral("DRIVEY_DOWN_DIRECTION"),
-        kDriveALeft, kDriveBRight, kDriveALeftDir, kDriveBRightDir,
+        QStringLiteral("DRIVEY_UP"),
+        QStringLiteral("DRIVEY_DOWN"),
+        QStringLiteral("DRIVEY_UP_DIRECTION"),
+        QStringLiteral("DRIVEY_DOWN_DIRECTION"),
+        kDriveALeft,
+        kDriveBRight,
+        kDriveALeftDir,
+        kDriveBRightDir,
     };
     return names;
 }
 
 std::array<LabeledEdit*, 8> ProjectSettings::TouchPanelEdits()
 {
-    return {&DRIVEY_UP, &DRIVEY_DOWN, &DRIVEY_UP_DIRECTION, &DRIVEY_DOWN_DIRECTION,
+    return {&DRIVEY_UP,   &DRIVEY_DOWN,  &DRIVEY_UP_DIRECTION,   &DRIVEY_DOWN_DIRECTION,
             &DRIVEX_LEFT, &DRIVEX_RIGHT, &DRIVEX_LEFT_DIRECTION, &DRIVEX_RIGHT_DIRECTION};
 }
 
 std::array<const LabeledEdit*, 8> ProjectSettings::TouchPanelEdits() const
 {
-    return {&DRIVEY_UP, &DRIVEY_DOWN, &DRIVEY_UP_DIRECTION, &DRIVEY_DOWN_DIRECTION,
+    return {&DRIVEY_UP,   &DRIVEY_DOWN,  &DRIVEY_UP_DIRECTION,   &DRIVEY_DOWN_DIRECTION,
             &DRIVEX_LEFT, &DRIVEX_RIGHT, &DRIVEX_LEFT_DIRECTION, &DRIVEX_RIGHT_DIRECTION};
 }
 
@@ -115,8 +120,7 @@ TBoard* ProjectSettings::FindBoard(const QString& name) const
 const std::array<int, kConnectionFieldCount>& ProjectSettings::ConnectionFieldOrder()
 {
     static const std::array<int, kConnectionFieldCount> order = {
-        0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 2, 20,
-        21, 22, 23, 24, 25, 26, 27, 3, 4, 5, 6, 7, 8, 9,
+        0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 2, 20, 21, 22, 23, 24, 25, 26, 27, 3, 4, 5, 6, 7, 8, 9,
     };
     return order;
 }

@@ -44,8 +44,8 @@ inline const QString kTodo = QStringLiteral("Todo");
 // and the program options belong to the program and stay outside.
 struct SettingsValues {
     // ----- top panel -----
-    QString BoardCB;                 // "Custom" or a board name
-    QString CompilerCB;              // one of the eighteen compiler names
+    QString BoardCB;    // "Custom" or a board name
+    QString CompilerCB; // one of the eighteen compiler names
     QStringList CompilerCBItems;
 
     // ----- page "General" -----
@@ -55,14 +55,14 @@ struct SettingsValues {
     QStringList InitMCU_Memo;
     QString ControllerCB;
     QStringList ControllerCBItems;
-    QString SizeCB;                  // landscape "WxH"
+    QString SizeCB; // landscape "WxH"
     QStringList SizeCBItems;
     bool onePixelSpaceCB = false;
 
     // ----- page "GLCD" -----
     std::array<LabeledEdit, kConnectionFieldCount> LabeledEdits; // LabeledEdit0 .. LabeledEdit27
-    bool Connections_LBL = false;    // explanatory label visible (board layout)
-    bool ConnectionsBoardLayout = false; // false: the Custom grid; true: a board's two columns
+    bool Connections_LBL = false;                                // explanatory label visible (board layout)
+    bool ConnectionsBoardLayout = false;                         // false: the Custom grid; true: a board's two columns
 
     // ----- page "Touch Panel" -----
     bool EnableTPCheckBox = true;
@@ -88,20 +88,20 @@ struct SettingsValues {
     std::array<QList<QStringList>, 3> KeptCodeBoxes;
 
     // ----- fields of the dialog -----
-    quint8 CompilerKind = 0;         // 1 C, 2 Pascal, 3 Basic, 0 not chosen
+    quint8 CompilerKind = 0; // 1 C, 2 Pascal, 3 Basic, 0 not chosen
     TArhitecture Arhitecture = _arUnknown;
     quint8 PreviousCompilerKind = 0;
     TArhitecture PreviousArhitecture = _arUnknown;
     QString ControllerName;
-    int DisplayWidth = 0;            // pixels in the current screen's orientation; 0 until applied
+    int DisplayWidth = 0; // pixels in the current screen's orientation; 0 until applied
     int DisplayHeight = 0;
-    TBoard* CurrentBoard = nullptr;  // board of BoardCB, none for "Custom"
+    TBoard* CurrentBoard = nullptr; // board of BoardCB, none for "Custom"
     TExtMem* SelectedExtMem = nullptr;
     bool BoardModified = false;
     bool SuppressConnectionRefresh = false;
 
     // What the last compiler change left behind.
-    quint8 PreviousLanguage = 0;     // language before the last compiler change
+    quint8 PreviousLanguage = 0;      // language before the last compiler change
     bool WideCaptionCounters = false; // see TargetConfig
 
     // ----- enabled / visible states of the other controls, by control name -----
@@ -130,7 +130,7 @@ public:
     SettingsValues& values() { return *this; }
     const SettingsValues& values() const { return *this; }
 
-    QStringList BoardCBItems;        // "Custom", then the loaded boards
+    QStringList BoardCBItems; // "Custom", then the loaded boards
     BoardList Boards;
     ControllerList Controllers;
     std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
@@ -142,7 +142,7 @@ public:
     bool cbShow_Warrning = true;
     bool cb_auto_updates = true;
     bool show_hint_objects = true;
-    int AdvSettingsTag = 0;          // 0 collapsed, 1 expanded
+    int AdvSettingsTag = 0; // 0 collapsed, 1 expanded
 
     // ----- queries -----
     // Maps between board-file names and the touch-panel field names (direction 0 file to field,

@@ -79,7 +79,7 @@ void RemoveRows(std::vector<Row>& rows, std::vector<int> indexes, std::vector<in
         else
             std::erase(pendingAdds, row.Id);
         if (rows.size() == 1)
-            row = Row{};   // the last data row is emptied, not deleted
+            row = Row{}; // the last data row is emptied, not deleted
         else
             rows.erase(rows.begin() + index);
     }
@@ -114,8 +114,14 @@ std::vector<int> AllRows(const std::vector<Row>& rows)
 
 } // namespace
 
-std::vector<int> CreationProgress(int count) { return ThresholdProgress(count, 1); }
-std::vector<int> DeletionProgress(int count) { return ThresholdProgress(count, 0); }
+std::vector<int> CreationProgress(int count)
+{
+    return ThresholdProgress(count, 1);
+}
+std::vector<int> DeletionProgress(int count)
+{
+    return ThresholdProgress(count, 0);
+}
 
 ResourceCollection::ResourceCollection(const Project& project) : m_project(project)
 {
@@ -157,11 +163,17 @@ void ResourceCollection::ReportProgress(const QString& text, int percent) const
         OnProgress(text, percent);
 }
 
-int ResourceCollection::ObjectCount() const { return m_screen->Diagram->ControlCount(); }
+int ResourceCollection::ObjectCount() const
+{
+    return m_screen->Diagram->ControlCount();
+}
 
 // ----- the store -----------------------------------------------------------------------------------
 
-bool ResourceCollection::HasResources() const { return ObjectCount() > 0 || FilePending; }
+bool ResourceCollection::HasResources() const
+{
+    return ObjectCount() > 0 || FilePending;
+}
 
 void ResourceCollection::SetResourceCollectionFile(const QString& fileName, bool deferred)
 {
@@ -292,9 +304,10 @@ void ResourceCollection::RebuildLists()
             m_images.push_back({ExtractFileNameNoExt(path), ImageType(path), path, control, 0});
         } else if (auto* label = dynamic_cast<TDgrLabel*>(control)) {
             const DiagramFont& font = label->TextCells.empty() ? label->Font : label->TextCells[0].Font;
-            m_fonts.push_back({font.Name, QString::number(font.Size),
-                               QString::number(label->StartChar) + QStringLiteral("..") + QString::number(label->EndChar),
-                               StyleName(font.Style), font.Style, control, 0});
+            m_fonts.push_back(
+                {font.Name, QString::number(font.Size),
+                 QString::number(label->StartChar) + QStringLiteral("..") + QString::number(label->EndChar),
+                 StyleName(font.Style), font.Style, control, 0});
         }
     }
     if (m_images.empty())
@@ -311,7 +324,8 @@ void ResourceCollection::AddImages(const QStringList& files)
         if (!GetImageFileSize(file, width, height))
             continue;
         if (width > context.DisplayWidth || height > context.DisplayHeight) {
-            const QString text = QStringLiteral("Image width and height can not be greater than display width and height.");
+            const QString text =
+                QStringLiteral("Image width and height can not be greater than display width and height.");
             dmDialogs().ShowErrorDialog(QStringLiteral("Images size invalid."), text, text);
             continue;
         }
@@ -338,8 +352,13 @@ void ResourceCollection::AddImages(const QStringList& files)
 void ResourceCollection::AddFont(const FontChoice& choice)
 {
     CollectionFontRow& row = NewRow(m_fonts, m_lastFontRow);
-    row = {choice.Name, choice.Size, choice.StartChar + QStringLiteral("..") + choice.EndChar, StyleName(choice.Style),
-           choice.Style, nullptr, m_nextId++};
+    row = {choice.Name,
+           choice.Size,
+           choice.StartChar + QStringLiteral("..") + choice.EndChar,
+           StyleName(choice.Style),
+           choice.Style,
+           nullptr,
+           m_nextId++};
     m_pendingFontAdds.push_back(row.Id);
 }
 
@@ -361,8 +380,14 @@ void ResourceCollection::RemoveFontRows(std::vector<int> rows)
     m_lastFontRow = -1;
 }
 
-void ResourceCollection::RemoveAllImages() { RemoveImageRows(AllRows(m_images)); }
-void ResourceCollection::RemoveAllFonts() { RemoveFontRows(AllRows(m_fonts)); }
+void ResourceCollection::RemoveAllImages()
+{
+    RemoveImageRows(AllRows(m_images));
+}
+void ResourceCollection::RemoveAllFonts()
+{
+    RemoveFontRows(AllRows(m_fonts));
+}
 
 QString ResourceCollection::ImagePageCaption() const
 {

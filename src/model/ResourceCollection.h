@@ -23,20 +23,20 @@ class TMyScreen;
 // One row of the image list. A row without a name and path is the empty row the list shows when
 // it holds nothing.
 struct CollectionImageRow {
-    QString Name;   // file name up to its first "."
-    QString Type;   // "BMP", "JPG" or "JPEG"
-    QString Path;   // full path
-    DiagramControl* Object = nullptr;   // its collection object, once that exists
-    int Id = 0;                          // identifies a pending addition across removals
+    QString Name;                     // file name up to its first "."
+    QString Type;                     // "BMP", "JPG" or "JPEG"
+    QString Path;                     // full path
+    DiagramControl* Object = nullptr; // its collection object, once that exists
+    int Id = 0;                       // identifies a pending addition across removals
     bool IsEmpty() const { return Name.isEmpty() && Type.isEmpty() && Path.isEmpty(); }
 };
 
 struct CollectionFontRow {
     QString Name;
     QString Size;
-    QString Range;   // first + ".." + last character code
-    QString Style;   // style name, "Regular" for none
-    int StyleSet = 0;   // bold 1, italic 2, underline 4, strike-out 8
+    QString Range;    // first + ".." + last character code
+    QString Style;    // style name, "Regular" for none
+    int StyleSet = 0; // bold 1, italic 2, underline 4, strike-out 8
     DiagramControl* Object = nullptr;
     int Id = 0;
     bool IsEmpty() const { return Name.isEmpty() && Size.isEmpty() && Range.isEmpty() && Style.isEmpty(); }
@@ -77,7 +77,7 @@ public:
     bool FilePending = false;
     bool FileLoaded = false;
     bool ChangedOnOk = false;
-    bool DialogVisible = false;   // set by the dialog while it is shown
+    bool DialogVisible = false; // set by the dialog while it is shown
 
     std::function<void(const QString& text, int percent)> OnProgress;
     std::function<void()> OnChanged;
@@ -138,7 +138,7 @@ private:
 
     std::vector<CollectionImageRow> m_images{CollectionImageRow{}};
     std::vector<CollectionFontRow> m_fonts{CollectionFontRow{}};
-    std::vector<int> m_pendingImageAdds;   // row ids in the order they were added
+    std::vector<int> m_pendingImageAdds; // row ids in the order they were added
     std::vector<int> m_pendingFontAdds;
     std::vector<PendingRemoval> m_pendingImageRemovals;
     std::vector<PendingRemoval> m_pendingFontRemovals;

@@ -88,7 +88,8 @@ std::vector<const TMyScreen*> ScreenPointers(const std::vector<std::unique_ptr<T
 
 // ---------------------------------------------------------------------------------------------
 
-TMyScreen::TMyScreen(std::shared_ptr<const DisplayContext> context, const std::vector<const TMyScreen*>& existingScreens)
+TMyScreen::TMyScreen(std::shared_ptr<const DisplayContext> context,
+                     const std::vector<const TMyScreen*>& existingScreens)
     : Diagram(std::make_unique<TatDiagram>())
 {
     RegisterObjectKinds();

@@ -45,8 +45,8 @@ public:
     bool StartScreen = false;
     TColor ScreenColor = 0xC0C0C0;
     int CurrentLayer = 0;
-    int Orientation = 0;          // 0 landscape, 1 (any other value) portrait
-    QString SelectedName;         // not stored
+    int Orientation = 0;  // 0 landscape, 1 (any other value) portrait
+    QString SelectedName; // not stored
     // The layer list's visibility column as last set by hand ("1" shown, "0" hidden, one text
     // per layer); "Show All Layers" puts it back when unchecked. Not stored.
     QStringList SavedLayerVisibility;
@@ -76,7 +76,7 @@ public:
 private:
     void Configure(const DisplayContext& context);
 
-    std::optional<DisplayColors> m_appliedColors;   // with the diagram's revision of that moment
+    std::optional<DisplayColors> m_appliedColors; // with the diagram's revision of that moment
     quint64 m_appliedColorsRevision = 0;
 };
 

@@ -23,7 +23,8 @@ QString WithScreenExtension(QString fileName)
     return fileName;
 }
 
-bool ScreenNameTaken(const std::vector<std::unique_ptr<TMyScreen>>& screens, const TMyScreen& added, const QString& name)
+bool ScreenNameTaken(const std::vector<std::unique_ptr<TMyScreen>>& screens, const TMyScreen& added,
+                     const QString& name)
 {
     if (added.Name.compare(name, Qt::CaseInsensitive) == 0)
         return true;
@@ -88,17 +89,21 @@ bool Project::ImportScreen(const QString& fileName)
     } catch (const ComponentTextError& e) {
         throw e.InFile(fileName);
     }
-    if (diagrams.empty() || diagrams.front().className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
-        throw FileError(QStringLiteral("Screen file \"%1\" holds no screen diagram.").arg(QDir::toNativeSeparators(fileName)));
+    if (diagrams.empty() ||
+        diagrams.front().className.compare(QLatin1String(kDiagramClassName), Qt::CaseInsensitive) != 0)
+        throw FileError(
+            QStringLiteral("Screen file \"%1\" holds no screen diagram.").arg(QDir::toNativeSeparators(fileName)));
     const int sectionStart = FindSectionLine(lines, QStringLiteral("SCREEN_SECTION"));
-    int sectionEnd = sectionStart < 0 ? -1 : FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), sectionStart + 1);
+    int sectionEnd =
+        sectionStart < 0 ? -1 : FindSectionLine(lines, QStringLiteral("SCREEN_SECTION_END"), sectionStart + 1);
     if (sectionEnd < 0)
         sectionEnd = int(lines.size());
     bool named = false;
     for (int i = sectionStart + 1; sectionStart >= 0 && i < sectionEnd; ++i)
         named = named || lines[i].trimmed().startsWith(QLatin1String("ScreenName="));
     if (!named)
-        throw FileError(QStringLiteral("Screen file \"%1\" holds no screen section.").arg(QDir::toNativeSeparators(fileName)));
+        throw FileError(
+            QStringLiteral("Screen file \"%1\" holds no screen section.").arg(QDir::toNativeSeparators(fileName)));
     try {
         CheckScreenNames(lines, sectionStart + 1, sectionEnd);
     } catch (const DamagedProjectError& e) {

@@ -32,10 +32,17 @@ const QStringList& CompilerNames()
 const QStringList& CustomControllerNames()
 {
     static const QStringList names = {
-        QStringLiteral("KS0108"), QStringLiteral("S6B0108"), QStringLiteral("NT7108C"),
-        QStringLiteral("T6963C"), QStringLiteral("RA6963"), QStringLiteral("S1D13700"),
-        QStringLiteral("SPI_Glcd_KS0108"), QStringLiteral("SPI_Glcd_S6B0108"), QStringLiteral("SPI_Glcd_NT7108C"),
-        QStringLiteral("SPI_T6963C_T6963C"), QStringLiteral("SPI_T6963C_RA6963"),
+        QStringLiteral("KS0108"),
+        QStringLiteral("S6B0108"),
+        QStringLiteral("NT7108C"),
+        QStringLiteral("T6963C"),
+        QStringLiteral("RA6963"),
+        QStringLiteral("S1D13700"),
+        QStringLiteral("SPI_Glcd_KS0108"),
+        QStringLiteral("SPI_Glcd_S6B0108"),
+        QStringLiteral("SPI_Glcd_NT7108C"),
+        QStringLiteral("SPI_T6963C_T6963C"),
+        QStringLiteral("SPI_T6963C_RA6963"),
     };
     return names;
 }
@@ -43,7 +50,7 @@ const QStringList& CustomControllerNames()
 const QStringList& CustomSizeNames()
 {
     static const QStringList sizes = {
-        QStringLiteral("128x64"), QStringLiteral("240x64"), QStringLiteral("240x128"),
+        QStringLiteral("128x64"),  QStringLiteral("240x64"),  QStringLiteral("240x128"),
         QStringLiteral("128x128"), QStringLiteral("320x240"), QStringLiteral("640x240"),
     };
     return sizes;
@@ -76,17 +83,12 @@ QStringList BuiltInDeviceList(int arhitecture)
     case _arDsPIC:
         return {QStringLiteral("P24FJ96GA010"), QStringLiteral("P24FJ256GB110"), QStringLiteral("P30F4013"),
                 QStringLiteral("P30F6014A"), QStringLiteral("P33FJ128GP710")};
-    case _arAVR:
-        return {QStringLiteral("ATMEGA16"), QStringLiteral("ATMEGA128"), QStringLiteral("ATxmega128A1")};
-    case _ar8051:
-        return {QStringLiteral("AT89S8253"), QStringLiteral("C8051F120")};
-    case _arPIC32:
-        return {QStringLiteral("P32MX460F512L"), QStringLiteral("P32MX795F512L")};
+    case _arAVR: return {QStringLiteral("ATMEGA16"), QStringLiteral("ATMEGA128"), QStringLiteral("ATxmega128A1")};
+    case _ar8051: return {QStringLiteral("AT89S8253"), QStringLiteral("C8051F120")};
+    case _arPIC32: return {QStringLiteral("P32MX460F512L"), QStringLiteral("P32MX795F512L")};
     case _arARM:
-    case _arARM_ST:
-        return {QStringLiteral("LM3S9B95"), QStringLiteral("LM3S9B96")};
-    default:
-        return {};
+    case _arARM_ST: return {QStringLiteral("LM3S9B95"), QStringLiteral("LM3S9B96")};
+    default: return {};
     }
 }
 
@@ -121,8 +123,8 @@ TArhitecture ArchitectureOfWord(const QString& word)
         const char* word;
         TArhitecture arhitecture;
     } table[] = {
-        {"PIC", _arPIC}, {"DSPIC", _arDsPIC}, {"AVR", _arAVR}, {"8051", _ar8051},
-        {"PIC32", _arPIC32}, {"ARM", _arARM}, {"ARM_ST", _arARM_ST},
+        {"PIC", _arPIC},     {"DSPIC", _arDsPIC}, {"AVR", _arAVR},       {"8051", _ar8051},
+        {"PIC32", _arPIC32}, {"ARM", _arARM},     {"ARM_ST", _arARM_ST},
     };
     for (const auto& entry : table)
         if (word.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0)

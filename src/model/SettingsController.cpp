@@ -25,7 +25,6 @@ QString ArchitectureTitle(TArhitecture arhitecture)
     return arhitecture > 0 && arhitecture < int(std::size(titles)) ? QLatin1String(titles[arhitecture]) : QString();
 }
 
-
 const QString kDeviceCB = QStringLiteral("DeviceCB");
 const QString kLabeledEdit = QStringLiteral("LabeledEdit");
 
@@ -33,10 +32,10 @@ const QString kLabeledEdit = QStringLiteral("LabeledEdit");
 const QStringList& ExternalResourceControls()
 {
     static const QStringList names = {
-        QStringLiteral("MediaLBL"), QStringLiteral("MediaCB"), QStringLiteral("OptionsLBL"),
-        QStringLiteral("FileSystemCHB"), QStringLiteral("GlobalDeclLBL"), QStringLiteral("GlobalDeclMEMO"),
-        QStringLiteral("InitCodeLBL"), QStringLiteral("InitCodeMEMO"), QStringLiteral("ReadCodeLBL"),
-        QStringLiteral("ReadCodeMEMO"), QStringLiteral("ResourceNameLBL"),
+        QStringLiteral("MediaLBL"),      QStringLiteral("MediaCB"),         QStringLiteral("OptionsLBL"),
+        QStringLiteral("FileSystemCHB"), QStringLiteral("GlobalDeclLBL"),   QStringLiteral("GlobalDeclMEMO"),
+        QStringLiteral("InitCodeLBL"),   QStringLiteral("InitCodeMEMO"),    QStringLiteral("ReadCodeLBL"),
+        QStringLiteral("ReadCodeMEMO"),  QStringLiteral("ResourceNameLBL"),
     };
     return names;
 }
@@ -224,8 +223,8 @@ void SettingsController::FillDevLists()
     for (int arch = _arPIC; arch <= _arARM; ++arch) {
         QString folder;
         for (const char* family : families) {
-            folder = GetCompilerPath(QStringLiteral("%1 PRO for %2").arg(QLatin1String(family),
-                                                                         QLatin1String(registryWords[arch - 1])));
+            folder = GetCompilerPath(
+                QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(registryWords[arch - 1])));
             if (!folder.isEmpty())
                 break;
         }
@@ -292,8 +291,8 @@ void SettingsController::CompilerCBChange()
     if (family != 0)
         m_observer->SetCodeLanguage(family);
 
-    const bool sixteenBit = s.BoardCB.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
-                            s.CompilerKind != 1;
+    const bool sixteenBit =
+        s.BoardCB.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 && s.CompilerKind != 1;
     s.WideCaptionCounters = sixteenBit;
     s.BoardModified = false;
 }
@@ -302,8 +301,8 @@ TArhitecture SettingsController::ArchitectureOfCompiler() const
 {
     // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
     // sets it), else the board's device.
-    const bool armDevice = s.DeviceCB.startsWith(QLatin1String("STM")) || s.DeviceCB.startsWith(QLatin1String("LM3S")) ||
-                           s.DeviceCB.startsWith(QLatin1String("LM4F"));
+    const bool armDevice = s.DeviceCB.startsWith(QLatin1String("STM")) ||
+                           s.DeviceCB.startsWith(QLatin1String("LM3S")) || s.DeviceCB.startsWith(QLatin1String("LM4F"));
     const QString device = armDevice || !s.CurrentBoard ? s.DeviceCB : s.CurrentBoard->DefaultDevice;
     return ArchitectureOfCompilerName(s.CompilerCB, device.startsWith(QLatin1String("STM")));
 }
@@ -314,8 +313,9 @@ bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitect
     if (s.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
         return true;
     const int answer = dmDialogs().MessageBox(
-        QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to replace the display and "
-                       "touch panel pins and the device with the defaults of %2?")
+        QStringLiteral(
+            "The new compiler changes the architecture from %1 to %2. Do you want to replace the display and "
+            "touch panel pins and the device with the defaults of %2?")
             .arg(ArchitectureTitle(before), ArchitectureTitle(after)),
         MsgIcon::Question, MsgButtons::YesNo);
     return answer == mrYes;
@@ -323,7 +323,8 @@ bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitect
 
 bool SettingsController::UserSetPinsOrDevice(TArhitecture arhitecture)
 {
-    const QStringList devices = arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
+    const QStringList devices =
+        arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
     if (!s.DeviceCB.isEmpty() && s.DeviceCB != devices.value(0))
         return true;
     // The pins the controllers file gives this architecture, laid out on a copy of the values.
@@ -334,8 +335,8 @@ bool SettingsController::UserSetPinsOrDevice(TArhitecture arhitecture)
     s.values() = kept;
     if (defaults.LabeledEdits != kept.LabeledEdits)
         return true;
-    for (auto pin : {&SettingsValues::DRIVEX_LEFT, &SettingsValues::DRIVEX_RIGHT, &SettingsValues::DRIVEX_LEFT_DIRECTION,
-                     &SettingsValues::DRIVEX_RIGHT_DIRECTION})
+    for (auto pin : {&SettingsValues::DRIVEX_LEFT, &SettingsValues::DRIVEX_RIGHT,
+                     &SettingsValues::DRIVEX_LEFT_DIRECTION, &SettingsValues::DRIVEX_RIGHT_DIRECTION})
         if ((defaults.*pin).text != (kept.*pin).text)
             return true;
     return false;
@@ -349,7 +350,8 @@ void SettingsController::SetCompilerKind(int kind, bool defaultCode)
     if (defaultCode)
         s.KeptCodeBoxes = {};
     else if (before >= 1 && before <= 3 && before != kind)
-        s.KeptCodeBoxes[size_t(before - 1)] = {s.InitMCU_Memo, s.ADC_CODE_Memo, s.GlobalDeclMEMO, s.InitCodeMEMO, s.ReadCodeMEMO};
+        s.KeptCodeBoxes[size_t(before - 1)] = {s.InitMCU_Memo, s.ADC_CODE_Memo, s.GlobalDeclMEMO, s.InitCodeMEMO,
+                                               s.ReadCodeMEMO};
     s.CompilerKind = static_cast<quint8>(kind);
     if (s.SelectedExtMem)
         s.SelectedExtMem->SetCompiler(kind);
@@ -509,8 +511,8 @@ void SettingsController::LoadCustomBoard()
     for (LabeledEdit* edit : {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION,
                               &s.DRIVEY_UP_DIRECTION, &s.DRIVEY_DOWN_DIRECTION})
         edit->text = kTodo;
-    for (QString* text : {&s.READ_X_CH_NO, &s.READ_Y_CH_NO, &s.ADC_THRESHOLD, &s.XMIN_Edit, &s.XMAX_Edit,
-                          &s.YMIN_Edit, &s.YMAX_Edit})
+    for (QString* text :
+         {&s.READ_X_CH_NO, &s.READ_Y_CH_NO, &s.ADC_THRESHOLD, &s.XMIN_Edit, &s.XMAX_Edit, &s.YMIN_Edit, &s.YMAX_Edit})
         *text = kTodo;
     for (QStringList* memo : {&s.InitMCU_Memo, &s.ADC_CODE_Memo, &s.GlobalDeclMEMO, &s.InitCodeMEMO, &s.ReadCodeMEMO})
         memo->clear();
@@ -641,7 +643,8 @@ bool SettingsController::CompilerHasS1D13700Library() const
     if (s.DeviceCB.isEmpty() || s.DeviceCB.contains(u'/') || s.DeviceCB.contains(u'\\') ||
         s.DeviceCB.contains(QLatin1String("..")))
         return false;
-    const QString deviceFile = FindCaseInsensitive(folder, QStringLiteral("Defs/") + s.DeviceCB + QStringLiteral(".qlk"));
+    const QString deviceFile =
+        FindCaseInsensitive(folder, QStringLiteral("Defs/") + s.DeviceCB + QStringLiteral(".qlk"));
     if (deviceFile.isEmpty())
         return false;
     QDomDocument doc;
@@ -997,11 +1000,16 @@ void SettingsController::LoadCodeMemos()
 
 QStringList* SettingsController::Memo(const QString& name)
 {
-    if (name == QLatin1String("InitMCU_Memo")) return &s.InitMCU_Memo;
-    if (name == QLatin1String("ADC_CODE_Memo")) return &s.ADC_CODE_Memo;
-    if (name == QLatin1String("GlobalDeclMEMO")) return &s.GlobalDeclMEMO;
-    if (name == QLatin1String("InitCodeMEMO")) return &s.InitCodeMEMO;
-    if (name == QLatin1String("ReadCodeMEMO")) return &s.ReadCodeMEMO;
+    if (name == QLatin1String("InitMCU_Memo"))
+        return &s.InitMCU_Memo;
+    if (name == QLatin1String("ADC_CODE_Memo"))
+        return &s.ADC_CODE_Memo;
+    if (name == QLatin1String("GlobalDeclMEMO"))
+        return &s.GlobalDeclMEMO;
+    if (name == QLatin1String("InitCodeMEMO"))
+        return &s.InitCodeMEMO;
+    if (name == QLatin1String("ReadCodeMEMO"))
+        return &s.ReadCodeMEMO;
     return nullptr;
 }
 
@@ -1011,8 +1019,8 @@ QStringList SettingsController::MemoTemplate(const QString& name) const
         const char* memo;
         CodeBlock block;
     } blocks[] = {
-        {"InitMCU_Memo", CodeBlock::McuInit},         {"ADC_CODE_Memo", CodeBlock::AdcInit},
-        {"GlobalDeclMEMO", CodeBlock::Declarations},  {"InitCodeMEMO", CodeBlock::MediumInit},
+        {"InitMCU_Memo", CodeBlock::McuInit},        {"ADC_CODE_Memo", CodeBlock::AdcInit},
+        {"GlobalDeclMEMO", CodeBlock::Declarations}, {"InitCodeMEMO", CodeBlock::MediumInit},
         {"ReadCodeMEMO", CodeBlock::MediumRead},
     };
     for (const auto& entry : blocks)
@@ -1117,10 +1125,10 @@ QString* SettingsController::EditText(const QString& control)
         const char* name;
         QString ProjectSettings::*member;
     } edits[] = {
-        {"deviceClock", &ProjectSettings::deviceClock},     {"READ_X_CH_NO", &ProjectSettings::READ_X_CH_NO},
-        {"READ_Y_CH_NO", &ProjectSettings::READ_Y_CH_NO},   {"ADC_THRESHOLD", &ProjectSettings::ADC_THRESHOLD},
-        {"XMIN_Edit", &ProjectSettings::XMIN_Edit},         {"XMAX_Edit", &ProjectSettings::XMAX_Edit},
-        {"YMIN_Edit", &ProjectSettings::YMIN_Edit},         {"YMAX_Edit", &ProjectSettings::YMAX_Edit},
+        {"deviceClock", &ProjectSettings::deviceClock},   {"READ_X_CH_NO", &ProjectSettings::READ_X_CH_NO},
+        {"READ_Y_CH_NO", &ProjectSettings::READ_Y_CH_NO}, {"ADC_THRESHOLD", &ProjectSettings::ADC_THRESHOLD},
+        {"XMIN_Edit", &ProjectSettings::XMIN_Edit},       {"XMAX_Edit", &ProjectSettings::XMAX_Edit},
+        {"YMIN_Edit", &ProjectSettings::YMIN_Edit},       {"YMAX_Edit", &ProjectSettings::YMAX_Edit},
     };
     for (const auto& edit : edits)
         if (control == QLatin1String(edit.name))

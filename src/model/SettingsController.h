@@ -30,7 +30,11 @@ public:
     virtual ~SettingsObserver() = default;
 
     // The designer's DrawColor and ClearColor.
-    virtual void SetDesignerColours(TColor drawColor, TColor clearColor) { (void)drawColor; (void)clearColor; }
+    virtual void SetDesignerColours(TColor drawColor, TColor clearColor)
+    {
+        (void)drawColor;
+        (void)clearColor;
+    }
     // The generated-code views and the user-code editor take the highlighter of language 1..3.
     virtual void SetCodeLanguage(int compilerKind) { (void)compilerKind; }
 
@@ -43,7 +47,9 @@ public:
     // diagram is refreshed and the screen tab bar follows the diagram.
     virtual void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
     {
-        (void)width; (void)height; (void)zoomText;
+        (void)width;
+        (void)height;
+        (void)zoomText;
     }
     virtual void RepaintCurrentScreen() {}
     // Every screen's diagram shows object hints or not.
@@ -69,7 +75,11 @@ public:
 
     // Shows the "Save Board As" dialog modally (see SaveBoardForm); returns 1 (new name),
     // 10 (overwrite a listed board) or 2 (cancel) and the name typed.
-    virtual int ShowSaveBoardDialog(QString& boardName) { (void)boardName; return 2; }
+    virtual int ShowSaveBoardDialog(QString& boardName)
+    {
+        (void)boardName;
+        return 2;
+    }
 };
 
 // What Cancel restores, taken when the dialog is shown: every value of the project's settings

@@ -149,8 +149,7 @@ int SettingsController::Ok_BtnClick()
 
     const QString projectFile = m_observer->ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();
-    const QString outputFolder =
-        FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + s.CompilerCB + u'/';
+    const QString outputFolder = FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + s.CompilerCB + u'/';
     if (s.PreviousCompilerKind != 0 && s.PreviousCompilerKind != s.CompilerKind) {
         s.PreviousCompilerKind = 0;
         const QString eventsFile =
@@ -216,7 +215,8 @@ bool SettingsController::SaveAsBtnClick()
             SelectComboItem(Combo::BoardCB, name);
             return true;
         } catch (const FileError&) {
-            dmDialogs().MessageBox(QStringLiteral("Error occurred during saving board"), MsgIcon::Error, MsgButtons::Ok);
+            dmDialogs().MessageBox(QStringLiteral("Error occurred during saving board"), MsgIcon::Error,
+                                   MsgButtons::Ok);
             return false;
         }
     }
@@ -230,8 +230,8 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
     const int kind = s.CompilerKind;
 
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    doc.appendChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(rootName);
     doc.appendChild(root);
     auto add = [&doc](QDomElement parent, const QString& name, const QString& text) {

@@ -11,8 +11,14 @@ namespace pw {
 
 namespace {
 
-bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 bool IsCustom(const QString& name)
 {
@@ -98,9 +104,9 @@ int NewProjectForm::Ok_BtnClick()
 
     const QFileInfo info(NormalizeStoredPath(path));
     if (info.exists()) {
-        const int answer = dmDialogs().MessageBox(
-            QStringLiteral("Project ") + path + QStringLiteral(" already exists. Do you want to overwrite it?"),
-            MsgIcon::Warning, MsgButtons::YesNo);
+        const int answer = dmDialogs().MessageBox(QStringLiteral("Project ") + path +
+                                                      QStringLiteral(" already exists. Do you want to overwrite it?"),
+                                                  MsgIcon::Warning, MsgButtons::YesNo);
         if (answer != mrYes)
             return mrCancel;
     }

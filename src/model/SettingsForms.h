@@ -13,12 +13,12 @@ public:
     // Board names already listed (for the "Overwrite" caption); compared without regard to case.
     explicit SaveBoardForm(QStringList listedBoards = {});
 
-    QString BoardNameAdvEdit;   // the name edit's text
-    QString HiddenAdvEdit;      // the last name handled
+    QString BoardNameAdvEdit; // the name edit's text
+    QString HiddenAdvEdit;    // the last name handled
     QString PreviousName;
     bool OkBtnEnabled = false;
     QString OkBtnCaption = QStringLiteral("OK"); // "OK" or "Overwrite"
-    int CaretPosition = 0;      // where the name edit's caret goes after an undo
+    int CaretPosition = 0;                       // where the name edit's caret goes after an undo
 
     void FormCreate() { PreviousName.clear(); }
     void FormShow() { Check(); }

@@ -39,10 +39,10 @@ struct TouchCalibration {
 
 struct TouchPanelConfig {
     bool Enabled = true;
-    QString ReadXChannel;            // A/D channel numbers, as typed
+    QString ReadXChannel; // A/D channel numbers, as typed
     QString ReadYChannel;
-    QString Threshold;               // ADC_THRESHOLD of the generated code
-    QStringList AdcInitCode;         // the Init_ADC routine of the board
+    QString Threshold;       // ADC_THRESHOLD of the generated code
+    QStringList AdcInitCode; // the Init_ADC routine of the board
     // The drive lines by the names the generated code declares them under.
     TouchPin DriveA, DriveB, DriveADirection, DriveBDirection;
     TouchCalibration Calibration;
@@ -53,7 +53,7 @@ struct TouchPanelConfig {
 // medium that the user's three code blocks declare, open and read.
 struct ResourceStorage {
     bool External = false;
-    QString Medium;                  // name of the external medium
+    QString Medium; // name of the external medium
     bool JpegAsBmp = true;
     bool FileSystem = true;
     QStringList DeclarationCode;
@@ -63,26 +63,26 @@ struct ResourceStorage {
 };
 
 struct TargetConfig {
-    QString Board;                   // "Custom" or the name of a board definition
-    QString Compiler;                // one of the eighteen compiler names
-    int Language = 0;                // LanguageC, LanguagePascal, LanguageBasic; 0 none chosen
+    QString Board;    // "Custom" or the name of a board definition
+    QString Compiler; // one of the eighteen compiler names
+    int Language = 0; // LanguageC, LanguagePascal, LanguageBasic; 0 none chosen
     TArhitecture Architecture = _arUnknown;
     QString Device;
-    QString Clock;                   // Hz, as typed
-    QString Controller;              // the display controller, in the catalogue's spelling
+    QString Clock;      // Hz, as typed
+    QString Controller; // the display controller, in the catalogue's spelling
     // The controller the settings show. The compiler project's libraries are chosen for it; on a
     // defined board it is the board's controller even where a project names another.
     QString ShownController;
-    QString DisplaySize;             // "WxH" as listed, landscape
-    int DisplayWidth = 0;            // pixels in the orientation of the current screen
+    QString DisplaySize;  // "WxH" as listed, landscape
+    int DisplayWidth = 0; // pixels in the orientation of the current screen
     int DisplayHeight = 0;
-    bool OnePixelSpace = false;      // fonts are converted with one pixel between characters
+    bool OnePixelSpace = false; // fonts are converted with one pixel between characters
     // The ATmega board of the "lumenpad" family counts caption sizes in 16 bits outside C.
     bool WideCaptionCounters = false;
     std::vector<DisplayPin> DisplayPins; // in the order of their slots
     TouchPanelConfig TouchPanel;
     ResourceStorage Resources;
-    QStringList McuInitCode;         // the Init_MCU routine of the board
+    QStringList McuInitCode; // the Init_MCU routine of the board
 
     // Controller family 1..5 (0: none known), see ControllerLibraryOf.
     quint8 ControllerFamily() const;

@@ -97,9 +97,11 @@ std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& con
         };
         for (const ConnectionEntry& connection : connections) {
             const bool direction = connection.name.contains(QLatin1String("Direction"));
-            int n = direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
+            int n =
+                direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
             if (n < 0)
-                n = direction ? nextFree(0, kConnectionColumnRows) : nextFree(kConnectionColumnRows, kConnectionFieldCount);
+                n = direction ? nextFree(0, kConnectionColumnRows)
+                              : nextFree(kConnectionColumnRows, kConnectionFieldCount);
             if (n < 0)
                 break;
             taken[size_t(n)] = true;
@@ -132,8 +134,8 @@ TouchPin* TouchPinNamed(TouchPanelConfig& tp, const QString& name, TArhitecture 
         {kDriveBDirectionName, "DRIVEX_RIGHT_DIRECTION", &tp.DriveBDirection, true},
     };
     for (const auto& line : lines) {
-        const bool byCodeName = !(line.direction && architecture == _arARM_ST) &&
-                                name.compare(line.codeName, Qt::CaseInsensitive) == 0;
+        const bool byCodeName =
+            !(line.direction && architecture == _arARM_ST) && name.compare(line.codeName, Qt::CaseInsensitive) == 0;
         if (byCodeName || name.compare(QLatin1String(line.fieldName), Qt::CaseInsensitive) == 0)
             return line.pin;
     }
@@ -178,7 +180,7 @@ QStringList CodeBlockTemplate(CodeBlock block, int language, TArhitecture archit
         head = QLatin1String(starts[language - 1]) + QStringLiteral("GLCD") +
                QLatin1String(tails[pic32 ? 1 : 0][language - 1]);
     } else {
-        const char* routine = block == CodeBlock::McuInit ? "Init_MCU"
+        const char* routine = block == CodeBlock::McuInit   ? "Init_MCU"
                               : block == CodeBlock::AdcInit ? "Init_ADC"
                                                             : "Init_Ext_Mem";
         static const char* const formats[3] = {"void %1() {", "procedure %1();", "sub procedure %1()"};
@@ -186,7 +188,9 @@ QStringList CodeBlockTemplate(CodeBlock block, int language, TArhitecture archit
     }
     switch (language) {
     case 1: return {head, QStringLiteral("  // Place your code here"), QStringLiteral("}")};
-    case 2: return {head, QStringLiteral("  begin"), QStringLiteral("    // Place your code here"), QStringLiteral("  end;")};
+    case 2:
+        return {head, QStringLiteral("  begin"), QStringLiteral("    // Place your code here"),
+                QStringLiteral("  end;")};
     default: return {head, QStringLiteral("  ' Place your code here"), QStringLiteral("end sub")};
     }
 }

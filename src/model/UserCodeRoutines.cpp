@@ -10,33 +10,93 @@ namespace {
 
 // The memory and interrupt qualifiers of the target compilers, reserved in all three dialects.
 const char* const kDialectWords[] = {
-    "absolute", "at", "bdata", "bit", "code", "compact", "data", "dma", "far", "ics", "idata", "ilevel",
-    "iv", "large", "ldm", "org", "pdata", "rx", "sbit", "sfr", "small", "xdata", "ydata",
+    "absolute", "at",    "bdata", "bit", "code",  "compact", "data", "dma", "far",   "ics",   "idata", "ilevel",
+    "iv",       "large", "ldm",   "org", "pdata", "rx",      "sbit", "sfr", "small", "xdata", "ydata",
 };
 
 const char* const kCWords[] = {
-    "asm", "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum",
-    "extern", "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return",
-    "short", "signed", "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void",
-    "volatile", "while", "_Bool",
+    "asm",    "auto",   "break",    "case",     "char",     "const", "continue", "default", "do",
+    "double", "else",   "enum",     "extern",   "float",    "for",   "goto",     "if",      "inline",
+    "int",    "long",   "register", "restrict", "return",   "short", "signed",   "sizeof",  "static",
+    "struct", "switch", "typedef",  "union",    "unsigned", "void",  "volatile", "while",   "_Bool",
 };
 
 const char* const kPascalWords[] = {
-    "and", "array", "as", "asm", "begin", "case", "const", "constructor", "destructor", "div", "do",
-    "downto", "else", "end", "except", "exports", "file", "finalization", "finally", "for", "forward",
-    "function", "goto", "if", "implementation", "in", "inherited", "initialization", "inline", "interface",
-    "is", "label", "library", "mod", "nil", "not", "object", "of", "or", "out", "packed", "procedure",
-    "program", "property", "raise", "record", "register", "repeat", "resourcestring", "set", "shl", "shr",
-    "string", "then", "threadvar", "to", "try", "type", "unit", "until", "uses", "var", "volatile", "while",
-    "with", "xor",
+    "and",
+    "array",
+    "as",
+    "asm",
+    "begin",
+    "case",
+    "const",
+    "constructor",
+    "destructor",
+    "div",
+    "do",
+    "downto",
+    "else",
+    "end",
+    "except",
+    "exports",
+    "file",
+    "finalization",
+    "finally",
+    "for",
+    "forward",
+    "function",
+    "goto",
+    "if",
+    "implementation",
+    "in",
+    "inherited",
+    "initialization",
+    "inline",
+    "interface",
+    "is",
+    "label",
+    "library",
+    "mod",
+    "nil",
+    "not",
+    "object",
+    "of",
+    "or",
+    "out",
+    "packed",
+    "procedure",
+    "program",
+    "property",
+    "raise",
+    "record",
+    "register",
+    "repeat",
+    "resourcestring",
+    "set",
+    "shl",
+    "shr",
+    "string",
+    "then",
+    "threadvar",
+    "to",
+    "try",
+    "type",
+    "unit",
+    "until",
+    "uses",
+    "var",
+    "volatile",
+    "while",
+    "with",
+    "xor",
 };
 
 const char* const kBasicWords[] = {
-    "and", "as", "asm", "boolean", "byref", "byte", "byval", "call", "case", "char", "const", "dim", "div",
-    "do", "double", "dword", "else", "end", "exit", "float", "for", "function", "gosub", "goto", "if",
-    "implements", "include", "integer", "is", "longint", "longword", "loop", "mod", "module", "next", "not",
-    "or", "procedure", "program", "real", "rem", "return", "select", "short", "single", "step", "string",
-    "structure", "sub", "symbol", "then", "to", "typedef", "until", "wend", "while", "with", "word", "xor",
+    "and",      "as",       "asm",     "boolean", "byref",  "byte",       "byval",   "call",      "case",    "char",
+    "const",    "dim",      "div",     "do",      "double", "dword",      "else",    "end",       "exit",    "float",
+    "for",      "function", "gosub",   "goto",    "if",     "implements", "include", "integer",   "is",      "longint",
+    "longword", "loop",     "mod",     "module",  "next",   "not",        "or",      "procedure", "program", "real",
+    "rem",      "return",   "select",  "short",   "single", "step",       "string",  "structure", "sub",     "symbol",
+    "then",     "to",       "typedef", "until",   "wend",   "while",      "with",    "word",      "xor",
 };
 
 template <size_t N>
@@ -62,7 +122,7 @@ QSet<QString> WordsOf(int language)
 // The line the search for a header stops at (see FindEventsRoutine).
 int SearchStartLine(const QStringList& lines, int language)
 {
-    const QString boundary = language == LanguagePascal ? QStringLiteral("implementation")
+    const QString boundary = language == LanguagePascal  ? QStringLiteral("implementation")
                              : language == LanguageBasic ? QStringLiteral("implements")
                                                          : QString();
     if (boundary.isEmpty())
@@ -78,14 +138,10 @@ int SearchStartLine(const QStringList& lines, int language)
 QString RoutineHeader(int language, const QString& name)
 {
     switch (language) {
-    case LanguageC:
-        return QStringLiteral("void ") + name + QStringLiteral("() {");
-    case LanguagePascal:
-        return QStringLiteral("procedure ") + name + QStringLiteral("();");
-    case LanguageBasic:
-        return QStringLiteral("sub procedure ") + name + QStringLiteral("()");
-    default:
-        return {};
+    case LanguageC: return QStringLiteral("void ") + name + QStringLiteral("() {");
+    case LanguagePascal: return QStringLiteral("procedure ") + name + QStringLiteral("();");
+    case LanguageBasic: return QStringLiteral("sub procedure ") + name + QStringLiteral("()");
+    default: return {};
     }
 }
 
@@ -156,14 +212,10 @@ bool IsReservedWord(int language, const QString& name)
     static const QSet<QString> pascal = WordsOf(LanguagePascal);
     static const QSet<QString> basic = WordsOf(LanguageBasic);
     switch (language) {
-    case LanguageC:
-        return c.contains(name);
-    case LanguagePascal:
-        return pascal.contains(name.toLower());
-    case LanguageBasic:
-        return basic.contains(name.toLower());
-    default:
-        return false;
+    case LanguageC: return c.contains(name);
+    case LanguagePascal: return pascal.contains(name.toLower());
+    case LanguageBasic: return basic.contains(name.toLower());
+    default: return false;
     }
 }
 

@@ -108,8 +108,10 @@ public:
     void AddScreen(const QDomElement& element)
     {
         auto screen = std::make_unique<TMyScreen>(m_context);
-        m_items.push_back({screen.get(), nullptr, element.firstChildElement(QStringLiteral("NAME")).text(), kScreenRank});
-        screen->StartScreen = ChildText(element, QStringLiteral("START_SCREEN")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        m_items.push_back(
+            {screen.get(), nullptr, element.firstChildElement(QStringLiteral("NAME")).text(), kScreenRank});
+        screen->StartScreen =
+            ChildText(element, QStringLiteral("START_SCREEN")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         TatDiagram& d = *screen->Diagram;
         d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
         d.Grid.Visible = true;
@@ -135,7 +137,7 @@ public:
                          [this](size_t a, size_t b) { return m_items[a].rank < m_items[b].rank; });
         NameIndex names;
         std::vector<bool> keeps(m_items.size(), false);
-        QHash<QString, size_t> routineOwners;   // lower-cased name -> the object its routines belong to
+        QHash<QString, size_t> routineOwners; // lower-cased name -> the object its routines belong to
         for (size_t i : byRank) {
             const Item& item = m_items[i];
             if (!IsValidName(item))
@@ -184,9 +186,9 @@ private:
     static constexpr int kMaxObjectName = 255;
 
     struct Item {
-        TMyScreen* screen;          // the screen, or the one the object lies on
-        DiagramControl* object;     // none for the screen itself
-        QString stored;             // the name as the document gives it
+        TMyScreen* screen;      // the screen, or the one the object lies on
+        DiagramControl* object; // none for the screen itself
+        QString stored;         // the name as the document gives it
         int rank;
     };
 
@@ -232,7 +234,8 @@ private:
         made->Layer = 0;
         made->LayerName = QStringLiteral("Layer0");
         const ObjectKind kind = AsDisplayObject(made.get())->Kind();
-        const bool button = kind == ObjectKind::Button || kind == ObjectKind::ButtonRound || kind == ObjectKind::CircleButton;
+        const bool button =
+            kind == ObjectKind::Button || kind == ObjectKind::ButtonRound || kind == ObjectKind::CircleButton;
         m_items.push_back({&screen, made.get(), e.firstChildElement(QStringLiteral("NAME")).text(),
                            button ? kButtonRank : kObjectRank});
         screen.Diagram->AddControl(std::move(made));
@@ -406,7 +409,7 @@ private:
     const QStringList& m_handlers;
     QString m_folder;
     std::vector<std::unique_ptr<TMyScreen>> m_screens;
-    std::vector<Item> m_items;   // screens and objects in document order
+    std::vector<Item> m_items; // screens and objects in document order
 };
 
 // ----- sections ------------------------------------------------------------------------------------
@@ -416,7 +419,8 @@ QStringList ScreenSection(const std::vector<std::unique_ptr<TMyScreen>>& screens
     QStringList out{QString(), QStringLiteral("SCREEN_SECTION")};
     const QString two = kTab + kTab;
     for (const auto& screen : screens) {
-        out << QString() << kTab + QStringLiteral("ScreenName=") + screen->Name << two + QStringLiteral("CurrentLayer=0")
+        out << QString() << kTab + QStringLiteral("ScreenName=") + screen->Name
+            << two + QStringLiteral("CurrentLayer=0")
             << two + QStringLiteral("StartScreen=") + (screen->StartScreen ? QStringLiteral("-1") : QStringLiteral("0"))
             << two + QStringLiteral("StaticScreen=False") << two + QStringLiteral("ScreenColor=clBlack")
             << two + QStringLiteral("ScreenOrientation=0") << two + QStringLiteral("ScreenShowGrid=False")
@@ -525,7 +529,8 @@ QString ImportRenamesMessage(const std::vector<ImportRename>& renames)
                             : QStringLiteral("An object without a name on screen ") + quoted(r.screen);
         else
             before = screen ? QStringLiteral("Screen ") + quoted(r.oldName)
-                            : QStringLiteral("Object ") + quoted(r.oldName) + QStringLiteral(" on screen ") + quoted(r.screen);
+                            : QStringLiteral("Object ") + quoted(r.oldName) + QStringLiteral(" on screen ") +
+                                  quoted(r.screen);
         lines << before + QStringLiteral(" is now ") + quoted(r.newName) + u'.';
     }
     return lines.join(u'\n');

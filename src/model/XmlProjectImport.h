@@ -18,9 +18,9 @@ namespace pw {
 // (letter case ignored). The new name follows the designer's rule for new names (Screen1,
 // Button2, ...).
 struct ImportRename {
-    QString oldName;   // as the document gives it (empty: the object had none)
+    QString oldName; // as the document gives it (empty: the object had none)
     QString newName;
-    QString screen;    // the screen an object lies on (its name after the import); empty for a screen
+    QString screen; // the screen an object lies on (its name after the import); empty for a screen
 };
 
 // The one message that lists every rename of an import.

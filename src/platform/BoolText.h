@@ -7,7 +7,10 @@
 
 namespace pw {
 
-inline QString BoolToText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString BoolToText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 std::optional<bool> BoolFromText(const QString& text);
 
 } // namespace pw

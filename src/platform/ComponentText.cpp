@@ -102,10 +102,15 @@ int HexValue(QChar c)
 bool IsFloatSuffix(QChar c)
 {
     switch (c.unicode()) {
-    case u's': case u'S': case u'c': case u'C': case u'd': case u'D': case u'f': case u'F':
-        return true;
-    default:
-        return false;
+    case u's':
+    case u'S':
+    case u'c':
+    case u'C':
+    case u'd':
+    case u'D':
+    case u'f':
+    case u'F': return true;
+    default: return false;
     }
 }
 
@@ -154,7 +159,10 @@ struct Token {
 
     bool isChar(char16_t c) const { return type == TokenType::Char && view.front() == c; }
     template <size_t N>
-    bool isWord(const char (&word)[N]) const { return type == TokenType::Symbol && SameWord(view, word); }
+    bool isWord(const char (&word)[N]) const
+    {
+        return type == TokenType::Symbol && SameWord(view, word);
+    }
     bool isObjectStart() const { return isWord("object") || isWord("inherited") || isWord("inline"); }
 };
 
@@ -168,12 +176,9 @@ QString Excerpt(QStringView text)
 QString Describe(const Token& t)
 {
     switch (t.type) {
-    case TokenType::End:
-        return QStringLiteral("end of text");
-    case TokenType::String:
-        return QStringLiteral("a string");
-    default:
-        return QStringLiteral("'%1'").arg(Excerpt(t.view));
+    case TokenType::End: return QStringLiteral("end of text");
+    case TokenType::String: return QStringLiteral("a string");
+    default: return QStringLiteral("'%1'").arg(Excerpt(t.view));
     }
 }
 
@@ -238,11 +243,20 @@ double TextToDouble(QStringView text, bool* ok)
 bool IsSingleCharToken(QChar c)
 {
     switch (c.unicode()) {
-    case u':': case u'=': case u'.': case u',': case u'[': case u']': case u'(': case u')':
-    case u'<': case u'>': case u'{': case u'}': case u'+':
-        return true;
-    default:
-        return false;
+    case u':':
+    case u'=':
+    case u'.':
+    case u',':
+    case u'[':
+    case u']':
+    case u'(':
+    case u')':
+    case u'<':
+    case u'>':
+    case u'{':
+    case u'}':
+    case u'+': return true;
+    default: return false;
     }
 }
 
@@ -264,7 +278,7 @@ public:
         t.type = TokenType::End;
         t.view = {};
         if (!t.text.isEmpty())
-            t.text.resize(0);   // its room is kept for the next string
+            t.text.resize(0); // its room is kept for the next string
         if (m_pos >= m_s.size()) {
             t.line = m_contentLine; // the end of text is reported on the last line that holds text
             return;
@@ -289,9 +303,8 @@ public:
             t.view = m_s.mid(m_pos, 1);
             ++m_pos;
         } else {
-            fail(c.unicode() < 128 && c >= u' '
-                     ? QStringLiteral("Invalid character '%1'").arg(c)
-                     : QStringLiteral("Invalid character #%1").arg(c.unicode()));
+            fail(c.unicode() < 128 && c >= u' ' ? QStringLiteral("Invalid character '%1'").arg(c)
+                                                : QStringLiteral("Invalid character #%1").arg(c.unicode()));
         }
     }
 
@@ -480,8 +493,8 @@ public:
                 ++m_count;
                 return slot.text;
             }
-            if (slot.hash == hash && slot.text.size() == text.size()
-                && std::memcmp(slot.text.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0)
+            if (slot.hash == hash && slot.text.size() == text.size() &&
+                std::memcmp(slot.text.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0)
                 return slot.text;
         }
     }
@@ -708,8 +721,7 @@ private:
                 return;
             }
             break;
-        case TokenType::End:
-            break;
+        case TokenType::End: break;
         }
         expected(QStringLiteral("Property value"));
     }
@@ -781,8 +793,8 @@ private:
     }
 
     SharedTexts m_shared;
-    QHash<QString, qsizetype> m_propertyCounts;   // by class name
-    qsizetype m_itemPropertyCount = 0;             // of the last collection item read
+    QHash<QString, qsizetype> m_propertyCounts; // by class name
+    qsizetype m_itemPropertyCount = 0;          // of the last collection item read
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -886,12 +898,8 @@ private:
         switch (v.type) {
         case ComponentValue::Type::Integer:
         case ComponentValue::Type::Float:
-        case ComponentValue::Type::Ident:
-            m_out += v.text;
-            break;
-        case ComponentValue::Type::String:
-            string(v.text, level + 1);
-            break;
+        case ComponentValue::Type::Ident: m_out += v.text; break;
+        case ComponentValue::Type::String: string(v.text, level + 1); break;
         case ComponentValue::Type::Set:
             m_out += QLatin1StringView("[");
             for (qsizetype i = 0; i < v.setItems().size(); ++i) {
@@ -919,9 +927,7 @@ private:
             }
             m_out += u'>';
             break;
-        case ComponentValue::Type::Binary:
-            binary(v.binary(), level + 1);
-            break;
+        case ComponentValue::Type::Binary: binary(v.binary(), level + 1); break;
         }
     }
 
@@ -1156,22 +1162,44 @@ ComponentValue::Parts& ComponentValue::parts()
     return *m_parts;
 }
 
-const QStringList& ComponentValue::setItems() const { return (m_parts ? *m_parts : NoParts()).setItems; }
-QStringList& ComponentValue::setItems() { return parts().setItems; }
-const std::vector<ComponentValue>& ComponentValue::items() const { return (m_parts ? *m_parts : NoParts()).items; }
-std::vector<ComponentValue>& ComponentValue::items() { return parts().items; }
+const QStringList& ComponentValue::setItems() const
+{
+    return (m_parts ? *m_parts : NoParts()).setItems;
+}
+QStringList& ComponentValue::setItems()
+{
+    return parts().setItems;
+}
+const std::vector<ComponentValue>& ComponentValue::items() const
+{
+    return (m_parts ? *m_parts : NoParts()).items;
+}
+std::vector<ComponentValue>& ComponentValue::items()
+{
+    return parts().items;
+}
 const std::vector<std::vector<ComponentProperty>>& ComponentValue::collection() const
 {
     return (m_parts ? *m_parts : NoParts()).collection;
 }
-std::vector<std::vector<ComponentProperty>>& ComponentValue::collection() { return parts().collection; }
-const QByteArray& ComponentValue::binary() const { return (m_parts ? *m_parts : NoParts()).binary; }
-QByteArray& ComponentValue::binary() { return parts().binary; }
+std::vector<std::vector<ComponentProperty>>& ComponentValue::collection()
+{
+    return parts().collection;
+}
+const QByteArray& ComponentValue::binary() const
+{
+    return (m_parts ? *m_parts : NoParts()).binary;
+}
+QByteArray& ComponentValue::binary()
+{
+    return parts().binary;
+}
 
 bool ComponentValue::operator==(const ComponentValue& other) const
 {
     return type == other.type && text == other.text &&
-           (m_parts == other.m_parts || (m_parts ? *m_parts : NoParts()) == (other.m_parts ? *other.m_parts : NoParts()));
+           (m_parts == other.m_parts ||
+            (m_parts ? *m_parts : NoParts()) == (other.m_parts ? *other.m_parts : NoParts()));
 }
 
 qint64 ComponentValue::toInt(bool* ok) const

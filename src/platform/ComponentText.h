@@ -42,14 +42,14 @@ struct ComponentValue {
     // The parts of the rarer types. Nearly every value read is a number, a name or a string, and a
     // project holds a million of them: the parts live apart, made on first use, so that those
     // values take no room for them. The const accessors give an empty part when there is none.
-    const QStringList& setItems() const;                       // Set
+    const QStringList& setItems() const; // Set
     QStringList& setItems();
-    const std::vector<ComponentValue>& items() const;          // List elements
+    const std::vector<ComponentValue>& items() const; // List elements
     std::vector<ComponentValue>& items();
     // Collection: one entry per "item", each an ordered list of properties.
     const std::vector<std::vector<ComponentProperty>>& collection() const;
     std::vector<std::vector<ComponentProperty>>& collection();
-    const QByteArray& binary() const;                          // Binary
+    const QByteArray& binary() const; // Binary
     QByteArray& binary();
 
     ComponentValue();
@@ -70,7 +70,7 @@ struct ComponentValue {
     static ComponentValue List(const std::vector<ComponentValue>& v);
     static ComponentValue Binary(const QByteArray& v);
 
-    qint64 toInt(bool* ok = nullptr) const;   // Integer (also $hex)
+    qint64 toInt(bool* ok = nullptr) const;    // Integer (also $hex)
     double toDouble(bool* ok = nullptr) const; // Integer or Float
     bool toBool(bool* ok = nullptr) const;     // Ident True/False, any letter case
 
@@ -92,9 +92,9 @@ private:
 };
 
 struct ComponentProperty {
-    QString name;        // may be dotted: Font.Name
+    QString name; // may be dotted: Font.Name
     ComponentValue value;
-    int line = 0;        // where it was read (1-based), for the messages; 0 when not read
+    int line = 0; // where it was read (1-based), for the messages; 0 when not read
 
     // The same property wherever it stands.
     bool operator==(const ComponentProperty& other) const { return name == other.name && value == other.value; }
@@ -110,11 +110,11 @@ struct ComponentValue::Parts {
 
 struct ComponentObject {
     QString keyword = QStringLiteral("object"); // "object", "inherited" or "inline"
-    QString name;        // may be empty: then written as "object TClass"
+    QString name;                               // may be empty: then written as "object TClass"
     QString className;
     std::vector<ComponentProperty> properties;
     std::vector<ComponentObject> children;
-    int line = 0;        // where its first word was read (1-based); 0 when not read
+    int line = 0; // where its first word was read (1-based); 0 when not read
 
     const ComponentValue* find(const QString& propertyName) const; // case-insensitive
     ComponentValue* find(const QString& propertyName);
@@ -129,7 +129,7 @@ struct ComponentObject {
 };
 
 // Limits that keep hostile input from exhausting memory or stack.
-constexpr int kMaxComponentNesting = 64;         // objects, lists and collections nested
+constexpr int kMaxComponentNesting = 64;                         // objects, lists and collections nested
 constexpr qsizetype kMaxComponentBinaryBytes = 16 * 1024 * 1024; // one binary value
 constexpr qsizetype kMaxComponentTextBytes = 64 * 1024 * 1024;   // the whole text (characters)
 
@@ -148,16 +148,20 @@ struct ComponentTextLimits {
 class ComponentTextError : public FileError {
 public:
     ComponentTextError(const QString& message, int line)
-        : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line), m_reason(message) {}
+        : FileError(QStringLiteral("Line %1: %2").arg(line).arg(message)), m_line(line), m_reason(message)
+    {
+    }
     int line() const { return m_line; }
-    const QString& reason() const { return m_reason; }   // the message without its line
+    const QString& reason() const { return m_reason; } // the message without its line
     // The same error with the file it was read from named first: "<file>: Line 137: Invalid character".
     ComponentTextError InFile(const QString& path) const;
 
 private:
     struct FullMessage {};
     ComponentTextError(const QString& message, int line, const QString& reason, FullMessage)
-        : FileError(message), m_line(line), m_reason(reason) {}
+        : FileError(message), m_line(line), m_reason(reason)
+    {
+    }
     int m_line;
     QString m_reason;
 };
@@ -201,8 +205,14 @@ public:
     virtual void Property(QStringView prefix, QStringView name, ComponentValue value) = 0;
     void Property(const ComponentProperty& p) { Property({}, p.name, p.value); }
     // The same as Property with ComponentValue::Integer(v), ::Float(v), ::String(text), ::Ident(text).
-    virtual void Integer(QStringView prefix, QStringView name, qint64 v) { Property(prefix, name, ComponentValue::Integer(v)); }
-    virtual void Float(QStringView prefix, QStringView name, double v) { Property(prefix, name, ComponentValue::Float(v)); }
+    virtual void Integer(QStringView prefix, QStringView name, qint64 v)
+    {
+        Property(prefix, name, ComponentValue::Integer(v));
+    }
+    virtual void Float(QStringView prefix, QStringView name, double v)
+    {
+        Property(prefix, name, ComponentValue::Float(v));
+    }
     virtual void String(QStringView prefix, QStringView name, const QString& text)
     {
         Property(prefix, name, ComponentValue::String(text));
@@ -239,8 +249,8 @@ public:
 
 private:
     ComponentObject m_root;
-    std::vector<ComponentObject*> m_objects;                          // open objects, innermost last
-    std::vector<std::vector<ComponentProperty>*> m_lists;             // where properties go, innermost last
+    std::vector<ComponentObject*> m_objects;                                 // open objects, innermost last
+    std::vector<std::vector<ComponentProperty>*> m_lists;                    // where properties go, innermost last
     std::vector<std::vector<std::vector<ComponentProperty>>*> m_collections; // open collections
 };
 
@@ -264,7 +274,7 @@ public:
 
 private:
     TextFileBuffer& m_out;
-    int m_level = 0;   // indent level of the next property (objects open, twice per collection item)
+    int m_level = 0; // indent level of the next property (objects open, twice per collection item)
 };
 
 } // namespace pw

@@ -30,7 +30,11 @@ public:
     void ShowInfoDialog(const QString& i, const QString& c, const QString& d) override;
     int MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons) override;
 
-    void clear() { shown.clear(); answers.clear(); }
+    void clear()
+    {
+        shown.clear();
+        answers.clear();
+    }
 
 private:
     int next(int fallback);

@@ -8,8 +8,7 @@ namespace pw {
 
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit FileError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

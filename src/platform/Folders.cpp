@@ -92,7 +92,7 @@ QString UserDir()
         dir = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                               QStringLiteral("/Panelwright"));
     }
-    if (!QFileInfo(dir).isDir())   // asked for on every data file lookup: mostly there already
+    if (!QFileInfo(dir).isDir()) // asked for on every data file lookup: mostly there already
         QDir().mkpath(dir);
     return dir;
 }

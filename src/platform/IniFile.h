@@ -17,9 +17,9 @@ public:
     IniFile() = default;
     explicit IniFile(const QString& path); // loads when the file exists (missing file: empty store)
 
-    void Load(const QString& path);        // throws FileError when the file exists but cannot be read
-    void Save(const QString& path) const;  // throws FileError
-    void Save() const;                     // to the path given at construction / Load
+    void Load(const QString& path);       // throws FileError when the file exists but cannot be read
+    void Save(const QString& path) const; // throws FileError
+    void Save() const;                    // to the path given at construction / Load
     void FromLines(const QStringList& lines);
     QStringList ToLines() const;
     const QString& FileName() const { return m_path; }
@@ -46,12 +46,18 @@ public:
 
 private:
     // An entry with an empty key is a line kept as written (comment, blank, no "="): its text is in value.
-    struct Entry { QString key; QString value; };
-    struct Section { QString name; QList<Entry> entries; };
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
     Section* find(const QString& section);
     const Section* find(const QString& section) const;
     static qsizetype indexOfKey(const Section& section, const QString& key); // -1 when absent
-    QList<Entry> m_preamble; // lines before the first section
+    QList<Entry> m_preamble;                                                 // lines before the first section
     QList<Section> m_sections;
     QString m_path;
 };

@@ -18,10 +18,9 @@ namespace {
 // every byte value survives a read and a write. Our own table, not a codec: the result must not
 // depend on which codecs the Qt build carries.
 constexpr char16_t kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // The byte for one UTF-16 unit, or -1 when the code page has no such character.
@@ -61,7 +60,6 @@ qsizetype Encode(const QString& text, QByteArray& out)
     return AppendCp1252(text, out);
 }
 
-
 // True when no byte has its top bit set; eight bytes a step, as text files are mostly ASCII.
 bool IsAscii(const char* bytes, qsizetype size)
 {
@@ -99,13 +97,13 @@ QByteArray ReadFileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(QStringLiteral("Cannot open file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw FileError(QStringLiteral("Cannot read file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot read file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     return bytes;
 }
@@ -353,21 +351,21 @@ QStringList ReadTextLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        throw FileError(QStringLiteral("Cannot open file \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     QStringList lines;
     // A small file gets a buffer of its size: a piece of a megabyte is memory the system maps
     // and unmaps afresh for every opening.
     QByteArray buffer(qsizetype(std::clamp<qint64>(file.size() + 1, 4096, kTextReadPiece)), Qt::Uninitialized);
-    qsizetype held = 0;   // the start of a line whose end has not been read yet
+    qsizetype held = 0; // the start of a line whose end has not been read yet
     for (;;) {
-        if (held == buffer.size())   // a line longer than the buffer
+        if (held == buffer.size()) // a line longer than the buffer
             buffer.resize(2 * buffer.size());
         const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
         if (got < 0) {
-            throw FileError(QStringLiteral("Cannot read file \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+            throw FileError(
+                QStringLiteral("Cannot read file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         }
         const char* const begin = buffer.constData();
         const qsizetype size = held + got;
@@ -375,7 +373,8 @@ QStringList ReadTextLines(const QString& path)
             // The list is sized once, for as many lines as the first piece holds for its size (all
             // of them when the file fits in one): grown line by line, a list of hundreds of
             // thousands of lines is copied again and again.
-            const double perByte = double(CountLineFeeds(begin, begin + size) + 1) / double(std::max<qsizetype>(size, 1));
+            const double perByte =
+                double(CountLineFeeds(begin, begin + size) + 1) / double(std::max<qsizetype>(size, 1));
             lines.reserve(qsizetype(perByte * double(std::max<qint64>(file.size(), size))) + 1);
         }
         if (got == 0) {

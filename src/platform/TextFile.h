@@ -46,7 +46,7 @@ public:
             std::memcpy(Room(ascii.size()), ascii.data(), size_t(ascii.size()));
         return *this;
     }
-    void AppendLine(QStringView line);   // the line and CR LF
+    void AppendLine(QStringView line); // the line and CR LF
     void AppendLines(const QStringList& lines);
     // The text not handed to the file yet (all of it when built in memory).
     QByteArray bytes() const { return m_bytes.first(m_size); }
@@ -70,12 +70,12 @@ private:
     void Grow(qsizetype n);
     void HandOver();
 
-    std::unique_ptr<QSaveFile> m_file;   // the file streamed to, if any
-    QString m_writeError;                // the first failed write's reason
-    QByteArray m_bytes;      // the first m_size bytes are the text
-    char* m_data = nullptr;  // m_bytes.data()
+    std::unique_ptr<QSaveFile> m_file; // the file streamed to, if any
+    QString m_writeError;              // the first failed write's reason
+    QByteArray m_bytes;                // the first m_size bytes are the text
+    char* m_data = nullptr;            // m_bytes.data()
     qsizetype m_size = 0;
-    QString m_badText;       // the piece holding the first character that could not be encoded
+    QString m_badText; // the piece holding the first character that could not be encoded
     qsizetype m_badPos = -1;
 };
 

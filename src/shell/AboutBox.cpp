@@ -14,9 +14,7 @@ namespace {
 // A transparent area over an address of the picture that opens it when clicked.
 class LinkArea : public QWidget {
 public:
-    LinkArea(QWidget* parent, std::function<void()> onClick)
-        : QWidget(parent)
-        , m_onClick(std::move(onClick))
+    LinkArea(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -36,9 +34,7 @@ private:
 } // namespace
 
 TfrmAbout::TfrmAbout(const MakerLinks& links, QWidget* parent)
-    : TLayeredWindow(QSize(423, 526), parent)
-    , m_links(links)
-    , m_renderer(new TAlphaBlendForm(this))
+    : TLayeredWindow(QSize(423, 526), parent), m_links(links), m_renderer(new TAlphaBlendForm(this))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);

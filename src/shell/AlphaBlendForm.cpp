@@ -67,9 +67,7 @@ void TLayeredWindow::paintEvent(QPaintEvent* event)
 
 // ----- the renderer --------------------------------------------------------------------------------
 
-TAlphaBlendForm::TAlphaBlendForm(QObject* parent)
-    : QObject(parent)
-    , m_timer(new QTimer(this))
+TAlphaBlendForm::TAlphaBlendForm(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
     m_timer->setInterval(kFadeIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &TAlphaBlendForm::StepFade);
@@ -135,7 +133,8 @@ QFont TAlphaBlendForm::ImageFont(int pixelSize)
 {
     QFont font;
     // The face the pictures were made for; a sans face of the machine where it is missing.
-    font.setFamilies({QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setFamilies(
+        {QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;

@@ -66,16 +66,16 @@ QStringList GeneratedCodeFiles(const QString& codeFolder, const QString& project
         ext = QStringLiteral(".qbas");
         names = NamesMatching(codeFolder, QStringLiteral("*.qbas"));
         break;
-    default:
-        return {};
+    default: return {};
     }
     QStringList kept;
-    const QStringList shown = {projectName + QStringLiteral("_main") + ext,   projectName + QStringLiteral("_driver") + ext,
-                               projectName + QStringLiteral("_objects") + ext, projectName + QStringLiteral("_resources") + ext,
-                               projectName + QStringLiteral("_objects.h"),     projectName + QStringLiteral("_resources.h")};
+    const QStringList shown = {
+        projectName + QStringLiteral("_main") + ext,    projectName + QStringLiteral("_driver") + ext,
+        projectName + QStringLiteral("_objects") + ext, projectName + QStringLiteral("_resources") + ext,
+        projectName + QStringLiteral("_objects.h"),     projectName + QStringLiteral("_resources.h")};
     for (const QString& name : names)
-        if (!name.isEmpty() && !name.contains(QStringLiteral("_events_code")) && shown.contains(name, Qt::CaseInsensitive) &&
-            !kept.contains(name))
+        if (!name.isEmpty() && !name.contains(QStringLiteral("_events_code")) &&
+            shown.contains(name, Qt::CaseInsensitive) && !kept.contains(name))
             kept << name;
     return kept;
 }

@@ -15,9 +15,7 @@ QString HelpFilePath()
     return FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Help/panelwright.html"));
 }
 
-THelpWindow::THelpWindow(QWidget* parent)
-    : QDialog(parent)
-    , m_browser(new QTextBrowser(this))
+THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Panelwright Help"));

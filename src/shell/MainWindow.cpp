@@ -17,10 +17,10 @@ using namespace mainwindow;
 
 const QStringList& TfrmMain::PanelNames()
 {
-    static const QStringList names = {QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("DISPLAY"),
-                                      QStringLiteral("TOOLS"),            QStringLiteral("USER_CODE"),
-                                      QStringLiteral("GENERATED_CODE"),   QStringLiteral("LAYERS"),
-                                      QStringLiteral("WELCOME")};
+    static const QStringList names = {
+        QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("DISPLAY"),        QStringLiteral("TOOLS"),
+        QStringLiteral("USER_CODE"),        QStringLiteral("GENERATED_CODE"), QStringLiteral("LAYERS"),
+        QStringLiteral("WELCOME")};
     return names;
 }
 
@@ -31,10 +31,8 @@ QString TfrmMain::GetFileVersionString(const QString& executablePath)
 }
 
 TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent)
-    , m_cpp(std::make_unique<TSynCppSyn>())
-    , m_pas(std::make_unique<TSynPasSyn>())
-    , m_vb(std::make_unique<TSynVBSyn>())
+    : QMainWindow(parent), m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()),
+      m_vb(std::make_unique<TSynVBSyn>())
 {
     setObjectName(QStringLiteral("frmMain"));
     if (ProgramVersion.isEmpty())
@@ -147,7 +145,8 @@ QString TfrmMain::StatusText(int panel) const
 
 void TfrmMain::FirstShow(const QStringList& commandLineProjects)
 {
-    const QByteArray geometry = QByteArray::fromBase64(m_settingsIni.ReadString(kMainSection, QStringLiteral("Geometry")).toLatin1());
+    const QByteArray geometry =
+        QByteArray::fromBase64(m_settingsIni.ReadString(kMainSection, QStringLiteral("Geometry")).toLatin1());
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     RefreshDisplayCaption();
@@ -209,9 +208,10 @@ void TfrmMain::GenerateCodeClick()
     }
     if (m_settingsStore.show_gen_code_cb)
         return;
-    if (dmDialogs().ShowConfirmDialog(QStringLiteral("Generated code"),
-                                      QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
-                                      QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
+    if (dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Generated code"),
+            QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
+            QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
         return;
     m_project->ShowGeneratedFiles();
     generated->show();
@@ -401,7 +401,8 @@ void TfrmMain::SaveProgramSettings()
         SaveProgramOptions(m_settingsStore, m_settingsIni);
         SaveSettingsIni();
         IniFile docking(DockingIniPath());
-        docking.WriteString(kDockingSection, QStringLiteral("State"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
+        docking.WriteString(kDockingSection, QStringLiteral("State"),
+                            QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
         docking.Save(DockingIniPath());
     } catch (const FileError&) {
         // Program settings that cannot be written are lost, the project is not.
@@ -412,9 +413,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     Project& p = *m_project;
     if (!p.CloseAllowed) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("Saving project in progress."),
-                                    QStringLiteral("Saving project in progress. Please wait until it finishes and then try to close it again."),
-                                    QString());
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("Saving project in progress."),
+            QStringLiteral("Saving project in progress. Please wait until it finishes and then try to close it again."),
+            QString());
         event->ignore();
         return;
     }
@@ -423,11 +425,11 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         try {
             m_layouts.Write(layout, saveState(kLayoutVersion));
         } catch (const FileError& e) {
-            dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible."),
-                                        u'"' + layout + QStringLiteral("\" could not be accessed"),
-                                        QStringLiteral("IDE attempted to write settings to \"") +
-                                            QDir::toNativeSeparators(m_layouts.FileToWrite(layout)) + QStringLiteral("\".\r\n") +
-                                            QStringLiteral("The following error occurred: \"") + e.message() + u'"');
+            dmDialogs().ShowErrorDialog(
+                QStringLiteral("File not accessible."), u'"' + layout + QStringLiteral("\" could not be accessed"),
+                QStringLiteral("IDE attempted to write settings to \"") +
+                    QDir::toNativeSeparators(m_layouts.FileToWrite(layout)) + QStringLiteral("\".\r\n") +
+                    QStringLiteral("The following error occurred: \"") + e.message() + u'"');
         }
     }
     m_closingApplication = true;

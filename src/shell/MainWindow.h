@@ -52,10 +52,7 @@ struct UpdateCheckSettings;
 class TfrmLayerSelector;
 class ArrangeCommands;
 
-class TfrmMain : public QMainWindow,
-                 public ProjectViews,
-                 public ProjectFileDialogs,
-                 public SettingsObserver {
+class TfrmMain : public QMainWindow, public ProjectViews, public ProjectFileDialogs, public SettingsObserver {
     Q_OBJECT
 public:
     // The panels in the order the view commands address them.
@@ -311,7 +308,7 @@ private:
     ShellGeneration m_generation;
     SystemDiagramClipboard m_clipboard;
     IniFile m_settingsIni;
-    QStringList m_settingsIniOnDisk;   // the lines of Settings.ini as last read or written
+    QStringList m_settingsIniOnDisk; // the lines of Settings.ini as last read or written
     WindowLayouts m_layouts;
 
     QHash<QString, QAction*> m_actions;
@@ -356,17 +353,17 @@ private:
     int m_previousZoom = 100;
     bool m_closingApplication = false;
     bool m_askingExternalChange = false;
-    QDateTime m_declinedEventsDate;   // an outside change the user answered Cancel to
+    QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to
     bool m_loadingUserCode = false;
     QStringList m_handOvers;
-    QTimer* m_handOverTimer = nullptr;  // looks again while a hand-over waits
+    QTimer* m_handOverTimer = nullptr; // looks again while a hand-over waits
     bool m_handingOver = false;
     // A generated-code page shows its file's text once the page is in sight, and takes it again
     // only when the file's bytes differ from those it shows.
     struct GeneratedPage {
         QString path;
-        QByteArray shownBytes;   // null: nothing shown yet (or the file could not be read)
-        bool checked = false;    // the file was compared since the last generation
+        QByteArray shownBytes; // null: nothing shown yet (or the file could not be read)
+        bool checked = false;  // the file was compared since the last generation
     };
     QHash<const CodeView*, GeneratedPage> m_generatedPages;
     bool m_generatedCodeInSight = false;

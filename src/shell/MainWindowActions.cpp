@@ -26,12 +26,12 @@ void TfrmMain::CreateActions()
             &QAction::triggered, this, [&p] { p.actOpenProjectExecute(); });
     connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
             &QAction::triggered, this, [&p] { p.actSaveProjectExecute(); });
-    connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered,
-            this, [&p] { p.actSaveProjectAsExecute(); });
+    connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered, this,
+            [&p] { p.actSaveProjectAsExecute(); });
     connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, this,
             [&p] { p.actCloseProjectExecute(); });
-    connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered,
-            this, [this] { m_project->actExamplesProjectExecute(ExamplesFolder()); });
+    connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, this,
+            [this] { m_project->actExamplesProjectExecute(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
             this, [&p] { p.actProjectSettingsExecute(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, this,
@@ -39,7 +39,8 @@ void TfrmMain::CreateActions()
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
             &QAction::triggered, this, &QWidget::close);
 
-    connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"), QKeySequence(Qt::CTRL | Qt::Key_F9)),
+    connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F9)),
             &QAction::triggered, this, &TfrmMain::GenerateCodeClick);
     connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, [this] { StartCompiler(); });
@@ -50,8 +51,8 @@ void TfrmMain::CreateActions()
             [&p] { p.actCopyExecute(); });
     connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, this,
             [&p] { p.actPasteExecute(); });
-    connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")), &QAction::triggered,
-            this, [&p] { p.actDeleteSelectedExecute(); });
+    connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")),
+            &QAction::triggered, this, [&p] { p.actDeleteSelectedExecute(); });
     // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
     // same commands. A menu caption names the key, the tool-bar button only the command.
     const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
@@ -66,7 +67,8 @@ void TfrmMain::CreateActions()
     // Load Image is wired to the design surface with the panels; until an image is selected it waits.
     AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
     for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
-        Action(QLatin1String(name))->setIconText(Action(QLatin1String(name))->text().section(QStringLiteral(" ("), 0, 0));
+        Action(QLatin1String(name))
+            ->setIconText(Action(QLatin1String(name))->text().section(QStringLiteral(" ("), 0, 0));
 
     // The screen list of the design surface.
     connect(captioned("actNewScreen", "Add", "New Screen"), &QAction::triggered, this,
@@ -108,12 +110,14 @@ void TfrmMain::CreateActions()
         if (m_resourcePanel)
             m_resourcePanel->setVisible(on && m_project->ExternalResources);
     });
-    connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")), &QAction::triggered,
-            this, &TfrmMain::LocateResourceBtnClick);
-    connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"), QKeySequence(Qt::CTRL | Qt::Key_F11)),
+    connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")),
+            &QAction::triggered, this, &TfrmMain::LocateResourceBtnClick);
+    connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F11)),
             &QAction::triggered, this, &TfrmMain::actBatchToolExecute);
 
-    connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"), QKeySequence(Qt::CTRL | Qt::Key_F10)),
+    connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F10)),
             &QAction::triggered, this, &TfrmMain::actExternMemoryExecute);
 
     CreateArrangeActions();
@@ -126,9 +130,8 @@ void TfrmMain::CreateActions()
     addAction(importProject);
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
-    for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"actPrint", "Print"},
-                                                                    {"actPrintPreview", "Print Preview"}})
+    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"actPrint", "Print"}, {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
     CreateHelpActions();
     CreateOnlineActions();
@@ -397,8 +400,9 @@ void TfrmMain::UpdateActions()
         enable("actLoadImage", Designer()->actLoadImageUpdate());
 #endif
     for (int i = 0; i < PanelNames().size(); ++i) {
-        static const char* const names[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
-                                            "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
+        static const char* const names[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
+                                            "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",
+                                            "actViewWelcome"};
         Action(QLatin1String(names[i]))->setChecked(Dock(PanelNames()[i])->isVisible());
     }
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)

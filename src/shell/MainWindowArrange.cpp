@@ -15,19 +15,21 @@ struct ArrangeAction {
     const char* name;
     const char* caption;
     void (ArrangeCommands::*run)();
-    int minimum;   // selected objects the command needs (0: its own rule)
-    const char* button;   // the tool-bar button's shorter caption (the menu and the tip keep the full one)
+    int minimum;        // selected objects the command needs (0: its own rule)
+    const char* button; // the tool-bar button's shorter caption (the menu and the tip keep the full one)
 };
 
 // In the order of the "Align and Distribute" menu; a null name stands for a separator.
 const ArrangeAction kAlignActions[] = {
     {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2, "Left"},
     {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2, "Right"},
-    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2, "Vert. Centers"},
+    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2,
+     "Vert. Centers"},
     {nullptr, nullptr, nullptr, 0, nullptr},
     {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2, "Top"},
     {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2, "Bottom"},
-    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2, "Horz. Centers"},
+    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2,
+     "Horz. Centers"},
     {nullptr, nullptr, nullptr, 0, nullptr},
     {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::actMakeSameWidthExecute, 2, "Same Width"},
     {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::actMakeSameHeightExecute, 2, "Same Height"},

@@ -57,7 +57,8 @@ void TfrmMain::CheckExternalChange()
     if (m_askingExternalChange || !m_project->IsProjectOpen())
         return;
     UserCodeBuffer& code = m_project->SrcEditor;
-    const QString path = code.FileName.isEmpty() ? m_project->EventsFileName(m_project->ProjectFileName) : code.FileName;
+    const QString path =
+        code.FileName.isEmpty() ? m_project->EventsFileName(m_project->ProjectFileName) : code.FileName;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return;
@@ -71,8 +72,8 @@ void TfrmMain::CheckExternalChange()
     if (m_settingsStore.cbShow_Warrning)
         answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("File \"") + m_project->ProjectName + QStringLiteral("\" has changed"),
-            QStringLiteral("File \"") + QDir::toNativeSeparators(path) + QStringLiteral("\" has changed outside of\r\n") +
-                QStringLiteral("Do you want to load new content?"),
+            QStringLiteral("File \"") + QDir::toNativeSeparators(path) +
+                QStringLiteral("\" has changed outside of\r\n") + QStringLiteral("Do you want to load new content?"),
             QStringLiteral("Choose \"Yes\" to load new file content. Existing content will be lost.\r\n") +
                 QStringLiteral("Choose \"No\" to keep current content and to ignore external changes."));
     try {
@@ -129,7 +130,8 @@ void TfrmMain::ShowGeneratedFiles()
     QTextBlock block = m_srcEditor->document()->findBlockByNumber(qMax(0, caret.Line - 1));
     if (block.isValid()) {
         QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qBound(0, caret.Column - 1, block.length() - 1));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                            qBound(0, caret.Column - 1, block.length() - 1));
         m_srcEditor->setTextCursor(cursor);
     }
 }
@@ -220,7 +222,7 @@ void TfrmMain::SyncUserCodeView()
         end = documentEnd;
         text = middle.join(u'\n');
         if (middle.isEmpty())
-            start = qMax(0, start - 1);   // the line break before the removed lines goes too
+            start = qMax(0, start - 1); // the line break before the removed lines goes too
     } else {
         start = end = documentEnd;
         text = u'\n' + middle.join(u'\n');
@@ -265,12 +267,9 @@ void TfrmMain::UserCodeReplaced()
 Highlighter* TfrmMain::HighlighterFor(int compilerKind) const
 {
     switch (compilerKind) {
-    case 2:
-        return m_pas.get();
-    case 3:
-        return m_vb.get();
-    default:
-        return m_cpp.get();
+    case 2: return m_pas.get();
+    case 3: return m_vb.get();
+    default: return m_cpp.get();
     }
 }
 

@@ -16,16 +16,16 @@ using namespace mainwindow;
 
 void TfrmMain::CreateHelpActions()
 {
-    connect(AddAction(QStringLiteral("actHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1)),
-            &QAction::triggered, this, &TfrmMain::actHelpExecute);
-    connect(AddAction(QStringLiteral("actShowTipoftheDay"), QStringLiteral("Show Tip of the Day")),
-            &QAction::triggered, this, &TfrmMain::actShowTipoftheDayExecute);
+    connect(AddAction(QStringLiteral("actHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
+            this, &TfrmMain::actHelpExecute);
+    connect(AddAction(QStringLiteral("actShowTipoftheDay"), QStringLiteral("Show Tip of the Day")), &QAction::triggered,
+            this, &TfrmMain::actShowTipoftheDayExecute);
     connect(AddAction(QStringLiteral("actAbout"), QStringLiteral("About")), &QAction::triggered, this,
             &TfrmMain::actAboutExecute);
     connect(AddAction(QStringLiteral("actTessellonSupportForums"), QStringLiteral("Tessellon Support Forums")),
             &QAction::triggered, this, &TfrmMain::actTessellonSupportForumsExecute);
-    connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")),
-            &QAction::triggered, this, &TfrmMain::actTessellonWebPageExecute);
+    connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")), &QAction::triggered,
+            this, &TfrmMain::actTessellonWebPageExecute);
     QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
     connect(unBackup, &QAction::triggered, this, &TfrmMain::actUnBackupExecute);
     unBackup->setVisible(false);

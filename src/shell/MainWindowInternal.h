@@ -78,14 +78,14 @@
 
 // Forwards to the design surface when the program is built with it.
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
-#define WITH_DESIGNER(call)                          \
-    do {                                             \
-        if (DesignerPanel* designer = Designer())    \
-            designer->call;                          \
+#define WITH_DESIGNER(call)                                                                                            \
+    do {                                                                                                               \
+        if (DesignerPanel* designer = Designer())                                                                      \
+            designer->call;                                                                                            \
     } while (false)
 #else
-#define WITH_DESIGNER(call) \
-    do {                    \
+#define WITH_DESIGNER(call)                                                                                            \
+    do {                                                                                                               \
     } while (false)
 #endif
 
@@ -148,12 +148,9 @@ inline QString ProjectFilter()
 inline QString FileFilter(ProjectFileDialogs::Kind kind)
 {
     switch (kind) {
-    case ProjectFileDialogs::Kind::Project:
-        return ProjectFilter();
-    case ProjectFileDialogs::Kind::CustomObject:
-        return QStringLiteral(" Panelwright Object (*.vto)");
-    default:
-        return QStringLiteral("Screen files(*.scr)");
+    case ProjectFileDialogs::Kind::Project: return ProjectFilter();
+    case ProjectFileDialogs::Kind::CustomObject: return QStringLiteral(" Panelwright Object (*.vto)");
+    default: return QStringLiteral("Screen files(*.scr)");
     }
 }
 
@@ -176,10 +173,8 @@ inline bool IsNavigationKey(int key)
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Down: return true;
+    default: return false;
     }
 }
 

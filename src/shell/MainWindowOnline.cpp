@@ -52,8 +52,8 @@ UpdateCheckSettings TfrmMain::UpdateSettings() const
     if (ini.Exists && !ini.ToolName.isEmpty())
         settings.ApplicationName = ini.ToolName;
     settings.ApplicationVersion = RunningVersion(ini);
-    settings.InfoURL = QUrl(m_updateInfoURL.isEmpty() ? BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini)))
-                                                      : m_updateInfoURL);
+    settings.InfoURL =
+        QUrl(m_updateInfoURL.isEmpty() ? BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini))) : m_updateInfoURL);
     settings.UserName = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("UserName"));
     settings.Password = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("Password"));
     settings.DownloadFolder = UserDir() + QStringLiteral("/Updates");

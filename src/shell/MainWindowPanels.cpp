@@ -36,9 +36,11 @@ void TfrmMain::CreateDockingPanels()
     m_designerHooks = std::make_unique<ShellDesignerHooks>(*this, designer->hooks());
     designer->SetHooks(m_designerHooks.get());
 #else
-    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
+    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"),
+             PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
     AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), PlaceholderPanel(QStringLiteral("Display")), 320);
-    AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), PlaceholderPanel(QStringLiteral("Components")), 120, 100);
+    AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"),
+             PlaceholderPanel(QStringLiteral("Components")), 120, 100);
 #endif
     m_srcEditor = NewCodeView(false);
     m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
@@ -90,7 +92,8 @@ void TfrmMain::CreateDockingPanels()
     m_generatedHint->setWordWrap(true);
     m_generatedHint->setMargin(12);
     holderLayout->addWidget(m_generatedHint);
-    QDockWidget* generatedDock = AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
+    QDockWidget* generatedDock =
+        AddPanel(QStringLiteral("GENERATED_CODE"), QStringLiteral("Generated Code"), generatedHolder);
     // The code pages load their files when they come into sight: the panel shown or its tab
     // brought to the front, or another page chosen.
     connect(generatedDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -106,10 +109,11 @@ void TfrmMain::CreateDockingPanels()
 #endif
     AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
 
-    static const char* const captions[] = {"Inspector", "Display", "Components Palette", "User Code",
-                                           "Generated Code", "Layers", "Welcome Page"};
-    static const char* const actionNames[] = {"actViewInspector", "actViewDisplay", "actViewTools", "actViewUserCode",
-                                              "actViewGeneratedCode", "actViewLayers", "actViewWelcome"};
+    static const char* const captions[] = {"Inspector",      "Display", "Components Palette", "User Code",
+                                           "Generated Code", "Layers",  "Welcome Page"};
+    static const char* const actionNames[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
+                                              "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",
+                                              "actViewWelcome"};
     QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
     for (int i = 0; i < PanelNames().size(); ++i) {
         QDockWidget* dock = m_docks.value(PanelNames()[i]);
@@ -143,7 +147,8 @@ void TfrmMain::ApplyDefaultArrangement()
     tabifyDockWidget(d("OBJECT_INSPECTOR"), d("LAYERS"));
     for (QDockWidget* dock : m_docks)
         dock->show();
-    resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {180, 650, 310}, Qt::Horizontal);   // the palette wide enough for its longest captions
+    resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {180, 650, 310},
+                Qt::Horizontal); // the palette wide enough for its longest captions
     d("DISPLAY")->raise();
     d("OBJECT_INSPECTOR")->raise();
 }
@@ -205,7 +210,8 @@ void TfrmMain::actSetLayoutExecute()
 
 void TfrmMain::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
 {
-    dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to load \"") + name + u'"',
+    dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
+                                QStringLiteral("Failed to load \"") + name + u'"',
                                 QStringLiteral("Error occurred in attempt to load \"") +
                                     QDir::toNativeSeparators(path) + QStringLiteral("\"\r\n") + reason);
 }
@@ -226,24 +232,26 @@ void TfrmMain::actSaveLayoutExecute()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"), QStringLiteral("Cannot delete system section"),
+        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"),
+                                    QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("System section cannot be deleted."));
         return;
     }
     const bool listed = m_layoutCB->findText(name, Qt::MatchFixedString) >= 0;
-    if (listed && dmDialogs().ShowConfirmDialog(
-                      QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
-                      QStringLiteral("Do you want to overwrite \"") + name + QStringLiteral("\"?"),
-                      QStringLiteral("You are trying to modify an existing layout. If you choose \"Yes\", the old layout "
-                                     "will be replaced by the new one. Choose \"No\" to keep the old layout intact.")) != mrYes)
+    if (listed &&
+        dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("Do you want to overwrite \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("You are trying to modify an existing layout. If you choose \"Yes\", the old layout "
+                           "will be replaced by the new one. Choose \"No\" to keep the old layout intact.")) != mrYes)
         return;
     try {
         m_layouts.Write(name, saveState(kLayoutVersion));
     } catch (const FileError& e) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to save \"") + name + u'"',
-                                    QStringLiteral("Error occurred in attempt to save \"") +
-                                        QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + QStringLiteral("\"\r\n") +
-                                        e.message());
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("File not accessible"), QStringLiteral("Failed to save \"") + name + u'"',
+            QStringLiteral("Error occurred in attempt to save \"") +
+                QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + QStringLiteral("\"\r\n") + e.message());
         return;
     }
     m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
@@ -257,13 +265,15 @@ void TfrmMain::actRemoveLayoutExecute()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"), QStringLiteral("Cannot delete system section"),
+        dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"),
+                                    QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("System section cannot be deleted."));
         return;
     }
     const int index = m_layoutCB->findText(name, Qt::MatchFixedString);
     const auto failed = [&](const QString& why) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"), QStringLiteral("Failed to delete \"") + name + u'"',
+        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
+                                    QStringLiteral("Failed to delete \"") + name + u'"',
                                     QStringLiteral("Error occurred in attempt to delete \"") +
                                         QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"' +
                                         (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
@@ -273,10 +283,11 @@ void TfrmMain::actRemoveLayoutExecute()
         failed({});
         return;
     }
-    if (dmDialogs().ShowConfirmDialog(QStringLiteral("Delete \"") + name + QStringLiteral("\"?"),
-                                      QStringLiteral("Do you want to delete \"") + name + QStringLiteral("\"?"),
-                                      QStringLiteral("You are trying to delete existing layout. If you choose \"Yes\", the "
-                                                     "layout will be permanently deleted. Choose \"No\" to keep the layout.")) != mrYes)
+    if (dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Delete \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("Do you want to delete \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("You are trying to delete existing layout. If you choose \"Yes\", the "
+                           "layout will be permanently deleted. Choose \"No\" to keep the layout.")) != mrYes)
         return;
     try {
         m_layouts.Remove(name);

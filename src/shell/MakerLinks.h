@@ -13,9 +13,9 @@ class IniFile;
 QUrl WebLinkSetting(const IniFile& settings, const QString& key, const QString& fallback);
 
 struct MakerLinks {
-    QUrl WebPage;        // [Links] WebPage
-    QUrl SupportForums;  // [Links] SupportForums
-    QString OfficeMail;  // [Links] OfficeMail
+    QUrl WebPage;       // [Links] WebPage
+    QUrl SupportForums; // [Links] SupportForums
+    QString OfficeMail; // [Links] OfficeMail
     // A new e-mail to the office address.
     QUrl OfficeMailUrl() const;
 

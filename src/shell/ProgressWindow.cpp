@@ -5,8 +5,7 @@
 
 namespace pw {
 
-TfrmProgress::TfrmProgress(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+TfrmProgress::TfrmProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setFixedSize(248, 60);

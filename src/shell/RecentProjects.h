@@ -12,9 +12,9 @@ class IniFile;
 
 // One recent project whose file exists (TRecentProject).
 struct TRecentProject {
-    int Index = 0;        // place in the recent list, counted from 0
-    QString Name;         // file name with extension
-    QString Path;         // full path
+    int Index = 0; // place in the recent list, counted from 0
+    QString Name;  // file name with extension
+    QString Path;  // full path
     QDateTime FileAge;
 
     bool operator==(const TRecentProject&) const = default;

@@ -44,9 +44,10 @@ void ShellGeneration::WarnObjectsOutsideDisplay(const Project& project)
     if (outside.isEmpty())
         return;
     const QString lineBreak = QStringLiteral("\n\r");
-    m_messages->Warnings << QStringLiteral("The code was generated, but these objects lie partly or wholly outside the ") +
-                                size + QStringLiteral(" display and will not be drawn whole on it:") +
-                                lineBreak + outside.join(lineBreak) + lineBreak +
+    m_messages->Warnings << QStringLiteral(
+                                "The code was generated, but these objects lie partly or wholly outside the ") +
+                                size + QStringLiteral(" display and will not be drawn whole on it:") + lineBreak +
+                                outside.join(lineBreak) + lineBreak +
                                 QStringLiteral("Move or resize them to bring them onto the display.");
 }
 

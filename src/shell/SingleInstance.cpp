@@ -116,7 +116,7 @@ std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
 {
     if (socketDescriptor < 0)
         return std::nullopt;
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
         size != sizeof credentials)
@@ -248,8 +248,7 @@ bool AlreadyRunning(const QStringList& parameters, const QString& serverName, in
     if (!socket.waitForConnected(timeoutMs))
         return false;
     if (!IsSameUserPeer(socket)) {
-        qWarning("Panelwright: %s is held by a program of another user; starting on our own",
-                 qPrintable(serverName));
+        qWarning("Panelwright: %s is held by a program of another user; starting on our own", qPrintable(serverName));
         socket.abort();
         return false;
     }
@@ -259,8 +258,8 @@ bool AlreadyRunning(const QStringList& parameters, const QString& serverName, in
         paths << (parameter.isEmpty() ? parameter : QFileInfo(parameter).absoluteFilePath());
     bool takenOver = true;
     if (!paths.isEmpty())
-        takenOver = SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)),
-                              timeoutMs) == 1;
+        takenOver =
+            SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)), timeoutMs) == 1;
     if (takenOver)
         SendFrame(socket, BuildFrame(kRestoreMessage, 0, {}), timeoutMs);
     socket.disconnectFromServer();
@@ -269,9 +268,7 @@ bool AlreadyRunning(const QStringList& parameters, const QString& serverName, in
 
 // ----- the running instance --------------------------------------------------------------------------
 
-SingleInstanceServer::SingleInstanceServer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QLocalServer(this))
+SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceServer::NewConnection);
@@ -349,7 +346,7 @@ void SingleInstanceServer::ReadFrames(QLocalSocket* socket)
         const FrameReply reply = ReplyTo(connection.reader.Take());
         socket->write(Word(reply.answer));
         socket->flush();
-        connection.deadline->start();  // the next frame has its own time
+        connection.deadline->start(); // the next frame has its own time
         // The window acts after the answer went out, outside the socket's handler.
         if (reply.restore)
             QTimer::singleShot(0, this, [this] { emit RestoreRequested(); });

@@ -33,7 +33,7 @@ class QTimer;
 namespace pw {
 
 inline constexpr quint32 kCopyDataMessage = 0x004A;
-inline constexpr quint32 kRestoreMessage = 0x0401;  // WM_USER + 1
+inline constexpr quint32 kRestoreMessage = 0x0401; // WM_USER + 1
 inline constexpr quint32 kCopyDataMagic = 0xDE1F1DAB;
 // Larger hand-overs are refused unread: a command line is never this long.
 inline constexpr quint32 kMaxCopyDataLength = 64 * 1024;
@@ -95,7 +95,7 @@ private:
 struct FrameReply {
     quint32 answer = 0;
     bool restore = false;
-    QString projectPath;  // an existing file ending in ".pnwrt", to be opened
+    QString projectPath; // an existing file ending in ".pnwrt", to be opened
 };
 FrameReply ReplyTo(const InstanceFrame& frame);
 

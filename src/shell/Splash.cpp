@@ -7,9 +7,7 @@
 
 namespace pw {
 
-TfrmSplash::TfrmSplash(QWidget* parent)
-    : TLayeredWindow(QSize(570, 270), parent)
-    , m_renderer(new TAlphaBlendForm(this))
+TfrmSplash::TfrmSplash(QWidget* parent) : TLayeredWindow(QSize(570, 270), parent), m_renderer(new TAlphaBlendForm(this))
 {
     setObjectName(QStringLiteral("frmSplash"));
     // The splash only shows: keys and clicks do nothing, and it takes no focus from other windows.

@@ -6,9 +6,7 @@
 
 namespace pw {
 
-StatusPanel::StatusPanel(int minimumWidth, QWidget* parent)
-    : QWidget(parent)
-    , m_label(new QLabel(this))
+StatusPanel::StatusPanel(int minimumWidth, QWidget* parent) : QWidget(parent), m_label(new QLabel(this))
 {
     // Laid out exactly as the label would be: its policy (control type included) and width.
     setSizePolicy(m_label->sizePolicy());
@@ -78,4 +76,4 @@ void StatusPanel::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-}   // namespace pw
+} // namespace pw

@@ -38,4 +38,4 @@ private:
     std::pair<QSize, QSize> m_laidOut;
 };
 
-}   // namespace pw
+} // namespace pw

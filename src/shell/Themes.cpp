@@ -18,7 +18,7 @@ struct ThemeRow {
     const char* codePages;
     const char* statusBar;
     const char* resourcePanel;
-    int resourceGrids;   // -1 keeps
+    int resourceGrids; // -1 keeps
 };
 
 const ThemeRow kThemes[] = {
@@ -52,7 +52,8 @@ QString Css(const QColor& c)
 
 QString Gradient(const StyleColors& c)
 {
-    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(Css(c.Light), Css(c.Dark));
+    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+        .arg(Css(c.Light), Css(c.Dark));
 }
 
 // A colour a share t of the way from one colour to another.
@@ -83,9 +84,9 @@ double WorstRatio(const QList<QColor>& grounds, const QColor& text)
 
 const QStringList& ThemeNames()
 {
-    static const QStringList names{"Office2003Blue",    "Office2003Silver",   "Office2003Olive ",
-                                   "Office2003Classic", "Office2007Luna",     "Office2007Obsidian",
-                                   "WindowsXP",         "Whidbey",            "Office2007Silver"};
+    static const QStringList names{"Office2003Blue",    "Office2003Silver", "Office2003Olive ",
+                                   "Office2003Classic", "Office2007Luna",   "Office2007Obsidian",
+                                   "WindowsXP",         "Whidbey",          "Office2007Silver"};
     return names;
 }
 
@@ -112,9 +113,12 @@ StyleColors ColorsOfStyle(const QString& style)
         {"Office2003Blue", {QColor(0xE3, 0xEF, 0xFF), QColor(0x9E, 0xBE, 0xF5), Qt::black, QColor(0x3B, 0x61, 0x9C)}},
         {"Office2003Silver", {QColor(0xF3, 0xF3, 0xF7), QColor(0xC0, 0xC0, 0xD3), Qt::black, QColor(0x7C, 0x7C, 0x94)}},
         {"Office2003Olive", {QColor(0xF4, 0xF7, 0xDE), QColor(0xB7, 0xC6, 0x91), Qt::black, QColor(0x60, 0x80, 0x58)}},
-        {"Office2003Classic", {QColor(0xF5, 0xF4, 0xF2), QColor(0xD4, 0xD0, 0xC8), Qt::black, QColor(0x80, 0x80, 0x80)}},
-        {"Office2007Luna", {QColor(0xE4, 0xEF, 0xFC), QColor(0xAF, 0xD2, 0xFF), QColor(0x15, 0x42, 0x8B), QColor(0x65, 0x93, 0xCF)}},
-        {"Office2007Obsidian", {QColor(0x6E, 0x6E, 0x6E), QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x20, 0x20, 0x20)}},
+        {"Office2003Classic",
+         {QColor(0xF5, 0xF4, 0xF2), QColor(0xD4, 0xD0, 0xC8), Qt::black, QColor(0x80, 0x80, 0x80)}},
+        {"Office2007Luna",
+         {QColor(0xE4, 0xEF, 0xFC), QColor(0xAF, 0xD2, 0xFF), QColor(0x15, 0x42, 0x8B), QColor(0x65, 0x93, 0xCF)}},
+        {"Office2007Obsidian",
+         {QColor(0x6E, 0x6E, 0x6E), QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x20, 0x20, 0x20)}},
         {"Office2007Silver", {QColor(0xF7, 0xF8, 0xFA), QColor(0xCB, 0xCF, 0xD6), Qt::black, QColor(0x9C, 0xA1, 0xAB)}},
         {"WindowsXP", {QColor(0xFC, 0xFC, 0xF9), QColor(0xE3, 0xDE, 0xCB), Qt::black, QColor(0xAC, 0xA8, 0x99)}},
         {"OfficeXP", {QColor(0xF9, 0xF8, 0xF7), QColor(0xDB, 0xD8, 0xD1), Qt::black, QColor(0xA0, 0xA0, 0xA0)}},
@@ -179,22 +183,23 @@ QString WindowStyleSheet(const ThemeStyles& styles)
     const StyleColors status = ColorsOfStyle(styles.StatusBar);
     // The buttons and menus take the bar's colours in every state, so a dark bar keeps its
     // commands readable when the mouse is over them or presses them.
-    return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
-                          "QToolBar QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
-                          " padding: 0px; }\n"
-                          "QToolBar QToolButton:hover { color: %11; background: %12; border-color: %2; }\n"
-                          "QToolBar QToolButton:pressed, QToolBar QToolButton:checked"
-                          " { color: %13; background: %14; border-color: %2; }\n"
-                          "QToolBar QToolButton:disabled { color: %10; background: transparent; border-color: transparent; }\n"
-                          "QMenuBar { background: %1; color: %3; }\n"
-                          "QMenuBar::item { background: transparent; color: %3; }\n"
-                          "QMenuBar::item:selected { background: %12; color: %11; }\n"
-                          "QMenuBar::item:pressed { background: %14; color: %13; }\n"
-                          "QMainWindow { background: %4; }\n"
-                          "QDockWidget { color: %6; }\n"
-                          "QDockWidget::title { background: %5; padding: 3px; border: 1px solid %7; }\n"
-                          "QStatusBar { background: %8; color: %9; }\n"
-                          "QStatusBar QLabel { color: %9; }\n")
+    return QStringLiteral(
+               "QToolBar { background: %1; border: 1px solid %2; spacing: 2px; }\n"
+               "QToolBar QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
+               " padding: 0px; }\n"
+               "QToolBar QToolButton:hover { color: %11; background: %12; border-color: %2; }\n"
+               "QToolBar QToolButton:pressed, QToolBar QToolButton:checked"
+               " { color: %13; background: %14; border-color: %2; }\n"
+               "QToolBar QToolButton:disabled { color: %10; background: transparent; border-color: transparent; }\n"
+               "QMenuBar { background: %1; color: %3; }\n"
+               "QMenuBar::item { background: transparent; color: %3; }\n"
+               "QMenuBar::item:selected { background: %12; color: %11; }\n"
+               "QMenuBar::item:pressed { background: %14; color: %13; }\n"
+               "QMainWindow { background: %4; }\n"
+               "QDockWidget { color: %6; }\n"
+               "QDockWidget::title { background: %5; padding: 3px; border: 1px solid %7; }\n"
+               "QStatusBar { background: %8; color: %9; }\n"
+               "QStatusBar QLabel { color: %9; }\n")
         .arg(Gradient(bars), Css(bars.Border), Css(button.Text), Css(panels.Dark), Gradient(panels),
              Css(StateColorsOf(panels).Text), Css(panels.Border), Gradient(status), Css(StateColorsOf(status).Text))
         .arg(Css(button.DisabledText), Css(button.HoverText), Css(button.HoverGround), Css(button.PressedText),

@@ -22,7 +22,7 @@ struct ThemeStyles {
     QString CodePages;
     QString StatusBar;
     QString ResourcePanel;
-    int ResourceGrids = 0;   // colour scheme of the resource collection's grids
+    int ResourceGrids = 0; // colour scheme of the resource collection's grids
     bool operator==(const ThemeStyles&) const = default;
 };
 
@@ -43,15 +43,15 @@ StyleColors ColorsOfStyle(const QString& style);
 // Text on a coloured ground: the contrast ratio of two colours (1 to 21, from their relative
 // luminance), and a colour as near the preferred one as reads on every given ground with at least
 // the ratio (moved towards white or black, whichever reads better).
-constexpr double kReadableRatio = 4.5;        // text the user reads
-constexpr double kReadableDisabledRatio = 3;  // text of a command that is switched off
+constexpr double kReadableRatio = 4.5;       // text the user reads
+constexpr double kReadableDisabledRatio = 3; // text of a command that is switched off
 double ContrastRatio(const QColor& a, const QColor& b);
 QColor ReadableOn(const QList<QColor>& grounds, const QColor& preferred, double ratio = kReadableRatio);
 
 // The grounds and texts of a style's buttons and tabs in each state. Every text reads on its
 // ground; hovered and pressed grounds stay in the style's own colours.
 struct StateColors {
-    QColor Ground;        // the middle of the style's gradient
+    QColor Ground; // the middle of the style's gradient
     QColor Text;
     QColor HoverGround;
     QColor HoverText;

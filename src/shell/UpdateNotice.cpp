@@ -48,24 +48,22 @@ bool RunWithShell(const QString& file)
 } // namespace
 
 TfrmUpdate::TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , OpenFolder(OpenFolderWithShell)
-    , RunFile(RunWithShell)
-    , m_startUp(startUp)
-    , m_folder(settings.DownloadFolder)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), OpenFolder(OpenFolderWithShell),
+      RunFile(RunWithShell), m_startUp(startUp), m_folder(settings.DownloadFolder)
 {
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("Update Software"));
     // The notice must not take the keyboard from the user's work.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(QStringLiteral("#frmUpdate { background: %1; border: 1px solid %2; }"
-                                 "#AdvPanel2 { background: %2; }"
-                                 "#AdvPanel2 QLabel { color: white; font-weight: bold; }"
-                                 "#updateInfoLabel { color: white; }"
-                                 "QPushButton { background: %2; color: white; border: 1px solid white; padding: 3px 12px; }"
-                                 "QPushButton:hover { background: %1; }")
-                      .arg(kLight.name(), kDark.name()));
+    setStyleSheet(
+        QStringLiteral("#frmUpdate { background: %1; border: 1px solid %2; }"
+                       "#AdvPanel2 { background: %2; }"
+                       "#AdvPanel2 QLabel { color: white; font-weight: bold; }"
+                       "#updateInfoLabel { color: white; }"
+                       "QPushButton { background: %2; color: white; border: 1px solid white; padding: 3px 12px; }"
+                       "QPushButton:hover { background: %1; }")
+            .arg(kLight.name(), kDark.name()));
     setAttribute(Qt::WA_StyledBackground);
 
     auto* layout = new QVBoxLayout(this);
@@ -297,13 +295,10 @@ int TfrmUpdate::getSysTrayHeight(const QRect& taskbar, const QSize& screen)
 {
     switch (GetTaskBatPos(taskbar, screen)) {
     case 0:
-    case 1:
-        return taskbar.height();
+    case 1: return taskbar.height();
     case 2:
-    case 3:
-        return taskbar.width();
-    default:
-        return 0;
+    case 3: return taskbar.width();
+    default: return 0;
     }
 }
 

@@ -134,9 +134,7 @@ QString TfrmWelcome::ProjectHint(const TRecentProject& project)
            QLocale::c().toString(project.FileAge, QStringLiteral("dddd, MMMM d,  yyyy hh:mm:ss"));
 }
 
-TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
-    : QWidget(parent)
-    , m_commands(std::move(commands))
+TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent) : QWidget(parent), m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("frmWelcome"));
     // The theme's page colour lies under the whole page, the left column included.
@@ -150,8 +148,7 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
 
     // Left column: the quick commands, then the recent projects.
     auto* left = new QVBoxLayout;
-    for (const auto& [caption, link, hint] :
-         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+    for (const auto& [caption, link, hint] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"Open default examples", "cmd:examples", ""},
              {"Open existing project", "cmd:open", ""},
              {"Create new project", "cmd:new", "Create a new package"},
@@ -225,8 +222,9 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent)
             html << NewsItemHtml(item);
         ShowNews(html);
     });
-    connect(m_download, &NewsFeedDownload::Failed, this,
-            [this](const QString& reason) { ShowNews({NewsDownloadingHtml(), NewsDownloadErrorHtml(reason)}); });
+    connect(m_download, &NewsFeedDownload::Failed, this, [this](const QString& reason) {
+        ShowNews({NewsDownloadingHtml(), NewsDownloadErrorHtml(reason)});
+    });
     // A feed that cannot be read says so, and the news last read stay listed below.
     connect(m_download, &NewsFeedDownload::Malformed, this, [this](const QString& reason) {
         QStringList html{NewsMalformedHtml(reason)};
@@ -334,7 +332,7 @@ std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name
     scroll->setObjectName(name);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget(scroll);
-    content->setMouseTracking(true);   // the mouse over the background clears the highlight
+    content->setMouseTracking(true); // the mouse over the background clears the highlight
     content->installEventFilter(this);
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
@@ -371,7 +369,8 @@ QWidget* TfrmWelcome::CreateLinksTab()
         Picture picture;
     } panels[] = {
         {"Tessellon", "News, downloads and support for all our tools.", "", "Tessellon home page", Picture::Home},
-        {"Shop", "Development boards, displays with touch panels and licences.", "shop", "Visit the shop", Picture::Shop},
+        {"Shop", "Development boards, displays with touch panels and licences.", "shop", "Visit the shop",
+         Picture::Shop},
         {"Compilers", "The quillC, quillPascal and quillBasic compilers for PIC, dsPIC, PIC32, AVR, ARM and 8051.",
          "compilers", "Compilers page", Picture::Compilers},
         {"Chromaslate",
@@ -432,16 +431,16 @@ void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects
     // the same (same entries and picture, none marked missing, none selected, not scrolled) is
     // left alone.
     const qint64 windowIcon = QApplication::windowIcon().cacheKey();
-    if (projects == m_projects && !m_projectMarked && windowIcon == m_projectIconKey &&
-        style() == m_projectIconStyle && !m_recent->currentItem() && m_recent->selectedItems().isEmpty() &&
+    if (projects == m_projects && !m_projectMarked && windowIcon == m_projectIconKey && style() == m_projectIconStyle &&
+        !m_recent->currentItem() && m_recent->selectedItems().isEmpty() &&
         m_recent->verticalScrollBar()->value() == 0 && m_recent->horizontalScrollBar()->value() == 0)
         return;
     m_projects = projects;
     m_projectMarked = false;
     m_projectIconKey = windowIcon;
     m_projectIconStyle = style();
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon)
-                                                           : QApplication::windowIcon();
+    const QIcon icon =
+        QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : QApplication::windowIcon();
     m_recent->setUpdatesEnabled(false);
     m_recent->clear();
     for (const TRecentProject& project : m_projects) {
@@ -499,13 +498,14 @@ void TfrmWelcome::ApplyStyle(const QString& pagerStyle)
     // Titles, texts and links read on the page and on a link panel under the mouse alike.
     const QColor text = ReadableOn({c.Light, hover}, c.Text);
     const QColor link = ReadableOn({c.Light, hover}, QColor(kLinkColor));
-    setStyleSheet(QStringLiteral("#frmWelcome, #frmWelcome QScrollArea > QWidget > QWidget { background: %1; }"
-                                 "#frmWelcome QLabel, #frmWelcome QCheckBox { color: %4; }"
-                                 "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
-                                 "QFrame[linkPanel=\"true\"][highlighted=\"true\"] { background: %2; border: 1px solid %3; }"
-                                 "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
-                                 "{ background: %2; color: %4; }")
-                      .arg(c.Light.name(), hover.name(), c.Border.name(), text.name()));
+    setStyleSheet(
+        QStringLiteral("#frmWelcome, #frmWelcome QScrollArea > QWidget > QWidget { background: %1; }"
+                       "#frmWelcome QLabel, #frmWelcome QCheckBox { color: %4; }"
+                       "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
+                       "QFrame[linkPanel=\"true\"][highlighted=\"true\"] { background: %2; border: 1px solid %3; }"
+                       "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
+                       "{ background: %2; color: %4; }")
+            .arg(c.Light.name(), hover.name(), c.Border.name(), text.name()));
     const QString written = QStringLiteral("color=\"%1\"").arg(QLatin1String(kLinkColor));
     const QString shown = QStringLiteral("color=\"%1\"").arg(link.name().toUpper());
     for (QLabel* label : findChildren<QLabel*>()) {

@@ -121,9 +121,9 @@ private:
     QString m_cachePath;
     QStringList m_newsItems;
     std::vector<TRecentProject> m_projects;
-    bool m_projectMarked = false;   // a project of the list is shown as missing
-    qint64 m_projectIconKey = -1;             // the window icon the list was made with
-    const QStyle* m_projectIconStyle = nullptr;   // and the style, whose file picture stands in for it
+    bool m_projectMarked = false;               // a project of the list is shown as missing
+    qint64 m_projectIconKey = -1;               // the window icon the list was made with
+    const QStyle* m_projectIconStyle = nullptr; // and the style, whose file picture stands in for it
 };
 
 } // namespace pw

@@ -48,13 +48,13 @@ bool IsDefaultLayoutName(const QString& name)
 }
 
 WindowLayouts::WindowLayouts()
-    : WindowLayouts(UserDir() + QStringLiteral("/Layouts"), FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Layouts")))
+    : WindowLayouts(UserDir() + QStringLiteral("/Layouts"),
+                    FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Layouts")))
 {
 }
 
 WindowLayouts::WindowLayouts(const QString& userFolder, const QString& programFolder)
-    : m_user(userFolder)
-    , m_program(programFolder)
+    : m_user(userFolder), m_program(programFolder)
 {
 }
 
@@ -102,7 +102,8 @@ QByteArray WindowLayouts::Read(const QString& name) const
                         QStringLiteral("\": ") + file.errorString());
     // A layout is a few kilobytes; a huge file is not one of ours.
     if (file.size() > 4 * 1024 * 1024)
-        throw FileError(QStringLiteral("Layout file \"") + QDir::toNativeSeparators(path) + QStringLiteral("\" is too large"));
+        throw FileError(QStringLiteral("Layout file \"") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\" is too large"));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read layout file \"") + QDir::toNativeSeparators(path) +

@@ -14,7 +14,7 @@ inline constexpr auto kDefaultLayoutName = "Default";
 // A layout name is a plain file name inside the layouts folder: not empty, no path separators,
 // no "..", no leading dot or blank, no control characters and nothing a file system refuses.
 bool IsValidLayoutName(const QString& name);
-bool IsDefaultLayoutName(const QString& name);   // "Default" in any case
+bool IsDefaultLayoutName(const QString& name); // "Default" in any case
 
 class WindowLayouts {
 public:

@@ -50,11 +50,11 @@ inline void BuildAllKindsProject(TestProject& p, bool staticScreen = true)
     auto* radio = p.Add<TDgrRadioButton>(s1, "RadioButton1", false, "Radio");
     radio->SetBounds(60, 52, 40, 10);
     radio->Checked = false;
-    radio->SetTextAlign(_taCenter);   // a centred radio button writes no TextAlign line
+    radio->SetTextAlign(_taCenter); // a centred radio button writes no TextAlign line
     auto* bar = p.Add<TDgrProgressBar>(s1, "ProgressBar1");
     bar->SetBounds(0, 0, 60, 8);
     bar->SetPosition(30);
-    bar->SetTextAlign(_taLeft);   // only a hand-edited project file holds this
+    bar->SetTextAlign(_taLeft); // only a hand-edited project file holds this
 
     auto* cButton = p.Add<TDgrButton>(s1, "CButton1", true, "Go");
     cButton->SetBounds(11, 21, 51, 31);
@@ -94,9 +94,9 @@ inline void PrepareAllKinds(const TestProject& p, GeneratorState& g, const QStri
     TakeScreenCensus(g);
     CollectProjectImages(g);
     g.FontUsageList = {
-        "Button1,Tahoma10x11_Regular", "ButtonRound1,Verdana12x13_Bold", "Label1,Tahoma10x11_Regular",
-        "CircleButton1,Verdana12x13_Bold", "CheckBox1,Tahoma10x11_Regular", "RadioButton1,Tahoma,8,",
-        "ProgressBar1,Tahoma10x11_Regular", "CButton1,Verdana12x13_Bold", "CButtonRound1, Tahoma10x11_Regular ",
+        "Button1,Tahoma10x11_Regular",      "ButtonRound1,Verdana12x13_Bold", "Label1,Tahoma10x11_Regular",
+        "CircleButton1,Verdana12x13_Bold",  "CheckBox1,Tahoma10x11_Regular",  "RadioButton1,Tahoma,8,",
+        "ProgressBar1,Tahoma10x11_Regular", "CButton1,Verdana12x13_Bold",     "CButtonRound1, Tahoma10x11_Regular ",
         "CCircleButton1,Verdana12x13_Bold", "CheckBox2,Verdana12x13_Bold",
     };
     InstallConstInitialisers(g);

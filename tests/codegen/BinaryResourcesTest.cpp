@@ -99,8 +99,7 @@ QStringList TinyFont(int language)
         return {"const unsigned short Tiny_Regular[6] = {", "0x00, 0x00, 65,0x00, // header", "66, 0x00 // B", "};"};
     case LanguagePascal:
         return {"const Tiny_Regular : array[6] of byte =(", "0, 0, 65, 0, // header", "66, 0 // B", ");"};
-    default:
-        return {"const Tiny_Regular as byte[6] = (", "0, 0, 65, 0, ' header", "66, 0 ' B", ")"};
+    default: return {"const Tiny_Regular as byte[6] = (", "0, 0, 65, 0, ' header", "66, 0 ' B", ")"};
     }
 }
 
@@ -112,9 +111,12 @@ protected:
         logo = &project.AddImage(screen, QStringLiteral("Image1"), QStringLiteral("C:\\p\\logo.bmp"),
                                  {"#..", "##.", "..#", "...", "#.#", "...", "...", "###", ".#.", "#.#"});
         // The same picture on two more objects: stored once, from the first.
-        const TDgrImage& second = project.AddImage(screen, QStringLiteral("Image2"), QStringLiteral("c:\\P\\LOGO.bmp"), {"###"});
-        const TDgrImage& photo = project.AddImage(screen, QStringLiteral("Image3"), QStringLiteral("C:\\p\\photo.JPG"), {"##", "##"});
-        const TDgrImage& icon = project.AddImage(screen, QStringLiteral("Image4"), QStringLiteral("C:\\p\\icon.png"), {"#"});
+        const TDgrImage& second =
+            project.AddImage(screen, QStringLiteral("Image2"), QStringLiteral("c:\\P\\LOGO.bmp"), {"###"});
+        const TDgrImage& photo =
+            project.AddImage(screen, QStringLiteral("Image3"), QStringLiteral("C:\\p\\photo.JPG"), {"##", "##"});
+        const TDgrImage& icon =
+            project.AddImage(screen, QStringLiteral("Image4"), QStringLiteral("C:\\p\\icon.png"), {"#"});
         images.AddImage(logo->PicturePath, logo);
         images.AddImage(second.PicturePath, &second);
         images.AddImage(logo->PicturePath, logo);
@@ -131,15 +133,16 @@ protected:
         options.FileSystem = fileSystem;
         options.JpegAsBmp = true;
         auto writer = std::make_unique<TResource>(options, &problems);
-        writer->SetFontConverter([language, fontFails](const FontKey&, QStringList& lines, QString& identifier, QString& problem) {
-            if (fontFails) {
-                problem = QStringLiteral("The font is not installed.");
-                return false;
-            }
-            lines = TinyFont(language);
-            identifier = QStringLiteral("Tiny_Regular");
-            return true;
-        });
+        writer->SetFontConverter(
+            [language, fontFails](const FontKey&, QStringList& lines, QString& identifier, QString& problem) {
+                if (fontFails) {
+                    problem = QStringLiteral("The font is not installed.");
+                    return false;
+                }
+                lines = TinyFont(language);
+                identifier = QStringLiteral("Tiny_Regular");
+                return true;
+            });
         writer->SetFileNameNote([this](const QString& name) { notedFile = name; });
         FontKey key;
         key.Text = QStringLiteral("Tiny,8,");
@@ -178,10 +181,21 @@ TEST_F(BinaryResourcesTest, FileWithAndWithoutDirectory)
     const Bytes header = {'R', 'S', 'C', 1, 0, 0, 0};
     const Bytes withDirectory = Join({
         header,
-        {27, 0x00, 81, 0, 0, 0, 6, 0, 0, 0, 12}, Text("Tiny_Regular"), {3}, Text("fnt"),
-        {23, 0x00, 87, 0, 0, 0, 6, 0, 0, 0, 8}, Text("logo_bmp"), {3}, Text("bmp"),
-        {24, 0x80, 93, 0, 0, 0, 2, 0, 0, 0, 9}, Text("photo_JPG"), {3}, Text("bmp"),
-        kFontBytes, kLogoBytes, kPhotoBytes,
+        {27, 0x00, 81, 0, 0, 0, 6, 0, 0, 0, 12},
+        Text("Tiny_Regular"),
+        {3},
+        Text("fnt"),
+        {23, 0x00, 87, 0, 0, 0, 6, 0, 0, 0, 8},
+        Text("logo_bmp"),
+        {3},
+        Text("bmp"),
+        {24, 0x80, 93, 0, 0, 0, 2, 0, 0, 0, 9},
+        Text("photo_JPG"),
+        {3},
+        Text("bmp"),
+        kFontBytes,
+        kLogoBytes,
+        kPhotoBytes,
     });
     const Bytes withoutDirectory = Join({header, kFontBytes, kLogoBytes, kPhotoBytes});
 
@@ -198,7 +212,8 @@ TEST_F(BinaryResourcesTest, FileWithAndWithoutDirectory)
                                                  "\"png\" is not a bmp or jpg picture type."});
 
         // The addresses declared are where the reader finds the data.
-        const std::map<std::string, uint32_t> addresses = ReadAddresses(SplitLines(DecodeCp1252(ReadFile(base + ".c"))));
+        const std::map<std::string, uint32_t> addresses =
+            ReadAddresses(SplitLines(DecodeCp1252(ReadFile(base + ".c"))));
         ASSERT_EQ(addresses.size(), 3u);
         const std::pair<const char*, Bytes> expected[] = {
             {"Tiny_Regular", kFontBytes}, {"logo_bmp", kLogoBytes}, {"photo_JPG", kPhotoBytes}};
@@ -232,18 +247,26 @@ TEST_F(BinaryResourcesTest, AddressDeclarationsInEachLanguage)
         QStringList lines;
     };
     const Case cases[] = {
-        {LanguageC, true, ".c",
+        {LanguageC,
+         true,
+         ".c",
          {"const unsigned long Tiny_Regular = 0x00000051;", "const unsigned long logo_bmp     = 0x00000057;",
           "const unsigned long photo_JPG    = 0x0000005D;"}},
-        {LanguageC, true, ".h",
+        {LanguageC,
+         true,
+         ".h",
          {"#define Tiny_Regular 0x00000051", "#define logo_bmp     0x00000057", "#define photo_JPG    0x0000005D"}},
-        {LanguagePascal, false, ".qpas",
+        {LanguagePascal,
+         false,
+         ".qpas",
          {"unit Demo_resources;", "const Tiny_Regular: dword = 0x00000007;", "const logo_bmp    : dword = 0x0000000D;",
           "const photo_JPG   : dword = 0x00000013;", "implementation", "", "end."}},
-        {LanguageBasic, false, ".qbas",
+        {LanguageBasic,
+         false,
+         ".qbas",
          {"module Demo_resources", "const Tiny_Regular as longword = 0x00000007",
-          "const logo_bmp     as longword = 0x0000000D", "const photo_JPG    as longword = 0x00000013", "implements", "",
-          "end."}},
+          "const logo_bmp     as longword = 0x0000000D", "const photo_JPG    as longword = 0x00000013", "implements",
+          "", "end."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -257,18 +280,23 @@ TEST_F(BinaryResourcesTest, FailuresWriteNeitherFileNorAddresses)
 {
     struct Case {
         const char* name;
-        QStringList fontLines;   // empty: the converter fails
+        QStringList fontLines; // empty: the converter fails
         const char* problem;
     };
     const Case cases[] = {
         {"conversion", {}, "Font Tiny, 8 points, Regular: The font is not installed."},
-        {"value too large", {"const unsigned short Tiny[2] = {", "0x00, 300 // wide", "};"},
+        {"value too large",
+         {"const unsigned short Tiny[2] = {", "0x00, 300 // wide", "};"},
          "Font Tiny, 8 points, Regular: the value 300 in its data does not fit in a byte."},
-        {"negative value", {"const unsigned short Tiny[2] = {", "0, -1", "};"},
+        {"negative value",
+         {"const unsigned short Tiny[2] = {", "0, -1", "};"},
          "Font Tiny, 8 points, Regular: the value -1 in its data does not fit in a byte."},
-        {"not a number", {"const unsigned short Tiny[2] = {", "0x00, 0xZZ", "};"},
+        {"not a number",
+         {"const unsigned short Tiny[2] = {", "0x00, 0xZZ", "};"},
          "Font Tiny, 8 points, Regular: \"0xZZ\" in its data is not a number."},
-        {"no data", {"const unsigned short Tiny[0] = {", "};"}, "Font Tiny, 8 points, Regular: the font importer gave no data."},
+        {"no data",
+         {"const unsigned short Tiny[0] = {", "};"},
+         "Font Tiny, 8 points, Regular: the font importer gave no data."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +330,8 @@ TEST_F(BinaryResourcesTest, FailuresWriteNeitherFileNorAddresses)
     EXPECT_FALSE(QFile::exists(base + ".c"));
     EXPECT_TRUE(notedFile.isEmpty());
     ASSERT_EQ(problems.Messages.size(), 3);
-    EXPECT_TRUE(problems.Messages[1].startsWith(QStringLiteral("Cannot write file"))) << problems.Messages[1].toStdString();
+    EXPECT_TRUE(problems.Messages[1].startsWith(QStringLiteral("Cannot write file")))
+        << problems.Messages[1].toStdString();
 }
 
 TEST_F(BinaryResourcesTest, RecordsAndNames)

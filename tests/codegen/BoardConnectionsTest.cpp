@@ -59,9 +59,12 @@ struct BoardFixture {
 
 TEST(BoardConnections, DirectionValues)
 {
-    const struct { TArhitecture Arch; const char* Value; } cases[] = {
-        {_arPIC, "0"}, {_arDsPIC, "0"}, {_arPIC32, "0"}, {_arAVR, "1"}, {_arARM, "1"},
-        {_ar8051, ""}, {_arARM_ST, ""}, {_arFT90x, ""}, {_arUnknown, ""},
+    const struct {
+        TArhitecture Arch;
+        const char* Value;
+    } cases[] = {
+        {_arPIC, "0"}, {_arDsPIC, "0"}, {_arPIC32, "0"}, {_arAVR, "1"},    {_arARM, "1"},
+        {_ar8051, ""}, {_arARM_ST, ""}, {_arFT90x, ""},  {_arUnknown, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DirectionValue(c.Arch), QLatin1String(c.Value)) << c.Arch;
@@ -100,7 +103,7 @@ TEST(BoardConnections, PascalT6963cOnBrightslabWithFieldZeroHidden)
 TEST(BoardConnections, BasicArmStS1d13700HasNoDirectionPins)
 {
     BoardFixture f(LanguageBasic, _arARM_ST, "S1D13700", 320, 240);
-    f.P.Target.TouchPanel.DriveADirection.Pin.clear();   // not declared, not checked
+    f.P.Target.TouchPanel.DriveADirection.Pin.clear(); // not declared, not checked
     f.Field(0, "S1D13700_Data_Port", "GPIOE_ODR");
     f.Field(1, "S1D13700_WR", "GPIOE_ODR.B2");
     f.Golden("basic_armst_s1d13700.qbas");
@@ -149,8 +152,10 @@ TEST(BoardConnections, SpiModuleNumberPortTypesAndKeywords)
         f.P.SetLanguage(language, _arPIC);
         const QStringList lines = f.Write();
         const bool pascal = language == LanguagePascal;
-        EXPECT_TRUE(lines.contains(pascal ? "var Expander_Port : char  at PORTC;" : "dim Expander_Port as char  at PORTC"));
-        EXPECT_TRUE(lines.contains(pascal ? "    SPExpanderCS : sbit  at RC0_bit;" : "    SPExpanderCS as sbit  at RC0_bit"));
+        EXPECT_TRUE(
+            lines.contains(pascal ? "var Expander_Port : char  at PORTC;" : "dim Expander_Port as char  at PORTC"));
+        EXPECT_TRUE(
+            lines.contains(pascal ? "    SPExpanderCS : sbit  at RC0_bit;" : "    SPExpanderCS as sbit  at RC0_bit"));
     }
 }
 
@@ -160,7 +165,7 @@ TEST(BoardConnections, TouchPanelOffStillDeclaresPinsAndNamesEmptyOnes)
     f.P.Target.TouchPanel.Enabled = false;
     f.P.Target.TouchPanel.DriveB.Pin.clear();
     f.P.Target.TouchPanel.Threshold.clear();
-    f.P.Target.TouchPanel.ReadXChannel.clear();   // only read by TP_Init
+    f.P.Target.TouchPanel.ReadXChannel.clear(); // only read by TP_Init
     const QStringList lines = f.Write();
     EXPECT_TRUE(lines.contains("sbit DriveB ;"));
     EXPECT_TRUE(lines.contains("const ADC_THRESHOLD = ;"));
@@ -185,7 +190,8 @@ TEST(BoardConnections, MissingNamesBreakAfterEveryFifthAndResetEachRun)
 
     for (int i = 0; i < 5; ++i)
         f.Field(i, QStringLiteral("Pin%1").arg(i), "RB0_bit");
-    f.P.Target.TouchPanel.Calibration.XMin = f.P.Target.TouchPanel.Calibration.XMax = f.P.Target.TouchPanel.Calibration.YMin = "1";
+    f.P.Target.TouchPanel.Calibration.XMin = f.P.Target.TouchPanel.Calibration.XMax =
+        f.P.Target.TouchPanel.Calibration.YMin = "1";
     f.Write();
     EXPECT_EQ(f.G.MissingBoardFields, "YMax");
 }

@@ -21,7 +21,10 @@ namespace pw::test {
 
 class FixedCodegenMeasurer : public TextMeasurer {
 public:
-    double TightTextWidth(const QString& text, const DiagramFont& font) const override { return text.size() * font.Size * 0.5; }
+    double TightTextWidth(const QString& text, const DiagramFont& font) const override
+    {
+        return text.size() * font.Size * 0.5;
+    }
     double TextHeight(const QString&, const DiagramFont& font) const override { return font.Size + 2; }
 };
 
@@ -31,8 +34,8 @@ struct TestProject {
     std::vector<std::unique_ptr<TMyScreen>> Screens;
     ProjectSnapshot Snapshot;
 
-    explicit TestProject(int language = LanguageC, TArhitecture arch = _arPIC, const QString& controller = QStringLiteral("KS0108"),
-                         int width = 128, int height = 64)
+    explicit TestProject(int language = LanguageC, TArhitecture arch = _arPIC,
+                         const QString& controller = QStringLiteral("KS0108"), int width = 128, int height = 64)
     {
         Context = std::make_shared<DisplayContext>();
         Context->Measurer = std::make_shared<FixedCodegenMeasurer>();
@@ -54,7 +57,8 @@ struct TestProject {
         Target.Language = quint8(language);
         Target.Architecture = arch;
         if (language >= 1 && language <= 3)
-            Target.Compiler = QStringLiteral("%1 PRO for %2").arg(QLatin1String(families[language]), QLatin1String(archNames[arch]));
+            Target.Compiler =
+                QStringLiteral("%1 PRO for %2").arg(QLatin1String(families[language]), QLatin1String(archNames[arch]));
         else
             Target.Compiler = QStringLiteral("Unknown compiler");
     }
@@ -162,8 +166,8 @@ inline void ExpectMatchesGolden(const QString& writtenPath, const QString& golde
         const QString al = i < a.size() ? a[i] : QStringLiteral("<end>");
         const QString el = i < e.size() ? e[i] : QStringLiteral("<end>");
         if (al != el) {
-            ADD_FAILURE() << goldenName.toStdString() << " differs at line " << (i + 1) << "\n  expected: [" << el.toStdString()
-                          << "]\n  actual:   [" << al.toStdString() << "]";
+            ADD_FAILURE() << goldenName.toStdString() << " differs at line " << (i + 1) << "\n  expected: ["
+                          << el.toStdString() << "]\n  actual:   [" << al.toStdString() << "]";
             return;
         }
     }

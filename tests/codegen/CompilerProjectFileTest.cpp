@@ -32,7 +32,10 @@ struct CompilerProjectFixture {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
         P.AddScreen("Screen1", true);
     }
-    QString Path() const { return G.OutputFolder + "Demo" + CompilerProjectExtension(P.Target.Language, P.Target.Architecture); }
+    QString Path() const
+    {
+        return G.OutputFolder + "Demo" + CompilerProjectExtension(P.Target.Language, P.Target.Architecture);
+    }
     void Run()
     {
         P.Prepare(G, Dir.path() + "/");
@@ -53,10 +56,14 @@ struct CompilerProjectFixture {
 
 TEST(CompilerProjectFile, ExtensionsByLanguageAndArchitecture)
 {
-    const struct { int Language; TArhitecture Arch; const char* Ext; } cases[] = {
-        {LanguageC, _arPIC, ".qcppi"},     {LanguagePascal, _arDsPIC, ".qppds"}, {LanguageBasic, _arAVR, ".qbpav"},
-        {LanguageC, _arPIC32, ".qcp32"},   {LanguagePascal, _arARM, ".qppar"},   {LanguageBasic, _arARM_ST, ".qbpar"},
-        {LanguageC, _ar8051, ".qcp51"},    {LanguageC, _arFT90x, ".qcp51"},
+    const struct {
+        int Language;
+        TArhitecture Arch;
+        const char* Ext;
+    } cases[] = {
+        {LanguageC, _arPIC, ".qcppi"},   {LanguagePascal, _arDsPIC, ".qppds"}, {LanguageBasic, _arAVR, ".qbpav"},
+        {LanguageC, _arPIC32, ".qcp32"}, {LanguagePascal, _arARM, ".qppar"},   {LanguageBasic, _arARM_ST, ".qbpar"},
+        {LanguageC, _ar8051, ".qcp51"},  {LanguageC, _arFT90x, ".qcp51"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompilerProjectExtension(c.Language, c.Arch), QLatin1String(c.Ext)) << c.Ext;
@@ -71,12 +78,13 @@ TEST(CompilerProjectFile, NewCFileForPicWithTouchKs0108AndStaticScreen)
     CompilerProjectFixture f;
     f.Run();
     ExpectMatchesGolden(f.Path(), "compiler_project/new_c_pic.qcppi");
-    EXPECT_EQ(f.Section("[Useses]"), QStringList({"Count=5", "File0=ADC", "File1=TouchPanel", "File2=C_String", "File3=Glcd", "File4=Glcd_Fonts"}));
+    EXPECT_EQ(f.Section("[Useses]"), QStringList({"Count=5", "File0=ADC", "File1=TouchPanel", "File2=C_String",
+                                                  "File3=Glcd", "File4=Glcd_Fonts"}));
     EXPECT_TRUE(f.Messages.IsEmpty());
 
     // A second run with nothing changed leaves the file alone and says nothing.
     const QDateTime before = QFileInfo(f.Path()).lastModified();
-    QFile::setPermissions(f.Path(), QFile::ReadOwner);   // a write would fail
+    QFile::setPermissions(f.Path(), QFile::ReadOwner); // a write would fail
     f.Run();
     QFile::setPermissions(f.Path(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(QFileInfo(f.Path()).lastModified(), before);
@@ -86,8 +94,13 @@ TEST(CompilerProjectFile, NewCFileForPicWithTouchKs0108AndStaticScreen)
 
 TEST(CompilerProjectFile, DeviceAndClockLinesAreComparedWhole)
 {
-    const struct { const char* Clock; bool Changes; } cases[] = {
-        {"16000000", true}, {"800000", true}, {"8000000", false},
+    const struct {
+        const char* Clock;
+        bool Changes;
+    } cases[] = {
+        {"16000000", true},
+        {"800000", true},
+        {"8000000", false},
     };
     for (const auto& c : cases) {
         CompilerProjectFixture f;
@@ -99,8 +112,8 @@ TEST(CompilerProjectFile, DeviceAndClockLinesAreComparedWhole)
         if (c.Changes) {
             EXPECT_EQ(f.Messages.Notices[0], kLibrarySelectionChangedNotice);
             // The rewritten section lists the libraries the other way round.
-            EXPECT_EQ(f.Section("[Useses]"),
-                      QStringList({"Count=5", "File0=Glcd_Fonts", "File1=Glcd", "File2=C_String", "File3=TouchPanel", "File4=ADC"}));
+            EXPECT_EQ(f.Section("[Useses]"), QStringList({"Count=5", "File0=Glcd_Fonts", "File1=Glcd", "File2=C_String",
+                                                          "File3=TouchPanel", "File4=ADC"}));
         }
     }
     CompilerProjectFixture f;
@@ -116,12 +129,14 @@ TEST(CompilerProjectFile, LibrarySectionTable)
     const struct {
         const char* Name;
         QStringList In;
-        QStringList Out;   // empty: unchanged
+        QStringList Out; // empty: unchanged
     } cases[] = {
         {"last library on the file's last line",
-         {"[DEVICE]", "Name=X", "[Useses]", "Count=2", "File0=TouchPanel", "File1=ADC"}, {}},
+         {"[DEVICE]", "Name=X", "[Useses]", "Count=2", "File0=TouchPanel", "File1=ADC"},
+         {}},
         {"bounded by the tree state, stopping at the heap section",
-         {"[Useses]", "Count=2", "File0=adc", "File1=TouchPanel", "[USE_HEAP]", "File9=Glcd", "[EXPANDED NODES]"}, {}},
+         {"[Useses]", "Count=2", "File0=adc", "File1=TouchPanel", "[USE_HEAP]", "File9=Glcd", "[EXPANDED NODES]"},
+         {}},
         {"a missing library is added and the section rewritten",
          {"[Useses]", "Count=1", "File0=Glcd", "[EXPANDED NODES]", "Count=3"},
          {"[Useses]", "Count=3", "File0=TouchPanel", "File1=ADC", "File2=Glcd", "[EXPANDED NODES]", "Count=3"}},
@@ -132,7 +147,8 @@ TEST(CompilerProjectFile, LibrarySectionTable)
          {"[DEVICE]", "Name=X", "[EXPANDED NODES]", "Count=3"},
          {"[DEVICE]", "Name=X", "[Useses]", "Count=2", "File0=TouchPanel", "File1=ADC", "[EXPANDED NODES]", "Count=3"}},
         {"without any tree state the section goes to the end",
-         {"[DEVICE]"}, {"[DEVICE]", "[Useses]", "Count=2", "File0=TouchPanel", "File1=ADC"}},
+         {"[DEVICE]"},
+         {"[DEVICE]", "[Useses]", "Count=2", "File0=TouchPanel", "File1=ADC"}},
     };
     for (const auto& c : cases) {
         QStringList lines = c.In;
@@ -150,12 +166,20 @@ TEST(CompilerProjectFile, WantedLibrariesTable)
             set |= quint16(1u << b);
         return set;
     };
-    const struct { quint16 Set; int Language; TArhitecture Arch; QStringList Out; } cases[] = {
+    const struct {
+        quint16 Set;
+        int Language;
+        TArhitecture Arch;
+        QStringList Out;
+    } cases[] = {
         {bits({10}), LanguageC, _arARM, {"GPIO"}},
         {bits({10}), LanguageC, _arARM_ST, {}},
         {bits({11, 12}), LanguagePascal, _arPIC, {"Conversions", "String"}},
-        {bits({3, 9, 2}), LanguageC, _arDsPIC,
-         {"Mmc", "Mmc_FAT16", "Mmc_FAT16_Config", "Mmc_FAT16_Defs", "Spi", "C_Type", "C_String", "Peripheral_Pin_Select"}},
+        {bits({3, 9, 2}),
+         LanguageC,
+         _arDsPIC,
+         {"Mmc", "Mmc_FAT16", "Mmc_FAT16_Config", "Mmc_FAT16_Defs", "Spi", "C_Type", "C_String",
+          "Peripheral_Pin_Select"}},
         {bits({1, 6}), LanguageBasic, _arPIC, {"SPI", "Port_Expander", "SPI_Glcd", "Glcd_Fonts"}},
         {bits({1, 7}), LanguageC, _arPIC, {"SPI", "Port_Expander", "SPI_T6963C", "Trigonometry"}},
         {bits({7}), LanguageC, _arPIC, {"T6963C", "Trigonometry"}},
@@ -221,8 +245,18 @@ TEST(CompilerProjectFile, ResourcesAddedAfterImport)
     const QString pasDir = f.Dir.filePath("Demo_Code/quillPascal PRO for PIC");
     QDir().mkpath(codeDir);
     QDir().mkpath(pasDir);
-    const QStringList cIn{"[DEVICE]", "Name=P18F4520", "[FILES]", "Count=4", "File0=Demo_main.c", "File1=Demo_events_code.c",
-                          "File2=Demo_driver.c", "File3=Demo_objects.c", "[HEADERS]", "Count=1", "File0=x.h", "[PLDS]"};
+    const QStringList cIn{"[DEVICE]",
+                          "Name=P18F4520",
+                          "[FILES]",
+                          "Count=4",
+                          "File0=Demo_main.c",
+                          "File1=Demo_events_code.c",
+                          "File2=Demo_driver.c",
+                          "File3=Demo_objects.c",
+                          "[HEADERS]",
+                          "Count=1",
+                          "File0=x.h",
+                          "[PLDS]"};
     // A Pascal project file kept in an oddly named folder: its own extension decides.
     const QStringList pIn{"[FILES]", "Count=1", "File0=Demo_main.qpas", "[BINARIES]"};
     const QStringList badIn{"[FILES]", "Count=many", "File0=Demo_main.c"};
@@ -234,10 +268,11 @@ TEST(CompilerProjectFile, ResourcesAddedAfterImport)
     f.G.ProjectWasImported = true;
     AddResourcesToCompilerProjects(f.G);
     EXPECT_FALSE(f.G.ProjectWasImported);
-    EXPECT_EQ(ReadLines(codeDir + "/Demo.qcppi"),
-              QStringList({"[DEVICE]", "Name=P18F4520", "[FILES]", "Count=5", "File0=Demo_main.c", "File1=Demo_events_code.c",
-                           "File2=Demo_driver.c", "File3=Demo_objects.c", "File4=Demo_resources.c", "[HEADERS]", "Count=3",
-                           "File0=x.h", "File1=Demo_objects.h", "File2=Demo_resources.h", "[PLDS]"}));
+    EXPECT_EQ(
+        ReadLines(codeDir + "/Demo.qcppi"),
+        QStringList({"[DEVICE]", "Name=P18F4520", "[FILES]", "Count=5", "File0=Demo_main.c", "File1=Demo_events_code.c",
+                     "File2=Demo_driver.c", "File3=Demo_objects.c", "File4=Demo_resources.c", "[HEADERS]", "Count=3",
+                     "File0=x.h", "File1=Demo_objects.h", "File2=Demo_resources.h", "[PLDS]"}));
     EXPECT_EQ(ReadLines(f.Dir.filePath("Demo_Code/Demo.qpppi")),
               QStringList({"[FILES]", "Count=2", "File0=Demo_main.qpas", "File1=Demo_resources.qpas", "[BINARIES]"}));
     EXPECT_EQ(ReadLines(pasDir + "/Bad.qcppi"), badIn);
@@ -253,19 +288,20 @@ TEST(DeviceConfigFile, ValuesAndLines)
 {
     EXPECT_TRUE(DeviceConfigValues("LM3S9B95", "8000000").isEmpty());
     EXPECT_EQ(DeviceConfigValues("LM3S9B95", "80000000"), QStringList({"$400FE060:$1C03B90", "$400FE070:$C1004000"}));
-    EXPECT_TRUE(DeviceConfigValues("p18f4520", "8000000").isEmpty());   // compared with regard to case
+    EXPECT_TRUE(DeviceConfigValues("p18f4520", "8000000").isEmpty()); // compared with regard to case
     EXPECT_EQ(DeviceConfigValues("P24FJ96GA010", "").size(), 2);
     EXPECT_EQ(DeviceConfigValues("P18F87K22", "").size(), 13);
     EXPECT_EQ(DeviceConfigValues("P32MX795F512L", "").at(0), "$1FC02FF0:$C7070000");
 
     EXPECT_EQ(McuConfigFileLines("ATMEGA32", "8000000"),
-              QStringList({"<?xml version=\"1.0\"?>", "<MCU_DEVICE_FLAGS>", "  <DEVICE>", "    <DEVICE_NAME>ATMEGA32</DEVICE_NAME>",
-                           "    <VALUE>", "      <COUNT>2</COUNT>", "      <VALUE0>", "        <VAL>LOW:$C0</VAL>", "      </VALUE0>",
-                           "      <VALUE1>", "        <VAL>HIGH:$D9</VAL>", "      </VALUE1>", "    </VALUE>", "  </DEVICE>",
+              QStringList({"<?xml version=\"1.0\"?>", "<MCU_DEVICE_FLAGS>", "  <DEVICE>",
+                           "    <DEVICE_NAME>ATMEGA32</DEVICE_NAME>", "    <VALUE>", "      <COUNT>2</COUNT>",
+                           "      <VALUE0>", "        <VAL>LOW:$C0</VAL>", "      </VALUE0>", "      <VALUE1>",
+                           "        <VAL>HIGH:$D9</VAL>", "      </VALUE1>", "    </VALUE>", "  </DEVICE>",
                            "  <BOOT>0</BOOT>", "</MCU_DEVICE_FLAGS>"}));
     const QStringList tm4c = McuConfigFileLines("TM4C129XNCZAD", "");
-    EXPECT_EQ(tm4c.mid(tm4c.size() - 3),
-              QStringList({"  <STACK_ALLOCATION>0</STACK_ALLOCATION>", "  <DATA_TYPE_SIZE>0</DATA_TYPE_SIZE>", "</MCU_DEVICE_FLAGS>"}));
+    EXPECT_EQ(tm4c.mid(tm4c.size() - 3), QStringList({"  <STACK_ALLOCATION>0</STACK_ALLOCATION>",
+                                                      "  <DATA_TYPE_SIZE>0</DATA_TYPE_SIZE>", "</MCU_DEVICE_FLAGS>"}));
 }
 
 TEST(DeviceConfigFile, WrittenOnlyForKnownDevices)
@@ -278,7 +314,7 @@ TEST(DeviceConfigFile, WrittenOnlyForKnownDevices)
 
     f.P.Target.Device = "P18F4550";
     GenerateMcuConfigFile(f.G);
-    EXPECT_EQ(ReadLines(cfg)[3], "    <DEVICE_NAME>P18F4520</DEVICE_NAME>");   // an existing file stays
+    EXPECT_EQ(ReadLines(cfg)[3], "    <DEVICE_NAME>P18F4520</DEVICE_NAME>"); // an existing file stays
 }
 
 } // namespace

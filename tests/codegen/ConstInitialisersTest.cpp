@@ -117,7 +117,8 @@ std::map<QString, QStringList> ParseRecordTypes(const QStringList& lines, int la
     QString current;
     for (const QString& line : lines) {
         if (language == LanguageC) {
-            if (line.startsWith(QLatin1String("typedef")) && line.contains(QLatin1String("struct")) && line.endsWith(u'{')) {
+            if (line.startsWith(QLatin1String("typedef")) && line.contains(QLatin1String("struct")) &&
+                line.endsWith(u'{')) {
                 inside = true;
                 fields.clear();
             } else if (inside && cEnd.match(line).hasMatch()) {
@@ -186,7 +187,8 @@ QStringList RowFields(const QStringList& rows, const QString& objectName)
 QStringList AssignedFields(const QStringList& lines, const QString& objectName)
 {
     QStringList fields;
-    const QRegularExpression field(QStringLiteral("^\\s+") + QRegularExpression::escape(objectName) + QStringLiteral("\\.(\\w+)"));
+    const QRegularExpression field(QStringLiteral("^\\s+") + QRegularExpression::escape(objectName) +
+                                   QStringLiteral("\\.(\\w+)"));
     for (const QString& line : lines) {
         const auto m = field.match(line);
         if (m.hasMatch())
@@ -200,7 +202,8 @@ QString WriteObjectsFileOf(const TestProject& p, const QTemporaryDir& dir, Gener
     PrepareAllKinds(p, g, dir.path() + u'/');
     GenerateObjectsFile(g);
     const int language = p.Target.Language;
-    return dir.filePath(QStringLiteral("Demo_objects.") + (language == LanguageC ? QStringLiteral("h") : QLatin1String(ExtensionOf(language))));
+    return dir.filePath(QStringLiteral("Demo_objects.") +
+                        (language == LanguageC ? QStringLiteral("h") : QLatin1String(ExtensionOf(language))));
 }
 
 struct LanguageCase {
@@ -273,7 +276,7 @@ TEST_P(RecordStructure, RowsAndAssignmentsMatchTheRecordTypes)
         std::sort(wanted.begin(), wanted.end());
         EXPECT_EQ(assigned, wanted) << name.toStdString();
     }
-    EXPECT_EQ(constantKinds, 10);   // the nine constant kinds, and a second constant box
+    EXPECT_EQ(constantKinds, 10); // the nine constant kinds, and a second constant box
     EXPECT_EQ(ramKinds, 13);
 }
 
@@ -291,7 +294,8 @@ TEST(ConstInitialisers, WorkedExampleOfABox)
     PrepareAllKinds(p, g);
     const QString pad = QStringLiteral("         ");
     const auto row = [&](const char* value, const char* label, bool last = false) {
-        return pad + QString::fromLatin1(value).leftJustified(22, u' ') + (last ? "  //   Box1" : ", //   Box1") + QString::fromLatin1(label);
+        return pad + QString::fromLatin1(value).leftJustified(22, u' ') + (last ? "  //   Box1" : ", //   Box1") +
+               QString::fromLatin1(label);
     };
     const QStringList expected = {
         pad + "{",
@@ -320,9 +324,12 @@ TEST(ConstInitialisers, ClosingRowsCarryTheCodeQualifiers)
         TArhitecture arch;
         const char* closing;
     } cases[] = {
-        {LanguageC, _arPIC, "};"},          {LanguageC, _arAVR, "};"},
-        {LanguagePascal, _arPIC, "); code;"}, {LanguagePascal, _arDsPIC, "); code; far;"},
-        {LanguagePascal, _arAVR, "); code; far;"}, {LanguageBasic, _arPIC32, ") code"},
+        {LanguageC, _arPIC, "};"},
+        {LanguageC, _arAVR, "};"},
+        {LanguagePascal, _arPIC, "); code;"},
+        {LanguagePascal, _arDsPIC, "); code; far;"},
+        {LanguagePascal, _arAVR, "); code; far;"},
+        {LanguageBasic, _arPIC32, ") code"},
         {LanguageBasic, _arAVR, ") code far"},
     };
     for (const auto& c : cases) {
@@ -335,8 +342,9 @@ TEST(ConstInitialisers, ClosingRowsCarryTheCodeQualifiers)
         EXPECT_EQ(rows.last(), QStringLiteral("         ") + c.closing) << c.language << " " << c.arch;
         EXPECT_EQ(rows.first(), QStringLiteral("         ") + (c.language == LanguageC ? "{" : "("));
         // A line has no event rows: its Visible row ends the list, a blank in place of the comma.
-        EXPECT_TRUE(rows[rows.size() - 2].endsWith(QStringLiteral("1").leftJustified(22, u' ') + u' '
-                                                   + (c.language == LanguageBasic ? "'" : "//") + "   Line1.Visible        "))
+        EXPECT_TRUE(rows[rows.size() - 2].endsWith(QStringLiteral("1").leftJustified(22, u' ') + u' ' +
+                                                   (c.language == LanguageBasic ? "'" : "//") +
+                                                   "   Line1.Visible        "))
             << rows[rows.size() - 2].toStdString();
     }
 }
@@ -376,13 +384,13 @@ TEST(ObjectValues, GeometryIsDividedByTheGridWithHalvesToEven)
     PrepareAllKinds(p, g);
     g.GridSizeX = g.GridSizeY = 2;
     const QStringList a = ConstRowsOf(g, "BoxA");
-    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Left")), "6");     // 6.5
-    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Top")), "2");      // 2.5
-    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Height")), "4");   // 4.5
+    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Left")), "6");   // 6.5
+    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Top")), "2");    // 2.5
+    EXPECT_EQ(RowValue(LineWith(a, "BoxA", "Height")), "4"); // 4.5
     const QStringList b = InitLinesOf(g, "BoxB");
-    EXPECT_EQ(AssignedValue(LineWith(b, "BoxB", "Left")), "8");  // 7.5
-    EXPECT_EQ(AssignedValue(LineWith(b, "BoxB", "Top")), "4");   // 3.5
-    EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "CircleA"), "CircleA", "Radius")), "3");  // 7 pixels wide
+    EXPECT_EQ(AssignedValue(LineWith(b, "BoxB", "Left")), "8");                         // 7.5
+    EXPECT_EQ(AssignedValue(LineWith(b, "BoxB", "Top")), "4");                          // 3.5
+    EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "CircleA"), "CircleA", "Radius")), "3"); // 7 pixels wide
 }
 
 TEST(ObjectValues, OwnerScreenByIdentifierOrAddress)
@@ -419,9 +427,15 @@ TEST(ObjectValues, LabelFontColourFollowsTheController)
         int code;
         const char* value;
     } cases[] = {
-        {"KS0108", 1, "1"}, {"KS0108", 2, "2"}, {"KS0108", 3, "0"}, {"KS0108", 0, "0"},
-        {"SPI_Glcd_KS0108", 2, "2"}, {"T6963C", 2, "T6963C_WHITE"}, {"T6963C", 3, "T6963C_BLACK"},
-        {"SPI_T6963C_T6963C", 2, "SPI_T6963C_WHITE"}, {"S1D13700", 1, "S1D13700_WHITE"},
+        {"KS0108", 1, "1"},
+        {"KS0108", 2, "2"},
+        {"KS0108", 3, "0"},
+        {"KS0108", 0, "0"},
+        {"SPI_Glcd_KS0108", 2, "2"},
+        {"T6963C", 2, "T6963C_WHITE"},
+        {"T6963C", 3, "T6963C_BLACK"},
+        {"SPI_T6963C_T6963C", 2, "SPI_T6963C_WHITE"},
+        {"S1D13700", 1, "S1D13700_WHITE"},
         {"S1D13700", 0, "S1D13700_BLACK"},
     };
     for (const auto& c : cases) {
@@ -431,8 +445,10 @@ TEST(ObjectValues, LabelFontColourFollowsTheController)
         p.Add<TDgrLabel>(s, "LabelB", false)->SetFontColorCode(c.code);
         GeneratorState g;
         PrepareAllKinds(p, g);
-        EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "LabelA"), "LabelA", "Font_Color")), c.value) << c.controller << c.code;
-        EXPECT_EQ(AssignedValue(LineWith(InitLinesOf(g, "LabelB"), "LabelB", "Font_Color")), c.value) << c.controller << c.code;
+        EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "LabelA"), "LabelA", "Font_Color")), c.value)
+            << c.controller << c.code;
+        EXPECT_EQ(AssignedValue(LineWith(InitLinesOf(g, "LabelB"), "LabelB", "Font_Color")), c.value)
+            << c.controller << c.code;
     }
 }
 
@@ -444,8 +460,8 @@ TEST(ObjectValues, FontReferences)
         int language;
         bool external;
         const char* object;
-        const char* constant;  // the FontName row of the constant form
-        const char* ram;       // the FontName value of the RAM form
+        const char* constant; // the FontName row of the constant form
+        const char* ram;      // the FontName value of the RAM form
     } cases[] = {
         {LanguageC, false, "Button", "&Glcd_defaultFont", "Glcd_defaultFont"},
         {LanguagePascal, false, "Button", "@Glcd_defaultFont", "@Glcd_defaultFont"},
@@ -474,9 +490,11 @@ TEST(ObjectValues, FontReferences)
             else if (object == QLatin1String("Unconverted"))
                 g.FontUsageList << QString::fromLatin1(name) + QStringLiteral(",Tahoma,8,Bold");
         }
-        g.FontUsageList << QStringLiteral("ButtonAB,Other_Regular");   // another object's entry
-        EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "ButtonA"), "ButtonA", "FontName")), c.constant) << c.language << c.object;
-        EXPECT_EQ(AssignedValue(LineWith(InitLinesOf(g, "ButtonB"), "ButtonB", "FontName")), c.ram) << c.language << c.object;
+        g.FontUsageList << QStringLiteral("ButtonAB,Other_Regular"); // another object's entry
+        EXPECT_EQ(RowValue(LineWith(ConstRowsOf(g, "ButtonA"), "ButtonA", "FontName")), c.constant)
+            << c.language << c.object;
+        EXPECT_EQ(AssignedValue(LineWith(InitLinesOf(g, "ButtonB"), "ButtonB", "FontName")), c.ram)
+            << c.language << c.object;
     }
 }
 

@@ -31,7 +31,8 @@ struct EndToEnd {
     GeneratorState G;
     std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
 
-    EndToEnd(int language, const QString& controller, TArhitecture arch = _arPIC) : P(language, arch, controller, 240, 128)
+    EndToEnd(int language, const QString& controller, TArhitecture arch = _arPIC)
+        : P(language, arch, controller, 240, 128)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
         P.Target.Device = "P18F4520";
@@ -123,7 +124,8 @@ TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
         const QMap<QString, QByteArray> after = FolderBytes(e.G.OutputFolder);
         EXPECT_EQ(after.keys(), before.keys());
         for (const char* suffix : {"_objects.h", "_driver.c", "_main.c"})
-            EXPECT_NE(after.value(QStringLiteral("Demo") + suffix), before.value(QStringLiteral("Demo") + suffix)) << suffix;
+            EXPECT_NE(after.value(QStringLiteral("Demo") + suffix), before.value(QStringLiteral("Demo") + suffix))
+                << suffix;
     }
 }
 
@@ -144,7 +146,8 @@ TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)
 struct ExtMemReaders : RuntimeRoutines {
     void WriteExtMemReadCode(GeneratedFile& file, GeneratorState&) override
     {
-        file << QStringLiteral("char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }");
+        file << QStringLiteral(
+            "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }");
     }
 };
 
@@ -159,7 +162,9 @@ void ExpectCompiles(const QString& folder, const std::string& what)
     int compiled = 0;
     while (it.hasNext()) {
         const QString source = it.next();
-        QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I", folder, "-I", emulation + "/include", "-I", emulation};
+        QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I",
+                                 folder,          "-I",       emulation + "/include",       "-I",
+                                 emulation};
         arguments += ReadTextLines(emulation + "/target_cflags.txt");
         arguments << source;
         QProcess process;
@@ -197,8 +202,8 @@ TEST(EndToEnd, GeneratedCCompilesThroughTheShim)
                     e.P.Target.DisplayPins.push_back({"T6963C_ctrlfs_Direction", "TRISC2_bit", 6});
                 }
                 e.Run();
-                ExpectCompiles(e.G.OutputFolder, std::string(controller) + (pointers ? " pointers" : " identifiers")
-                                                     + (external ? " external" : " internal"));
+                ExpectCompiles(e.G.OutputFolder, std::string(controller) + (pointers ? " pointers" : " identifiers") +
+                                                     (external ? " external" : " internal"));
             }
         }
     }

@@ -19,12 +19,8 @@ struct Routines {
 };
 
 const Routines kRoutineSets[] = {
-    {"", "", "", ""},
-    {"BUp", "", "", ""},
-    {"", "BDown", "", ""},
-    {"", "", "BClick", ""},
-    {"", "", "", "BPress"},
-    {"BUp", "BDown", "BClick", "BPress"},
+    {"", "", "", ""},       {"BUp", "", "", ""},    {"", "BDown", "", ""},
+    {"", "", "BClick", ""}, {"", "", "", "BPress"}, {"BUp", "BDown", "BClick", "BPress"},
 };
 
 QString Pad(const QString& value)
@@ -61,17 +57,20 @@ TEST(EventRoutines, RowsAndAssignmentsForEachRoutine)
                 case LanguageC:
                     rows << "         " + Pad(value) + (last ? "  //   B." : ", //   B.") + fields[i];
                     roundRows << rows.last();
-                    assignments << QStringLiteral("  B.") + QString::fromLatin1(fields[i]).leftJustified(16, u' ') + "= " + value + ";";
+                    assignments << QStringLiteral("  B.") + QString::fromLatin1(fields[i]).leftJustified(16, u' ') +
+                                       "= " + value + ";";
                     break;
                 case LanguagePascal:
                     rows << "         " + Pad(value) + (last ? "  //    B." : ", //    B.") + fields[i];
                     roundRows << rows.last();
-                    assignments << QStringLiteral("    B.") + QString::fromLatin1(fields[i]).leftJustified(20, u' ') + ":= " + value + ";";
+                    assignments << QStringLiteral("    B.") + QString::fromLatin1(fields[i]).leftJustified(20, u' ') +
+                                       ":= " + value + ";";
                     break;
                 default:
                     rows << "         " + Pad(value) + (last ? "  '  B." : ", '  B.") + fields[i];
                     roundRows << "         " + Pad(value) + (last ? " '  B." : ",'  B.") + fields[i];
-                    assignments << QStringLiteral("  B.") + QString::fromLatin1(fields[i]).leftJustified(20, u' ') + "= " + value;
+                    assignments << QStringLiteral("  B.") + QString::fromLatin1(fields[i]).leftJustified(20, u' ') +
+                                       "= " + value;
                     break;
                 }
             }
@@ -177,36 +176,82 @@ struct SectionCase {
 
 TEST(EventHandlers, SectionFromTheEditor)
 {
-    const QStringList cFile = {"#include \"Demo_objects.h\"", "", kUserStart, "int counter;", kUserEnd, "",
-                               "// Event Handlers", "void Button1Click() {", "  counter++;", "}"};
-    const QStringList noHandlerMarker = {"#include \"Demo_objects.h\"", "", kUserStart, "int counter;", kUserEnd, "",
-                                         "void Button1Click() {", "  counter++;", "}"};
+    const QStringList cFile = {"#include \"Demo_objects.h\"",
+                               "",
+                               kUserStart,
+                               "int counter;",
+                               kUserEnd,
+                               "",
+                               "// Event Handlers",
+                               "void Button1Click() {",
+                               "  counter++;",
+                               "}"};
+    const QStringList noHandlerMarker = {"#include \"Demo_objects.h\"",
+                                         "",
+                                         kUserStart,
+                                         "int counter;",
+                                         kUserEnd,
+                                         "",
+                                         "void Button1Click() {",
+                                         "  counter++;",
+                                         "}"};
     const QStringList noMarkers = {"void Button1Click() {", "  counter++;", "}"};
-    const QStringList basicFile = {"module Demo_events_code", "'--------------------- User code ---------------------'",
-                                   "'----------------- End of User code ------------------'", "",
-                                   "sub procedure Button1Click()", "end sub", "end."};
-    const QStringList stubsC = {"void BoxClick() {", "", "}", "void Button1Click() {", "", "}", "void CirclePress() {", "", "}"};
-    const QStringList stubsBasic = {"sub procedure BoxClick()", "", "end sub", "",
+    const QStringList basicFile = {"module Demo_events_code",
+                                   "'--------------------- User code ---------------------'",
+                                   "'----------------- End of User code ------------------'",
+                                   "",
+                                   "sub procedure Button1Click()",
+                                   "end sub",
+                                   "end."};
+    const QStringList stubsC = {"void BoxClick() {",    "", "}", "void Button1Click() {", "", "}",
+                                "void CirclePress() {", "", "}"};
+    const QStringList stubsBasic = {"sub procedure BoxClick()",     "", "end sub", "",
                                     "sub procedure Button1Click()", "", "end sub", "",
-                                    "sub procedure CirclePress()", "", "end sub", ""};
+                                    "sub procedure CirclePress()",  "", "end sub", ""};
     // After a change of language the old routine's lines come along as comments.
     QStringList stubsBasicCarried = stubsBasic;
     stubsBasicCarried[5] = "  ' counter++;";
-    const QStringList stubsPascal = {"procedure BoxClick();", "  begin", "", "  end;", "",
+    const QStringList stubsPascal = {"procedure BoxClick();",     "  begin", "", "  end;", "",
                                      "procedure Button1Click();", "  begin", "", "  end;", "",
-                                     "procedure CirclePress();", "  begin", "", "  end;", ""};
+                                     "procedure CirclePress();",  "  begin", "", "  end;", ""};
     const SectionCase cases[] = {
-        {"both markers", LanguageC, LanguageC, true, 3, cFile,
+        {"both markers",
+         LanguageC,
+         LanguageC,
+         true,
+         3,
+         cFile,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
         {"marker on the first line", LanguageC, 0, true, 0, {"// Event Handlers", "x"}, {"// Event Handlers", "x"}},
-        {"marker inside a line", LanguagePascal, 0, true, 1, {"a", "  // Event Handlers (mine)", "b"}, {"// Event Handlers", "b"}},
+        {"marker inside a line",
+         LanguagePascal,
+         0,
+         true,
+         1,
+         {"a", "  // Event Handlers (mine)", "b"},
+         {"// Event Handlers", "b"}},
         {"nothing after the marker", LanguageC, 0, true, 1, {"a", "// Event Handlers"}, {"// Event Handlers"}},
-        {"no event-handlers marker", LanguageC, LanguageC, true, 3, noHandlerMarker,
+        {"no event-handlers marker",
+         LanguageC,
+         LanguageC,
+         true,
+         3,
+         noHandlerMarker,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
-        {"no marker at all", LanguageC, LanguageC, true, 3, noMarkers,
+        {"no marker at all",
+         LanguageC,
+         LanguageC,
+         true,
+         3,
+         noMarkers,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
         {"empty editor", LanguageBasic, 0, true, 0, {}, {"' Event Handlers"}},
-        {"Basic end marker", LanguageBasic, LanguageBasic, true, 2, basicFile,
+        {"Basic end marker",
+         LanguageBasic,
+         LanguageBasic,
+         true,
+         2,
+         basicFile,
          {"' Event Handlers", "sub procedure Button1Click()", "end sub", "end."}},
         {"C to Basic", LanguageBasic, LanguageC, false, 2, cFile, QStringList{"' Event Handlers"} + stubsBasicCarried},
         {"C to Basic, first run since start", LanguageBasic, LanguageC, false, 0, cFile,
@@ -214,20 +259,35 @@ TEST(EventHandlers, SectionFromTheEditor)
         {"Basic to Pascal", LanguagePascal, LanguageBasic, false, 1, basicFile,
          QStringList{"// Event Handlers"} + stubsPascal + QStringList{"// sub procedure Button1Click()", "// end sub"}},
         {"Pascal to C", LanguageC, LanguagePascal, false, 1, {}, QStringList{"// Event Handlers"} + stubsC},
-        {"back to a language whose file exists", LanguageC, LanguageBasic, true, 4, cFile,
+        {"back to a language whose file exists",
+         LanguageC,
+         LanguageBasic,
+         true,
+         4,
+         cFile,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
-        {"file missing, same language", LanguageC, LanguageC, false, 4, cFile,
+        {"file missing, same language",
+         LanguageC,
+         LanguageC,
+         false,
+         4,
+         cFile,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
-        {"file missing, no change recorded", LanguageC, 0, false, 4, cFile,
+        {"file missing, no change recorded",
+         LanguageC,
+         0,
+         false,
+         4,
+         cFile,
          {"// Event Handlers", "void Button1Click() {", "  counter++;", "}"}},
     };
     for (const SectionCase& c : cases) {
         TestProject p(c.language);
         TMyScreen* s = p.AddScreen("Screen1");
         p.Add<TDgrButton>(s, "Button1")->OnClick = "Button1Click";
-        p.Add<TDgrCircle>(s, "Circle1")->OnPress = "CirclePress";   // not in the handler list
+        p.Add<TDgrCircle>(s, "Circle1")->OnPress = "CirclePress"; // not in the handler list
         p.Add<TDgrBox>(s, "Box1")->OnClick = "BoxClick";
-        p.Add<TDgrBox>(s, "Box2")->OnUp = "boxclick";                 // the same routine for the target
+        p.Add<TDgrBox>(s, "Box2")->OnUp = "boxclick"; // the same routine for the target
         p.Snapshot.Handlers = {"BoxClick", "Button1Click"};
         p.Snapshot.LanguageBefore = c.previousLanguage;
         GeneratorState g;
@@ -274,7 +334,8 @@ TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
         file.Close();
     }
     // The routine holds the C lines as comments.
-    EXPECT_EQ(ReadLines(basicFile), (QStringList{"' Event Handlers", "sub procedure Button1Click()", "  ' Light();", "end sub", ""}));
+    EXPECT_EQ(ReadLines(basicFile),
+              (QStringList{"' Event Handlers", "sub procedure Button1Click()", "  ' Light();", "end sub", ""}));
     QFile f(cFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), cText);

@@ -26,7 +26,7 @@ inline void BuildMixedProject(TestProject& p)
     p.Add<TDgrButton>(s2, "Button2", true, "Go");
     p.Add<TDgrCircle>(s2, "Circle1");
     auto* radio = p.Add<TDgrRadioButton>(s2, "RadioButton1", false, "Radio");
-    radio->SetMaxLength(2);   // shorter than its caption
+    radio->SetMaxLength(2); // shorter than its caption
     p.Add<TDgrCircleButton>(s2, "CircleButton1", true, "C");
     p.Add<TDgrBoxRound>(s2, "BoxRound1");
 

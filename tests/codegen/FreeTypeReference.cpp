@@ -23,7 +23,8 @@ std::string FreeTypeTextPicture(const QString& fontFile, const char* text, int p
         const int ascent = int((FT_MulFix(os2->usWinAscent, face->size->metrics.y_scale) + 32) >> 6);
         int pen = 0;
         for (const char* p = text; *p; ++p) {
-            EXPECT_EQ(FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(*p)), FT_LOAD_TARGET_MONO | FT_LOAD_RENDER), 0);
+            EXPECT_EQ(
+                FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(*p)), FT_LOAD_TARGET_MONO | FT_LOAD_RENDER), 0);
             const FT_GlyphSlot slot = face->glyph;
             for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
                 for (unsigned x = 0; x < slot->bitmap.width; ++x) {

@@ -29,11 +29,15 @@ TEST(GenerationHelpers, ScreenIdentifiersCountPerStaticFlagWithBit15ForStaticScr
 
 TEST(GenerationHelpers, ConstInfixOnlyForConstantObjectsOffPic32AndArm)
 {
-    struct Case { TArhitecture arch; bool constant; const char* expected; };
+    struct Case {
+        TArhitecture arch;
+        bool constant;
+        const char* expected;
+    };
     const Case cases[] = {
-        {_arPIC, true, "Const_"}, {_arDsPIC, true, "Const_"}, {_arAVR, true, "Const_"}, {_ar8051, true, "Const_"},
-        {_arFT90x, true, "Const_"}, {_arPIC32, true, ""}, {_arARM, true, ""}, {_arARM_ST, true, ""},
-        {_arPIC, false, ""}, {_arDsPIC, false, ""},
+        {_arPIC, true, "Const_"},   {_arDsPIC, true, "Const_"}, {_arAVR, true, "Const_"}, {_ar8051, true, "Const_"},
+        {_arFT90x, true, "Const_"}, {_arPIC32, true, ""},       {_arARM, true, ""},       {_arARM_ST, true, ""},
+        {_arPIC, false, ""},        {_arDsPIC, false, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetConstTextInfix(c.arch, c.constant), QString::fromLatin1(c.expected)) << int(c.arch) << c.constant;
@@ -41,14 +45,18 @@ TEST(GenerationHelpers, ConstInfixOnlyForConstantObjectsOffPic32AndArm)
 
 TEST(GenerationHelpers, CoordinateTypeWidensWhenOneSideReaches256)
 {
-    struct Case { int language, w, h; const char* expected; };
+    struct Case {
+        int language, w, h;
+        const char* expected;
+    };
     const Case cases[] = {
         {1, 240, 128, "char        "}, {2, 240, 128, "byte"}, {3, 128, 64, "byte"},
-        {1, 320, 240, "unsigned int"}, {2, 320, 240, "word"}, {3, 128, 256, "word"}, {1, 256, 64, "unsigned int"},
-        {0, 320, 240, ""},
+        {1, 320, 240, "unsigned int"}, {2, 320, 240, "word"}, {3, 128, 256, "word"},
+        {1, 256, 64, "unsigned int"},  {0, 320, 240, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetCoordTypeName(c.language, c.w, c.h), QString::fromLatin1(c.expected)) << c.language << " " << c.w << "x" << c.h;
+        EXPECT_EQ(GetCoordTypeName(c.language, c.w, c.h), QString::fromLatin1(c.expected))
+            << c.language << " " << c.w << "x" << c.h;
     EXPECT_EQ(GetCoordTypeName(1, 1, 1).size(), QStringLiteral("unsigned int").size());
 }
 
@@ -62,7 +70,11 @@ TEST(GenerationHelpers, PadName22)
 
 TEST(GenerationHelpers, StringLiteralsOfTheThreeLanguages)
 {
-    struct Case { int language; QString text; QString expected; };
+    struct Case {
+        int language;
+        QString text;
+        QString expected;
+    };
     const Case cases[] = {
         {1, "", "\"\""},
         {1, "Say \"hi\"?", "\"Say \\\"hi\\\"\\?\""},
@@ -86,7 +98,8 @@ TEST(GenerationHelpers, StringLiteralsOfTheThreeLanguages)
         {3, "tab\there", "\"tab\" + Chr(9) + \"here\""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QuoteStringLiteral(c.language, c.text), c.expected) << c.language << " [" << c.text.toStdString() << "]";
+        EXPECT_EQ(QuoteStringLiteral(c.language, c.text), c.expected)
+            << c.language << " [" << c.text.toStdString() << "]";
 }
 
 TEST(GenerationHelpers, FontStyleNames)
@@ -146,8 +159,8 @@ TEST(GenerationHelpers, UsedKindSetsSeparateRamAndStaticScreens)
     EXPECT_EQ(all, KindBit(kcCLabel) | KindBit(kcCheckBox) | KindBit(kcBox));
     EXPECT_EQ(ramSet, KindBit(kcCLabel));
     EXPECT_EQ(staticSet, KindBit(kcCheckBox) | KindBit(kcBox));
-    EXPECT_TRUE(hasStatic);   // the constant label
-    EXPECT_TRUE(hasRam);      // the check box and the box
+    EXPECT_TRUE(hasStatic); // the constant label
+    EXPECT_TRUE(hasRam);    // the check box and the box
 
     // A constant check box counts as a RAM object, never as a constant one.
     TestProject q;
@@ -159,7 +172,8 @@ TEST(GenerationHelpers, UsedKindSetsSeparateRamAndStaticScreens)
 TEST(GenerationHelpers, TextAlignTypeNeededOnlyForKindsWithTextAlign)
 {
     for (int code = 1; code <= kMaxKindCode; ++code) {
-        const bool expected = code == 1 || code == 2 || code == 3 || code == 4 || code == 11 || code == 12 || code == 21 || code == 22;
+        const bool expected =
+            code == 1 || code == 2 || code == 3 || code == 4 || code == 11 || code == 12 || code == 21 || code == 22;
         EXPECT_EQ(NeedsTextAlignType(KindBit(code)), expected) << code;
     }
     EXPECT_FALSE(NeedsTextAlignType(KindBit(5) | KindBit(7) | KindBit(9) | KindBit(13) | KindBit(17) | KindBit(23)));
@@ -218,19 +232,24 @@ TEST(GenerationHelpers, ControllerOfNoFamilyDoesNotInheritThePreviousRunsNames)
 
 TEST(GenerationHelpers, CompilerVersionThresholdsCompareNumbers)
 {
-    struct Case { const char* version; TArhitecture arch; bool recent; };
+    struct Case {
+        const char* version;
+        TArhitecture arch;
+        bool recent;
+    };
     const Case cases[] = {
-        {"5.3.0.0", _arPIC, true},    {"5.2.0.0", _arPIC, false},   {"5.2.0.0", _arDsPIC, true},
-        {"5.2.0.0", _arAVR, true},    {"5.1.9.9", _arAVR, false},   {"5.60.0.0", _arPIC, true},
-        {"5.29.0.0", _arPIC, false},  {"5.30.0.0", _arPIC, true},   {"10.0.0.0", _arPIC, true},
-        {"10.0.0.0", _arDsPIC, true}, {"4.99.0.0", _arPIC, false},  {"2.0.0.0", _arPIC32, true},
-        {"1.99.9.9", _arPIC32, false}, {"1.0.0.0", _arARM, true},   {"9.0.0.0", _ar8051, false},
+        {"5.3.0.0", _arPIC, true},     {"5.2.0.0", _arPIC, false},     {"5.2.0.0", _arDsPIC, true},
+        {"5.2.0.0", _arAVR, true},     {"5.1.9.9", _arAVR, false},     {"5.60.0.0", _arPIC, true},
+        {"5.29.0.0", _arPIC, false},   {"5.30.0.0", _arPIC, true},     {"10.0.0.0", _arPIC, true},
+        {"10.0.0.0", _arDsPIC, true},  {"4.99.0.0", _arPIC, false},    {"2.0.0.0", _arPIC32, true},
+        {"1.99.9.9", _arPIC32, false}, {"1.0.0.0", _arARM, true},      {"9.0.0.0", _ar8051, false},
         {"9.0.0.0", _arARM_ST, false}, {"9.0.0.0", _arUnknown, false}, {"", _arARM, false},
-        {"", _arPIC, false},          {"5.x.0.0", _arPIC, false},   {" 6.0.0.0 ", _arPIC, true},
+        {"", _arPIC, false},           {"5.x.0.0", _arPIC, false},     {" 6.0.0.0 ", _arPIC, true},
         {"05.3.0.0", _arPIC, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsCompilerVersionRecent(QString::fromLatin1(c.version), c.arch), c.recent) << c.version << " arch " << int(c.arch);
+        EXPECT_EQ(IsCompilerVersionRecent(QString::fromLatin1(c.version), c.arch), c.recent)
+            << c.version << " arch " << int(c.arch);
 }
 
 TEST(GenerationHelpers, CompilerExecutableNamesAndVersionResource)
@@ -246,8 +265,22 @@ TEST(GenerationHelpers, CompilerExecutableNamesAndVersionResource)
     QFile f(exe);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QByteArray bytes(100, 'M');
-    const unsigned char info[] = {0xBD, 0x04, 0xEF, 0xFE, 0, 0, 1, 0,
-                                  /* MS: 5.60 */ 60, 0, 5, 0, /* LS: 1.2 */ 2, 0, 1, 0};
+    const unsigned char info[] = {0xBD,
+                                  0x04,
+                                  0xEF,
+                                  0xFE,
+                                  0,
+                                  0,
+                                  1,
+                                  0,
+                                  /* MS: 5.60 */ 60,
+                                  0,
+                                  5,
+                                  0,
+                                  /* LS: 1.2 */ 2,
+                                  0,
+                                  1,
+                                  0};
     bytes.append(reinterpret_cast<const char*>(info), sizeof info);
     f.write(bytes);
     f.close();
@@ -265,17 +298,20 @@ TEST(GenerationHelpers, MergedCharacterRangesLiveInTheKeysNotTheObjects)
     b->TextCells[0].Font = a->TextCells[0].Font;
     c->TextCells[0].Font = a->TextCells[0].Font;
     c->TextCells[0].Font.Size = a->TextCells[0].Font.Size + 4;
-    a->StartChar = 32; a->EndChar = 90;
-    b->StartChar = 48; b->EndChar = 127;
-    c->StartChar = 0; c->EndChar = 255;
+    a->StartChar = 32;
+    a->EndChar = 90;
+    b->StartChar = 48;
+    b->EndChar = 127;
+    c->StartChar = 0;
+    c->EndChar = 255;
 
     FontCharRange key;
     ASSERT_TRUE(CaptionFontRange(a, key));
     std::vector<FontCharRange> keys{key};
     MergeFontCharRanges(keys, {a, b, c, s->Diagram->FindControl("Nothing")});
-    EXPECT_EQ(keys[0].StartChar, 32);   // the other size does not widen it
+    EXPECT_EQ(keys[0].StartChar, 32); // the other size does not widen it
     EXPECT_EQ(keys[0].EndChar, 127);
-    EXPECT_EQ(a->EndChar, 90);          // the model is left as saved
+    EXPECT_EQ(a->EndChar, 90); // the model is left as saved
     EXPECT_EQ(b->StartChar, 48);
 
     int first = -1, last = -1;
@@ -308,13 +344,17 @@ TEST(GenerationHelpers, EventProcDeclarationsNameEveryRoutineOfTheProject)
             f.Close();
             QStringList expected;
             if (language == 2)
-                expected = external ? QStringList{"procedure Button1Click(); external;", "procedure CirclePress(); external;",
-                                                  "procedure Label1Up(); external;"}
-                                    : QStringList{"procedure Button1Click();", "procedure CirclePress();", "procedure Label1Up();"};
+                expected =
+                    external
+                        ? QStringList{"procedure Button1Click(); external;", "procedure CirclePress(); external;",
+                                      "procedure Label1Up(); external;"}
+                        : QStringList{"procedure Button1Click();", "procedure CirclePress();", "procedure Label1Up();"};
             if (language == 3)
-                expected = external ? QStringList{"sub procedure Button1Click() external", "sub procedure CirclePress() external",
-                                                  "sub procedure Label1Up() external"}
-                                    : QStringList{"sub procedure Button1Click()", "sub procedure CirclePress()", "sub procedure Label1Up()"};
+                expected =
+                    external ? QStringList{"sub procedure Button1Click() external",
+                                           "sub procedure CirclePress() external", "sub procedure Label1Up() external"}
+                             : QStringList{"sub procedure Button1Click()", "sub procedure CirclePress()",
+                                           "sub procedure Label1Up()"};
             EXPECT_EQ(ReadLines(path), expected) << language << external;
         }
     }
@@ -328,7 +368,8 @@ TEST(GenerationHelpers, EventProcDeclarationsNameEveryRoutineOfTheProject)
     const QStringList lines = ReadLines(header);
     const qsizetype at = lines.indexOf("// Events Code Declarations");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(lines.mid(at + 1, 4), QStringList({"void Button1Click();", "void CirclePress();", "void Label1Up();", "/////////////////////////"}));
+    EXPECT_EQ(lines.mid(at + 1, 4), QStringList({"void Button1Click();", "void CirclePress();", "void Label1Up();",
+                                                 "/////////////////////////"}));
 }
 
 TEST(GenerationHelpers, ExtractEventHandlerCopiesABasicRoutineBody)
@@ -344,10 +385,10 @@ TEST(GenerationHelpers, ExtractEventHandlerCopiesABasicRoutineBody)
     EXPECT_TRUE(ExtractEventHandler(path, LanguageBasic, "Button1Up", lines));
     EXPECT_EQ(lines, QStringList({"  x = 1", "  y = 2"}));
     lines.clear();
-    EXPECT_FALSE(ExtractEventHandler(path, LanguageBasic, "Button2Up", lines));   // cut off by the end
+    EXPECT_FALSE(ExtractEventHandler(path, LanguageBasic, "Button2Up", lines)); // cut off by the end
     EXPECT_EQ(lines, QStringList({"  z = 3"}));
     lines.clear();
-    EXPECT_FALSE(ExtractEventHandler(path, LanguageBasic, "button1up", lines));   // case matters
+    EXPECT_FALSE(ExtractEventHandler(path, LanguageBasic, "button1up", lines)); // case matters
     EXPECT_FALSE(ExtractEventHandler(path, LanguagePascal, "Button1Up", lines));
     EXPECT_FALSE(ExtractEventHandler(dir.filePath("none.qbas"), LanguageBasic, "Button1Up", lines));
     EXPECT_TRUE(lines.isEmpty());
@@ -359,11 +400,12 @@ TEST(GenerationHelpers, CarryEventHandlerMovesARoutineBodyBetweenLanguages)
 {
     QTemporaryDir dir;
     const QString c = dir.filePath("events.c");
-    WriteTextLines(c, {"// Event Handlers", "void Button1Up2() {", "  wrong();", "}",
-                       "void Button1Up()", "{", "  if (x) { y(); }", "  z(); // }", "}", "void Button2Up() { quick(); }"});
+    WriteTextLines(c, {"// Event Handlers", "void Button1Up2() {", "  wrong();", "}", "void Button1Up()", "{",
+                       "  if (x) { y(); }", "  z(); // }", "}", "void Button2Up() { quick(); }"});
     const QString pascal = dir.filePath("events.qpas");
-    WriteTextLines(pascal, {"unit events;", "procedure Button1Up(); external;", "implementation",
-                            "procedure BUTTON1UP();", "  begin", "    case x of 1: begin y; end; end;", "  end;", "end."});
+    WriteTextLines(pascal,
+                   {"unit events;", "procedure Button1Up(); external;", "implementation", "procedure BUTTON1UP();",
+                    "  begin", "    case x of 1: begin y; end; end;", "  end;", "end."});
     const QString basic = dir.filePath("events.qbas");
     WriteTextLines(basic, {"module events", "implements", "sub procedure Button1Up()", "  x = 1", "End Sub", "end."});
 
@@ -374,12 +416,22 @@ TEST(GenerationHelpers, CarryEventHandlerMovesARoutineBodyBetweenLanguages)
     };
     const QStringList basicFile{"module Demo", "implements", "' Event Handlers", "end."};
     const Case cases[] = {
-        {c, LanguageC, LanguageBasic, basicFile,
+        {c,
+         LanguageC,
+         LanguageBasic,
+         basicFile,
          {"module Demo", "implements", "' Event Handlers", "sub procedure Button1Up()", "  if (x) { y(); }",
           "  z(); // }", "end sub", "", "end."}},
-        {pascal, LanguagePascal, LanguageC, {"// Event Handlers", "void Button1Up() {", "", "}", "void Other() {", "}"},
-         {"// Event Handlers", "void Button1Up() {", "    case x of 1: begin y; end; end;", "}", "void Other() {", "}"}},
-        {basic, LanguageBasic, LanguagePascal, {"implementation", "procedure Button1Up();", "  begin", "", "  end;", "", "end."},
+        {pascal,
+         LanguagePascal,
+         LanguageC,
+         {"// Event Handlers", "void Button1Up() {", "", "}", "void Other() {", "}"},
+         {"// Event Handlers", "void Button1Up() {", "    case x of 1: begin y; end; end;", "}", "void Other() {",
+          "}"}},
+        {basic,
+         LanguageBasic,
+         LanguagePascal,
+         {"implementation", "procedure Button1Up();", "  begin", "", "  end;", "", "end."},
          {"implementation", "procedure Button1Up();", "  begin", "  x = 1", "  end;", "", "end."}},
     };
     for (const Case& k : cases) {

@@ -50,7 +50,8 @@ struct RunFixture {
             f.Close();
         };
         G.Writers.GenerateDriver = [this](GeneratorState& g) {
-            Steps << (OutputExists(g, g.OutputFolder + g.ProjectName + "_objects" + SourceExtensionOf(g.Language()).replace(".c", ".h"))
+            Steps << (OutputExists(g, g.OutputFolder + g.ProjectName + "_objects" +
+                                          SourceExtensionOf(g.Language()).replace(".c", ".h"))
                           ? "driver after objects"
                           : "driver");
         };
@@ -96,7 +97,8 @@ TEST(GenerationRun, StepsRunInOrderAndTheRunIsCounted)
     RunFixture f;
     f.Project.DeviceConfigFile = true;
     f.Run();
-    EXPECT_EQ(f.Steps, QStringList({"images", "resources", "driver after objects", "events", "main", "compiler project", "cfg"}));
+    EXPECT_EQ(f.Steps, QStringList({"images", "resources", "driver after objects", "events", "main", "compiler project",
+                                    "cfg"}));
     EXPECT_EQ(f.G.OutputFolder, f.Folder());
     EXPECT_TRUE(QFileInfo(f.G.OutputFolder).isAbsolute());
     EXPECT_TRUE(QFileInfo::exists(f.Folder() + "Demo_objects.h"));
@@ -176,7 +178,11 @@ TEST(GenerationRun, NoLanguageWritesNothingAndIsNotCounted)
 
 TEST(GenerationRun, AScreenWithMoreObjectsThanTheTargetCanNumberIsRefused)
 {
-    struct Case { int language; int objects; bool refused; };
+    struct Case {
+        int language;
+        int objects;
+        bool refused;
+    };
     for (const Case c : {Case{LanguageC, 256, false}, Case{LanguageC, 257, true}, Case{LanguagePascal, 255, false},
                          Case{LanguagePascal, 256, true}, Case{LanguageBasic, 256, true}}) {
         RunFixture f(c.language);
@@ -200,7 +206,8 @@ TEST(GenerationRun, AScreenWithMoreObjectsThanTheTargetCanNumberIsRefused)
 // (a hand-edited file) stops the run before any file, naming it.
 TEST(GenerationRun, ANameThatIsNoIdentifierIsRefusedBeforeAnyFile)
 {
-    const QString bad = QString::fromLatin1("Scr\xff\x81" "een1");
+    const QString bad = QString::fromLatin1("Scr\xff\x81"
+                                            "een1");
     for (const bool onScreen : {true, false}) {
         RunFixture f;
         TMyScreen* screen = f.P.Screens.front().get();
@@ -211,7 +218,8 @@ TEST(GenerationRun, ANameThatIsNoIdentifierIsRefusedBeforeAnyFile)
         f.Sync();
         const QString message = f.RunExpectingError();
         EXPECT_TRUE(message.startsWith("No code was generated")) << message.toStdString();
-        EXPECT_TRUE(message.contains(u'"' + (onScreen ? bad : QStringLiteral("Box 2")) + u'"')) << message.toStdString();
+        EXPECT_TRUE(message.contains(u'"' + (onScreen ? bad : QStringLiteral("Box 2")) + u'"'))
+            << message.toStdString();
         EXPECT_TRUE(f.Steps.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
     }
@@ -300,9 +308,9 @@ TEST(GenerationRun, BeginSaveTakesTheGridOfTheCurrentScreen)
     EXPECT_EQ(f.G.GridSizeY, 4);
     EXPECT_TRUE(f.G.HitLoopNames[0].isEmpty());
     EXPECT_FALSE(f.G.EventsFileExisted);
-    EXPECT_FALSE(f.G.CompilerIsRecent);   // no compiler installed here
+    EXPECT_FALSE(f.G.CompilerIsRecent); // no compiler installed here
 
-    f.Project.Current = nullptr;          // no current screen: the grid is kept
+    f.Project.Current = nullptr; // no current screen: the grid is kept
     BeginSave(f.G, f.Project);
     EXPECT_EQ(f.G.GridSizeX, 3);
 
@@ -347,9 +355,9 @@ TEST(GenerationRun, CompilerVersionComesFromTheInstalledExecutable)
     target.Compiler = "quillBasic PRO for dsPIC";
     target.Architecture = _arDsPIC;
     EXPECT_TRUE(IsCompilerRecent(target));
-    target.Architecture = _arPIC;        // PIC needs 5.3
+    target.Architecture = _arPIC; // PIC needs 5.3
     EXPECT_FALSE(IsCompilerRecent(target));
-    target.Compiler = "quillC PRO for dsPIC";   // not installed
+    target.Compiler = "quillC PRO for dsPIC"; // not installed
     target.Architecture = _arDsPIC;
     EXPECT_FALSE(IsCompilerRecent(target));
 }

@@ -75,7 +75,8 @@ TEST(InitializeObjects, ScreenTables)
         };
         EXPECT_EQ(ScreenTableInitLines(g, b, 2), expectedB) << language;
         EXPECT_EQ(ScreenTableInitLines(g, c, 3), QStringList{""});
-        EXPECT_EQ(ScreenTableInitLines(g, a, 1)[1], in + "ScreenA.CBoxes                    " + op + at + "Screen1_CBoxes" + end);
+        EXPECT_EQ(ScreenTableInitLines(g, a, 1)[1],
+                  in + "ScreenA.CBoxes                    " + op + at + "Screen1_CBoxes" + end);
     }
 }
 
@@ -90,8 +91,8 @@ TEST(InitializeObjects, OrderNumbersCountEveryObjectButGroups)
     p.AddGroup(s, {button, label});
     const QStringList lines = InitLines(p);
     EXPECT_EQ(Grep(lines, ".Order "), (QStringList{"  Button1.Order           = 0;", "  Label1.Order           = 1;",
-                                                 "  Circle1.Order           = 3;"}));
-    EXPECT_TRUE(Grep(lines, "Box1.").isEmpty());   // constant: its values are in its declaration
+                                                   "  Circle1.Order           = 3;"}));
+    EXPECT_TRUE(Grep(lines, "Box1.").isEmpty()); // constant: its values are in its declaration
 }
 
 // TextAlign lines: three values for the button kinds, left and right only for check boxes and
@@ -102,7 +103,7 @@ TEST(InitializeObjects, TextAlignLines)
         int language;
         ObjectKind kind;
         TTextAlignment align;
-        const char* line;   // empty: no TextAlign line
+        const char* line; // empty: no TextAlign line
     } cases[] = {
         {LanguageC, ObjectKind::Button, _taCenter, "  X.TextAlign       = _taCenter;"},
         {LanguageC, ObjectKind::ButtonRound, _taLeft, "  X.TextAlign       = _taLeft;"},
@@ -127,7 +128,8 @@ TEST(InitializeObjects, TextAlignLines)
         static_cast<TDgrTextButton*>(control.get())->SetTextAlign(c.align);
         s->Diagram->AddControl(std::move(control));
         const QStringList found = Grep(InitLines(p), "X.TextAlign");
-        EXPECT_EQ(found, c.line[0] ? QStringList{c.line} : QStringList{}) << c.language << " " << int(c.kind) << " " << c.align;
+        EXPECT_EQ(found, c.line[0] ? QStringList{c.line} : QStringList{})
+            << c.language << " " << int(c.kind) << " " << c.align;
     }
 }
 
@@ -166,9 +168,12 @@ TEST(InitializeObjects, DriverFragmentCompilesAndRamObjectsMatchTheirConstantTwi
     GenerateObjectsHeaderC(g);
     {
         GeneratedFile file(folder + QStringLiteral("Demo_driver.c"));
-        file << "#include <stdio.h>" << "#include \"Demo_objects.h\"";
-        file << "const code char Verdana12x13_Bold[] = {0};" << "const code char no_image_GLCD_bmp[] = {0};";
-        for (const char* routine : {"BoxClick", "BoxDown", "Button1Click", "CButton1Press", "CButton1Up", "CheckClick", "CirclePress"})
+        file << "#include <stdio.h>"
+             << "#include \"Demo_objects.h\"";
+        file << "const code char Verdana12x13_Bold[] = {0};"
+             << "const code char no_image_GLCD_bmp[] = {0};";
+        for (const char* routine :
+             {"BoxClick", "BoxDown", "Button1Click", "CButton1Press", "CButton1Up", "CheckClick", "CirclePress"})
             file << QStringLiteral("void %1() {}").arg(QLatin1String(routine));
         WriteObjectDeclarations(file, g, QString());
         WriteInitializeObjects(file, g);
@@ -176,15 +181,17 @@ TEST(InitializeObjects, DriverFragmentCompilesAndRamObjectsMatchTheirConstantTwi
              << "int pw_check_initialisers(void) {"
              << "  int failures = 0;"
              << "  InitializeObjects();";
-        const auto same = [&file](const QString& a, const QString& b) { file << QStringLiteral("  SAME(%1, %2)").arg(a, b); };
-        for (const auto& [ram, constant] : std::vector<std::pair<QString, QString>>{
-                 {"Circle1", "CCircle1"}, {"CircleButton1", "CCircleButton1"}}) {
+        const auto same = [&file](const QString& a, const QString& b) {
+            file << QStringLiteral("  SAME(%1, %2)").arg(a, b);
+        };
+        for (const auto& [ram, constant] :
+             std::vector<std::pair<QString, QString>>{{"Circle1", "CCircle1"}, {"CircleButton1", "CCircleButton1"}}) {
             for (const char* field : {"Left", "Top", "Radius", "Visible", "Active"})
                 same(ram + u'.' + field, constant + u'.' + field);
         }
         same("Circle1.Transparent", "CCircle1.Transparent");
-        for (const auto& [ram, constant] : std::vector<std::pair<QString, QString>>{
-                 {"Box1", "CBox1"}, {"BoxRound1", "CBoxRound1"}}) {
+        for (const auto& [ram, constant] :
+             std::vector<std::pair<QString, QString>>{{"Box1", "CBox1"}, {"BoxRound1", "CBoxRound1"}}) {
             for (const char* field : {"Left", "Top", "Width", "Height", "Visible", "Transparent"})
                 same(ram + u'.' + field, constant + u'.' + field);
         }
@@ -203,7 +210,8 @@ TEST(InitializeObjects, DriverFragmentCompilesAndRamObjectsMatchTheirConstantTwi
         same("CheckBox1.OnClickPtr", "CheckClick");
         same("CButton1.OnPressPtr", "CButton1Press");
         same("CheckBox2.OwnerScreenID", "32768");
-        file << "  return failures;" << "}";
+        file << "  return failures;"
+             << "}";
         file.Close();
     }
     const QString harness = dir.filePath("harness.c");

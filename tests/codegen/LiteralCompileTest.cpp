@@ -45,7 +45,8 @@ QByteArray ExpectedBytes(const QStringList& captions)
     return all;
 }
 
-QByteArray RunProgram(const QString& program, const QStringList& arguments, const QString& workDir, QString* log = nullptr)
+QByteArray RunProgram(const QString& program, const QStringList& arguments, const QString& workDir,
+                      QString* log = nullptr)
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
@@ -58,7 +59,8 @@ QByteArray RunProgram(const QString& program, const QStringList& arguments, cons
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     if (log)
         *log = QString::fromLocal8Bit(out) + err;
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << QString::fromLocal8Bit(out).toStdString() << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << QString::fromLocal8Bit(out).toStdString()
+                                     << err.toStdString();
     return out;
 }
 
@@ -89,9 +91,10 @@ TEST(LiteralCompile, CLiteralsPrintBackTheCaption)
         f.Close();
     }
     // The code page of the generated files, as the target compilers read them.
-    RunProgram(gcc, {"-std=gnu99", "-funsigned-char", "-finput-charset=CP1252", "-fexec-charset=CP1252", "-Werror=trigraphs",
-              "literals.c", "-o", "literals"},
-        dir.path());
+    RunProgram(gcc,
+               {"-std=gnu99", "-funsigned-char", "-finput-charset=CP1252", "-fexec-charset=CP1252", "-Werror=trigraphs",
+                "literals.c", "-o", "literals"},
+               dir.path());
     EXPECT_EQ(RunProgram(dir.filePath("literals"), {}, dir.path()), ExpectedBytes(captions));
 }
 

@@ -57,22 +57,25 @@ TEST_P(ObjectsFileGolden, MatchesGoldenFile)
         BuildMixedProject(p);
     else
         BuildPointerProject(p);
-    const QString base = QStringLiteral("%1_%2").arg(QLatin1String(c.project),
-                                                     c.arch == _arDsPIC ? QStringLiteral("dspic") : QStringLiteral("pic"));
+    const QString base = QStringLiteral("%1_%2").arg(
+        QLatin1String(c.project), c.arch == _arDsPIC ? QStringLiteral("dspic") : QStringLiteral("pic"));
     QTemporaryDir dir;
     GeneratorState g;
-    ExpectMatchesGolden(WriteObjectsFile(p, dir, g), base + QStringLiteral("_objects.") + QLatin1String(ExtensionOf(c.language)));
+    ExpectMatchesGolden(WriteObjectsFile(p, dir, g),
+                        base + QStringLiteral("_objects.") + QLatin1String(ExtensionOf(c.language)));
     GeneratorState d;
     ExpectMatchesGolden(WriteDeclarations(p, dir, d),
-                        base + QStringLiteral("_declarations.") + (c.language == LanguageC ? QStringLiteral("c") : QLatin1String(ExtensionOf(c.language))));
+                        base + QStringLiteral("_declarations.") +
+                            (c.language == LanguageC ? QStringLiteral("c") : QLatin1String(ExtensionOf(c.language))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, ObjectsFileGolden,
-                         ::testing::Values(GoldenCase{"mixed", LanguageC, _arPIC}, GoldenCase{"mixed", LanguagePascal, _arPIC},
-                                           GoldenCase{"mixed", LanguageBasic, _arPIC}, GoldenCase{"mixed", LanguageC, _arDsPIC},
-                                           GoldenCase{"mixed", LanguagePascal, _arDsPIC}, GoldenCase{"mixed", LanguageBasic, _arDsPIC},
-                                           GoldenCase{"pointer", LanguageC, _arPIC}, GoldenCase{"pointer", LanguagePascal, _arPIC},
-                                           GoldenCase{"pointer", LanguageBasic, _arPIC}));
+INSTANTIATE_TEST_SUITE_P(
+    Projects, ObjectsFileGolden,
+    ::testing::Values(GoldenCase{"mixed", LanguageC, _arPIC}, GoldenCase{"mixed", LanguagePascal, _arPIC},
+                      GoldenCase{"mixed", LanguageBasic, _arPIC}, GoldenCase{"mixed", LanguageC, _arDsPIC},
+                      GoldenCase{"mixed", LanguagePascal, _arDsPIC}, GoldenCase{"mixed", LanguageBasic, _arDsPIC},
+                      GoldenCase{"pointer", LanguageC, _arPIC}, GoldenCase{"pointer", LanguagePascal, _arPIC},
+                      GoldenCase{"pointer", LanguageBasic, _arPIC}));
 
 TEST(ObjectsFile, ScreenCensusAndAddressing)
 {
@@ -96,7 +99,7 @@ TEST(ObjectsFile, ScreenCensusAndAddressing)
     EXPECT_TRUE(lines.contains("extern TCScreen * const code CScreens[1];"));
     EXPECT_TRUE(lines.contains("  unsigned int  OwnerScreenID;"));
     EXPECT_TRUE(lines.contains("void DrawScreen(unsigned int aScreenID);"));
-    EXPECT_FALSE(lines.join('\n').contains("TTextAlign"));   // no kind with a text alignment
+    EXPECT_FALSE(lines.join('\n').contains("TTextAlign")); // no kind with a text alignment
 }
 
 TEST(ObjectsFile, WideDisplayUsesWordCoordinates)
@@ -118,9 +121,14 @@ TEST(ObjectsFile, WideDisplayUsesWordCoordinates)
 
 TEST(ObjectsFile, T6963CHeaderIsIncludedForItsFamilies)
 {
-    struct Case { const char* controller; const char* include; };
-    const Case cases[] = {{"T6963C", "#include \"__T6963C.h\""}, {"RA6963", "#include \"__T6963C.h\""},
-                          {"SPI_T6963C_RA6963", "#include \"__SPIT6963C.h\""}, {"KS0108", nullptr}};
+    struct Case {
+        const char* controller;
+        const char* include;
+    };
+    const Case cases[] = {{"T6963C", "#include \"__T6963C.h\""},
+                          {"RA6963", "#include \"__T6963C.h\""},
+                          {"SPI_T6963C_RA6963", "#include \"__SPIT6963C.h\""},
+                          {"KS0108", nullptr}};
     for (const Case& c : cases) {
         TestProject p(LanguageC, _arPIC, c.controller, 240, 128);
         p.AddScreen("Screen1");
@@ -204,7 +212,8 @@ TEST(Declarations, RamCaptionArraysHaveTheLengthsTheExternalsDeclare)
             const QRegularExpressionMatch m = external.match(line);
             if (!m.hasMatch())
                 continue;
-            const QString expected = "    " + m.captured(1) + (pascal ? " : " : " as ") + m.captured(2) + (pascal ? ";" : "");
+            const QString expected =
+                "    " + m.captured(1) + (pascal ? " : " : " as ") + m.captured(2) + (pascal ? ";" : "");
             EXPECT_TRUE(declared.contains(expected)) << expected.toStdString();
             ++compared;
         }
@@ -225,7 +234,8 @@ TEST(Declarations, ScreenWithoutObjectsAndConstantForms)
     TestProject q(LanguagePascal);
     q.Add<TDgrBox>(q.AddScreen("Screen1"), "Box1", true);
     GeneratorState h;
-    h.Writers.WriteConstObjectRow = [](GeneratedFile& f, GeneratorState&, const QString& screen, const DisplayObject& o, int order) {
+    h.Writers.WriteConstObjectRow = [](GeneratedFile& f, GeneratorState&, const QString& screen, const DisplayObject& o,
+                                       int order) {
         f.WriteLine(QStringLiteral("(row of %1 on %2, order %3);").arg(o.control().Name, screen).arg(order));
     };
     const QStringList lines = ReadLines(WriteDeclarations(q, dir, h));
@@ -249,7 +259,7 @@ TEST(ScreenTables, StaticScreenInitialiserListsEveryStaticKind)
     GeneratedFile f(path);
     WriteConstScreenRow(f, g, b);
     WriteScreenTableEntries(f, g, true);
-    WriteScreenTableEntries(f, g, false);   // no RAM screen: nothing at all
+    WriteScreenTableEntries(f, g, false); // no RAM screen: nothing at all
     f.Close();
     const QStringList expected = {
         "         {",

@@ -85,7 +85,8 @@ TEST(ObjectsHeaderCompile, ShippedControllerHeadersBuildWithTheShim)
         const QString header = ControllerHeaderName(p.Target.IsSpiController());
         ASSERT_TRUE(QFile::copy(QStringLiteral(PW_DATA_DIR "/Resources/") + header, code.filePath(header)));
         const QString harness = WriteHarness(code.path());
-        QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I", code.path(), "-I", emulation};
+        QStringList arguments = {"-fsyntax-only", "-include", emulation + "/target_shim.h", "-I", code.path(), "-I",
+                                 emulation};
         arguments += ReadTextLines(emulation + "/target_cflags.txt");
         arguments << "-Werror=implicit-function-declaration" << harness << code.filePath("Demo_declarations.c");
         QProcess process;

@@ -19,7 +19,8 @@ struct FilesFixture {
     TestProject P;
     GeneratorState G;
 
-    explicit FilesFixture(int language, const QString& controller = QStringLiteral("KS0108")) : P(language, _arPIC, controller, 240, 128)
+    explicit FilesFixture(int language, const QString& controller = QStringLiteral("KS0108"))
+        : P(language, _arPIC, controller, 240, 128)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");
         P.Target.Device = "P18F4520";
@@ -53,24 +54,40 @@ TEST(MainFile, NewFileAndPollingSwitch)
         f.G.Target.TouchPanel.Enabled = false;
         GenerateMain(f.G);
         const QStringList off = ReadLines(f.File("_main" + ext));
-        const QString offLine = language == LanguageC ? "    //Check_TP();" : language == LanguagePascal ? "        //Check_TP();" : "    'Check_TP()";
+        const QString offLine = language == LanguageC        ? "    //Check_TP();"
+                                : language == LanguagePascal ? "        //Check_TP();"
+                                                             : "    'Check_TP()";
         EXPECT_TRUE(off.contains(offLine)) << ext.toStdString();
         EXPECT_EQ(off.size(), lines.size());
         f.G.Target.TouchPanel.Enabled = true;
         GenerateMain(f.G);
-        const QString onLine = language == LanguageC ? "    Check_TP();" : language == LanguagePascal ? "        Check_TP();" : "    Check_TP()";
+        const QString onLine = language == LanguageC        ? "    Check_TP();"
+                               : language == LanguagePascal ? "        Check_TP();"
+                                                            : "    Check_TP()";
         EXPECT_TRUE(ReadLines(f.File("_main" + ext)).contains(onLine)) << ext.toStdString();
     }
 }
 
 TEST(MainFile, OnlyTheExactPollingStatementIsSwitched)
 {
-    const struct { int Language; bool On; QStringList In; QStringList Out; } cases[] = {
-        {LanguageC, false, {"  while (1) {", "      Check_TP();", "    if (x) Check_TP();", "    //Check_TP(); twice"},
+    const struct {
+        int Language;
+        bool On;
+        QStringList In;
+        QStringList Out;
+    } cases[] = {
+        {LanguageC,
+         false,
+         {"  while (1) {", "      Check_TP();", "    if (x) Check_TP();", "    //Check_TP(); twice"},
          {"  while (1) {", "    //Check_TP();", "    if (x) Check_TP();", "    //Check_TP(); twice"}},
-        {LanguageC, true, {"//Check_TP();", "    //Check_TP(); // keep off", "x = 1; //Check_TP();"},
+        {LanguageC,
+         true,
+         {"//Check_TP();", "    //Check_TP(); // keep off", "x = 1; //Check_TP();"},
          {"    Check_TP();", "    //Check_TP(); // keep off", "x = 1; //Check_TP();"}},
-        {LanguageBasic, true, {"      'Check_TP()", "      Check_TP() ' twice"}, {"    Check_TP()", "      Check_TP() ' twice"}},
+        {LanguageBasic,
+         true,
+         {"      'Check_TP()", "      Check_TP() ' twice"},
+         {"    Check_TP()", "      Check_TP() ' twice"}},
         {LanguagePascal, false, {"Check_TP();"}, {"        //Check_TP();"}},
     };
     for (const auto& c : cases) {
@@ -88,9 +105,15 @@ TEST(EventsCodeFile, TwoRunsKeepTheUsersCodeAndHandlers)
         const QString ext = SourceExtensionOf(language);
         const bool basic = language == LanguageBasic;
         const QString c = basic ? "'" : "//";
-        f.P.Snapshot.UserCode = {UserCodeStartMarker(language), basic ? "dim Counter as byte" : "int counter;",
-                                 UserCodeEndMarker(language), UserDeclarationsStartMarker(language), "  // my declarations",
-                                 UserDeclarationsEndMarker(language), EventHandlersMarker(language), c + " my handler", "end."};
+        f.P.Snapshot.UserCode = {UserCodeStartMarker(language),
+                                 basic ? "dim Counter as byte" : "int counter;",
+                                 UserCodeEndMarker(language),
+                                 UserDeclarationsStartMarker(language),
+                                 "  // my declarations",
+                                 UserDeclarationsEndMarker(language),
+                                 EventHandlersMarker(language),
+                                 c + " my handler",
+                                 "end."};
         if (language == LanguageC)
             f.P.Snapshot.UserCode.removeLast();
         GenerateEventsCode(f.G);
@@ -154,9 +177,15 @@ TEST(DriverFile, GoldenFilesOfTheMixedProject)
 
 TEST(DriverFile, BuiltInHeaderAndPointerScreens)
 {
-    const struct { const char* Device; const char* Board; bool Included; } cases[] = {
-        {"P18F4520", "Lumenpad_for_dsPIC33_EP", false}, {"P18F4520", "lumenpad_for_dspic33_ep", false},
-        {"P33EP512MU810", "Lumenpad_for_dsPIC33_EP", true}, {"P18F4520", "Custom", true},
+    const struct {
+        const char* Device;
+        const char* Board;
+        bool Included;
+    } cases[] = {
+        {"P18F4520", "Lumenpad_for_dsPIC33_EP", false},
+        {"P18F4520", "lumenpad_for_dspic33_ep", false},
+        {"P33EP512MU810", "Lumenpad_for_dsPIC33_EP", true},
+        {"P18F4520", "Custom", true},
     };
     for (const auto& c : cases) {
         FilesFixture f(LanguageC);
@@ -165,7 +194,8 @@ TEST(DriverFile, BuiltInHeaderAndPointerScreens)
         f.Prepare();
         RunMessages messages;
         GenerateDriverC(f.G, messages);
-        EXPECT_EQ(ReadLines(f.File("_driver.c")).contains("#include \"built_in.h\""), c.Included) << c.Device << c.Board;
+        EXPECT_EQ(ReadLines(f.File("_driver.c")).contains("#include \"built_in.h\""), c.Included)
+            << c.Device << c.Board;
     }
     FilesFixture f(LanguageC);
     f.P.Screens.clear();

@@ -30,9 +30,9 @@ QStringList PinsDeclaredTwice(const QString& folder, int& declared)
         QRegularExpression::CaseInsensitiveOption);
     QStringList twice;
     QSet<QString> names;
-    QDirIterator files(folder, {QStringLiteral("*.c"), QStringLiteral("*.h"), QStringLiteral("*.qpas"),
-                                QStringLiteral("*.qbas")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(
+        folder, {QStringLiteral("*.c"), QStringLiteral("*.h"), QStringLiteral("*.qpas"), QStringLiteral("*.qbas")},
+        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = files.next();
         const bool c = file.endsWith(QLatin1String(".c")) || file.endsWith(QLatin1String(".h"));
@@ -73,7 +73,8 @@ void ExpectEveryPinOnce(Session& session, const QString& path)
 TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
 {
     ProjectHarness h;
-    CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"), h.env.dataDir() + QStringLiteral("/Resources"));
+    CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"),
+             h.env.dataDir() + QStringLiteral("/Resources"));
     // Compilers with the EPSON library, so that S1D13700 can be chosen on the Custom board.
     for (const char* family : {"quillC", "quillPascal", "quillBasic"}) {
         const QString folder = h.env.InstallCompiler(QStringLiteral("%1 PRO for PIC").arg(QLatin1String(family)), {});
@@ -103,7 +104,7 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
                 const QString board = c.section(u'/', 0, 0);
                 ASSERT_TRUE(sc.SelectComboItem(Combo::BoardCB, board));
                 if (board == kCustomBoard) {
-                    sc.SelectComboIndex(Combo::CompilerCB, language * 6);   // the PIC compiler of each family
+                    sc.SelectComboIndex(Combo::CompilerCB, language * 6); // the PIC compiler of each family
                     ASSERT_TRUE(sc.SelectComboItem(Combo::ControllerCB, c.section(u'/', 1)));
                 } else {
                     sc.SelectComboIndex(Combo::CompilerCB, language);

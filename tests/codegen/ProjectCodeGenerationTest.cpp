@@ -45,7 +45,7 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     EXPECT_EQ(IniFile(folder + "Panel_events_code.ini").ReadInteger("POSITION", "Line", 0), 7);
     EXPECT_EQ(project.GenerationCount, 1);
 
-    project.SaveProject(file, false, false);   // no generation: not counted
+    project.SaveProject(file, false, false); // no generation: not counted
     EXPECT_EQ(project.GenerationCount, 1);
     project.SaveProject(file, false, true);
     EXPECT_EQ(project.GenerationCount, 2);

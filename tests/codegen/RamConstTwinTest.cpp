@@ -31,8 +31,8 @@ namespace {
 bool HasConstantForm(ObjectKind kind)
 {
     static const std::set<ObjectKind> kinds = {ObjectKind::Button, ObjectKind::ButtonRound, ObjectKind::Label,
-                                               ObjectKind::Image, ObjectKind::Circle, ObjectKind::CircleButton,
-                                               ObjectKind::Box, ObjectKind::BoxRound, ObjectKind::Line};
+                                               ObjectKind::Image,  ObjectKind::Circle,      ObjectKind::CircleButton,
+                                               ObjectKind::Box,    ObjectKind::BoxRound,    ObjectKind::Line};
     return kinds.count(kind) > 0;
 }
 
@@ -88,7 +88,7 @@ void BuildTwinProject(TestProject& p, bool screensByPointer)
 
     TMyScreen* s2 = p.AddScreen("Screen2", !screensByPointer);
     auto* go = p.Add<TDgrButton>(s2, "Button2", false, "Go");
-    go->OnUp = "Button1Up";   // one routine for two objects
+    go->OnUp = "Button1Up"; // one routine for two objects
     go->SetIsVisible(false);
     p.Add<TDgrLabel>(s2, "Label2", false, "")->SetFontColorCode(3);
     p.Add<TDgrImage>(s2, "Image2")->PicturePath.clear();
@@ -105,7 +105,8 @@ void BuildTwinProject(TestProject& p, bool screensByPointer)
     // The user-code editor holds the routines.
     p.Snapshot.UserCode = {EventHandlersMarker(LanguageC)};
     for (const QString& handler : p.Snapshot.Handlers)
-        p.Snapshot.UserCode << "void " + handler + "() {" << "}";
+        p.Snapshot.UserCode << "void " + handler + "() {"
+                            << "}";
 }
 
 void SetConstantForms(TestProject& p)
@@ -144,7 +145,8 @@ struct TwinGeneration {
     struct ExtMemReaderStandIns : RuntimeRoutines {
         void WriteExtMemReadCode(GeneratedFile& file, GeneratorState&) override
         {
-            file << QStringLiteral("char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }");
+            file << QStringLiteral(
+                "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }");
         }
     };
 };
@@ -164,10 +166,10 @@ struct GeneratedObject {
 };
 
 struct ObjectsHeader {
-    QMap<QString, QList<Field>> Records;   // type name -> fields in declaration order
-    QStringList ConstantRecords;           // the record types declared "const struct"
+    QMap<QString, QList<Field>> Records; // type name -> fields in declaration order
+    QStringList ConstantRecords;         // the record types declared "const struct"
     QList<GeneratedObject> Objects;
-    QStringList Routines;                  // the event routines the header declares
+    QStringList Routines; // the event routines the header declares
 };
 
 // One member line of a record type. Function pointers and pointers other than the caption print
@@ -195,7 +197,8 @@ ObjectsHeader ParseObjectsHeader(const QString& path)
 {
     ObjectsHeader header;
     const QString text = ReadLines(path).join(u'\n');
-    static const QRegularExpression record(QStringLiteral(R"(typedef\s+(const\s+)?struct\s+\w+\s*\{([^}]*)\}\s*(\w+)\s*;)"));
+    static const QRegularExpression record(
+        QStringLiteral(R"(typedef\s+(const\s+)?struct\s+\w+\s*\{([^}]*)\}\s*(\w+)\s*;)"));
     for (auto it = record.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QList<Field> fields;
@@ -206,7 +209,8 @@ ObjectsHeader ParseObjectsHeader(const QString& path)
         if (!m.captured(1).isEmpty())
             header.ConstantRecords << m.captured(3);
     }
-    static const QRegularExpression object(QStringLiteral(R"(^\s*extern\s+(\w+)\s+(\w+)\s*;\s*$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression object(QStringLiteral(R"(^\s*extern\s+(\w+)\s+(\w+)\s*;\s*$)"),
+                                           QRegularExpression::MultilineOption);
     for (auto it = object.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (header.Records.contains(m.captured(1)))
@@ -215,7 +219,8 @@ ObjectsHeader ParseObjectsHeader(const QString& path)
     const int events = int(text.indexOf(QLatin1String("// Events Code Declarations")));
     if (events >= 0) {
         const int end = int(text.indexOf(QLatin1String("//////"), events));
-        static const QRegularExpression declaration(QStringLiteral(R"(^void\s+(\w+)\s*\(\s*\)\s*;)"), QRegularExpression::MultilineOption);
+        static const QRegularExpression declaration(QStringLiteral(R"(^void\s+(\w+)\s*\(\s*\)\s*;)"),
+                                                    QRegularExpression::MultilineOption);
         for (auto it = declaration.globalMatch(text.mid(events, end - events)); it.hasNext();)
             header.Routines << it.next().captured(1);
     }
@@ -224,7 +229,7 @@ ObjectsHeader ParseObjectsHeader(const QString& path)
 
 struct Resource {
     QString Name;
-    bool InProgram = true;   // an array of the program; else an address in external memory
+    bool InProgram = true; // an array of the program; else an address in external memory
 };
 
 // The fonts and pictures the resources header names: arrays with their size, or, with resources
@@ -234,7 +239,8 @@ QList<Resource> ResourceNames(const QString& path)
     QList<Resource> names;
     if (!QFile::exists(path))
         return names;
-    static const QRegularExpression array(QStringLiteral(R"(^\s*(?:extern\s+)?const\b[^\[;]*?\b(\w+)\s*\[\s*\d+\s*\]\s*;)"));
+    static const QRegularExpression array(
+        QStringLiteral(R"(^\s*(?:extern\s+)?const\b[^\[;]*?\b(\w+)\s*\[\s*\d+\s*\]\s*;)"));
     static const QRegularExpression address(QStringLiteral(R"(^\s*#define\s+(\w+)\s+0x[0-9A-Fa-f]+\s*$)"));
     for (const QString& line : ReadLines(path)) {
         if (const QRegularExpressionMatch m = array.match(line); m.hasMatch())
@@ -257,34 +263,46 @@ QStringList TwinProgram(const ObjectsHeader& header, const QList<Resource>& reso
     for (const GeneratedObject& object : header.Objects)
         c << QStringLiteral("    {\"%1\", &%1, 0},").arg(object.Name);
     for (const Resource& resource : resources)
-        c << (resource.InProgram ? QStringLiteral("    {\"%1\", %1, sizeof %1},") : QStringLiteral("    {\"%1\", (const void *)%1, 0},"))
+        c << (resource.InProgram ? QStringLiteral("    {\"%1\", %1, sizeof %1},")
+                                 : QStringLiteral("    {\"%1\", (const void *)%1, 0},"))
                  .arg(resource.Name);
     // The touch panel's A/D set-up comes with the target runtime, which is not linked here.
-    c << "    {0, 0, 0}" << "};" << "" << "void Init_ADC() {}" << "" << "int main(void)" << "{" << "    pw_twin_set_symbols(pw_twin_table);"
+    c << "    {0, 0, 0}"
+      << "};"
+      << ""
+      << "void Init_ADC() {}"
+      << ""
+      << "int main(void)"
+      << "{"
+      << "    pw_twin_set_symbols(pw_twin_table);"
       << "    InitializeObjects();";
     for (const GeneratedObject& object : header.Objects) {
         for (const Field& field : header.Records.value(object.Type)) {
             const QString value = object.Name + u'.' + field.Name;
             switch (field.Kind) {
             case FieldKind::Number:
-                c << QStringLiteral("    pw_twin_number(\"%1\", \"%2\", (long)%3);").arg(object.Name, field.Name, value);
+                c << QStringLiteral("    pw_twin_number(\"%1\", \"%2\", (long)%3);")
+                         .arg(object.Name, field.Name, value);
                 break;
             case FieldKind::Text:
-                c << QStringLiteral("    pw_twin_text(\"%1\", \"%2\", (const char *)%3);").arg(object.Name, field.Name, value);
+                c << QStringLiteral("    pw_twin_text(\"%1\", \"%2\", (const char *)%3);")
+                         .arg(object.Name, field.Name, value);
                 break;
             case FieldKind::Address:
-                c << QStringLiteral("    pw_twin_address(\"%1\", \"%2\", (const void *)%3);").arg(object.Name, field.Name, value);
+                c << QStringLiteral("    pw_twin_address(\"%1\", \"%2\", (const void *)%3);")
+                         .arg(object.Name, field.Name, value);
                 break;
             }
         }
     }
-    c << "    return 0;" << "}";
+    c << "    return 0;"
+      << "}";
     return c;
 }
 
 struct TwinOutput {
     ObjectsHeader Header;
-    QMap<QString, QString> Values;   // "Object.Field" -> printed value
+    QMap<QString, QString> Values; // "Object.Field" -> printed value
 };
 
 // Builds and runs the printing program over the objects, resources, driver and events-code files
@@ -330,7 +348,9 @@ QStringList Drifts(const TwinOutput& a, const TwinOutput& b)
 {
     QStringList drifts;
     if (a.Header.Objects.size() != b.Header.Objects.size())
-        return {QStringLiteral("the runs declare %1 and %2 objects").arg(a.Header.Objects.size()).arg(b.Header.Objects.size())};
+        return {QStringLiteral("the runs declare %1 and %2 objects")
+                    .arg(a.Header.Objects.size())
+                    .arg(b.Header.Objects.size())};
     for (int i = 0; i < a.Header.Objects.size(); ++i) {
         const GeneratedObject& ram = a.Header.Objects[i];
         const GeneratedObject& twin = b.Header.Objects[i];
@@ -356,8 +376,8 @@ QStringList Drifts(const TwinOutput& a, const TwinOutput& b)
 struct TwinPair {
     TwinOutput Ram;
     TwinOutput Constants;
-    int ConstantTwins = 0;     // objects of the second run declared with a constant record type
-    int StaticObjects = 0;     // objects with Static_ set in the second run
+    int ConstantTwins = 0; // objects of the second run declared with a constant record type
+    int StaticObjects = 0; // objects with Static_ set in the second run
 };
 
 TwinPair PrintTwins(bool screensByPointer, bool external, const std::string& what,
@@ -383,13 +403,14 @@ TEST(RamConstTwin, EveryConstantObjectEqualsItsRamTwinFieldByField)
         GTEST_SKIP() << "no gcc";
     for (bool screensByPointer : {false, true}) {
         for (bool external : {false, true}) {
-            const std::string what = std::string(screensByPointer ? "screens by pointer" : "screens by identifier")
-                                     + (external ? ", external resources" : ", internal resources");
+            const std::string what = std::string(screensByPointer ? "screens by pointer" : "screens by identifier") +
+                                     (external ? ", external resources" : ", internal resources");
             const TwinPair twins = PrintTwins(screensByPointer, external, what);
             // The first run keeps every object in RAM; in the second every object of the nine
             // kinds is in constant form.
             for (const GeneratedObject& object : twins.Ram.Header.Objects)
-                EXPECT_FALSE(twins.Ram.Header.ConstantRecords.contains(object.Type)) << what << " " << object.Name.toStdString();
+                EXPECT_FALSE(twins.Ram.Header.ConstantRecords.contains(object.Type))
+                    << what << " " << object.Name.toStdString();
             EXPECT_EQ(twins.ConstantTwins, twins.StaticObjects) << what;
             EXPECT_GT(twins.Ram.Values.size(), 200) << what;
             EXPECT_EQ(Drifts(twins.Ram, twins.Constants).join(u'\n').toStdString(), "") << what;

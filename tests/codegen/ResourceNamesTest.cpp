@@ -24,11 +24,11 @@ TEST(ResourceNamesTest, PictureIdentifiersAndClashes)
     const Step steps[] = {
         {"C:\\a\\logo.bmp", "logo_bmp"},
         {"C:\\b\\Logo.bmp", "Logo_bmp_1"},
-        {"c:\\A\\LOGO.BMP", "logo_bmp"},           // the same picture in other letters
+        {"c:\\A\\LOGO.BMP", "logo_bmp"}, // the same picture in other letters
         {"D:\\logo.bmp", "logo_bmp_2"},
-        {"D:\\x\\logo_bmp_3", "logo_bmp_3"},       // a file named like a numbered clash
-        {"E:\\logo.bmp", "logo_bmp_4"},            // so the next clash counts on past it
-        {"1.bmp", "_1_bmp"},                       // not an identifier: made one
+        {"D:\\x\\logo_bmp_3", "logo_bmp_3"}, // a file named like a numbered clash
+        {"E:\\logo.bmp", "logo_bmp_4"},      // so the next clash counts on past it
+        {"1.bmp", "_1_bmp"},                 // not an identifier: made one
         {"my-logo.bmp", "my_logo_bmp"},
         {".\\pictures\\my logo.bmp", "my_logo_bmp_1"},
         {"/home/u/pic.v2.bmp", "pic_v2_bmp"},
@@ -47,8 +47,10 @@ TEST(ResourceNamesTest, PictureIdentifiersAndClashes)
 
     // Font arrays draw from the same table.
     EXPECT_EQ(images.Identifiers.Register(QStringLiteral("My_Logo_Bmp")), QStringLiteral("My_Logo_Bmp_2"));
-    EXPECT_EQ(images.Identifiers.Register(QStringLiteral("Tahoma10x11_Regular")), QStringLiteral("Tahoma10x11_Regular"));
-    EXPECT_EQ(images.Identifiers.Register(QStringLiteral("Tahoma10x11_Regular")), QStringLiteral("Tahoma10x11_Regular_1"));
+    EXPECT_EQ(images.Identifiers.Register(QStringLiteral("Tahoma10x11_Regular")),
+              QStringLiteral("Tahoma10x11_Regular"));
+    EXPECT_EQ(images.Identifiers.Register(QStringLiteral("Tahoma10x11_Regular")),
+              QStringLiteral("Tahoma10x11_Regular_1"));
 }
 
 TEST(ResourceNamesTest, CollectedPicturesKeepEveryObjectOnce)

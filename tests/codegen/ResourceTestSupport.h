@@ -42,10 +42,7 @@ public:
         screens.back()->Name = QStringLiteral("Screen%1").arg(screens.size());
         return *screens.back();
     }
-    TMyScreen& Screen()
-    {
-        return screens.empty() ? AddScreen() : *screens.back();
-    }
+    TMyScreen& Screen() { return screens.empty() ? AddScreen() : *screens.back(); }
     TMyScreen& Collection()
     {
         if (!collection)
@@ -72,7 +69,8 @@ public:
 
     // An image object whose matrix (display-sized) holds the rows of `art` ('#' lit) at the top
     // left, the object as large as the picture.
-    TDgrImage& AddImage(TMyScreen& screen, const QString& name, const QString& path, const std::vector<std::string>& art)
+    TDgrImage& AddImage(TMyScreen& screen, const QString& name, const QString& path,
+                        const std::vector<std::string>& art)
     {
         auto owned = std::make_unique<TDgrImage>(*context);
         TDgrImage& image = *owned;

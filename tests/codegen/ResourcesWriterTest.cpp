@@ -71,7 +71,8 @@ TEST(ResourcesWriterTest, PictureArraysInEachLanguage)
         GeneratorState& g = p.Prepare();
         CollectProjectImages(g);
         GenerateResources(g);
-        ExpectGolden(p.ReadBytes(QStringLiteral("_resources") + SourceExtensionOf(c.language)), QString::fromLatin1(c.golden));
+        ExpectGolden(p.ReadBytes(QStringLiteral("_resources") + SourceExtensionOf(c.language)),
+                     QString::fromLatin1(c.golden));
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
         EXPECT_EQ(g.ProjectImages->GetImageIdentifier(QStringLiteral(".\\LOGO.bmp")), QStringLiteral("Logo_bmp_1"));
     }
@@ -112,15 +113,17 @@ TEST(ResourcesWriterTest, FontArraysAreTheImportersInCodeMemory)
         GenerateResources(g);
 
         QString imported;
-        ASSERT_EQ(FontEngineImport2(imported, FontEngineLanguageOf(c.language), QStringLiteral("Tahoma"), 7, 0, 32, 127, 0, 0),
+        ASSERT_EQ(FontEngineImport2(imported, FontEngineLanguageOf(c.language), QStringLiteral("Tahoma"), 7, 0, 32, 127,
+                                    0, 0),
                   FontImportOk);
         const QStringList importedLines = SplitLines(imported);
         QStringList lines = p.ReadLines(QStringLiteral("_resources") + SourceExtensionOf(c.language));
         if (c.language != LanguageC)
-            lines = lines.mid(2, lines.size() - 6);   // unit / module heading and closing
+            lines = lines.mid(2, lines.size() - 6); // unit / module heading and closing
         ASSERT_EQ(lines.size(), importedLines.size() - 8);
         EXPECT_TRUE(lines.first().startsWith(QLatin1String(c.declarationStart))) << lines.first().toStdString();
-        EXPECT_EQ(lines.mid(1, lines.size() - 2), importedLines.mid(9, importedLines.size() - 10)) << "the bytes as imported";
+        EXPECT_EQ(lines.mid(1, lines.size() - 2), importedLines.mid(9, importedLines.size() - 10))
+            << "the bytes as imported";
         EXPECT_EQ(lines.last().toStdString(), c.closing);
         EXPECT_EQ(g.FontUsageList, (QStringList{"Label1,Tahoma10x11_Regular", "Button1,Tahoma10x11_Regular"}));
         if (c.language == LanguageC) {
@@ -153,10 +156,11 @@ TEST(ResourcesWriterTest, AFontThatCannotBeConvertedIsReportedAndReplaced)
     const FakeDialogs::Shown& shown = dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(shown.icon, MsgIcon::Warning);
-    EXPECT_EQ(shown.instruction, QStringLiteral("Some fonts or pictures could not be generated.\n\n"
-                                                "Font No Such Face Anywhere, 9 points, Italic: The font is not installed. Its "
-                                                "objects are drawn with the display library's font SPI_T6963C_defaultFont.\n"
-                                                "Picture \"empty.bmp\": The picture has no pixels."));
+    EXPECT_EQ(shown.instruction,
+              QStringLiteral("Some fonts or pictures could not be generated.\n\n"
+                             "Font No Such Face Anywhere, 9 points, Italic: The font is not installed. Its "
+                             "objects are drawn with the display library's font SPI_T6963C_defaultFont.\n"
+                             "Picture \"empty.bmp\": The picture has no pixels."));
 
     // Within a run the warning waits with the run's other messages.
     const QString warning = shown.instruction;
@@ -174,7 +178,8 @@ TEST(ResourcesWriterTest, ImagesWithoutOrWithUnreadablePictures)
     ScopedFakeDialogs dialogs;
     ResourceProject p;
     p.AddImage(p.Screen(), QStringLiteral("Image1"), QString(), {});
-    p.AddImage(p.Screen(), QStringLiteral("Image2"), QStringLiteral(".\\broken.bmp"), {"..", ".."}).PictureUnreadable = true;
+    p.AddImage(p.Screen(), QStringLiteral("Image2"), QStringLiteral(".\\broken.bmp"), {"..", ".."}).PictureUnreadable =
+        true;
     p.AddImage(p.Screen(), QStringLiteral("Image3"), QStringLiteral(".\\logo.bmp"), kLogo);
     GeneratorState& g = p.Prepare();
     CollectProjectImages(g);
@@ -220,7 +225,7 @@ QString WriteHarness(const QString& folder, const QString& body)
 }
 
 const char* const kSample = "Panel 0123 Grid";
-constexpr int kTahoma12Height = 19;   // Tahoma at 12 points: a 16-pixel em, 16 + 3 rows
+constexpr int kTahoma12Height = 19; // Tahoma at 12 points: a 16-pixel em, 16 + 3 rows
 
 // A project with the designer's default font, Tahoma at 12 points, a font that is not installed
 // and a picture, generated for C on a KS0108 display.
@@ -248,7 +253,8 @@ void ExpectSampleAndLogo(const TargetRunResult& run)
     for (const std::string& row : kLogo)
         logo += QString::fromStdString(row) + u'\n';
     EXPECT_EQ(run.art(200, 40, 202, 49), logo);
-    EXPECT_EQ(run.countPixels(0, 0, 239, 63), run.countPixels(0, 0, 239, kTahoma12Height - 1) + run.countPixels(200, 40, 202, 49));
+    EXPECT_EQ(run.countPixels(0, 0, 239, 63),
+              run.countPixels(0, 0, 239, kTahoma12Height - 1) + run.countPixels(200, 40, 202, 49));
 }
 
 TEST(ResourcesWriterTest, GeneratedArraysDrawOnTheEmulatedTarget)
@@ -261,10 +267,11 @@ TEST(ResourcesWriterTest, GeneratedArraysDrawOnTheEmulatedTarget)
     const QString tahoma12 = g.FontUsageList[0].section(u',', 1);
     EXPECT_EQ(g.FontUsageList[2], QStringLiteral("Label3,Glcd_defaultFont"));
 
-    const QString harness = WriteHarness(p->dir.path(), QStringLiteral("  Glcd_Set_Font_Adv(%1, 1, 0);\n"
-                                                                       "  Glcd_Write_Text_Adv(\"%2\", 0, 0);\n"
-                                                                       "  Glcd_PartialImage(200, 40, 3, 10, 3, 10, logo_bmp);\n")
-                                                            .arg(tahoma12, QLatin1String(kSample)));
+    const QString harness =
+        WriteHarness(p->dir.path(), QStringLiteral("  Glcd_Set_Font_Adv(%1, 1, 0);\n"
+                                                   "  Glcd_Write_Text_Adv(\"%2\", 0, 0);\n"
+                                                   "  Glcd_PartialImage(200, 40, 3, 10, 3, 10, logo_bmp);\n")
+                                        .arg(tahoma12, QLatin1String(kSample)));
     TargetRunOptions options;
     options.ownMain = true;
     options.extraSources << harness;
@@ -285,11 +292,12 @@ TEST(ResourcesWriterTest, BinaryResourcesDrawOnTheEmulatedTarget)
     EXPECT_EQ(BinaryResourceFilePath(g), binary);
     const QString tahoma12 = g.FontUsageList[0].section(u',', 1);
 
-    const QString harness = WriteHarness(p->dir.path(), QStringLiteral("  if (pw_target_load_ext_memory(\"%1\")) return 9;\n"
-                                                                       "  Glcd_Set_Ext_Font_Adv(%2, 1, 0);\n"
-                                                                       "  Glcd_Write_Text_Adv(\"%3\", 0, 0);\n"
-                                                                       "  Glcd_Ext_PartialImage(200, 40, 3, 10, 3, 10, logo_bmp);\n")
-                                                            .arg(binary, tahoma12, QLatin1String(kSample)));
+    const QString harness =
+        WriteHarness(p->dir.path(), QStringLiteral("  if (pw_target_load_ext_memory(\"%1\")) return 9;\n"
+                                                   "  Glcd_Set_Ext_Font_Adv(%2, 1, 0);\n"
+                                                   "  Glcd_Write_Text_Adv(\"%3\", 0, 0);\n"
+                                                   "  Glcd_Ext_PartialImage(200, 40, 3, 10, 3, 10, logo_bmp);\n")
+                                        .arg(binary, tahoma12, QLatin1String(kSample)));
     TargetRunOptions options;
     options.ownMain = true;
     options.extraSources << harness;
@@ -311,7 +319,8 @@ TEST(ResourcesWriterTest, TheRunCollectsAndWritesThroughItsExtensionPoints)
     EXPECT_FALSE(g.ProjectImages) << "released at the end of the run";
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     ASSERT_EQ(messages->Warnings.size(), 1);
-    EXPECT_TRUE(messages->Warnings.first().endsWith(QStringLiteral("Picture \"none.bmp\": The picture has no pixels.")));
+    EXPECT_TRUE(
+        messages->Warnings.first().endsWith(QStringLiteral("Picture \"none.bmp\": The picture has no pixels.")));
     const QStringList lines = p.ReadLines(QStringLiteral("_resources.qbas"));
     EXPECT_TRUE(lines.contains(QStringLiteral("const logo_bmp as byte[10] = ("))) << lines.join(u'\n').toStdString();
 }

@@ -22,7 +22,10 @@
 #include <memory>
 #include <ostream>
 
-static inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 static inline void PrintTo(const QStringList& list, std::ostream* out)
 {
     *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
@@ -58,7 +61,8 @@ public:
 };
 
 struct DesignerSession {
-    explicit DesignerSession(const QString& size = QStringLiteral("128x64"), const QString& controller = QStringLiteral("KS0108"))
+    explicit DesignerSession(const QString& size = QStringLiteral("128x64"),
+                             const QString& controller = QStringLiteral("KS0108"))
     {
         settings.SizeCB = size;
         settings.ControllerCB = controller;
@@ -124,10 +128,7 @@ struct DesignerSession {
         QDropEvent drop(QPointF(windowPos), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(surface(), &drop);
     }
-    void Key(int key, Qt::KeyboardModifiers mods = {}) const
-    {
-        QTest::keyClick(panel->view(), Qt::Key(key), mods);
-    }
+    void Key(int key, Qt::KeyboardModifiers mods = {}) const { QTest::keyClick(panel->view(), Qt::Key(key), mods); }
     // A new object of the kind on the current layer at a position, as the palette would add it.
     DiagramControl* Add(ObjectKind kind, double left, double top) const
     {

@@ -120,8 +120,8 @@ TEST(EventRoutines, AMissingOldRoutineGetsANewSkeleton)
     r.code() = QStringList{"implementation", "// Event Handlers", "end."};
     r.Select(button);
     r.model.CommitRow(QStringLiteral("OnUp"), QStringLiteral("Back"));
-    EXPECT_EQ(r.code(), (QStringList{"implementation", "// Event Handlers", "procedure Back();", "begin", "", "end;", "",
-                                     "end.", ""}));
+    EXPECT_EQ(r.code(), (QStringList{"implementation", "// Event Handlers", "procedure Back();", "begin", "", "end;",
+                                     "", "end.", ""}));
     EXPECT_EQ(r.project.HandlerNames, (QStringList{"Back", "Gone"}));
     EXPECT_EQ(r.routines.RoutineBodyLine(QStringLiteral("Back")), 3);
 }
@@ -133,7 +133,7 @@ TEST(EventRoutines, RefusedNamesLeaveRowObjectAndCodeAlone)
         const char* name;
     };
     const Case cases[] = {
-        {LanguageC, "while"}, {LanguageC, "1st"}, {LanguageC, "screen1"}, {LanguageC, "BUTTON1"},
+        {LanguageC, "while"},      {LanguageC, "1st"},      {LanguageC, "screen1"}, {LanguageC, "BUTTON1"},
         {LanguagePascal, "Begin"}, {LanguagePascal, "end"}, {LanguageBasic, "Sub"}, {LanguageBasic, "dim"},
     };
     for (const Case& c : cases) {

@@ -52,7 +52,8 @@ TEST(MinimumSizes, FollowEachKindsRule)
         b.SetWidth(c.before.width());
         b.SetHeight(c.before.height());
         const MinSizeResult r = ApplyMinimumSize(b, measurer);
-        const QString label = object->ClassName() + QStringLiteral(" from %1x%2").arg(c.before.width()).arg(c.before.height());
+        const QString label =
+            object->ClassName() + QStringLiteral(" from %1x%2").arg(c.before.width()).arg(c.before.height());
         EXPECT_EQ(QSizeF(b.Width(), b.Height()), c.after) << label.toStdString();
         if (c.kind != ObjectKind::Label) {
             EXPECT_EQ(b.MinWidth, c.minWidth) << label.toStdString();
@@ -76,7 +77,8 @@ TEST(SizeSnapping, RoundsToGridStepsAndCirclesToOddSteps)
     EXPECT_EQ(box->Height(), 14);
 
     d.Grid.SizeX = d.Grid.SizeY = 1;
-    auto* circle = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
+    auto* circle =
+        static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
     for (double width : {10.0, 11.0}) {
         circle->SetWidth(width);
         EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{opRadius, "5"}}));
@@ -96,15 +98,16 @@ TEST(SizeSnapping, NeverCarriesAnObjectPastThePageEdge)
     d.Page.PaperHeight = 64;
     d.Grid.SizeX = d.Grid.SizeY = 2;
     auto* box = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Box, DisplayContext::Default())));
-    box->SetBounds(101, 10, 27, 10);   // 13.5 steps wide, right edge on the page's
+    box->SetBounds(101, 10, 27, 10); // 13.5 steps wide, right edge on the page's
     EXPECT_EQ(SnapSizeToGrid(*box), (std::vector<InspectorRowText>{{opWidth, "13"}, {opHeight, "5"}}));
     EXPECT_EQ(box->Right(), 127);
-    box->SetBounds(100, 10, 27, 10);   // 14 steps still fit
+    box->SetBounds(100, 10, 27, 10); // 14 steps still fit
     SnapSizeToGrid(*box);
     EXPECT_EQ(box->Right(), 128);
 
     d.Grid.SizeX = d.Grid.SizeY = 1;
-    auto* circle = static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
+    auto* circle =
+        static_cast<Block*>(d.AddControl(CreateDisplayObject(ObjectKind::Circle, DisplayContext::Default())));
     circle->SetBounds(110, 0, 18, 18);
     EXPECT_EQ(SnapSizeToGrid(*circle), (std::vector<InspectorRowText>{{opRadius, "8"}}));
     EXPECT_EQ(circle->Width(), 17);
@@ -115,8 +118,9 @@ TEST(PositionRows, ShowDisplayPixels)
 {
     TDgrLine line;
     line.X0 = 4, line.Y0 = 5, line.X1 = 10, line.Y1 = 3;
-    EXPECT_EQ(PositionRows(line, 2, 2), (std::vector<InspectorRowText>{
-                                             {rowFirstLeft, "2"}, {rowFirstTop, "2"}, {rowSecondLeft, "5"}, {rowSecondTop, "2"}}));
+    EXPECT_EQ(PositionRows(line, 2, 2),
+              (std::vector<InspectorRowText>{
+                  {rowFirstLeft, "2"}, {rowFirstTop, "2"}, {rowSecondLeft, "5"}, {rowSecondTop, "2"}}));
     GroupBlock group;
     EXPECT_EQ(PositionRows(group, 1, 1), (std::vector<InspectorRowText>{{opLeft, "0"}, {opTop, "0"}}));
 }

@@ -79,16 +79,23 @@ T& As(std::unique_ptr<DiagramControl>& p)
 // Every kind's rows as a new object shows them, on a grid of 1 x 1.
 TEST(ObjectRows, EveryKindMatchesTheGoldenList)
 {
-    static const std::pair<ObjectKind, const char*> kinds[] = {
-        {ObjectKind::Button, "Button1"},   {ObjectKind::ButtonRound, "ButtonRound1"}, {ObjectKind::CircleButton, "CircleButton1"},
-        {ObjectKind::Circle, "Circle1"},   {ObjectKind::Box, "Box1"},                 {ObjectKind::BoxRound, "BoxRound1"},
-        {ObjectKind::Line, "Line1"},       {ObjectKind::Image, "Image1"},             {ObjectKind::Label, "Label1"},
-        {ObjectKind::CheckBox, "CheckBox1"}, {ObjectKind::RadioButton, "RadioButton1"}, {ObjectKind::ProgressBar, "ProgressBar1"}};
+    static const std::pair<ObjectKind, const char*> kinds[] = {{ObjectKind::Button, "Button1"},
+                                                               {ObjectKind::ButtonRound, "ButtonRound1"},
+                                                               {ObjectKind::CircleButton, "CircleButton1"},
+                                                               {ObjectKind::Circle, "Circle1"},
+                                                               {ObjectKind::Box, "Box1"},
+                                                               {ObjectKind::BoxRound, "BoxRound1"},
+                                                               {ObjectKind::Line, "Line1"},
+                                                               {ObjectKind::Image, "Image1"},
+                                                               {ObjectKind::Label, "Label1"},
+                                                               {ObjectKind::CheckBox, "CheckBox1"},
+                                                               {ObjectKind::RadioButton, "RadioButton1"},
+                                                               {ObjectKind::ProgressBar, "ProgressBar1"}};
     QStringList actual;
     for (const auto& [kind, name] : kinds) {
         auto object = Make(kind, QLatin1String(name));
         if (auto* o = AsDisplayObject(object.get()))
-            o->OnUp = QStringLiteral("Button1Up");   // listed: shown; "Missing" below is not
+            o->OnUp = QStringLiteral("Button1Up"); // listed: shown; "Missing" below is not
         if (auto* o = AsDisplayObject(object.get()))
             o->OnDown = QStringLiteral("Missing");
         actual << QLatin1String(name);
@@ -109,7 +116,7 @@ TEST(ObjectRows, SizesFollowTheGridAndAreNormalised)
     b.SetWidth(40);
     EXPECT_EQ(FindRow(BuildObjectRows(b, Env(1)), QStringLiteral("Width"))->Value, QStringLiteral("40"));
     EXPECT_EQ(FindRow(BuildObjectRows(b, Env(2)), QStringLiteral("Width"))->Value, QStringLiteral("20"));
-    b.SetWidth(5);   // 2.5 steps: to the even neighbour, and the object follows
+    b.SetWidth(5); // 2.5 steps: to the even neighbour, and the object follows
     EXPECT_EQ(FindRow(BuildObjectRows(b, Env(2)), QStringLiteral("Width"))->Value, QStringLiteral("2"));
     EXPECT_EQ(b.Width(), 4);
 
@@ -129,7 +136,7 @@ TEST(ObjectRows, FontSizeTextAlignFontColorAndEventsShowOnlyListedValues)
     auto label = Make(ObjectKind::Label, QStringLiteral("Label1"));
     label->TextCells[0].Font.Size = 16;
     EXPECT_EQ(FindRow(BuildObjectRows(*label, Env(2)), QStringLiteral("Font Size"))->Value, QStringLiteral("8"));
-    label->TextCells[0].Font.Size = 18;   // 9 is not offered
+    label->TextCells[0].Font.Size = 18; // 9 is not offered
     EXPECT_EQ(FindRow(BuildObjectRows(*label, Env(2)), QStringLiteral("Font Size"))->Value, QString());
 
     As<TDgrLabel>(label).SetFontColorCode(2);
@@ -205,9 +212,10 @@ TEST(SelectionRows, OnlyTheRowsEveryObjectHasInPropertyOrder)
     Selection buttonLabel;
     buttonLabel.Add(ObjectKind::Button);
     buttonLabel.Add(ObjectKind::Label);
-    EXPECT_EQ(Captions(buttonLabel.Rows()),
-              (QStringList{"Left", "Top", "Visible", "Active", "Caption", "Max Length", "Font", "Font Name", "Font Size",
-                           "Start Char", "End Char", "Font Style", "OnUp", "OnDown", "OnClick", "OnPress", "Static"}));
+    EXPECT_EQ(
+        Captions(buttonLabel.Rows()),
+        (QStringList{"Left", "Top", "Visible", "Active", "Caption", "Max Length", "Font", "Font Name", "Font Size",
+                     "Start Char", "End Char", "Font Style", "OnUp", "OnDown", "OnClick", "OnPress", "Static"}));
 
     Selection lineBox;
     lineBox.Add(ObjectKind::Line);
@@ -279,8 +287,8 @@ TEST(ScreenRows, NameFlagsOrientationAndColours)
     QStringList out;
     for (const InspectorRow& row : BuildScreenRows(screen))
         out << row.Caption + u'=' + row.Value;
-    EXPECT_EQ(out, (QStringList{"Name=Main", "StartScreen=True", "ShowGrid=False", "Static=False", "Orientation=Portrait",
-                                "Color=clSilver", "GridColor=clBlack"}));
+    EXPECT_EQ(out, (QStringList{"Name=Main", "StartScreen=True", "ShowGrid=False", "Static=False",
+                                "Orientation=Portrait", "Color=clSilver", "GridColor=clBlack"}));
 }
 
 } // namespace

@@ -16,9 +16,9 @@
 namespace pw {
 namespace {
 
-const QString kNote = QStringLiteral(
-    "\n\rAs a result your caption might not be display correctly. For more information check\n\r"
-    "Help-> Panelwright IDE -> Component Properties -> Max Length Note (bottom of the page).");
+const QString kNote =
+    QStringLiteral("\n\rAs a result your caption might not be display correctly. For more information check\n\r"
+                   "Help-> Panelwright IDE -> Component Properties -> Max Length Note (bottom of the page).");
 
 // A project of one screen with an inspector over it.
 struct Inspect {
@@ -37,8 +37,9 @@ struct Inspect {
         auto object = CreateDisplayObject(kind, *project.displayContext());
         object->Name = name;
         if (object->IsBlock())
-            static_cast<Block*>(object.get())->SetBounds(10, 10, static_cast<Block*>(object.get())->Width(),
-                                                          static_cast<Block*>(object.get())->Height());
+            static_cast<Block*>(object.get())
+                ->SetBounds(10, 10, static_cast<Block*>(object.get())->Width(),
+                            static_cast<Block*>(object.get())->Height());
         return diagram().AddControl(std::move(object));
     }
     // Selects the objects and builds the rows as the surface would.
@@ -74,7 +75,10 @@ struct Inspect {
     int undoBase = 0;
 };
 
-Block& B(DiagramControl* c) { return *static_cast<Block*>(c); }
+Block& B(DiagramControl* c)
+{
+    return *static_cast<Block*>(c);
+}
 
 struct RuleCase {
     ObjectKind kind;
@@ -116,7 +120,10 @@ QString Bar(DiagramControl& c)
     auto& b = static_cast<TDgrProgressBar&>(c);
     return QStringLiteral("%1..%2@%3").arg(b.MinPos()).arg(b.MaxPos()).arg(b.Position());
 }
-QString NameOf(DiagramControl& c) { return c.Name; }
+QString NameOf(DiagramControl& c)
+{
+    return c.Name;
+}
 void Nothing(DiagramControl&) {}
 
 const QString kNumeric = QStringLiteral("You must enter numeric value.");
@@ -141,77 +148,251 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         {ObjectKind::Button, Nothing, "Top", "abc", Geometry, "10,10 30x15", "10", {kNumeric}, 0},
         {ObjectKind::Box, Nothing, "Width", "40", Geometry, "10,10 40x15", "40", {}, 1},
         {ObjectKind::Box, Nothing, "Width", "0", Geometry, "10,10 1x15", "1", {}, 1},
-        {ObjectKind::Box, Nothing, "Height", "70000", Geometry, "10,10 30x15", "15",
-         {QStringLiteral("Value can not be greater than 65535.")}, 0},
+        {ObjectKind::Box,
+         Nothing,
+         "Height",
+         "70000",
+         Geometry,
+         "10,10 30x15",
+         "15",
+         {QStringLiteral("Value can not be greater than 65535.")},
+         0},
         {ObjectKind::Box, Nothing, "Width", "wide", Geometry, "10,10 30x15", "30", {kNumeric}, 0},
         // Radius: a circle 2r + 1 across; the row keeps the radius.
         {ObjectKind::Circle, Nothing, "Radius", "10", Geometry, "10,10 21x21", "10", {}, 1},
-        {ObjectKind::Circle, Nothing, "Radius", "0", Geometry, "10,10 21x21", "10",
-         {QStringLiteral("Value can not be less then or equal to zero.")}, 0},
-        {ObjectKind::Circle, Nothing, "Radius", "70000", Geometry, "10,10 21x21", "10",
-         {QStringLiteral("Value can not be greater than 65535.")}, 0},
+        {ObjectKind::Circle,
+         Nothing,
+         "Radius",
+         "0",
+         Geometry,
+         "10,10 21x21",
+         "10",
+         {QStringLiteral("Value can not be less then or equal to zero.")},
+         0},
+        {ObjectKind::Circle,
+         Nothing,
+         "Radius",
+         "70000",
+         Geometry,
+         "10,10 21x21",
+         "10",
+         {QStringLiteral("Value can not be greater than 65535.")},
+         0},
         // Line points, on a display of at most 255 x 255.
         {ObjectKind::Line, Nothing, "Second Top", "40", LinePoints, "0,0-5,40", "40", {}, 1},
         {ObjectKind::Line, Nothing, "Second Left", "200", LinePoints, "0,0-127,5", "127", {}, 1},
-        {ObjectKind::Line, Nothing, "First Left", "300", LinePoints, "0,0-5,5", "0",
-         {QStringLiteral("Value can not be greater than 255.")}, 0},
-        {ObjectKind::Line, Nothing, "First Left", "-1", LinePoints, "0,0-5,5", "0",
-         {QStringLiteral("Value can not be less then zero.")}, 0},
+        {ObjectKind::Line,
+         Nothing,
+         "First Left",
+         "300",
+         LinePoints,
+         "0,0-5,5",
+         "0",
+         {QStringLiteral("Value can not be greater than 255.")},
+         0},
+        {ObjectKind::Line,
+         Nothing,
+         "First Left",
+         "-1",
+         LinePoints,
+         "0,0-5,5",
+         "0",
+         {QStringLiteral("Value can not be less then zero.")},
+         0},
         {ObjectKind::Line, Nothing, "First Top", "x", LinePoints, "0,0-5,5", "0", {kNumeric}, 0},
         // Caption and maximum length: stored, with a warning where they disagree.
-        {ObjectKind::Button, withMaxLength(10), "Caption", "Twelve chars", CaptionAndLength, "Twelve chars/10",
+        {ObjectKind::Button,
+         withMaxLength(10),
+         "Caption",
          "Twelve chars",
-         {QStringLiteral("Number of characters in caption (12) are greater than Max Length value (10) .") + kNote}, 1},
+         CaptionAndLength,
+         "Twelve chars/10",
+         "Twelve chars",
+         {QStringLiteral("Number of characters in caption (12) are greater than Max Length value (10) .") + kNote},
+         1},
         {ObjectKind::Label, Nothing, "Caption", "", CaptionAndLength, " /0", " ", {}, 1},
-        {ObjectKind::Button, Nothing, "Max Length", "2", CaptionAndLength, "Text/2", "2",
-         {QStringLiteral("You are setting Max Length (2) value lower then number of characters in object's caption (4) .") +
+        {ObjectKind::Button,
+         Nothing,
+         "Max Length",
+         "2",
+         CaptionAndLength,
+         "Text/2",
+         "2",
+         {QStringLiteral(
+              "You are setting Max Length (2) value lower then number of characters in object's caption (4) .") +
           kNote},
          1},
         {ObjectKind::Button, withMaxLength(3), "Max Length", "0", CaptionAndLength, "Text/0", "0", {}, 1},
-        {ObjectKind::Button, Nothing, "Max Length", "-1", CaptionAndLength, "Text/0", "0",
-         {QStringLiteral("Value can not be less then zero.")}, 0},
-        {ObjectKind::Button, Nothing, "Max Length", "65536", CaptionAndLength, "Text/0", "0",
-         {QStringLiteral("Value can not be greater than 65535.")}, 0},
+        {ObjectKind::Button,
+         Nothing,
+         "Max Length",
+         "-1",
+         CaptionAndLength,
+         "Text/0",
+         "0",
+         {QStringLiteral("Value can not be less then zero.")},
+         0},
+        {ObjectKind::Button,
+         Nothing,
+         "Max Length",
+         "65536",
+         CaptionAndLength,
+         "Text/0",
+         "0",
+         {QStringLiteral("Value can not be greater than 65535.")},
+         0},
         // Character range.
         {ObjectKind::Button, Nothing, "Start Char", "40", CharRange, "40-127", "40", {}, 1},
-        {ObjectKind::Button, Nothing, "Start Char", "200", CharRange, "32-127", "32",
-         {QStringLiteral("Start Char value can not be greater than End Char value.")}, 0},
-        {ObjectKind::Button, Nothing, "Start Char", "-1", CharRange, "32-127", "32",
-         {QStringLiteral("Start Char can not be negative value.")}, 0},
-        {ObjectKind::Button, Nothing, "Start Char", "256", CharRange, "32-127", "32",
-         {QStringLiteral("Start Char can not be greater than 255.")}, 0},
-        {ObjectKind::Label, Nothing, "End Char", "-1", CharRange, "32-127", "127",
-         {QStringLiteral("End Char can not be negative value.")}, 0},
-        {ObjectKind::Label, Nothing, "End Char", "256", CharRange, "32-127", "127",
-         {QStringLiteral("End Char can not be greater than 255.")}, 0},
-        {ObjectKind::Label, Nothing, "End Char", "20", CharRange, "32-127", "127",
-         {QStringLiteral("End Char value can not be lower then Start Char value.")}, 0},
+        {ObjectKind::Button,
+         Nothing,
+         "Start Char",
+         "200",
+         CharRange,
+         "32-127",
+         "32",
+         {QStringLiteral("Start Char value can not be greater than End Char value.")},
+         0},
+        {ObjectKind::Button,
+         Nothing,
+         "Start Char",
+         "-1",
+         CharRange,
+         "32-127",
+         "32",
+         {QStringLiteral("Start Char can not be negative value.")},
+         0},
+        {ObjectKind::Button,
+         Nothing,
+         "Start Char",
+         "256",
+         CharRange,
+         "32-127",
+         "32",
+         {QStringLiteral("Start Char can not be greater than 255.")},
+         0},
+        {ObjectKind::Label,
+         Nothing,
+         "End Char",
+         "-1",
+         CharRange,
+         "32-127",
+         "127",
+         {QStringLiteral("End Char can not be negative value.")},
+         0},
+        {ObjectKind::Label,
+         Nothing,
+         "End Char",
+         "256",
+         CharRange,
+         "32-127",
+         "127",
+         {QStringLiteral("End Char can not be greater than 255.")},
+         0},
+        {ObjectKind::Label,
+         Nothing,
+         "End Char",
+         "20",
+         CharRange,
+         "32-127",
+         "127",
+         {QStringLiteral("End Char value can not be lower then Start Char value.")},
+         0},
         // Corner radius of a rounded box 40 x 20: 2r + 2 must stay within 19.
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "8", Corner, "8", "8", {}, 1},
-        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "9", Corner, "3", "3",
-         {QStringLiteral("Value can not be greater than (8) for this object.")}, 0},
-        {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "0", Corner, "3", "3",
-         {QStringLiteral("Value can not be less then or equal to zero.")}, 0},
+        {ObjectKind::BoxRound,
+         roundBox40x20,
+         "Corner Radius",
+         "9",
+         Corner,
+         "3",
+         "3",
+         {QStringLiteral("Value can not be greater than (8) for this object.")},
+         0},
+        {ObjectKind::BoxRound,
+         roundBox40x20,
+         "Corner Radius",
+         "0",
+         Corner,
+         "3",
+         "3",
+         {QStringLiteral("Value can not be less then or equal to zero.")},
+         0},
         {ObjectKind::BoxRound, roundBox40x20, "Corner Radius", "r", Corner, "3", "3", {kNumeric}, 0},
         // Progress bar range: the position follows a limit that passes it.
         {ObjectKind::ProgressBar, Nothing, "Min", "60", Bar, "60..100@60", "60", {}, 1},
         {ObjectKind::ProgressBar, Nothing, "Max", "40", Bar, "0..40@40", "40", {}, 1},
-        {ObjectKind::ProgressBar, Nothing, "Min", "100", Bar, "0..100@50", "0",
-         {QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Min", "-1", Bar, "0..100@50", "0",
-         {QStringLiteral("Can not input negative numeric value.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Max", "0", Bar, "0..100@50", "100",
-         {QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Max", "70000", Bar, "0..100@50", "100",
-         {QStringLiteral("Maximum numeric value can not be greater than 65535.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Position", "101", Bar, "0..100@50", "50",
-         {QStringLiteral("Position numeric value can not be greater than maximum numeric value.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Position", "70000", Bar, "0..100@50", "50",
-         {QStringLiteral("Position numeric value can not be greater than 65535.")}, 0},
-        {ObjectKind::ProgressBar, barMin10, "Position", "5", Bar, "10..100@50", "50",
-         {QStringLiteral("Position numeric value can not be lower then minimum numeric value.")}, 0},
-        {ObjectKind::ProgressBar, Nothing, "Position", "-5", Bar, "0..100@50", "50",
-         {QStringLiteral("Can not input negative numeric value.")}, 0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Min",
+         "100",
+         Bar,
+         "0..100@50",
+         "0",
+         {QStringLiteral("Minimum numeric value can not be greater than or equal to maximum numeric value.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Min",
+         "-1",
+         Bar,
+         "0..100@50",
+         "0",
+         {QStringLiteral("Can not input negative numeric value.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Max",
+         "0",
+         Bar,
+         "0..100@50",
+         "100",
+         {QStringLiteral("Maximum numeric value can not be lower then or equal to minimum numeric value.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Max",
+         "70000",
+         Bar,
+         "0..100@50",
+         "100",
+         {QStringLiteral("Maximum numeric value can not be greater than 65535.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Position",
+         "101",
+         Bar,
+         "0..100@50",
+         "50",
+         {QStringLiteral("Position numeric value can not be greater than maximum numeric value.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Position",
+         "70000",
+         Bar,
+         "0..100@50",
+         "50",
+         {QStringLiteral("Position numeric value can not be greater than 65535.")},
+         0},
+        {ObjectKind::ProgressBar,
+         barMin10,
+         "Position",
+         "5",
+         Bar,
+         "10..100@50",
+         "50",
+         {QStringLiteral("Position numeric value can not be lower then minimum numeric value.")},
+         0},
+        {ObjectKind::ProgressBar,
+         Nothing,
+         "Position",
+         "-5",
+         Bar,
+         "0..100@50",
+         "50",
+         {QStringLiteral("Can not input negative numeric value.")},
+         0},
         // Names: an unused identifier is taken; anything else silently keeps the old name.
         {ObjectKind::Button, Nothing, "Name", "Start", NameOf, "Start", "Start", {}, 1},
         {ObjectKind::Button, Nothing, "Name", "1st", NameOf, "Obj", "Obj", {}, 0},
@@ -309,10 +490,10 @@ TEST(InspectorRules, ARefusedValueIsToldOncePerObjectAndChangesNothing)
     DiagramControl* b = s.Add(ObjectKind::Box, QStringLiteral("B"));
     B(b).SetWidth(50);
     s.Select({a, b});
-    ASSERT_EQ(s.model.RowText(QStringLiteral("Width")), QString());   // widths differ
+    ASSERT_EQ(s.model.RowText(QStringLiteral("Width")), QString()); // widths differ
     s.model.CommitRow(QStringLiteral("Width"), QStringLiteral("wide"));
     EXPECT_EQ(s.Messages(), QStringList(2, kNumeric));
-    EXPECT_EQ(s.model.RowText(QStringLiteral("Width")), QStringLiteral("wide"));   // nothing kept to put back
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Width")), QStringLiteral("wide")); // nothing kept to put back
     EXPECT_EQ(B(a).Width(), 30);
     EXPECT_EQ(B(b).Width(), 50);
     EXPECT_EQ(s.UndoSteps(), 0);
@@ -347,7 +528,7 @@ TEST(InspectorRules, NoChangeReachesAnObjectAfterOneOnALockedLayer)
     s.model.CommitRow(QStringLiteral("Static"), QStringLiteral("True"));
     EXPECT_TRUE(AsDisplayObject(a)->Static_);
     EXPECT_FALSE(AsDisplayObject(c)->Static_);
-    EXPECT_EQ(s.model.RowText(QStringLiteral("Static")), QStringLiteral("False"));   // the choice was not taken
+    EXPECT_EQ(s.model.RowText(QStringLiteral("Static")), QStringLiteral("False")); // the choice was not taken
     EXPECT_TRUE(s.Messages().isEmpty());
 }
 
@@ -363,7 +544,7 @@ TEST(InspectorRules, FontSizeForThreeLabelsAndFontStyleForAll)
         EXPECT_EQ(l->TextCells[0].Font.Size, 120);
     EXPECT_EQ(s.model.RestoreTexts.value(QStringLiteral("Font Size")), QStringLiteral("120"));
     s.model.FontStyleClicked(fsBold | fsItalic);
-    s.model.FontStyleClicked(fsBold | fsItalic);   // the same set again changes nothing
+    s.model.FontStyleClicked(fsBold | fsItalic); // the same set again changes nothing
     for (DiagramControl* l : labels)
         EXPECT_EQ(l->TextCells[0].Font.Style, fsBold | fsItalic);
     EXPECT_EQ(s.UndoSteps(), 2);
@@ -481,8 +662,8 @@ TEST(ScreenInspectorRules, NamesAreCheckedAndUndoneWithTheScreen)
     s.project.Screens[0]->Diagram->AddControl(std::move(button));
     s.model.FillScreenInspector(screen);
     const QString name = screen->Name;
-    for (const QString& refused : {QStringLiteral("okbutton"), QStringLiteral("SCREEN1"), QStringLiteral("9lives"),
-                                   QString(41, u'a')}) {
+    for (const QString& refused :
+         {QStringLiteral("okbutton"), QStringLiteral("SCREEN1"), QStringLiteral("9lives"), QString(41, u'a')}) {
         s.model.CommitRow(QStringLiteral("Name"), refused);
         EXPECT_EQ(screen->Name, name) << refused.toStdString();
         EXPECT_EQ(s.model.RowText(QStringLiteral("Name")), name) << refused.toStdString();

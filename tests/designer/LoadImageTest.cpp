@@ -25,9 +25,13 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 }
 
 // Lit where x + y is a multiple of 3.
-bool Pattern(int x, int y) { return (x + y) % 3 == 0; }
+bool Pattern(int x, int y)
+{
+    return (x + y) % 3 == 0;
+}
 
-const QString kNotMonochrome = QStringLiteral("Panelwright supports only monochrome bitmap images.\n\rPlease choose another image file.");
+const QString kNotMonochrome =
+    QStringLiteral("Panelwright supports only monochrome bitmap images.\n\rPlease choose another image file.");
 const QString kDepth = QStringLiteral("Bitmaps color depth not supported.\n\rPlease choose monochrome bitmap image.");
 
 TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
@@ -42,7 +46,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
     const Case cases[] = {
         {1, 64, 32, 64, 32},
         {2, 64, 32, 128, 64},
-        {1, 200, 20, 200, 20},   // wider than the display: only x below 128 is read
+        {1, 200, 20, 200, 20}, // wider than the display: only x below 128 is read
     };
     for (const Case& c : cases) {
         test::DesignerSession s;
@@ -98,8 +102,9 @@ TEST(LoadImage, OtherFilesAreRefusedWithTheirMessage)
         {"header.bmp", ba, kNotMonochrome},
         {"short.bmp", test::BuildBmp({}).left(40), kNotMonochrome},
         {"1logo.bmp", test::BuildBmp({}),
-         QStringLiteral("Image names can not start with spaces, numbers or punctuation marks\n\rImage names can not contain "
-                        "spaces or punctuation marks.\n\r'1logo.bmp'")},
+         QStringLiteral(
+             "Image names can not start with spaces, numbers or punctuation marks\n\rImage names can not contain "
+             "spaces or punctuation marks.\n\r'1logo.bmp'")},
     };
     for (const Case& c : cases) {
         test::DesignerSession s;

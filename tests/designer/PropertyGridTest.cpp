@@ -67,11 +67,11 @@ TEST(PropertyGrid, TypingEnterTabAndEscape)
     Grid g;
     g.grid.setFocus();
     g.grid.setCurrentItem(g.grid.ItemOf(QStringLiteral("Name")), 1);
-    QTest::keyClick(&g.grid, 'O');   // typing opens the editor over the old text
+    QTest::keyClick(&g.grid, 'O'); // typing opens the editor over the old text
     ASSERT_NE(g.Editor(), nullptr);
     QTest::keyClick(g.Editor(), Qt::Key_K);
     EXPECT_EQ(g.Editor()->text(), QStringLiteral("Ok"));
-    QTest::keyClick(g.Editor(), Qt::Key_Tab);           // commits and goes on to "Left"
+    QTest::keyClick(g.Editor(), Qt::Key_Tab); // commits and goes on to "Left"
     QApplication::processEvents();
     EXPECT_EQ(Committed(g.commits), QStringList{QStringLiteral("Name=Ok")});
     ASSERT_NE(g.Editor(), nullptr);
@@ -79,16 +79,16 @@ TEST(PropertyGrid, TypingEnterTabAndEscape)
     EXPECT_EQ(g.Editor()->text(), QStringLiteral("4"));
 
     QTest::keyClicks(g.Editor(), QStringLiteral("12"));
-    QTest::keyClick(g.Editor(), Qt::Key_Return);     // the line edit's commit comes once the key is done
+    QTest::keyClick(g.Editor(), Qt::Key_Return); // the line edit's commit comes once the key is done
     QApplication::processEvents();
     EXPECT_EQ(Committed(g.commits).last(), QStringLiteral("Left=12"));
 
     ASSERT_EQ(QApplication::focusWidget(), &g.grid);
-    QTest::keyClick(&g.grid, Qt::Key_Return);   // Enter opens the editor again
+    QTest::keyClick(&g.grid, Qt::Key_Return); // Enter opens the editor again
     QApplication::processEvents();
     ASSERT_NE(g.Editor(), nullptr);
     QTest::keyClicks(g.Editor(), QStringLiteral("99"));
-    QTest::keyClick(g.Editor(), Qt::Key_Escape);       // the old value stays, nothing committed
+    QTest::keyClick(g.Editor(), Qt::Key_Escape); // the old value stays, nothing committed
     QApplication::processEvents();
     EXPECT_EQ(g.commits.size(), 2);
     EXPECT_EQ(g.grid.ItemOf(QStringLiteral("Left"))->text(1), QStringLiteral("4"));
@@ -128,7 +128,7 @@ TEST(PropertyGrid, ListsEventRowsAndFontStyleButtons)
     QSignalSpy styles(&g.grid, &PropertyGrid::fontStyleClicked);
     const QList<QToolButton*> buttons = g.grid.FontStyleButtons();
     ASSERT_EQ(buttons.size(), 4);
-    EXPECT_TRUE(buttons[1]->isChecked());   // italic, as the row says
+    EXPECT_TRUE(buttons[1]->isChecked()); // italic, as the row says
     buttons[0]->click();
     ASSERT_EQ(styles.size(), 1);
     EXPECT_EQ(styles[0][0].value<TFontStyles>(), TFontStyles(fsBold | fsItalic));
@@ -160,7 +160,8 @@ TEST(InspectorPanel, FollowsTheSurfaceAndPicksComponentsByName)
     EXPECT_EQ(s.diagram().Selection(), std::vector<DiagramControl*>{box});
     ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(s.dialogs.fake.shown[0].instruction,
-              QStringLiteral("You can not add objects to layer that is not visible. Please make layer visible first, then add component."));
+              QStringLiteral("You can not add objects to layer that is not visible. Please make layer visible first, "
+                             "then add component."));
 }
 
 } // namespace

@@ -75,23 +75,26 @@ TEST(ScreenList, NewScreenNeedsAnOpenProject)
 TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
 {
     struct Case {
-        int deleted;            // index of the current screen deleted
+        int deleted; // index of the current screen deleted
         QString expectedCurrent;
     };
-    const Case cases[] = {{1, QStringLiteral("Screen1")}, {0, QStringLiteral("Screen2")}, {2, QStringLiteral("Screen2")}};
+    const Case cases[] = {
+        {1, QStringLiteral("Screen1")}, {0, QStringLiteral("Screen2")}, {2, QStringLiteral("Screen2")}};
     for (const Case& c : cases) {
         DesignerSession s;
         s.panel->actNewScreenExecute();
         s.panel->actNewScreenExecute();
         s.project.Screens[0]->StartScreen = false;
-        s.project.Screens[size_t(c.deleted)]->StartScreen = true;   // the start screen goes
+        s.project.Screens[size_t(c.deleted)]->StartScreen = true; // the start screen goes
         s.panel->SelectScreenAt(c.deleted);
         s.dialogs.fake.answers = {mrYes};
         s.panel->actDeleteScreenExecute();
         ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(s.dialogs.fake.shown[0].instruction, QStringLiteral("Delete Screen%1 ?").arg(c.deleted + 1));
-        EXPECT_EQ(s.dialogs.fake.shown[0].content, QStringLiteral("Are you sure you want to delete Screen%1 ?").arg(c.deleted + 1));
-        EXPECT_EQ(s.dialogs.fake.shown[0].detail, QStringLiteral("Deleting screen will also cause deleting of all objects on that screen"));
+        EXPECT_EQ(s.dialogs.fake.shown[0].content,
+                  QStringLiteral("Are you sure you want to delete Screen%1 ?").arg(c.deleted + 1));
+        EXPECT_EQ(s.dialogs.fake.shown[0].detail,
+                  QStringLiteral("Deleting screen will also cause deleting of all objects on that screen"));
         EXPECT_EQ(s.project.Screens.size(), 2u);
         EXPECT_EQ(s.project.CurrentScreen->Name, c.expectedCurrent) << c.deleted;
         EXPECT_TRUE(s.project.CurrentScreen->StartScreen);
@@ -120,7 +123,7 @@ TEST(ScreenList, DeleteAnsweredNoOrOnlyScreenChangesNothing)
 TEST(ScreenList, NextAndPreviousWrapAroundAndTabsSwitch)
 {
     DesignerSession s;
-    s.panel->actNextScreenExecute();   // one screen: nothing
+    s.panel->actNextScreenExecute(); // one screen: nothing
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
     s.panel->actNewScreenExecute();
     s.panel->actNewScreenExecute();
@@ -272,7 +275,7 @@ TEST(ScreenList, TabsKeepTheSizeOfTheirTextPlaceAndState)
     expectPlainSizes("other current");
 
     s.panel->SelectScreenAt(4);
-    s.panel->DeleteScreen();   // the last tab goes: the one before it is last now
+    s.panel->DeleteScreen(); // the last tab goes: the one before it is last now
     s.panel->actNewScreenExecute();
     expectPlainSizes("deleted and added");
     ExpectConsistent(s);
@@ -313,7 +316,10 @@ QByteArray ExpectedSnapshot(int left, int top, int width, int height)
     const int w = 128, h = 64, rowBytes = 16;
     QByteArray bytes;
     const auto u16 = [&](int v) { bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    const auto u32 = [&](qint64 v) { for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xFF)); };
+    const auto u32 = [&](qint64 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xFF));
+    };
     bytes.append("BM");
     u32(62 + rowBytes * h);
     u16(0), u16(0);
@@ -344,13 +350,14 @@ public:
 TEST(Snapshot, WritesTheScreenByteExactWhateverTheZoom)
 {
     DesignerSession s;
-    s.Add(ObjectKind::Box, 9, 5);   // 30 x 15 at grid 1
+    s.Add(ObjectKind::Box, 9, 5); // 30 x 15 at grid 1
     s.panel->SetZoom(250);
     ScriptedSnapshotDialog dialog;
     dialog.answer = s.folder.filePath(QStringLiteral("shot.png"));
     ASSERT_TRUE(s.panel->actSaveScreenToBMPUpdate());
     ASSERT_TRUE(s.panel->actSaveScreenToBMPExecute(dialog));
-    EXPECT_TRUE(dialog.askedFolder.endsWith(QStringLiteral("/Projects/Demo_Code/Images/"))) << dialog.askedFolder.toStdString();
+    EXPECT_TRUE(dialog.askedFolder.endsWith(QStringLiteral("/Projects/Demo_Code/Images/")))
+        << dialog.askedFolder.toStdString();
 
     QFile written(s.folder.filePath(QStringLiteral("shot.bmp")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -373,7 +380,7 @@ TEST(Snapshot, AnUnwritableFileIsReportedNotClaimed)
     ScriptedSnapshotDialog dialog;
     dialog.answer = s.folder.filePath(QStringLiteral("missing/folder/deeper/x.bmp"));
     QFile blocker(s.folder.filePath(QStringLiteral("missing")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));   // a file where a folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be
     blocker.close();
     EXPECT_FALSE(s.panel->actSaveScreenToBMPExecute(dialog));
     ASSERT_EQ(s.dialogs.fake.shown.size(), 1);

@@ -32,7 +32,7 @@ TEST(Screenshot, DesignerWithEveryKind)
     s.panel->actNewScreenExecute();
     s.panel->SelectScreenAt(0);
     ASSERT_EQ(s.diagram().ControlCount(), 12);
-    s.ClickSurface(s.At(10, 30));   // the button, with its handles
+    s.ClickSurface(s.At(10, 30)); // the button, with its handles
     ASSERT_EQ(s.diagram().SelectedCount(), 1);
     QApplication::processEvents();
     const test::Shot firstColours(&s.window);
@@ -50,8 +50,9 @@ TEST(Screenshot, DesignerWithEveryKind)
     // On the surface the display turned white: a good part of it is white now, and it looks
     // different from the first picture over most of the display.
     const DiagramView* view = s.panel->view();
-    const QRect shown = QRect(view->ToWindow(QPointF(0, 0)).toPoint(), view->ToWindow(QPointF(240, 128)).toPoint() - QPoint(1, 1)) &
-                        view->viewport()->rect();
+    const QRect shown =
+        QRect(view->ToWindow(QPointF(0, 0)).toPoint(), view->ToWindow(QPointF(240, 128)).toPoint() - QPoint(1, 1)) &
+        view->viewport()->rect();
     const QRect display = t6963c.Region(view->viewport(), shown);
     EXPECT_TRUE(test::IsPainted(t6963c.image, display));
     EXPECT_TRUE(test::Shows(t6963c.image, display, Qt::white, 0.3, 0));

@@ -10,8 +10,9 @@
 namespace pw::test {
 namespace {
 
-const QStringList kKinds = {"Label", "Button", "Rounded Button", "Circle Button", "Image", "CheckBox",
-                            "Radio Button", "ProgressBar", "Box", "Rounded Box", "Circle", "Line"};
+const QStringList kKinds = {"Label", "Button",      "Rounded Button", "Circle Button",
+                            "Image", "CheckBox",    "Radio Button",   "ProgressBar",
+                            "Box",   "Rounded Box", "Circle",         "Line"};
 
 // What the window shows of the surface against a fresh paint of the whole surface.
 void ExpectShownAsFullPaint(const DesignerSession& s, const QString& when)

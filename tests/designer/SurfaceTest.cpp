@@ -8,9 +8,10 @@
 namespace pw::test {
 namespace {
 
-const QStringList kCommon = {QStringLiteral("Label"),       QStringLiteral("Button"),       QStringLiteral("Rounded Button"),
-                             QStringLiteral("Circle Button"), QStringLiteral("Image"),     QStringLiteral("CheckBox"),
-                             QStringLiteral("Radio Button"), QStringLiteral("ProgressBar")};
+const QStringList kCommon = {QStringLiteral("Label"),          QStringLiteral("Button"),
+                             QStringLiteral("Rounded Button"), QStringLiteral("Circle Button"),
+                             QStringLiteral("Image"),          QStringLiteral("CheckBox"),
+                             QStringLiteral("Radio Button"),   QStringLiteral("ProgressBar")};
 const QStringList kBasic = {QStringLiteral("Box"), QStringLiteral("Rounded Box"), QStringLiteral("Circle"),
                             QStringLiteral("Line")};
 
@@ -31,9 +32,9 @@ TEST(Creation, ClickOnPaletteThenOnSurfaceCreatesEveryKindSnappedOnTheCurrentLay
     s.screen().CurrentLayer = 1;
     s.hooks.layerRow = 1;
     const QStringList captions = kCommon + kBasic;
-    const QStringList classes = {"TDgrLabel", "TDgrButton", "TDgrButtonRound", "TDgrCircleButton", "TDgrImage",
-                                 "TDgrCheckBox", "TDgrRadioButton", "TDgrProgressBar", "TDgrBox", "TDgrBoxRound",
-                                 "TDgrCircle", "TDgrLine"};
+    const QStringList classes = {"TDgrLabel", "TDgrButton",   "TDgrButtonRound", "TDgrCircleButton",
+                                 "TDgrImage", "TDgrCheckBox", "TDgrRadioButton", "TDgrProgressBar",
+                                 "TDgrBox",   "TDgrBoxRound", "TDgrCircle",      "TDgrLine"};
     ASSERT_EQ(s.panel->Zoom(), 400);
     for (int i = 0; i < captions.size(); ++i) {
         s.ClickPalette(captions[i]);
@@ -72,7 +73,7 @@ TEST(Creation, DropGoesThroughZoomAndScrolling)
     EXPECT_TRUE(s.diagram().IsSelected(button));
     EXPECT_EQ(s.diagram().UndoActionName(), QStringLiteral("addComponent"));
     EXPECT_EQ(s.palette->DraggedItem(), QString());
-    EXPECT_FALSE(s.panel->view()->IsInserting());   // the click on the palette armed click mode; the drop ends it
+    EXPECT_FALSE(s.panel->view()->IsInserting()); // the click on the palette armed click mode; the drop ends it
 
     // Beyond the display's right edge nothing is created.
     s.DropFromPalette(QStringLiteral("Button"), QPoint(641, 100));
@@ -99,14 +100,14 @@ TEST(Creation, NewObjectsNeverLandOnAMissingLayer)
 {
     DesignerSession s;
     s.screen().CurrentLayer = -1;
-    s.hooks.layerRow = -1;   // no row selected in the layer list
+    s.hooks.layerRow = -1; // no row selected in the layer list
     s.ClickPalette(QStringLiteral("Box"));
     s.ClickSurface(s.At(10, 10));
     ASSERT_EQ(s.diagram().ControlCount(), 1);
     EXPECT_EQ(s.diagram().Control(0)->Layer, 0);
     EXPECT_EQ(s.screen().CurrentLayer, 0);
 
-    s.hooks.layerRow = 7;    // a row beyond the layers
+    s.hooks.layerRow = 7; // a row beyond the layers
     s.ClickPalette(QStringLiteral("Circle"));
     s.ClickSurface(s.At(40, 10));
     ASSERT_EQ(s.diagram().ControlCount(), 2);
@@ -115,7 +116,7 @@ TEST(Creation, NewObjectsNeverLandOnAMissingLayer)
 
 TEST(Creation, ObjectsBeyondTheDisplayAreCentred)
 {
-    DesignerSession s;   // 128 x 64
+    DesignerSession s; // 128 x 64
     s.Add(ObjectKind::Box, 130, 10);
     s.Add(ObjectKind::Box, 127, 64);
     s.Add(ObjectKind::Line, 200, 5);
@@ -136,8 +137,10 @@ TEST(Creation, PressOnPaletteRefusesLockedAndHiddenLayers)
         QString message;
     };
     const Case cases[] = {
-        {false, false, QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object.")},
-        {true, false, QStringLiteral("You can not add objects to invisible layer. Make layer visible first, then add the object.")},
+        {false, false,
+         QStringLiteral("You can not add objects to locked layer. Unlock layer first, then add the object.")},
+        {true, false,
+         QStringLiteral("You can not add objects to invisible layer. Make layer visible first, then add the object.")},
     };
     for (const Case& c : cases) {
         DesignerSession s;
@@ -168,7 +171,10 @@ TEST(Editing, DragMovesWithSnappingAndRaisesTheEventsInOrder)
     wrap(e.DControlMouseDown, "down");
     wrap(e.DControlMouseUp, "up");
     wrap(e.DControlClick, "click");
-    e.AfterMove = [&events, inner = e.AfterMove] { events << QStringLiteral("after move"); inner(); };
+    e.AfterMove = [&events, inner = e.AfterMove] {
+        events << QStringLiteral("after move");
+        inner();
+    };
     bool heldDuringMove = false;
     e.MouseMove = [&](QMouseEvent*) { heldDuringMove = heldDuringMove || s.panel->ObjectMouseDown(); };
 
@@ -201,8 +207,8 @@ TEST(Editing, ObjectsOnALockedLayerDoNotMoveOrResize)
     s.diagram().Layers[0].Editable = false;
     s.Drag(s.At(15, 15), s.At(30, 30));
     EXPECT_EQ(box->Bounds(), QRectF(10, 10, 30, 15));
-    EXPECT_TRUE(s.diagram().IsSelected(box));   // still selectable, for the inspector
-    s.Drag(s.At(40, 25), s.At(60, 40));        // the bottom-right handle
+    EXPECT_TRUE(s.diagram().IsSelected(box)); // still selectable, for the inspector
+    s.Drag(s.At(40, 25), s.At(60, 40));       // the bottom-right handle
     s.Key(Qt::Key_Right);
     EXPECT_EQ(box->Bounds(), QRectF(10, 10, 30, 15));
 }
@@ -223,14 +229,14 @@ TEST(Editing, ResizeSnapsAndKeepsMinimumSizes)
     EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("row Width=18")));
 
     // A circle keeps its ratio and an odd diameter: dragged to 10 across it becomes 11.
-    DiagramControl* circle = s.Add(ObjectKind::Circle, 60, 10);   // 21 x 21
+    DiagramControl* circle = s.Add(ObjectKind::Circle, 60, 10); // 21 x 21
     s.ClickSurface(s.At(70, 20));
     s.Drag(s.At(81, 31), s.At(70.2, 20.2));
     EXPECT_EQ(circle->Bounds(), QRectF(60, 10, 11, 11));
     EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("row Radius=5")));
 
     // A box snaps its new corner to whole grid steps.
-    DiagramControl* box = s.Add(ObjectKind::Box, 10, 40);   // 30 x 15
+    DiagramControl* box = s.Add(ObjectKind::Box, 10, 40); // 30 x 15
     s.ClickSurface(s.At(12, 42));
     s.Drag(s.At(40, 55), s.At(45.3, 57.6));
     EXPECT_EQ(box->Bounds(), QRectF(10, 40, 35, 18));
@@ -274,7 +280,7 @@ TEST(Editing, UndoRestoresObjectsAsTheyWere)
 {
     DesignerSession s;
     s.diagram().AddLayer(QStringLiteral("Layer1"));
-    DiagramControl* box = s.Add(ObjectKind::Box, 130, 10);   // centred on creation: left 49
+    DiagramControl* box = s.Add(ObjectKind::Box, 130, 10); // centred on creation: left 49
     box->Layer = 1;
     box->LayerName = QStringLiteral("Layer1");
     s.diagram().PushUndoStack(QStringLiteral("addComponent"));

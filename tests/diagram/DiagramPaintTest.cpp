@@ -58,14 +58,14 @@ TEST(DiagramPaint, BlockShapeFilledAndOutlinedInside)
     EXPECT_EQ(image.pixel(12, 20), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(47, 20), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(48, 20), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(150, 90), qRgb(0, 0, 0));   // background over the whole device
+    EXPECT_EQ(image.pixel(150, 90), qRgb(0, 0, 0)); // background over the whole device
 
     b.Transparent = true;
     b.Shape = BlockShape::bsEllipse;
     const QImage open = Paint(d, AtScale(4));
     EXPECT_EQ(open.pixel(28, 22), qRgb(0, 0, 0));
     EXPECT_EQ(open.pixel(9, 22), qRgb(0, 0, 255));
-    EXPECT_EQ(open.pixel(9, 13), qRgb(0, 0, 0));      // outside the ellipse's corner
+    EXPECT_EQ(open.pixel(9, 13), qRgb(0, 0, 0)); // outside the ellipse's corner
 }
 
 TEST(DiagramPaint, RegisteredPainterTakesItsClass)
@@ -75,12 +75,12 @@ TEST(DiagramPaint, RegisteredPainterTakesItsClass)
     owned->SetBounds(0, 0, 10, 10);
     d.AddControl(std::move(owned));
     int calls = 0;
-    ControlPainterRegistry::Instance().Register(QStringLiteral("TMarkedBlockForTest"),
-        [&calls](const DiagramControl& c, PaintContext& ctx) {
+    ControlPainterRegistry::Instance().Register(
+        QStringLiteral("TMarkedBlockForTest"), [&calls](const DiagramControl& c, PaintContext& ctx) {
             ++calls;
             EXPECT_EQ(c.ClassName(), QStringLiteral("TMarkedBlockForTest"));
             EXPECT_EQ(ctx.CanvasRect(static_cast<const Block&>(c)), QRect(0, 0, 15, 15));
-            EXPECT_EQ(ctx.IntCell(), 2);   // 1.5 rounds to 2
+            EXPECT_EQ(ctx.IntCell(), 2); // 1.5 rounds to 2
             ctx.painter().fillRect(QRect(0, 0, 3, 3), Qt::green);
         });
     const QImage image = Paint(d, AtScale(1.5));
@@ -109,11 +109,11 @@ TEST(DiagramPaint, HiddenLayersGridAndHandles)
     options.ShowGrid = true;
     options.ShowSelection = true;
     const QImage image = Paint(d, options);
-    EXPECT_EQ(image.pixel(100, 10), qRgb(0, 0x80, 0));    // grid line at display column 25
-    EXPECT_EQ(image.pixel(101, 10), qRgb(0, 0, 0));       // hidden block not painted
-    EXPECT_EQ(image.pixel(170, 10), qRgb(0, 0, 0));       // no grid beyond the page
-    EXPECT_EQ(image.pixel(4, 4), qRgb(51, 153, 255));     // handle 1
-    EXPECT_EQ(image.pixel(26, 5), qRgb(0, 0, 0xFF));      // handle 2 hidden: the pen's blue
+    EXPECT_EQ(image.pixel(100, 10), qRgb(0, 0x80, 0)); // grid line at display column 25
+    EXPECT_EQ(image.pixel(101, 10), qRgb(0, 0, 0));    // hidden block not painted
+    EXPECT_EQ(image.pixel(170, 10), qRgb(0, 0, 0));    // no grid beyond the page
+    EXPECT_EQ(image.pixel(4, 4), qRgb(51, 153, 255));  // handle 1
+    EXPECT_EQ(image.pixel(26, 5), qRgb(0, 0, 0xFF));   // handle 2 hidden: the pen's blue
 
     QPainter unused;
     const auto rects = SelectionHandleRects(shown, PaintContext(unused, options, &d));
@@ -153,7 +153,7 @@ TEST(OneBitImage, SetWhereNotBlack)
     QImage rgb(4, 1, QImage::Format_ARGB32);
     rgb.setPixel(0, 0, qRgba(0, 0, 0, 255));
     rgb.setPixel(1, 0, qRgba(1, 0, 0, 255));
-    rgb.setPixel(2, 0, qRgba(0, 0, 0, 0));        // transparent black is still black
+    rgb.setPixel(2, 0, qRgba(0, 0, 0, 0)); // transparent black is still black
     rgb.setPixel(3, 0, qRgba(128, 128, 128, 10));
     const QImage mono = ToOneBit(rgb);
     EXPECT_EQ(mono.format(), QImage::Format_Mono);
@@ -183,8 +183,14 @@ TEST(OneBitImage, SnapshotAtScaleOneWithoutGridOrHandles)
     EXPECT_EQ(d.Zoom, 300);
 }
 
-quint32 U32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 U16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 U32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+quint16 U16(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
 
 TEST(OneBitImage, BmpFileLayout)
 {
@@ -198,25 +204,27 @@ TEST(OneBitImage, BmpFileLayout)
     const QByteArray bmp = EncodeOneBitBmp(image);
     ASSERT_EQ(bmp.size(), 62 + 3 * 4);
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
-    EXPECT_EQ(U32(bmp, 2), 74u);     // file size
-    EXPECT_EQ(U32(bmp, 6), 0u);      // reserved
-    EXPECT_EQ(U32(bmp, 10), 62u);    // pixel offset
-    EXPECT_EQ(U32(bmp, 14), 40u);    // info header size
-    EXPECT_EQ(U32(bmp, 18), 10u);    // width
-    EXPECT_EQ(U32(bmp, 22), 3u);     // height, bottom-up
-    EXPECT_EQ(U16(bmp, 26), 1u);     // planes
-    EXPECT_EQ(U16(bmp, 28), 1u);     // bits per pixel
-    EXPECT_EQ(U32(bmp, 30), 0u);     // uncompressed
-    EXPECT_EQ(U32(bmp, 34), 12u);    // image size
-    EXPECT_EQ(U32(bmp, 38), 3780u);  // 96 dpi
+    EXPECT_EQ(U32(bmp, 2), 74u);    // file size
+    EXPECT_EQ(U32(bmp, 6), 0u);     // reserved
+    EXPECT_EQ(U32(bmp, 10), 62u);   // pixel offset
+    EXPECT_EQ(U32(bmp, 14), 40u);   // info header size
+    EXPECT_EQ(U32(bmp, 18), 10u);   // width
+    EXPECT_EQ(U32(bmp, 22), 3u);    // height, bottom-up
+    EXPECT_EQ(U16(bmp, 26), 1u);    // planes
+    EXPECT_EQ(U16(bmp, 28), 1u);    // bits per pixel
+    EXPECT_EQ(U32(bmp, 30), 0u);    // uncompressed
+    EXPECT_EQ(U32(bmp, 34), 12u);   // image size
+    EXPECT_EQ(U32(bmp, 38), 3780u); // 96 dpi
     EXPECT_EQ(U32(bmp, 42), 3780u);
-    EXPECT_EQ(U32(bmp, 46), 2u);     // colours used
-    EXPECT_EQ(U32(bmp, 50), 0u);     // all important
+    EXPECT_EQ(U32(bmp, 46), 2u); // colours used
+    EXPECT_EQ(U32(bmp, 50), 0u); // all important
     EXPECT_EQ(bmp.mid(54, 8), QByteArray::fromHex("00000000ffffff00"));
     // Bottom row first; leftmost pixel in the high bit; padding bits and bytes zero.
-    EXPECT_EQ(bmp.mid(62), QByteArray::fromHex("00000000" "ffc00000" "80400000"));
+    EXPECT_EQ(bmp.mid(62), QByteArray::fromHex("00000000"
+                                               "ffc00000"
+                                               "80400000"));
 
-    EXPECT_EQ(EncodeOneBitBmp(image), bmp);   // the same image, the same bytes
+    EXPECT_EQ(EncodeOneBitBmp(image), bmp); // the same image, the same bytes
     const QImage back = QImage::fromData(bmp, "BMP");
     ASSERT_EQ(back.size(), QSize(10, 3));
     EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));

@@ -90,14 +90,16 @@ TEST(Diagram, SelectAllIsOneSelectionChange)
     AddBlock(d, "C", 40, 0, 10, 10);
     d.Select(a);
     QStringList log;
-    d.Events.SelectDControls = [&](const std::vector<DiagramControl*>& added) { log << "select " + Names(added).join(','); };
+    d.Events.SelectDControls = [&](const std::vector<DiagramControl*>& added) {
+        log << "select " + Names(added).join(',');
+    };
     d.Events.SelectDControl = [&](DiagramControl* c) { log << "one " + c->Name; };
     d.Events.SelectionChanged = [&] { log << "changed"; };
     d.SelectAll();
     EXPECT_EQ(log, (QStringList{"select B,C", "changed"}));
     EXPECT_EQ(Names(d.Selection()), (QStringList{"A", "B", "C"}));
     log.clear();
-    d.SelectAll();   // nothing left to select: no change reported
+    d.SelectAll(); // nothing left to select: no change reported
     EXPECT_TRUE(log.isEmpty());
 
     d.UnselectAll();
@@ -117,13 +119,13 @@ TEST(Diagram, GroupsMoveAndScaleTheirMembers)
     GroupBlock* g = d.GroupSelection();
     ASSERT_TRUE(g);
     EXPECT_EQ(d.ControlCount(), 3);
-    EXPECT_EQ(d.Control(2), g);   // the group goes to the end of the list
+    EXPECT_EQ(d.Control(2), g); // the group goes to the end of the list
     EXPECT_EQ(a->group(), g);
     EXPECT_EQ(g->Bounds(), QRectF(10, 10, 40, 30));
     g->SetLeft(0);
     EXPECT_DOUBLE_EQ(a->Left(), 0);
     EXPECT_EQ(l->FirstPoint(), QPointF(40, 40));
-    g->SetWidth(80);   // doubles every horizontal extent from the group's left
+    g->SetWidth(80); // doubles every horizontal extent from the group's left
     EXPECT_DOUBLE_EQ(a->Width(), 40);
     EXPECT_EQ(l->FirstPoint(), QPointF(80, 40));
     EXPECT_EQ(l->SecondPoint(), QPointF(0, 20));
@@ -147,7 +149,7 @@ TEST(Diagram, LayersDeleteTheirControlsAndRenumber)
     AddBlock(d, "A", 0, 0, 1, 1, 0);
     AddBlock(d, "B", 0, 0, 1, 1, 1);
     AddBlock(d, "C", 0, 0, 1, 1, 2);
-    d.ActiveLayers = 0b1101;   // layers 0, 2, 3
+    d.ActiveLayers = 0b1101; // layers 0, 2, 3
     d.DeleteLayer(1);
     EXPECT_EQ(Names(d.Controls()), (QStringList{"A", "C"}));
     EXPECT_EQ(d.Control(1)->Layer, 1);
@@ -164,7 +166,7 @@ TEST(Diagram, StretchHandles)
     DiagramBlock b;
     EXPECT_TRUE(b.IsStretchHandleVisible(2));
     b.HideStretchHandle(2);
-    b.HideStretchHandle(10);   // no such handle: nothing happens
+    b.HideStretchHandle(10); // no such handle: nothing happens
     EXPECT_FALSE(b.IsStretchHandleVisible(2));
     EXPECT_EQ(b.HiddenHandles, 1 << 2);
 }
@@ -173,7 +175,7 @@ TEST(UndoStack, CaptionsAndPositions)
 {
     UndoStack s;
     EXPECT_EQ(s.UndoCaption(), QString());
-    s.Push({QStringLiteral("first"), {}, {}});   // the bottom cannot be undone
+    s.Push({QStringLiteral("first"), {}, {}}); // the bottom cannot be undone
     EXPECT_FALSE(s.CanUndo());
     EXPECT_EQ(s.UndoCaption(), QString());
     s.Push({QStringLiteral("second"), {}, {}});
@@ -291,18 +293,17 @@ TEST(DiagramText, FaultyTextLeavesTheDiagramAlone)
 
 TEST(DiagramText, HostileMembershipIsIgnored)
 {
-    const char* text =
-        "object D: TatDiagram\r\n"
-        "  object A: TDiagramBlock\r\n  end\r\n"
-        "  object G1: TGroupBlock\r\n    Members = (0 1 2 99 -5)\r\n  end\r\n"
-        "  object G2: TGroupBlock\r\n    Members = (0 1 2)\r\n  end\r\n"
-        "end\r\n";
+    const char* text = "object D: TatDiagram\r\n"
+                       "  object A: TDiagramBlock\r\n  end\r\n"
+                       "  object G1: TGroupBlock\r\n    Members = (0 1 2 99 -5)\r\n  end\r\n"
+                       "  object G2: TGroupBlock\r\n    Members = (0 1 2)\r\n  end\r\n"
+                       "end\r\n";
     Diagram d;
     ReadDiagramText(QString::fromLatin1(text), d, nullptr);
     auto* g1 = static_cast<GroupBlock*>(d.Control(1));
     auto* g2 = static_cast<GroupBlock*>(d.Control(2));
-    EXPECT_EQ(Names(g1->Members()), (QStringList{"A", "G2"}));   // itself and bad indexes skipped
-    EXPECT_TRUE(g2->Members().empty());                          // A taken, G1 would be a cycle
+    EXPECT_EQ(Names(g1->Members()), (QStringList{"A", "G2"})); // itself and bad indexes skipped
+    EXPECT_TRUE(g2->Members().empty());                        // A taken, G1 would be a cycle
 }
 
 TEST(DiagramText, ClipboardPayloadCopiesTheSelection)
@@ -317,10 +318,10 @@ TEST(DiagramText, ClipboardPayloadCopiesTheSelection)
     d.GroupSelection()->Name = "G";
     d.Select(d.Control(2));
     d.Unselect(d.Control(3));
-    const QString payload = CopySelectionText(d);   // C alone
+    const QString payload = CopySelectionText(d); // C alone
     d.UnselectAll();
     d.Select(d.Control(3));
-    const QString group = CopySelectionText(d);     // G with its members
+    const QString group = CopySelectionText(d); // G with its members
 
     Diagram target;
     auto pasted = PasteControlsText(target, payload, nullptr);
@@ -390,7 +391,7 @@ TEST(DiagramText, UnknownEnumerationNamesAreKeptAndWrittenBack)
     EXPECT_EQ(WriteDiagramText(e), text);
     auto* a = static_cast<Block*>(e.FindControl("A"));
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->Pen.Style, PenStyle::psSolid);   // the new block's own style stays
+    EXPECT_EQ(a->Pen.Style, PenStyle::psSolid); // the new block's own style stays
     QStringList kept;
     for (const KeptValue& k : a->KeptValues)
         kept << k.name;

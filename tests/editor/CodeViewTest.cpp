@@ -211,7 +211,7 @@ TEST(CodeView, FollowsAttributeChangesAndHighlighterSwitches)
     view.SetHighlighter(&vb);
     EXPECT_EQ(FormatAt(document, 0, 4).fontWeight(), QFont::Bold);
     EXPECT_EQ(FormatAt(document, 0, 0).fontWeight(), QFont::Bold); // int is a Basic keyword too
-    cpp.KeyAttri()->SetForeground(clBlue); // the detached highlighter no longer paints here
+    cpp.KeyAttri()->SetForeground(clBlue);                         // the detached highlighter no longer paints here
     EXPECT_EQ(FormatAt(document, 0, 0).foreground().style(), Qt::NoBrush);
 
     // A highlighter that goes away leaves plain text, not a dangling adapter.

@@ -17,21 +17,27 @@ TEST(CppHighlighter, LinesFromNormalRange)
         // words: exact case, whole words only, the dialect's own keywords
         {"int x = 0;", "key[int] id[x] sym[=] num[0] sym[;]"},
         {"Int integer int1 _int", "id[Int] id[integer] id[int1] id[_int]"},
-        {"sfr sbit at code org rx iv ldm ics", "key[sfr] key[sbit] key[at] key[code] key[org] key[rx] key[iv] key[ldm] key[ics]"},
+        {"sfr sbit at code org rx iv ldm ics",
+         "key[sfr] key[sbit] key[at] key[code] key[org] key[rx] key[iv] key[ldm] key[ics]"},
         {"__int8 reinterpret_cast __declspec", "key[__int8] key[reinterpret_cast] key[__declspec]"},
         // numbers
-        {"0x1F 0b101 017 08 1.5e-3 10UL 1.5f 0", "hex[0x1F] bin[0b101] oct[017] ill[08] float[1.5e-3] num[10UL] float[1.5f] num[0]"},
-        {"1e 1e+ 12abc 0x 0b12 1.5L 1fu", "ill[1] id[e] ill[1e+] ill[12] id[abc] ill[0x] ill[0b12] float[1.5L] ill[1f] id[u]"},
+        {"0x1F 0b101 017 08 1.5e-3 10UL 1.5f 0",
+         "hex[0x1F] bin[0b101] oct[017] ill[08] float[1.5e-3] num[10UL] float[1.5f] num[0]"},
+        {"1e 1e+ 12abc 0x 0b12 1.5L 1fu",
+         "ill[1] id[e] ill[1e+] ill[12] id[abc] ill[0x] ill[0b12] float[1.5L] ill[1f] id[u]"},
         {"1..2 0x1.5", "num[1] sym[.] float[.2] ill[0x1] float[.5]"},
         // a number that begins with a period, also at the very start of the line
         {".5 x.y", "float[.5] id[x] sym[.] id[y]"},
         {"a = .25e2f;", "id[a] sym[=] float[.25e2f] sym[;]"},
         // symbols
-        {"p->q >>= 2 && r != s || t <<= u", "id[p] sym[->] id[q] sym[>>=] num[2] sym[&&] id[r] sym[!=] id[s] sym[||] id[t] sym[<<=] id[u]"},
-        {"a::b ... c /= d ++ -- %= ~ ? [ ]", "id[a] sym[::] id[b] sym[...] id[c] sym[/=] id[d] sym[++] sym[--] sym[%=] sym[~] sym[?] sym[[] sym[]]"},
+        {"p->q >>= 2 && r != s || t <<= u",
+         "id[p] sym[->] id[q] sym[>>=] num[2] sym[&&] id[r] sym[!=] id[s] sym[||] id[t] sym[<<=] id[u]"},
+        {"a::b ... c /= d ++ -- %= ~ ? [ ]",
+         "id[a] sym[::] id[b] sym[...] id[c] sym[/=] id[d] sym[++] sym[--] sym[%=] sym[~] sym[?] sym[[] sym[]]"},
         {"@ $ ` \\ \xC3\xA9", "ill[@] ill[$] ill[`] ill[\\] ill[\xC3\xA9]"},
         // strings and characters
-        {"s = \"a\\\"b\\\\\" + 'c' + '\\'' + '\\\\';", "id[s] sym[=] str[\"a\\\"b\\\\\"] sym[+] chr['c'] sym[+] chr['\\''] sym[+] chr['\\\\'] sym[;]"},
+        {"s = \"a\\\"b\\\\\" + 'c' + '\\'' + '\\\\';",
+         "id[s] sym[=] str[\"a\\\"b\\\\\"] sym[+] chr['c'] sym[+] chr['\\''] sym[+] chr['\\\\'] sym[;]"},
         {"\"unterminated", "str[\"unterminated]"},
         // directives: only as the first non-blank character of a line
         {"#include \"x.h\"", "dir[#include \"x.h\"]"},
@@ -61,9 +67,7 @@ TEST(CppHighlighter, RangeChains)
         {"block comment with links on later lines",
          {"x /* start http://a", "middle http://x.y end", "end */ int"},
          {"id[x] com[/* start http://a] @1", "com[middle ] web[http://x.y] com[ end] @1", "com[end */] key[int] @0"}},
-        {"no link right after an asterisk",
-         {"/*", "*http://x */ y"},
-         {"com[/*] @1", "com[*http://x */] id[y] @0"}},
+        {"no link right after an asterisk", {"/*", "*http://x */ y"}, {"com[/*] @1", "com[*http://x */] id[y] @0"}},
         {"directive continued by a backslash, then a comment",
          {"#define M(a) \\", "  (a + 1) // c", "int"},
          {"dir[#define M(a) \\] @11", "dir[  (a + 1) ] com[// c] @0", "key[int] @0"}},
@@ -79,9 +83,7 @@ TEST(CppHighlighter, RangeChains)
         {"string continued by a backslash",
          {"s = \"abc\\", "def\" + 1"},
          {"id[s] sym[=] str[\"abc\\] @10", "str[def\"] sym[+] num[1] @0"}},
-        {"an empty line ends a continued string",
-         {"\"a\\", "", "b\""},
-         {"str[\"a\\] @10", "@0", "id[b] str[\"] @0"}},
+        {"an empty line ends a continued string", {"\"a\\", "", "b\""}, {"str[\"a\\] @10", "@0", "id[b] str[\"] @0"}},
         {"line comment continued by a backslash",
          {"// one \\", "two http://z \\", "three"},
          {"com[// one \\] @13", "com[two ] web[http://z] com[ \\] @0", "id[three] @0"}},
@@ -92,15 +94,11 @@ TEST(CppHighlighter, RangeChains)
          {"asm {", "  mov r0, #1 ; x", "  /* c", "  */ nop", "}", "int"},
          {"key[asm] sym[{] @5", "asm[mov] asm[r0] asm[,] asm[#] asm[1] asm[;] asm[x] @5", "com[/* c] @3",
           "com[  */] asm[nop] @5", "sym[}] @0", "key[int] @0"}},
-        {"asm statement ends with its line",
-         {"asm nop", "x"},
-         {"key[asm] asm[nop] @4", "id[x] @0"}},
+        {"asm statement ends with its line", {"asm nop", "x"}, {"key[asm] asm[nop] @4", "id[x] @0"}},
         {"comment in an asm statement goes back to it",
          {"asm nop /* a", "b */ x"},
          {"key[asm] asm[nop] com[/* a] @2", "com[b */] asm[x] @4"}},
-        {"link and end of line in a line comment",
-         {"// http://a.b", "x"},
-         {"com[// ] web[http://a.b] @0", "id[x] @0"}},
+        {"link and end of line in a line comment", {"// http://a.b", "x"}, {"com[// ] web[http://a.b] @0", "id[x] @0"}},
     };
     TSynCppSyn highlighter;
     test::ExpectChains(highlighter, cases);
@@ -159,9 +157,10 @@ TEST(CppHighlighter, TokenProtocol)
 TEST(CppHighlighter, Attributes)
 {
     TSynCppSyn highlighter;
-    const QStringList names = {"Assembler", "Comment", "Preprocessor", "Identifier", "Illegal Char",
-        "Reserved Word", "Number", "Float", "Hexadecimal", "Octal", "Binary", "Space", "String",
-        "Character", "Symbol", "Web link", "Image link", "Active comment"};
+    const QStringList names = {"Assembler",     "Comment",    "Preprocessor",  "Identifier",  "Illegal Char",
+                               "Reserved Word", "Number",     "Float",         "Hexadecimal", "Octal",
+                               "Binary",        "Space",      "String",        "Character",   "Symbol",
+                               "Web link",      "Image link", "Active comment"};
     QStringList actual;
     for (const auto& attribute : highlighter.Attributes())
         actual << attribute->Name();
@@ -174,11 +173,20 @@ TEST(CppHighlighter, Attributes)
     EXPECT_EQ(highlighter.KeyAttri()->Foreground(), clNone);
     EXPECT_EQ(highlighter.BinaryAttri()->Name(), "Binary");
 
-    const std::pair<int, HighlighterAttribute*> defaults[] = {
-        {0, highlighter.CommentAttri()}, {1, highlighter.IdentifierAttri()}, {2, highlighter.KeyAttri()},
-        {3, highlighter.StringAttri()}, {4, highlighter.SpaceAttri()}, {5, highlighter.SymbolAttri()},
-        {6, nullptr}, {7, nullptr}, {8, nullptr}, {9, highlighter.HttpAttri()}, {10, nullptr},
-        {11, highlighter.ImgAttri()}, {12, highlighter.ACAttri()}, {13, nullptr}};
+    const std::pair<int, HighlighterAttribute*> defaults[] = {{0, highlighter.CommentAttri()},
+                                                              {1, highlighter.IdentifierAttri()},
+                                                              {2, highlighter.KeyAttri()},
+                                                              {3, highlighter.StringAttri()},
+                                                              {4, highlighter.SpaceAttri()},
+                                                              {5, highlighter.SymbolAttri()},
+                                                              {6, nullptr},
+                                                              {7, nullptr},
+                                                              {8, nullptr},
+                                                              {9, highlighter.HttpAttri()},
+                                                              {10, nullptr},
+                                                              {11, highlighter.ImgAttri()},
+                                                              {12, highlighter.ACAttri()},
+                                                              {13, nullptr}};
     for (const auto& [index, attribute] : defaults)
         EXPECT_EQ(highlighter.DefaultAttribute(index), attribute) << index;
     EXPECT_EQ(highlighter.SchemeFileName(), "Whidbey_c.col");

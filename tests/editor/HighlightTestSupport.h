@@ -18,11 +18,11 @@ namespace pw::test {
 inline std::string ShortName(const HighlighterAttribute* attribute)
 {
     static const std::map<QString, std::string> names = {
-        {"Assembler", "asm"}, {"Comment", "com"}, {"Preprocessor", "dir"}, {"Identifier", "id"},
-        {"Illegal Char", "ill"}, {"Reserved Word", "key"}, {"Number", "num"}, {"Float", "float"},
-        {"Hexadecimal", "hex"}, {"Octal", "oct"}, {"Binary", "bin"}, {"Space", "sp"},
-        {"String", "str"}, {"Character", "chr"}, {"Symbol", "sym"}, {"Label", "label"},
-        {"Web link", "web"}, {"Image link", "img"}, {"Active comment", "ac"},
+        {"Assembler", "asm"},    {"Comment", "com"},       {"Preprocessor", "dir"},  {"Identifier", "id"},
+        {"Illegal Char", "ill"}, {"Reserved Word", "key"}, {"Number", "num"},        {"Float", "float"},
+        {"Hexadecimal", "hex"},  {"Octal", "oct"},         {"Binary", "bin"},        {"Space", "sp"},
+        {"String", "str"},       {"Character", "chr"},     {"Symbol", "sym"},        {"Label", "label"},
+        {"Web link", "web"},     {"Image link", "img"},    {"Active comment", "ac"},
     };
     if (!attribute)
         return "none";

@@ -13,11 +13,37 @@ namespace {
 QString RandomLine(std::mt19937& random)
 {
     static const char* const pieces[] = {
-        "/*", "*/", "//", "(*", "*)", "{", "{$", "}", "\\", "\"", "\"\"\"", "'", "#", "$", "%",
-        ";", ":", ".", "..", "<", ">", "=", "+", "-", "e", "E", "x", "0x", "0b", "0", "1", "8", ".5",
-        "f", "L", "u", "j", " ", "\t", "asm", "_asm", "end", "End", "rem", "property", "exports",
-        "read", "name", "http://", "HTTPS://", "img://", "ac:", "a", "h", "@", "|", "\xC3\xA9",
-        "\xE2\x82\xAC", "begin", "if", "int",
+        "/*",       "*/",
+        "//",       "(*",
+        "*)",       "{",
+        "{$",       "}",
+        "\\",       "\"",
+        "\"\"\"",   "'",
+        "#",        "$",
+        "%",        ";",
+        ":",        ".",
+        "..",       "<",
+        ">",        "=",
+        "+",        "-",
+        "e",        "E",
+        "x",        "0x",
+        "0b",       "0",
+        "1",        "8",
+        ".5",       "f",
+        "L",        "u",
+        "j",        " ",
+        "\t",       "asm",
+        "_asm",     "end",
+        "End",      "rem",
+        "property", "exports",
+        "read",     "name",
+        "http://",  "HTTPS://",
+        "img://",   "ac:",
+        "a",        "h",
+        "@",        "|",
+        "\xC3\xA9", "\xE2\x82\xAC",
+        "begin",    "if",
+        "int",
     };
     std::uniform_int_distribution<int> count(0, 12);
     std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
@@ -57,8 +83,8 @@ TEST(HighlighterProtocol, TokensTileEveryLineInEveryRange)
 TEST(HighlighterProtocol, WordCharacters)
 {
     for (int c = 0; c < 0x120; ++c) {
-        const bool expected = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
-            || c == '_' || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+        const bool expected = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+                              (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
         EXPECT_EQ(Highlighter::IsWordChar(QChar(c)), expected) << c;
     }
 }

@@ -34,15 +34,24 @@ int CountChanges(Highlighter& highlighter, const std::function<void()>& action)
 TEST(HighlighterScheme, AppliesTheSectionsOfItsAttributes)
 {
     QTemporaryDir dir;
-    const QString path = WriteScheme(dir, "scheme.col", {
-        "[Reserved Word]", "Foreground=255", "Style=3",
-        "[comment]", "Background=$00FFFF",          // sections found regardless of case; no Style
-        "[String]", "Foreground=-16777211",        // a system colour
-        "[Octal]", "Foreground=1",                 // Pascal has no such attribute
-        "[Symbol]",                                // no keys: unchanged
-        "[Number]", "Foreground=green", "Style=8", // not a number: kept
-        "[Unknown Section]", "Foreground=2",
-    });
+    const QString path = WriteScheme(dir, "scheme.col",
+                                     {
+                                         "[Reserved Word]",
+                                         "Foreground=255",
+                                         "Style=3",
+                                         "[comment]",
+                                         "Background=$00FFFF", // sections found regardless of case; no Style
+                                         "[String]",
+                                         "Foreground=-16777211", // a system colour
+                                         "[Octal]",
+                                         "Foreground=1", // Pascal has no such attribute
+                                         "[Symbol]",     // no keys: unchanged
+                                         "[Number]",
+                                         "Foreground=green",
+                                         "Style=8", // not a number: kept
+                                         "[Unknown Section]",
+                                         "Foreground=2",
+                                     });
 
     TSynPasSyn pas;
     pas.SymbolAttri()->SetForeground(clMaroon);

@@ -24,7 +24,8 @@ TEST(PasHighlighter, LinesFromNormalRange)
         {"Label1: x := 1", "id[Label1] sym[:] id[x] sym[:=] num[1]"},
         {"read write index name", "id[read] id[write] id[index] id[name]"},
         // numbers and character codes
-        {"$FF %1010 #13 #$0D 0x1F 1.5 1e5 2E-3 12", "hex[$FF] bin[%1010] chr[#13] chr[#$0D] hex[0x1F] float[1.5] float[1e5] float[2E-3] num[12]"},
+        {"$FF %1010 #13 #$0D 0x1F 1.5 1e5 2E-3 12",
+         "hex[$FF] bin[%1010] chr[#13] chr[#$0D] hex[0x1F] float[1.5] float[1e5] float[2E-3] num[12]"},
         {"1..9 5-3", "num[1] sym[..] num[9] num[5] sym[-] num[3]"},
         // strings and symbols
         {"s := 'it''s' + '';", "id[s] sym[:=] str['it''s'] sym[+] str[''] sym[;]"},
@@ -33,7 +34,8 @@ TEST(PasHighlighter, LinesFromNormalRange)
         {"(. .) @@x @y a^ [1] ", "sym[(.] sym[.)] sym[@@] id[x] sym[@] id[y] id[a] sym[^] sym[[] num[1] sym[]]"},
         {"| ! \\ \xC3\xA9", "sym[|] sym[!] sym[\\] sym[\xC3\xA9]"},
         // comments, directives and links
-        {"{ see http://x.org } (* http://no.link *)", "com[{ see ] web[http://x.org] com[ }] com[(* http://no.link *)]"},
+        {"{ see http://x.org } (* http://no.link *)",
+         "com[{ see ] web[http://x.org] com[ }] com[(* http://no.link *)]"},
         {"{$IFDEF X} {$I img://a.b}", "dir[{$IFDEF X}] dir[{$I ] img[img://a.b}]"},
         {"x // note ac:do it", "id[x] com[// note ] ac[ac:do] com[ it]"},
         {"a / b (x)", "id[a] sym[/] id[b] sym[(] id[x] sym[)]"},
@@ -102,7 +104,8 @@ TEST(PasHighlighter, KeywordHashAndTable)
         EXPECT_EQ(TSynPasSyn::HashOf(word), hash);
         // Found in any case, the clause words in their clauses.
         int found = 0;
-        for (int range : {int(TSynPasSyn::RangeNormal), int(TSynPasSyn::RangeProperty), int(TSynPasSyn::RangeExports)}) {
+        for (int range :
+             {int(TSynPasSyn::RangeNormal), int(TSynPasSyn::RangeProperty), int(TSynPasSyn::RangeExports)}) {
             highlighter.ScanLine(word.toLower(), range, tokens);
             found += tokens.size() == 1 && tokens[0].kind == TSynPasSyn::Keyword;
         }
@@ -116,9 +119,9 @@ TEST(PasHighlighter, AttributesAndFormColors)
     QStringList names;
     for (const auto& attribute : highlighter.Attributes())
         names << attribute->Name();
-    EXPECT_EQ(names, QStringList({"Assembler", "Comment", "Preprocessor", "Identifier", "Reserved Word",
-                         "Number", "Float", "Hexadecimal", "Binary", "Space", "String", "Character",
-                         "Symbol", "Label", "Web link", "Image link", "Active comment"}));
+    EXPECT_EQ(names, QStringList({"Assembler", "Comment", "Preprocessor", "Identifier", "Reserved Word", "Number",
+                                  "Float", "Hexadecimal", "Binary", "Space", "String", "Character", "Symbol", "Label",
+                                  "Web link", "Image link", "Active comment"}));
     EXPECT_EQ(highlighter.DirectiveAttri()->Style(), StyleItalic);
     EXPECT_EQ(highlighter.DefaultAttribute(6), nullptr);
     EXPECT_EQ(highlighter.DefaultAttribute(7), highlighter.LabelAttri());

@@ -17,7 +17,8 @@ TEST(VbHighlighter, LinesFromNormalRange)
         // words, labels, rem
         {"Loop1: x = 1", "label[Loop1] sym[:] id[x] sym[=] num[1]"},
         {"else: If IF iF", "label[else] sym[:] key[If] key[IF] key[iF]"},
-        {"dim x as byte sbit sfr psvmem structure uint64", "key[dim] id[x] key[as] key[byte] key[sbit] key[sfr] key[psvmem] key[structure] key[uint64]"},
+        {"dim x as byte sbit sfr psvmem structure uint64",
+         "key[dim] id[x] key[as] key[byte] key[sbit] key[sfr] key[psvmem] key[structure] key[uint64]"},
         {"remark dims _x REM x", "id[remark] id[dims] id[_x] com[REM x]"},
         {"Rem note http://a b", "com[Rem note ] web[http://a] com[ b]"},
         {"rem", "com[rem]"},
@@ -34,7 +35,8 @@ TEST(VbHighlighter, LinesFromNormalRange)
         {"Left$(s) 0x 0b2", "key[Left] hex[$] sym[(] id[s] sym[)] num[0] id[x] num[0] id[b2]"},
         // strings and symbols
         {"\"\"\"a\" \"b\" \"\" \"open", "str[\"\"\"a\"] str[\"b\"] str[\"\"] str[\"open]"},
-        {"a <= b <> c << d >= e >> f <>< g", "id[a] sym[<=] id[b] sym[<>] id[c] sym[<<] id[d] sym[>=] id[e] sym[>>] id[f] sym[<><] id[g]"},
+        {"a <= b <> c << d >= e >> f <>< g",
+         "id[a] sym[<=] id[b] sym[<>] id[c] sym[<<] id[d] sym[>=] id[e] sym[>>] id[f] sym[<><] id[g]"},
         {"x; y & z {}", "id[x] sym[;] id[y] sym[&] id[z] sym[{] sym[}]"},
         {"! ? @ ~ \xC3\xA9", "id[!] id[?] id[@] id[~] id[\xC3\xA9]"},
         // asm on one line
@@ -57,7 +59,8 @@ TEST(VbHighlighter, RangeChains)
          {"key[asm] @3", "com[;ac:x] @3"}},
         {"an asm near the line start has no end before it",
          {" asm", "end", "  asm", "END", "   asm", "End ASM", "x"},
-         {"key[asm] @3", "key[end] @10", "key[asm] @3", "key[END] @10", "key[asm] @3", "key[End] key[ASM] @10", "id[x] @10"}},
+         {"key[asm] @3", "key[end] @10", "key[asm] @3", "key[END] @10", "key[asm] @3", "key[End] key[ASM] @10",
+          "id[x] @10"}},
         {"rem and directives do not carry over lines",
          {"rem a", "#b", "c"},
          {"com[rem a] @10", "dir[#b] @10", "id[c] @10"}},
@@ -81,8 +84,11 @@ TEST(VbHighlighter, TokenKindsAsScanned)
     std::vector<std::pair<int, int>> kinds;
     for (const auto& token : tokens)
         kinds.push_back({token.kind, token.length});
-    const std::vector<std::pair<int, int>> expected = {{TSynVBSyn::Comment, 2}, {TSynVBSyn::WebLink, 8},
-        {TSynVBSyn::Comment, 1}, {TSynVBSyn::Comment, 1}, {TSynVBSyn::Comment, 1}};
+    const std::vector<std::pair<int, int>> expected = {{TSynVBSyn::Comment, 2},
+                                                       {TSynVBSyn::WebLink, 8},
+                                                       {TSynVBSyn::Comment, 1},
+                                                       {TSynVBSyn::Comment, 1},
+                                                       {TSynVBSyn::Comment, 1}};
     EXPECT_EQ(kinds, expected);
 
     highlighter.ScanLine(u"?", TSynVBSyn::RangeNormal, tokens);
@@ -111,9 +117,9 @@ TEST(VbHighlighter, Attributes)
     QStringList names;
     for (const auto& attribute : highlighter.Attributes())
         names << attribute->Name();
-    EXPECT_EQ(names, QStringList({"Assembler", "Comment", "Preprocessor", "Identifier", "Reserved Word",
-                         "Number", "Float", "Hexadecimal", "Binary", "Space", "String", "Symbol", "Label",
-                         "Web link", "Image link", "Active comment"}));
+    EXPECT_EQ(names, QStringList({"Assembler", "Comment", "Preprocessor", "Identifier", "Reserved Word", "Number",
+                                  "Float", "Hexadecimal", "Binary", "Space", "String", "Symbol", "Label", "Web link",
+                                  "Image link", "Active comment"}));
     EXPECT_EQ(highlighter.AsmAttri()->Style(), StyleBold);
     EXPECT_EQ(highlighter.DirectiveAttri()->Style(), StyleItalic);
     EXPECT_EQ(highlighter.DefaultAttribute(6), highlighter.HexAttri());

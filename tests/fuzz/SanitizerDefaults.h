@@ -9,8 +9,8 @@
 // sanitizer's stack store grew by hundreds of megabytes an hour (two million stacks in 40 s; a
 // slow unwind finds fewer than a thousand real ones). A report's own stack stays whole; replay a
 // crash with ASAN_OPTIONS=fast_unwind_on_malloc=0 for whole allocation stacks.
-#define PW_FUZZ_SANITIZER_DEFAULTS                                                                 \
-    extern "C" const char* __asan_default_options()                                                \
-    {                                                                                              \
-        return "quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=2";               \
+#define PW_FUZZ_SANITIZER_DEFAULTS                                                                                     \
+    extern "C" const char* __asan_default_options()                                                                    \
+    {                                                                                                                  \
+        return "quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=2";                                   \
     }

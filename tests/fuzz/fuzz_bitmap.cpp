@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "decoded a picture whose header was refused\n");
         std::abort();
     }
-    if (lit && (lit->Columns > 240 || lit->Rows > 128 || lit->Columns > lit->Info.Width
-                || lit->Rows > lit->Info.Height || lit->Cells.size() != size_t(lit->Columns) * size_t(lit->Rows))) {
+    if (lit && (lit->Columns > 240 || lit->Rows > 128 || lit->Columns > lit->Info.Width ||
+                lit->Rows > lit->Info.Height || lit->Cells.size() != size_t(lit->Columns) * size_t(lit->Rows))) {
         std::fprintf(stderr, "picture larger than asked for\n");
         std::abort();
     }

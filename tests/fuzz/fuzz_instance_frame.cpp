@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
 
     FrameReader reader;
-    QByteArray frameBytes;  // what the reader took for the frame in hand
+    QByteArray frameBytes; // what the reader took for the frame in hand
     qsizetype offset = 0;
     while (offset < bytes.size()) {
         const QByteArrayView chunk = bytes.sliced(offset, std::min(piece, bytes.size() - offset));
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             frameBytes += chunk.sliced(used, taken).toByteArray();
             used += taken;
             if (reader.TooLong())
-                return 0;  // the connection is closed here
+                return 0; // the connection is closed here
             if (!reader.Whole())
                 continue;
             const InstanceFrame frame = reader.Take();
@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const FrameReply reply = ReplyTo(frame);
             if (reply.answer > 1)
                 Fail("an answer other than 0 or 1");
-            if (!reply.projectPath.isEmpty() && (reply.answer != 1 || !reply.projectPath.endsWith(QStringLiteral(".pnwrt"))))
+            if (!reply.projectPath.isEmpty() &&
+                (reply.answer != 1 || !reply.projectPath.endsWith(QStringLiteral(".pnwrt"))))
                 Fail("a project taken from a refused hand-over or of another kind");
         }
         offset += chunk.size();

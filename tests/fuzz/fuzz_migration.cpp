@@ -18,9 +18,7 @@ using namespace pw;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ProjectSettings settings;
-    static const auto context = [] {
-        return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext());
-    }();
+    static const auto context = [] { return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext()); }();
     const QStringList input = DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     MigrationInputs inputs;
     inputs.context = context;

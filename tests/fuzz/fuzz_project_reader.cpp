@@ -75,12 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         return 0;
     }
-    const QStringList stored = SplitLines(DecodeCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+    const QStringList stored =
+        SplitLines(DecodeCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
     if (ScreenCountOf(stored) != int(p.Screens.size()) || !p.CurrentScreen) {
         std::fprintf(stderr, "project reader: the screens read differ from the file's screen count\n");
         std::abort();
     }
-    const QStringList written = ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources);
+    const QStringList written =
+        ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources);
     if (ScreenCountOf(written) != int(p.Screens.size())) {
         std::fprintf(stderr, "project reader: the written file names another screen count\n");
         std::abort();

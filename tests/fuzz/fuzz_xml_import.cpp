@@ -21,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScopedFakeDialogs dialogs;
     static const QTemporaryDir folder(fuzz::TemporaryFolderTemplate());
-    static const auto context = [] {
-        return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext());
-    }();
+    static const auto context = [] { return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext()); }();
     dialogs.fake.clear();
     QStringList lines;
     try {

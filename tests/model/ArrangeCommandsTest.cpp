@@ -66,9 +66,9 @@ TEST(ArrangeCommands, BoundsOfBlocksAndLines)
         EXPECT_EQ(GetObjectBound(line, bound), expected[size_t(bound)]) << bound;
     EXPECT_EQ(GetObjectBound(line, 6), -1);
 
-    SetObjectBound(line, boLeft, 0);   // keeps its shape
+    SetObjectBound(line, boLeft, 0); // keeps its shape
     EXPECT_EQ(QLineF(line->X0, line->Y0, line->X1, line->Y1), QLineF(40, 40, 0, 20));
-    SetObjectBound(line, boWidth, 30);   // the larger X follows
+    SetObjectBound(line, boWidth, 30); // the larger X follows
     EXPECT_EQ(line->X0, 30);
     SetObjectBound(line, boBottom, 100);
     EXPECT_EQ(QLineF(line->X0, line->Y0, line->X1, line->Y1), QLineF(30, 100, 0, 80));
@@ -154,7 +154,7 @@ TEST(ArrangeCommands, SpaceEquallyAndStick)
         EXPECT_EQ(Bounds(f.d().Controls(), boTop), (std::vector<double>{0, 100, 60, 30}));
     }
     {
-        ArrangeFixture f;   // the outer two overlap: nothing moves
+        ArrangeFixture f; // the outer two overlap: nothing moves
         f.Box(0, 10, 50, 10);
         f.Box(40, 10, 20, 10);
         TDgrBox* middle = f.Box(20, 10, 5, 10);
@@ -180,7 +180,7 @@ TEST(ArrangeCommands, NoCommandMovesAnObjectOffThePage)
     ArrangeFixture f;
     TDgrBox* wide = f.Box(0, 0, 200, 20);
     TDgrBox* narrow = f.Box(250, 30, 40, 20);
-    f.commands.actMakeSameWidthExecute();   // the narrow box would end at 450
+    f.commands.actMakeSameWidthExecute(); // the narrow box would end at 450
     EXPECT_EQ(narrow->Bounds(), QRectF(120, 30, 200, 20));
     wide->SetBounds(0, 0, 200, 20);
     f.commands.actStickHorizontalExecute();

@@ -26,7 +26,10 @@ QString WriteTemp(const QString& name, const QByteArray& bytes)
 }
 
 // A pattern that tells rows and columns apart.
-bool Pattern(int x, int y) { return (x + 2 * y) % 3 == 0; }
+bool Pattern(int x, int y)
+{
+    return (x + 2 * y) % 3 == 0;
+}
 
 DisplayContext Display(int w, int h)
 {
@@ -64,8 +67,8 @@ TEST(GetImageFileSize, AcceptsOnlyWindowsBitmapsOfKnownLayout)
     std::vector<Case> cases = {
         {"plain.bmp", BuildBmp({}), true, 8, 4},
         {"upper.BMP", BuildBmp({}), true, 8, 4},
-        {"topdown.bmp", BuildBmp(topDown), true, 64, 32},   // negative height read as a size
-        {"core.bmp", BuildBmp(core), true, 20, 10},         // 12-byte header with 16-bit sizes
+        {"topdown.bmp", BuildBmp(topDown), true, 64, 32}, // negative height read as a size
+        {"core.bmp", BuildBmp(core), true, 20, 10},       // 12-byte header with 16-bit sizes
         {"logo.png", BuildBmp({}), false, 0, 0},
         {"ba.bmp", badSignature, false, 0, 0},
         {"bits2.bmp", badBits, false, 0, 0},
@@ -115,7 +118,7 @@ TEST(DecodeLitPixels, EveryBitCountAndPaletteOrder)
         int header;
         bool blackFirst;
     };
-    const Case cases[] = {{1, 40, true}, {1, 40, false}, {1, 12, true}, {4, 40, true}, {8, 40, false},
+    const Case cases[] = {{1, 40, true},  {1, 40, false}, {1, 12, true},  {4, 40, true}, {8, 40, false},
                           {8, 124, true}, {16, 40, true}, {24, 40, true}, {32, 40, true}};
     for (const Case& c : cases) {
         BmpSpec s;
@@ -143,8 +146,14 @@ TEST(DecodeLitPixels, Rle8)
     QByteArray b = BuildBmp(s);
     const int offset = 14 + 40 + 256 * 4;
     b.truncate(offset);
-    b.append(QByteArray::fromHex("0401" "0000" "0003" "010001" "00" "0100" "0001"));
-    pw::test::PutU32(b, 30, 1);   // RLE8
+    b.append(QByteArray::fromHex("0401"
+                                 "0000"
+                                 "0003"
+                                 "010001"
+                                 "00"
+                                 "0100"
+                                 "0001"));
+    pw::test::PutU32(b, 30, 1); // RLE8
     const auto lit = DecodeLitPixels(b, 10, 10);
     ASSERT_TRUE(lit);
     const bool expected[2][4] = {{true, false, true, false}, {true, true, true, true}};
@@ -160,28 +169,28 @@ TEST(DecodeLitPixels, HeadersThatLieAreRefusedWithoutLargeAllocations)
     s.height = 16;
     const QByteArray good = BuildBmp(s);
 
-    QByteArray tall = good;                 // claims 100000 rows, holds 16
+    QByteArray tall = good; // claims 100000 rows, holds 16
     pw::test::PutU32(tall, 22, 100000);
     EXPECT_FALSE(DecodeLitPixels(tall, 128, 64));
 
-    QByteArray wide = good;                 // claims 2^30 columns
+    QByteArray wide = good; // claims 2^30 columns
     pw::test::PutU32(wide, 18, 1u << 30);
     EXPECT_FALSE(DecodeLitPixels(wide, 128, 64));
 
-    QByteArray huge = good;                 // both, as large as they get
+    QByteArray huge = good; // both, as large as they get
     pw::test::PutU32(huge, 18, 0x7FFFFFFF);
     pw::test::PutU32(huge, 22, 0x80000001); // -2147483647: top-down
     EXPECT_FALSE(DecodeLitPixels(huge, 128, 64));
 
-    QByteArray minHeight = good;            // -2^31 has no positive size
+    QByteArray minHeight = good; // -2^31 has no positive size
     pw::test::PutU32(minHeight, 22, 0x80000000);
     EXPECT_FALSE(ReadBitmapInfo(minHeight));
 
-    QByteArray farOffset = good;            // pixel data said to lie past the end
+    QByteArray farOffset = good; // pixel data said to lie past the end
     pw::test::PutU32(farOffset, 10, 0x7FFFFFF0);
     EXPECT_FALSE(DecodeLitPixels(farOffset, 128, 64));
 
-    QByteArray rle = good;                  // RLE codes that run past the end
+    QByteArray rle = good; // RLE codes that run past the end
     pw::test::PutU32(rle, 30, 1);
     pw::test::PutU16(rle, 28, 8);
     EXPECT_NO_FATAL_FAILURE(DecodeLitPixels(rle, 128, 64));
@@ -193,12 +202,12 @@ TEST(LoadImagePixels, FillsTheMatrixWithinTheDisplay)
     s.width = 64;
     s.height = 32;
     s.lit = Pattern;
-    const DisplayContext ctx = Display(40, 20);   // smaller than the picture
+    const DisplayContext ctx = Display(40, 20); // smaller than the picture
     TDgrImage image(ctx);
     image.Picture = BuildBmp(s);
     image.SetBounds(0, 0, 64, 32);
     image.SizePixelMatrix(64, 32, ctx);
-    EXPECT_EQ(image.PixelMatrix.Columns(), 40);   // never beyond the display
+    EXPECT_EQ(image.PixelMatrix.Columns(), 40); // never beyond the display
     EXPECT_EQ(image.PixelMatrix.Rows(), 20);
     ASSERT_TRUE(LoadImagePixels(image, ctx, QString()));
     EXPECT_EQ(image.PictureWidth, 64);
@@ -206,7 +215,7 @@ TEST(LoadImagePixels, FillsTheMatrixWithinTheDisplay)
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 20; ++y)
             ASSERT_EQ(image.PixelMatrix.At(x, y), Pattern(x, y) ? _clDraw : _clClear) << x << "," << y;
-    EXPECT_EQ(image.PixelMatrix.At(45, 5), _clClear);   // outside reads as clear
+    EXPECT_EQ(image.PixelMatrix.At(45, 5), _clClear); // outside reads as clear
 
     // A lying picture with no picture file to fall back on: nothing is drawn from it, and the
     // object says so.
@@ -219,7 +228,7 @@ TEST(LoadImagePixels, FillsTheMatrixWithinTheDisplay)
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 20; ++y)
             ASSERT_EQ(image.PixelMatrix.At(x, y), _clClear) << x << "," << y;
-    EXPECT_EQ(image.Picture, tall);   // kept as stored
+    EXPECT_EQ(image.Picture, tall); // kept as stored
 }
 
 // Every stored form of a picture reads: the bitmap itself, and the bitmap after its class name
@@ -233,7 +242,7 @@ TEST(LoadImagePixels, StoredFormsAndThePictureFile)
     const QByteArray bmp = BuildBmp(s);
     QByteArray classed = QByteArray("\x07TBitmap") + QByteArray(4, '\0') + bmp;
     pw::test::PutU32(classed, 8, quint32(bmp.size()));
-    QByteArray truncated = bmp.left(bmp.size() - 9);   // two rows short
+    QByteArray truncated = bmp.left(bmp.size() - 9); // two rows short
     QByteArray badClass = classed;
     badClass[3] = '!';
 
@@ -263,7 +272,7 @@ TEST(LoadImagePixels, StoredFormsAndThePictureFile)
         image.SizePixelMatrix(6, 4, ctx);
         ASSERT_TRUE(LoadImagePixels(image, ctx, folder));
         EXPECT_FALSE(image.PictureUnreadable);
-        EXPECT_EQ(image.PicturePath, QStringLiteral(".\\fallback.bmp"));   // stays relative
+        EXPECT_EQ(image.PicturePath, QStringLiteral(".\\fallback.bmp")); // stays relative
         EXPECT_EQ(image.PixelMatrix.At(2, 2), c.fromFile ? _clClear : _clDraw);
         EXPECT_EQ(image.PixelMatrix.At(0, 3), c.fromFile ? _clDraw : _clClear);
         EXPECT_EQ(image.Picture, c.fromFile ? fileBmp : c.stored);
@@ -279,7 +288,7 @@ TEST(LoadImagePixels, ProjectRelativePathAndPictureFile)
     const QString path = WriteTemp(QStringLiteral("rel.bmp"), BuildBmp(s));
     const DisplayContext ctx = Display(128, 64);
     TDgrImage image(ctx);
-    image.Picture.clear();   // no stored picture: the file at the path is read
+    image.Picture.clear(); // no stored picture: the file at the path is read
     image.PicturePath = QStringLiteral(".\\rel.bmp");
     ASSERT_TRUE(LoadImagePixels(image, ctx, QStringLiteral(PW_TEST_BINARY_DIR "/bitmaps")));
     EXPECT_EQ(image.PicturePath, QStringLiteral(".\\rel.bmp"));
@@ -315,12 +324,12 @@ TEST(PixelMatrix, ClearStaysInsideTheMatrix)
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 8; ++y)
             image.PixelMatrix.Set(x, y, _clDraw);
-    image.SetBounds(0, 0, 4.4, 300);   // taller than the display
+    image.SetBounds(0, 0, 4.4, 300); // taller than the display
     image.ClearPixelMatrix();
     EXPECT_EQ(image.PixelMatrix.At(3, 7), _clClear);
     EXPECT_EQ(image.PixelMatrix.At(4, 0), _clDraw);
     TDgrImage empty(ctx);
     empty.PixelMatrix.Resize(0, 0);
-    empty.ClearPixelMatrix();   // nothing to clear, nothing happens
+    empty.ClearPixelMatrix(); // nothing to clear, nothing happens
     EXPECT_TRUE(empty.PixelMatrix.IsEmpty());
 }

@@ -14,12 +14,18 @@ struct BmpSpec {
     int bitCount = 1;
     bool topDown = false;
     int headerSize = 40;
-    bool blackFirst = true;           // palette: index 0 black, 1 white (else the reverse)
+    bool blackFirst = true; // palette: index 0 black, 1 white (else the reverse)
     std::function<bool(int x, int y)> lit = [](int, int) { return false; };
 };
 
-inline void PutU16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
-inline void PutU32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+inline void PutU16(QByteArray& b, int at, quint16 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+inline void PutU32(QByteArray& b, int at, quint32 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
 
 inline QByteArray BuildBmp(const BmpSpec& s)
 {
@@ -68,9 +74,21 @@ inline QByteArray BuildBmp(const BmpSpec& s)
                 row[x >> 1] = char(uchar(row[x >> 1]) | ((on ? litIndex : 1 - litIndex) << ((x & 1) ? 0 : 4)));
                 break;
             case 8: row[x] = char(on ? litIndex : 1 - litIndex); break;
-            case 16: if (on) { row[2 * x] = char(0x1F); } break;               // blue 5 bits
-            case 24: if (on) { row[3 * x + 1] = char(0x40); } break;           // some green
-            case 32: if (on) { row[4 * x + 2] = char(0x01); } break;           // faint red
+            case 16:
+                if (on) {
+                    row[2 * x] = char(0x1F);
+                }
+                break; // blue 5 bits
+            case 24:
+                if (on) {
+                    row[3 * x + 1] = char(0x40);
+                }
+                break; // some green
+            case 32:
+                if (on) {
+                    row[4 * x + 2] = char(0x01);
+                }
+                break; // faint red
             }
         }
     }

@@ -139,7 +139,8 @@ TEST(Boards, SplitsTheCombinedFileOnce)
 {
     FolderEnvironment env;
     env.UseBoardDefs(Fixture(QStringLiteral("boards")));
-    WriteFile(env.userBoards() + QStringLiteral("/Boards.xml"), ReadFile(Fixture(QStringLiteral("combined/Boards.xml"))));
+    WriteFile(env.userBoards() + QStringLiteral("/Boards.xml"),
+              ReadFile(Fixture(QStringLiteral("combined/Boards.xml"))));
 
     SplitBoardDefinitionsAtStartUp();
 

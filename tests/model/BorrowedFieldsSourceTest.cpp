@@ -54,15 +54,16 @@ QString CodeOnly(const QString& source)
 // their members there.
 bool MayNameBorrowedFields(const QString& relativePath)
 {
-    return relativePath.startsWith(QLatin1String("src/diagram/"))
-        || relativePath == QLatin1String("src/model/DisplayObjects.h")
-        || relativePath == QLatin1String("src/model/DisplayObjects.cpp");
+    return relativePath.startsWith(QLatin1String("src/diagram/")) ||
+           relativePath == QLatin1String("src/model/DisplayObjects.h") ||
+           relativePath == QLatin1String("src/model/DisplayObjects.cpp");
 }
 
 // "file:line: text" of every line of code elsewhere that names Tag or a shadow field.
 QStringList BorrowedFieldUses()
 {
-    static const QRegularExpression field(QStringLiteral(R"(\b(Tag|Shadow|HOffset|VOffset|BlockShadow|ShadowFields)\b)"));
+    static const QRegularExpression field(
+        QStringLiteral(R"(\b(Tag|Shadow|HOffset|VOffset|BlockShadow|ShadowFields)\b)"));
     QStringList uses;
     for (const char* folder : {"src", "bench"}) {
         QDirIterator it(kSourceRoot + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},

@@ -198,10 +198,9 @@ TEST(FileMask, Matching)
         const char* mask;
         bool matches;
     } cases[] = {
-        {"main.c", "*.*", true},       {"Makefile", "*.*", true},    {"main.c", "*.c", true},
-        {"main.C", "*.c", true},       {"main.cpp", "*.c", false},   {"main.c", "m??n.c", true},
-        {"mn.c", "m?n.c", false},      {"a.b.c", "*.c", true},       {"main", "main.*", true},
-        {"abcabd", "*ab?", true},      {"x", "*", true},             {"", "?", false},
+        {"main.c", "*.*", true},    {"Makefile", "*.*", true},  {"main.c", "*.c", true},  {"main.C", "*.c", true},
+        {"main.cpp", "*.c", false}, {"main.c", "m??n.c", true}, {"mn.c", "m?n.c", false}, {"a.b.c", "*.c", true},
+        {"main", "main.*", true},   {"abcabd", "*ab?", true},   {"x", "*", true},         {"", "?", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " / " << c.mask;

@@ -69,8 +69,8 @@ protected:
     QString Export(const DiagramControl& root, const QString& name)
     {
         const QString path = work.filePath(name + QStringLiteral(".vto"));
-        WriteLibraryItemFile(path, MakeLibraryItem(diagram(), root, name, QStringLiteral("Custom"),
-                                                   p().displayContext()->Colors()));
+        WriteLibraryItemFile(
+            path, MakeLibraryItem(diagram(), root, name, QStringLiteral("Custom"), p().displayContext()->Colors()));
         return path;
     }
     bool Import(const QString& path)
@@ -96,7 +96,8 @@ TEST_F(CustomObjectsTest, ObjectAndGroupExportedToTheLibraryReadBackWhole)
     box->Name = QStringLiteral("Frame");
     GroupBlock* group = AddGroup();
 
-    const LibraryItem single = ReadLibraryItemFile(Export(*box, QStringLiteral("Frame Box")), p().displayContext().get());
+    const LibraryItem single =
+        ReadLibraryItemFile(Export(*box, QStringLiteral("Frame Box")), p().displayContext().get());
     EXPECT_EQ(single.Name, QStringLiteral("Frame Box"));
     EXPECT_EQ(single.Caption, QStringLiteral("Frame Box"));
     EXPECT_EQ(single.Category, QStringLiteral("Custom"));
@@ -114,8 +115,8 @@ TEST_F(CustomObjectsTest, ObjectAndGroupExportedToTheLibraryReadBackWhole)
     ASSERT_TRUE(readPair.Control(2)->IsGroup());
     EXPECT_EQ(static_cast<GroupBlock*>(readPair.Control(2))->Members().size(), 2u);
     // Written again, the file is the same bytes.
-    EXPECT_EQ(WriteLibraryItemText(pair), WriteLibraryItemText(ReadLibraryItemText(WriteLibraryItemText(pair),
-                                                                                   p().displayContext().get())));
+    EXPECT_EQ(WriteLibraryItemText(pair),
+              WriteLibraryItemText(ReadLibraryItemText(WriteLibraryItemText(pair), p().displayContext().get())));
 }
 
 TEST_F(CustomObjectsTest, ImportCopiesIntoTheLibraryAndRegistersThePaletteItem)
@@ -184,7 +185,10 @@ TEST_F(CustomObjectsTest, DeleteIsOnlyForLibraryCategoriesAndAsksFirst)
         const char* category;
         bool enabled;
     } cases[] = {
-        {"Button", "Common", false}, {"Line", "Basic", false}, {"Frame", "Custom", true}, {"", "", false},
+        {"Button", "Common", false},
+        {"Line", "Basic", false},
+        {"Frame", "Custom", true},
+        {"", "", false},
     };
     for (const Case& c : cases) {
         palette.button = QLatin1String(c.button);
@@ -204,7 +208,8 @@ TEST_F(CustomObjectsTest, DeleteIsOnlyForLibraryCategoriesAndAsksFirst)
         ASSERT_EQ(dialogs().shown.size(), 1);
         EXPECT_EQ(dialogs().shown[0].kind, FakeDialogs::Kind::Warning);
         EXPECT_EQ(dialogs().shown[0].instruction, QStringLiteral("Delete custom object"));
-        EXPECT_EQ(dialogs().shown[0].content, QStringLiteral("Are you sure you want to delete selected object from tool palette?"));
+        EXPECT_EQ(dialogs().shown[0].content,
+                  QStringLiteral("Are you sure you want to delete selected object from tool palette?"));
         EXPECT_EQ(dialogs().shown[0].detail, QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY."));
         EXPECT_EQ(QFile::exists(file), answer == mrNo);
         EXPECT_EQ(Registered(QStringLiteral("Frame")) != nullptr, answer == mrNo);
@@ -235,10 +240,11 @@ TEST_F(CustomObjectsTest, MalformedLibraryFilesAreSkippedWithAMessage)
         {"up.vto", with(QStringLiteral("ItemName = 'Good'"), QStringLiteral("ItemName = '..'"))},
         {"back.vto", with(QStringLiteral("ItemName = 'Good'"), QStringLiteral("ItemName = '..\\\\evil'"))},
         {"number.vto", with(QStringLiteral("ItemName = 'Good'"), QStringLiteral("ItemName = 5"))},
-        {"preview.vto", with(QStringLiteral("Category = 'Custom'"), QStringLiteral("Category = 'Custom'\r\n  Preview = 'x'"))},
+        {"preview.vto",
+         with(QStringLiteral("Category = 'Custom'"), QStringLiteral("Category = 'Custom'\r\n  Preview = 'x'"))},
         {"kind.vto", with(QStringLiteral("TDgrBox"), QStringLiteral("TDgrNothing"))},
         {"nodiagram.vto", with(QStringLiteral("TatDiagram"), QStringLiteral("TSomething"))},
-        {"twin.vto", good},   // a second item of the same name
+        {"twin.vto", good}, // a second item of the same name
     };
     for (const auto& b : bad)
         WriteFileBytes(library->Folder() + u'/' + QLatin1String(b.file), b.text.toLatin1());

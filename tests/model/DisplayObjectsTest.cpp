@@ -16,15 +16,15 @@ namespace {
 struct Defaults {
     ObjectKind kind;
     double grid;
-    double width, height;      // a line: its second point
-    int fontSize;              // 0: no caption
+    double width, height; // a line: its second point
+    int fontSize;         // 0: no caption
     const char* caption;
-    int tag;                   // stored
+    int tag; // stored
     TControlRestrictions restrictions;
-    int hiddenHandles;         // bit n: handle n
+    int hiddenHandles; // bit n: handle n
     int minWidth, minHeight;
-    TColor pressColor;         // stored as the shadow colour; -1 for the line
-    int maxLengthOrHOffset;    // stored as the shadow's offset
+    TColor pressColor;      // stored as the shadow colour; -1 for the line
+    int maxLengthOrHOffset; // stored as the shadow's offset
 };
 
 // A stored number of the object as written.
@@ -147,8 +147,8 @@ TEST(ObjectKinds, ColoursFollowTheController)
     EXPECT_EQ(button.Font, button.TextCells[0].Font);
     EXPECT_EQ(button.Hint, QStringLiteral("This is a button"));
     TDgrRadioButton radio(*ctx);
-    EXPECT_EQ(radio.BackColor, clWhite);   // the clear colour at construction
-    EXPECT_EQ(radio.SelColor, clWhite);    // the base block's own fill
+    EXPECT_EQ(radio.BackColor, clWhite); // the clear colour at construction
+    EXPECT_EQ(radio.SelColor, clWhite);  // the base block's own fill
     TDgrProgressBar bar(*ctx);
     EXPECT_EQ(bar.BackColor, clWhite);
     TDgrCheckBox check(*ctx);
@@ -169,9 +169,9 @@ TEST(ObjectKinds, ColoursFollowTheController)
     EXPECT_EQ(button.Color, clWhite);
     EXPECT_EQ(button.TextCells[0].Font.Color, clBlack);
     check.ApplyDisplayColors(ks);
-    EXPECT_EQ(check.TextCells[0].Font.Color, clWhite);   // the check box caption is drawn lit
+    EXPECT_EQ(check.TextCells[0].Font.Color, clWhite); // the check box caption is drawn lit
     radio.ApplyDisplayColors(ks);
-    EXPECT_EQ(radio.Color, clBlack);                     // the radio button's fill stays
+    EXPECT_EQ(radio.Color, clBlack); // the radio button's fill stays
     EXPECT_EQ(radio.TextCells[0].Font.Color, clWhite);
     bar.ApplyDisplayColors(ks);
     EXPECT_EQ(bar.Color, clBlack);
@@ -185,7 +185,7 @@ TEST(ObjectKinds, WithoutCurrentScreenBaseSizesStay)
     TDgrButton button(*ctx);
     EXPECT_DOUBLE_EQ(button.Width(), 50);
     EXPECT_EQ(button.TextCells[0].Font.Size, DiagramFont().Size);
-    TDgrImage image(*ctx);   // fixed size
+    TDgrImage image(*ctx); // fixed size
     EXPECT_DOUBLE_EQ(image.Width(), 37);
 }
 
@@ -219,13 +219,14 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->FontColorCode(), code) << tag;
     }
-    EXPECT_EQ(ReadBack<TDgrLabel>(label, [](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(0)); })->FontColor(), _clClear);
+    EXPECT_EQ(
+        ReadBack<TDgrLabel>(label, [](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(0)); })->FontColor(),
+        _clClear);
 
     TDgrButton button(*ctx);
     for (auto [voffset, visible] : {std::pair{1, true}, {0, false}, {2, false}}) {
-        auto read = ReadBack<TDgrButton>(button, [&](ComponentObject& o) {
-            o.set("Shadow.VOffset", ComponentValue::Integer(voffset));
-        });
+        auto read = ReadBack<TDgrButton>(
+            button, [&](ComponentObject& o) { o.set("Shadow.VOffset", ComponentValue::Integer(voffset)); });
         EXPECT_EQ(read->IsVisible(), visible) << voffset;
     }
     button.SetMaxLength(70000);
@@ -253,8 +254,9 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
 
     TDgrBox box(*ctx);
     EXPECT_TRUE(box.PressColorFlagEnabled());
-    EXPECT_FALSE(ReadBack<TDgrBox>(box, [](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(5)); })
-                     ->PressColorFlagEnabled());
+    EXPECT_FALSE(ReadBack<TDgrBox>(box, [](ComponentObject& o) {
+                     o.set("Tag", ComponentValue::Integer(5));
+                 })->PressColorFlagEnabled());
     box.SetPressColorFlagEnabled(false);
     EXPECT_EQ(Stored(WriteControlObject(box), "Tag"), 0);
 
@@ -309,7 +311,7 @@ TEST(BorrowedFields, TransparentKeepsTheGradient)
     box.SetTransparentKeepingGradient(false);
     EXPECT_FALSE(box.Transparent);
     EXPECT_TRUE(box.Gradient.Visible);
-    TDgrLabel label(*ctx);   // no gradient backup
+    TDgrLabel label(*ctx); // no gradient backup
     label.Gradient.Visible = true;
     label.SetTransparentKeepingGradient(true);
     EXPECT_TRUE(label.Transparent);
@@ -358,7 +360,7 @@ TEST(DerivedValues, ProgressBarCaptionFollowsItsProperties)
 {
     const auto ctx = MakeContext();
     TDgrProgressBar bar(*ctx);
-    EXPECT_EQ(bar.Caption(), QStringLiteral("50"));   // as constructed
+    EXPECT_EQ(bar.Caption(), QStringLiteral("50")); // as constructed
     EXPECT_EQ(bar.ComputedCaption(), QStringLiteral("50%"));
     struct Case {
         int pos, min, max;
@@ -366,10 +368,10 @@ TEST(DerivedValues, ProgressBarCaptionFollowsItsProperties)
         const char* caption;
     };
     const Case cases[] = {
-        {50, 0, 100, true, true, "50%"}, {50, 0, 100, true, false, "50"}, {50, 0, 100, false, true, ""},
-        {150, 0, 100, true, true, "100%"}, {-5, 0, 100, true, true, "0%"}, {7, 7, 7, true, true, "0%"},
-        {1, 0, 8, true, true, "12%"},     // 12.5 rounds to even
-        {3, 0, 8, true, true, "38%"},     // 37.5 rounds to even
+        {50, 0, 100, true, true, "50%"},   {50, 0, 100, true, false, "50"}, {50, 0, 100, false, true, ""},
+        {150, 0, 100, true, true, "100%"}, {-5, 0, 100, true, true, "0%"},  {7, 7, 7, true, true, "0%"},
+        {1, 0, 8, true, true, "12%"}, // 12.5 rounds to even
+        {3, 0, 8, true, true, "38%"}, // 37.5 rounds to even
     };
     for (const Case& c : cases) {
         bar.SetShowPosition(c.showPosition);
@@ -409,12 +411,20 @@ TEST(DerivedValues, CaptionAlignmentFollowsTextAlign)
 TEST(Registration, PaletteOrderAndCategories)
 {
     RegisterObjectKinds();
-    RegisterObjectKinds();   // once only
+    RegisterObjectKinds(); // once only
     const auto& items = BlockRegistry::Instance().Items();
-    const QStringList expected = {"TDgrLabel:Label:Common", "TDgrButton:Button:Common",
-        "TDgrButtonRound:Rounded Button:Common", "TDgrCircleButton:Circle Button:Common", "TDgrImage:Image:Common",
-        "TDgrCheckBox:CheckBox:Common", "TDgrRadioButton:Radio Button:Common", "TDgrProgressBar:ProgressBar:Common",
-        "TDgrBox:Box:Basic", "TDgrBoxRound:Rounded Box:Basic", "TDgrCircle:Circle:Basic", "TDgrLine:Line:Basic"};
+    const QStringList expected = {"TDgrLabel:Label:Common",
+                                  "TDgrButton:Button:Common",
+                                  "TDgrButtonRound:Rounded Button:Common",
+                                  "TDgrCircleButton:Circle Button:Common",
+                                  "TDgrImage:Image:Common",
+                                  "TDgrCheckBox:CheckBox:Common",
+                                  "TDgrRadioButton:Radio Button:Common",
+                                  "TDgrProgressBar:ProgressBar:Common",
+                                  "TDgrBox:Box:Basic",
+                                  "TDgrBoxRound:Rounded Box:Basic",
+                                  "TDgrCircle:Circle:Basic",
+                                  "TDgrLine:Line:Basic"};
     QStringList got;
     for (const auto& item : items)
         got << item.Id + QLatin1Char(':') + item.Caption + QLatin1Char(':') + item.Category;

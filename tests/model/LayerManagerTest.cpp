@@ -58,7 +58,7 @@ TEST(LayerManager, NewLayersTakeTheFirstFreeNameFromTheLayerCount)
     f.dialogs().answers = {mrYes};
     f.layers.actDeleteLayerExecute();
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer2"}));
-    f.layers.actAddLayerExecute();   // "Layer" + 2 exists; 3 is free
+    f.layers.actAddLayerExecute(); // "Layer" + 2 exists; 3 is free
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer2", "Layer3"}));
     EXPECT_TRUE(f.layers.LayerNameExists(QStringLiteral("LAYER3")));
 }
@@ -90,13 +90,14 @@ TEST(LayerManager, DeletingALayerFreesItsObjectsAndKeepsTheOthersOnTheirLayers)
     f.dialogs().answers = {mrNo};
     f.layers.actDeleteLayerExecute();
     EXPECT_EQ(f.layers.RowCount(), 3);
-    EXPECT_TRUE(f.p().DiagramModified);   // set whatever was answered
+    EXPECT_TRUE(f.p().DiagramModified); // set whatever was answered
 
     f.dialogs().answers = {mrYes};
     f.layers.actDeleteLayerExecute();
-    EXPECT_EQ(f.dialogs().shown.last().instruction,
-              QStringLiteral("Are you sure you want to delete selected layer? All controls placed on selected layer will "
-                             "be deleted too."));
+    EXPECT_EQ(
+        f.dialogs().shown.last().instruction,
+        QStringLiteral("Are you sure you want to delete selected layer? All controls placed on selected layer will "
+                       "be deleted too."));
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer2"}));
     EXPECT_EQ(f.d().FindControl(QStringLiteral("Middle")), nullptr);
     ASSERT_EQ(f.d().FindControl(QStringLiteral("Top")), top);
@@ -120,9 +121,10 @@ TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
         g.dialogs().answers = {mrYes};
         g.layers.actDeleteLayerExecute();
         ASSERT_GE(g.dialogs().shown.size(), 2);
-        EXPECT_EQ(g.dialogs().shown[0].instruction,
-                  QStringLiteral("Are you sure you want to delete all 3 selected layers? All controls placed on selected "
-                                 "layers will be deleted too."));
+        EXPECT_EQ(
+            g.dialogs().shown[0].instruction,
+            QStringLiteral("Are you sure you want to delete all 3 selected layers? All controls placed on selected "
+                           "layers will be deleted too."));
         EXPECT_EQ(g.dialogs().shown[1].instruction,
                   QStringLiteral("You can not delete first layer. Screen must always have at least one layer."));
         EXPECT_EQ(g.Names(), QStringList{QStringLiteral("Layer0")});
@@ -169,7 +171,7 @@ TEST(LayerManager, VisibilityLockAndShowAllLayers)
 
     f.layers.AdvOfficeCheckBox2Click(true);
     EXPECT_TRUE(f.d().Layers[1].Visible);
-    f.layers.actSetLayerVisibleExecute();   // nothing while all layers are shown
+    f.layers.actSetLayerVisibleExecute(); // nothing while all layers are shown
     EXPECT_TRUE(f.d().Layers[1].Visible);
     f.layers.AdvOfficeCheckBox2Click(false);
     EXPECT_FALSE(f.d().Layers[1].Visible);
@@ -187,13 +189,13 @@ TEST(LayerManager, ShowAllLayersRestoresOnlyTheCurrentScreensVisibility)
     LayerFixture f;
     TMyScreen* first = f.p().CurrentScreen;
     f.layers.actAddLayerExecute();
-    f.layers.NextGrid1CellDblClick(0, 0);   // first screen: Layer0 hidden, Layer1 shown
+    f.layers.NextGrid1CellDblClick(0, 0); // first screen: Layer0 hidden, Layer1 shown
 
     f.p().AddScreen();
     TMyScreen* second = f.p().CurrentScreen;
     f.layers.Rebuild(second);
     f.layers.actAddLayerExecute();
-    f.layers.NextGrid1CellDblClick(0, 1);   // second screen: Layer0 shown, Layer1 hidden
+    f.layers.NextGrid1CellDblClick(0, 1); // second screen: Layer0 shown, Layer1 hidden
 
     f.layers.AdvOfficeCheckBox2Click(true);
     f.p().SelectScreen(first);
@@ -228,7 +230,7 @@ TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
 TEST(LayerManager, SelectAllLayerObjects)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute();   // Layer1 is current and empty
+    f.layers.actAddLayerExecute(); // Layer1 is current and empty
     TDgrBox* one = f.BoxOn(0, QStringLiteral("One"));
     TDgrBox* two = f.BoxOn(0, QStringLiteral("Two"));
     f.d().Select(one);

@@ -121,7 +121,8 @@ TEST(NameHelpers, ValidateIdentifierNameMessages)
         // Only the kind's own extension is ignored: a picture's name keeps ".pnwrt" and fails.
         {"/p/logo.pnwrt", "picture", imageLines + "\n\r'logo.pnwrt'"},
         // "straße" in ASCII upper case still holds a letter outside the alphabet.
-        {QString::fromUtf8("/p/stra\u00dfe.pnwrt"), "project", projectLines + QString::fromUtf8("\n\r'stra\u00dfe.pnwrt'")},
+        {QString::fromUtf8("/p/stra\u00dfe.pnwrt"), "project",
+         projectLines + QString::fromUtf8("\n\r'stra\u00dfe.pnwrt'")},
     };
     for (const auto& c : cases) {
         ScopedFakeDialogs dialogs;

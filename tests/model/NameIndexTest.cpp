@@ -13,7 +13,7 @@ using namespace pw::test;
 namespace {
 
 const QStringList kBases = {QStringLiteral("TMyScreen"), QStringLiteral("TatDiagram"), QStringLiteral("TDgrButton"),
-                            QStringLiteral("TDgrLabel"), QStringLiteral("GroupObj"), QStringLiteral("TDgrCheckBox")};
+                            QStringLiteral("TDgrLabel"), QStringLiteral("GroupObj"),   QStringLiteral("TDgrCheckBox")};
 
 // The index answers as the rule over the whole project does; returns the free names (as the
 // rule gives them) for a closer look.

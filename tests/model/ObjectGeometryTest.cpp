@@ -90,7 +90,7 @@ TEST(SideBoxGeometry, CheckMarkAndRadioDot)
     EXPECT_DOUBLE_EQ(mark[2].y(), 20 + 6);
 
     const QRectF dot = RadioDotRect(square);
-    EXPECT_EQ(dot, QRectF(108, 28, 24, 24));   // three fifths of the box, centred
+    EXPECT_EQ(dot, QRectF(108, 28, 24, 24)); // three fifths of the box, centred
     EXPECT_EQ(dot.center(), square.center());
 }
 

@@ -77,7 +77,7 @@ TEST_F(PaintTest, ButtonsShowAClearFrameInsideTheirEdge)
     Add<TDgrButtonRound>(40, 2, 30, 15);
     Add<TDgrCircleButton>(80, 2, 31, 31);
     const QImage image = Paint();
-    for (const int left : {8, 160}) {   // down the middle of the left side, away from the caption
+    for (const int left : {8, 160}) { // down the middle of the left side, away from the caption
         const int y = 8 + 30;
         EXPECT_EQ(At(image, left + 1, y), kWhite) << left;
         EXPECT_EQ(At(image, left + 4, y), kWhite) << left;
@@ -99,7 +99,7 @@ TEST_F(PaintTest, ButtonsShowAClearFrameInsideTheirEdge)
 
 TEST_F(PaintTest, CheckMarkOnlyWhenChecked)
 {
-    Add<TDgrCheckBox>(2, 2, 30, 10);   // checked, as a new check box is
+    Add<TDgrCheckBox>(2, 2, 30, 10); // checked, as a new check box is
     auto& unchecked = Add<TDgrCheckBox>(2, 20, 30, 10);
     unchecked.Checked = false;
     auto& right = Add<TDgrCheckBox>(60, 2, 30, 10);
@@ -109,9 +109,9 @@ TEST_F(PaintTest, CheckMarkOnlyWhenChecked)
     const QImage image = Paint();
     const QRectF box(8, 8, 40, 40);
     const QPointF mid = CheckMarkPoints(box)[1];
-    EXPECT_EQ(At(image, mid.x(), mid.y()), kBlack);                  // the mark, clear on the box
-    EXPECT_EQ(At(image, mid.x(), mid.y() + 72), kWhite);             // unchecked: filled box only
-    EXPECT_EQ(At(image, box.left() + 20, box.top() + 2), kWhite);    // the box's outline and fill
+    EXPECT_EQ(At(image, mid.x(), mid.y()), kBlack);               // the mark, clear on the box
+    EXPECT_EQ(At(image, mid.x(), mid.y() + 72), kWhite);          // unchecked: filled box only
+    EXPECT_EQ(At(image, box.left() + 20, box.top() + 2), kWhite); // the box's outline and fill
     // Box on the right edge, mark in it.
     const QRectF rightBox(240 + 120 - 40, 8, 40, 40);
     const QPointF rightMid = CheckMarkPoints(rightBox)[1];
@@ -131,8 +131,8 @@ TEST_F(PaintTest, RadioDotOnlyWhenCheckedAndThreeFifthsOfTheBox)
     unchecked.Checked = false;
     const QImage image = Paint();
     const QPointF centre(8 + 20, 8 + 20);
-    EXPECT_EQ(At(image, centre.x(), centre.y()), kWhite);            // the dot
-    EXPECT_EQ(At(image, centre.x(), centre.y() + 72), kBlack);       // unchecked: ring only
+    EXPECT_EQ(At(image, centre.x(), centre.y()), kWhite);      // the dot
+    EXPECT_EQ(At(image, centre.x(), centre.y() + 72), kBlack); // unchecked: ring only
     // The dot spans 24 of the box's 40 pixels (a one-pixel clear edge around it); the ring is one
     // display pixel on the box's edge.
     EXPECT_EQ(At(image, centre.x() - 10, centre.y()), kWhite);
@@ -178,11 +178,11 @@ TEST_F(PaintTest, TransparentObjectsAreNotFilled)
         b->SetTransparentKeepingGradient(true);
     bar.SetShowPosition(false);
     const QImage image = Paint();
-    EXPECT_EQ(At(image, 8 + 40, 8 + 24), kGrey);      // box: inside
-    EXPECT_EQ(At(image, 8 + 1, 8 + 24), kWhite);      //      outline
-    EXPECT_EQ(At(image, 120 + 40, 8 + 24), kGrey);    // rounded box
+    EXPECT_EQ(At(image, 8 + 40, 8 + 24), kGrey);   // box: inside
+    EXPECT_EQ(At(image, 8 + 1, 8 + 24), kWhite);   //      outline
+    EXPECT_EQ(At(image, 120 + 40, 8 + 24), kGrey); // rounded box
     EXPECT_EQ(At(image, 120 + 40, 8 + 1), kWhite);
-    EXPECT_EQ(At(image, 240 + 42, 8 + 42), kGrey);    // circle
+    EXPECT_EQ(At(image, 240 + 42, 8 + 42), kGrey); // circle
     EXPECT_EQ(At(image, 240 + 1, 8 + 42), kWhite);
     // Check box: open box, its mark in the draw colour.
     const QRectF cbox(8, 120, 40, 40);
@@ -202,8 +202,8 @@ TEST_F(PaintTest, TransparentObjectsAreNotFilled)
     EXPECT_EQ(At(filled, 120 + 40, 8 + 24), kWhite);
     EXPECT_EQ(At(filled, 240 + 42, 8 + 42), kWhite);
     EXPECT_EQ(At(filled, cbox.left() + 10, cbox.top() + 8), kWhite);
-    EXPECT_EQ(At(filled, 160 + 40, 120 + 16), kWhite);    // the bar (half full)
-    EXPECT_EQ(At(filled, 160 + 200, 120 + 16), kBlack);   // the empty part, in the clear colour
+    EXPECT_EQ(At(filled, 160 + 40, 120 + 16), kWhite);  // the bar (half full)
+    EXPECT_EQ(At(filled, 160 + 200, 120 + 16), kBlack); // the empty part, in the clear colour
 }
 
 TEST_F(PaintTest, ProgressBarFillFollowsItsFractionAndSegments)
@@ -214,7 +214,7 @@ TEST_F(PaintTest, ProgressBarFillFollowsItsFractionAndSegments)
     struct Case {
         int position, minPos, maxPos;
         bool smooth;
-        std::vector<std::pair<double, QRgb>> probes;   // display x (at mid-height) and colour
+        std::vector<std::pair<double, QRgb>> probes; // display x (at mid-height) and colour
     };
     const Case cases[] = {
         {50, 0, 100, true, {{5, kWhite}, {11.5, kWhite}, {29.5, kWhite}, {30.5, kBlack}, {45, kBlack}}},
@@ -287,7 +287,7 @@ TEST_F(PaintTest, DrawAndClearColoursFollowTheController)
         QRgb draw, clear;
     };
     const Case cases[] = {
-        {"T6963C", kBlack, kWhite}, {"RA6963", kBlack, kWhite}, {"S1D13700", kBlack, kWhite},
+        {"T6963C", kBlack, kWhite}, {"RA6963", kBlack, kWhite},     {"S1D13700", kBlack, kWhite},
         {"KS0108", kWhite, kBlack}, {"T6963C_SPI", kWhite, kBlack}, {"t6963c", kWhite, kBlack},
     };
     for (const Case& c : cases) {
@@ -300,15 +300,15 @@ TEST_F(PaintTest, DrawAndClearColoursFollowTheController)
         AddLine({0, 60}, {127, 60});
         const QImage image = Paint();
         SCOPED_TRACE(c.controller);
-        EXPECT_EQ(At(image, 500, 8), c.clear);              // background
-        EXPECT_EQ(At(image, 8 + 40, 8 + 24), c.draw);       // box
-        EXPECT_EQ(At(image, 120 + 6, 8 + 30), c.clear);     // button frame
-        EXPECT_EQ(At(image, 120 + 2, 8 + 30), c.draw);      // button face
-        EXPECT_EQ(At(image, 8 + 40, 120 + 16), c.draw);     // progress bar
+        EXPECT_EQ(At(image, 500, 8), c.clear);          // background
+        EXPECT_EQ(At(image, 8 + 40, 8 + 24), c.draw);   // box
+        EXPECT_EQ(At(image, 120 + 6, 8 + 30), c.clear); // button frame
+        EXPECT_EQ(At(image, 120 + 2, 8 + 30), c.draw);  // button face
+        EXPECT_EQ(At(image, 8 + 40, 120 + 16), c.draw); // progress bar
         EXPECT_EQ(At(image, 8 + 200, 120 + 16), c.clear);
-        EXPECT_EQ(At(image, 280 + 20, 120 + 20), c.draw);   // radio dot
-        EXPECT_EQ(At(image, 280 + 6, 120 + 20), c.clear);   // inside the radio ring
-        EXPECT_EQ(At(image, 200, 242), c.draw);             // line
+        EXPECT_EQ(At(image, 280 + 20, 120 + 20), c.draw); // radio dot
+        EXPECT_EQ(At(image, 280 + 6, 120 + 20), c.clear); // inside the radio ring
+        EXPECT_EQ(At(image, 200, 242), c.draw);           // line
     }
 }
 
@@ -319,7 +319,7 @@ TEST_F(PaintTest, PaintingChangesNothingThatIsSaved)
     bar.SetPosition(80);
     Add<TDgrCheckBox>(2, 2, 30, 10).SetTextAlign(_taRight);
     Add<TDgrRadioButton>(40, 2, 30, 10);
-    auto& button = Add<TDgrButton>(80, 2, 5, 5);   // smaller than its caption
+    auto& button = Add<TDgrButton>(80, 2, 5, 5); // smaller than its caption
     button.TextCells[0].Text = QStringLiteral("A long caption");
     Add<TDgrLabel>(2, 45, 3, 3);
     const QString before = WriteDiagramText(*screen->Diagram);
@@ -341,9 +341,9 @@ TEST_F(PaintTest, HiddenLayersAndSelectionHandles)
     const QImage plain = Paint(4);
     EXPECT_EQ(At(plain, 8 + 40, 8 + 24), kWhite);
     EXPECT_EQ(At(plain, 120 + 40, 8 + 24), kBlack);
-    EXPECT_EQ(At(plain, 8, 8), kWhite);   // no handle without ShowSelection
+    EXPECT_EQ(At(plain, 8, 8), kWhite); // no handle without ShowSelection
     const QImage handles = Paint(4, true);
-    EXPECT_EQ(handles.pixel(8, 8), qRgb(51, 153, 255));   // handle 1 at the top-left corner
+    EXPECT_EQ(handles.pixel(8, 8), qRgb(51, 153, 255)); // handle 1 at the top-left corner
 }
 
 // A label's text in its font colour, over the cleared background and over a lit box: drawn text
@@ -380,8 +380,8 @@ TEST_F(PaintTest, LabelTextInItsFontColour)
     const int area = int(onClear.Width() * onClear.Height());
     struct Case {
         int code;
-        bool inkOnClear;   // some pixels of the label over the background lit
-        bool holesInLit;   // some pixels of the label over the box cleared
+        bool inkOnClear; // some pixels of the label over the background lit
+        bool holesInLit; // some pixels of the label over the box cleared
     };
     for (const Case c : {Case{1, true, false}, Case{3, false, true}, Case{2, true, true}}) {
         SCOPED_TRACE(c.code);
@@ -465,13 +465,15 @@ TEST_F(PaintTest, AllKindsPicture)
         auto& bar = Add<TDgrProgressBar>(64, 55, 60, 8);
         bar.Smooth = false;
         bar.SetPosition(70);
-        screen->ApplyDisplayColors(context->Colors());   // as the designer does once objects are in
+        screen->ApplyDisplayColors(context->Colors()); // as the designer does once objects are in
         const QImage picture = Paint(4, true);
-        const QString path = QDir(QStringLiteral(PW_TEST_BINARY_DIR)).filePath(QStringLiteral("all_kinds_400_%1.png").arg(QString::fromLatin1(controller)));
+        const QString path = QDir(QStringLiteral(PW_TEST_BINARY_DIR))
+                                 .filePath(QStringLiteral("all_kinds_400_%1.png").arg(QString::fromLatin1(controller)));
         ASSERT_TRUE(picture.save(path)) << path.toStdString();
         const QImage snapshot = RenderScreenOneBit(*screen, *context).convertToFormat(QImage::Format_RGB32);
-        snapshot.scaled(512, 256)
-            .save(QDir(QStringLiteral(PW_TEST_BINARY_DIR)).filePath(QStringLiteral("all_kinds_onebit_%1.png").arg(QString::fromLatin1(controller))));
+        snapshot.scaled(512, 256).save(
+            QDir(QStringLiteral(PW_TEST_BINARY_DIR))
+                .filePath(QStringLiteral("all_kinds_onebit_%1.png").arg(QString::fromLatin1(controller))));
         // The whole display is painted, and every object shows where it stands, in the picture
         // and in the snapshot: its place looks different from the empty screen's.
         EXPECT_EQ(test::CountNear(picture, picture.rect(), Qt::magenta), 0);

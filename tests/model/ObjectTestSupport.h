@@ -8,7 +8,8 @@
 
 namespace pw::test {
 
-inline std::shared_ptr<DisplayContext> MakeContext(double grid = 1, const QString& controller = QStringLiteral("KS0108"))
+inline std::shared_ptr<DisplayContext> MakeContext(double grid = 1,
+                                                   const QString& controller = QStringLiteral("KS0108"))
 {
     auto c = std::make_shared<DisplayContext>();
     c->GridSizeX = grid;

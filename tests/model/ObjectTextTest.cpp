@@ -15,8 +15,8 @@ namespace {
 // Every enumeration and set whose names can appear in an object's text.
 std::vector<QStringList> NameLists()
 {
-    return {PenStyleNames(), GradientDirectionNames(), CellAlignmentNames(), CellVertAlignmentNames(),
-            BlockShapeNames(), BitmapModeNames(), TextAlignmentNames(), ProgressBarAlignmentNames()};
+    return {PenStyleNames(),   GradientDirectionNames(), CellAlignmentNames(), CellVertAlignmentNames(),
+            BlockShapeNames(), BitmapModeNames(),        TextAlignmentNames(), ProgressBarAlignmentNames()};
 }
 
 // A different valid value of the same kind, so that a property the reader skipped shows.
@@ -30,8 +30,10 @@ ComponentValue Changed(const QString& name, const ComponentValue& v)
     case T::Binary: return ComponentValue::Binary(v.binary() + QByteArray("\x01\xFF", 2));
     case T::Set:
         if (name.endsWith(QLatin1String("Style")))
-            return ComponentValue::Set(v.setItems().contains(QLatin1String("fsBold")) ? QStringList{} : QStringList{"fsBold", "fsStrikeOut"});
-        return ComponentValue::Set(v.setItems().contains(QLatin1String("crNoMove")) ? QStringList{} : QStringList{"crNoMove", "crNoDelete"});
+            return ComponentValue::Set(
+                v.setItems().contains(QLatin1String("fsBold")) ? QStringList{} : QStringList{"fsBold", "fsStrikeOut"});
+        return ComponentValue::Set(
+            v.setItems().contains(QLatin1String("crNoMove")) ? QStringList{} : QStringList{"crNoMove", "crNoDelete"});
     case T::Ident: {
         if (v.text == QLatin1String("True") || v.text == QLatin1String("False"))
             return ComponentValue::Bool(v.text == QLatin1String("False"));
@@ -102,15 +104,19 @@ TEST(ObjectText, PublishedPropertiesAreWrittenInDeclarationOrder)
     const QStringList bar = names(TDgrProgressBar(*ctx));
     const int first = bar.indexOf(QStringLiteral("OnUp"));
     ASSERT_GE(first, 0);
-    EXPECT_EQ(bar.mid(first), (QStringList{"OnUp", "OnDown", "OnClick", "OnPress", "GradientBackup", "PressColor",
-        "PressColorEnabled", "Static_", "StartChar", "EndChar", "TextAlign", "Position", "Orientation", "MinPos",
-        "MaxPos", "BackColor", "Rounded", "CornerRadius", "ShowPercentage", "ShowPosition", "Smooth"}));
+    EXPECT_EQ(
+        bar.mid(first),
+        (QStringList{
+            "OnUp",    "OnDown",    "OnClick", "OnPress",      "GradientBackup", "PressColor",   "PressColorEnabled",
+            "Static_", "StartChar", "EndChar", "TextAlign",    "Position",       "Orientation",  "MinPos",
+            "MaxPos",  "BackColor", "Rounded", "CornerRadius", "ShowPercentage", "ShowPosition", "Smooth"}));
     const QStringList line = names(TDgrLine(*ctx));
     EXPECT_EQ(line.mid(line.indexOf(QStringLiteral("OnUp"))),
               (QStringList{"OnUp", "OnDown", "OnClick", "OnPress", "Static_"}));
     const QStringList image = names(TDgrImage(*ctx));
-    EXPECT_EQ(image.mid(image.indexOf(QStringLiteral("OnPress")) + 1),
-              (QStringList{"PictureName", "PressColor", "Ratio", "PicturePath", "Static_", "PictureWidth", "PictureHeight"}));
+    EXPECT_EQ(
+        image.mid(image.indexOf(QStringLiteral("OnPress")) + 1),
+        (QStringList{"PictureName", "PressColor", "Ratio", "PicturePath", "Static_", "PictureWidth", "PictureHeight"}));
     // Empty routine names are written too: every published property is.
     const QString text = WriteComponentText(WriteControlObject(TDgrButton(*ctx)));
     EXPECT_TRUE(text.contains(QLatin1String("\r\n  OnUp = ''\r\n")));

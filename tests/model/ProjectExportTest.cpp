@@ -93,14 +93,14 @@ TEST_F(ProjectExportTest, DestinationInsideTheProjectOrEqualToItIsRefused)
         ExportPathProblem problem;
     } cases[] = {
         {"Proj/Out", ExportPathProblem::Subfolder},
-        {"PROJ/out", ExportPathProblem::Subfolder},          // letter case ignored
-        {"Link/Out", ExportPathProblem::Subfolder},          // through a link
+        {"PROJ/out", ExportPathProblem::Subfolder}, // letter case ignored
+        {"Link/Out", ExportPathProblem::Subfolder}, // through a link
         {"Proj", ExportPathProblem::SameFolder},
         {"Proj/", ExportPathProblem::SameFolder},
         {"Proj/Sub/..", ExportPathProblem::SameFolder},
         {"Link", ExportPathProblem::SameFolder},
         {"Out", ExportPathProblem::None},
-        {"Project2", ExportPathProblem::None},               // a longer name is not a subfolder
+        {"Project2", ExportPathProblem::None}, // a longer name is not a subfolder
     };
     for (const auto& c : cases) {
         QDir().mkpath(root + u'/' + QLatin1String(c.destination));
@@ -183,7 +183,7 @@ TEST_F(ProjectExportTest, CopiesTheProjectItsCodeFolderAndAnOutsidePictureWhichI
 
 TEST_F(ProjectExportTest, WithoutOutsidePicturesThereIsNoImagesFolder)
 {
-    auto* image = AddImage(QString(), {});   // a picture held in the project only
+    auto* image = AddImage(QString(), {}); // a picture held in the project only
     image->PicturePath.clear();
     Save();
     WriteBytes(folder + QStringLiteral("/Demo_Code/quillC/Demo_main.c"), "int main;\r\n");
@@ -198,8 +198,8 @@ TEST_F(ProjectExportTest, ClashingPictureNamesFollowTheAnswers)
 {
     const struct {
         int answer;
-        QStringList references;   // of the images from folders A and B
-        QByteArray logo;          // what logo.bmp holds at the end
+        QStringList references; // of the images from folders A and B
+        QByteArray logo;        // what logo.bmp holds at the end
         int questions;
     } cases[] = {
         {mrNoToAll, {"logo_.bmp", "logo__.bmp"}, Bmp(8), 1},
@@ -291,8 +291,8 @@ TEST_F(ProjectExportTest, LinksOutOfTheCodeFolderAreNamedNotFollowed)
     ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(harness.dialogs.fake.shown[0].content,
               "You have successfully exported the project. All files from the project are now copied to \"" + out +
-                  "\"\n\nThese links lead out of the folder being copied or to nothing, and were not copied:\n" +
-                  code + "/loop\n" + code + "/outside");
+                  "\"\n\nThese links lead out of the folder being copied or to nothing, and were not copied:\n" + code +
+                  "/loop\n" + code + "/outside");
     EXPECT_EQ(ReadFile(Out("Demo_Code/quillC/Demo_main.c")), "int main;\r\n");
     EXPECT_EQ(QFileInfo(Out("Demo_Code/alias")).symLinkTarget(), Out("Demo_Code/quillC"));
     EXPECT_FALSE(QFileInfo(Out("Demo_Code/loop")).isSymLink());
@@ -314,17 +314,20 @@ TEST_F(ProjectExportTest, FailuresAreReportedAndNamed)
     int closedWith = 0;
     EXPECT_EQ(form.ExportProjectBtnClick([&](int result) {
         closedWith = result;
-        EXPECT_TRUE(harness.dialogs.fake.shown.isEmpty());   // closed before the message
-    }), mrOk);
+        EXPECT_TRUE(harness.dialogs.fake.shown.isEmpty()); // closed before the message
+    }),
+              mrOk);
     EXPECT_EQ(closedWith, mrOk);
     ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
     const auto& done = harness.dialogs.fake.shown[0];
     EXPECT_EQ(done.kind, FakeDialogs::Kind::Info);
     EXPECT_EQ(done.instruction, "Project successfully exported!");
-    EXPECT_EQ(done.content, "You have successfully exported the project. All files from the project are now copied to \"" +
-                                out + u'"');
+    EXPECT_EQ(done.content,
+              "You have successfully exported the project. All files from the project are now copied to \"" + out +
+                  u'"');
     EXPECT_TRUE(done.detail.contains(harness.Path(QStringLiteral("Pictures/gone.bmp"))));
-    EXPECT_EQ(PicturePaths(Out("Demo.pnwrt")), QStringList{u'\'' + harness.Path(QStringLiteral("Pictures/gone.bmp")) + u'\''});
+    EXPECT_EQ(PicturePaths(Out("Demo.pnwrt")),
+              QStringList{u'\'' + harness.Path(QStringLiteral("Pictures/gone.bmp")) + u'\''});
 
     // The code folder cannot be made in the destination: result 2 and the error dialog.
     QDir(out).removeRecursively();

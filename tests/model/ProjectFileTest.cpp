@@ -73,13 +73,15 @@ TEST(ProjectFile, ScreensOfEveryKindAreWrittenByteExact)
     label.LayerName = QStringLiteral("Top layer");
     label.KeptValues.push_back({QStringLiteral("Pen.Style"), ComponentValue::Ident(QStringLiteral("psFancy")),
                                 ComponentValue::Ident(QStringLiteral("psSolid"))});
-    label.KeptValues.push_back({QStringLiteral("TextCells[0].Alignment"), ComponentValue::Ident(QStringLiteral("taJustify")),
+    label.KeptValues.push_back({QStringLiteral("TextCells[0].Alignment"),
+                                ComponentValue::Ident(QStringLiteral("taJustify")),
                                 ComponentValue::Ident(QStringLiteral("taCenter"))});
     label.UnknownProperties.push_back({QStringLiteral("Ratio"), ComponentValue::Float(0.25)});
     ComponentObject child;
     child.name = QStringLiteral("Extra");
     child.className = QStringLiteral("TExtra");
-    child.properties.push_back({QStringLiteral("Items"), ComponentValue::Set({QStringLiteral("a"), QStringLiteral("b")})});
+    child.properties.push_back(
+        {QStringLiteral("Items"), ComponentValue::Set({QStringLiteral("a"), QStringLiteral("b")})});
     label.UnknownChildren.push_back(child);
     d.UnknownProperties.push_back({QStringLiteral("Tag"), ComponentValue::Integer(-7)});
     p.SaveProject(path, false, false);
@@ -166,12 +168,13 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
         session->p().AddScreen();
         session->p().SaveProject(path, false, false);
     }
-    const QStringList block = Between(ReadTextLines(path), QStringLiteral("TFT_CONNECTION_START"),
-                                      QStringLiteral("TFT_CONNECTION_END"));
+    const QStringList block =
+        Between(ReadTextLines(path), QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("TFT_CONNECTION_END"));
     QStringList names;
     for (const QString& line : block)
         names << line.left(line.indexOf(u'=')).trimmed();
-    EXPECT_EQ(names.join(u' '), QStringLiteral("Conn0 Conn1 Conn10 Conn11 Conn2 Conn3 Conn4 Conn5 Conn6 Conn7 Conn8 Conn9"));
+    EXPECT_EQ(names.join(u' '),
+              QStringLiteral("Conn0 Conn1 Conn10 Conn11 Conn2 Conn3 Conn4 Conn5 Conn6 Conn7 Conn8 Conn9"));
 
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
@@ -190,17 +193,19 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
 TEST(ProjectFile, TheTargetsPinsAreListedInGroupOrderUnderTheFilesNames)
 {
     TargetConfig t;
-    t.DisplayPins = {{QStringLiteral("A"), QStringLiteral("P0"), 0}, {QStringLiteral("B"), QStringLiteral("P2"), 2},
+    t.DisplayPins = {{QStringLiteral("A"), QStringLiteral("P0"), 0},
+                     {QStringLiteral("B"), QStringLiteral("P2"), 2},
                      {QStringLiteral("C"), QStringLiteral("P10"), 10}};
     t.TouchPanel.DriveA = {QStringLiteral("RA0_bit"), true};
-    t.TouchPanel.DriveB = {QStringLiteral("RA1_bit"), false};   // not listed: not written
+    t.TouchPanel.DriveB = {QStringLiteral("RA1_bit"), false}; // not listed: not written
     t.TouchPanel.DriveADirection = {QStringLiteral("TRISA0_bit"), true};
     for (const TArhitecture arch : {_arPIC, _arARM_ST}) {
         t.Architecture = arch;
         const QStringList lines = ProjectInfoLines(t, false);
         EXPECT_EQ(Between(lines, QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("TFT_CONNECTION_END")),
                   QStringList({ConnectionLine("A", "P0"), ConnectionLine("C", "P10"), ConnectionLine("B", "P2")}));
-        const QString direction = arch == _arARM_ST ? QStringLiteral("DRIVEX_LEFT_DIRECTION") : QStringLiteral("DriveA_Direction");
+        const QString direction =
+            arch == _arARM_ST ? QStringLiteral("DRIVEX_LEFT_DIRECTION") : QStringLiteral("DriveA_Direction");
         EXPECT_EQ(Between(lines, QStringLiteral("TP_CONNECTION_START"), QStringLiteral("TP_CONNECTION_END")),
                   QStringList({ConnectionLine("DriveA", "RA0_bit"), ConnectionLine(direction, "TRISA0_bit")}));
     }
@@ -210,7 +215,8 @@ TEST(ProjectFile, LineFormsOfTheWriter)
 {
     // Key field of 14, connection field of 24 (a longer name is followed by "= " directly).
     EXPECT_EQ(ProjectInfoLine(QStringLiteral("VERSION"), QStringLiteral("3")), QStringLiteral("VERSION       = 3"));
-    EXPECT_EQ(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), QStringLiteral("True")), QStringLiteral("RSRC_JPEG2BMP = True"));
+    EXPECT_EQ(ProjectInfoLine(QStringLiteral("RSRC_JPEG2BMP"), QStringLiteral("True")),
+              QStringLiteral("RSRC_JPEG2BMP = True"));
     EXPECT_EQ(ConnectionLine(QStringLiteral("GLCD_CS1"), QStringLiteral("P2_0")),
               QStringLiteral("GLCD_CS1                = P2_0"));
     EXPECT_EQ(ConnectionLine(QStringLiteral("GLCD_Backlight_Control_Line"), QStringLiteral("P1")),
@@ -228,7 +234,7 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
     p.CurrentScreen->SetOrientation(1);
-    session->s().DisplayWidth = 64;   // as a portrait current screen has it
+    session->s().DisplayWidth = 64; // as a portrait current screen has it
     session->s().DisplayHeight = 128;
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
@@ -284,10 +290,12 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     p.settings().ADC_CODE_Memo = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
     p.SaveProject(path, false, false);
     const QByteArray saved = ReadFile(path);
-    EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF" "e \x80\r\nADC_CODE_END\r\n"));
+    EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF"
+                               "e \x80\r\nADC_CODE_END\r\n"));
     EXPECT_EQ(saved, [&] {
         QByteArray expected;
-        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources)),
+        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(),
+                                                p.ExternalResources)),
                      expected);
         return expected;
     }());

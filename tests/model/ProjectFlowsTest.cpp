@@ -47,7 +47,9 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
         EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);
         EXPECT_EQ(asked.instruction, QStringLiteral("Save Golden ?"));
         EXPECT_EQ(asked.content, QStringLiteral("Do you want to save changes made to Golden before close?"));
-        EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will lose all changes made to your project since last Save"));
+        EXPECT_EQ(
+            asked.detail,
+            QStringLiteral("If you choose \"No\" you will lose all changes made to your project since last Save"));
 
         EXPECT_EQ(ReadFile(m.path) != m.saved, c.written);
         EXPECT_EQ(m.p().IsProjectOpen(), !c.closed);
@@ -95,7 +97,8 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     EXPECT_FALSE(m.p().actSaveProjectAsExecute());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
-    EXPECT_EQ(asked.instruction, QStringLiteral("File ") + other + QStringLiteral(" already exists. Do you want to overwrite it?"));
+    EXPECT_EQ(asked.instruction,
+              QStringLiteral("File ") + other + QStringLiteral(" already exists. Do you want to overwrite it?"));
     EXPECT_EQ(asked.icon, MsgIcon::Warning);
     EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadFile(other), QByteArray("keep me"));
@@ -134,7 +137,8 @@ TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
     ProjectHarness h;
     ModifiedProject m(h);
     Project& p = m.p();
-    const QStringList code = {QStringLiteral("void Button1Click() {"), QStringLiteral("  done = 1;"), QStringLiteral("}")};
+    const QStringList code = {QStringLiteral("void Button1Click() {"), QStringLiteral("  done = 1;"),
+                              QStringLiteral("}")};
     p.SrcEditor.Lines = code;
     p.SrcEditor.Modified = true;
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
@@ -240,7 +244,7 @@ TEST(ProjectFlows, NewProject)
     EXPECT_TRUE(session->s().EnableTPCheckBox);
     EXPECT_TRUE(p.DiagramModified);
     EXPECT_EQ(p.MRUProjects, QStringList({path}));
-    EXPECT_FALSE(QFileInfo::exists(path));   // written at the first save
+    EXPECT_FALSE(QFileInfo::exists(path)); // written at the first save
 }
 
 TEST(ProjectFlows, CopyProjectToFolder)
@@ -291,6 +295,7 @@ TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
     EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);
     EXPECT_EQ(asked.instruction, QStringLiteral("New Board Definition \"PwGoldenBoard\" has been detected."));
     EXPECT_EQ(asked.content, QStringLiteral("Do you want to import this board def into BOARDS ?"));
-    EXPECT_EQ(asked.detail, QStringLiteral("If you choose \"No\" you will not be able to properly generate code for this project."));
+    EXPECT_EQ(asked.detail,
+              QStringLiteral("If you choose \"No\" you will not be able to properly generate code for this project."));
     EXPECT_EQ(session->p().Screens.size(), 1u);
 }

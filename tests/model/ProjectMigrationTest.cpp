@@ -69,7 +69,7 @@ TEST(ProjectMigration, CancelledBackupLeavesTheFileAlone)
     const QString path = CopyFixture(h, QStringLiteral("v2.pnwrt"));
     const QByteArray before = ReadFile(path);
     auto session = h.NewSession();
-    h.dialogs.fake.answers = {mrYes};   // the folder dialog is cancelled
+    h.dialogs.fake.answers = {mrYes}; // the folder dialog is cancelled
     EXPECT_FALSE(session->p().OpenProject(path));
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kBackupQuestion, QStringLiteral("Backup canceled.")}));
     EXPECT_EQ(h.dialogs.fake.shown[1].content,
@@ -91,9 +91,10 @@ TEST(ProjectMigration, BackupGoesToTheChosenFolderBeforeTheFileChanges)
     // The project's own folder is no backup: the folder is asked for again.
     session->files.answers = {h.Path(QString()), backup};
     ASSERT_TRUE(session->p().OpenProject(path));
-    EXPECT_EQ(ShownInstructions(h.dialogs.fake),
-              (QStringList{kBackupQuestion, QStringLiteral("Can not backup over existing project. Choose another folder."),
-                           QStringLiteral("Backup complete successfully.")}));
+    EXPECT_EQ(
+        ShownInstructions(h.dialogs.fake),
+        (QStringList{kBackupQuestion, QStringLiteral("Can not backup over existing project. Choose another folder."),
+                     QStringLiteral("Backup complete successfully.")}));
     EXPECT_EQ(ReadFile(backup + QStringLiteral("/v1.pnwrt")), before);
     EXPECT_EQ(ReadFile(backup + QStringLiteral("/v1_Code/quillBasic PRO for AVR/v1_events_code.qbas")), "main:\r\n");
     ExpectGolden(ReadFile(path), QStringLiteral("migration/v1.pnwrt"));
@@ -116,7 +117,8 @@ TEST(ProjectMigration, BackupNamesTheLinksItLeftOut)
     ASSERT_EQ(h.dialogs.fake.shown.size(), 2);
     EXPECT_EQ(h.dialogs.fake.shown[1].instruction,
               QStringLiteral("Backup complete successfully.\n\nThese links lead out of the folder being copied or to "
-                             "nothing, and were not copied:\n") + h.Path(QStringLiteral("v1_Code/loop")));
+                             "nothing, and were not copied:\n") +
+                  h.Path(QStringLiteral("v1_Code/loop")));
     EXPECT_EQ(ReadFile(backup + QStringLiteral("/v1_Code/main.c")), "main");
     EXPECT_FALSE(QFileInfo(backup + QStringLiteral("/v1_Code/loop")).isSymLink());
 }
@@ -162,12 +164,13 @@ TEST(ProjectMigration, StepResultsOnTheLines)
         int result;
     } cases[] = {
         {"no screen section end", without(v2, "SCREEN_SECTION_END"), kMigrationNoScreenSection},
-        {"no project information end", without(ReadTextLines(Fixture(QStringLiteral("migration/v0_nocompiler.pnwrt"))),
-                                                "PROJECT_INFO_END"),
+        {"no project information end",
+         without(ReadTextLines(Fixture(QStringLiteral("migration/v0_nocompiler.pnwrt"))), "PROJECT_INFO_END"),
          kMigrationNoProjectInfo},
         // More diagram texts than screens: the rewrite would drop one.
         {"three texts, two screens", moreTexts, kMigrationUnreadableDiagrams},
-        {"newer", QStringList(v2).replaceInStrings(QStringLiteral("VERSION       = 2"), QStringLiteral("VERSION       = 4")),
+        {"newer",
+         QStringList(v2).replaceInStrings(QStringLiteral("VERSION       = 2"), QStringLiteral("VERSION       = 4")),
          kMigrationNewerVersion},
     };
     for (const auto& c : cases) {
@@ -190,7 +193,8 @@ TEST(ProjectMigration, NewerVersionOpensAsItIsWithAWarning)
     ASSERT_TRUE(session->p().OpenProject(path));
     ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(h.dialogs.fake.shown[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.contains(QStringLiteral("newer version of Panelwright (project version 4)")));
+    EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.contains(
+        QStringLiteral("newer version of Panelwright (project version 4)")));
     EXPECT_EQ(ReadFile(path), bytes);
     EXPECT_EQ(session->p().Screens.size(), 1u);
 }

@@ -108,8 +108,7 @@ TEST(ProjectReader, SettingsKeyRules)
              EXPECT_EQ(t.TouchPanel.Threshold, QStringLiteral("700"));
              EXPECT_EQ(t.Clock, QStringLiteral("24000000"));
          }},
-        {"code block lines are code, not keys",
-         L({"ADC_CODE_START", "XMIN = 5", "", "ADC_CODE_ENDING", "XMAX = 6"}),
+        {"code block lines are code, not keys", L({"ADC_CODE_START", "XMIN = 5", "", "ADC_CODE_ENDING", "XMAX = 6"}),
          [](const TargetConfig& t, Session&) {
              EXPECT_EQ(t.TouchPanel.AdcInitCode, QStringList({QStringLiteral("XMIN = 5"), QString()}));
              EXPECT_EQ(t.TouchPanel.Calibration.XMin, QStringLiteral("90"));
@@ -122,7 +121,8 @@ TEST(ProjectReader, SettingsKeyRules)
          }},
         {"an empty code block stays empty", L({"INIT_MCU_CODE_START", "INIT_MCU_CODE_END"}),
          [](const TargetConfig& t, Session&) { EXPECT_TRUE(t.McuInitCode.isEmpty()); }},
-        {"touch-panel names map to their lines", L({"TP_CONNECTION_START", "DriveA = RB7", "Other = 1", "TP_CONNECTION_END"}),
+        {"touch-panel names map to their lines",
+         L({"TP_CONNECTION_START", "DriveA = RB7", "Other = 1", "TP_CONNECTION_END"}),
          [](const TargetConfig& t, Session&) { EXPECT_EQ(t.TouchPanel.DriveA.Pin, QStringLiteral("RB7")); }},
         {"Booleans in words and numbers, defaults for the rest",
          L({"RSRC_JPEG2BMP = maybe", "RSRC_FILESYS = 0", "EXT_RSRC = maybe", "ONE_PIXEL_SPACE_WIDTH = -1",
@@ -160,9 +160,9 @@ TEST(ProjectReader, DefinedBoardConnectionsTakeTheBoardsColumns)
     auto session = h.NewSession();
     ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwTwelveBoard")));
     session->p().LoadProject_Settings({QStringLiteral("PROJECT_INFO_START"), QStringLiteral("BOARD = PwGoldenBoard"),
-                                        QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
-                                        QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),
-                                        QStringLiteral("TFT_CONNECTION_END")});
+                                       QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
+                                       QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),
+                                       QStringLiteral("TFT_CONNECTION_END")});
     const std::vector<DisplayPin> expected = {
         {QStringLiteral("A"), QStringLiteral("1"), 0},
         {QStringLiteral("C"), QStringLiteral("3"), 1},
@@ -210,7 +210,7 @@ TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
     auto* button = dynamic_cast<TDgrButton*>(screen.Diagram->FindControl(QStringLiteral("Button1")));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->OnUp, QStringLiteral("LegacyUp"));
-    EXPECT_EQ(button->OnClick, QStringLiteral("Button1Click"));   // empty legacy values change nothing
+    EXPECT_EQ(button->OnClick, QStringLiteral("Button1Click")); // empty legacy values change nothing
     EXPECT_EQ(button->StartChar, 40);
     EXPECT_TRUE(button->Static_);
     auto* label = dynamic_cast<TDgrLabel*>(screen.Diagram->FindControl(QStringLiteral("Label1")));
@@ -222,14 +222,16 @@ TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
 TEST(ProjectReader, LegacyBlockWithoutClassLineIsACorruptedFile)
 {
     ProjectHarness h;
-    Opened o = OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Screen1"), QStringLiteral("\t\tObjectName=Button1"),
-                                               QStringLiteral("\t\t\tOnUp=X"), QStringLiteral("\tScreenCount=1")}));
+    Opened o = OpenLines(
+        h, WithScreenSection({QStringLiteral("\tScreenName=Screen1"), QStringLiteral("\t\tObjectName=Button1"),
+                              QStringLiteral("\t\t\tOnUp=X"), QStringLiteral("\tScreenCount=1")}));
     EXPECT_FALSE(o.ok);
     ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
     const auto& shown = h.dialogs.fake.shown.last();
     EXPECT_EQ(shown.instruction, QStringLiteral("Cannot load project file"));
     EXPECT_EQ(shown.content, QStringLiteral("File corrupted."));
-    EXPECT_EQ(shown.detail, QStringLiteral("Project file \"%1\" is corrupted.").arg(h.Path(QStringLiteral("Read.pnwrt"))));
+    EXPECT_EQ(shown.detail,
+              QStringLiteral("Project file \"%1\" is corrupted.").arg(h.Path(QStringLiteral("Read.pnwrt"))));
     EXPECT_TRUE(o.session->p().Screens.empty());
     EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
 }
@@ -237,8 +239,9 @@ TEST(ProjectReader, LegacyBlockWithoutClassLineIsACorruptedFile)
 TEST(ProjectReader, LastScreenBlockCountsWithoutActiveScreenLine)
 {
     ProjectHarness h;
-    Opened o = OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Only"), QStringLiteral("\t\tStaticScreen=True"),
-                                               QStringLiteral("\t\tScreenOrientation=2"), QStringLiteral("\tScreenCount=1")}));
+    Opened o =
+        OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Only"), QStringLiteral("\t\tStaticScreen=True"),
+                                        QStringLiteral("\t\tScreenOrientation=2"), QStringLiteral("\tScreenCount=1")}));
     ASSERT_TRUE(o.ok);
     const TMyScreen& screen = *o.session->p().Screens[0];
     EXPECT_EQ(screen.Name, QStringLiteral("Only"));
@@ -287,7 +290,8 @@ TEST(ProjectReader, RefusedFiles)
         const auto& shown = h.dialogs.fake.shown.first();
         EXPECT_EQ(shown.kind, FakeDialogs::Kind::Info);
         EXPECT_EQ(shown.instruction, QStringLiteral("Wrong project file extension"));
-        EXPECT_EQ(shown.content, QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."));
+        EXPECT_EQ(shown.content,
+                  QStringLiteral("You are trying to drag in a file which seems not to be a valid project file."));
         EXPECT_EQ(shown.detail, QStringLiteral("Please try drag valid project file."));
     }
 
@@ -319,7 +323,8 @@ TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
 TEST(ProjectReader, UnknownClassIsReportedAndNothingStaysOpen)
 {
     ProjectHarness h;
-    Opened o = OpenLines(h, GoldenReplacing(QStringLiteral("  object Box1: TDgrBox"), QStringLiteral("  object Box1: TDgrNothing")));
+    Opened o = OpenLines(
+        h, GoldenReplacing(QStringLiteral("  object Box1: TDgrBox"), QStringLiteral("  object Box1: TDgrNothing")));
     EXPECT_FALSE(o.ok);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(QStringLiteral("TDgrNothing")));
@@ -390,14 +395,17 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
         QString message;
     } cases[] = {
         // Cut inside the diagram text: the reader says where the text ended.
-        {lines.mid(0, sectionLine - 5), QStringLiteral("line %1: 'end' expected but end of text found").arg(sectionLine - 5)},
+        {lines.mid(0, sectionLine - 5),
+         QStringLiteral("line %1: 'end' expected but end of text found").arg(sectionLine - 5)},
         {lines.mid(0, sectionLine + 3),
-         QStringLiteral("line %1: the file ends inside its screen section (no \"SCREEN_SECTION_END\").").arg(sectionLine + 3)},
+         QStringLiteral("line %1: the file ends inside its screen section (no \"SCREEN_SECTION_END\").")
+             .arg(sectionLine + 3)},
         {lines.mid(0, lines.indexOf(QStringLiteral("PROJECT_INFO_START")) - 1),
          QStringLiteral("line %1: the file ends before its project information (\"PROJECT_INFO_START\").")
              .arg(lines.indexOf(QStringLiteral("PROJECT_INFO_START")) - 1)},
         {lines.mid(0, lines.size() - 3),
-         QStringLiteral("line %1: the file ends inside its project information (no \"PROJECT_INFO_END\").").arg(lines.size() - 3)},
+         QStringLiteral("line %1: the file ends inside its project information (no \"PROJECT_INFO_END\").")
+             .arg(lines.size() - 3)},
         {{QStringLiteral("just some text")}, QStringLiteral("line 1: 'object' expected but 'just' found")},
     };
     for (const auto& c : cases) {
@@ -408,7 +416,8 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
         EXPECT_EQ(h.dialogs.fake.shown.first().instruction.toStdString(),
-                  (QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: ") + c.message)
+                  (QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: ") +
+                   c.message)
                       .toStdString());
         // Nothing was asked or closed: the open project is as it was, unsaved changes included.
         EXPECT_EQ(p.ProjectFileName, golden);
@@ -423,7 +432,8 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
 TEST(ProjectReader, EveryOpeningErrorNamesTheFileAndItsLine)
 {
     ProjectHarness h;
-    const QString badName = QString::fromLatin1("Scr\xff\x81" "een1");
+    const QString badName = QString::fromLatin1("Scr\xff\x81"
+                                                "een1");
     const struct {
         QStringList lines;
         QString message;
@@ -480,7 +490,7 @@ TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n");
-        ASSERT_TRUE(file.resize(200ll * 1024 * 1024));   // the rest a hole: made at once
+        ASSERT_TRUE(file.resize(200ll * 1024 * 1024)); // the rest a hole: made at once
     }
     auto session = h.NewSession();
     {
@@ -517,11 +527,14 @@ TEST(ProjectReader, AbsentLinesReadAsTheStoredDefaults)
     ProjectHarness h;
     QStringList lines = GoldenLines();
     DropFromObject(lines, QStringLiteral("Box1: TDgrBox"), {QStringLiteral("Shadow.VOffset = 1")});
-    DropFromObject(lines, QStringLiteral("Label1: TDgrLabel"), {QStringLiteral("Tag = 1"), QStringLiteral("Shadow.HOffset = 0")});
+    DropFromObject(lines, QStringLiteral("Label1: TDgrLabel"),
+                   {QStringLiteral("Tag = 1"), QStringLiteral("Shadow.HOffset = 0")});
     Opened o = OpenLines(h, lines);
     ASSERT_TRUE(o.ok);
-    auto* box = dynamic_cast<TDgrBox*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrBox"), QStringLiteral("Box1"), 0));
-    auto* text = dynamic_cast<TDgrLabel*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrLabel"), QStringLiteral("Label1"), 0));
+    auto* box =
+        dynamic_cast<TDgrBox*>(o.session->p().FindObjectOnScreen(QStringLiteral("TDgrBox"), QStringLiteral("Box1"), 0));
+    auto* text = dynamic_cast<TDgrLabel*>(
+        o.session->p().FindObjectOnScreen(QStringLiteral("TDgrLabel"), QStringLiteral("Label1"), 0));
     ASSERT_TRUE(box && text);
     EXPECT_FALSE(box->IsVisible());
     EXPECT_FALSE(box->VisibleIsSet());
@@ -559,8 +572,9 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
 
     // A wrong kind of value is still no project.
     h.dialogs.fake.clear();
-    Opened bad = OpenLines(h, GoldenReplacing(QStringLiteral("  PageSettings.Orientation = poLandscape"),
-                                              QStringLiteral("  PageSettings.Orientation = 'poLandscape'")),
+    Opened bad = OpenLines(h,
+                           GoldenReplacing(QStringLiteral("  PageSettings.Orientation = poLandscape"),
+                                           QStringLiteral("  PageSettings.Orientation = 'poLandscape'")),
                            QStringLiteral("Bad.pnwrt"));
     EXPECT_FALSE(bad.ok);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
@@ -584,7 +598,8 @@ TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
 
     Opened missing = OpenLines(h, lines);
     EXPECT_TRUE(OneWarning(h, missing).contains(QStringLiteral("\nImage1 (.\\pic.bmp)")));
-    auto* unread = dynamic_cast<TDgrImage*>(missing.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
+    auto* unread = dynamic_cast<TDgrImage*>(
+        missing.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
     ASSERT_TRUE(unread);
     EXPECT_TRUE(unread->PictureUnreadable);
 
@@ -597,7 +612,8 @@ TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
     Opened found = OpenLines(h, lines, QStringLiteral("Found.pnwrt"));
     ASSERT_TRUE(found.ok);
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
-    auto* read = dynamic_cast<TDgrImage*>(found.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
+    auto* read = dynamic_cast<TDgrImage*>(
+        found.session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->PictureUnreadable);
     EXPECT_EQ(read->PictureWidth, 3);
@@ -631,14 +647,18 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     QStringList lines = GoldenLines();
     ReplaceInObject(lines, QStringLiteral("ButtonRound1: TDgrButtonRound"), QStringLiteral("CornerRadius = 3"),
                     QStringLiteral("CornerRadius = 2147483647"));
-    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Left = 2.0"), QStringLiteral("Left = 9.9E15"));
-    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Width = 30.0"), QStringLiteral("Width = 3.0E300"));
-    ReplaceInObject(lines, QStringLiteral("Line1: TDgrLine"), QStringLiteral("X1 = 5.0"), QStringLiteral("X1 = -1.0E300"));
+    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Left = 2.0"),
+                    QStringLiteral("Left = 9.9E15"));
+    ReplaceInObject(lines, QStringLiteral("Box1: TDgrBox"), QStringLiteral("Width = 30.0"),
+                    QStringLiteral("Width = 3.0E300"));
+    ReplaceInObject(lines, QStringLiteral("Line1: TDgrLine"), QStringLiteral("X1 = 5.0"),
+                    QStringLiteral("X1 = -1.0E300"));
     Opened o = OpenLines(h, lines);
     EXPECT_TRUE(OneWarning(h, o).endsWith(QStringLiteral("\nButtonRound1\nBox1\nLine1")));
 
     Project& p = o.session->p();
-    auto* round = dynamic_cast<TDgrButtonRound*>(p.FindObjectOnScreen(QStringLiteral("TDgrButtonRound"), QStringLiteral("ButtonRound1"), 0));
+    auto* round = dynamic_cast<TDgrButtonRound*>(
+        p.FindObjectOnScreen(QStringLiteral("TDgrButtonRound"), QStringLiteral("ButtonRound1"), 0));
     auto* box = dynamic_cast<TDgrBox*>(p.FindObjectOnScreen(QStringLiteral("TDgrBox"), QStringLiteral("Box1"), 0));
     auto* line = dynamic_cast<TDgrLine*>(p.FindObjectOnScreen(QStringLiteral("TDgrLine"), QStringLiteral("Line1"), 0));
     ASSERT_TRUE(round && box && line);
@@ -646,7 +666,7 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     EXPECT_EQ(box->Left(), TPixelMatrix::kMaxSide);
     EXPECT_EQ(box->Width(), TPixelMatrix::kMaxSide);
     EXPECT_EQ(line->X1, -TPixelMatrix::kMaxSide);
-    EXPECT_EQ(box->Top(), 50.0);   // what was within bounds stays
+    EXPECT_EQ(box->Top(), 50.0); // what was within bounds stays
     const QImage snapshot = RenderScreenOneBit(*p.CurrentScreen, *p.displayContext());
     EXPECT_FALSE(snapshot.isNull());
 
@@ -687,14 +707,21 @@ TEST(ProjectReader, ImagesReadWithTheProjectAreTheImagesReadOneByOne)
     const Case cases[] = {
         {"as stored", [](QStringList&) {}},
         {"no stored picture: the no-picture image",
-         [](QStringList& l) { RemoveFromObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}'); }},
+         [](QStringList& l) {
+             RemoveFromObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}');
+         }},
         {"no picture size",
          [](QStringList& l) {
-             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"), QStringLiteral("PictureWidth = 0"));
-             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureHeight = 4"), QStringLiteral("PictureHeight = 0"));
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"),
+                             QStringLiteral("PictureWidth = 0"));
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureHeight = 4"),
+                             QStringLiteral("PictureHeight = 0"));
          }},
         {"larger than the display",
-         [](QStringList& l) { ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"), QStringLiteral("PictureWidth = 5000")); }},
+         [](QStringList& l) {
+             ReplaceInObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PictureWidth = 8"),
+                             QStringLiteral("PictureWidth = 5000"));
+         }},
         {"undecodable picture without a file",
          [](QStringList& l) {
              RemoveFromObject(l, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}');
@@ -718,7 +745,8 @@ TEST(ProjectReader, ImagesReadWithTheProjectAreTheImagesReadOneByOne)
                 if (object.className != QLatin1String("TDgrImage"))
                     continue;
                 ++images;
-                const auto* read = dynamic_cast<const TDgrImage*>(p.FindObjectOnScreen(object.className, object.name, int(s)));
+                const auto* read =
+                    dynamic_cast<const TDgrImage*>(p.FindObjectOnScreen(object.className, object.name, int(s)));
                 ASSERT_TRUE(read) << object.name.toStdString();
                 DisplayContext alone = *p.displayContext();
                 alone.UniqueName = nullptr;

@@ -141,12 +141,12 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
     struct Case {
         const char* what;
         const char* compiler;
-        const char* board;       // nullptr: Custom
-        const char* controller;  // Custom only
-        const char* size;        // Custom only
+        const char* board;      // nullptr: Custom
+        const char* controller; // Custom only
+        const char* size;       // Custom only
         const char* device;
         TArhitecture architecture;
-        int questions;           // S1D13700 library questions while reading
+        int questions; // S1D13700 library questions while reading
     };
     const Case cases[] = {
         {"S1D13700 on the Custom board", "quillC PRO for PIC", nullptr, "S1D13700", "640x240", "P18F8520", _arPIC, 1},
@@ -194,7 +194,8 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
         }
         EXPECT_EQ(h.dialogs.fake.shown.size(), c.questions);
         if (c.questions) {
-            EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("You do not have a valid patch")));
+            EXPECT_TRUE(
+                h.dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("You do not have a valid patch")));
         }
         QSet<QString> names;
         for (const DisplayPin& pin : target.DisplayPins) {
@@ -236,8 +237,9 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
     int next = 0;
     for (const QString& controller : CustomControllerNames())
         for (const QString& size : ControllerSizes(controller)) {
-            const QString name = controller == QLatin1String("S1D13700") ? QStringLiteral("quillC PRO for PIC")
-                                                                          : CompilerNames()[next++ % CompilerNames().size()];
+            const QString name = controller == QLatin1String("S1D13700")
+                                     ? QStringLiteral("quillC PRO for PIC")
+                                     : CompilerNames()[next++ % CompilerNames().size()];
             targets.push_back({name + u' ' + controller + u' ' + size, [=](SettingsController& c) {
                                    ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, name));
                                    ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, controller));

@@ -22,12 +22,13 @@ namespace pw {
 inline void PrintTo(const TargetConfig& t, std::ostream* out)
 {
     const auto pin = [](const TouchPin& p) { return (p.Listed ? QStringLiteral("+") : QStringLiteral("-")) + p.Pin; };
-    *out << "\n" << ProjectInfoLines(t, false).join(u'\n').toStdString() << "\nlanguage " << t.Language
-         << " architecture " << int(t.Architecture) << " shown " << t.ShownController.toStdString() << ' '
-         << t.DisplayWidth << 'x' << t.DisplayHeight << " wide " << t.WideCaptionCounters << " medium "
-         << t.Resources.Medium.toStdString() << " touch " << pin(t.TouchPanel.DriveA).toStdString() << ' '
-         << pin(t.TouchPanel.DriveB).toStdString() << ' ' << pin(t.TouchPanel.DriveADirection).toStdString() << ' '
-         << pin(t.TouchPanel.DriveBDirection).toStdString() << " slots";
+    *out << "\n"
+         << ProjectInfoLines(t, false).join(u'\n').toStdString() << "\nlanguage " << t.Language << " architecture "
+         << int(t.Architecture) << " shown " << t.ShownController.toStdString() << ' ' << t.DisplayWidth << 'x'
+         << t.DisplayHeight << " wide " << t.WideCaptionCounters << " medium " << t.Resources.Medium.toStdString()
+         << " touch " << pin(t.TouchPanel.DriveA).toStdString() << ' ' << pin(t.TouchPanel.DriveB).toStdString() << ' '
+         << pin(t.TouchPanel.DriveADirection).toStdString() << ' ' << pin(t.TouchPanel.DriveBDirection).toStdString()
+         << " slots";
     for (const DisplayPin& p : t.DisplayPins)
         *out << ' ' << p.Slot;
     *out << '\n';
@@ -41,8 +42,8 @@ class RecordingViews : public ProjectViews {
 public:
     QStringList calls;
     QString caption;
-    QStringList newProjectPaths;   // answers of the new-project dialog; none left: Cancel
-    QList<int> settingsAnswers;    // answers of the settings dialog; none left: OK
+    QStringList newProjectPaths; // answers of the new-project dialog; none left: Cancel
+    QList<int> settingsAnswers;  // answers of the settings dialog; none left: OK
 
     void SetWindowCaption(const QString& text) override { caption = text; }
     void ScreenAdded(TMyScreen& screen, bool select) override
@@ -63,7 +64,7 @@ public:
 
 class ScriptedFileDialogs : public ProjectFileDialogs {
 public:
-    QStringList answers;  // consumed front first; none left: cancelled
+    QStringList answers; // consumed front first; none left: cancelled
     QString GetOpenFileName(Kind, const QString&) override { return next(); }
     QString GetSaveFileName(Kind, const QString&) override { return next(); }
     QString GetFolder(const QString&) override { return next(); }
@@ -158,7 +159,8 @@ inline void ExpectSameFile(const QString& actual, const QString& expected)
         const QString x = al.value(i, QStringLiteral("<none>"));
         const QString y = el.value(i, QStringLiteral("<none>"));
         if (x != y) {
-            ADD_FAILURE() << "line " << i + 1 << ": got [" << x.toStdString() << "] expected [" << y.toStdString() << "]";
+            ADD_FAILURE() << "line " << i + 1 << ": got [" << x.toStdString() << "] expected [" << y.toStdString()
+                          << "]";
             return;
         }
     }

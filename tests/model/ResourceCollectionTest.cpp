@@ -39,7 +39,10 @@ struct CollectionFixture {
     }
 };
 
-FontChoice Tahoma(int style = 0) { return {QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("127"), style}; }
+FontChoice Tahoma(int style = 0)
+{
+    return {QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("127"), style};
+}
 
 TEST(ResourceCollection, SamePathTwiceGivesOneRowAndTheMessage)
 {
@@ -70,7 +73,7 @@ TEST(ResourceCollection, PicturesAsLargeAsTheDisplayAreAcceptedLargerOnesRefused
     f.c.AddImages({wide, exact, tall, notBmp});
     ASSERT_EQ(f.c.ImageRows().size(), 1u);
     EXPECT_EQ(f.c.ImageRows()[0].Path, exact);
-    ASSERT_EQ(f.dialogs.shown.size(), 2);   // the two oversized pictures; the .png silently
+    ASSERT_EQ(f.dialogs.shown.size(), 2); // the two oversized pictures; the .png silently
     const QString text = QStringLiteral("Image width and height can not be greater than display width and height.");
     for (const auto& shown : f.dialogs.shown) {
         EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
@@ -116,7 +119,7 @@ TEST(ResourceCollection, RemovingRowsAboveANewRowKeepsItsLink)
     f.AddOnOk({f.Picture(QStringLiteral("a.bmp")), f.Picture(QStringLiteral("b.bmp"))});
     f.c.BeginDialog();
     f.c.AddImages({f.Picture(QStringLiteral("c.bmp")), f.Picture(QStringLiteral("d.bmp"))});
-    f.c.RemoveImageRows({0, 1, 2});   // a and b (objects) and c (pending)
+    f.c.RemoveImageRows({0, 1, 2}); // a and b (objects) and c (pending)
     ASSERT_EQ(f.c.ImageRows().size(), 1u);
     EXPECT_TRUE(f.c.ApplyOk());
     f.c.EndDialog(true);
@@ -220,7 +223,7 @@ TEST(ResourceCollection, FileRoundTripsWithItsPicturesAndIsWrittenOnlyWhenChange
     EXPECT_TRUE(back.HasResources());
     EXPECT_EQ(back.ObjectCount(), 0);
     const TMyScreen* screen = back.GetResourceDiagram(true);
-    EXPECT_TRUE(back.FilePending);   // the dialog still rebuilds its lists from the file
+    EXPECT_TRUE(back.FilePending); // the dialog still rebuilds its lists from the file
     ASSERT_EQ(screen->Diagram->ControlCount(), 2);
     const auto* image = dynamic_cast<const TDgrImage*>(screen->Diagram->Control(0));
     ASSERT_TRUE(image);
@@ -248,7 +251,8 @@ TEST(ResourceCollection, TheDiagramIsStoredUnderItsFullNameAndOldFilesStillRead)
     f.AddOnOk({}, {Tahoma()});
     f.c.SaveResourceCollection(ers, false);
     const QByteArray written = ReadFile(ers);
-    EXPECT_TRUE(written.startsWith("object _Resource_Collection_Diagram001: TatDiagram\r\n")) << written.left(60).constData();
+    EXPECT_TRUE(written.startsWith("object _Resource_Collection_Diagram001: TatDiagram\r\n"))
+        << written.left(60).constData();
 
     // A file from an earlier version carries "_Resource_Collection_iagram001"; both spellings
     // read, and saving writes the full name.
@@ -284,7 +288,8 @@ TEST(ResourceCollection, RelativePicturePathsListWithTheProjectFolder)
     auto* image = dynamic_cast<TDgrImage*>(f.c.CollectionScreen().Diagram->Control(0));
     image->PicturePath = QStringLiteral(".\\a.bmp");
     f.c.RebuildLists();
-    EXPECT_EQ(f.c.ImageRows()[0].Path, QFileInfo(f.h.Path(QStringLiteral("Proj.pnwrt"))).absolutePath() + QStringLiteral("\\a.bmp"));
+    EXPECT_EQ(f.c.ImageRows()[0].Path,
+              QFileInfo(f.h.Path(QStringLiteral("Proj.pnwrt"))).absolutePath() + QStringLiteral("\\a.bmp"));
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     QStringList lines = ReadTextLines(good);
 
     const QString unknownClass = h.Path(QStringLiteral("Class.scr"));
-    WriteTextLines(unknownClass, QStringList(lines).replaceInStrings(QStringLiteral(": TDgrBox"), QStringLiteral(": TDgrNone")));
+    WriteTextLines(unknownClass,
+                   QStringList(lines).replaceInStrings(QStringLiteral(": TDgrBox"), QStringLiteral(": TDgrNone")));
     const QString badColour = h.Path(QStringLiteral("Colour.scr"));
     WriteTextLines(badColour, QStringList(lines).replaceInStrings(QStringLiteral("ScreenColor=clSilver"),
                                                                   QStringLiteral("ScreenColor=notacolour")));
@@ -186,7 +187,8 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     EXPECT_EQ(d.ControlCount(), controls);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
-              QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible first then paste an object."));
+              QStringLiteral("You can not paste object to layer if it is not visible. Make a layer visible first then "
+                             "paste an object."));
 }
 
 TEST(Clipboard, CutTakesTheSelectionAway)
@@ -196,7 +198,7 @@ TEST(Clipboard, CutTakesTheSelectionAway)
     TatDiagram& d = sp.diagram();
     d.Select(sp.group);
     sp.p().actCutExecute();
-    EXPECT_EQ(d.ControlCount(), 2);   // the box and the button stay
+    EXPECT_EQ(d.ControlCount(), 2); // the box and the button stay
     EXPECT_TRUE(sp.p().DiagramModified);
     EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
 }
@@ -225,7 +227,8 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     p.actDeleteSelectedExecute();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Delete Box ?"));
-    EXPECT_EQ(h.dialogs.fake.shown.first().detail, QStringLiteral("If you choose \"Yes\" selected object will be deleted"));
+    EXPECT_EQ(h.dialogs.fake.shown.first().detail,
+              QStringLiteral("If you choose \"Yes\" selected object will be deleted"));
     EXPECT_EQ(d.ControlCount(), 5);
 
     // Several: the locked button is not listed and stays; the group goes with its members.

@@ -46,7 +46,8 @@ TEST(Screen, NewScreenDefaults)
 TEST(Screen, Setters)
 {
     TMyScreen screen(MakeContext());
-    for (auto [value, orientation] : {std::pair{1, PageOrientation::poPortrait}, {0, PageOrientation::poLandscape},
+    for (auto [value, orientation] : {std::pair{1, PageOrientation::poPortrait},
+                                      {0, PageOrientation::poLandscape},
                                       {2, PageOrientation::poPortrait}}) {
         screen.SetOrientation(value);
         EXPECT_EQ(screen.Orientation, value);
@@ -166,7 +167,7 @@ TEST(ScreenUndo, ImagesGetTheirPixelsBack)
     auto* back = dynamic_cast<TDgrImage*>(d.Control(0));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->PixelMatrix.Columns(), 37);
-    EXPECT_EQ(back->PixelMatrix.At(0, 0), _clDraw);   // the placeholder's frame
+    EXPECT_EQ(back->PixelMatrix.At(0, 0), _clDraw); // the placeholder's frame
 }
 
 TEST(ScreenUndo, DepthIsBounded)
@@ -182,7 +183,7 @@ TEST(ScreenUndo, DepthIsBounded)
     EXPECT_EQ(d.undoStack().Count(), 3);
     EXPECT_TRUE(d.Undo());
     EXPECT_TRUE(d.Undo());
-    EXPECT_FALSE(d.Undo());   // Step3 is the oldest state kept
+    EXPECT_FALSE(d.Undo()); // Step3 is the oldest state kept
     EXPECT_EQ(d.Color, 3);
     EXPECT_EQ(d.RedoActionName(), QStringLiteral("Step4"));
 }

@@ -84,7 +84,8 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(s.DRIVEX_LEFT.text, "PORTG3_bit");
     EXPECT_TRUE(s.DRIVEX_LEFT_DIRECTION.visible);
     // Empty code boxes received their Pascal templates.
-    EXPECT_EQ(s.InitMCU_Memo, QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
+    EXPECT_EQ(s.InitMCU_Memo,
+              QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
     EXPECT_FALSE(s.BoardModified);
 
     // Same architecture, other language: the pins stay as the user left them, the code boxes
@@ -135,7 +136,8 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     EXPECT_FALSE(s.IsEnabled("SizeCB"));
     EXPECT_EQ(s.DisplayWidth, 240);
     EXPECT_EQ(s.DisplayHeight, 128);
-    EXPECT_EQ(s.CompilerCBItems, QStringList({"quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"}));
+    EXPECT_EQ(s.CompilerCBItems,
+              QStringList({"quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"}));
     EXPECT_EQ(s.CompilerCB, "quillC PRO for PIC");
     EXPECT_EQ(s.DeviceCB, "P18F87J50");
     EXPECT_EQ(s.deviceClock, "48000000");
@@ -189,7 +191,8 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
     env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B95.qlk", "STM32F107VC.qlk"});
     Create(Fixture(QStringLiteral("boards")));
     ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
-    EXPECT_EQ(s.CompilerCBItems, QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
+    EXPECT_EQ(s.CompilerCBItems,
+              QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
     EXPECT_EQ(s.CompilerCB, "quillC PRO for ARM");
     EXPECT_EQ(s.Arhitecture, _arARM_ST);
     EXPECT_EQ(s.DeviceCBItems, QStringList({"LM3S9B95", "STM32F107VC"}));
@@ -308,8 +311,10 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     const struct {
         const char* size;
         const char* call;
-    } cases[] = {{"320x240", "screen 320x240 200%"}, {"640x240", "screen 640x240 200%"},
-                 {"128x128", "screen 128x128 400%"}, {"240x64", "screen 240x64 400%"}};
+    } cases[] = {{"320x240", "screen 320x240 200%"},
+                 {"640x240", "screen 640x240 200%"},
+                 {"128x128", "screen 128x128 400%"},
+                 {"240x64", "screen 240x64 400%"}};
     for (const auto& c : cases) {
         observer.calls.clear();
         controller.ApplyDisplaySize(QLatin1String(c.size));
@@ -511,21 +516,27 @@ TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
         const char* memo;
         QStringList expected;
     } cases[] = {
-        {"quillC PRO for PIC32", "ReadCodeMEMO",
+        {"quillC PRO for PIC32",
+         "ReadCodeMEMO",
          {"char* GLCD_Get_Data(unsigned long offset, unsigned long count, unsigned long *num) {",
           "  // Place your code here", "}"}},
-        {"quillC PRO for PIC", "ReadCodeMEMO",
+        {"quillC PRO for PIC",
+         "ReadCodeMEMO",
          {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
           "  // Place your code here", "}"}},
-        {"quillPascal PRO for PIC32", "ReadCodeMEMO",
+        {"quillPascal PRO for PIC32",
+         "ReadCodeMEMO",
          {"function GLCD_Get_Data(offset: dword; count: dword; var num: dword): ^byte;", "  begin",
           "    // Place your code here", "  end;"}},
-        {"quillBasic PRO for AVR", "ReadCodeMEMO",
+        {"quillBasic PRO for AVR",
+         "ReadCodeMEMO",
          {"sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte",
           "  ' Place your code here", "end sub"}},
         {"quillPascal PRO for AVR", "GlobalDeclMEMO", {"// Place your global declarations here"}},
         {"quillBasic PRO for AVR", "GlobalDeclMEMO", {"' Place your global declarations here"}},
-        {"quillBasic PRO for AVR", "InitCodeMEMO", {"sub procedure Init_Ext_Mem()", "  ' Place your code here", "end sub"}},
+        {"quillBasic PRO for AVR",
+         "InitCodeMEMO",
+         {"sub procedure Init_Ext_Mem()", "  ' Place your code here", "end sub"}},
         {"quillC PRO for AVR", "ADC_CODE_Memo", {"void Init_ADC() {", "  // Place your code here", "}"}},
     };
     for (const auto& c : cases) {

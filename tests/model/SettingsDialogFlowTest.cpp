@@ -17,18 +17,18 @@ namespace {
 QStringList Dump(const SettingsValues& s)
 {
     QStringList out;
-    out << "board=" + s.BoardCB << "compiler=" + s.CompilerCB << "controller=" + s.ControllerName
-        << "size=" + s.SizeCB << "device=" + s.DeviceCB << "clock=" + s.deviceClock
+    out << "board=" + s.BoardCB << "compiler=" + s.CompilerCB << "controller=" + s.ControllerName << "size=" + s.SizeCB
+        << "device=" + s.DeviceCB << "clock=" + s.deviceClock
         << QStringLiteral("kind=%1 arch=%2").arg(s.CompilerKind).arg(s.Arhitecture)
         << "tp=" + QString::number(s.EnableTPCheckBox) << "x=" + s.READ_X_CH_NO << "y=" + s.READ_Y_CH_NO
-        << "thr=" + s.ADC_THRESHOLD
-        << QStringList{s.XMIN_Edit, s.XMAX_Edit, s.YMIN_Edit, s.YMAX_Edit}.join(',')
+        << "thr=" + s.ADC_THRESHOLD << QStringList{s.XMIN_Edit, s.XMAX_Edit, s.YMIN_Edit, s.YMAX_Edit}.join(',')
         << QStringLiteral("manual=%1 preset=%2").arg(s.Manual_RB).arg(s.Preset_RB)
         << QStringLiteral("code=%1 binary=%2").arg(s.CodeRB).arg(s.BinaryRB) << "media=" + s.MediaCB;
     for (int n = 0; n < kConnectionFieldCount; ++n)
         if (s.LabeledEdits[n].visible)
             out << QStringLiteral("%1:%2=%3").arg(n).arg(s.LabeledEdits[n].caption, s.LabeledEdits[n].text);
-    for (const LabeledEdit* edit : {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
+    for (const LabeledEdit* edit :
+         {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
         if (edit->visible)
             out << edit->caption + "=" + edit->text;
     out << s.InitMCU_Memo << s.ADC_CODE_Memo << s.GlobalDeclMEMO << s.InitCodeMEMO << s.ReadCodeMEMO;
@@ -93,8 +93,9 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
 {
     // A compiler with the EPSON library, so that S1D13700 can be chosen on the Custom board.
     const QString compiler = env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {});
-    WriteFile(compiler + QStringLiteral("/Defs/P18F4520.qlk"),
-              "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB></LIBRARIES></DEVICE>");
+    WriteFile(
+        compiler + QStringLiteral("/Defs/P18F4520.qlk"),
+        "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700</ALIAS></LIB></LIBRARIES></DEVICE>");
     Create();
     struct Case {
         QString board;
@@ -137,7 +138,8 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
 
         // Another board, controller and size, then Cancel.
         controller.FormShow();
-        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
+        ASSERT_TRUE(
+            controller.SelectComboItem(Combo::BoardCB, c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
         if (c.board != kCustomBoard) {
             ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
             ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));

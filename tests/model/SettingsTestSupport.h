@@ -14,7 +14,10 @@
 #include <ostream>
 
 // Readable QString values in assertion messages.
-static inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 static inline void PrintTo(const QStringList& list, std::ostream* out)
 {
     *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';

@@ -27,11 +27,12 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
     for (const auto& board : loaded.boards) {
         names << board->Name;
         architectures << board->Arhitecture.toUpper();
-        EXPECT_EQ(ReadBoardType(ShippedBoardDefs() + u'/' + board->Name + ".xml"), "SYSTEM") << board->Name.toStdString();
+        EXPECT_EQ(ReadBoardType(ShippedBoardDefs() + u'/' + board->Name + ".xml"), "SYSTEM")
+            << board->Name.toStdString();
         EXPECT_TRUE(IsSafeBoardName(board->Name));
     }
-    for (const char* name : {"lumenpad_for_ATmega", "Lumenpad_for_dsPIC33_EP", "Brightslab240x128",
-                             "Brightslab240x128_hw_rev_1.50"})
+    for (const char* name :
+         {"lumenpad_for_ATmega", "Lumenpad_for_dsPIC33_EP", "Brightslab240x128", "Brightslab240x128_hw_rev_1.50"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     EXPECT_EQ(architectures, QSet<QString>({"PIC", "DSPIC", "AVR", "8051", "PIC32", "ARM", "ARM_ST"}));
 

@@ -28,20 +28,38 @@ struct SkeletonCase {
 TEST(UserCodeRoutines, SkeletonsGoToTheEndOrBeforeEndDot)
 {
     const SkeletonCase cases[] = {
-        {"C", LanguageC, {"#include \"Demo_objects.h\"", "// Event Handlers"},
-         {"#include \"Demo_objects.h\"", "// Event Handlers", "", "void Button1OnClick() {", "", "}"}, 3},
+        {"C",
+         LanguageC,
+         {"#include \"Demo_objects.h\"", "// Event Handlers"},
+         {"#include \"Demo_objects.h\"", "// Event Handlers", "", "void Button1OnClick() {", "", "}"},
+         3},
         {"C, empty text", LanguageC, {}, {"", "void Button1OnClick() {", "", "}"}, 1},
-        {"Pascal with end.", LanguagePascal, {"implementation", "// Event Handlers", "end."},
-         {"implementation", "// Event Handlers", "procedure Button1OnClick();", "begin", "", "end;", "", "end.", ""}, 2},
-        {"Pascal without end.", LanguagePascal, {"implementation", "// Event Handlers"},
-         {"implementation", "// Event Handlers", "", "procedure Button1OnClick();", "begin", "", "end;"}, 3},
-        {"Basic with end.", LanguageBasic, {"implements", "' Event Handlers", "end."},
-         {"implements", "' Event Handlers", "sub procedure Button1OnClick()", "", "end sub", "", "end.", ""}, 2},
-        {"Basic without end.", LanguageBasic, {"implements", "' Event Handlers"},
-         {"implements", "' Event Handlers", "", "sub procedure Button1OnClick()", "", "end sub"}, 3},
+        {"Pascal with end.",
+         LanguagePascal,
+         {"implementation", "// Event Handlers", "end."},
+         {"implementation", "// Event Handlers", "procedure Button1OnClick();", "begin", "", "end;", "", "end.", ""},
+         2},
+        {"Pascal without end.",
+         LanguagePascal,
+         {"implementation", "// Event Handlers"},
+         {"implementation", "// Event Handlers", "", "procedure Button1OnClick();", "begin", "", "end;"},
+         3},
+        {"Basic with end.",
+         LanguageBasic,
+         {"implements", "' Event Handlers", "end."},
+         {"implements", "' Event Handlers", "sub procedure Button1OnClick()", "", "end sub", "", "end.", ""},
+         2},
+        {"Basic without end.",
+         LanguageBasic,
+         {"implements", "' Event Handlers"},
+         {"implements", "' Event Handlers", "", "sub procedure Button1OnClick()", "", "end sub"},
+         3},
         // "end." must be the whole line: an indented one does not count.
-        {"Pascal, indented end.", LanguagePascal, {"  end."},
-         {"  end.", "", "procedure Button1OnClick();", "begin", "", "end;"}, 2},
+        {"Pascal, indented end.",
+         LanguagePascal,
+         {"  end."},
+         {"  end.", "", "procedure Button1OnClick();", "begin", "", "end;"},
+         2},
         {"no language", 0, {"x"}, {"x", ""}, -1},
     };
     for (const SkeletonCase& c : cases) {
@@ -60,7 +78,7 @@ TEST(UserCodeRoutines, FindingAHeader)
     // C: anywhere in the text, the lowest line wins.
     const QStringList c{"void Go() {", "}", "// void Go() { was here", "void Go() {"};
     EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("Go")), 0);
-    EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("go")), -1);   // letter case counts
+    EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("go")), -1); // letter case counts
     EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("G")), -1);
 
     // Pascal: the declaration of the interface part is not the routine.
@@ -94,15 +112,21 @@ TEST(UserCodeRoutines, RenamingReplacesOnlyTheHeader)
         {"C indented", LanguageC, {"  void Old() {", "}"}, {"  void Old() {", "}"}, 0},
         {"C other routine", LanguageC, {"void OldOne() {", "}"}, {"void OldOne() {", "}"}, 0},
         // Pascal: the declaration and the routine.
-        {"Pascal", LanguagePascal,
+        {"Pascal",
+         LanguagePascal,
          {"procedure Old();", "implementation", "procedure Old(); // kept", "begin", "end;", "end."},
-         {"procedure New();", "implementation", "procedure New(); // kept", "begin", "end;", "end."}, 2},
-        {"Basic", LanguageBasic, {"implements", "sub procedure Old()", "  n = 1", "end sub"},
-         {"implements", "sub procedure New()", "  n = 1", "end sub"}, 1},
+         {"procedure New();", "implementation", "procedure New(); // kept", "begin", "end;", "end."},
+         2},
+        {"Basic",
+         LanguageBasic,
+         {"implements", "sub procedure Old()", "  n = 1", "end sub"},
+         {"implements", "sub procedure New()", "  n = 1", "end sub"},
+         1},
     };
     for (const RenameCase& c : cases) {
         QStringList lines = c.before;
-        EXPECT_EQ(RenameEventsRoutine(lines, c.language, QStringLiteral("Old"), QStringLiteral("New")), c.renamed) << c.what;
+        EXPECT_EQ(RenameEventsRoutine(lines, c.language, QStringLiteral("Old"), QStringLiteral("New")), c.renamed)
+            << c.what;
         EXPECT_EQ(Show(lines), Show(c.after)) << c.what;
     }
 }
@@ -115,12 +139,22 @@ TEST(UserCodeRoutines, ReservedWordsPerLanguage)
         bool reserved;
     };
     const Case cases[] = {
-        {LanguageC, "while", true},    {LanguageC, "While", false},   {LanguageC, "void", true},
-        {LanguageC, "sbit", true},     {LanguageC, "begin", false},   {LanguageC, "Button1OnClick", false},
-        {LanguagePascal, "Begin", true}, {LanguagePascal, "END", true}, {LanguagePascal, "procedure", true},
-        {LanguagePascal, "while", true}, {LanguagePascal, "void", false},
-        {LanguageBasic, "Sub", true},  {LanguageBasic, "dim", true},  {LanguageBasic, "Byte", true},
-        {LanguageBasic, "begin", false}, {LanguageBasic, "at", true},
+        {LanguageC, "while", true},
+        {LanguageC, "While", false},
+        {LanguageC, "void", true},
+        {LanguageC, "sbit", true},
+        {LanguageC, "begin", false},
+        {LanguageC, "Button1OnClick", false},
+        {LanguagePascal, "Begin", true},
+        {LanguagePascal, "END", true},
+        {LanguagePascal, "procedure", true},
+        {LanguagePascal, "while", true},
+        {LanguagePascal, "void", false},
+        {LanguageBasic, "Sub", true},
+        {LanguageBasic, "dim", true},
+        {LanguageBasic, "Byte", true},
+        {LanguageBasic, "begin", false},
+        {LanguageBasic, "at", true},
         {0, "while", false},
     };
     for (const Case& c : cases)

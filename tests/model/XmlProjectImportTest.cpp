@@ -87,9 +87,10 @@ TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
     const QStringList lines = ReadTextLines(path);
     const qsizetype adc = lines.indexOf(QStringLiteral("ADC_CODE_START"));
     ASSERT_GE(adc, 0);
-    EXPECT_EQ(lines.mid(adc, 6), (QStringList{QStringLiteral("ADC_CODE_START"), QStringLiteral("sub procedure Init_ADC()"),
-                                              QStringLiteral("  ADC_Init();"), QStringLiteral("  ADC_Start();"),
-                                              QStringLiteral("end sub"), QStringLiteral("ADC_CODE_END")}));
+    EXPECT_EQ(lines.mid(adc, 6),
+              (QStringList{QStringLiteral("ADC_CODE_START"), QStringLiteral("sub procedure Init_ADC()"),
+                           QStringLiteral("  ADC_Init();"), QStringLiteral("  ADC_Start();"), QStringLiteral("end sub"),
+                           QStringLiteral("ADC_CODE_END")}));
     EXPECT_TRUE(lines.contains(QStringLiteral("CALIBRATION   = Preset")));
     EXPECT_EQ(lines.last(), QStringLiteral("PROJECT_INFO_END"));
     // The routine below the Externals line is not an event routine of the old project.
@@ -107,13 +108,28 @@ TEST(XmlProjectImport, EventRoutineScans)
         QStringList names;
         bool markerMissing;
     } cases[] = {
-        {"C from the marker on", {"void AClick() {", "// EVENT HANDLERS", "void BUp() {", "void helper() {"}, ".c", {"BUp"}, false},
+        {"C from the marker on",
+         {"void AClick() {", "// EVENT HANDLERS", "void BUp() {", "void helper() {"},
+         ".c",
+         {"BUp"},
+         false},
         {"C without the marker", {"void AClick() {"}, ".c", {}, true},
-        {"Pascal up to Externals", {"procedure AClick();", "//--------------------- Externals ---------------------//",
-                                     "procedure BClick();"}, ".qpas", {"AClick"}, false},
+        {"Pascal up to Externals",
+         {"procedure AClick();", "//--------------------- Externals ---------------------//", "procedure BClick();"},
+         ".qpas",
+         {"AClick"},
+         false},
         // A missing end line: the scan stops at the last line.
-        {"Pascal without Externals", {"procedure APress();", "procedure BDown();"}, ".qpas", {"APress", "BDown"}, false},
-        {"Basic", {"sub procedure ADown()", "'--------------------- Externals ---------------------'"}, ".qbas", {"ADown"}, false},
+        {"Pascal without Externals",
+         {"procedure APress();", "procedure BDown();"},
+         ".qpas",
+         {"APress", "BDown"},
+         false},
+        {"Basic",
+         {"sub procedure ADown()", "'--------------------- Externals ---------------------'"},
+         ".qbas",
+         {"ADown"},
+         false},
         {"no language", {"void AClick() {"}, "", {}, false},
     };
     for (const auto& c : cases) {
@@ -154,7 +170,8 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         auto session = h.NewSession();
         h.dialogs.fake.answers = {mrYes};
         EXPECT_FALSE(session->p().OpenProject(path));
-        EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kXmlBackupQuestion, QStringLiteral("Backup canceled.")}));
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake),
+                  (QStringList{kXmlBackupQuestion, QStringLiteral("Backup canceled.")}));
         EXPECT_EQ(ReadFile(path), before);
         EXPECT_FALSE(session->p().IsProjectOpen());
     }
@@ -165,11 +182,14 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         auto session = h.NewSession();
         h.dialogs.fake.answers = {mrNo};
         ASSERT_TRUE(session->p().OpenProject(path));
-        EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kXmlBackupQuestion, QStringLiteral("Unknown object.")}));
-        const QFileInfoList backups = QDir(UserDir() + QStringLiteral("/Backup")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake),
+                  (QStringList{kXmlBackupQuestion, QStringLiteral("Unknown object.")}));
+        const QFileInfoList backups =
+            QDir(UserDir() + QStringLiteral("/Backup")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(backups.size(), 1);
         EXPECT_EQ(ReadFile(backups[0].filePath() + QStringLiteral("/Old.pnwrt")), before);
-        EXPECT_TRUE(QFileInfo::exists(backups[0].filePath() + QStringLiteral("/Old_Code/quillC PRO for 8051/Old_events_code.c")));
+        EXPECT_TRUE(QFileInfo::exists(backups[0].filePath() +
+                                      QStringLiteral("/Old_Code/quillC PRO for 8051/Old_events_code.c")));
         // Saved in the current format and generated at once.
         EXPECT_EQ(session->generation.runs, 1);
         EXPECT_EQ(ProjectFileVersion(ReadTextLines(path)), kProjectFileVersion);
@@ -192,16 +212,17 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     const FakeDialogs::Shown& shown = h.dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(shown.icon, MsgIcon::Information);
-    EXPECT_EQ(shown.instruction,
-              QStringLiteral("These names of the imported project were changed, so that every screen and object bears a "
-                             "valid identifier of its own (letter case ignored):\n"
-                             "\n"
-                             "Screen \"My Screen\" is now \"Screen1\".\n"
-                             "Object \"BtnA\" on screen \"Screen1\" is now \"Label1\".\n"
-                             "An object without a name on screen \"Screen1\" is now \"Box1\".\n"
-                             "Screen \"my screen\" is now \"Screen2\".\n"
-                             "Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
-                             "Object \"main\" on screen \"Main\" is now \"Circle1\"."));
+    EXPECT_EQ(
+        shown.instruction,
+        QStringLiteral("These names of the imported project were changed, so that every screen and object bears a "
+                       "valid identifier of its own (letter case ignored):\n"
+                       "\n"
+                       "Screen \"My Screen\" is now \"Screen1\".\n"
+                       "Object \"BtnA\" on screen \"Screen1\" is now \"Label1\".\n"
+                       "An object without a name on screen \"Screen1\" is now \"Box1\".\n"
+                       "Screen \"my screen\" is now \"Screen2\".\n"
+                       "Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
+                       "Object \"main\" on screen \"Main\" is now \"Circle1\"."));
 
     h.dialogs.fake.clear();
     auto reader = h.NewSession();
@@ -252,8 +273,9 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         if (before == 1) {
             ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, QStringLiteral("Tessel_Wren8051")));
             s.InitMCU_Memo = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
-            s.ReadCodeMEMO = QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
-                                         "  return mine;", "}"};
+            s.ReadCodeMEMO =
+                QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+                            "  return mine;", "}"};
             s.LabeledEdits[0].text = QStringLiteral("P9");
             s.DRIVEX_LEFT.text = QStringLiteral("P3_7_bit");
             s.onePixelSpaceCB = true;

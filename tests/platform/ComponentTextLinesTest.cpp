@@ -48,8 +48,8 @@ void ExpectLinesReadAsJoined(const QStringList& lines, const QString& label)
     for (qsizetype count = 0; count <= lines.size(); ++count) {
         const Outcome joined = OutcomeOf([&] { return ReadComponentTexts(JoinLines(lines.mid(0, count))); });
         const Outcome direct = OutcomeOf([&] { return ReadComponentTexts(lines, count); });
-        EXPECT_EQ(direct, joined) << label.toStdString() << ", " << count << " lines: "
-                                  << direct.error.toStdString() << " / " << joined.error.toStdString();
+        EXPECT_EQ(direct, joined) << label.toStdString() << ", " << count << " lines: " << direct.error.toStdString()
+                                  << " / " << joined.error.toStdString();
         QStringList taken = lines;
         const Outcome took = OutcomeOf([&] { return TakeComponentTexts(taken, count); });
         EXPECT_EQ(took, joined) << label.toStdString() << ", " << count << " lines taken";
@@ -79,7 +79,8 @@ TEST(ComponentTextLines, LinesReadAsTheirJoinedText)
         ExpectLinesReadAsJoined(SplitLines(QString::fromLatin1(text)), QString::fromLatin1(text));
 
     // Lines built in code may hold line ends of their own.
-    ExpectLinesReadAsJoined({"object A: TB\r", "\n  X = 1\r\n  Y = 'a", "'\r", "end"}, QStringLiteral("line ends inside"));
+    ExpectLinesReadAsJoined({"object A: TB\r", "\n  X = 1\r\n  Y = 'a", "'\r", "end"},
+                            QStringLiteral("line ends inside"));
     ExpectLinesReadAsJoined({"object A: TB\r  X = ?", "end"}, QStringLiteral("lone CR"));
 
     // More lines asked for than there are: all of them.
@@ -90,7 +91,8 @@ TEST(ComponentTextLines, LinesReadAsTheirJoinedText)
 // last are empty afterwards, whatever else stands before the lines asked for.
 TEST(ComponentTextLines, TakenLinesAreLetGoOnceRead)
 {
-    QStringList lines = SplitLines(QStringLiteral("\nobject A: TB\n  X = 'a' +\n    'b'\nend\n\nobject C: TD\n  Y = 1\nend\n\nSECTION"));
+    QStringList lines = SplitLines(
+        QStringLiteral("\nobject A: TB\n  X = 'a' +\n    'b'\nend\n\nobject C: TD\n  Y = 1\nend\n\nSECTION"));
     const std::vector<ComponentObject> objects = TakeComponentTexts(lines, 10);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].line, 2);
@@ -102,9 +104,27 @@ TEST(ComponentTextLines, TakenLinesAreLetGoOnceRead)
 
 TEST(ComponentTextLines, QuickConversionsAgreeWithQt)
 {
-    const char* floats[] = {"0.0", "-0.0", "1.5", "-12.75", "2.5E-5", "1e+5", "00012.5", "5.", "0.1",
-                            "1.7976931348623157e308", "4.9e-324", "1e-400", "1e400", " 1.5", "+1.5", "1.5 ",
-                            "1,5", "", "-", "e5", "12345678901234567890123456789012345.5"};
+    const char* floats[] = {"0.0",
+                            "-0.0",
+                            "1.5",
+                            "-12.75",
+                            "2.5E-5",
+                            "1e+5",
+                            "00012.5",
+                            "5.",
+                            "0.1",
+                            "1.7976931348623157e308",
+                            "4.9e-324",
+                            "1e-400",
+                            "1e400",
+                            " 1.5",
+                            "+1.5",
+                            "1.5 ",
+                            "1,5",
+                            "",
+                            "-",
+                            "e5",
+                            "12345678901234567890123456789012345.5"};
     for (const char* text : floats) {
         ComponentValue v;
         v.type = ComponentValue::Type::Float;
@@ -119,9 +139,23 @@ TEST(ComponentTextLines, QuickConversionsAgreeWithQt)
         EXPECT_EQ(std::memcmp(&value, &qtValue, sizeof value), 0) << text << ": " << value << " / " << qtValue;
     }
 
-    const char* integers[] = {"0", "-0", "7", "-12", "0005", "999999999999999999", "-999999999999999999",
-                              "9223372036854775807", "-9223372036854775808", "9223372036854775808",
-                              "+5", " 5", "5 ", "", "-", "1.5", "12a"};
+    const char* integers[] = {"0",
+                              "-0",
+                              "7",
+                              "-12",
+                              "0005",
+                              "999999999999999999",
+                              "-999999999999999999",
+                              "9223372036854775807",
+                              "-9223372036854775808",
+                              "9223372036854775808",
+                              "+5",
+                              " 5",
+                              "5 ",
+                              "",
+                              "-",
+                              "1.5",
+                              "12a"};
     for (const char* text : integers) {
         ComponentValue v;
         v.type = ComponentValue::Type::Integer;
@@ -136,9 +170,14 @@ TEST(ComponentTextLines, QuickConversionsAgreeWithQt)
 
     // Letter case as Qt folds it, also beyond ASCII (the Kelvin sign folds to k).
     const std::pair<QString, QString> names[] = {
-        {"Font.Name", "font.name"}, {"Font.Name", "Font.Nam"}, {"ab", "aB"}, {"a@", "a`"},
-        {QString::fromUtf8("\u212A"), "k"}, {QString::fromUtf8("\u00C9t\u00E9"), QString::fromUtf8("\u00E9T\u00C9")},
-        {QString::fromUtf8("\u00E9"), "e"}, {"", ""},
+        {"Font.Name", "font.name"},
+        {"Font.Name", "Font.Nam"},
+        {"ab", "aB"},
+        {"a@", "a`"},
+        {QString::fromUtf8("\u212A"), "k"},
+        {QString::fromUtf8("\u00C9t\u00E9"), QString::fromUtf8("\u00E9T\u00C9")},
+        {QString::fromUtf8("\u00E9"), "e"},
+        {"", ""},
     };
     for (const auto& [a, b] : names)
         EXPECT_EQ(SameTextIgnoringCase(a, b), a.compare(b, Qt::CaseInsensitive) == 0)

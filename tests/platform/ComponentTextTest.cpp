@@ -85,42 +85,41 @@ TEST(ComponentText, FixtureWithEveryConstructReadsAndWritesBackByteIdentical)
 // alone.
 TEST(ComponentText, ObjectsReadTogetherAreTheObjectsReadAlone)
 {
-    const QString text = Crlf(
-        "object A: TBox\n"
-        "  Left = 1\n"
-        "  Caption = 'Tahoma'\n"
-        "  Cells = <\n"
-        "    item\n"
-        "      Text = 'x'\n"
-        "      Size = 8\n"
-        "    end\n"
-        "    item\n"
-        "      Text = ''\n"
-        "    end\n"
-        "    item\n"
-        "      Text = 'Tahoma' + 'Bold'\n"
-        "      Size = 9\n"
-        "      Style = [fsBold]\n"
-        "    end>\n"
-        "end\n"
-        "object B: TBox\n"
-        "  Left = 2\n"
-        "  Top = 3\n"
-        "  Width = 4\n"
-        "  Caption = 'Tahoma'\n"
-        "  Hint = ''\n"
-        "end\n"
-        "object C: TBox\n"
-        "  Caption = 'Tahoma' + ' ' + 'again'\n"
-        "  Cells = <>\n"
-        "end\n"
-        "object D: TBox\n"
-        "  Caption = 'Tahoma'#233\n"
-        "  Long = '0123456789012345678901234567890123456789012345678901234567890123456789'\n"
-        "  object Inner: TBox\n"
-        "    Caption = 'Tahoma'\n"
-        "  end\n"
-        "end\n");
+    const QString text = Crlf("object A: TBox\n"
+                              "  Left = 1\n"
+                              "  Caption = 'Tahoma'\n"
+                              "  Cells = <\n"
+                              "    item\n"
+                              "      Text = 'x'\n"
+                              "      Size = 8\n"
+                              "    end\n"
+                              "    item\n"
+                              "      Text = ''\n"
+                              "    end\n"
+                              "    item\n"
+                              "      Text = 'Tahoma' + 'Bold'\n"
+                              "      Size = 9\n"
+                              "      Style = [fsBold]\n"
+                              "    end>\n"
+                              "end\n"
+                              "object B: TBox\n"
+                              "  Left = 2\n"
+                              "  Top = 3\n"
+                              "  Width = 4\n"
+                              "  Caption = 'Tahoma'\n"
+                              "  Hint = ''\n"
+                              "end\n"
+                              "object C: TBox\n"
+                              "  Caption = 'Tahoma' + ' ' + 'again'\n"
+                              "  Cells = <>\n"
+                              "end\n"
+                              "object D: TBox\n"
+                              "  Caption = 'Tahoma'#233\n"
+                              "  Long = '0123456789012345678901234567890123456789012345678901234567890123456789'\n"
+                              "  object Inner: TBox\n"
+                              "    Caption = 'Tahoma'\n"
+                              "  end\n"
+                              "end\n");
     const std::vector<ComponentObject> together = ReadComponentTexts(text);
     ASSERT_EQ(together.size(), 4u);
     for (const ComponentObject& object : together)
@@ -136,33 +135,31 @@ TEST(ComponentText, ObjectsReadTogetherAreTheObjectsReadAlone)
 
 TEST(ComponentText, LooseInputIsWrittenInCanonicalForm)
 {
-    const QString loose = QStringLiteral(
-        "OBJECT Form1 : TForm\n"
-        "Caption='it''s' + 'x'#10\n"
-        "Font . Name = 'A' +\n"
-        "\t\t'B'\n"
-        "Items = ('a' 'b')\n"
-        "Style = [ a ,b ]\n"
-        "Data = { 0a 0B\n 0c }\n"
-        "Cols = < Item A = 1 End >\n"
-        "Inherited X: TX End\n"
-        "END");
-    const QString canonical = Crlf(
-        "object Form1: TForm\n"
-        "  Caption = 'it'#39'sx'#10\n"
-        "  Font.Name = 'AB'\n"
-        "  Items = (\n"
-        "    'a'\n"
-        "    'b')\n"
-        "  Style = [a, b]\n"
-        "  Data = {0A0B0C}\n"
-        "  Cols = <\n"
-        "    item\n"
-        "      A = 1\n"
-        "    end>\n"
-        "  inherited X: TX\n"
-        "  end\n"
-        "end\n");
+    const QString loose = QStringLiteral("OBJECT Form1 : TForm\n"
+                                         "Caption='it''s' + 'x'#10\n"
+                                         "Font . Name = 'A' +\n"
+                                         "\t\t'B'\n"
+                                         "Items = ('a' 'b')\n"
+                                         "Style = [ a ,b ]\n"
+                                         "Data = { 0a 0B\n 0c }\n"
+                                         "Cols = < Item A = 1 End >\n"
+                                         "Inherited X: TX End\n"
+                                         "END");
+    const QString canonical = Crlf("object Form1: TForm\n"
+                                   "  Caption = 'it'#39'sx'#10\n"
+                                   "  Font.Name = 'AB'\n"
+                                   "  Items = (\n"
+                                   "    'a'\n"
+                                   "    'b')\n"
+                                   "  Style = [a, b]\n"
+                                   "  Data = {0A0B0C}\n"
+                                   "  Cols = <\n"
+                                   "    item\n"
+                                   "      A = 1\n"
+                                   "    end>\n"
+                                   "  inherited X: TX\n"
+                                   "  end\n"
+                                   "end\n");
     EXPECT_EQ(WriteComponentText(ReadComponentText(loose)), canonical);
 }
 
@@ -176,10 +173,10 @@ TEST(ComponentText, StringsAreWrittenAsQuotedAsciiAndCodePageCodes)
         {QString(), "''"},
         {QStringLiteral("'"), "#39"},
         {QStringLiteral("a\tb\x7f"), "'a'#9'b'#127"},
-        {QString::fromUtf8("\u20AC\u201C\u00FF"), "#128#147#255"},      // Windows-1252 codes
-        {QString::fromUtf8("\u03A9\u0100"), "#937#256"},               // outside the code page
-        {QString(QChar(0x81)), "#129"},                                 // undefined in the code page
-        {QString::fromUtf8("\U0001F600"), "#55357#56832"},             // UTF-16 units
+        {QString::fromUtf8("\u20AC\u201C\u00FF"), "#128#147#255"}, // Windows-1252 codes
+        {QString::fromUtf8("\u03A9\u0100"), "#937#256"},           // outside the code page
+        {QString(QChar(0x81)), "#129"},                            // undefined in the code page
+        {QString::fromUtf8("\U0001F600"), "#55357#56832"},         // UTF-16 units
         {QString(64, u'x'), nullptr},
     };
     for (const Case& c : cases) {
@@ -241,7 +238,8 @@ TEST(ComponentText, TreeBuiltInCodeSurvivesWriteAndRead)
     o.set("Empty", ComponentValue::List({}));
     ComponentValue items;
     items.type = ComponentValue::Type::Collection;
-    items.collection() = {{{"A", ComponentValue::String("x")}}, {}, {{"B", ComponentValue::Binary(QByteArray("\0\1", 2))}}};
+    items.collection() = {
+        {{"A", ComponentValue::String("x")}}, {}, {{"B", ComponentValue::Binary(QByteArray("\0\1", 2))}}};
     o.set("Items", items);
     o.children.push_back(child);
 
@@ -272,7 +270,7 @@ TEST(ComponentText, ValuePartsAreCopiedWithTheValue)
         copy.collection().emplace_back();
         copy.binary().append('\2');
         EXPECT_NE(copy, original);
-        EXPECT_EQ(assigned, original);   // the original's parts were not touched through the copy
+        EXPECT_EQ(assigned, original); // the original's parts were not touched through the copy
         ComponentValue moved = std::move(assigned);
         EXPECT_EQ(moved, original);
     }
@@ -281,7 +279,7 @@ TEST(ComponentText, ValuePartsAreCopiedWithTheValue)
     looked.setItems();
     looked.binary();
     EXPECT_EQ(looked, ComponentValue::Ident("x"));
-    EXPECT_NE(ComponentValue::Set({}), ComponentValue::List({}));   // the type still tells them apart
+    EXPECT_NE(ComponentValue::Set({}), ComponentValue::List({})); // the type still tells them apart
 }
 
 TEST(ComponentText, MalformedInputGivesErrorWithLineNumber)
@@ -331,8 +329,7 @@ TEST(ComponentText, MalformedInputGivesErrorWithLineNumber)
             ADD_FAILURE() << "no error for: " << c.text;
         } catch (const ComponentTextError& e) {
             EXPECT_EQ(e.line(), c.line) << c.text;
-            EXPECT_EQ(e.message(), QStringLiteral("Line %1: %2").arg(c.line).arg(QLatin1String(c.message)))
-                << c.text;
+            EXPECT_EQ(e.message(), QStringLiteral("Line %1: %2").arg(c.line).arg(QLatin1String(c.message))) << c.text;
         }
     }
 }
@@ -408,15 +405,19 @@ TEST(ComponentText, ValueHelpers)
     EXPECT_TRUE(ComponentValue::Ident("TRUE").toBool());
     EXPECT_FALSE(ComponentValue::Ident("false").toBool(&ok));
     EXPECT_TRUE(ok);
-    for (const ComponentValue& notBool : {ComponentValue::Ident("Yes"), ComponentValue::Integer(1), ComponentValue::String("True")}) {
+    for (const ComponentValue& notBool :
+         {ComponentValue::Ident("Yes"), ComponentValue::Integer(1), ComponentValue::String("True")}) {
         notBool.toBool(&ok);
         EXPECT_FALSE(ok) << notBool.text.toStdString();
     }
 
     // Floats are written in the shortest form that reads back the same, always as floats.
-    const std::pair<double, const char*> floats[] = {
-        {1.0, "1.0"}, {0.1, "0.1"}, {-2.5e-5, "-2.5E-5"}, {1e20, "1E20"}, {123456.789, "123456.789"},
-        {std::numeric_limits<double>::quiet_NaN(), "0.0"}};
+    const std::pair<double, const char*> floats[] = {{1.0, "1.0"},
+                                                     {0.1, "0.1"},
+                                                     {-2.5e-5, "-2.5E-5"},
+                                                     {1e20, "1E20"},
+                                                     {123456.789, "123456.789"},
+                                                     {std::numeric_limits<double>::quiet_NaN(), "0.0"}};
     for (const auto& [value, text] : floats) {
         const ComponentValue v = ComponentValue::Float(value);
         EXPECT_EQ(v.text, text);

@@ -21,7 +21,10 @@ TEST(Folders, EnvironmentChoosesBothFolders)
 
 TEST(Folders, StoredPathsUseForwardSlashes)
 {
-    struct Case { const char* stored; const char* expected; };
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
     const Case cases[] = {
         {".\\Images\\logo.bmp", "./Images/logo.bmp"},
         {"Board Defs\\My Board.xml", "Board Defs/My Board.xml"},
@@ -41,7 +44,10 @@ TEST(Folders, NamesMatchWithoutRegardToCase)
     ScopedFolders::Put(base, "Resources/readme.txt");
     ScopedFolders::Put(base, "Resources/README.TXT", "upper");
 
-    struct Case { const char* relative; const char* found; };
+    struct Case {
+        const char* relative;
+        const char* found;
+    };
     const Case cases[] = {
         {"Board Defs/Controllers.xml", "Board Defs/Controllers.xml"},
         {"board defs/CONTROLLERS.XML", "Board Defs/Controllers.xml"},
@@ -49,9 +55,9 @@ TEST(Folders, NamesMatchWithoutRegardToCase)
         {"board defs", "Board Defs"},
         {"Resources/README.TXT", "Resources/README.TXT"}, // the exact name wins over a case twin
         {"Resources/readme.txt", "Resources/readme.txt"},
-        {"Board Defs/Controllers.xml/x", ""},             // a file is no folder
+        {"Board Defs/Controllers.xml/x", ""}, // a file is no folder
         {"Board Defs/missing.xml", ""},
-        {"../data/Board Defs/Controllers.xml", ""},       // never climbs out of the base
+        {"../data/Board Defs/Controllers.xml", ""}, // never climbs out of the base
         {"Board Defs\\..\\..\\x", ""},
     };
     for (const Case& c : cases) {

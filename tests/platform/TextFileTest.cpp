@@ -76,10 +76,14 @@ TEST(TextFile, TableAgreesWithTheSystemCodec)
 
 TEST(TextFile, CharacterOutsideTheCodePageIsReportedNotDropped)
 {
-    struct Case { QString text; QString shown; const char* code; };
+    struct Case {
+        QString text;
+        QString shown;
+        const char* code;
+    };
     const Case cases[] = {
         {QString::fromUtf8("a \u2192 b"), QString::fromUtf8("\u2192"), "U+2192"},
-        {QString(QChar(0x0080)), QString(QChar(0x0080)), "U+0080"},   // 0x80 holds the euro sign instead
+        {QString(QChar(0x0080)), QString(QChar(0x0080)), "U+0080"}, // 0x80 holds the euro sign instead
         {QString::fromUtf8("smile \U0001F600"), QString::fromUtf8("\U0001F600"), "U+1F600"},
         {QString::fromUtf8("\u0394x"), QString::fromUtf8("\u0394"), "U+0394"},
     };
@@ -113,7 +117,8 @@ TEST(TextFile, BufferBuiltFromManyPiecesWritesTheTextEncodedWhole)
     TextFileBuffer buffer;
     QString whole;
     for (int i = 0; i < 20000; ++i) {
-        const QString piece = QStringLiteral("  Name%1 = ").arg(i) + (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
+        const QString piece =
+            QStringLiteral("  Name%1 = ").arg(i) + (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
         buffer += piece;
         buffer += QLatin1StringView(";");
         buffer += QChar(u'!');
@@ -152,7 +157,8 @@ TEST(TextFile, BufferStreamedToItsFileCommitsTheTextWholeOrNothing)
         TextFileBuffer buffer(path);
         QString whole;
         for (int i = 0; i < 120000; ++i) {
-            const QString piece = QStringLiteral("  Name%1 = ").arg(i) + (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
+            const QString piece = QStringLiteral("  Name%1 = ").arg(i) +
+                                  (i % 3 ? QStringLiteral("'x'") : QStringLiteral("25\u00B0C \u20AC"));
             buffer += piece;
             buffer.AppendLine(QString());
             whole += piece + QStringLiteral("\r\n");
@@ -181,7 +187,10 @@ TEST(TextFile, BufferStreamedToItsFileCommitsTheTextWholeOrNothing)
 
 TEST(TextFile, ReadersAcceptEveryLineEnd)
 {
-    struct Case { QByteArray bytes; QStringList lines; };
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
@@ -207,7 +216,10 @@ TEST(TextFile, ReadersAcceptEveryLineEnd)
 TEST(TextFile, ReadingInPiecesGivesTheLinesOfTheWholeFile)
 {
     const QByteArray filler(kTextReadPiece - 1, 'x');
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"CR LF across the piece end", filler + "\r\nnext\r\n"},
         {"LF first byte of the next piece", filler + "a\nb"},

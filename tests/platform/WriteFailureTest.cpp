@@ -34,7 +34,8 @@ TEST(WriteFailure, RunningOutOfRoomNamesTheFileAndTheReasonAndKeepsTheOldFile)
     static const Writer writers[] = {
         {"WriteTextLines", [](const QString& path) { WriteTextLines(path, LargeText()); }},
         {"WriteFileBytes", [](const QString& path) { WriteFileBytes(path, JoinLines(LargeText()).toLatin1()); }},
-        {"IniFile::Save", [](const QString& path) {
+        {"IniFile::Save",
+         [](const QString& path) {
              IniFile ini(path);
              for (const QString& line : LargeText())
                  ini.WriteString(QStringLiteral("Main"), line.section(u'=', 0, 0), line.section(u'=', 1));
@@ -67,9 +68,10 @@ TEST(WriteFailure, RunningOutOfRoomNamesTheFileAndTheReasonAndKeepsTheOldFile)
         const QStringList lines = result->split(u'\n');
         ASSERT_EQ(lines.size(), std::size(writers)) << result->toStdString();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            EXPECT_TRUE(lines[i].startsWith(QLatin1String(writers[i].name) + QStringLiteral(": Cannot write file \"")) &&
-                        lines[i].endsWith(QStringLiteral("/Settings.ini\": ") + QLatin1String(disk.reason) +
-                                          QStringLiteral(" | kept")))
+            EXPECT_TRUE(
+                lines[i].startsWith(QLatin1String(writers[i].name) + QStringLiteral(": Cannot write file \"")) &&
+                lines[i].endsWith(QStringLiteral("/Settings.ini\": ") + QLatin1String(disk.reason) +
+                                  QStringLiteral(" | kept")))
                 << lines[i].toStdString();
         }
     }

@@ -62,7 +62,8 @@ public slots:
 // A program data folder of the test's own: the real one's entries linked in, but for one left out.
 void LinkDataFolder(const QTemporaryDir& folder, const QString& leftOut = {})
 {
-    for (const QFileInfo& entry : QDir(QStringLiteral(PW_DATA_DIR)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral(PW_DATA_DIR)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
         if (entry.fileName() != leftOut) {
             ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder.filePath(entry.fileName())));
         }
@@ -108,7 +109,7 @@ TEST(AlphaBlendFormTest, FadeInRisesInEightyFiveStepsToExactlyOpaque)
     EXPECT_EQ(renderer.Updates(), 85);
     EXPECT_FALSE(renderer.Fading());
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
-    renderer.StepFade();   // nothing after the end
+    renderer.StepFade(); // nothing after the end
     EXPECT_EQ(renderer.Updates(), 85);
     EXPECT_EQ(finished.count(), 1);
 }
@@ -125,7 +126,7 @@ TEST(AlphaBlendFormTest, TimerStepsTheFadeEveryTenMilliseconds)
         QTest::qWait(5);
     ASSERT_GE(splash.Renderer().Updates(), 3);
     const int steps = splash.Renderer().Updates();
-    EXPECT_LE(steps, clock.elapsed() / 10 + 2);   // the first step comes at once; timers may fire a little early
+    EXPECT_LE(steps, clock.elapsed() / 10 + 2); // the first step comes at once; timers may fire a little early
 }
 
 TEST(AlphaBlendFormTest, PremultipliesEveryPixelByItsAlpha)
@@ -141,20 +142,22 @@ TEST(AlphaBlendFormTest, PremultipliesEveryPixelByItsAlpha)
     EXPECT_EQ(pixels[0], qRgba(0, 0, 0, 0));
     EXPECT_EQ(pixels[1], qRgba(200, 100, 50, 255));
     EXPECT_EQ(pixels[2], qRgba(128, 0, 128, 128));
-    EXPECT_EQ(pixels[3], qRgba(0, 0, 0, 1));   // a × c div 255 rounds down
+    EXPECT_EQ(pixels[3], qRgba(0, 0, 0, 1)); // a × c div 255 rounds down
 }
 
 TEST(AlphaBlendFormTest, TextsOfEachWindowAndTheirPlaces)
 {
     const QStringList addresses = {QStringLiteral("www.tessellon.com"), QStringLiteral("office@tessellon.com"),
                                    QStringLiteral("forum.tessellon.com")};
-    const auto splash = TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmSplash"), QStringLiteral("2.6.0.17"), addresses);
+    const auto splash =
+        TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmSplash"), QStringLiteral("2.6.0.17"), addresses);
     ASSERT_EQ(splash.size(), 1);
     EXPECT_EQ(splash[0].text, QStringLiteral("VERSION 2.6.0.17"));
     EXPECT_EQ(splash[0].at, QPoint(338, 85));
     EXPECT_EQ(splash[0].pixelSize, 12);
 
-    const auto about = TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmAbout"), QStringLiteral("2.6.0.17"), addresses);
+    const auto about =
+        TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmAbout"), QStringLiteral("2.6.0.17"), addresses);
     ASSERT_EQ(about.size(), 1 + 7 + 1 + 3);
     EXPECT_EQ(about[0].text, QStringLiteral("VERSION 2.6.0.17"));
     EXPECT_EQ(about[0].at, QPoint(356, 100));
@@ -168,8 +171,10 @@ TEST(AlphaBlendFormTest, TextsOfEachWindowAndTheirPlaces)
     EXPECT_EQ(about[9].text, addresses[0]);
     EXPECT_EQ(about[11].text, addresses[2]);
 
-    EXPECT_TRUE(TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmMain"), QStringLiteral("2.6.0.17"), addresses).isEmpty());
-    EXPECT_TRUE(TAlphaBlendForm::ImageTextsOf(QStringLiteral("tfrmabout"), QStringLiteral("2.6.0.17"), addresses).isEmpty());
+    EXPECT_TRUE(
+        TAlphaBlendForm::ImageTextsOf(QStringLiteral("TfrmMain"), QStringLiteral("2.6.0.17"), addresses).isEmpty());
+    EXPECT_TRUE(
+        TAlphaBlendForm::ImageTextsOf(QStringLiteral("tfrmabout"), QStringLiteral("2.6.0.17"), addresses).isEmpty());
 }
 
 TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
@@ -177,7 +182,7 @@ TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
     ProgramVersion = TfrmMain::GetFileVersionString();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion).hasMatch());
     TfrmSplash splash;
-    splash.Execute();   // returns when the picture is fully opaque
+    splash.Execute(); // returns when the picture is fully opaque
     EXPECT_FALSE(splash.Renderer().Fading());
     EXPECT_EQ(splash.Renderer().Updates(), 85);
     // The version's place differs from the bare picture: the text was written there.
@@ -242,9 +247,11 @@ TEST_F(HelpMenuTest, HelpMenuHoldsItsCommandsEnabledAndTheRollBackHidden)
     QStringList texts;
     for (const QAction* action : help->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Help", "-", "Check For Updates", "Roll back to previous version", "Show Tip of the Day",
-                                  "Tessellon Support Forums", "Tessellon Web Page", "-", "About"}));
-    for (const char* name : {"actHelp", "actShowTipoftheDay", "actTessellonSupportForums", "actTessellonWebPage", "actAbout"})
+    EXPECT_EQ(texts,
+              (QStringList{"Help", "-", "Check For Updates", "Roll back to previous version", "Show Tip of the Day",
+                           "Tessellon Support Forums", "Tessellon Web Page", "-", "About"}));
+    for (const char* name :
+         {"actHelp", "actShowTipoftheDay", "actTessellonSupportForums", "actTessellonWebPage", "actAbout"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     EXPECT_EQ(Action("actHelp")->shortcut(), QKeySequence(Qt::Key_F1));
     // No roll-back tool in the program folder: the command is neither seen nor usable.
@@ -288,7 +295,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     const QString text = help->Browser()->toPlainText();
     for (const char* part : {"./build.sh run", "./build.sh test", "Glyph font format", "24-bit", "Resource Collection"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
-    EXPECT_EQ(help->Browser()->verticalScrollBar()->value(), 0);   // the table of contents
+    EXPECT_EQ(help->Browser()->verticalScrollBar()->value(), 0); // the table of contents
     const test::Shot shot(help);
     EXPECT_TRUE(shot.Save(QStringLiteral("help_window.png")));
     // The page is drawn: its text, and the contents' links in the link colour near the top.
@@ -352,7 +359,8 @@ TEST_F(HelpMenuTest, HelpWithoutItsPageSaysSo)
     Action("actHelp")->trigger();
     EXPECT_EQ(window->HelpForm(), nullptr);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("The help file \"Help/panelwright.html\" could not be read")));
+    EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(
+        QStringLiteral("The help file \"Help/panelwright.html\" could not be read")));
 }
 
 TEST_F(HelpMenuTest, MakerPagesOpenTheirAddressesAndOnlyWebOnes)
@@ -367,7 +375,8 @@ TEST_F(HelpMenuTest, MakerPagesOpenTheirAddressesAndOnlyWebOnes)
     window.reset();
 
     // The settings name other addresses; one that is not http or https is not opened.
-    WriteSettings(QStringLiteral("Links"), QStringLiteral("SupportForums"), QStringLiteral("http://forum.example.org/board"));
+    WriteSettings(QStringLiteral("Links"), QStringLiteral("SupportForums"),
+                  QStringLiteral("http://forum.example.org/board"));
     WriteSettings(QStringLiteral("Links"), QStringLiteral("WebPage"), QStringLiteral("file:///etc/passwd"));
     Start();
     catcher.urls.clear();
@@ -387,7 +396,7 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     TfrmAbout* about = TfrmAbout::Current();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->size(), QSize(480, 526));   // the picture's size
+    EXPECT_EQ(about->size(), QSize(480, 526)); // the picture's size
     EXPECT_TRUE(about->Renderer().Fading());
     while (about->Renderer().Fading())
         about->Renderer().StepFade();
@@ -395,7 +404,7 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     // The version (the program's four numbers) is written on the picture.
     const auto texts = TAlphaBlendForm::ImageTextsOf(about->ClassName(), ProgramVersion, about->AddressTexts());
     EXPECT_EQ(texts[0].text, QStringLiteral("VERSION ") + TfrmMain::GetFileVersionString());
-    for (const ImageText& text : texts)   // every line fits on the picture
+    for (const ImageText& text : texts) // every line fits on the picture
         EXPECT_LE(text.at.x() + QFontMetrics(TAlphaBlendForm::ImageFont(text.pixelSize)).horizontalAdvance(text.text),
                   about->Picture().width() - 8)
             << text.text.toStdString();
@@ -424,8 +433,8 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
         QTest::mouseClick(link, Qt::LeftButton);
     }
     EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://www.tessellon.com/")),
-                                        QUrl(QStringLiteral("mailto:office@tessellon.com")),
-                                        QUrl(QStringLiteral("https://forum.tessellon.com/"))}));
+                                         QUrl(QStringLiteral("mailto:office@tessellon.com")),
+                                         QUrl(QStringLiteral("https://forum.tessellon.com/"))}));
     EXPECT_TRUE(about->isVisible());
 
     // Escape closes and frees it; the next "About" makes a new one, which a click closes.
@@ -466,7 +475,7 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     const int first = tip->CurrentTip();
     for (int i = 0; i < 22; ++i)
         tip->NextButton()->click();
-    EXPECT_EQ(tip->CurrentTip(), first);   // round the list and back
+    EXPECT_EQ(tip->CurrentTip(), first); // round the list and back
     const test::Shot before(tip);
     tip->NextButton()->click();
     EXPECT_EQ(tip->TipText(), TipsOfTheDay()[(first + 1) % 22]);
@@ -484,7 +493,8 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     tip->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->TipOfDayForm(), nullptr);
-    EXPECT_EQ(IniFile(user + QStringLiteral("/Settings.ini")).ReadString(QStringLiteral("ShowToolTip"), QStringLiteral("ShowOnStartUp")),
+    EXPECT_EQ(IniFile(user + QStringLiteral("/Settings.ini"))
+                  .ReadString(QStringLiteral("ShowToolTip"), QStringLiteral("ShowOnStartUp")),
               QStringLiteral("True"));
     window.reset();
     Start();
@@ -504,7 +514,7 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
 TEST(TipOfDaySettingsTest, MissingOptionMeansShownAndStoredTextsAreRead)
 {
     IniFile ini;
-    EXPECT_TRUE(ReadShowTipsOnStartup(ini));   // a first start shows the tip
+    EXPECT_TRUE(ReadShowTipsOnStartup(ini)); // a first start shows the tip
     for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, bool>>{
              {"True", true}, {"FALSE", false}, {"0", false}, {"1", true}, {"false", false}}) {
         ini.WriteString(QStringLiteral("ShowToolTip"), QStringLiteral("ShowOnStartUp"), QLatin1String(text));

@@ -25,10 +25,11 @@ using namespace pw;
 
 namespace {
 
-const char* const kAlignCommands[] = {"actAlignLeft", "actAlignRight", "actAlignVertialCenters", "actAlignTop",
-                                      "actAlignBottom", "actAlignHorizontalCenters", "actMakeSameWidth",
-                                      "actMakeSameHeight", "actMakeSameSize", "actSpaceEquallyHorz",
-                                      "actSpaceEquallyVert", "actStickHorizontal", "actStickVertical"};
+const char* const kAlignCommands[] = {"actAlignLeft",        "actAlignRight",       "actAlignVertialCenters",
+                                      "actAlignTop",         "actAlignBottom",      "actAlignHorizontalCenters",
+                                      "actMakeSameWidth",    "actMakeSameHeight",   "actMakeSameSize",
+                                      "actSpaceEquallyHorz", "actSpaceEquallyVert", "actStickHorizontal",
+                                      "actStickVertical"};
 const char* const kOrderCommands[] = {"actBringToFront", "actSendToBack", "actGroupSelecteds", "actUngroupSelecteds"};
 
 // Every action of a menu and its sub-menus.
@@ -57,7 +58,6 @@ protected:
                 return a->menu();
         return nullptr;
     }
-
 };
 
 TEST_F(ArrangeWindowTest, CommandsAreInTheMenusToolBarAndPopup)
@@ -122,7 +122,7 @@ TEST_F(ArrangeWindowTest, MenuCommandsChangeTheScreenInOneUndoStepEach)
     auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
     diagram().Select(button);
     diagram().Select(box);
-    window->UpdateActions();   // as at idle time
+    window->UpdateActions(); // as at idle time
     window->Action(QStringLiteral("actAlignTop"))->trigger();
     EXPECT_EQ(box->Top(), button->Top());
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("AlignTop"));

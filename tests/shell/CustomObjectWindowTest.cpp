@@ -30,7 +30,7 @@ class CustomObjectWindowTest : public ::testing::Test, protected test::ShellTest
 protected:
     void SetUp() override
     {
-        RegisterBundledFonts();   // the objects' face, Tahoma
+        RegisterBundledFonts(); // the objects' face, Tahoma
         window = std::make_unique<TfrmMain>();
         window->resize(1180, 780);
         window->FirstShow({project});
@@ -65,7 +65,7 @@ protected:
         d.Select(d.FindControl(QStringLiteral("Button1")));
         d.Select(d.FindControl(QStringLiteral("Label1")));
         GroupBlock* group = d.GroupSelection();
-        group->Name = QStringLiteral("GroupObj1");   // as Group Selected names it
+        group->Name = QStringLiteral("GroupObj1"); // as Group Selected names it
         const QString path = work.filePath(QStringLiteral("Pair.vto"));
         WriteLibraryItemFile(path, MakeLibraryItem(d, *group, QStringLiteral("Pair"), QStringLiteral("Custom"),
                                                    window->project().displayContext()->Colors()));
@@ -81,7 +81,7 @@ protected:
                 return;
             }
             dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();   // QFileDialog hides its accept()
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its accept()
         });
         Action("actImportObject")->trigger();
     }

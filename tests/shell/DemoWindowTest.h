@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        RegisterBundledFonts();   // the default face "Tahoma", as at start-up
+        RegisterBundledFonts(); // the default face "Tahoma", as at start-up
         project = PrepareDemoProject(work.path());
         window = std::make_unique<TfrmMain>();
         window->resize(1180, 780);
@@ -47,7 +47,8 @@ protected:
         auto* block = static_cast<Block*>(diagram().FindControl(name));
         ASSERT_NE(block, nullptr) << name.toStdString();
         DiagramView* view = window->Designer()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->ToWindow(block->Bounds().center()).toPoint());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->ToWindow(block->Bounds().center()).toPoint());
         QApplication::processEvents();
     }
     // A click on the palette's button of the kind, then one on the surface at the diagram point.

@@ -172,8 +172,8 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
 TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
 {
     const QRectF display(0, 0, 128, 64);
-    const QStringList kinds{"Button", "Rounded Button", "Circle Button", "Image", "CheckBox", "Radio Button",
-                            "ProgressBar", "Label", "Box", "Rounded Box", "Circle", "Line"};
+    const QStringList kinds{"Button",      "Rounded Button", "Circle Button", "Image",       "CheckBox", "Radio Button",
+                            "ProgressBar", "Label",          "Box",           "Rounded Box", "Circle",   "Line"};
     for (const QString& kind : kinds) {
         SCOPED_TRACE(kind.toStdString());
         window->UpdateActions();

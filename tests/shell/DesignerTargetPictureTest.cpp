@@ -27,16 +27,14 @@ const QRectF kDisplay(0, 0, 128, 64);
 
 struct PlacedObject {
     ObjectKind kind;
-    QRectF bounds;   // display pixels; a line's end points are its corners
+    QRectF bounds; // display pixels; a line's end points are its corners
     TTextAlignment align = _taLeft;
 };
 
 // A project on a 128 x 64 KS0108 display in C for AVR whose code the full generator writes on saving.
 class PictureProject {
 public:
-    explicit PictureProject(const QString& folder)
-        : m_controller(m_settings)
-        , m_project(m_controller)
+    explicit PictureProject(const QString& folder) : m_controller(m_settings), m_project(m_controller)
     {
         m_controller.FormCreate();
         // A shipped board with every connection the generated program needs.
@@ -117,7 +115,10 @@ QImage TargetPicture(const TargetRunResult& run)
     return picture;
 }
 
-bool Lit(const QImage& picture, int x, int y) { return picture.pixelColor(x, y) != Qt::black; }
+bool Lit(const QImage& picture, int x, int y)
+{
+    return picture.pixelColor(x, y) != Qt::black;
+}
 
 // The area of both pictures as text, designer left and target right, '#' lit and '.' dark.
 QString SideBySide(const QImage& designer, const QImage& target, const QRect& area)
@@ -175,10 +176,12 @@ TEST_F(DesignerTargetPictureTest, DesignerAndTargetDrawTheSameShapesButForTheLis
         {{ObjectKind::CheckBox, {21, 21, 24, 10}, _taLeft}, 44, checkBox},
         // With the box on the right, the box ends one pixel past the object's right edge.
         {{ObjectKind::CheckBox, {48, 21, 24, 10}, _taRight}, 41, checkBox},
-        {{ObjectKind::RadioButton, {76, 21, 22, 10}, _taLeft}, 41,
+        {{ObjectKind::RadioButton, {76, 21, 22, 10}, _taLeft},
+         41,
          "the target's circle has the radius Height / 2 around (Left + Height / 2, Top + Height / 2): for an even "
          "height one pixel wider and taller than the designer's; its dot has the radius Height / 2 - Height / 5 - 1"},
-        {{ObjectKind::ProgressBar, {2, 40, 40, 10}}, 87,
+        {{ObjectKind::ProgressBar, {2, 40, 40, 10}},
+         87,
          "the target's frame runs from Left, Top to Left + Width, Top + Height, one pixel wider and taller than "
          "designed, with corners of its own; its fill covers the frame's full height and reaches one pixel further"},
         {{ObjectKind::Line, {46, 40, 14, 20}}, 4, "the two line routines step to the next column at other pixels"},
@@ -221,7 +224,8 @@ TEST_F(DesignerTargetPictureTest, DesignerAndTargetDrawTheSameShapesButForTheLis
     for (size_t i = 0; i < objects.size(); ++i)
         EXPECT_EQ(counts[i], cases[i].differing)
             << objects[i]->Name.toStdString() << ": " << cases[i].reason << "\n"
-            << SideBySide(designer, target, DrawnExtent(*objects[i], 1, 1).toAlignedRect().adjusted(-1, -1, 1, 1)).toStdString();
+            << SideBySide(designer, target, DrawnExtent(*objects[i], 1, 1).toAlignedRect().adjusted(-1, -1, 1, 1))
+                   .toStdString();
     EXPECT_EQ(unaccounted, 0);
 }
 
@@ -231,11 +235,11 @@ TEST_F(DesignerTargetPictureTest, ObjectsTheDesignerKeepsOnTheDisplayDrawNothing
 {
     PictureProject p(work.path());
     const std::pair<ObjectKind, QSizeF> kinds[] = {
-        {ObjectKind::Button, {24, 14}},      {ObjectKind::ButtonRound, {24, 14}}, {ObjectKind::CircleButton, {15, 15}},
+        {ObjectKind::Button, {24, 14}},       {ObjectKind::ButtonRound, {24, 14}}, {ObjectKind::CircleButton, {15, 15}},
         {ObjectKind::CircleButton, {16, 16}}, {ObjectKind::Box, {20, 12}},         {ObjectKind::BoxRound, {21, 14}},
-        {ObjectKind::Circle, {15, 15}},      {ObjectKind::Circle, {16, 16}},      {ObjectKind::CheckBox, {24, 10}},
-        {ObjectKind::RadioButton, {22, 10}}, {ObjectKind::RadioButton, {22, 11}}, {ObjectKind::ProgressBar, {40, 10}},
-        {ObjectKind::Line, {20, 20}},        {ObjectKind::Image, {0, 0}},
+        {ObjectKind::Circle, {15, 15}},       {ObjectKind::Circle, {16, 16}},      {ObjectKind::CheckBox, {24, 10}},
+        {ObjectKind::RadioButton, {22, 10}},  {ObjectKind::RadioButton, {22, 11}}, {ObjectKind::ProgressBar, {40, 10}},
+        {ObjectKind::Line, {20, 20}},         {ObjectKind::Image, {0, 0}},
     };
     // A label draws nothing but its caption, which is measured by the target's own font.
     for (const auto& [kind, size] : kinds)

@@ -38,8 +38,8 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     QDir().mkpath(user);
     qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
     const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
-    test::WriteProject(projectFile, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
-                                     QStringLiteral("lumenpad_for_ATmega")});
+    test::WriteProject(projectFile, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"),
+                                     QStringLiteral("128x64"), QStringLiteral("lumenpad_for_ATmega")});
     ScopedFakeDialogs dialogs;
     TfrmMain window;
     window.resize(1180, 780);
@@ -99,8 +99,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     const QStringList events = ReadTextLines(folder + QStringLiteral("Demo_events_code.c"));
     const qsizetype header = events.indexOf(QStringLiteral("void Button1OnClick() {"));
     ASSERT_GE(header, 0) << events.join(u'\n').toStdString();
-    EXPECT_EQ(events.mid(header, 3),
-              (QStringList{"void Button1OnClick() {", "  pw_target_note(\"pressed\");", "}"}));
+    EXPECT_EQ(events.mid(header, 3), (QStringList{"void Button1OnClick() {", "  pw_target_note(\"pressed\");", "}"}));
     EXPECT_EQ(events.count(QStringLiteral("void Button1OnClick() {")), 1);
     EXPECT_EQ(window.SrcEditorView()->toPlainText().count(QStringLiteral("void Button1OnClick() {")), 1);
 
@@ -108,7 +107,8 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     const int x = int(button->Left() + button->Width() / 2);
     const int y = int(button->Top() + button->Height() / 2);
     TargetRunOptions options;
-    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\npress %1 %2 2\nrelease 2\n").arg(x).arg(y);
+    options.penScript =
+        QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\npress %1 %2 2\nrelease 2\n").arg(x).arg(y);
     const TargetRunResult run = RunTargetProgram(folder, options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();

@@ -67,10 +67,7 @@ QString PicturesFolder()
 // lines of the user-code block and the event routines.
 class ExampleBuilder {
 public:
-    explicit ExampleBuilder(Project& project)
-        : m_project(project)
-    {
-    }
+    explicit ExampleBuilder(Project& project) : m_project(project) {}
 
     QStringList UserCode;
     QStringList Routines;
@@ -121,7 +118,8 @@ public:
     T* Captioned(ObjectKind kind, const QString& name, const QString& text, QRectF bounds, int fontSize = 0,
                  TFontStyles style = 0)
     {
-        return Caption(Add<T>(kind, name, bounds.left(), bounds.top(), bounds.width(), bounds.height()), text, fontSize, style);
+        return Caption(Add<T>(kind, name, bounds.left(), bounds.top(), bounds.width(), bounds.height()), text, fontSize,
+                       style);
     }
 
     TDgrLabel* Label(const QString& name, const QString& text, double left, double top, int fontSize = 0,
@@ -166,16 +164,19 @@ void BuildThermostat(ExampleBuilder& b)
     b.Screen(QStringLiteral("Home"));
     b.Label(QStringLiteral("TitleLabel"), QStringLiteral("Thermostat"), 3, 0, 9, fsBold)->Static_ = true;
     b.Line(QStringLiteral("TitleLine"), {0, 13}, {127, 13})->Static_ = true;
-    auto* temperature = b.Add<TDgrProgressBar>(ObjectKind::ProgressBar, QStringLiteral("TemperatureBar"), 3, 18, 84, 12);
+    auto* temperature =
+        b.Add<TDgrProgressBar>(ObjectKind::ProgressBar, QStringLiteral("TemperatureBar"), 3, 18, 84, 12);
     temperature->SetMinPos(10);
     temperature->SetMaxPos(30);
     temperature->SetPosition(23);
     temperature->SetShowPercentage(false);
     b.Label(QStringLiteral("TargetLabel"), QStringLiteral("Set to 21 C"), 3, 33);
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("UpButton"), QStringLiteral("+"),
-                                 {96, 16, 28, 15}, 9, fsBold)->OnClick = QStringLiteral("UpButtonClick");
+                                 {96, 16, 28, 15}, 9, fsBold)
+        ->OnClick = QStringLiteral("UpButtonClick");
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("DownButton"), QStringLiteral("-"),
-                                 {96, 33, 28, 15}, 9, fsBold)->OnClick = QStringLiteral("DownButtonClick");
+                                 {96, 33, 28, 15}, 9, fsBold)
+        ->OnClick = QStringLiteral("DownButtonClick");
     b.CheckBox(QStringLiteral("HeatingCheckBox"), QStringLiteral("Heat"), 3, 49, 12);
     auto* mode = b.Captioned<TDgrButton>(ObjectKind::Button, QStringLiteral("ModeButton"), QStringLiteral("Mode..."),
                                          {66, 50, 58, 13});
@@ -188,13 +189,15 @@ void BuildThermostat(ExampleBuilder& b)
     b.Frame<TDgrBoxRound>(ObjectKind::BoxRound, QStringLiteral("ModeFrame"), 2, 16, 70, 46);
     const char* const modes[] = {"Comfort", "Eco", "Frost"};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QLatin1String(modes[i]) + QStringLiteral("Radio"),
-                                                   QLatin1String(modes[i]), {6, 20 + 14.0 * i, 60, 11});
+        auto* radio =
+            b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QLatin1String(modes[i]) + QStringLiteral("Radio"),
+                                         QLatin1String(modes[i]), {6, 20 + 14.0 * i, 60, 11});
         radio->Checked = i == 0;
         radio->OnClick = radio->Name + QStringLiteral("Click");
     }
     b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("BackButton"), QStringLiteral("OK"),
-                                  {88, 24, 31, 31})->OnClick = QStringLiteral("BackButtonClick");
+                                  {88, 24, 31, 31})
+        ->OnClick = QStringLiteral("BackButtonClick");
 
     b.UserCode = QStringList{
         "// The target temperature, shown in the caption \"Set to 21 C\" of TargetLabel.",
@@ -220,14 +223,37 @@ void BuildThermostat(ExampleBuilder& b)
         "}",
     };
     b.Routines = QStringList{
-        "void BackButtonClick() {", "  DrawScreen(&Home);", "}", "",
-        "void ComfortRadioClick() {", "  SelectMode(&ComfortRadio);", "}", "",
-        "void DownButtonClick() {", "  ChangeTargetTemperature(-1);", "}", "",
-        "void EcoRadioClick() {", "  SelectMode(&EcoRadio);", "}", "",
-        "void FrostRadioClick() {", "  SelectMode(&FrostRadio);", "}", "",
-        "void ModeButtonDown() {", "  // The button shows itself pressed; the screen changes when the pen leaves it.", "}", "",
-        "void ModeButtonUp() {", "  DrawScreen(&Mode);", "}", "",
-        "void UpButtonClick() {", "  ChangeTargetTemperature(1);", "}",
+        "void BackButtonClick() {",
+        "  DrawScreen(&Home);",
+        "}",
+        "",
+        "void ComfortRadioClick() {",
+        "  SelectMode(&ComfortRadio);",
+        "}",
+        "",
+        "void DownButtonClick() {",
+        "  ChangeTargetTemperature(-1);",
+        "}",
+        "",
+        "void EcoRadioClick() {",
+        "  SelectMode(&EcoRadio);",
+        "}",
+        "",
+        "void FrostRadioClick() {",
+        "  SelectMode(&FrostRadio);",
+        "}",
+        "",
+        "void ModeButtonDown() {",
+        "  // The button shows itself pressed; the screen changes when the pen leaves it.",
+        "}",
+        "",
+        "void ModeButtonUp() {",
+        "  DrawScreen(&Mode);",
+        "}",
+        "",
+        "void UpButtonClick() {",
+        "  ChangeTargetTemperature(1);",
+        "}",
     };
 }
 
@@ -254,11 +280,14 @@ void BuildPumpStation(ExampleBuilder& b)
     b.Label(QStringLiteral("PumpLabel"), QStringLiteral("Pump"), 128, 32);
     b.Add<TDgrCircle>(ObjectKind::Circle, QStringLiteral("PumpLamp"), 206, 32, 21, 21);
     b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("StartButton"), QStringLiteral("On"),
-                                  {128, 52, 31, 31})->OnClick = QStringLiteral("StartButtonClick");
+                                  {128, 52, 31, 31})
+        ->OnClick = QStringLiteral("StartButtonClick");
     b.Captioned<TDgrCircleButton>(ObjectKind::CircleButton, QStringLiteral("StopButton"), QStringLiteral("Off"),
-                                  {168, 52, 31, 31})->OnClick = QStringLiteral("StopButtonClick");
+                                  {168, 52, 31, 31})
+        ->OnClick = QStringLiteral("StopButtonClick");
     b.Captioned<TDgrButton>(ObjectKind::Button, QStringLiteral("AlarmsButton"), QStringLiteral("Alarm settings"),
-                            {120, 96, 116, 26})->OnUp = QStringLiteral("AlarmsButtonUp");
+                            {120, 96, 116, 26})
+        ->OnUp = QStringLiteral("AlarmsButtonUp");
 
     b.Screen(QStringLiteral("Alarms"));
     b.Label(QStringLiteral("AlarmsTitleLabel"), QStringLiteral("Alarm Settings"), 6, 2, 12, fsBold)->Static_ = true;
@@ -268,14 +297,16 @@ void BuildPumpStation(ExampleBuilder& b)
     b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("SignalFrame"), 150, 28, 86, 58);
     b.Label(QStringLiteral("SignalLabel"), QStringLiteral("Signal"), 158, 30);
     b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QStringLiteral("HornRadio"), QStringLiteral("Horn"),
-                                 {158, 46, 70, 14})->OnClick = QStringLiteral("HornRadioClick");
-    auto* lamp = b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QStringLiteral("LampRadio"), QStringLiteral("Lamp only"),
-                                              {158, 66, 70, 14});
+                                 {158, 46, 70, 14})
+        ->OnClick = QStringLiteral("HornRadioClick");
+    auto* lamp = b.Captioned<TDgrRadioButton>(ObjectKind::RadioButton, QStringLiteral("LampRadio"),
+                                              QStringLiteral("Lamp only"), {158, 66, 70, 14});
     lamp->Checked = false;
     lamp->OnClick = QStringLiteral("LampRadioClick");
     b.Add<TDgrBox>(ObjectKind::Box, QStringLiteral("FooterBar"), 0, 94, 240, 2)->Static_ = true;
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("BackButton"), QStringLiteral("Back"),
-                                 {8, 102, 70, 20})->OnClick = QStringLiteral("BackButtonClick");
+                                 {8, 102, 70, 20})
+        ->OnClick = QStringLiteral("BackButtonClick");
 
     b.UserCode = QStringList{
         "// The pump runs with its lamp lit; the inflow follows it.",
@@ -299,12 +330,36 @@ void BuildPumpStation(ExampleBuilder& b)
         "  end;",
     };
     b.Routines = QStringList{
-        "procedure AlarmsButtonUp();", "  begin", "    DrawScreen(@Alarms);", "  end;", "",
-        "procedure BackButtonClick();", "  begin", "    DrawScreen(@Overview);", "  end;", "",
-        "procedure HornRadioClick();", "  begin", "    SelectSignal(1);", "  end;", "",
-        "procedure LampRadioClick();", "  begin", "    SelectSignal(0);", "  end;", "",
-        "procedure StartButtonClick();", "  begin", "    SetPump(1);", "  end;", "",
-        "procedure StopButtonClick();", "  begin", "    SetPump(0);", "  end;", "",
+        "procedure AlarmsButtonUp();",
+        "  begin",
+        "    DrawScreen(@Alarms);",
+        "  end;",
+        "",
+        "procedure BackButtonClick();",
+        "  begin",
+        "    DrawScreen(@Overview);",
+        "  end;",
+        "",
+        "procedure HornRadioClick();",
+        "  begin",
+        "    SelectSignal(1);",
+        "  end;",
+        "",
+        "procedure LampRadioClick();",
+        "  begin",
+        "    SelectSignal(0);",
+        "  end;",
+        "",
+        "procedure StartButtonClick();",
+        "  begin",
+        "    SetPump(1);",
+        "  end;",
+        "",
+        "procedure StopButtonClick();",
+        "  begin",
+        "    SetPump(0);",
+        "  end;",
+        "",
         "end.",
     };
 }
@@ -319,9 +374,11 @@ void BuildResourceCollectionDemo(ExampleBuilder& b)
     b.Line(QStringLiteral("TitleLine"), {0, 13}, {127, 13})->Static_ = true;
     b.Frame<TDgrBox>(ObjectKind::Box, QStringLiteral("ShowFrame"), 2, 16, 124, 30);
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("PictureButton"), QStringLiteral("Picture"),
-                                 {2, 49, 58, 14})->OnClick = QStringLiteral("PictureButtonClick");
+                                 {2, 49, 58, 14})
+        ->OnClick = QStringLiteral("PictureButtonClick");
     b.Captioned<TDgrButtonRound>(ObjectKind::ButtonRound, QStringLiteral("TextButton"), QStringLiteral("Text"),
-                                 {68, 49, 58, 14})->OnClick = QStringLiteral("TextButtonClick");
+                                 {68, 49, 58, 14})
+        ->OnClick = QStringLiteral("TextButtonClick");
 
     // A bell of 24 x 24 pixels.
     test::BmpSpec bell;
@@ -336,7 +393,8 @@ void BuildResourceCollectionDemo(ExampleBuilder& b)
         return dome || rim || clapper || top;
     };
     b.CollectionPictures = {{QStringLiteral("Bell.bmp"), test::BuildBmp(bell)}};
-    b.CollectionFonts = {{QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("90"), fsBold}};
+    b.CollectionFonts = {
+        {QStringLiteral("Tahoma"), QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("90"), fsBold}};
 
     b.UserCode = QStringList{
         "// Bell_bmp and the bold 12-point Tahoma come from the resource collection (Options > Resource",
@@ -347,17 +405,24 @@ void BuildResourceCollectionDemo(ExampleBuilder& b)
         "}",
     };
     b.Routines = QStringList{
-        "void PictureButtonClick() {", "  ClearFrame();", "  Glcd_PartialImage(52, 19, 24, 24, 24, 24, Bell_bmp);", "}", "",
-        "void TextButtonClick() {", "  ClearFrame();", "  Glcd_Set_Font_Adv(COLLECTION_FONT, _clDraw, _GLCD_HORIZONTAL);",
-        "  Glcd_Write_Text_Adv(\"HELLO\", 30, 22);", "}",
+        "void PictureButtonClick() {",
+        "  ClearFrame();",
+        "  Glcd_PartialImage(52, 19, 24, 24, 24, 24, Bell_bmp);",
+        "}",
+        "",
+        "void TextButtonClick() {",
+        "  ClearFrame();",
+        "  Glcd_Set_Font_Adv(COLLECTION_FONT, _clDraw, _GLCD_HORIZONTAL);",
+        "  Glcd_Write_Text_Adv(\"HELLO\", 30, 22);",
+        "}",
     };
 }
 
 struct Example {
-    const char* name;        // folder and project file name
-    const char* board;       // a board shipped under data/Board Defs
+    const char* name;  // folder and project file name
+    const char* board; // a board shipped under data/Board Defs
     const char* compiler;
-    int language;            // CompilerKind
+    int language; // CompilerKind
     const char* controller;
     const char* size;
     void (*build)(ExampleBuilder&);
@@ -393,10 +458,11 @@ constexpr const char* kCalibration = "press 0 63\nrelease\npress 127 0\nrelease\
 const Example kExamples[] = {
     {"Thermostat", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64", BuildThermostat, 2,
      "press 110 23 2\nrelease 2\npress 95 56 2\nrelease 2\n", CheckThermostatRun},
-    {"PumpStation", "Brightslab240x128", "quillPascal PRO for PIC", LanguagePascal, "T6963C", "240x128", BuildPumpStation, 2,
-     "", nullptr},
+    {"PumpStation", "Brightslab240x128", "quillPascal PRO for PIC", LanguagePascal, "T6963C", "240x128",
+     BuildPumpStation, 2, "", nullptr},
     {"Resource_Collection_Demo", "lumenpad_for_ATmega", "quillC PRO for AVR", LanguageC, "KS0108", "128x64",
-     BuildResourceCollectionDemo, 1, "press 31 56 2\nrelease 2\npress 97 56 2\nrelease 2\n", CheckResourceCollectionRun},
+     BuildResourceCollectionDemo, 1, "press 31 56 2\nrelease 2\npress 97 56 2\nrelease 2\n",
+     CheckResourceCollectionRun},
 };
 
 QString ProjectFileIn(const QString& folder, const Example& e)
@@ -420,7 +486,8 @@ struct FullGeneration {
 
 // The user's code goes into the user-code block and after the event handler marker, as a person
 // writes it in the user-code editor.
-QStringList WithUserCode(const QStringList& editor, int language, const QStringList& userCode, const QStringList& routines)
+QStringList WithUserCode(const QStringList& editor, int language, const QStringList& userCode,
+                         const QStringList& routines)
 {
     QStringList lines = editor;
     const qsizetype block = lines.indexOf(UserCodeStartMarker(language));
@@ -520,9 +587,7 @@ QString MakeExample(const Example& e, const QString& folder)
 // The user and program-data folders of one test: an empty user folder, and the shipped data.
 class ExampleFolders {
 public:
-    ExampleFolders()
-        : m_oldUser(qgetenv("PANELWRIGHT_USER_DIR"))
-        , m_oldData(qgetenv("PANELWRIGHT_DATA_DIR"))
+    ExampleFolders() : m_oldUser(qgetenv("PANELWRIGHT_USER_DIR")), m_oldData(qgetenv("PANELWRIGHT_DATA_DIR"))
     {
         qputenv("PANELWRIGHT_USER_DIR", m_user.path().toLocal8Bit());
         qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
@@ -659,7 +724,8 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
     ScopedFakeDialogs dialogs;
     TfrmMain window;
     const QString examples = window.ExamplesFolder();
-    EXPECT_EQ(QDir(examples).canonicalPath(), QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
+    EXPECT_EQ(QDir(examples).canonicalPath(),
+              QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
     window.UpdateActions();
     EXPECT_TRUE(window.Action(QStringLiteral("actExamplesProject"))->isEnabled());
 
@@ -763,7 +829,8 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         EXPECT_EQ(ObjectBounds(window.project()), stored);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
         // The window as the user sees the example, its first screen showing.
-        EXPECT_TRUE(window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
+        EXPECT_TRUE(
+            window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
         window.project().DiagramModified = false; // a failure above asks nothing on closing
     }
 }
@@ -790,9 +857,9 @@ TEST(Examples, ShippedExamplesOpenAndGenerateWithoutWarnings)
         const Generated generated = OpenAndGenerate(e, ShippedFolder(e), work.path() + u'/' + QLatin1String(e.name));
         const QString base = generated.codeFolder + QLatin1String(e.name);
         const QString ext = e.language == LanguageC ? QStringLiteral(".c") : QStringLiteral(".qpas");
-        const QStringList expected = e.language == LanguageC
-                                         ? QStringList{"_driver.c", "_main.c", "_objects.h", "_resources.c", "_resources.h"}
-                                         : QStringList{"_driver.qpas", "_main.qpas", "_objects.qpas", "_resources.qpas"};
+        const QStringList expected =
+            e.language == LanguageC ? QStringList{"_driver.c", "_main.c", "_objects.h", "_resources.c", "_resources.h"}
+                                    : QStringList{"_driver.qpas", "_main.qpas", "_objects.qpas", "_resources.qpas"};
         for (const QString& suffix : expected)
             EXPECT_TRUE(QFileInfo(base + suffix).isFile()) << suffix.toStdString();
         if (e.language != LanguageC)

@@ -82,7 +82,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Project"));
     EXPECT_TRUE(menus[0]->menu()->actions().contains(command));
     window->UpdateActions();
-    EXPECT_FALSE(command->isEnabled());   // no project open
+    EXPECT_FALSE(command->isEnabled()); // no project open
 
     ASSERT_TRUE(window->project().OpenProject(folders.project));
     const QByteArray before = test::ReadBytes(folders.project);
@@ -100,7 +100,8 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
         EXPECT_TRUE(enabled.Save(QStringLiteral("export_project.png")));
         // Both paths are drawn in their edits, and the button is drawn enabled again.
         for (QLineEdit* edit : {dialog.InputPrjEdit(), dialog.OutputFolderEditBtn()})
-            EXPECT_TRUE(test::Shows(enabled.image, enabled.Region(edit), edit->palette().color(QPalette::Text), 0.0, 40));
+            EXPECT_TRUE(
+                test::Shows(enabled.image, enabled.Region(edit), edit->palette().color(QPalette::Text), 0.0, 40));
         EXPECT_TRUE(test::Differs(disabled.image, enabled.image, enabled.Region(dialog.ExportProjectBtn()), 20));
         dialog.CancelBtn()->click();
     });
@@ -150,7 +151,8 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     EXPECT_EQ(done.kind, FakeDialogs::Kind::Info) << done.instruction.toStdString() << done.detail.toStdString();
     EXPECT_EQ(done.instruction, QStringLiteral("Project successfully exported!"));
     EXPECT_EQ(done.content, QStringLiteral("You have successfully exported the project. All files from the project are "
-                                           "now copied to \"") + out + u'"');
+                                           "now copied to \"") +
+                                out + u'"');
     EXPECT_FALSE(project.DiagramModified);
 
     // The change was saved and generated first; the copy holds it with the picture beside it.

@@ -89,7 +89,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_TRUE(seen.external);
     EXPECT_FALSE(seen.internal);
     EXPECT_TRUE(seen.barShown);
-    EXPECT_FALSE(seen.locateEnabled);   // nothing generated yet
+    EXPECT_FALSE(seen.locateEnabled); // nothing generated yet
 
     // Cancel: the storage is internal again, the bar gone, the project untouched.
     EXPECT_FALSE(window->settings().BinaryRB);

@@ -31,7 +31,7 @@ void Type(QLineEdit* edit, const QString& text)
 
 TEST(FontSelector, EveryShowingStartsFromTheDefaults)
 {
-    RegisterBundledFonts();   // the default face "Tahoma", as at start-up
+    RegisterBundledFonts(); // the default face "Tahoma", as at start-up
     TfrmFontSelector dialog;
     for (int round = 0; round < 2; ++round) {
         dialog.show();
@@ -83,7 +83,7 @@ TEST(FontSelector, EnterCorrectsSizeAndRange)
     EXPECT_EQ(size->text(), QStringLiteral("40"));
     EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 40);
     EXPECT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_TRUE(dialog.isVisible());   // Enter does not close the dialog
+    EXPECT_TRUE(dialog.isVisible()); // Enter does not close the dialog
     Type(size, QStringLiteral("121"));
     EXPECT_EQ(size->text(), QStringLiteral("40"));
     EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 40);
@@ -96,10 +96,9 @@ TEST(FontSelector, EnterCorrectsSizeAndRange)
         const char* endAfter;
     };
     const Case cases[] = {
-        {"100", "50", true, "49", "50"},
-        {"100", "50", false, "100", "101"},
-        {"60", "60", true, "59", "60"},   // equal: corrected from the start box
-        {"60", "60", false, "60", "60"},  // and accepted from the end box
+        {"100", "50", true, "49", "50"}, {"100", "50", false, "100", "101"},
+        {"60", "60", true, "59", "60"},  // equal: corrected from the start box
+        {"60", "60", false, "60", "60"}, // and accepted from the end box
         {"", "50", true, "", "50"},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,10 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
         dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"))->setText(projectFile);
         test::whenModal<TfrmOptions>([&](TfrmOptions* options) {
             settingsShown = true;
-            EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("BoardCB")), QStringLiteral("lumenpad_for_ATmega")));
-            EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("CompilerCB")), QStringLiteral("quillC PRO for AVR")));
+            EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("BoardCB")),
+                                   QStringLiteral("lumenpad_for_ATmega")));
+            EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("CompilerCB")),
+                                   QStringLiteral("quillC PRO for AVR")));
             options->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
         });
         dialog->findChild<QPushButton*>(QStringLiteral("Ok_Btn"))->click();
@@ -88,7 +90,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
 
     // 5. Generate Code: the files go to <project>_Code/<compiler>/.
     dialogs.fake.answers = {mrOk, mrYes, mrYes, mrYes};
-    window.UpdateActions();   // as at idle time
+    window.UpdateActions(); // as at idle time
     ASSERT_TRUE(window.Action(QStringLiteral("actGenerateCode"))->isEnabled());
     window.Action(QStringLiteral("actGenerateCode"))->trigger();
     ASSERT_FALSE(window.generation().GenerationStopped);

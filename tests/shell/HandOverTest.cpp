@@ -43,8 +43,10 @@ protected:
         qputenv("PANELWRIGHT_USER_DIR", user.toLocal8Bit());
         first = work.filePath(QStringLiteral("First.pnwrt"));
         second = work.filePath(QStringLiteral("Second.pnwrt"));
-        test::WriteProject(first, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-        test::WriteProject(second, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
+        test::WriteProject(first,
+                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        test::WriteProject(second,
+                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
         serverName = work.filePath(QStringLiteral("instance"));
         ASSERT_TRUE(server.Listen(serverName));
         window = std::make_unique<TfrmMain>();
@@ -80,13 +82,14 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
     const std::string controller = window->settings().ControllerCB.toStdString();
     ASSERT_EQ(controller, "T6963C");
     const std::string size = window->settings().SizeCB.toStdString();
-    QtDialogs realDialogs;  // the message box is a real one here
+    QtDialogs realDialogs; // the message box is a real one here
     struct Case {
         const char* name;
         const char* dialogClass;
         std::function<void()> showDialog;
     } cases[] = {
-        {"Project Settings", "pw::TfrmOptions", [&] { window->Action(QStringLiteral("actProjectSettings"))->trigger(); }},
+        {"Project Settings", "pw::TfrmOptions",
+         [&] { window->Action(QStringLiteral("actProjectSettings"))->trigger(); }},
         {"message box", "QMessageBox",
          [&] {
              SetDialogs(&realDialogs);
@@ -109,7 +112,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
             // Let the waiting hand-over look a few times.
             test::ServeUntil([] { return false; }, 300);
             openUnderDialog = window->project().ProjectFileName;
-            dialog->reject();  // Cancel
+            dialog->reject(); // Cancel
         });
         // Opening the new project closes the old one, whose save question comes after the dialog.
         dialogs.fake.clear();
@@ -138,7 +141,7 @@ TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
         auto* socket = idle.emplace_back(std::make_unique<QLocalSocket>()).get();
         QObject::connect(socket, &QLocalSocket::connected, [socket, &connected] {
             ++connected;
-            socket->write(QByteArray(6, '\x4A'));  // half a header, never finished
+            socket->write(QByteArray(6, '\x4A')); // half a header, never finished
         });
         socket->connectToServer(serverName);
     }

@@ -30,7 +30,10 @@ TDgrImage* FindImage(TfrmMain& window, const QString& name)
 }
 
 // A checker pattern with a border, so that both lit and black pixels reach every edge.
-bool Pattern(int x, int y) { return x == 0 || y == 0 || (x / 3 + y / 2) % 2 == 0; }
+bool Pattern(int x, int y)
+{
+    return x == 0 || y == 0 || (x / 3 + y / 2) % 2 == 0;
+}
 
 const QString kResources = QStringLiteral("quillC PRO for PIC/Demo_resources.c");
 
@@ -113,10 +116,10 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
     };
     const Case cases[] = {
         {"KS0108", "128x64", 128, 64, 21, 13},
-        {"KS0108", "128x64", 128, 64, 150, 80},    // larger than the display both ways
+        {"KS0108", "128x64", 128, 64, 150, 80}, // larger than the display both ways
         {"T6963C", "240x128", 240, 128, 21, 13},
-        {"T6963C", "240x128", 240, 128, 300, 20},  // wider than the display
-        {"T6963C", "240x128", 240, 128, 30, 140},  // higher than the display
+        {"T6963C", "240x128", 240, 128, 300, 20}, // wider than the display
+        {"T6963C", "240x128", 240, 128, 30, 140}, // higher than the display
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + std::to_string(c.pictureWidth) + "x" +
@@ -144,8 +147,8 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
         ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, fresh);
 
         // The reader sizes each matrix to its picture, within the display.
-        for (const auto& [name, width, height] : {std::tuple{"Placeholder", 37, 31},
-                                                  std::tuple{"Logo", c.pictureWidth, c.pictureHeight}}) {
+        for (const auto& [name, width, height] :
+             {std::tuple{"Placeholder", 37, 31}, std::tuple{"Logo", c.pictureWidth, c.pictureHeight}}) {
             const TDgrImage* image = FindImage(window, QLatin1String(name));
             ASSERT_NE(image, nullptr) << name;
             EXPECT_EQ(image->PictureWidth, width) << name;
@@ -164,15 +167,15 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         const char* size;
         int pictureWidth;
         int pictureHeight;
-        const char* newController;   // picked in the dialog: it sets the size (first of its list)
-        const char* newSize;         // picked after it, unless none
+        const char* newController; // picked in the dialog: it sets the size (first of its list)
+        const char* newSize;       // picked after it, unless none
         int newWidth;
         int newHeight;
     };
     const Case cases[] = {
-        {"T6963C", "240x128", 300, 140, "T6963C", "128x128", 128, 128},   // narrower
-        {"T6963C", "240x64", 200, 100, "T6963C", "240x128", 240, 128},    // higher
-        {"KS0108", "128x64", 150, 80, "T6963C", nullptr, 240, 64},        // the controller sets it
+        {"T6963C", "240x128", 300, 140, "T6963C", "128x128", 128, 128}, // narrower
+        {"T6963C", "240x64", 200, 100, "T6963C", "240x128", 240, 128},  // higher
+        {"KS0108", "128x64", 150, 80, "T6963C", nullptr, 240, 64},      // the controller sets it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + c.size + " to " + std::to_string(c.newWidth) + "x" +
@@ -197,8 +200,8 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
                 EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("ControllerCB")),
                                        QLatin1String(c.newController)));
                 if (c.newSize) {
-                    EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("SizeCB")),
-                                           QLatin1String(c.newSize)));
+                    EXPECT_TRUE(
+                        test::pick(dialog->findChild<QComboBox*>(QStringLiteral("SizeCB")), QLatin1String(c.newSize)));
                 }
                 dialog->findChild<QPushButton*>(QLatin1String(button))->click();
             });

@@ -45,7 +45,7 @@ QString Fixture(const QString& relative)
 
 class ScriptedFolders : public ProjectFileDialogs {
 public:
-    QStringList answers;   // none left: cancelled
+    QStringList answers; // none left: cancelled
     QString GetOpenFileName(Kind, const QString&) override { return next(); }
     QString GetSaveFileName(Kind, const QString&) override { return next(); }
     QString GetFolder(const QString&) override { return next(); }
@@ -132,7 +132,7 @@ TEST_F(ImportProjectWindowTest, CancelAnywhereLeavesTheFileByteIdentical)
     for (const QString& path : {older, xml}) {
         SCOPED_TRACE(path.toStdString());
         dialogs.fake.clear();
-        dialogs.fake.answers = {mrYes};   // back up: the folder dialog is cancelled
+        dialogs.fake.answers = {mrYes}; // back up: the folder dialog is cancelled
         EXPECT_FALSE(window->project().OpenProject(path));
         EXPECT_EQ(Shown().value(1), QStringLiteral("Backup canceled."));
         EXPECT_FALSE(window->project().IsProjectOpen());
@@ -151,7 +151,7 @@ TEST_F(ImportProjectWindowTest, XmlProjectOpensConvertedSavedAndGeneratedWithout
 {
     const QString path = CleanXmlProject();
     window->FirstShow({});
-    dialogs.fake.answers = {mrNo, mrNo};   // backup into the program's folder; no look at the code
+    dialogs.fake.answers = {mrNo, mrNo}; // backup into the program's folder; no look at the code
     ASSERT_TRUE(window->project().OpenProject(path));
     for (const auto& s : dialogs.fake.shown)
         EXPECT_TRUE((s.kind != FakeDialogs::Kind::Error && s.kind != FakeDialogs::Kind::Warning &&
@@ -197,9 +197,10 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(window->project().ProjectWasImported) << "the project open in the window was not imported";
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Project successfully imported!")});
-    EXPECT_EQ(dialogs.fake.shown.value(0).content,
-              QStringLiteral("You have successfully imported the project. All files from the project are now copied to \"") +
-                  QDir::toNativeSeparators(destination) + u'"');
+    EXPECT_EQ(
+        dialogs.fake.shown.value(0).content,
+        QStringLiteral("You have successfully imported the project. All files from the project are now copied to \"") +
+            QDir::toNativeSeparators(destination) + u'"');
     EXPECT_EQ(ProjectFileVersion(ReadTextLines(path)), kProjectFileVersion);
     EXPECT_EQ(Bytes(destination + QStringLiteral("/Old.pnwrt")), Bytes(path));
     EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/Old_Code/quillC PRO for PIC32/Old_events_code.c")));
@@ -213,7 +214,8 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     again.ImportProjectBtnClick();
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("XML loading error."), QStringLiteral("Importing project error.")}));
-    EXPECT_EQ(dialogs.fake.shown.value(1).detail, QStringLiteral("Error occurred while importing the project \"Old.pnwrt\"."));
+    EXPECT_EQ(dialogs.fake.shown.value(1).detail,
+              QStringLiteral("Error occurred while importing the project \"Old.pnwrt\"."));
     EXPECT_EQ(Bytes(path), before);
 }
 

@@ -35,7 +35,8 @@ namespace {
 QRect Cell(const QTreeWidget* grid, QTreeWidgetItem* item, int column)
 {
     const QRect row = grid->visualItemRect(item);
-    return QRect(grid->header()->sectionViewportPosition(column), row.top(), grid->header()->sectionSize(column), row.height());
+    return QRect(grid->header()->sectionViewportPosition(column), row.top(), grid->header()->sectionSize(column),
+                 row.height());
 }
 
 class InspectorWindowTest : public test::DemoWindowTest {
@@ -70,7 +71,6 @@ protected:
         }
         EXPECT_GE(rows, 4);
     }
-
 };
 
 TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
@@ -100,8 +100,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     dialogs.fake.answers = {mrOk, mrNo};
     window->GenerateCodeClick();
     const QStringList file = ReadTextLines(project);
-    EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("Left = 20.0")))
-        << file.join(u'\n').toStdString();
+    EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("Left = 20.0"))) << file.join(u'\n').toStdString();
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("'Start'")));
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("OnClick = 'StartClick'")));
 
@@ -121,7 +120,7 @@ TEST_F(InspectorWindowTest, MultiSelectionEditChangesAllAndUndoesInOneStep)
     // A button, a label and a box share position, visibility, activity, events and Static.
     EXPECT_NE(grid()->ItemOf(QStringLiteral("Top")), nullptr);
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("Caption")), nullptr);
-    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Top"))->text(1), QString());   // their tops differ
+    EXPECT_EQ(grid()->ItemOf(QStringLiteral("Top"))->text(1), QString()); // their tops differ
     Shot(QStringLiteral("inspector_selection.png"));
 
     const QString before = diagram().UndoActionName();
@@ -262,7 +261,7 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(QPointF(10, 10)).toPoint());
     }
     expectInStep("objects placed");
-    emit grid()->rowCommitted(QStringLiteral("Name"), QStringLiteral("Frame"));   // the box placed last
+    emit grid()->rowCommitted(QStringLiteral("Name"), QStringLiteral("Frame")); // the box placed last
     ASSERT_TRUE(window->Designer()->ComponentNames().contains(QStringLiteral("Frame")));
     expectInStep("object renamed");
     diagram().RemoveControl(diagram().FindControl(QStringLiteral("Frame")));

@@ -59,14 +59,11 @@ protected:
     {
         QStringList texts;
         for (int r = 0; r < grid().rowCount(); ++r)
-            texts << (column == 1 ? grid().item(r, column)->text() : grid().item(r, column)->data(Qt::UserRole).toString());
+            texts << (column == 1 ? grid().item(r, column)->text()
+                                  : grid().item(r, column)->data(Qt::UserRole).toString());
         return texts;
     }
-    QImage Picture(int row, int column) const
-    {
-        return grid().item(row, column)->icon().pixmap(16, 16).toImage();
-    }
-
+    QImage Picture(int row, int column) const { return grid().item(row, column)->icon().pixmap(16, 16).toImage(); }
 };
 
 TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
@@ -169,7 +166,7 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     ASSERT_TRUE(window->project().actPasteUpdate());
     const int count = diagram().ControlCount();
     window->project().CurrentScreen->CurrentLayer = 0;
-    window->UpdateActions();   // as the idle update does
+    window->UpdateActions(); // as the idle update does
     ASSERT_TRUE(window->Action(QStringLiteral("actPaste"))->isEnabled());
     window->Action(QStringLiteral("actPaste"))->trigger();
     EXPECT_EQ(diagram().ControlCount(), count);
@@ -224,8 +221,8 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     auto* box = diagram().FindControl(QStringLiteral("Box1"));
     box->Layer = 1;
     box->LayerName = QStringLiteral("Layer1");
-    DoubleClickCell(1, 0);   // hidden
-    DoubleClickCell(2, 2);   // locked
+    DoubleClickCell(1, 0); // hidden
+    DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
     window->GenerateCodeClick();
     window->project().DiagramModified = false;

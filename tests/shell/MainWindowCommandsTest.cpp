@@ -134,11 +134,13 @@ TEST_F(CommandsTest, TitleCarriesTheFourPartVersionOnce)
 {
     Start();
     const QString version = TfrmMain::GetFileVersionString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch()) << version.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
+        << version.toStdString();
     EXPECT_EQ(ProgramVersion, version);
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" Tessellon Panelwright v.") + version);
     Open();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Tessellon Panelwright v.") + version + QStringLiteral(" - Demo.pnwrt"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral(" Tessellon Panelwright v.") + version + QStringLiteral(" - Demo.pnwrt"));
     EXPECT_TRUE(QApplication::applicationDisplayName().isEmpty() ||
                 !window->windowTitle().endsWith(QApplication::applicationDisplayName()));
     EXPECT_EQ(ApplicationTitle, QStringLiteral("Tessellon Panelwright"));
@@ -149,25 +151,49 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     Start();
     const auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
     ASSERT_NE(edit, nullptr);
-    const QStringList editing{"Undo (Ctrl + Z)", "Redo (Ctrl + Y)", "-", "Cut (Ctrl + X)", "Copy (Ctrl + C)",
-                              "Paste (Ctrl + V)", "-", "Load Image", "-", "Delete Selected (Del)",
-                              "Select All (Ctrl + A)", "-", "Align and Distribute", "-", "Bring to Front",
+    const QStringList editing{"Undo (Ctrl + Z)",
+                              "Redo (Ctrl + Y)",
+                              "-",
+                              "Cut (Ctrl + X)",
+                              "Copy (Ctrl + C)",
+                              "Paste (Ctrl + V)",
+                              "-",
+                              "Load Image",
+                              "-",
+                              "Delete Selected (Del)",
+                              "Select All (Ctrl + A)",
+                              "-",
+                              "Align and Distribute",
+                              "-",
+                              "Bring to Front",
                               "Send To Back"};
     const QStringList grouping{"Group Selected", "Ungroup Selected"};
     EXPECT_EQ(MenuTextsAndSeparators(edit), editing + grouping);
     // The pop-up menu sets the group commands apart.
     EXPECT_EQ(MenuTextsAndSeparators(window->PopupMenu()), editing + QStringList{"-"} + grouping);
-    const QStringList aligning{"Align Left", "Align Right", "Align Vertical Centers", "-", "Align Top",
-                               "Align Bottom", "Align Horizontal Centers", "-", "Make Same Width",
-                               "Make Same Height", "Make Same Size", "Space Equally Horizontal",
-                               "Space Equally Vertical", "Stick Horizontal", "Stick Vertical"};
+    const QStringList aligning{"Align Left",
+                               "Align Right",
+                               "Align Vertical Centers",
+                               "-",
+                               "Align Top",
+                               "Align Bottom",
+                               "Align Horizontal Centers",
+                               "-",
+                               "Make Same Width",
+                               "Make Same Height",
+                               "Make Same Size",
+                               "Space Equally Horizontal",
+                               "Space Equally Vertical",
+                               "Stick Horizontal",
+                               "Stick Vertical"};
     for (const QMenu* menu : {edit, static_cast<const QMenu*>(window->PopupMenu())})
-        EXPECT_EQ(MenuTextsAndSeparators(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()), aligning);
+        EXPECT_EQ(MenuTextsAndSeparators(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()),
+                  aligning);
     const auto* screen = window->menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(MenuTextsAndSeparators(screen), (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen",
-                                              "Previous Screen", "-", "Import Screen", "Export Screen", "-",
-                                              "Print Preview", "Print"}));
+    EXPECT_EQ(MenuTextsAndSeparators(screen),
+              (QStringList{"Add", "Delete", "-", "Save Screen To BMP", "-", "Next Screen", "Previous Screen", "-",
+                           "Import Screen", "Export Screen", "-", "Print Preview", "Print"}));
     // Tool-bar buttons name the command only.
     EXPECT_EQ(Action("actUndo")->iconText(), QStringLiteral("Undo"));
     EXPECT_EQ(Action("actNewScreen")->iconText(), QStringLiteral("New Screen"));
@@ -251,9 +277,14 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
     ASSERT_TRUE(layers && inspector);
     const auto shown = [&] {
         QApplication::processEvents();
-        SelectionShown s{{}, inspector->ComponentsCB()->currentText(), inspector->objects().Rows(),
-                         layers->layers().SelectedRows(), layers->layers().SelectedRow(), d.ActiveLayers,
-                         window->project().CurrentScreen->CurrentLayer, window->project().CurrentScreen->SelectedName};
+        SelectionShown s{{},
+                         inspector->ComponentsCB()->currentText(),
+                         inspector->objects().Rows(),
+                         layers->layers().SelectedRows(),
+                         layers->layers().SelectedRow(),
+                         d.ActiveLayers,
+                         window->project().CurrentScreen->CurrentLayer,
+                         window->project().CurrentScreen->SelectedName};
         for (int panel = 0; panel < 4; ++panel)
             s.status << window->StatusText(panel);
         return s;
@@ -349,7 +380,8 @@ TEST_F(CommandsTest, DraggingAndNudgingStopAtThePageEdges)
 
 TEST_F(CommandsTest, ShrinkingTheDisplayNamesTheObjectsOutsideInOneWarning)
 {
-    test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
     Open();
     auto* box = dynamic_cast<Block*>(Diagram().Control(2));
     ASSERT_NE(box, nullptr);
@@ -358,14 +390,17 @@ TEST_F(CommandsTest, ShrinkingTheDisplayNamesTheObjectsOutsideInOneWarning)
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x64")); });
+        ClickOk(*dialog, [&] {
+            dialog->controller().SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x64"));
+        });
     });
     EXPECT_EQ(window->ShowProjectSettingsDialog(), mrOk);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& warning = dialogs.fake.shown[0];
     EXPECT_EQ(warning.kind, FakeDialogs::Kind::Message);
     EXPECT_TRUE(warning.instruction.contains(QStringLiteral("240x64"))) << warning.instruction.toStdString();
-    EXPECT_TRUE(warning.instruction.contains(QStringLiteral("Screen1: ") + box->Name)) << warning.instruction.toStdString();
+    EXPECT_TRUE(warning.instruction.contains(QStringLiteral("Screen1: ") + box->Name))
+        << warning.instruction.toStdString();
     // Nothing was moved for the user.
     EXPECT_EQ(box->Bounds(), QRectF(150, 90, 40, 20));
 }
@@ -404,11 +439,13 @@ TEST_F(CommandsTest, OldCombinedBoardsFileIsSplitAtStartUp)
     const QString boards = user + QStringLiteral("/Board Defs");
     QDir().mkpath(boards);
     // An old combined file: a shipped board's definition under another name.
-    QStringList board = ReadTextLines(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Board Defs/Tessel_Wren8051.xml")).mid(1);
+    QStringList board =
+        ReadTextLines(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Board Defs/Tessel_Wren8051.xml")).mid(1);
     board.removeAll(QStringLiteral("  <BOARD_TYPE>SYSTEM</BOARD_TYPE>"));
     board.replaceInStrings(QStringLiteral("Tessel_Wren8051>"), QStringLiteral("OldDemoBoard>"));
     WriteTextLines(boards + QStringLiteral("/Boards.xml"),
-                   QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<BOARDS>"} + board + QStringList{"</BOARDS>"});
+                   QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<BOARDS>"} + board +
+                       QStringList{"</BOARDS>"});
     Start();
     EXPECT_TRUE(QFileInfo::exists(boards + QStringLiteral("/OldDemoBoard.xml")));
     EXPECT_FALSE(QFileInfo::exists(boards + QStringLiteral("/Boards.xml")));
@@ -448,7 +485,8 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     const QStringList shown = w.SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
     ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();
-    EXPECT_EQ(shown.mid(routine, 3), (QStringList{"sub procedure Button1Up()", "  Button1.Caption = \"Pressed\";", "end sub"}));
+    EXPECT_EQ(shown.mid(routine, 3),
+              (QStringList{"sub procedure Button1Up()", "  Button1.Caption = \"Pressed\";", "end sub"}));
     EXPECT_EQ(shown.count(QStringLiteral("sub procedure Button1Up()")), 1);
     // What was typed in C went into the C file first.
     EXPECT_TRUE(ReadTextLines(cEvents).contains(QStringLiteral("  Button1.Caption = \"Pressed\";")));
@@ -457,7 +495,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     dialogs.fake.answers = {mrOk};
     w.project().SaveProject(w.project().ProjectFileName, false, true);
     const QStringList written = ReadTextLines(basicEvents);
-    const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()"));   // the first declares it
+    const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()")); // the first declares it
     ASSERT_GE(at, 0) << written.join(u'\n').toStdString();
     EXPECT_EQ(written[at + 1], QStringLiteral("  Button1.Caption = \"Pressed\";"));
 }
@@ -510,4 +548,3 @@ TEST_F(CommandsTest, ScreenshotsOfTheEditAndPopupMenus)
 }
 
 } // namespace
-

@@ -112,7 +112,8 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     // The test project leaves its board fields empty, so the run's warning about them comes
     // first; then the one question.
     ASSERT_EQ(dialogs.fake.shown.size(), 2);
-    EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
+    EXPECT_TRUE(
+        dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
     EXPECT_EQ(dialogs.fake.shown[1].content,
               QStringLiteral("Your code has been successfully generated. Would you like to see your code?"));
@@ -160,7 +161,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
     const auto fileText = [&](int i) { return ReadTextLines(folder + pager->tabText(i)).join(u'\n'); };
     generated->show();
-    generated->raise();   // its tab in front of the panels it shares the area with
+    generated->raise(); // its tab in front of the panels it shares the area with
     QApplication::processEvents();
     ASSERT_EQ(pager->currentIndex(), 0);
     EXPECT_EQ(views[0]->toPlainText(), fileText(0));
@@ -217,7 +218,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     QStringList lines = ReadTextLines(events);
     lines.append(QStringLiteral("// added outside"));
     WriteTextLines(events, lines);
-    window->project().SrcEditor.FileDate = QFileInfo(events).lastModified();   // no question about it
+    window->project().SrcEditor.FileDate = QFileInfo(events).lastModified(); // no question about it
     dialogs.fake.answers = {mrOk, mrNo};
     window->project().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
@@ -262,9 +263,11 @@ TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
     CodeView* view = window->GeneratedCodeViews()[0];
     const QString before = view->toPlainText();
     dialogs.fake.clear();
-    for (const auto& [key, mods] : std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
-             {Qt::Key_A, Qt::ControlModifier}}) {
+    for (const auto& [key, mods] :
+         std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_Down, Qt::NoModifier},
+                                                                      {Qt::Key_Control, Qt::ControlModifier},
+                                                                      {Qt::Key_C, Qt::ControlModifier},
+                                                                      {Qt::Key_A, Qt::ControlModifier}}) {
         QKeyEvent press(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(view, &press);
     }
@@ -308,14 +311,16 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     EXPECT_TRUE(test::ReadBytes(project).contains("Renamed"));
     // The program settings remember the project and the layout.
     const IniFile ini(user + QStringLiteral("/Settings.ini"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastProject")), QFileInfo(project).absoluteFilePath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastProject")),
+              QFileInfo(project).absoluteFilePath());
 }
 
 TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
 {
     const QString second = work.filePath(QStringLiteral("Gone.pnwrt"));
     const QString third = work.filePath(QStringLiteral("Other.pnwrt"));
-    test::WriteProject(third, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    test::WriteProject(third,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     window->project().MRUProjects = {project, second, third};
     window->RecentProjectsChanged();
 
@@ -352,7 +357,8 @@ TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
     EXPECT_FALSE(QFileInfo::exists(settings));
 
     // A setting changed meanwhile is written with the list at the next open or close.
-    window->programSettings().WriteString(QStringLiteral("frmMain"), QStringLiteral("LastLayout"), QStringLiteral("Mine"));
+    window->programSettings().WriteString(QStringLiteral("frmMain"), QStringLiteral("LastLayout"),
+                                          QStringLiteral("Mine"));
     EXPECT_TRUE(window->project().actCloseProjectExecute());
     IniFile written(settings);
     EXPECT_EQ(ReadRecentProjects(written, 10), QStringList{opened});
@@ -360,7 +366,8 @@ TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
 
     // Another project changes the list.
     const QString other = work.filePath(QStringLiteral("Other.pnwrt"));
-    test::WriteProject(other, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    test::WriteProject(other,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     ASSERT_TRUE(window->project().OpenProject(other));
     EXPECT_EQ(ReadRecentProjects(IniFile(settings), 10), QStringList({other, opened}));
 }
@@ -396,8 +403,8 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     EXPECT_FALSE(window->Dock(QStringLiteral("LAYERS"))->isVisible());
 
     // Names that are not plain file names, and "Default", are refused with a message.
-    for (const QString& name : {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral("..\\x"),
-                                QStringLiteral("DEFAULT")}) {
+    for (const QString& name :
+         {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral("..\\x"), QStringLiteral("DEFAULT")}) {
         dialogs.fake.clear();
         combo->setCurrentText(name);
         window->actSaveLayoutExecute();
@@ -434,8 +441,8 @@ TEST_F(MainWindowTest, ADamagedLayoutFileIsReportedAsDamagedWithItsName)
     const auto& shown = dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
     EXPECT_EQ(shown.instruction, QStringLiteral("Layout file damaged"));
-    EXPECT_EQ(shown.content, QStringLiteral("The layout file \"") + QDir::toNativeSeparators(file) +
-                                 QStringLiteral("\" is damaged."));
+    EXPECT_EQ(shown.content,
+              QStringLiteral("The layout file \"") + QDir::toNativeSeparators(file) + QStringLiteral("\" is damaged."));
 }
 
 TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
@@ -511,8 +518,9 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     EXPECT_FALSE(window->StartCompiler());
     // The failed save is made good first (its run warns of the empty board fields).
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(dialogs.fake.shown.last().instruction,
-              QStringLiteral("Registry entry for compiler not found. Please install quillC PRO for PIC and then try again."));
+    EXPECT_EQ(
+        dialogs.fake.shown.last().instruction,
+        QStringLiteral("Registry entry for compiler not found. Please install quillC PRO for PIC and then try again."));
 }
 
 // A fake compiler in Settings.ini notes each start in a file. After a Generate Code that failed
@@ -538,7 +546,7 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     WriteTextLines(codeRoot, {QStringLiteral("in the way")});
     window->GenerateCodeClick();
     ASSERT_TRUE(window->generation().GenerationStopped);
-    ASSERT_FALSE(p.DiagramModified);   // the project file itself was saved
+    ASSERT_FALSE(p.DiagramModified); // the project file itself was saved
     dialogs.fake.clear();
     EXPECT_FALSE(window->StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());

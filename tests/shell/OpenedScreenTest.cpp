@@ -49,9 +49,11 @@ QString WriteThreeScreens(const QString& path)
     for (int s = 0; s < 3; ++s) {
         TMyScreen* screen = project.AddScreen();
         for (int i = 0; i < counts[s]; ++i) {
-            auto control = CreateDisplayObject(i % 2 ? ObjectKind::Label : ObjectKind::Button, *project.displayContext());
+            auto control =
+                CreateDisplayObject(i % 2 ? ObjectKind::Label : ObjectKind::Button, *project.displayContext());
             if (auto* block = dynamic_cast<Block*>(control.get()))
-                block->SetBounds(4 + 30 * i, 4, s == 0 && i == 0 ? 2 : block->Width(), s == 0 && i == 0 ? 2 : block->Height());
+                block->SetBounds(4 + 30 * i, 4, s == 0 && i == 0 ? 2 : block->Width(),
+                                 s == 0 && i == 0 ? 2 : block->Height());
             screen->Diagram->AddControl(std::move(control));
         }
     }
@@ -147,7 +149,8 @@ TEST_F(OpenedScreenTest, WithoutAnActiveScreenTheLastScreenReadIsShown)
 {
     const QString path = WriteThreeScreens(work.filePath(QStringLiteral("NoActive.pnwrt")));
     QStringList lines = ReadTextLines(path);
-    const qsizetype removed = lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("ActiveScreen")); });
+    const qsizetype removed =
+        lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("ActiveScreen")); });
     ASSERT_EQ(removed, 1);
     WriteTextLines(path, lines);
 

@@ -38,7 +38,8 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         ProjectSettings settings;
         SettingsController controller(settings);
         controller.FormCreate();
-        ASSERT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
+        ASSERT_TRUE(
+            controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
         settings.LabeledEdits[0].text = QStringLiteral("PORTA");
         settings.LabeledEdits[1].text = QStringLiteral("PORTB");
         settings.cbGenerateCodeOnSave = false;

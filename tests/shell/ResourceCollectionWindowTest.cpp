@@ -69,7 +69,7 @@ QByteArray ArrayBytes(const QString& source, const QString& name)
 TfrmFontSelector* AddFontWith(TfrmResourceCollection& form, const std::function<void(TfrmFontSelector&)>& act)
 {
     TfrmFontSelector* shown = nullptr;
-    QTimer timer;   // gone with this function, so it never fires into a later test step
+    QTimer timer; // gone with this function, so it never fires into a later test step
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         shown = dynamic_cast<TfrmFontSelector*>(QApplication::activeModalWidget());
@@ -77,7 +77,7 @@ TfrmFontSelector* AddFontWith(TfrmResourceCollection& form, const std::function<
             return;
         act(*shown);
         if (shown->isVisible())
-            shown->done(2);   // the step did not end it: never leave the test waiting
+            shown->done(2); // the step did not end it: never leave the test waiting
     });
     timer.start(0);
     form.Button(QStringLiteral("AddFontBtn"))->click();
@@ -124,7 +124,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        RegisterBundledFonts();   // the font chosen below, Tahoma, as at start-up
+        RegisterBundledFonts(); // the font chosen below, Tahoma, as at start-up
         project = test::PrepareDemoProject(work.path());
         logo = work.filePath(QStringLiteral("logo.bmp"));
         test::BmpSpec spec;
@@ -176,12 +176,14 @@ protected:
 
 TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
 {
-    RunCommand([](TfrmResourceCollection& form) {
-        form.Button(QStringLiteral("AddImagesBtn"))->click();
-        AddFontWith(form, [](TfrmFontSelector& selector) { selector.Ok_btn->click(); });
-        EXPECT_EQ(form.Pages()->tabText(0), QStringLiteral("Image List (1)"));
-        EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QStringLiteral("Tahoma"));
-    }, false);
+    RunCommand(
+        [](TfrmResourceCollection& form) {
+            form.Button(QStringLiteral("AddImagesBtn"))->click();
+            AddFontWith(form, [](TfrmFontSelector& selector) { selector.Ok_btn->click(); });
+            EXPECT_EQ(form.Pages()->tabText(0), QStringLiteral("Image List (1)"));
+            EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QStringLiteral("Tahoma"));
+        },
+        false);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_FALSE(window->project().ExternalResources);
     EXPECT_EQ(window->ResourceCollectionForm()->Pages()->tabText(0), QStringLiteral("Image List (0)"));
@@ -190,36 +192,40 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
 
 TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedResources)
 {
-    RunCommand([&](TfrmResourceCollection& form) {
-        form.Button(QStringLiteral("AddImagesBtn"))->click();
-        AddFontWith(form, [](TfrmFontSelector& selector) {
-            Choose(selector, QStringLiteral("Tahoma"), QStringLiteral(" 12"), QStringLiteral("48"), QStringLiteral("57"), {});
-            selector.Ok_btn->click();
-        });
-        QTableWidget* images = form.ImageGrid();
-        EXPECT_EQ(images->item(0, 0)->text(), QStringLiteral("logo"));
-        EXPECT_EQ(images->item(0, 1)->text(), QStringLiteral("BMP"));
-        EXPECT_EQ(form.FontGrid()->item(0, 2)->text(), QStringLiteral("48..57"));
-        EXPECT_EQ(form.FontGrid()->item(0, 3)->text(), QStringLiteral("Regular"));
-        // Each page shows its one row drawn selected, and nothing below it.
-        const struct {
-            int page;
-            QTableWidget* grid;
-            const char* png;
-        } pages[] = {{1, form.FontGrid(), "resource_collection_fonts.png"}, {0, images, "resource_collection_images.png"}};
-        for (const auto& page : pages) {
-            SCOPED_TRACE(page.png);
-            form.Pages()->setCurrentIndex(page.page);
-            const test::Shot shot(&form);
-            EXPECT_TRUE(shot.Save(QString::fromLatin1(page.png)));
-            const QRect row = page.grid->visualItemRect(page.grid->item(0, 0));
-            const QColor highlight = page.grid->palette().color(QPalette::Active, QPalette::Highlight);
-            EXPECT_TRUE(test::Shows(shot.image, shot.Region(page.grid->viewport(), row), highlight, 0.5));
-            EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(page.grid->viewport(), row)));
-            const QRect below(row.left(), row.bottom() + 4, row.width(), 3 * row.height());
-            EXPECT_TRUE(test::IsFlat(shot.image, shot.Region(page.grid->viewport(), below)));
-        }
-    }, true);
+    RunCommand(
+        [&](TfrmResourceCollection& form) {
+            form.Button(QStringLiteral("AddImagesBtn"))->click();
+            AddFontWith(form, [](TfrmFontSelector& selector) {
+                Choose(selector, QStringLiteral("Tahoma"), QStringLiteral(" 12"), QStringLiteral("48"),
+                       QStringLiteral("57"), {});
+                selector.Ok_btn->click();
+            });
+            QTableWidget* images = form.ImageGrid();
+            EXPECT_EQ(images->item(0, 0)->text(), QStringLiteral("logo"));
+            EXPECT_EQ(images->item(0, 1)->text(), QStringLiteral("BMP"));
+            EXPECT_EQ(form.FontGrid()->item(0, 2)->text(), QStringLiteral("48..57"));
+            EXPECT_EQ(form.FontGrid()->item(0, 3)->text(), QStringLiteral("Regular"));
+            // Each page shows its one row drawn selected, and nothing below it.
+            const struct {
+                int page;
+                QTableWidget* grid;
+                const char* png;
+            } pages[] = {{1, form.FontGrid(), "resource_collection_fonts.png"},
+                         {0, images, "resource_collection_images.png"}};
+            for (const auto& page : pages) {
+                SCOPED_TRACE(page.png);
+                form.Pages()->setCurrentIndex(page.page);
+                const test::Shot shot(&form);
+                EXPECT_TRUE(shot.Save(QString::fromLatin1(page.png)));
+                const QRect row = page.grid->visualItemRect(page.grid->item(0, 0));
+                const QColor highlight = page.grid->palette().color(QPalette::Active, QPalette::Highlight);
+                EXPECT_TRUE(test::Shows(shot.image, shot.Region(page.grid->viewport(), row), highlight, 0.5));
+                EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(page.grid->viewport(), row)));
+                const QRect below(row.left(), row.bottom() + 4, row.width(), 3 * row.height());
+                EXPECT_TRUE(test::IsFlat(shot.image, shot.Region(page.grid->viewport(), below)));
+            }
+        },
+        true);
     EXPECT_TRUE(window->project().ExternalResources);
     EXPECT_TRUE(window->project().DiagramModified);
 
@@ -230,7 +236,8 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     EXPECT_FALSE(picture.isEmpty()) << source.left(400).toStdString();
     // The label's font and the collection's 12-point one.
     QSet<QString> fonts;
-    for (auto it = QRegularExpression(QStringLiteral(" (Tahoma\\d+x\\d+_Regular)\\[")).globalMatch(source); it.hasNext();)
+    for (auto it = QRegularExpression(QStringLiteral(" (Tahoma\\d+x\\d+_Regular)\\[")).globalMatch(source);
+         it.hasNext();)
         fonts.insert(it.next().captured(1));
     EXPECT_EQ(fonts.size(), 2) << QStringList(fonts.values()).join(u' ').toStdString();
     EXPECT_TRUE(ReadTextLines(work.filePath(QStringLiteral("Demo.ers")))
@@ -270,43 +277,46 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
     screen.Select(label);
     const DiagramFont before = label->Font;
 
-    RunCommand([&](TfrmResourceCollection& form) {
-        form.Pages()->setCurrentIndex(1);
-        TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
-            EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
-            EXPECT_EQ(selector.Ok_btn->text(), QStringLiteral("Add"));
-            EXPECT_EQ(selector.parentWidget(), window.get());
-            EXPECT_TRUE(window->project().ResourceCollectionShown);
-            ExpectDefaults(selector);
-            QApplication::processEvents();
-            const test::Shot defaults(&selector);
-            Choose(selector, QStringLiteral("DejaVu Sans"), QStringLiteral(" 14"), QStringLiteral("48"), QStringLiteral("90"),
-                   {selector.Bold_Btn, selector.Underline_Btn});
-            QApplication::processEvents();
-            const test::Shot chosen(&selector);
-            EXPECT_TRUE(chosen.Save(QStringLiteral("font_selector_add.png")));
-            // The preview shows the chosen face, size and style: its text drawn anew, larger; the
-            // two style buttons drawn pressed.
-            const QRect preview = chosen.Region(selector.Preview_Text);
-            EXPECT_TRUE(test::IsPainted(chosen.image, preview));
-            const QColor ink = selector.Preview_Text->palette().color(QPalette::WindowText);
-            EXPECT_GT(test::CountNear(chosen.image, preview, ink, 40), test::CountNear(defaults.image, preview, ink, 40));
-            for (QToolButton* pressed : {selector.Bold_Btn, selector.Underline_Btn})
-                EXPECT_TRUE(test::Differs(defaults.image, chosen.image, chosen.Region(pressed), 20));
-            EXPECT_TRUE(test::Same(defaults.image, chosen.image, chosen.Region(selector.Italic_Btn)));
-            selector.Ok_btn->click();
-        });
-        ASSERT_NE(shown, nullptr);
-        EXPECT_FALSE(shown->isVisible());
-        QTableWidget* fonts = form.FontGrid();
-        ASSERT_EQ(fonts->rowCount(), 1);
-        const QStringList row{fonts->item(0, 0)->text(), fonts->item(0, 1)->text(), fonts->item(0, 2)->text(),
-                              fonts->item(0, 3)->text()};
-        EXPECT_EQ(row, (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("14"), QStringLiteral("48..90"),
-                                    QStringLiteral("BoldUnderLine")}));
-        EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (1)"));
-        EXPECT_EQ(label->Font, before);
-    }, true);
+    RunCommand(
+        [&](TfrmResourceCollection& form) {
+            form.Pages()->setCurrentIndex(1);
+            TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+                EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
+                EXPECT_EQ(selector.Ok_btn->text(), QStringLiteral("Add"));
+                EXPECT_EQ(selector.parentWidget(), window.get());
+                EXPECT_TRUE(window->project().ResourceCollectionShown);
+                ExpectDefaults(selector);
+                QApplication::processEvents();
+                const test::Shot defaults(&selector);
+                Choose(selector, QStringLiteral("DejaVu Sans"), QStringLiteral(" 14"), QStringLiteral("48"),
+                       QStringLiteral("90"), {selector.Bold_Btn, selector.Underline_Btn});
+                QApplication::processEvents();
+                const test::Shot chosen(&selector);
+                EXPECT_TRUE(chosen.Save(QStringLiteral("font_selector_add.png")));
+                // The preview shows the chosen face, size and style: its text drawn anew, larger; the
+                // two style buttons drawn pressed.
+                const QRect preview = chosen.Region(selector.Preview_Text);
+                EXPECT_TRUE(test::IsPainted(chosen.image, preview));
+                const QColor ink = selector.Preview_Text->palette().color(QPalette::WindowText);
+                EXPECT_GT(test::CountNear(chosen.image, preview, ink, 40),
+                          test::CountNear(defaults.image, preview, ink, 40));
+                for (QToolButton* pressed : {selector.Bold_Btn, selector.Underline_Btn})
+                    EXPECT_TRUE(test::Differs(defaults.image, chosen.image, chosen.Region(pressed), 20));
+                EXPECT_TRUE(test::Same(defaults.image, chosen.image, chosen.Region(selector.Italic_Btn)));
+                selector.Ok_btn->click();
+            });
+            ASSERT_NE(shown, nullptr);
+            EXPECT_FALSE(shown->isVisible());
+            QTableWidget* fonts = form.FontGrid();
+            ASSERT_EQ(fonts->rowCount(), 1);
+            const QStringList row{fonts->item(0, 0)->text(), fonts->item(0, 1)->text(), fonts->item(0, 2)->text(),
+                                  fonts->item(0, 3)->text()};
+            EXPECT_EQ(row, (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("14"), QStringLiteral("48..90"),
+                                        QStringLiteral("BoldUnderLine")}));
+            EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (1)"));
+            EXPECT_EQ(label->Font, before);
+        },
+        true);
 
     // OK put a hidden label with the chosen font into the collection.
     const TMyScreen* collection = window->project().ownResourceCollection().GetResourceDiagram(false);
@@ -329,30 +339,34 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
 TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
 {
     const auto changeEverything = [](TfrmFontSelector& selector) {
-        Choose(selector, QStringLiteral("DejaVu Serif"), QStringLiteral(" 20"), QStringLiteral("65"), QStringLiteral("70"),
-               {selector.Italic_Btn, selector.Strikethrough_Btn});
+        Choose(selector, QStringLiteral("DejaVu Serif"), QStringLiteral(" 20"), QStringLiteral("65"),
+               QStringLiteral("70"), {selector.Italic_Btn, selector.Strikethrough_Btn});
     };
     int showings = 0;
-    RunCommand([&](TfrmResourceCollection& form) {
-        const std::function<void(TfrmFontSelector&)> endings[] = {
-            [](TfrmFontSelector& selector) { selector.CancelBtn->click(); },
-            [](TfrmFontSelector& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
-            [](TfrmFontSelector& selector) { QTest::keyClick(selector.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape); },
-        };
-        for (const auto& end : endings) {
-            TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
-                ++showings;
-                ExpectDefaults(selector);
-                changeEverything(selector);
-                end(selector);
-                EXPECT_FALSE(selector.isVisible());
-                EXPECT_EQ(selector.result(), 2);
-            });
-            ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (0)"));
-            EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QString());
-        }
-    }, true);
+    RunCommand(
+        [&](TfrmResourceCollection& form) {
+            const std::function<void(TfrmFontSelector&)> endings[] = {
+                [](TfrmFontSelector& selector) { selector.CancelBtn->click(); },
+                [](TfrmFontSelector& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
+                [](TfrmFontSelector& selector) {
+                    QTest::keyClick(selector.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape);
+                },
+            };
+            for (const auto& end : endings) {
+                TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+                    ++showings;
+                    ExpectDefaults(selector);
+                    changeEverything(selector);
+                    end(selector);
+                    EXPECT_FALSE(selector.isVisible());
+                    EXPECT_EQ(selector.result(), 2);
+                });
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (0)"));
+                EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QString());
+            }
+        },
+        true);
     EXPECT_EQ(showings, 3);
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
     EXPECT_FALSE(window->project().ExternalResources);

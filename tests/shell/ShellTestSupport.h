@@ -27,10 +27,10 @@
 namespace pw::test {
 
 struct ExampleSpec {
-    QString compiler;    // compiler box text
-    QString controller;  // "KS0108", "T6963C"
-    QString size;        // "128x64"
-    QString board = QStringLiteral("Custom");   // a board of data/Board Defs, or "Custom"
+    QString compiler;                         // compiler box text
+    QString controller;                       // "KS0108", "T6963C"
+    QString size;                             // "128x64"
+    QString board = QStringLiteral("Custom"); // a board of data/Board Defs, or "Custom"
 };
 
 // The faces the program registers at start-up, registered once for the test program: every
@@ -166,7 +166,8 @@ struct ShellTestFolder {
         user = work.filePath(QStringLiteral("user"));
         PrepareUserFolder(user);
         project = work.filePath(QStringLiteral("Demo.pnwrt"));
-        WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        WriteProject(project,
+                     {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     }
 
     QTemporaryDir work;

@@ -36,7 +36,9 @@ namespace {
 
 QString UniqueServerName()
 {
-    return QStringLiteral("pw-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+    return QStringLiteral("pw-test-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch());
 }
 
 qint32 SendRaw(const QString& server, const QByteArray& frame)
@@ -61,7 +63,8 @@ TEST(SingleInstanceTest, ReceiverChecksTheMessageAnswersAndThenOpens)
 {
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("Hand.pnwrt"));
-    test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     const QString upper = dir.filePath(QStringLiteral("Upper.PNWRT"));
     QFile::copy(project, upper);
 
@@ -97,7 +100,7 @@ TEST(SingleInstanceTest, ReceiverChecksTheMessageAnswersAndThenOpens)
     EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, 0x12345678, data)); }), 0);
     QByteArray shortData = BuildFrame(kCopyDataMessage, kCopyDataMagic, data);
     shortData.chop(1);
-    shortData += 'x';  // the closing NUL replaced
+    shortData += 'x'; // the closing NUL replaced
     EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, shortData); }), 0);
     EXPECT_EQ(test::WhileServing([&] { return SendRaw(name, BuildFrame(kCopyDataMessage, kCopyDataMagic, {})); }), 0);
     QCoreApplication::processEvents();
@@ -114,7 +117,8 @@ TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
     const QString first = dir.filePath(QStringLiteral("First.pnwrt"));
     const QString second = dir.filePath(QStringLiteral("Second.pnwrt"));
     for (const QString& path : {first, second})
-        test::WriteProject(path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        test::WriteProject(path,
+                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     const QString user = dir.filePath(QStringLiteral("user"));
     QDir().mkpath(user);
     const QString runtime = dir.filePath(QStringLiteral("run"));
@@ -215,8 +219,9 @@ TEST(SingleInstanceTest, ServerNameIsPrivateToTheUserAndTheUserFolder)
 
     // No runtime folder: a folder of our own in the temporary folder.
     qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(QFileInfo(SingleInstanceServerName(one)).path(),
-              QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid()));
+    EXPECT_EQ(QFileInfo(SingleInstanceServerName(one)).path(), QDir::cleanPath(QDir::tempPath()) +
+                                                                   QStringLiteral("/Tessel.Panelwright-") +
+                                                                   QString::number(::geteuid()));
 }
 
 TEST(SingleInstanceTest, SocketFolderMustBeAFolderOnlyTheUserCanEnter)
@@ -262,7 +267,8 @@ TEST(SingleInstanceTest, OnlyAPeerOfTheSameUserIsAccepted)
         uid_t self;
         bool accepted;
     } cases[] = {
-        {1000, 1000, true}, {0, 0, true}, {1001, 1000, false}, {0, 1000, false}, {1000, 0, false}, {std::nullopt, 1000, false},
+        {1000, 1000, true}, {0, 0, true},     {1001, 1000, false},
+        {0, 1000, false},   {1000, 0, false}, {std::nullopt, 1000, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSameUserPeer(c.peer, c.self), c.accepted) << (c.peer ? int(*c.peer) : -1) << " " << c.self;
@@ -293,7 +299,7 @@ protected:
     {
         const pid_t child = ::fork();
         if (child == 0) {
-            ::signal(SIGPIPE, SIG_IGN);  // a peer that closes first ends a write, not the child
+            ::signal(SIGPIPE, SIG_IGN); // a peer that closes first ends a write, not the child
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(2);
             ::_exit(body());
@@ -305,7 +311,8 @@ protected:
     {
         int status = 0;
         bool ended = false;
-        if (!test::ServeUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; }, timeoutMs)) {
+        if (!test::ServeUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; },
+                              timeoutMs)) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             return -1;
@@ -314,7 +321,7 @@ protected:
     }
     static sockaddr_un Address(const QByteArray& path)
     {
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
         return address;
@@ -328,7 +335,8 @@ TEST_F(OtherUserTest, RunningInstanceClosesAConnectionOfAnotherUserUnanswered)
 {
     QTemporaryDir projects;
     const QString project = projects.filePath(QStringLiteral("Hand.pnwrt"));
-    test::WriteProject(project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     SingleInstanceServer server;
     ASSERT_TRUE(server.Listen(socketPath));
     ::chmod(QFile::encodeName(server.FullServerName()).constData(), 0777);
@@ -337,18 +345,18 @@ TEST_F(OtherUserTest, RunningInstanceClosesAConnectionOfAnotherUserUnanswered)
     QObject::connect(&server, &SingleInstanceServer::RestoreRequested, [&] { ++received; });
 
     const QByteArray path = QFile::encodeName(server.FullServerName());
-    const QByteArray frame = BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData({project})) +
-                             BuildFrame(kRestoreMessage, 0, {});
+    const QByteArray frame =
+        BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData({project})) + BuildFrame(kRestoreMessage, 0, {});
     const int code = WaitServing(AsNobody([&] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         const sockaddr_un address = Address(path);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 3;
         if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
-            return 0;  // already closed
-        pollfd wait {fd, POLLIN, 0};
+            return 0; // already closed
+        pollfd wait{fd, POLLIN, 0};
         if (::poll(&wait, 1, 5000) <= 0)
-            return 4;  // neither answered nor closed
+            return 4; // neither answered nor closed
         char answer[4];
         return ::read(fd, answer, sizeof answer) > 0 ? 1 : 0;
     }));
@@ -369,13 +377,13 @@ TEST_F(OtherUserTest, SecondStartSendsNothingToAListenerOfAnotherUser)
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
             return 3;
         ::chmod(path.constData(), 0777);
-        pollfd incoming {fd, POLLIN, 0};
+        pollfd incoming{fd, POLLIN, 0};
         if (::poll(&incoming, 1, 10000) <= 0)
             return 5;
         const int connection = ::accept(fd, nullptr, nullptr);
         // Whatever comes is answered 1, as a squatter would, and counted.
         ssize_t total = 0;
-        pollfd readable {connection, POLLIN, 0};
+        pollfd readable{connection, POLLIN, 0};
         char buffer[512];
         while (::poll(&readable, 1, 2000) > 0) {
             const ssize_t count = ::read(connection, buffer, sizeof buffer);
@@ -422,7 +430,7 @@ TEST(SingleInstanceTest, HalfSentFrameIsDroppedAfterItsTimeAndConnectionsAreFew)
     EXPECT_GE(waited, kFrameTimeoutMs - 200);
     EXPECT_LE(waited, kFrameTimeoutMs + 1000);
     EXPECT_EQ(server.ConnectionCount(), 0);
-    EXPECT_TRUE(half.readAll().isEmpty());  // dropped without an answer
+    EXPECT_TRUE(half.readAll().isEmpty()); // dropped without an answer
 
     // Connections beyond the few allowed are closed at once; the first ones stay until their time.
     std::vector<std::unique_ptr<QLocalSocket>> idle;

@@ -71,7 +71,8 @@ TEST(StartUp, FilesThatFailAreToldInOneBoxAfterTheSplashHasGone)
     EXPECT_EQ(box.instruction, QStringLiteral("Some files could not be read at start-up."));
     EXPECT_TRUE(box.content.contains(QDir::toNativeSeparators(badBoard))) << box.content.toStdString();
     EXPECT_TRUE(box.content.contains(QDir::toNativeSeparators(badObject))) << box.content.toStdString();
-    EXPECT_TRUE(box.content.startsWith(QStringLiteral("Error occurred during loading boards"))) << box.content.toStdString();
+    EXPECT_TRUE(box.content.startsWith(QStringLiteral("Error occurred during loading boards")))
+        << box.content.toStdString();
 }
 
 } // namespace

@@ -68,8 +68,9 @@ protected:
         // The project's panel carries the file name as its tip.
         static const char* const hints[] = {"Current object name", "Current Screen Name", "", ""};
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
-            if (panel == 2 ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
-                           : label->toolTip() == QLatin1String(hints[panel]) && label->text() == window->StatusText(panel))
+            if (panel == 2
+                    ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
+                    : label->toolTip() == QLatin1String(hints[panel]) && label->text() == window->StatusText(panel))
                 return label;
         return nullptr;
     }
@@ -135,7 +136,8 @@ TEST_F(StatusAndCaptionTest, StatusPanelsFollowLongAndShortTextsInFull)
             ShowStatus(step.selection, step.screen);
             EXPECT_EQ(window->StatusText(0), step.selection);
             EXPECT_EQ(window->StatusText(1), step.screen);
-            ExpectLaidOutAfresh(step.selection + QLatin1Char(' ') + step.screen + QStringLiteral(" at ") + QString::number(width));
+            ExpectLaidOutAfresh(step.selection + QLatin1Char(' ') + step.screen + QStringLiteral(" at ") +
+                                QString::number(width));
             if (width > 1180) {
                 ExpectShownInFull(0, step.selection);
                 ExpectShownInFull(1, step.screen);
@@ -190,4 +192,4 @@ TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
     }
 }
 
-}   // namespace
+} // namespace

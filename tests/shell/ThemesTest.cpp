@@ -116,7 +116,8 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QApplication::processEvents();
     const auto button = [&](const char* action) {
         for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.Action(QLatin1String(action)))); b && b->isVisible())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.Action(QLatin1String(action))));
+                b && b->isVisible())
                 return b;
         return static_cast<QToolButton*>(nullptr);
     };
@@ -126,8 +127,8 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     ASSERT_FALSE(disabled->isEnabled());
     TfrmWelcome* welcome = window.WelcomeForm();
     ASSERT_NE(welcome, nullptr);
-    QLabel* pageLink = nullptr;   // a link on the page itself
-    QLabel* panelLink = nullptr;  // a link on a link panel
+    QLabel* pageLink = nullptr;  // a link on the page itself
+    QLabel* panelLink = nullptr; // a link on a link panel
     for (QLabel* label : welcome->findChildren<QLabel*>()) {
         if (!label->text().contains(QLatin1String("href")) || !label->isVisible())
             continue;
@@ -166,12 +167,14 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
         EXPECT_GE(TextContrast(Grab(menu).copy(item)), kReadableRatio) << "menu under the mouse";
 
         EXPECT_GE(TextContrast(window.grab(QRect(pageLink->mapTo(&window, QPoint()), pageLink->size())).toImage()),
-                  kReadableRatio) << "link on the page";
+                  kReadableRatio)
+            << "link on the page";
         QTest::mouseMove(panel, panel->rect().center());
         QApplication::processEvents();
         ASSERT_TRUE(panel->underMouse());
         EXPECT_GE(TextContrast(window.grab(QRect(panelLink->mapTo(&window, QPoint()), panelLink->size())).toImage()),
-                  kReadableRatio) << "link on a panel under the mouse";
+                  kReadableRatio)
+            << "link on a panel under the mouse";
         if (ThemeNames()[theme] == QLatin1String("Office2007Obsidian")) {
             QTest::mouseMove(enabled, enabled->rect().center());
             window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_obsidian_hovered.png"));
@@ -197,7 +200,8 @@ TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
     EXPECT_EQ(ThemeStylesFor(9, whidbey), whidbey);
     EXPECT_EQ(ThemeStylesFor(-1, whidbey), whidbey);
     // Every style of the table has colours of its own.
-    EXPECT_NE(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Light, ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Light);
+    EXPECT_NE(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Light,
+              ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Light);
 }
 
 TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
@@ -213,8 +217,10 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
         EXPECT_EQ(colors->currentIndex(), 0);
         EXPECT_EQ(window.Styles().ToolBars, QStringLiteral("bsOffice2003Blue"));
         const QString blueSheet = window.styleSheet();
-        EXPECT_TRUE(blueSheet.contains(ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Dark.name())) << blueSheet.toStdString();
-        EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2003blue.png")));
+        EXPECT_TRUE(blueSheet.contains(ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Dark.name()))
+            << blueSheet.toStdString();
+        EXPECT_TRUE(
+            window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2003blue.png")));
         ASSERT_TRUE(window.Action(QStringLiteral("actNewProject"))->isEnabled());
         ASSERT_FALSE(window.Action(QStringLiteral("actUndo"))->isEnabled());
         ExpectReadableToolBar(window);
@@ -224,7 +230,8 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
         EXPECT_EQ(window.Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
         EXPECT_NE(window.styleSheet(), blueSheet);
         EXPECT_TRUE(window.styleSheet().contains(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Dark.name()));
-        EXPECT_TRUE(window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2007obsidian.png")));
+        EXPECT_TRUE(
+            window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2007obsidian.png")));
         ExpectReadableToolBar(window);
         window.close();
     }

@@ -90,11 +90,21 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         QString text;
         bool yesNo;
     } cases[] = {
-        {"up to date", [](UpdateWindowTest& t) { t.Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); }, UpToDateText(), false},
-        {"available", [](UpdateWindowTest& t) { t.Publish("2.50.1.3", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256)); },
+        {"up to date",
+         [](UpdateWindowTest& t) {
+             t.Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
+         },
+         UpToDateText(), false},
+        {"available",
+         [](UpdateWindowTest& t) {
+             t.Publish("2.50.1.3", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
+         },
          "Update  v.2.50. is available.\r\nWould you like to download it?", true},
         // Each failure keeps its fixed text and gives its reason on the line below.
-        {"server error", [](UpdateWindowTest& t) { t.stub.Set("/setup.inf", {500, "oops"}); },
+        {"server error",
+         [](UpdateWindowTest& t) {
+             t.stub.Set("/setup.inf", {500, "oops"});
+         },
          UpdateErrorText("The server answered 500."), false},
         {"refused port", [](UpdateWindowTest& t) { t.PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf")); },
          NotOnlineText("Connection refused"), false},
@@ -113,7 +123,8 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         EXPECT_EQ(notice->glowYesBtn()->isVisible(), c.yesNo) << c.name;
         EXPECT_EQ(notice->glowNoBtn()->isVisible(), c.yesNo) << c.name;
         const test::Shot shot(notice);
-        EXPECT_TRUE(shot.Save(c.yesNo ? QStringLiteral("update_notice.png") : QStringLiteral("update_notice_%1.png").arg(&c - cases)));
+        EXPECT_TRUE(shot.Save(c.yesNo ? QStringLiteral("update_notice.png")
+                                      : QStringLiteral("update_notice_%1.png").arg(&c - cases)));
         // The message is drawn, and the answer buttons where they are asked for.
         EXPECT_TRUE(test::IsPainted(shot.image, shot.Region(notice->updateInfoLabel()))) << c.name;
         if (c.yesNo) {
@@ -150,7 +161,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
 TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIni)
 {
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<TfrmMain>();   // no Settings.ini yet
+    window = std::make_unique<TfrmMain>(); // no Settings.ini yet
     EXPECT_FALSE(window->UpdateForm());
     window.reset();
 

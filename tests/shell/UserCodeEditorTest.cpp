@@ -93,7 +93,8 @@ struct FoldCase {
 TEST(FoldRegions, ByLanguageIgnoringCommentsAndLiterals)
 {
     const FoldCase cases[] = {
-        {"C nested blocks", FoldLanguage::C,
+        {"C nested blocks",
+         FoldLanguage::C,
          "void Button1Up() {\n"
          "  if (x) {\n"
          "    y = 1;\n"
@@ -102,7 +103,8 @@ TEST(FoldRegions, ByLanguageIgnoringCommentsAndLiterals)
          "}\n",
          {{0, 5}, {1, 3}}},
         {"C brace on its own line", FoldLanguage::C, "void main()\n{\n  a();\n}", {{1, 3}}},
-        {"C braces in comments and literals", FoldLanguage::C,
+        {"C braces in comments and literals",
+         FoldLanguage::C,
          "f() {\n"
          "  s = \"{\"; c = '}'; e = \"\\\"{\";\n"
          "  // }\n"
@@ -111,7 +113,8 @@ TEST(FoldRegions, ByLanguageIgnoringCommentsAndLiterals)
          "}\n",
          {{0, 5}}},
         {"C unbalanced", FoldLanguage::C, "}\n{\n  {\n  }\n", {{2, 3}}},
-        {"Pascal begin/end and case", FoldLanguage::Pascal,
+        {"Pascal begin/end and case",
+         FoldLanguage::Pascal,
          "procedure Button1Up();\n"
          "BEGIN\n"
          "  case x of\n"
@@ -122,7 +125,8 @@ TEST(FoldRegions, ByLanguageIgnoringCommentsAndLiterals)
          "End;\n",
          {{1, 7}, {2, 4}}},
         {"Pascal record", FoldLanguage::Pascal, "type T = record\n  a: byte;\nend;\nbegin end.", {{0, 2}}},
-        {"Basic subs", FoldLanguage::Basic,
+        {"Basic subs",
+         FoldLanguage::Basic,
          "sub procedure Button1Up()\n"
          "  if x then exit sub ' end sub\n"
          "  s = \"end sub\"\n"
@@ -202,13 +206,13 @@ TEST(UserCodeEditor, SmartTabsInsertSpacesToTheWordsOfTheLineAbove)
         int line, column;
         const char* expected; // the caret's line after one Tab
     } const cases[] = {
-        {"int  value = 3;\n", 1, 0, "     "},          // under "value"
+        {"int  value = 3;\n", 1, 0, "     "},            // under "value"
         {"int  value = 3;\nint  ", 1, 5, "int        "}, // from the "v" column, past "value" to "="
-        {"  x = 1;\n\n", 2, 0, "  "},                  // the blank line above is passed over
-        {"ab\nabcd", 1, 4, "abcd  "},                  // nothing above reaches: next tab stop
-        {"ab\nabc", 1, 3, "abc "},                     // tab stops every 2 columns
-        {"first\n", 0, 0, "  first"},                  // no line above
-        {"a b\nxyz", 1, 1, "x yz"},                    // from inside a word to the next one
+        {"  x = 1;\n\n", 2, 0, "  "},                    // the blank line above is passed over
+        {"ab\nabcd", 1, 4, "abcd  "},                    // nothing above reaches: next tab stop
+        {"ab\nabc", 1, 3, "abc "},                       // tab stops every 2 columns
+        {"first\n", 0, 0, "  first"},                    // no line above
+        {"a b\nxyz", 1, 1, "x yz"},                      // from inside a word to the next one
     };
     for (const Case& c : cases) {
         CodeView view;
@@ -317,15 +321,15 @@ TEST(UserCodeEditor, PopupMenuHoldsCutCopyPaste)
     EXPECT_TRUE(shown);
 }
 
-const char* const kFoldedC = "void Button1Up() {\n"  // 0
-                             "  if (Pressed) {\n"    // 1
-                             "    Count++;\n"        // 2
-                             "  }\n"                 // 3
-                             "}\n"                   // 4
-                             "\n"                    // 5
-                             "void Button2Up() {\n"  // 6
-                             "  Count = 0;\n"        // 7
-                             "}";                    // 8
+const char* const kFoldedC = "void Button1Up() {\n" // 0
+                             "  if (Pressed) {\n"   // 1
+                             "    Count++;\n"       // 2
+                             "  }\n"                // 3
+                             "}\n"                  // 4
+                             "\n"                   // 5
+                             "void Button2Up() {\n" // 6
+                             "  Count = 0;\n"       // 7
+                             "}";                   // 8
 
 TEST(UserCodeEditor, FoldingHidesAndShowsRegions)
 {
@@ -528,7 +532,8 @@ TEST_F(UserCodeEditorWindow, ScreenshotShowsMarksMarginAndAFoldedBlock)
     const int helper = LineOf(QStringLiteral("void Helper"));
     ASSERT_GE(helper, 0);
     // The tab lines up under the word after "void"; Enter keeps that indentation.
-    EXPECT_EQ(Line(*editor, helper + 1), "     Count = 0; // a comment that runs on past the right margin at column eighty");
+    EXPECT_EQ(Line(*editor, helper + 1),
+              "     Count = 0; // a comment that runs on past the right margin at column eighty");
     EXPECT_EQ(Line(*editor, helper + 2), "     Count++;");
     EXPECT_EQ(Line(*editor, helper + 3), "}");
     ASSERT_NE(editor->RegionAt(helper), nullptr);

@@ -236,7 +236,8 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
     EXPECT_GE(pictures, 3);
     for (QFrame* panel : {panels[0], panels[1]}) {
         const QRect area = secondHighlighted.Region(panel);
-        EXPECT_TRUE(test::Differs(firstHighlighted.image, secondHighlighted.image, area, area.width() * area.height() / 4));
+        EXPECT_TRUE(
+            test::Differs(firstHighlighted.image, secondHighlighted.image, area, area.width() * area.height() / 4));
     }
     EXPECT_TRUE(test::Same(firstHighlighted.image, secondHighlighted.image, pictureOf(panels[2])));
     // Between the panels lies the page's background.
@@ -254,7 +255,8 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
         "<language>en</language><pubDate>p</pubDate>"
         "<item><title>Panelwright 2.7 &lt;b&gt;released&lt;/b&gt;</title><pubDate>Mon, 1 Dec 2026</pubDate>"
         "<description>Layers, themes &amp; more.</description><link>https://www.tessellon.com/news/27</link></item>"
-        "<item><title>Script</title><pubDate>-</pubDate><description>x</description><link>javascript:alert(1)</link></item>"
+        "<item><title>Script</title><pubDate>-</pubDate><description>x</description><link>javascript:alert(1)</link></"
+        "item>"
         "</channel></rss>";
     stub.Set("/live.rss", {200, feed});
     welcome->SetNewsFeed(stub.Url("/live.rss"), NewsFeedCachePath());
@@ -310,7 +312,8 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
         SetTestLoopbackOnly(true);
         ASSERT_TRUE(failed);
         EXPECT_EQ(welcome->NewsItems()[1], NewsDownloadErrorHtml(failure.reason));
-        EXPECT_TRUE(welcome->NewsItems()[1].contains("Error downloading online content. Check your internet connection."));
+        EXPECT_TRUE(
+            welcome->NewsItems()[1].contains("Error downloading online content. Check your internet connection."));
     }
 
     welcome->Pager()->setCurrentIndex(0);
@@ -321,9 +324,11 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
     QListWidget* recent = welcome->AdvSmoothImageListBox1();
     ASSERT_EQ(recent->count(), 2);
     for (int row = 0; row < recent->count(); ++row)
-        EXPECT_TRUE(test::IsPainted(page.image, page.Region(recent->viewport(), recent->visualItemRect(recent->item(row)))));
+        EXPECT_TRUE(
+            test::IsPainted(page.image, page.Region(recent->viewport(), recent->visualItemRect(recent->item(row)))));
     const QRect rows = recent->visualItemRect(recent->item(1));
-    EXPECT_TRUE(test::IsFlat(page.image, page.Region(recent->viewport(), QRect(0, rows.bottom() + 4, rows.width(), 40))));
+    EXPECT_TRUE(
+        test::IsFlat(page.image, page.Region(recent->viewport(), QRect(0, rows.bottom() + 4, rows.width(), 40))));
 }
 
 TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)

@@ -37,9 +37,10 @@ protected:
     QImage Surface(const Block& block, int margin = 0) const
     {
         QApplication::processEvents();
-        const QRect r = QRectF(view()->ToWindow(block.Bounds().topLeft()), view()->ToWindow(block.Bounds().bottomRight()))
-                            .toAlignedRect()
-                            .adjusted(-margin, -margin, margin, margin);
+        const QRect r =
+            QRectF(view()->ToWindow(block.Bounds().topLeft()), view()->ToWindow(block.Bounds().bottomRight()))
+                .toAlignedRect()
+                .adjusted(-margin, -margin, margin, margin);
         return view()->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     }
     static int Count(const QImage& image, QRgb colour)
@@ -129,7 +130,8 @@ TEST_F(WindowStateTest, NewRadioButtonShowsItsCaptionAndASelectedLabelItsFrame)
     after.save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/selected_label.png"));
     int changedOnEdge = 0;
     for (int x = 0; x < after.width(); ++x)
-        for (int y : {0, 1, 2, 3, 4, after.height() - 5, after.height() - 4, after.height() - 3, after.height() - 2, after.height() - 1})
+        for (int y : {0, 1, 2, 3, 4, after.height() - 5, after.height() - 4, after.height() - 3, after.height() - 2,
+                      after.height() - 1})
             changedOnEdge += after.pixel(x, y) != before.pixel(x, y);
     EXPECT_GT(changedOnEdge, after.width());
 }

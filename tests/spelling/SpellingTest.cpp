@@ -108,7 +108,8 @@ bool IsChecked(const QString& relative)
 {
     if (!relative.endsWith(QLatin1String(".cpp")) && !relative.endsWith(QLatin1String(".h")))
         return false;
-    if (relative.startsWith(QLatin1String("src/editor/")) || relative == QLatin1String("src/model/UserCodeRoutines.cpp"))
+    if (relative.startsWith(QLatin1String("src/editor/")) ||
+        relative == QLatin1String("src/model/UserCodeRoutines.cpp"))
         return false;
     if (relative.startsWith(QLatin1String("src/codegen/")))
         return relative.startsWith(QLatin1String("src/codegen/RunMessages.")) ||
@@ -124,7 +125,7 @@ TEST(Spelling, TextsTheProgramShowsUseKnownWords)
     const QSet<QString> ours = ReadWords(QStringLiteral(PW_TARGET_DIR "/../spelling/words.txt"));
     ASSERT_FALSE(ours.isEmpty());
 
-    std::map<QString, QString> unknown;   // word -> first file that uses it
+    std::map<QString, QString> unknown; // word -> first file that uses it
     const auto check = [&](const QStringList& words, const QString& file) {
         for (const QString& word : words) {
             const QString lower = word.toLower();

@@ -54,8 +54,8 @@ struct ProcessOutcome {
     QString output;
 };
 
-ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
-                          const QString& workingDir, int timeoutMs)
+ProcessOutcome runProcess(const QString& program, const QStringList& arguments, const QString& workingDir,
+                          int timeoutMs)
 {
     QProcess process;
     process.setProgram(program);
@@ -71,8 +71,8 @@ ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
-        outcome.output = QString::fromLocal8Bit(process.readAll()) + "killed after " +
-                         QString::number(timeoutMs) + " ms\n";
+        outcome.output =
+            QString::fromLocal8Bit(process.readAll()) + "killed after " + QString::number(timeoutMs) + " ms\n";
         return outcome;
     }
     outcome.output = QString::fromLocal8Bit(process.readAll());
@@ -103,8 +103,7 @@ QByteArray plainPins(const QByteArray& text)
 QStringList copyGeneratedFiles(const QString& codeFolder, const QString& target, QString& log)
 {
     QStringList sources;
-    const QFileInfoList files =
-        QDir(codeFolder).entryInfoList({"*.c", "*.h", "*.C", "*.H"}, QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(codeFolder).entryInfoList({"*.c", "*.h", "*.C", "*.H"}, QDir::Files, QDir::Name);
     for (const QFileInfo& info : files) {
         if (isControllerHeader(info.fileName()))
             continue;
@@ -234,15 +233,18 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     QStringList objects;
     const QStringList flags = dialectFlags() + options.extraFlags;
     for (int i = 0; i < sources.size(); ++i) {
-        const QString object = objectDir + '/' + QString::number(i) + '_' +
-                               QFileInfo(sources[i]).completeBaseName() + ".o";
+        const QString object =
+            objectDir + '/' + QString::number(i) + '_' + QFileInfo(sources[i]).completeBaseName() + ".o";
         QStringList harness;
         if (options.ownMain && i >= generatedCount)
             harness << "-DPW_TARGET_HARNESS";
-        const QStringList arguments = QStringList{"-c", "-g"} + flags + harness +
-                                      QStringList{"-include", emulation + "/target_shim.h",
-                                                  "-I", sourceDir, "-I", emulation + "/include",
-                                                  "-I", emulation, sources[i], "-o", object};
+        const QStringList arguments =
+            QStringList{"-c", "-g"} + flags + harness + QStringList{"-include", emulation + "/target_shim.h",
+                                                                    "-I",       sourceDir,
+                                                                    "-I",       emulation + "/include",
+                                                                    "-I",       emulation,
+                                                                    sources[i], "-o",
+                                                                    object};
         result.compileLog += commandText(compiler, arguments) + '\n';
         const ProcessOutcome outcome = runProcess(compiler, arguments, work, CompileTimeoutMs);
         result.compileLog += outcome.output;
@@ -267,13 +269,11 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
 
     QStringList arguments;
     if (!options.ownMain) {
-        arguments << "--size"
-                  << QString("%1x%2").arg(options.displayWidth).arg(options.displayHeight)
-                  << "--out" << outDir << "--timeout-ms" << QString::number(options.timeoutMs);
+        arguments << "--size" << QString("%1x%2").arg(options.displayWidth).arg(options.displayHeight) << "--out"
+                  << outDir << "--timeout-ms" << QString::number(options.timeoutMs);
         if (!options.penScript.isEmpty()) {
             QFile pen(work + "/pen.txt");
-            if (!pen.open(QIODevice::WriteOnly | QIODevice::Text) ||
-                pen.write(options.penScript.toUtf8()) < 0) {
+            if (!pen.open(QIODevice::WriteOnly | QIODevice::Text) || pen.write(options.penScript.toUtf8()) < 0) {
                 result.output = "cannot write the pen script\n";
                 return result;
             }

@@ -24,7 +24,7 @@
 namespace pw {
 
 struct TargetRunOptions {
-    int displayWidth = 128;   // for controllers whose start-up takes no size (KS0108 family)
+    int displayWidth = 128; // for controllers whose start-up takes no size (KS0108 family)
     int displayHeight = 64;
     QString penScript;        // text of a pen script; empty: the pen stays up
     QString mode;             // "main", "start" or empty (run_target.c chooses)
@@ -41,17 +41,17 @@ struct TargetRunOptions {
 
 struct TargetRunResult {
     bool compiled = false;
-    bool ran = false;         // the program ran and ended by itself (not killed)
+    bool ran = false; // the program ran and ended by itself (not killed)
     int exitCode = -1;
-    QString compileLog;       // compiler command lines and their output
-    QString output;           // what the program printed
-    QString stopReason;       // "returned", "pen-done", "timeout", "log-full" (the END line)
+    QString compileLog; // compiler command lines and their output
+    QString output;     // what the program printed
+    QString stopReason; // "returned", "pen-done", "timeout", "log-full" (the END line)
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels; // row by row, 1 = drawn
-    QStringList calls;        // the call log, one line per call or note
-    QStringList errors;       // its "ERROR ..." lines
-    QString workDir;          // holds framebuffer.pbm and calls.log when options.workDir was set
+    QStringList calls;                 // the call log, one line per call or note
+    QStringList errors;                // its "ERROR ..." lines
+    QString workDir;                   // holds framebuffer.pbm and calls.log when options.workDir was set
 
     bool ok() const { return compiled && ran && exitCode == 0; }
     bool pixel(int x, int y) const;

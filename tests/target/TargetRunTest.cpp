@@ -14,8 +14,7 @@ QString makeCodeFolder(const QString& name, const QByteArray& extra = {})
     const QString folder = QStringLiteral(PW_TEST_BINARY_DIR) + "/target run/" + name + " Code";
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    QFile::copy(pw::TargetEmulationDir() + "/selftest/selftest_program.c",
-                folder + "/selftest program.c");
+    QFile::copy(pw::TargetEmulationDir() + "/selftest/selftest_program.c", folder + "/selftest program.c");
     if (!extra.isEmpty()) {
         QFile file(folder + "/extra.c");
         file.open(QIODevice::WriteOnly);
@@ -51,8 +50,7 @@ TEST(TargetRun, BuildsAndRunsADialectProgramWithAPenScript)
 
 TEST(TargetRun, ReportsCompileErrorsAndRunsAHarnessWithItsOwnMain)
 {
-    const pw::TargetRunResult broken =
-        pw::RunTargetProgram(makeCodeFolder("Broken", "int broken( {\n"));
+    const pw::TargetRunResult broken = pw::RunTargetProgram(makeCodeFolder("Broken", "int broken( {\n"));
     EXPECT_FALSE(broken.compiled);
     EXPECT_TRUE(broken.compileLog.contains("extra.c")) << broken.compileLog.toStdString();
 
@@ -76,8 +74,8 @@ TEST(TargetRun, ReportsCompileErrorsAndRunsAHarnessWithItsOwnMain)
     pw::TargetRunOptions options;
     options.ownMain = true;
     options.extraSources << harness;
-    const pw::TargetRunResult run = pw::RunTargetProgram(
-        makeCodeFolder("Harness", "sbit Backlight at GPIOE_ODR.B2;\n"), options);
+    const pw::TargetRunResult run =
+        pw::RunTargetProgram(makeCodeFolder("Harness", "sbit Backlight at GPIOE_ODR.B2;\n"), options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     ASSERT_EQ(run.errors.size(), 1);
     EXPECT_TRUE(run.errors.first().startsWith("ERROR Glcd_Box(230, 0, 250, 5, 1): "))

@@ -16,28 +16,26 @@ extern "C" {
 #endif
 
 /* Called for every pixel of a character's cell; `ink` is 1 for a set pixel, 0 for background. */
-typedef void (*GlyphFontPixel)(void *context, int x, int y, int ink);
+typedef void (*GlyphFontPixel)(void* context, int x, int y, int ink);
 
 /* Cell height of the font in pixels. */
-int GlyphFont_Height(const unsigned char *font);
+int GlyphFont_Height(const unsigned char* font);
 
 /* First and last character the font holds. */
-int GlyphFont_First(const unsigned char *font);
-int GlyphFont_Last(const unsigned char *font);
+int GlyphFont_First(const unsigned char* font);
+int GlyphFont_Last(const unsigned char* font);
 
 /* Width of a character in pixels; 0 when the font does not hold it. */
-int GlyphFont_CharWidth(const unsigned char *font, unsigned int ch);
+int GlyphFont_CharWidth(const unsigned char* font, unsigned int ch);
 
 /* Draws a character with its cell's top-left corner at (x, y), calling `pixel` for each pixel of
  * the cell, row by row. Returns the character's width; a character the font does not hold
  * draws nothing and gives 0. */
-int GlyphFont_DrawChar(const unsigned char *font, unsigned int ch, int x, int y,
-                       GlyphFontPixel pixel, void *context);
+int GlyphFont_DrawChar(const unsigned char* font, unsigned int ch, int x, int y, GlyphFontPixel pixel, void* context);
 
 /* Draws a NUL-terminated text (bytes are character codes) from left to right, each character
  * right after the previous one. Returns the total width drawn. */
-int GlyphFont_DrawText(const unsigned char *font, const char *text, int x, int y,
-                       GlyphFontPixel pixel, void *context);
+int GlyphFont_DrawText(const unsigned char* font, const char* text, int x, int y, GlyphFontPixel pixel, void* context);
 
 #ifdef __cplusplus
 }

@@ -47,13 +47,13 @@ static void start_and_poll(void)
             Check_TP();
 }
 
-static int usage(const char *message)
+static int usage(const char* message)
 {
     fprintf(stderr, "run_target: %s\n", message);
     return 2;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     int width = 128, height = 64, timeoutMs = 5000, i, reason;
     const char *pen = 0, *out = ".", *ext = 0, *mode = 0;
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     void (*entry)(void) = 0;
 
     for (i = 1; i < argc; ++i) {
-        const char *value = i + 1 < argc ? argv[i + 1] : 0;
+        const char* value = i + 1 < argc ? argv[i + 1] : 0;
         if (!value)
             return usage("an option lacks its value");
         if (strcmp(argv[i], "--size") == 0) {
@@ -87,8 +87,7 @@ int main(int argc, char **argv)
     if (pen) {
         int bad = pw_target_pen_load(pen);
         if (bad != 0) {
-            fprintf(stderr, "run_target: pen script %s: %s %d\n", pen,
-                    bad < 0 ? "cannot be read" : "bad line", bad);
+            fprintf(stderr, "run_target: pen script %s: %s %d\n", pen, bad < 0 ? "cannot be read" : "bad line", bad);
             return 2;
         }
     }

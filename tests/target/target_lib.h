@@ -117,31 +117,28 @@ extern "C" {
 #define _SPI_T6963C_HORIZONTAL 0
 #define _S1D13700_HORIZONTAL 0
 
-typedef char *(*PwExtDataReader)(unsigned long offset, unsigned int count, unsigned int *available);
+typedef char* (*PwExtDataReader)(unsigned long offset, unsigned int count, unsigned int* available);
 
 /* ---- the routines every display family has ---- */
-#define PW_DECLARE_FAMILY(P, DOT, LINE, RECTANGLE, BOX, CIRCLE)                                  \
-    void P##DOT(int x, int y, unsigned int colour);                                             \
-    void P##LINE(int x1, int y1, int x2, int y2, unsigned int colour);                          \
-    void P##RECTANGLE(int x1, int y1, int x2, int y2, unsigned int colour);                     \
-    void P##BOX(int x1, int y1, int x2, int y2, unsigned int colour);                           \
-    void P##CIRCLE(int cx, int cy, int radius, unsigned int colour);                            \
-    void P##_Circle_Fill(int cx, int cy, int radius, unsigned int colour);                      \
-    void P##_Rectangle_Round_Edges(int x1, int y1, int x2, int y2, int radius,                  \
-                                   unsigned int colour);                                        \
-    void P##_Rectangle_Round_Edges_Fill(int x1, int y1, int x2, int y2, int radius,             \
-                                        unsigned int colour);                                   \
-    void P##_Set_Font_Adv(const void *font, unsigned int colour, unsigned int orientation);     \
-    void P##_Set_Ext_Font_Adv(unsigned long address, unsigned int colour,                       \
-                              unsigned int orientation);                                        \
-    void P##_Write_Text_Adv(const char *text, int x, int y);                                    \
-    void P##_Write_Const_Text_Adv(const char *text, int x, int y);                              \
-    void P##_Write_Text_Return_Pos(const char *text, int x, int y);                             \
-    void P##_Write_Const_Text_Return_Pos(const char *text, int x, int y);                       \
-    void P##_PartialImage(int x, int y, int width, int height, int pictureWidth,                \
-                          int pictureHeight, const void *picture);                              \
-    void P##_Ext_PartialImage(int x, int y, int width, int height, int pictureWidth,            \
-                              int pictureHeight, unsigned long address);                        \
+#define PW_DECLARE_FAMILY(P, DOT, LINE, RECTANGLE, BOX, CIRCLE)                                                        \
+    void P##DOT(int x, int y, unsigned int colour);                                                                    \
+    void P##LINE(int x1, int y1, int x2, int y2, unsigned int colour);                                                 \
+    void P##RECTANGLE(int x1, int y1, int x2, int y2, unsigned int colour);                                            \
+    void P##BOX(int x1, int y1, int x2, int y2, unsigned int colour);                                                  \
+    void P##CIRCLE(int cx, int cy, int radius, unsigned int colour);                                                   \
+    void P##_Circle_Fill(int cx, int cy, int radius, unsigned int colour);                                             \
+    void P##_Rectangle_Round_Edges(int x1, int y1, int x2, int y2, int radius, unsigned int colour);                   \
+    void P##_Rectangle_Round_Edges_Fill(int x1, int y1, int x2, int y2, int radius, unsigned int colour);              \
+    void P##_Set_Font_Adv(const void* font, unsigned int colour, unsigned int orientation);                            \
+    void P##_Set_Ext_Font_Adv(unsigned long address, unsigned int colour, unsigned int orientation);                   \
+    void P##_Write_Text_Adv(const char* text, int x, int y);                                                           \
+    void P##_Write_Const_Text_Adv(const char* text, int x, int y);                                                     \
+    void P##_Write_Text_Return_Pos(const char* text, int x, int y);                                                    \
+    void P##_Write_Const_Text_Return_Pos(const char* text, int x, int y);                                              \
+    void P##_PartialImage(int x, int y, int width, int height, int pictureWidth, int pictureHeight,                    \
+                          const void* picture);                                                                        \
+    void P##_Ext_PartialImage(int x, int y, int width, int height, int pictureWidth, int pictureHeight,                \
+                              unsigned long address);                                                                  \
     void P##_Set_Ext_Buffer(PwExtDataReader getData);
 
 PW_DECLARE_FAMILY(Glcd, _Dot, _Line, _Rectangle, _Box, _Circle)
@@ -161,8 +158,8 @@ void SPI_Glcd_H_Line(int xStart, int xEnd, int y, unsigned int colour);
 void SPI_Glcd_V_Line(int yStart, int yEnd, int x, unsigned int colour);
 
 void T6963C_init(int width, int height, int fontWidth);
-void SPI_T6963C_Config(int width, int height, int fontWidth, unsigned int deviceAddress,
-                       unsigned int wr, unsigned int rd, unsigned int cd, unsigned int rst);
+void SPI_T6963C_Config(int width, int height, int fontWidth, unsigned int deviceAddress, unsigned int wr,
+                       unsigned int rd, unsigned int cd, unsigned int rst);
 void T6963C_grFill(unsigned int pattern);
 void T6963C_txtFill(unsigned int pattern);
 void T6963C_graphics(unsigned int on);
@@ -185,13 +182,11 @@ extern const unsigned char SPI_T6963C_defaultFont[];
 extern const unsigned char S1D13700_defaultFont[];
 
 /* ---- touch panel, A/D converter, SPI, delays, strings ---- */
-void TP_Init(unsigned int displayWidth, unsigned int displayHeight, unsigned int xChannel,
-             unsigned int yChannel);
+void TP_Init(unsigned int displayWidth, unsigned int displayHeight, unsigned int xChannel, unsigned int yChannel);
 void TP_Set_ADC_Threshold(unsigned int threshold);
 char TP_Press_Detect(void);
-char TP_Get_Coordinates(unsigned int *x, unsigned int *y);
-void TP_Set_Calibration_Consts(unsigned int xMin, unsigned int xMax, unsigned int yMin,
-                               unsigned int yMax);
+char TP_Get_Coordinates(unsigned int* x, unsigned int* y);
+void TP_Set_Calibration_Consts(unsigned int xMin, unsigned int xMax, unsigned int yMin, unsigned int yMax);
 void TP_Calibrate_Bottom_Left(void);
 void TP_Calibrate_Upper_Right(void);
 void ADC_Init(void);
@@ -206,16 +201,16 @@ void SPI4_Init(void);
 void Delay_ms(unsigned long milliseconds);
 
 /* Decimal text of a 16-bit word, right-aligned in five characters (blanks in front). */
-void WordToStr(unsigned long value, char *text);
+void WordToStr(unsigned long value, char* text);
 
 /* ---- the host side: what runners and tests use ---- */
 enum PwPenState { PW_PEN_UP = 0, PW_PEN_DOWN = 1, PW_PEN_UNREADABLE = 2 };
 
 enum PwStopReason {
-    PW_STOP_RETURNED = 1,  /* the entry routine returned */
-    PW_STOP_PEN_DONE = 2,  /* the pen script ran dry */
-    PW_STOP_TIMEOUT = 3,   /* the time budget ran out */
-    PW_STOP_LOG_FULL = 4   /* the call log outgrew its budget (a runaway loop) */
+    PW_STOP_RETURNED = 1, /* the entry routine returned */
+    PW_STOP_PEN_DONE = 2, /* the pen script ran dry */
+    PW_STOP_TIMEOUT = 3,  /* the time budget ran out */
+    PW_STOP_LOG_FULL = 4  /* the call log outgrew its budget (a runaway loop) */
 };
 
 /* Forget everything: framebuffer, log, pen, calibration. Families without a size argument
@@ -224,25 +219,24 @@ void pw_target_reset(int width, int height);
 
 int pw_target_width(void);
 int pw_target_height(void);
-int pw_target_pixel(int x, int y); /* 1 drawn, 0 clear (0 outside) */
+int pw_target_pixel(int x, int y);                          /* 1 drawn, 0 clear (0 outside) */
 int pw_target_count_pixels(int x1, int y1, int x2, int y2); /* drawn pixels in the inclusive box */
-int pw_target_write_pbm(const char *path); /* 0 on success; drawn pixels are black */
+int pw_target_write_pbm(const char* path);                  /* 0 on success; drawn pixels are black */
 
-const char *pw_target_log_text(void);  /* the call log, one call a line */
-int pw_target_log_contains(const char *line); /* 1 when some log line equals it */
-int pw_target_write_log(const char *path); /* 0 on success */
+const char* pw_target_log_text(void);         /* the call log, one call a line */
+int pw_target_log_contains(const char* line); /* 1 when some log line equals it */
+int pw_target_write_log(const char* path);    /* 0 on success */
 int pw_target_error_count(void);
-void pw_target_note(const char *text); /* a "NOTE text" line, for event routines under test */
+void pw_target_note(const char* text); /* a "NOTE text" line, for event routines under test */
 
 void pw_target_pen_clear(void);
 void pw_target_pen_push(int x, int y, int pressed, int polls);
-void pw_target_panel_edges(unsigned int xMin, unsigned int xMax, unsigned int yMin,
-                           unsigned int yMax);
+void pw_target_panel_edges(unsigned int xMin, unsigned int xMax, unsigned int yMin, unsigned int yMax);
 /* Reads a pen script (see run_target.c); returns 0, or the number of the first bad line. */
-int pw_target_pen_load(const char *path);
+int pw_target_pen_load(const char* path);
 
 /* Serves external resources from a file when the program installs no reader. 0 on success. */
-int pw_target_load_ext_memory(const char *path);
+int pw_target_load_ext_memory(const char* path);
 
 /* Runs entry until it returns, the pen runs dry, the log overflows or timeoutMs passes
    (0 = no time limit). Returns a PwStopReason and notes it as the log's "END <reason>" line. */

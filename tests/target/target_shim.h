@@ -22,6 +22,8 @@
  *
  * Compiler flags that go with this header are listed in target_cflags.txt.
  */
+/* The register lists below are laid out by hand: keep the formatter away from them. */
+/* clang-format off */
 #ifndef PW_TARGET_SHIM_H
 #define PW_TARGET_SHIM_H
 
@@ -73,4 +75,5 @@ PW_REGISTER(MCUCSR) PW_REGISTER(P0) PW_REGISTER(P1) PW_REGISTER(P2) PW_REGISTER(
 #define main pw_generated_main
 #endif
 
+/* clang-format on */
 #endif

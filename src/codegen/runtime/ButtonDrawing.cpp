@@ -25,12 +25,14 @@ public:
     ButtonRoutine(GeneratedFile& file, GeneratorState& g, ButtonShape shape, int form)
         : m_w(file, g), m_g(g), m_shape(shape), m_form(form)
     {
-        const int ramCode = shape == ButtonShape::Rectangle ? kcButton : shape == ButtonShape::Rounded ? kcButtonRound : kcCircleButton;
+        const int ramCode = shape == ButtonShape::Rectangle ? kcButton
+                            : shape == ButtonShape::Rounded ? kcButtonRound
+                                                            : kcCircleButton;
         const int code = ramCode + (form ? 1 : 0);
         m_routine = QLatin1String(RuntimeNamesOf(code).Draw);
         m_type = QLatin1String(KindNamesOf(code).TypeName);
         m_p = shape == ButtonShape::Rectangle ? QStringLiteral("Abutton")
-            : shape == ButtonShape::Rounded   ? QStringLiteral("Around_button")
+              : shape == ButtonShape::Rounded ? QStringLiteral("Around_button")
                                               : QStringLiteral("ACircle_button");
     }
 
@@ -70,7 +72,8 @@ private:
             m_w << QStringLiteral("sub procedure %1(dim %2 as ^%3)").arg(m_routine, m_p, m_type);
             if (m_shape == ButtonShape::Rounded)
                 m_w << QString();
-            m_w << QStringLiteral("  dim %1 as word").arg(locals) << QStringLiteral("  if (%1^.Visible = 1) then").arg(m_p);
+            m_w << QStringLiteral("  dim %1 as word").arg(locals)
+                << QStringLiteral("  if (%1^.Visible = 1) then").arg(m_p);
         }
         if (m_w.isC() && m_shape == ButtonShape::Rounded)
             m_w << QString();
@@ -91,7 +94,8 @@ private:
         for (const char* axis : {"Left", "Top"}) {
             const QString var = axis[0] == 'L' ? QStringLiteral("frame_left") : QStringLiteral("frame_top");
             s.assign(var, n(axis));
-            s.ifSingle(var + QStringLiteral(" > 0"), m_w.isC() ? var + QStringLiteral("--") : QStringLiteral("Dec(%1)").arg(var));
+            s.ifSingle(var + QStringLiteral(" > 0"),
+                       m_w.isC() ? var + QStringLiteral("--") : QStringLiteral("Dec(%1)").arg(var));
         }
     }
 
@@ -107,21 +111,24 @@ private:
     }
 
     // A rectangle-shaped call: outline or filled, over two corners, with the colour.
-    LookCall rect(bool filled, const QString& x1, const QString& y1, const QString& x2, const QString& y2, const QString& colour,
-                  int contC, int contPascal, int contBasic) const
+    LookCall rect(bool filled, const QString& x1, const QString& y1, const QString& x2, const QString& y2,
+                  const QString& colour, int contC, int contPascal, int contBasic) const
     {
         const ControllerNames& nm = names();
         QString routine;
         QString radius;
         if (m_shape == ButtonShape::Rounded) {
-            routine = nm.LibPrefix + (filled ? QStringLiteral("_Rectangle_Round_Edges_Fill") : QStringLiteral("_Rectangle_Round_Edges"));
+            routine = nm.LibPrefix + (filled ? QStringLiteral("_Rectangle_Round_Edges_Fill")
+                                             : QStringLiteral("_Rectangle_Round_Edges"));
             radius = n("Corner_Radius") + QStringLiteral(", ");
         } else {
             routine = nm.LibPrefix + (filled ? nm.BoxSuffix : nm.RectangleSuffix);
         }
-        return {{routine + QStringLiteral("(") + x1 + QStringLiteral(", ") + y1 + QStringLiteral(","), x2 + QStringLiteral(","),
-                 y2 + QStringLiteral(", ") + radius + colour + QStringLiteral(")")},
-                contC, contPascal, contBasic};
+        return {{routine + QStringLiteral("(") + x1 + QStringLiteral(", ") + y1 + QStringLiteral(","),
+                 x2 + QStringLiteral(","), y2 + QStringLiteral(", ") + radius + colour + QStringLiteral(")")},
+                contC,
+                contPascal,
+                contBasic};
     }
 
     LookCall circle(bool filled, const QString& radius, const QString& colour, bool wideFillTop = false) const
@@ -131,7 +138,9 @@ private:
         const QString top = wideFillTop ? QStringLiteral("%1  +  %2,") : QStringLiteral("%1  + %2,");
         return {{routine + QStringLiteral("(") + n("Left") + QStringLiteral(" + ") + n("Radius") + QStringLiteral(","),
                  top.arg(n("Top"), n("Radius")), radius + QStringLiteral(", ") + colour + QStringLiteral(")")},
-                10, 16, 10};
+                10,
+                16,
+                10};
     }
 
     QString widthTight(const QString& text) const
@@ -151,7 +160,8 @@ private:
         QList<LookCall> pressed, normal;
         LookCall inner;
         if (circleShape) {
-            const LookCall pressedCalls[] = {circle(false, QStringLiteral("frame_radius"), draw), circle(false, n("Radius"), clear),
+            const LookCall pressedCalls[] = {circle(false, QStringLiteral("frame_radius"), draw),
+                                             circle(false, n("Radius"), clear),
                                              circle(false, n("Radius") + QStringLiteral("-1"), draw),
                                              circle(true, n("Radius") + QStringLiteral(" - 2"), draw, true)};
             for (const LookCall& c : pressedCalls)
@@ -160,14 +170,19 @@ private:
             inner = circle(false, n("Radius") + QStringLiteral("-1"), clear);
         } else {
             const QString right = L + QStringLiteral(" + ") + W, bottom = T + QStringLiteral(" + ") + H;
-            pressed << rect(false, QStringLiteral("frame_left"), QStringLiteral("frame_top"), right, bottom, draw, 21, 26, 20)
-                    << rect(false, L, T, right + QStringLiteral(" - 1"), bottom + QStringLiteral(" - 1"), clear, 21, 26, 20)
-                    << rect(true, L + QStringLiteral(" + 1"), T + QStringLiteral(" + 1"), right + QStringLiteral(" - 2"),
-                            bottom + QStringLiteral(" - 2"), draw, 21, 26, 20);
-            normal << rect(false, QStringLiteral("frame_left"), QStringLiteral("frame_top"), right, bottom, clear, 20, 26, 20)
-                   << rect(true, L, T, widthTight(right + QStringLiteral(" - 1")), bottom + QStringLiteral(" - 1"), draw, 8, 14, 8);
-            inner = rect(false, L + QStringLiteral(" + 1"), T + QStringLiteral(" + 1"), widthTight(right + QStringLiteral(" - 2")),
-                         bottom + QStringLiteral(" - 2"), clear, 10, 18, 10);
+            pressed << rect(false, QStringLiteral("frame_left"), QStringLiteral("frame_top"), right, bottom, draw, 21,
+                            26, 20)
+                    << rect(false, L, T, right + QStringLiteral(" - 1"), bottom + QStringLiteral(" - 1"), clear, 21, 26,
+                            20)
+                    << rect(true, L + QStringLiteral(" + 1"), T + QStringLiteral(" + 1"),
+                            right + QStringLiteral(" - 2"), bottom + QStringLiteral(" - 2"), draw, 21, 26, 20);
+            normal << rect(false, QStringLiteral("frame_left"), QStringLiteral("frame_top"), right, bottom, clear, 20,
+                           26, 20)
+                   << rect(true, L, T, widthTight(right + QStringLiteral(" - 1")), bottom + QStringLiteral(" - 1"),
+                           draw, 8, 14, 8);
+            inner =
+                rect(false, L + QStringLiteral(" + 1"), T + QStringLiteral(" + 1"),
+                     widthTight(right + QStringLiteral(" - 2")), bottom + QStringLiteral(" - 2"), clear, 10, 18, 10);
         }
         const QString sizeTest = circleShape ? QStringLiteral("%1 >= 5").arg(n("Radius"))
                                              : QStringLiteral("(%1 >= 5) && (%2 >= 5)").arg(widthTight(W), H);
@@ -183,11 +198,13 @@ private:
             call(inner, 8);
             m_w << QStringLiteral("      }") << QStringLiteral("    }");
         } else if (m_w.isPascal()) {
-            m_w << (parenPressed ? QStringLiteral("        if (object_pressed = 1) then") : QStringLiteral("        if object_pressed = 1 then"))
+            m_w << (parenPressed ? QStringLiteral("        if (object_pressed = 1) then")
+                                 : QStringLiteral("        if object_pressed = 1 then"))
                 << QStringLiteral("          begin") << QStringLiteral("            object_pressed := 0;");
             for (const LookCall& c : pressed)
                 call(c, 12);
-            m_w << QStringLiteral("          end") << QStringLiteral("        else ") << QStringLiteral("          begin");
+            m_w << QStringLiteral("          end") << QStringLiteral("        else ")
+                << QStringLiteral("          begin");
             for (const LookCall& c : normal)
                 call(c, 12);
             m_w << QStringLiteral("            if (%1) then").arg(StatementWriter(m_w, 0).expr(sizeTest));
@@ -200,7 +217,8 @@ private:
             }
             m_w << QStringLiteral("          end;");
         } else {
-            m_w << (parenPressed ? QStringLiteral("    if (object_pressed = 1) then") : QStringLiteral("    if object_pressed = 1 then"))
+            m_w << (parenPressed ? QStringLiteral("    if (object_pressed = 1) then")
+                                 : QStringLiteral("    if object_pressed = 1 then"))
                 << QStringLiteral("      object_pressed = 0");
             for (const LookCall& c : pressed)
                 call(c, 6);
@@ -219,7 +237,8 @@ private:
         const QString textInfix = GetConstTextInfix(m_g, m_form == 1);
         const QString len = nm.LibPrefix + QStringLiteral("_") + CaptionLengthVariable(m_g.target());
         const QString hgt = nm.LibPrefix + QStringLiteral("_") + CaptionHeightVariable(m_g.target());
-        const QString write = nm.LibPrefix + QStringLiteral("_Write_") + textInfix + QStringLiteral("Text_Adv(") + n("Caption") + QStringLiteral(", ");
+        const QString write = nm.LibPrefix + QStringLiteral("_Write_") + textInfix + QStringLiteral("Text_Adv(") +
+                              n("Caption") + QStringLiteral(", ");
         const bool circleShape = m_shape == ButtonShape::Circle;
         const QString width = circleShape ? n("Radius") + QStringLiteral("*2") : n("Width");
         const QString height = circleShape ? n("Radius") + QStringLiteral("*2") : n("Height");
@@ -233,10 +252,11 @@ private:
 
         const int b = body();
         StatementWriter s(m_w, b / 2, false);
-        s.stmt(nm.LibPrefix + QStringLiteral("_") + nm.FontRoutineName + QStringLiteral("(") + n("FontName") + QStringLiteral(", ") + nm.ClearColorName
-               + QStringLiteral(", _") + nm.LibPrefix.toUpper() + QStringLiteral("_HORIZONTAL)"));
-        s.stmt(nm.LibPrefix + QStringLiteral("_Write_") + textInfix + QStringLiteral("Text_Return_Pos(") + n("Caption") + QStringLiteral(", ")
-               + n("Left") + QStringLiteral(", ") + n("Top") + QStringLiteral(")"));
+        s.stmt(nm.LibPrefix + QStringLiteral("_") + nm.FontRoutineName + QStringLiteral("(") + n("FontName") +
+               QStringLiteral(", ") + nm.ClearColorName + QStringLiteral(", _") + nm.LibPrefix.toUpper() +
+               QStringLiteral("_HORIZONTAL)"));
+        s.stmt(nm.LibPrefix + QStringLiteral("_Write_") + textInfix + QStringLiteral("Text_Return_Pos(") +
+               n("Caption") + QStringLiteral(", ") + n("Left") + QStringLiteral(", ") + n("Top") + QStringLiteral(")"));
         // A caption wider or taller than the object starts at its left or top edge instead of
         // before it (where the offsets below would turn negative).
         s.ifSingleAssign(len + QStringLiteral(" + 4 > ") + width, len, width + QStringLiteral(" - 4"));
@@ -248,17 +268,21 @@ private:
         const QString align = RenderFields(m_w, n("TextAlign"));
         if (m_w.isC()) {
             m_w << sp(b) + QStringLiteral("if (%1 == _taLeft)").arg(align) << sp(b + 2) + left + QStringLiteral(";")
-                << sp(b) + QStringLiteral("else if (%1 == _taCenter)").arg(align) << sp(b + 2) + centre + QStringLiteral(";")
-                << sp(b) + QStringLiteral("else if (%1 == _taRight)").arg(align) << sp(b + 2) + rightCall + QStringLiteral(";");
+                << sp(b) + QStringLiteral("else if (%1 == _taCenter)").arg(align)
+                << sp(b + 2) + centre + QStringLiteral(";")
+                << sp(b) + QStringLiteral("else if (%1 == _taRight)").arg(align)
+                << sp(b + 2) + rightCall + QStringLiteral(";");
         } else if (m_w.isPascal()) {
             m_w << sp(b) + QStringLiteral("if (%1 = _taLeft) then").arg(align) << sp(b + 2) + left
                 << sp(b) + QStringLiteral("else if (%1 = _taCenter) then").arg(align) << sp(b + 2) + centre
-                << sp(b) + QStringLiteral("else if (%1 = _taRight) then").arg(align) << sp(b + 2) + rightCall + QStringLiteral(";");
+                << sp(b) + QStringLiteral("else if (%1 = _taRight) then").arg(align)
+                << sp(b + 2) + rightCall + QStringLiteral(";");
         } else {
             m_w << sp(b) + QStringLiteral("if (%1 = _taLeft) then").arg(align) << sp(b + 2) + left
                 << sp(b + 2) + QStringLiteral("else if (%1 = _taCenter) then").arg(align) << sp(b + 4) + centre
                 << sp(b + 4) + QStringLiteral("else if (%1 = _taRight) then").arg(align) << sp(b + 6) + rightCall
-                << sp(b + 4) + QStringLiteral("end if") << sp(b + 2) + QStringLiteral("end if") << sp(b) + QStringLiteral("end if");
+                << sp(b + 4) + QStringLiteral("end if") << sp(b + 2) + QStringLiteral("end if")
+                << sp(b) + QStringLiteral("end if");
         }
     }
 
@@ -267,7 +291,8 @@ private:
         if (m_w.isC())
             m_w << QStringLiteral("  }") << QStringLiteral("}");
         else if (m_w.isPascal())
-            m_w << QStringLiteral("      end;") << (m_shape == ButtonShape::Circle ? QStringLiteral("end;") : QStringLiteral("  end;"));
+            m_w << QStringLiteral("      end;")
+                << (m_shape == ButtonShape::Circle ? QStringLiteral("end;") : QStringLiteral("  end;"));
         else
             m_w << QStringLiteral("  end if") << QStringLiteral("end sub");
     }
@@ -281,13 +306,31 @@ private:
 
 } // namespace
 
-void WriteDrawButton(GeneratedFile& file, GeneratorState& g, int form) { ButtonRoutine(file, g, ButtonShape::Rectangle, form).write(); }
-void WriteDrawRoundButton(GeneratedFile& file, GeneratorState& g, int form) { ButtonRoutine(file, g, ButtonShape::Rounded, form).write(); }
-void WriteDrawCircleButton(GeneratedFile& file, GeneratorState& g, int form) { ButtonRoutine(file, g, ButtonShape::Circle, form).write(); }
+void WriteDrawButton(GeneratedFile& file, GeneratorState& g, int form)
+{
+    ButtonRoutine(file, g, ButtonShape::Rectangle, form).write();
+}
+void WriteDrawRoundButton(GeneratedFile& file, GeneratorState& g, int form)
+{
+    ButtonRoutine(file, g, ButtonShape::Rounded, form).write();
+}
+void WriteDrawCircleButton(GeneratedFile& file, GeneratorState& g, int form)
+{
+    ButtonRoutine(file, g, ButtonShape::Circle, form).write();
+}
 
-void WriteDrawButtons(GeneratedFile& file, GeneratorState& g) { WriteUsedForms(file, g, kcButton, WriteDrawButton); }
-void WriteDrawRoundButtons(GeneratedFile& file, GeneratorState& g) { WriteUsedForms(file, g, kcButtonRound, WriteDrawRoundButton); }
-void WriteDrawCircleButtons(GeneratedFile& file, GeneratorState& g) { WriteUsedForms(file, g, kcCircleButton, WriteDrawCircleButton); }
+void WriteDrawButtons(GeneratedFile& file, GeneratorState& g)
+{
+    WriteUsedForms(file, g, kcButton, WriteDrawButton);
+}
+void WriteDrawRoundButtons(GeneratedFile& file, GeneratorState& g)
+{
+    WriteUsedForms(file, g, kcButtonRound, WriteDrawRoundButton);
+}
+void WriteDrawCircleButtons(GeneratedFile& file, GeneratorState& g)
+{
+    WriteUsedForms(file, g, kcCircleButton, WriteDrawCircleButton);
+}
 
 void WriteButtonRoutines(GeneratedFile& file, GeneratorState& g)
 {

@@ -7,12 +7,16 @@ namespace pw {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromLatin1(text); }
+QString Q(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 // Head and locals of a routine taking a pointer to a record; Pascal ends with the routine's
 // "begin" (indented by pascalBegin blanks). Returns the level of the body.
-int WriteHead(RuntimeWriter& w, const QString& cHead, const QString& routine, const QString& parameter, const QString& type,
-              const QStringList& cLocals, const QStringList& pascalLocals, const QStringList& basicLocals, int pascalBegin = 2)
+int WriteHead(RuntimeWriter& w, const QString& cHead, const QString& routine, const QString& parameter,
+              const QString& type, const QStringList& cLocals, const QStringList& pascalLocals,
+              const QStringList& basicLocals, int pascalBegin = 2)
 {
     if (w.isC()) {
         w << cHead;
@@ -40,8 +44,8 @@ void WriteRoutineEnd(RuntimeWriter& w, bool pascalAtMargin = false)
 
 QString FontCall(const ControllerNames& n, const QString& parameter)
 {
-    return n.LibPrefix + Q("_") + n.FontRoutineName + Q("(") + parameter + Q("->FontName, ") + n.DrawColorName + Q(", _")
-           + n.LibPrefix.toUpper() + Q("_HORIZONTAL)");
+    return n.LibPrefix + Q("_") + n.FontRoutineName + Q("(") + parameter + Q("->FontName, ") + n.DrawColorName +
+           Q(", _") + n.LibPrefix.toUpper() + Q("_HORIZONTAL)");
 }
 
 // A caption taller than its object is centred from the object's top, not above it.
@@ -63,10 +67,10 @@ void WriteCheckBoxSide(StatementWriter& s, const ControllerNames& n, const Check
 {
     const QString top = Q("ACheckBox->Top"), bottom = Q("ACheckBox->Top + ACheckBox->Height - 1");
     const QString innerTop = Q("ACheckBox->Top + 1"), innerBottom = Q("ACheckBox->Top + ACheckBox->Height - 2");
-    const auto call = [&](const QString& routine, const QString& x1, const QString& y1, const QString& x2, const QString& y2,
-                          bool radius, const QString& colour) {
-        s.stmt(n.LibPrefix + routine + Q("(") + x1 + Q(", ") + y1 + Q(", ") + x2 + Q(", ") + y2 + Q(", ")
-               + (radius ? Q("ACheckBox->Corner_Radius, ") : QString()) + colour + Q(")"));
+    const auto call = [&](const QString& routine, const QString& x1, const QString& y1, const QString& x2,
+                          const QString& y2, bool radius, const QString& colour) {
+        s.stmt(n.LibPrefix + routine + Q("(") + x1 + Q(", ") + y1 + Q(", ") + x2 + Q(", ") + y2 + Q(", ") +
+               (radius ? Q("ACheckBox->Corner_Radius, ") : QString()) + colour + Q(")"));
     };
     for (const bool rounded : {true, false}) {
         if (rounded)
@@ -95,7 +99,8 @@ void WriteCheckBoxSide(StatementWriter& s, const ControllerNames& n, const Check
 
 // The share of the range a progress bar's position stands for, in percent, into target: 0 when
 // the range is empty, so the division never sees a zero.
-void WriteShare(StatementWriter& s, const QString& target, const QString& position, const QString& tmp, const QString& range)
+void WriteShare(StatementWriter& s, const QString& target, const QString& position, const QString& tmp,
+                const QString& range)
 {
     s.assign(tmp, position + Q(" - AProgressBar->Min"));
     s.assign(range, Q("AProgressBar->Max - AProgressBar->Min"));
@@ -106,8 +111,10 @@ void WriteShare(StatementWriter& s, const QString& target, const QString& positi
 // A position outside Min..Max is taken as the nearest end before anything is drawn or written.
 void WriteClampPosition(StatementWriter& s)
 {
-    s.ifSingleAssign(Q("AProgressBar->Position > AProgressBar->Max"), Q("AProgressBar->Position"), Q("AProgressBar->Max"));
-    s.ifSingleAssign(Q("AProgressBar->Position < AProgressBar->Min"), Q("AProgressBar->Position"), Q("AProgressBar->Min"));
+    s.ifSingleAssign(Q("AProgressBar->Position > AProgressBar->Max"), Q("AProgressBar->Position"),
+                     Q("AProgressBar->Max"));
+    s.ifSingleAssign(Q("AProgressBar->Position < AProgressBar->Min"), Q("AProgressBar->Position"),
+                     Q("AProgressBar->Min"));
 }
 
 void WriteCaptionText(RuntimeWriter& w, StatementWriter& s, const QString& number, bool percent)
@@ -116,8 +123,9 @@ void WriteCaptionText(RuntimeWriter& w, StatementWriter& s, const QString& numbe
     s.stmt(Q("DeleteTrailingSpaces(tmpStr)"));
     s.stmt(Q("strcpy(AProgressBar->Caption, tmpStr)"));
     if (percent)
-        s.stmt(w.isC() ? Q("strcat(AProgressBar->Caption, \"%\")") : w.isPascal() ? Q("strcat(AProgressBar->Caption, '%')")
-                                                                                 : Q("strcat(AProgressBar->Caption, \"%\")"));
+        s.stmt(w.isC()        ? Q("strcat(AProgressBar->Caption, \"%\")")
+               : w.isPascal() ? Q("strcat(AProgressBar->Caption, '%')")
+                              : Q("strcat(AProgressBar->Caption, \"%\")"));
 }
 
 } // namespace
@@ -128,20 +136,22 @@ void WriteDrawCheckBox(GeneratedFile& file, GeneratorState& g, int form)
     RuntimeWriter w(file, g);
     const ControllerNames& n = g.Names;
     w << QString();
-    const int level = WriteHead(w, Q("void DrawCheckBox(TCheckBox *ACheckBox) {"), Q("DrawCheckBox"), Q("ACheckBox"), Q("TCheckBox"),
-                                {Q("char _drawcol;")}, {Q("var _drawcol : byte;")}, {Q("dim _drawcol as byte")});
+    const int level =
+        WriteHead(w, Q("void DrawCheckBox(TCheckBox *ACheckBox) {"), Q("DrawCheckBox"), Q("ACheckBox"), Q("TCheckBox"),
+                  {Q("char _drawcol;")}, {Q("var _drawcol : byte;")}, {Q("dim _drawcol as byte")});
     StatementWriter s(w, level, false);
     s.ifBlock(Q("ACheckBox->Visible == 1"));
     s.stmt(FontCall(n, Q("ACheckBox")));
     // The mark is drawn in the colour opposite to the box's inside.
     if (w.isC()) {
         s.ifSingleAssign(Q("ACheckBox->Transparent == 1"), Q("_drawcol"), n.ClearColorName);
-        w << QString(s.level() * 2, QLatin1Char(' ')) + Q("else") << QString(s.level() * 2 + 2, QLatin1Char(' ')) + Q("_drawcol = ") + n.DrawColorName + Q(";");
+        w << QString(s.level() * 2, QLatin1Char(' ')) + Q("else")
+          << QString(s.level() * 2 + 2, QLatin1Char(' ')) + Q("_drawcol = ") + n.DrawColorName + Q(";");
     } else {
         const QString pad(s.level() * 2, QLatin1Char(' '));
         const QString op = w.isPascal() ? Q(" := ") : Q(" = ");
-        w << pad + Q("if (ACheckBox^.Transparent = 1) then") << pad + Q("  _drawcol") + op + n.ClearColorName << pad + Q("else")
-          << pad + Q("  _drawcol") + op + n.DrawColorName + (w.isPascal() ? Q(";") : QString());
+        w << pad + Q("if (ACheckBox^.Transparent = 1) then") << pad + Q("  _drawcol") + op + n.ClearColorName
+          << pad + Q("else") << pad + Q("  _drawcol") + op + n.DrawColorName + (w.isPascal() ? Q(";") : QString());
         if (w.isBasic())
             w << pad + Q("end if");
     }
@@ -152,10 +162,14 @@ void WriteDrawCheckBox(GeneratedFile& file, GeneratorState& g, int form)
     left.innerLeft = Q("ACheckBox->Left + 1");
     left.innerRight = Q("ACheckBox->Left + ACheckBox->Height - 1");
     left.clearRight = Q("ACheckBox->Left + ACheckBox->Height - 2");
-    left.mark1 = {Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 5 + 1, ACheckBox->Top   + (ACheckBox->Height - 2) / 2 + 1,"),
-                  Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2 , ACheckBox->Top   + (ACheckBox->Height - 2) - (ACheckBox->Height - 2) / 5")};
-    left.mark2 = {Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2, ACheckBox->Top   + (ACheckBox->Height - 2) -  (ACheckBox->Height - 2) / 5 - 1,"),
-                  Q("ACheckBox->Left  + (ACheckBox->Height - 2) - (ACheckBox->Height - 2) / 5 , ACheckBox->Top   + (ACheckBox->Height - 2) / 5 + 1")};
+    left.mark1 = {
+        Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 5 + 1, ACheckBox->Top   + (ACheckBox->Height - 2) / 2 + 1,"),
+        Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2 , ACheckBox->Top   + (ACheckBox->Height - 2) - "
+          "(ACheckBox->Height - 2) / 5")};
+    left.mark2 = {Q("ACheckBox->Left  + (ACheckBox->Height - 2) / 2, ACheckBox->Top   + (ACheckBox->Height - 2) -  "
+                    "(ACheckBox->Height - 2) / 5 - 1,"),
+                  Q("ACheckBox->Left  + (ACheckBox->Height - 2) - (ACheckBox->Height - 2) / 5 , ACheckBox->Top   + "
+                    "(ACheckBox->Height - 2) / 5 + 1")};
     left.captionX = Q("ACheckBox->Left + ACheckBox->Height + 4");
     left.captionY = Q("(ACheckBox->Top + ((ACheckBox->Height - ") + n.LibPrefix + Q("_caption_height) / 2))");
     WriteCheckBoxSide(s, n, left);
@@ -166,10 +180,14 @@ void WriteDrawCheckBox(GeneratedFile& file, GeneratorState& g, int form)
     right.innerLeft = Q("ACheckBox->Left + ACheckBox->Width - ACheckBox->Height + 1");
     right.innerRight = Q("ACheckBox->Left + ACheckBox->Width - 1");
     right.clearRight = Q("ACheckBox->Left + ACheckBox->Width - 2");
-    right.mark1 = {Q("ACheckBox->Left  + ACheckBox->Width - (ACheckBox->Height - 2) + (ACheckBox->Height - 2) / 5 - 1, ACheckBox->Top +  (ACheckBox->Height - 2) / 2 + 1,"),
-                   Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) / 2 - 2, ACheckBox->Top   + ACheckBox->Height - (ACheckBox->Height - 2) / 5 - 2")};
-    right.mark2 = {Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) /2 - 2, ACheckBox->Top   + (ACheckBox->Height - 2) -  (ACheckBox->Height - 2) / 5 - 1,"),
-                   Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) / 5 - 2, ACheckBox->Top   + (ACheckBox->Height - 2) / 5 + 1")};
+    right.mark1 = {Q("ACheckBox->Left  + ACheckBox->Width - (ACheckBox->Height - 2) + (ACheckBox->Height - 2) / 5 - 1, "
+                     "ACheckBox->Top +  (ACheckBox->Height - 2) / 2 + 1,"),
+                   Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) / 2 - 2, ACheckBox->Top   + "
+                     "ACheckBox->Height - (ACheckBox->Height - 2) / 5 - 2")};
+    right.mark2 = {Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) /2 - 2, ACheckBox->Top   + "
+                     "(ACheckBox->Height - 2) -  (ACheckBox->Height - 2) / 5 - 1,"),
+                   Q("ACheckBox->Left + ACheckBox->Width  - (ACheckBox->Height - 2) / 5 - 2, ACheckBox->Top   + "
+                     "(ACheckBox->Height - 2) / 5 + 1")};
     right.captionX = Q("ACheckBox->Left + 3");
     right.captionY = Q("ACheckBox->Top + (ACheckBox->Height - ") + n.LibPrefix + Q("_caption_height) / 2");
     WriteCheckBoxSide(s, n, right);
@@ -186,11 +204,13 @@ void WriteDrawRadioButton(GeneratedFile& file, GeneratorState& g, int form)
     w << QString();
     int level;
     if (w.isBasic()) {
-        w << Q("sub procedure DrawRadioButton(dim ARadioButton as ^TRadioButton)") << Q("\tdim circleOffset as integer");
+        w << Q("sub procedure DrawRadioButton(dim ARadioButton as ^TRadioButton)")
+          << Q("\tdim circleOffset as integer");
         level = 1;
     } else {
-        level = WriteHead(w, Q("void DrawRadioButton(TRadioButton *ARadioButton) {"), Q("DrawRadioButton"), Q("ARadioButton"),
-                          Q("TRadioButton"), {Q("int circleOffset = 0;")}, {Q("var circleOffset : integer;")}, {}, 0);
+        level = WriteHead(w, Q("void DrawRadioButton(TRadioButton *ARadioButton) {"), Q("DrawRadioButton"),
+                          Q("ARadioButton"), Q("TRadioButton"), {Q("int circleOffset = 0;")},
+                          {Q("var circleOffset : integer;")}, {}, 0);
     }
     StatementWriter s(w, level, false);
     s.ifBlock(Q("ARadioButton->Visible == 1"));
@@ -205,12 +225,14 @@ void WriteDrawRadioButton(GeneratedFile& file, GeneratorState& g, int form)
         const QString cx = leftSide ? Q("ARadioButton->Left + ARadioButton->Height / 2")
                                     : Q("ARadioButton->Left  + ARadioButton->Width - ARadioButton->Height / 2");
         const QString cy = Q("ARadioButton->Top + ARadioButton->Height / 2");
-        s.stmt(n.LibPrefix + n.CircleSuffix + Q("(") + cx + Q(", ") + cy + Q(", ARadioButton->Height / 2, ") + n.DrawColorName + Q(")"));
+        s.stmt(n.LibPrefix + n.CircleSuffix + Q("(") + cx + Q(", ") + cy + Q(", ARadioButton->Height / 2, ") +
+               n.DrawColorName + Q(")"));
         // The disc that clears the inside shares the circle's centre and reaches at least as far
         // as the dot, so unchecking leaves nothing of the dot behind.
-        s.stmt(n.LibPrefix + Q("_Circle_Fill(") + cx + Q(", ") + cy + Q(", (ARadioButton->Height / 2) - 2, ") + n.ClearColorName + Q(")"));
-        const QString dot = n.LibPrefix + Q("_Circle_Fill(") + cx + Q(" , ") + cy + Q(", ARadioButton->Height / 2 - circleOffset - 1, ")
-                            + n.DrawColorName + Q(")");
+        s.stmt(n.LibPrefix + Q("_Circle_Fill(") + cx + Q(", ") + cy + Q(", (ARadioButton->Height / 2) - 2, ") +
+               n.ClearColorName + Q(")"));
+        const QString dot = n.LibPrefix + Q("_Circle_Fill(") + cx + Q(" , ") + cy +
+                            Q(", ARadioButton->Height / 2 - circleOffset - 1, ") + n.DrawColorName + Q(")");
         if (leftSide) {
             s.ifSingle(Q("ARadioButton->Checked == 1"), dot);
         } else {
@@ -233,16 +255,47 @@ void WriteDrawRadioButton(GeneratedFile& file, GeneratorState& g, int form)
 void WriteDeleteTrailingSpaces(GeneratedFile& file, GeneratorState& g)
 {
     RuntimeWriter w(file, g);
-    static const char* const c[] = {"void DeleteTrailingSpaces(char* str){", "  char counter;", "  while(1) {", "  if (str[0] == ' ') {",
-                                    "    for(counter = 0; counter < strlen(str); counter++) {", "      str[counter] = str[counter+1];", "    }",
-                                    "  }", "  else", "    break;", "  }", "}", ""};
-    static const char* const pascal[] = {"procedure DeleteTrailingSpaces(var str : string);", "var counter : byte;", "  begin",
-                                         "    while TRUE do", "      begin", "        if (str[0] = ' ') then", "          begin",
-                                         "            for counter := 0 to strlen(str) do", "              str[counter] := str[counter+1];",
-                                         "        end", "      else", "        break;", "    end;", "  end;", ""};
-    static const char* const basic[] = {"sub procedure DeleteTrailingSpaces(dim byref str as string)", "  dim counter as byte", "  while(TRUE)",
-                                        "    if(str[0] = \" \") then", "      for counter = 0 to strlen(str)", "        str[counter] = str[counter+1]",
-                                        "      next counter", "    else", "      break", "    end if", "  wend", "end sub", ""};
+    static const char* const c[] = {"void DeleteTrailingSpaces(char* str){",
+                                    "  char counter;",
+                                    "  while(1) {",
+                                    "  if (str[0] == ' ') {",
+                                    "    for(counter = 0; counter < strlen(str); counter++) {",
+                                    "      str[counter] = str[counter+1];",
+                                    "    }",
+                                    "  }",
+                                    "  else",
+                                    "    break;",
+                                    "  }",
+                                    "}",
+                                    ""};
+    static const char* const pascal[] = {"procedure DeleteTrailingSpaces(var str : string);",
+                                         "var counter : byte;",
+                                         "  begin",
+                                         "    while TRUE do",
+                                         "      begin",
+                                         "        if (str[0] = ' ') then",
+                                         "          begin",
+                                         "            for counter := 0 to strlen(str) do",
+                                         "              str[counter] := str[counter+1];",
+                                         "        end",
+                                         "      else",
+                                         "        break;",
+                                         "    end;",
+                                         "  end;",
+                                         ""};
+    static const char* const basic[] = {"sub procedure DeleteTrailingSpaces(dim byref str as string)",
+                                        "  dim counter as byte",
+                                        "  while(TRUE)",
+                                        "    if(str[0] = \" \") then",
+                                        "      for counter = 0 to strlen(str)",
+                                        "        str[counter] = str[counter+1]",
+                                        "      next counter",
+                                        "    else",
+                                        "      break",
+                                        "    end if",
+                                        "  wend",
+                                        "end sub",
+                                        ""};
     const auto put = [&](const auto& lines) {
         for (const char* l : lines)
             w << Q(l);
@@ -265,8 +318,9 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
     // Update_Percentage: the text. The place cleared for it is sized by the widest text of its
     // mode, so a full drawing and a partial update clear the same place; a text that does not
     // fit inside the bar is not written.
-    int level = WriteHead(w, Q("static void Update_Percentage(TProgressBar *AProgressBar) {"), Q("Update_Percentage"), Q("AProgressBar"),
-                          Q("TProgressBar"), {Q("unsigned long locPosition = 0;"), Q("unsigned int _tmpI, _tmpII;"), Q("char tmpStr[8];")},
+    int level = WriteHead(w, Q("static void Update_Percentage(TProgressBar *AProgressBar) {"), Q("Update_Percentage"),
+                          Q("AProgressBar"), Q("TProgressBar"),
+                          {Q("unsigned long locPosition = 0;"), Q("unsigned int _tmpI, _tmpII;"), Q("char tmpStr[8];")},
                           {Q("var locPosition : dword;"), Q("_tmpI, _tmpII : word;"), Q("tmpStr : string[8];")},
                           {Q("dim locPosition as longword"), Q("_tmpI, _tmpII as word"), Q("tmpStr as string[8]")});
     {
@@ -276,8 +330,8 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
         s.stmt(FontCall(n, Q("AProgressBar")));
         s.ifBlock(Q("AProgressBar->Show_Percentage == 1"));
         WriteCaptionText(w, s, Q("locPosition"), true);
-        s.stmt(n.LibPrefix + Q("_Write_Text_Return_Pos(") + (w.isPascal() ? Q("'100%'") : Q("\"100%\""))
-               + Q(", AProgressBar->Left, AProgressBar->Top)"));
+        s.stmt(n.LibPrefix + Q("_Write_Text_Return_Pos(") + (w.isPascal() ? Q("'100%'") : Q("\"100%\"")) +
+               Q(", AProgressBar->Left, AProgressBar->Top)"));
         s.elseBlock();
         WriteCaptionText(w, s, Q("AProgressBar->Position"), false);
         s.stmt(Q("WordToStr(AProgressBar->Max , tmpStr)"));
@@ -285,13 +339,16 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
         s.endBlock();
         s.assign(Q("_tmpI"), len);
         s.ifBlock(Q("(_tmpI + 4 <= AProgressBar->Width) && (") + hgt + Q(" <= AProgressBar->Height)"));
-        s.stmt(QStringList{n.LibPrefix + box + Q("(AProgressBar->Left - 2 + (AProgressBar->Width - ") + len + Q(") / 2, AProgressBar->Top + (AProgressBar->Height - ")
-                               + hgt + Q(") / 2,"),
-                           Q("AProgressBar->Left + (AProgressBar->Width - ") + len + Q(") / 2 + ") + len
-                               + Q(" + 2, AProgressBar->Top + (AProgressBar->Height - ") + hgt + Q(") / 2 + ") + hgt + Q(", ") + n.ClearColorName + Q(")")});
+        s.stmt(QStringList{n.LibPrefix + box + Q("(AProgressBar->Left - 2 + (AProgressBar->Width - ") + len +
+                               Q(") / 2, AProgressBar->Top + (AProgressBar->Height - ") + hgt + Q(") / 2,"),
+                           Q("AProgressBar->Left + (AProgressBar->Width - ") + len + Q(") / 2 + ") + len +
+                               Q(" + 2, AProgressBar->Top + (AProgressBar->Height - ") + hgt + Q(") / 2 + ") + hgt +
+                               Q(", ") + n.ClearColorName + Q(")")});
         s.stmt(n.LibPrefix + Q("_Write_Text_Return_Pos(AProgressBar->Caption, AProgressBar->Left, AProgressBar->Top)"));
-        s.ifSingle(len + Q(" <= _tmpI"), n.LibPrefix + Q("_Write_Text_Adv(AProgressBar->Caption, AProgressBar->Left + (AProgressBar->Width - ") + len
-                                             + Q(") / 2, AProgressBar->Top + (AProgressBar->Height - ") + hgt + Q(") / 2)"));
+        s.ifSingle(len + Q(" <= _tmpI"),
+                   n.LibPrefix +
+                       Q("_Write_Text_Adv(AProgressBar->Caption, AProgressBar->Left + (AProgressBar->Width - ") + len +
+                       Q(") / 2, AProgressBar->Top + (AProgressBar->Height - ") + hgt + Q(") / 2)"));
         s.endBlock();
         s.endBlock();
     }
@@ -300,11 +357,13 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
 
     // Update_Sector: the stretch between the old and the new share, with the columns and rows
     // DrawProgressBar gives the fill (growing) and the cleared inside (shrinking).
-    level = WriteHead(w, Q("static void Update_Sector(TProgressBar *AProgressBar) {"), Q("Update_Sector"), Q("AProgressBar"), Q("TProgressBar"),
-                      {Q("unsigned long locStartPos = 0;"), Q("unsigned long locEndPos   = 0;"), Q("unsigned int _temp, _tempII;"),
-                       Q("unsigned int _first, _last, _from, _to;")},
-                      {Q("var locStartPos, locEndPos : dword;"), Q("_temp, _tempII, _first, _last, _from, _to : word;")},
-                      {Q("dim locStartPos, locEndPos as longword"), Q("dim _temp, _tempII, _first, _last, _from, _to as word")});
+    level = WriteHead(
+        w, Q("static void Update_Sector(TProgressBar *AProgressBar) {"), Q("Update_Sector"), Q("AProgressBar"),
+        Q("TProgressBar"),
+        {Q("unsigned long locStartPos = 0;"), Q("unsigned long locEndPos   = 0;"), Q("unsigned int _temp, _tempII;"),
+         Q("unsigned int _first, _last, _from, _to;")},
+        {Q("var locStartPos, locEndPos : dword;"), Q("_temp, _tempII, _first, _last, _from, _to : word;")},
+        {Q("dim locStartPos, locEndPos as longword"), Q("dim _temp, _tempII, _first, _last, _from, _to as word")});
     {
         w << QString();
         StatementWriter s(w, level);
@@ -327,8 +386,9 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
         s.assign(Q("_from"), Q("_tempII"));
         s.ifSingleAssign(Q("locStartPos > 0"), Q("_from"), Q("_tempII + locStartPos * _temp / 100 + 1"));
         s.assign(Q("_to"), Q("_tempII + locEndPos * _temp / 100"));
-        s.ifSingle(Q("_from <= _to"), n.LibPrefix + box + Q("(_from, AProgressBar->Top, _to, AProgressBar->Top + AProgressBar->Height, ")
-                                          + n.DrawColorName + Q(")"));
+        s.ifSingle(Q("_from <= _to"),
+                   n.LibPrefix + box + Q("(_from, AProgressBar->Top, _to, AProgressBar->Top + AProgressBar->Height, ") +
+                       n.DrawColorName + Q(")"));
         s.endBlock();
         s.ifBlock(Q("locEndPos < locStartPos"));
         s.assign(Q("_from"), Q("_tempII"));
@@ -336,15 +396,17 @@ void WriteProgressBarUpdate(GeneratedFile& file, GeneratorState& g)
         s.ifSingleAssign(Q("_from < _first"), Q("_from"), Q("_first"));
         s.assign(Q("_to"), Q("_tempII + locStartPos * _temp / 100"));
         s.ifSingleAssign(Q("_to > _last"), Q("_to"), Q("_last"));
-        s.ifSingle(Q("_from <= _to"), n.LibPrefix + box + Q("(_from, AProgressBar->Top + 1, _to, AProgressBar->Top + AProgressBar->Height - 1, ")
-                                          + n.ClearColorName + Q(")"));
+        s.ifSingle(Q("_from <= _to"),
+                   n.LibPrefix + box +
+                       Q("(_from, AProgressBar->Top + 1, _to, AProgressBar->Top + AProgressBar->Height - 1, ") +
+                       n.ClearColorName + Q(")"));
         s.endBlock();
     }
     WriteRoutineEnd(w);
     w << QString();
 
-    level = WriteHead(w, Q("void UpdatePBPosition(TProgressBar *AProgressBar) {"), Q("UpdatePBPosition"), Q("AProgressBar"), Q("TProgressBar"), {},
-                      {}, {});
+    level = WriteHead(w, Q("void UpdatePBPosition(TProgressBar *AProgressBar) {"), Q("UpdatePBPosition"),
+                      Q("AProgressBar"), Q("TProgressBar"), {}, {}, {});
     {
         StatementWriter s(w, level);
         WriteClampPosition(s);
@@ -367,37 +429,51 @@ void WriteDrawProgressBar(GeneratedFile& file, GeneratorState& g)
     const QString box = w.isC() ? n.BoxSuffix : Q("_box");
     const QString rectangle = w.isC() ? n.RectangleSuffix : Q("_rectangle");
     w << QString();
-    const int level = WriteHead(w, Q("void DrawProgressBar(TProgressBar *AProgressBar) {"), Q("DrawProgressBar"), Q("AProgressBar"), Q("TProgressBar"),
-                                {Q("unsigned long locPosition = 0;"), Q("unsigned int _tmpI, _tmpII;")},
-                                {Q(" var"), Q("locPosition : dword;"), Q("_tmpI, _tmpII : word;")},
-                                {Q("dim locPosition as longword"), Q("dim _tmpI, _tmpII as word")});
+    const int level =
+        WriteHead(w, Q("void DrawProgressBar(TProgressBar *AProgressBar) {"), Q("DrawProgressBar"), Q("AProgressBar"),
+                  Q("TProgressBar"), {Q("unsigned long locPosition = 0;"), Q("unsigned int _tmpI, _tmpII;")},
+                  {Q(" var"), Q("locPosition : dword;"), Q("_tmpI, _tmpII : word;")},
+                  {Q("dim locPosition as longword"), Q("dim _tmpI, _tmpII as word")});
     StatementWriter s(w, level);
     WriteClampPosition(s);
     WriteShare(s, Q("locPosition"), Q("AProgressBar->Position"), Q("_tmpI"), Q("_tmpII"));
     s.ifBlock(Q("AProgressBar->Visible == 1"));
     s.ifBlock(Q("AProgressBar->Rounded == 1"));
     s.comment(Q("First draw back rect"));
-    s.stmt(n.LibPrefix + Q("_Rectangle_Round_Edges(AProgressBar->Left, AProgressBar->Top,  AProgressBar->Left + AProgressBar->Width, AProgressBar->Top + AProgressBar->Height, AProgressBar->Corner_Radius, ")
-           + n.DrawColorName + Q(")"));
-    s.stmt(n.LibPrefix + n.BoxSuffix + Q("(AProgressBar->Left + AProgressBar->Corner_Radius, AProgressBar->Top + 1, AProgressBar->Left + AProgressBar->Width - AProgressBar->Corner_Radius, AProgressBar->Top + AProgressBar->Height - 1, ")
-           + n.ClearColorName + Q(")"));
+    s.stmt(n.LibPrefix +
+           Q("_Rectangle_Round_Edges(AProgressBar->Left, AProgressBar->Top,  AProgressBar->Left + AProgressBar->Width, "
+             "AProgressBar->Top + AProgressBar->Height, AProgressBar->Corner_Radius, ") +
+           n.DrawColorName + Q(")"));
+    s.stmt(n.LibPrefix + n.BoxSuffix +
+           Q("(AProgressBar->Left + AProgressBar->Corner_Radius, AProgressBar->Top + 1, AProgressBar->Left + "
+             "AProgressBar->Width - AProgressBar->Corner_Radius, AProgressBar->Top + AProgressBar->Height - 1, ") +
+           n.ClearColorName + Q(")"));
     s.ifBlock(Q("locPosition > 0"));
     s.comment(Q("Then position rect"));
-    s.stmt(QStringList{n.LibPrefix + box + Q("(AProgressBar->Left + AProgressBar->Corner_Radius, AProgressBar->Top,  AProgressBar->Left + AProgressBar->Corner_Radius   + locPosition *  (AProgressBar->Width-AProgressBar->Corner_Radius*2) / 100,"),
+    s.stmt(QStringList{n.LibPrefix + box +
+                           Q("(AProgressBar->Left + AProgressBar->Corner_Radius, AProgressBar->Top,  "
+                             "AProgressBar->Left + AProgressBar->Corner_Radius   + locPosition *  "
+                             "(AProgressBar->Width-AProgressBar->Corner_Radius*2) / 100,"),
                        Q("AProgressBar->Top + AProgressBar->Height, ") + n.DrawColorName + Q(")")});
     s.endBlock();
     s.elseBlock();
     s.comment(Q("First draw back rect"));
-    s.stmt(n.LibPrefix + rectangle + Q("(AProgressBar->Left, AProgressBar->Top, AProgressBar->Left + AProgressBar->Width, AProgressBar->Top + AProgressBar->Height, ")
-           + n.DrawColorName + Q(")"));
+    s.stmt(n.LibPrefix + rectangle +
+           Q("(AProgressBar->Left, AProgressBar->Top, AProgressBar->Left + AProgressBar->Width, AProgressBar->Top + "
+             "AProgressBar->Height, ") +
+           n.DrawColorName + Q(")"));
     // The whole inside, up to the column before the right edge, so a shorter bar leaves no
     // column of the longer one behind.
-    s.stmt(n.LibPrefix + box + Q("(AProgressBar->Left + 1, AProgressBar->Top + 1, AProgressBar->Left + AProgressBar->Width - 1, AProgressBar->Top + AProgressBar->Height - 1, ")
-           + n.ClearColorName + Q(")"));
+    s.stmt(n.LibPrefix + box +
+           Q("(AProgressBar->Left + 1, AProgressBar->Top + 1, AProgressBar->Left + AProgressBar->Width - 1, "
+             "AProgressBar->Top + AProgressBar->Height - 1, ") +
+           n.ClearColorName + Q(")"));
     s.ifBlock(Q("locPosition > 0"));
     s.comment(Q("Then position rect"));
-    s.stmt(n.LibPrefix + box + Q("(AProgressBar->Left, AProgressBar->Top,  AProgressBar->Left + (locPosition * AProgressBar->Width) / 100, AProgressBar->Top + AProgressBar->Height, ")
-           + n.DrawColorName + Q(")"));
+    s.stmt(n.LibPrefix + box +
+           Q("(AProgressBar->Left, AProgressBar->Top,  AProgressBar->Left + (locPosition * AProgressBar->Width) / 100, "
+             "AProgressBar->Top + AProgressBar->Height, ") +
+           n.DrawColorName + Q(")"));
     s.endBlock();
     s.endBlock();
     s.comment(Q("Clear caption frist"));

@@ -27,7 +27,8 @@ DrawRoutineFrame::DrawRoutineFrame(RuntimeWriter& w, const QString& routine, con
           << indent(1 + m_extra) + QStringLiteral("if (%1->Visible == 1) {").arg(parameter);
         m_bodyLevel = 2 + m_extra;
     } else if (w.isPascal()) {
-        w << QStringLiteral("procedure %1(%2 : ^%3);").arg(routine, parameter, type) << indent(1) + QStringLiteral("begin")
+        w << QStringLiteral("procedure %1(%2 : ^%3);").arg(routine, parameter, type)
+          << indent(1) + QStringLiteral("begin")
           << indent(2 + m_extra) + QStringLiteral("if (%1^.Visible = 1) then").arg(parameter);
         if (guardBlock) {
             w << indent(3 + m_extra) + QStringLiteral("begin");
@@ -53,7 +54,8 @@ void DrawRoutineFrame::statement(const QStringList& cLines, int level, bool pasc
     }
 }
 
-void DrawRoutineFrame::flagTest(const QString& flag, const QStringList& thenLines, const QStringList& elseLines, int level)
+void DrawRoutineFrame::flagTest(const QString& flag, const QStringList& thenLines, const QStringList& elseLines,
+                                int level)
 {
     const QString test = m_w.isC() ? QStringLiteral("if (%1->%2 == 1) {").arg(m_parameter, flag)
                                    : QStringLiteral("if (%1^.%2 = 1) then").arg(m_parameter, flag);

@@ -12,25 +12,25 @@ namespace {
 // be inside everywhere. Both forms include the right and bottom edge.
 void WriteHitTest(RuntimeWriter& w)
 {
-    w.line(QStringLiteral("static char IsInsideObject (unsigned int X, unsigned int Y, unsigned int Left, unsigned int Top, unsigned int Width, unsigned int Height) { // static"),
-           QStringLiteral("function IsInsideObject (X, Y, Left, Top, Width, Height : word) : byte; // static"),
-           QStringLiteral("sub function IsInsideObject (dim X, Y as word, dim Left_, Top, Width, Height as word) as byte ' static"));
+    w.line(
+        QStringLiteral("static char IsInsideObject (unsigned int X, unsigned int Y, unsigned int Left, unsigned int "
+                       "Top, unsigned int Width, unsigned int Height) { // static"),
+        QStringLiteral("function IsInsideObject (X, Y, Left, Top, Width, Height : word) : byte; // static"),
+        QStringLiteral(
+            "sub function IsInsideObject (dim X, Y as word, dim Left_, Top, Width, Height as word) as byte ' static"));
     if (w.isC()) {
         w << QStringLiteral("  if ( (Left<= X) && (X - Left < Width) &&")
-          << QStringLiteral("       (Top <= Y)  && (Y - Top < Height) )")
-          << QStringLiteral("    return 1;") << QStringLiteral("  else") << QStringLiteral("    return 0;")
-          << QStringLiteral("}");
+          << QStringLiteral("       (Top <= Y)  && (Y - Top < Height) )") << QStringLiteral("    return 1;")
+          << QStringLiteral("  else") << QStringLiteral("    return 0;") << QStringLiteral("}");
     } else if (w.isPascal()) {
-        w << QStringLiteral("begin")
-          << QStringLiteral("  if ( (Left<= X) and (X - Left < Width) and")
-          << QStringLiteral("       (Top <= Y)  and (Y - Top < Height) ) then")
-          << QStringLiteral("    Result := 1") << QStringLiteral("  else") << QStringLiteral("    Result := 0;")
-          << QStringLiteral("end;");
+        w << QStringLiteral("begin") << QStringLiteral("  if ( (Left<= X) and (X - Left < Width) and")
+          << QStringLiteral("       (Top <= Y)  and (Y - Top < Height) ) then") << QStringLiteral("    Result := 1")
+          << QStringLiteral("  else") << QStringLiteral("    Result := 0;") << QStringLiteral("end;");
     } else if (w.isBasic()) {
         w << QStringLiteral("  if ( (Left_<= X) and (X - Left_ < Width) and")
-          << QStringLiteral("       (Top <= Y)  and (Y - Top < Height) ) then")
-          << QStringLiteral("    Result = 1") << QStringLiteral("  else") << QStringLiteral("    Result = 0")
-          << QStringLiteral("  end if") << QStringLiteral("end sub");
+          << QStringLiteral("       (Top <= Y)  and (Y - Top < Height) ) then") << QStringLiteral("    Result = 1")
+          << QStringLiteral("  else") << QStringLiteral("    Result = 0") << QStringLiteral("  end if")
+          << QStringLiteral("end sub");
     }
 }
 
@@ -50,20 +50,16 @@ void WriteAccessorFunction(RuntimeWriter& w, int code, const QString& qualifier)
             comment = QStringLiteral("//");
         const QString indent = late ? QString() : QStringLiteral("  ");
         w << QStringLiteral("function %1 (index : byte) : ^%2; %3").arg(accessor, type, comment)
-          << QStringLiteral("var objPtr : ^%1^%2;").arg(qualifier, type)
-          << indent + QStringLiteral("begin")
+          << QStringLiteral("var objPtr : ^%1^%2;").arg(qualifier, type) << indent + QStringLiteral("begin")
           << indent + QStringLiteral("  objPtr := %1%2 + index;").arg(access, field)
-          << indent + QStringLiteral("  Result := objPtr^;")
-          << indent + QStringLiteral("end;");
+          << indent + QStringLiteral("  Result := objPtr^;") << indent + QStringLiteral("end;");
         if (code <= kcCLabel || late)
             w << QString();
     } else if (w.isBasic()) {
         w << QStringLiteral("sub function %1 (dim index as byte) as ^%2 ' static").arg(accessor, type)
           << QStringLiteral("dim objPtr as ^%1^%2").arg(qualifier, type)
-          << QStringLiteral("  objPtr = %1%2 + index").arg(access, field)
-          << QStringLiteral("  Result = objPtr^")
-          << QStringLiteral("end sub")
-          << QString();
+          << QStringLiteral("  objPtr = %1%2 + index").arg(access, field) << QStringLiteral("  Result = objPtr^")
+          << QStringLiteral("end sub") << QString();
     }
 }
 
@@ -98,8 +94,8 @@ void WriteIsInsideObject(GeneratedFile& file, GeneratorState& g)
             continue;
         anyMacro = true;
         const QString head = QStringLiteral("#define %1(index)").arg(QLatin1String(RuntimeNamesOf(code).Accessor));
-        w << head.leftJustified(MacroExpansionColumn(code) - 1, QLatin1Char(' ')) + w.screenAccess()
-                 + QLatin1String(KindNamesOf(code).ArrayName) + QStringLiteral("[index]");
+        w << head.leftJustified(MacroExpansionColumn(code) - 1, QLatin1Char(' ')) + w.screenAccess() +
+                 QLatin1String(KindNamesOf(code).ArrayName) + QStringLiteral("[index]");
     }
     if (anyMacro)
         w << QString();

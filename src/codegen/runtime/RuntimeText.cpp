@@ -38,10 +38,7 @@ const RuntimeKindNames& RuntimeNamesOf(int code)
     return table[code];
 }
 
-RuntimeWriter::RuntimeWriter(GeneratedFile& file, GeneratorState& g)
-    : m_file(file), m_g(g), m_language(g.Language())
-{
-}
+RuntimeWriter::RuntimeWriter(GeneratedFile& file, GeneratorState& g) : m_file(file), m_g(g), m_language(g.Language()) {}
 
 void RuntimeWriter::line(const QString& c, const QString& pascal, const QString& basic)
 {

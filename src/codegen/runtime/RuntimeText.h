@@ -11,10 +11,10 @@ namespace pw {
 // The names the generated program uses for one kind code (record type and screen-table field
 // come from KindNamesOf).
 struct RuntimeKindNames {
-    const char* Accessor;   // "GetButton"
-    const char* Draw;       // "DrawButton"
-    const char* Counter;    // "button_idx" (DrawScreen)
-    const char* Local;      // "local_button" (DrawScreen)
+    const char* Accessor; // "GetButton"
+    const char* Draw;     // "DrawButton"
+    const char* Counter;  // "button_idx" (DrawScreen)
+    const char* Local;    // "local_button" (DrawScreen)
 };
 // Empty names for codes without a kind.
 const RuntimeKindNames& RuntimeNamesOf(int code);
@@ -32,7 +32,11 @@ public:
     bool isBasic() const { return m_language == 3; }
 
     // One line.
-    RuntimeWriter& operator<<(const QString& line) { m_file.WriteLine(line); return *this; }
+    RuntimeWriter& operator<<(const QString& line)
+    {
+        m_file.WriteLine(line);
+        return *this;
+    }
     // The line of the run's language (nothing for a language outside 1 to 3).
     void line(const QString& c, const QString& pascal, const QString& basic);
 

@@ -12,8 +12,14 @@ namespace pw {
 
 namespace {
 
-bool ExternalResources(const GeneratorState& g) { return g.target().Resources.External; }
-bool TouchPanelUsed(const GeneratorState& g) { return g.target().TouchPanel.Enabled; }
+bool ExternalResources(const GeneratorState& g)
+{
+    return g.target().Resources.External;
+}
+bool TouchPanelUsed(const GeneratorState& g)
+{
+    return g.target().TouchPanel.Enabled;
+}
 
 // A code block as it stands, after one empty line.
 void CopyBlock(RuntimeWriter& w, const QStringList& block)
@@ -37,8 +43,14 @@ QString SpiModuleNumber(const TargetConfig& s)
 }
 
 // Statement pieces of Start_TP: indentation and statement end.
-QString Indent(const RuntimeWriter& w) { return w.isPascal() ? QStringLiteral("    ") : QStringLiteral("  "); }
-QString End(const RuntimeWriter& w) { return w.isBasic() ? QString() : QStringLiteral(";"); }
+QString Indent(const RuntimeWriter& w)
+{
+    return w.isPascal() ? QStringLiteral("    ") : QStringLiteral("  ");
+}
+QString End(const RuntimeWriter& w)
+{
+    return w.isBasic() ? QString() : QStringLiteral(";");
+}
 
 // The display clearing around the manual calibration in Start_TP.
 void WriteCalibrationClear(RuntimeWriter& w)
@@ -65,8 +77,7 @@ void WriteCalibrationClear(RuntimeWriter& w)
         w << i + lib + txt + End(w);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -80,7 +91,9 @@ void WriteManualCalibration(RuntimeWriter& w)
     case 1:
     case 4: w << i + spi + QStringLiteral("Glcd_Write_Text_Adv(") + text + QStringLiteral(", 32, 25)") + End(w); break;
     case 2:
-    case 5: w << i + spi + QStringLiteral("T6963C_Write_Text_Adv(") + text + QStringLiteral(", 80, 60)") + End(w); break;
+    case 5:
+        w << i + spi + QStringLiteral("T6963C_Write_Text_Adv(") + text + QStringLiteral(", 80, 60)") + End(w);
+        break;
     case 3: w << i + QStringLiteral("S1D13700_Write_Text_Adv(") + text + QStringLiteral(", 80, 60)") + End(w); break;
     default: break;
     }
@@ -93,13 +106,17 @@ void WriteManualCalibration(RuntimeWriter& w)
 void WritePresetCalibration(RuntimeWriter& w)
 {
     const TargetConfig& s = w.state().target();
-    const QString values = s.TouchPanel.Calibration.XMin + QStringLiteral(", ") + s.TouchPanel.Calibration.XMax + QStringLiteral(", ") + s.TouchPanel.Calibration.YMin + QStringLiteral(", ") + s.TouchPanel.Calibration.YMax;
+    const QString values = s.TouchPanel.Calibration.XMin + QStringLiteral(", ") + s.TouchPanel.Calibration.XMax +
+                           QStringLiteral(", ") + s.TouchPanel.Calibration.YMin + QStringLiteral(", ") +
+                           s.TouchPanel.Calibration.YMax;
     w.line(QStringLiteral("  // You can get calibration constants using touch panel calibration example"),
            QStringLiteral("    // You can get calibration constants using touch panel calibration example"),
            QStringLiteral("  ' You can get calibration constants using touch panel calibration example"));
-    w.line(QStringLiteral("  TP_Set_Calibration_Consts(") + values + QStringLiteral(");    // Set calibration constants"),
-           QStringLiteral("    TP_Set_Calibration_Consts(") + values + QStringLiteral(");    // Set calibration constants"),
-           QStringLiteral("  TP_Set_Calibration_Consts(") + values + QStringLiteral(")    ' Set calibration constants"));
+    w.line(
+        QStringLiteral("  TP_Set_Calibration_Consts(") + values + QStringLiteral(");    // Set calibration constants"),
+        QStringLiteral("    TP_Set_Calibration_Consts(") + values +
+            QStringLiteral(");    // Set calibration constants"),
+        QStringLiteral("  TP_Set_Calibration_Consts(") + values + QStringLiteral(")    ' Set calibration constants"));
     w << QString();
 }
 
@@ -137,8 +154,11 @@ void WriteKS0108StartUp(RuntimeWriter& w, int family)
 {
     const QString n = SpiModuleNumber(w.state().target());
     if (family == 4) {
-        w.line({}, QStringLiteral("    SPI") + n + QStringLiteral("_Init();                                             // Initialize SPI module"),
-               QStringLiteral("    SPI") + n + QStringLiteral("_Init()                                             ' Initialize SPI module"));
+        w.line({},
+               QStringLiteral("    SPI") + n +
+                   QStringLiteral("_Init();                                             // Initialize SPI module"),
+               QStringLiteral("    SPI") + n +
+                   QStringLiteral("_Init()                                             ' Initialize SPI module"));
         w.line({}, QStringLiteral("    SPI_Glcd_Init(0);                                        // Initialize GLCD"),
                QStringLiteral("    SPI_Glcd_Init(0)                                        ' Initialize GLCD"));
         w.line({}, QStringLiteral("    SPI_Glcd_Fill(0);                                        // Clear GLCD"),
@@ -162,8 +182,11 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
     const bool pascal = w.isPascal();
     if (family == 5) {
         const QString n = SpiModuleNumber(s);
-        w.line({}, QStringLiteral("    SPI") + n + QStringLiteral("_Init();                                             // Initialize SPI module"),
-               QStringLiteral("  SPI") + n + QStringLiteral("_Init()                                              ' Initialize SPI module"));
+        w.line({},
+               QStringLiteral("    SPI") + n +
+                   QStringLiteral("_Init();                                             // Initialize SPI module"),
+               QStringLiteral("  SPI") + n +
+                   QStringLiteral("_Init()                                              ' Initialize SPI module"));
     } else {
         if (pascal) {
             WriteDirection(w, d, QStringLiteral("    T6963C_ctrlce_Direction := "), QStringLiteral(";"));
@@ -186,14 +209,16 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
         w << QString();
     if (IsBrightslabBoard(s.Board)) {
         if (pascal) {
-            WriteDirection(w, d, QStringLiteral("    BacklightRed_Direction   := "), QStringLiteral("; // Set backlight signals as outputs"));
+            WriteDirection(w, d, QStringLiteral("    BacklightRed_Direction   := "),
+                           QStringLiteral("; // Set backlight signals as outputs"));
             WriteDirection(w, d, QStringLiteral("    BacklightGreen_Direction := "), QStringLiteral(";"));
             WriteDirection(w, d, QStringLiteral("    BacklightBlue_Direction  := "), QStringLiteral(";"));
             w << QStringLiteral("    BacklightRed   := 0;           // Turn on Red component of back light")
               << QStringLiteral("    BacklightGreen := 0;           // Turn on Green component of back light")
               << QStringLiteral("    BacklightBlue  := 0;           // Turn on Blue component of back light");
         } else {
-            WriteDirection(w, d, QStringLiteral("  BacklightRed_Direction   = "), QStringLiteral(" ' Set backlight signals as outputs"));
+            WriteDirection(w, d, QStringLiteral("  BacklightRed_Direction   = "),
+                           QStringLiteral(" ' Set backlight signals as outputs"));
             WriteDirection(w, d, QStringLiteral("  BacklightGreen_Direction = "));
             WriteDirection(w, d, QStringLiteral("  BacklightBlue_Direction  = "));
             w << QStringLiteral("  BacklightRed   = 0           ' Turn on Red component of back light")
@@ -206,12 +231,15 @@ void WriteT6963CStartUp(RuntimeWriter& w, int family)
     const QString end = End(w);
     w.line({}, QStringLiteral("    // Initialize T6963C"), QStringLiteral("  ' Initialize T6963C"));
     if (family == 2)
-        w << i + QStringLiteral("T6963C_init(") + width + QStringLiteral(", ") + height + (pascal ? QStringLiteral(", 6)") : QStringLiteral(", 8)")) + end;
+        w << i + QStringLiteral("T6963C_init(") + width + QStringLiteral(", ") + height +
+                 (pascal ? QStringLiteral(", 6)") : QStringLiteral(", 8)")) + end;
     else if (s.DisplayWidth == 240 && s.DisplayHeight == 64)
         w << i + QStringLiteral("SPI_T6963C_Config(240, 64, 8, 0, 0, 1, 3, 4)") + end;
     else
-        w << i + QStringLiteral("SPI_T6963C_Config(") + width + QStringLiteral(", ") + height + QStringLiteral(", 8, 0, 2, 1, 0, 4)") + end;
-    w << i + g.SpiPrefix + QStringLiteral("T6963C_graphics(1)") + end << i + g.SpiPrefix + QStringLiteral("T6963C_text(1)") + end
+        w << i + QStringLiteral("SPI_T6963C_Config(") + width + QStringLiteral(", ") + height +
+                 QStringLiteral(", 8, 0, 2, 1, 0, 4)") + end;
+    w << i + g.SpiPrefix + QStringLiteral("T6963C_graphics(1)") + end
+      << i + g.SpiPrefix + QStringLiteral("T6963C_text(1)") + end
       << i + g.SpiPrefix + QStringLiteral("T6963C_cursor(0)") + end << QString();
 }
 
@@ -226,7 +254,8 @@ void WriteDisplayStartUp(RuntimeWriter& w)
     } else if (family == 3) {
         const QString size = QString::number(s.DisplayWidth) + QStringLiteral(", ") + QString::number(s.DisplayHeight);
         w.line({}, QStringLiteral("    // Initialize EPSON S1D13700"), QStringLiteral("  ' Initialize EPSON S1D13700"));
-        w.line({}, QStringLiteral("    S1D13700_Init(") + size + QStringLiteral(");"), QStringLiteral("  S1D13700_Init(") + size + u')');
+        w.line({}, QStringLiteral("    S1D13700_Init(") + size + QStringLiteral(");"),
+               QStringLiteral("  S1D13700_Init(") + size + u')');
     }
 }
 
@@ -256,31 +285,44 @@ void WriteCalibrate(RuntimeWriter& w)
     w << QString();
     if (w.isPascal()) {
         w << QStringLiteral("procedure Calibrate();") << QStringLiteral("  begin")
-          << QStringLiteral("    ") + dot + QStringLiteral("(0,") + bottom + u',' + n.DrawColorName + QStringLiteral(");   // Draw bottom left dot")
+          << QStringLiteral("    ") + dot + QStringLiteral("(0,") + bottom + u',' + n.DrawColorName +
+                 QStringLiteral(");   // Draw bottom left dot")
           << QStringLiteral("    ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv('TOUCH BOTTOM LEFT', 13, 50);")
           << QStringLiteral("    TP_Calibrate_Bottom_Left();  // Calibration of bottom left corner")
           << QStringLiteral("    Delay_ms(500);") << QString()
-          << QStringLiteral("    ") + dot + QStringLiteral("(0,") + bottom + u',' + n.ClearColorName + QStringLiteral(");  // Clear bottom left dot")
-          << QStringLiteral("    ") + font + n.ClearColorName + QStringLiteral(", _") + upper + QStringLiteral("_HORIZONTAL);")
+          << QStringLiteral("    ") + dot + QStringLiteral("(0,") + bottom + u',' + n.ClearColorName +
+                 QStringLiteral(");  // Clear bottom left dot")
+          << QStringLiteral("    ") + font + n.ClearColorName + QStringLiteral(", _") + upper +
+                 QStringLiteral("_HORIZONTAL);")
           << QStringLiteral("    ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv('TOUCH BOTTOM LEFT', 13, 50);")
-          << QStringLiteral("    ") + dot + u'(' + right + QStringLiteral(",0,") + n.DrawColorName + QStringLiteral(");  // Draw upper right dot")
-          << QStringLiteral("    ") + font + n.DrawColorName + QStringLiteral(", _") + n.LibPrefix + QStringLiteral("_HORIZONTAL);")
+          << QStringLiteral("    ") + dot + u'(' + right + QStringLiteral(",0,") + n.DrawColorName +
+                 QStringLiteral(");  // Draw upper right dot")
+          << QStringLiteral("    ") + font + n.DrawColorName + QStringLiteral(", _") + n.LibPrefix +
+                 QStringLiteral("_HORIZONTAL);")
           << QStringLiteral("    ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv('TOUCH UPPER RIGHT', 20, 13);")
-          << QStringLiteral("    TP_Calibrate_Upper_Right();                              // Calibration of upper right corner") << QString()
-          << QStringLiteral("    Delay_ms(500);") << QStringLiteral("  end;") << QString();
+          << QStringLiteral(
+                 "    TP_Calibrate_Upper_Right();                              // Calibration of upper right corner")
+          << QString() << QStringLiteral("    Delay_ms(500);") << QStringLiteral("  end;") << QString();
     } else if (w.isBasic()) {
         w << QStringLiteral("sub procedure Calibrate()")
-          << QStringLiteral("  ") + dot + QStringLiteral("(0,") + bottom + u',' + n.DrawColorName + QStringLiteral(")  ' Draw bottom left dot")
+          << QStringLiteral("  ") + dot + QStringLiteral("(0,") + bottom + u',' + n.DrawColorName +
+                 QStringLiteral(")  ' Draw bottom left dot")
           << QStringLiteral("  ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv(\"TOUCH BOTTOM LEFT\", 13, 50)")
-          << QStringLiteral("  TP_Calibrate_Bottom_Left()                           ' Calibration of bottom left corner")
+          << QStringLiteral(
+                 "  TP_Calibrate_Bottom_Left()                           ' Calibration of bottom left corner")
           << QStringLiteral("  Delay_ms(500)") << QString()
-          << QStringLiteral("  ") + dot + QStringLiteral("(0,") + bottom + u',' + n.ClearColorName + QStringLiteral(")  ' Clear bottom left dot")
-          << QStringLiteral("  ") + font + n.ClearColorName + QStringLiteral(", _") + upper + QStringLiteral("_HORIZONTAL)")
+          << QStringLiteral("  ") + dot + QStringLiteral("(0,") + bottom + u',' + n.ClearColorName +
+                 QStringLiteral(")  ' Clear bottom left dot")
+          << QStringLiteral("  ") + font + n.ClearColorName + QStringLiteral(", _") + upper +
+                 QStringLiteral("_HORIZONTAL)")
           << QStringLiteral("  ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv(\"TOUCH BOTTOM LEFT\", 13, 50)")
-          << QStringLiteral("  ") + dot + u'(' + right + QStringLiteral(",0,") + n.DrawColorName + QStringLiteral(")  ' Draw upper right dot")
-          << QStringLiteral("  ") + font + n.DrawColorName + QStringLiteral(", _") + upper + QStringLiteral("_HORIZONTAL)")
+          << QStringLiteral("  ") + dot + u'(' + right + QStringLiteral(",0,") + n.DrawColorName +
+                 QStringLiteral(")  ' Draw upper right dot")
+          << QStringLiteral("  ") + font + n.DrawColorName + QStringLiteral(", _") + upper +
+                 QStringLiteral("_HORIZONTAL)")
           << QStringLiteral("  ") + n.LibPrefix + QStringLiteral("_Write_Text_Adv(\"TOUCH UPPER RIGHT\", 20, 13)")
-          << QStringLiteral("  TP_Calibrate_Upper_Right()                           ' Calibration of upper right corner")
+          << QStringLiteral(
+                 "  TP_Calibrate_Upper_Right()                           ' Calibration of upper right corner")
           << QStringLiteral("  Delay_ms(500)") << QStringLiteral("end sub") << QString();
     }
 }
@@ -324,7 +366,8 @@ void WriteExtMemReadCode(GeneratedFile& file, GeneratorState& g)
     for (QString line : g.target().Resources.ReadCode) {
         // Recent compilers read the resource file through their own sector buffer.
         if (g.CompilerIsRecent && line.contains(QLatin1String("Ext_Data_Buffer")))
-            block << line.replace(QLatin1String("Ext_Data_Buffer"), QLatin1String("f16_sector.fSect"), Qt::CaseInsensitive);
+            block << line.replace(QLatin1String("Ext_Data_Buffer"), QLatin1String("f16_sector.fSect"),
+                                  Qt::CaseInsensitive);
         else
             block << WithFileName(line, g.ResourceFileName);
     }
@@ -339,7 +382,8 @@ void WriteStartTP(GeneratedFile& file, GeneratorState& g)
     const QString i = Indent(w);
     const QString end = End(w);
     w << QString();
-    w.line(QStringLiteral("void Start_TP() {"), QStringLiteral("procedure Start_TP();"), QStringLiteral("sub procedure Start_TP() "));
+    w.line(QStringLiteral("void Start_TP() {"), QStringLiteral("procedure Start_TP();"),
+           QStringLiteral("sub procedure Start_TP() "));
     if (w.isPascal())
         w << QStringLiteral("  begin");
     if (!s.McuInitCode.isEmpty())
@@ -373,7 +417,8 @@ void WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g)
     w << QString();
     WriteADCCode(file, g);
     WriteExtMemReadCode(file, g);
-    w.line({}, QStringLiteral("procedure InitializeTouchPanel(); // static"), QStringLiteral("sub procedure InitializeTouchPanel() ' static"));
+    w.line({}, QStringLiteral("procedure InitializeTouchPanel(); // static"),
+           QStringLiteral("sub procedure InitializeTouchPanel() ' static"));
     if (w.isPascal())
         w << QStringLiteral("  begin");
     if (touch)
@@ -382,12 +427,20 @@ void WriteInitializeTouchPanel(GeneratedFile& file, GeneratorState& g)
     if (ExternalResources(g))
         WriteExtBuffer(w);
     if (touch) {
-        const QString args = QString::number(s.DisplayWidth) + QStringLiteral(", ") + QString::number(s.DisplayHeight) + QStringLiteral(", ")
-                             + s.TouchPanel.ReadXChannel + QStringLiteral(", ") + s.TouchPanel.ReadYChannel;
-        w.line({}, QStringLiteral("    TP_Init(") + args + QStringLiteral(");                                  // Initialize touch panel"),
-               QStringLiteral("  TP_Init(") + args + QStringLiteral(")                                  ' Initialize touch panel"));
-        w.line({}, QStringLiteral("    TP_Set_ADC_Threshold(ADC_THRESHOLD);                              // Set touch panel ADC threshold"),
-               QStringLiteral("  TP_Set_ADC_Threshold(ADC_THRESHOLD)                              ' Set touch panel ADC threshold"));
+        const QString args = QString::number(s.DisplayWidth) + QStringLiteral(", ") + QString::number(s.DisplayHeight) +
+                             QStringLiteral(", ") + s.TouchPanel.ReadXChannel + QStringLiteral(", ") +
+                             s.TouchPanel.ReadYChannel;
+        w.line({},
+               QStringLiteral("    TP_Init(") + args +
+                   QStringLiteral(");                                  // Initialize touch panel"),
+               QStringLiteral("  TP_Init(") + args +
+                   QStringLiteral(")                                  ' Initialize touch panel"));
+        w.line(
+            {},
+            QStringLiteral("    TP_Set_ADC_Threshold(ADC_THRESHOLD);                              // Set touch panel "
+                           "ADC threshold"),
+            QStringLiteral(
+                "  TP_Set_ADC_Threshold(ADC_THRESHOLD)                              ' Set touch panel ADC threshold"));
         w << QString();
         // PressedObjectType starts at -1 (no object pressed) as in C: Process_TP_Up's restore
         // switch reads it at the first pen-up.

@@ -4,7 +4,9 @@
 
 namespace pw {
 
-StatementWriter::StatementWriter(RuntimeWriter& w, int level, bool pascalDiv) : m_w(w), m_level(level), m_div(pascalDiv) {}
+StatementWriter::StatementWriter(RuntimeWriter& w, int level, bool pascalDiv) : m_w(w), m_level(level), m_div(pascalDiv)
+{
+}
 
 QString StatementWriter::expr(const QString& c) const
 {
@@ -15,7 +17,8 @@ QString StatementWriter::expr(const QString& c) const
     text.replace(QStringLiteral("!="), QStringLiteral("<>"));
     text.replace(QStringLiteral("&&"), QStringLiteral("and"));
     text.replace(QStringLiteral("||"), QStringLiteral("or"));
-    text.replace(QStringLiteral("(unsigned long)("), m_w.isPascal() ? QStringLiteral("dword(") : QStringLiteral("longword("));
+    text.replace(QStringLiteral("(unsigned long)("),
+                 m_w.isPascal() ? QStringLiteral("dword(") : QStringLiteral("longword("));
     if (m_div)
         text.replace(QStringLiteral(" / "), QStringLiteral(" div "));
     return text;
@@ -30,7 +33,8 @@ void StatementWriter::stmt(const QStringList& cLines)
 {
     for (int i = 0; i < cLines.size(); ++i) {
         const bool last = i == cLines.size() - 1;
-        m_w << pad() + (i ? QStringLiteral("    ") : QString()) + expr(cLines[i]) + (last && !m_w.isBasic() ? QStringLiteral(";") : QString());
+        m_w << pad() + (i ? QStringLiteral("    ") : QString()) + expr(cLines[i]) +
+                   (last && !m_w.isBasic() ? QStringLiteral(";") : QString());
     }
 }
 

@@ -15,10 +15,10 @@ class GeneratorState;
 // generated program and are used as they stand.
 struct TouchKind {
     int code;
-    const char* order;       // "button_order": the Order of the kind's object under the pen, or -1
-    const char* exec;        // "exec_button": that object
-    const char* comment;     // Get_Object's comment before the kind's loop (leading blank included)
-    int number;              // the kind's value of PressedObjectType
+    const char* order;         // "button_order": the Order of the kind's object under the pen, or -1
+    const char* exec;          // "exec_button": that object
+    const char* comment;       // Get_Object's comment before the kind's loop (leading blank included)
+    int number;                // the kind's value of PressedObjectType
     const char* orderReset[3]; // Get_Object's "order = -1" line: C, Pascal, Basic
     const char* execReset[3];  // Process_TP_Down's "exec = 0" line: C, Pascal, Basic
 };

@@ -13,13 +13,12 @@ constexpr int kMinimumGap = 8;
 
 } // namespace
 
-ConnectionFieldsPanel::ConnectionFieldsPanel(QWidget* parent)
-    : QWidget(parent)
+ConnectionFieldsPanel::ConnectionFieldsPanel(QWidget* parent) : QWidget(parent)
 {
-    m_explanation = new QLabel(
-        QStringLiteral("This section allows you to manually set each connection line of your display. "
-                       "Control and Data line connections vary depending on your target hardware."),
-        this);
+    m_explanation =
+        new QLabel(QStringLiteral("This section allows you to manually set each connection line of your display. "
+                                  "Control and Data line connections vary depending on your target hardware."),
+                   this);
     m_explanation->setObjectName(QStringLiteral("Connections_LBL"));
     m_explanation->setWordWrap(true);
     m_explanation->hide();

@@ -40,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int fieldWidth(int n) const;    // label + spacing + edit
+    int fieldWidth(int n) const; // label + spacing + edit
     int columnWidth(int first, int last, bool visibleOnly) const;
     void place(int n, int right, int top);
     void layoutCustomGrid();

@@ -18,8 +18,7 @@
 
 namespace pw {
 
-TfrmExportProject::TfrmExportProject(Project& project, QWidget* parent)
-    : QDialog(parent), m_form(project)
+TfrmExportProject::TfrmExportProject(Project& project, QWidget* parent) : QDialog(parent), m_form(project)
 {
     setObjectName(QStringLiteral("frmExportProject"));
     setWindowTitle(QStringLiteral("Export Project"));
@@ -40,10 +39,11 @@ TfrmExportProject::TfrmExportProject(Project& project, QWidget* parent)
         grid->addWidget(browse, row * 2 + 1, 1);
         return std::pair{edit, browse};
     };
-    const auto [input, inputBrowse] =
-        addPathRow(0, QStringLiteral("Select project to export:"), QStringLiteral("InputPrjEdit"), QStringLiteral("InputPrjEditBtn"));
-    const auto [output, outputBrowse] = addPathRow(1, QStringLiteral("Select destination folder:"),
-                                                   QStringLiteral("OutputFolderEditBtn"), QStringLiteral("OutputFolderBtn"));
+    const auto [input, inputBrowse] = addPathRow(0, QStringLiteral("Select project to export:"),
+                                                 QStringLiteral("InputPrjEdit"), QStringLiteral("InputPrjEditBtn"));
+    const auto [output, outputBrowse] =
+        addPathRow(1, QStringLiteral("Select destination folder:"), QStringLiteral("OutputFolderEditBtn"),
+                   QStringLiteral("OutputFolderBtn"));
     m_input = input;
     m_output = output;
     grid->setColumnStretch(0, 1);

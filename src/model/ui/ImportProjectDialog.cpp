@@ -82,7 +82,7 @@ TfrmImportProject::TfrmImportProject(Project& project, QWidget* parent) : QDialo
     connect(inputButton, &QToolButton::clicked, this, &TfrmImportProject::InputPrjEditBtnClick);
     connect(outputButton, &QToolButton::clicked, this, &TfrmImportProject::OutputFolderEditBtnClickBtn);
     connect(m_import, &QPushButton::clicked, this, &TfrmImportProject::ImportProjectBtnClick);
-    connect(cancel, &QPushButton::clicked, this, &TfrmImportProject::reject);   // Escape too
+    connect(cancel, &QPushButton::clicked, this, &TfrmImportProject::reject); // Escape too
     resize(460, sizeHint().height());
     UpdateExpPrjBtn();
 }
@@ -146,10 +146,9 @@ void TfrmImportProject::ImportProjectBtnClick()
     if (done && elsewhere)
         done = m_project.CopyProjectToFolder(file, folder, &skippedLinks) == 0;
     if (!done) {
-        dmDialogs().ShowErrorDialog(QStringLiteral("Importing project error."),
-                                    QStringLiteral("Error occurred while importing the project."),
-                                    QStringLiteral("Error occurred while importing the project ") + u'"' + name +
-                                        QStringLiteral("\"."));
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("Importing project error."), QStringLiteral("Error occurred while importing the project."),
+            QStringLiteral("Error occurred while importing the project ") + u'"' + name + QStringLiteral("\"."));
         reject();
         return;
     }

@@ -22,8 +22,7 @@ const QString kProgramName = QStringLiteral("Panelwright");
 
 } // namespace
 
-TfrmNewProject::TfrmNewProject(QWidget* parent)
-    : QDialog(parent)
+TfrmNewProject::TfrmNewProject(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNewProject"));
     setWindowTitle(QStringLiteral("New Project"));

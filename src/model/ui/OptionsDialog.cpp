@@ -153,8 +153,7 @@ QRect rectOf(const QWidget* widget)
 
 } // namespace
 
-TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent)
-    : QDialog(parent), m_controller(controller)
+TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent) : QDialog(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Project Settings"));
@@ -321,15 +320,22 @@ QWidget* TfrmOptions::buildTopPanel()
     // Program options: they belong to the program, not to the project.
     auto* options = new QGridLayout;
     options->addWidget(addCheck(QStringLiteral("cbGenerateCodeOnSave"), QStringLiteral("Generate code on save"),
-                                &ProjectSettings::cbGenerateCodeOnSave), 0, 0);
+                                &ProjectSettings::cbGenerateCodeOnSave),
+                       0, 0);
     options->addWidget(addCheck(QStringLiteral("cbGenerate_CFG"), QStringLiteral("Generate config (.cfg) file "),
-                                &ProjectSettings::cbGenerate_CFG), 1, 0);
-    options->addWidget(addCheck(QStringLiteral("show_gen_code_cb"), QStringLiteral("Don't show message on code generation"),
-                                &ProjectSettings::show_gen_code_cb), 2, 0);
-    options->addWidget(addCheck(QStringLiteral("cbShow_Warrning"), QStringLiteral("Show warning for externally changed files"),
-                                &ProjectSettings::cbShow_Warrning), 0, 1);
+                                &ProjectSettings::cbGenerate_CFG),
+                       1, 0);
+    options->addWidget(addCheck(QStringLiteral("show_gen_code_cb"),
+                                QStringLiteral("Don't show message on code generation"),
+                                &ProjectSettings::show_gen_code_cb),
+                       2, 0);
+    options->addWidget(addCheck(QStringLiteral("cbShow_Warrning"),
+                                QStringLiteral("Show warning for externally changed files"),
+                                &ProjectSettings::cbShow_Warrning),
+                       0, 1);
     options->addWidget(addCheck(QStringLiteral("cb_auto_updates"), QStringLiteral("Enable automatic updates"),
-                                &ProjectSettings::cb_auto_updates), 1, 1);
+                                &ProjectSettings::cb_auto_updates),
+                       1, 1);
     layout->addLayout(options, 1, 0, 1, 2);
 
     auto* advanced = new QHBoxLayout;
@@ -367,8 +373,8 @@ QWidget* TfrmOptions::buildGeneralPage()
     deviceLayout->addWidget(clock, 2, 1);
     deviceLayout->addWidget(hintLabel(QStringLiteral("Optionally add your MCU specific initialization code"), device),
                             3, 0, 1, 2);
-    QPlainTextEdit* initMcu = addMemo(QStringLiteral("InitMCU_Memo"), 2,
-                                      QStringLiteral("Double click to enlarge/reduce size"));
+    QPlainTextEdit* initMcu =
+        addMemo(QStringLiteral("InitMCU_Memo"), 2, QStringLiteral("Double click to enlarge/reduce size"));
     QLabel* initLabel = addBuddyLabel(QStringLiteral("Init Code:"), initMcu);
     deviceLayout->addWidget(initLabel, 4, 0, Qt::AlignTop);
     deviceLayout->addWidget(initMcu, 4, 1);
@@ -393,8 +399,10 @@ QWidget* TfrmOptions::buildGeneralPage()
     displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Size"), sizes), 2, 0);
     displayLayout->addWidget(sizes, 2, 1);
     displayLayout->addWidget(addCheck(QStringLiteral("onePixelSpaceCB"), QStringLiteral("One Pixel Space Width"),
-                                      &ProjectSettings::onePixelSpaceCB), 3, 0, 1, 2);
-    displayLayout->addWidget(addCheck(QStringLiteral("show_hint_objects"), QStringLiteral("Show hint on unselected object"),
+                                      &ProjectSettings::onePixelSpaceCB),
+                             3, 0, 1, 2);
+    displayLayout->addWidget(addCheck(QStringLiteral("show_hint_objects"),
+                                      QStringLiteral("Show hint on unselected object"),
                                       &ProjectSettings::show_hint_objects, &SettingsController::show_hint_objectsClick),
                              4, 0, 1, 2);
     displayLayout->setRowStretch(5, 1);
@@ -452,7 +460,8 @@ QWidget* TfrmOptions::buildTouchPanelPage()
         adcLayout->addWidget(edit, row, 1);
         ++row;
     }
-    QPlainTextEdit* adcCode = addMemo(QStringLiteral("ADC_CODE_Memo"), 1, QStringLiteral("Write code for A/D module setup"));
+    QPlainTextEdit* adcCode =
+        addMemo(QStringLiteral("ADC_CODE_Memo"), 1, QStringLiteral("Write code for A/D module setup"));
     adcCode->setParent(adc);
     QLabel* adcCodeLabel = addBuddyLabel(QStringLiteral("Init Code:"), adcCode);
     adcCodeLabel->setParent(adc);
@@ -551,17 +560,18 @@ QWidget* TfrmOptions::buildResourcesPage()
     auto* layout = new QVBoxLayout(page);
     QGroupBox* group = addGroup(QString(), QStringLiteral("Store Resources "));
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(hintLabel(
-        QStringLiteral("Resource file is used to store fonts and images to microcontroller code memory (internal FLASH) "
-                       "or external media (such as MMC/SD cards, serial FLASH/EEPROM...)"),
-        group));
+    groupLayout->addWidget(
+        hintLabel(QStringLiteral(
+                      "Resource file is used to store fonts and images to microcontroller code memory (internal FLASH) "
+                      "or external media (such as MMC/SD cards, serial FLASH/EEPROM...)"),
+                  group));
 
     auto* storage = new QHBoxLayout;
     QRadioButton* code = addRadio(QStringLiteral("CodeRB"), QStringLiteral("Internally"), &ProjectSettings::CodeRB,
                                   &SettingsController::CodeRBClick);
     code->setToolTip(QStringLiteral("Internal MCU flash"));
-    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"), &ProjectSettings::BinaryRB,
-                                    &SettingsController::BinaryRBClick);
+    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"),
+                                    &ProjectSettings::BinaryRB, &SettingsController::BinaryRBClick);
     binary->setToolTip(QStringLiteral("External media (MMC/SD cards, serial FLASH...)"));
     storage->addWidget(code);
     storage->addWidget(binary);
@@ -574,17 +584,20 @@ QWidget* TfrmOptions::buildResourcesPage()
     QComboBox* media = addCombo(C::MediaCB, QStringLiteral("MediaCB"));
     left->addWidget(addBuddyLabel(QStringLiteral("Select Media: "), media, QStringLiteral("MediaLBL")), 0, 0);
     left->addWidget(media, 0, 1);
-    QCheckBox* jpeg = addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"), &ProjectSettings::Jpeg2BmpCHB);
+    QCheckBox* jpeg =
+        addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"), &ProjectSettings::Jpeg2BmpCHB);
     jpeg->setToolTip(QStringLiteral("Convert and store JPEGs as bitmaps"));
     QCheckBox* fileSystem = addCheck(QStringLiteral("FileSystemCHB"), QStringLiteral("Use Tessel file system"),
                                      &ProjectSettings::FileSystemCHB);
-    left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, QStringLiteral("OptionsLBL")), 1, 0, Qt::AlignTop);
+    left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, QStringLiteral("OptionsLBL")), 1, 0,
+                    Qt::AlignTop);
     auto* optionBoxes = new QVBoxLayout;
     optionBoxes->addWidget(jpeg);
     optionBoxes->addWidget(fileSystem);
     left->addLayout(optionBoxes, 1, 1);
     QPlainTextEdit* globalDecl = addMemo(QStringLiteral("GlobalDeclMEMO"), 0, memoHint);
-    left->addWidget(addBuddyLabel(QStringLiteral("Global Declarations:"), globalDecl, QStringLiteral("GlobalDeclLBL")), 2, 0, 1, 2);
+    left->addWidget(addBuddyLabel(QStringLiteral("Global Declarations:"), globalDecl, QStringLiteral("GlobalDeclLBL")),
+                    2, 0, 1, 2);
     left->addWidget(globalDecl, 3, 0, 1, 2);
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
@@ -914,9 +927,7 @@ bool TfrmOptions::eventFilter(QObject* watched, QEvent* event)
     if (!box)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        toggleEnlarged(*box);
-        break;
+    case QEvent::MouseButtonDblClick: toggleEnlarged(*box); break;
     case QEvent::MouseMove:
         if (m_memoResized) {
             QTextCursor cursor = box->edit->textCursor();
@@ -939,8 +950,7 @@ bool TfrmOptions::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -58,7 +58,7 @@ public:
     // The code box of that name currently shown enlarged.
     bool IsMemoEnlarged(const QString& name) const;
 
-    void reject() override;  // Escape and the close box: the same as Cancel
+    void reject() override; // Escape and the close box: the same as Cancel
     void done(int result) override;
 
 protected:
@@ -78,11 +78,11 @@ private:
     };
     struct CodeBox {
         QPlainTextEdit* edit = nullptr;
-        int tag = 0;                 // 0 external-memory boxes, 1 ADC_CODE_Memo, 2 InitMCU_Memo
+        int tag = 0; // 0 external-memory boxes, 1 ADC_CODE_Memo, 2 InitMCU_Memo
         QString hint;
-        std::function<QRect()> area; // the rectangle its group lets it cover when enlarged
+        std::function<QRect()> area;    // the rectangle its group lets it cover when enlarged
         QWidget* placeholder = nullptr; // keeps the box's place in its layout while enlarged
-        QRect geometry;              // MemoGeometry: where the box was before enlargement
+        QRect geometry;                 // MemoGeometry: where the box was before enlargement
     };
 
     QWidget* buildTopPanel();
@@ -138,7 +138,7 @@ private:
     ConnectionFieldsPanel* m_connections = nullptr;
 
     std::vector<ComboBinding> m_combos;
-    QHash<QString, QLineEdit*> m_edits;         // edits by store name
+    QHash<QString, QLineEdit*> m_edits;                         // edits by store name
     QHash<QLineEdit*, QString ProjectSettings::*> m_editValues; // plain edits and their store texts
     std::vector<CheckBinding> m_checks;
     std::vector<CodeBox> m_memos;

@@ -17,8 +17,7 @@ namespace {
 // window's close box do nothing.
 class MessageDialog : public QMessageBox {
 public:
-    MessageDialog(bool closable, QWidget* parent)
-        : QMessageBox(parent), m_closable(closable)
+    MessageDialog(bool closable, QWidget* parent) : QMessageBox(parent), m_closable(closable)
     {
         if (!closable)
             setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -114,9 +113,8 @@ void setPlainLabel(QMessageBox& box, const char* objectName)
         label->setTextFormat(Qt::PlainText);
 }
 
-int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                   bool closable, int closedResult, const QString& instruction, const QString& content,
-                   const QString& detail)
+int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons, bool closable,
+                   int closedResult, const QString& instruction, const QString& content, const QString& detail)
 {
     MessageDialog box(closable, QApplication::activeWindow());
     box.setWindowTitle(title);
@@ -144,27 +142,27 @@ int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::St
 
 void QtDialogs::ShowErrorDialog(const QString& instruction, const QString& content, const QString& detail)
 {
-    showTaskDialog(QStringLiteral("Error"), QMessageBox::Critical, QMessageBox::Ok, true, mrOk,
-                   instruction, content, detail);
+    showTaskDialog(QStringLiteral("Error"), QMessageBox::Critical, QMessageBox::Ok, true, mrOk, instruction, content,
+                   detail);
 }
 
 int QtDialogs::ShowConfirmDialog(const QString& instruction, const QString& content, const QString& detail)
 {
     return showTaskDialog(QStringLiteral("Confirmation"), QMessageBox::Question,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, true, mrCancel,
-                          instruction, content, detail);
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, true, mrCancel, instruction,
+                          content, detail);
 }
 
 int QtDialogs::ShowWarningDialog(const QString& instruction, const QString& content, const QString& detail)
 {
-    return showTaskDialog(QStringLiteral("Warning"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                          false, mrNo, instruction, content, detail);
+    return showTaskDialog(QStringLiteral("Warning"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, false,
+                          mrNo, instruction, content, detail);
 }
 
 void QtDialogs::ShowInfoDialog(const QString& instruction, const QString& content, const QString& detail)
 {
-    showTaskDialog(QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, true, mrOk,
-                   instruction, content, detail);
+    showTaskDialog(QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, true, mrOk, instruction,
+                   content, detail);
 }
 
 int QtDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)

@@ -79,8 +79,8 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
 
     auto* imagePage = new QWidget(m_pages);
     auto* imageLayout = new QVBoxLayout(imagePage);
-    m_imageGrid = NewGrid(imagePage, QStringLiteral("ImageGrid"), {QStringLiteral("Name"), QStringLiteral("Type"), QString()},
-                          {238, 117, 0});
+    m_imageGrid = NewGrid(imagePage, QStringLiteral("ImageGrid"),
+                          {QStringLiteral("Name"), QStringLiteral("Type"), QString()}, {238, 117, 0});
     m_imageGrid->setColumnHidden(2, true);
     imageLayout->addWidget(m_imageGrid);
     auto* imageButtons = new QHBoxLayout;
@@ -89,16 +89,18 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
             &QPushButton::clicked, this, &TfrmResourceCollection::AddImagesClick);
     connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveImageBtn"), QStringLiteral("Remove Image")),
             &QPushButton::clicked, this, &TfrmResourceCollection::RemoveImageClick);
-    connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveAllImagesBtn"), QStringLiteral("Remove all Images")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllImagesClick);
+    connect(
+        NewButton(imagePage, imageButtons, QStringLiteral("RemoveAllImagesBtn"), QStringLiteral("Remove all Images")),
+        &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllImagesClick);
     imageButtons->addStretch();
     m_pages->addTab(imagePage, QStringLiteral("Image List"));
 
     auto* fontPage = new QWidget(m_pages);
     auto* fontLayout = new QVBoxLayout(fontPage);
-    m_fontGrid = NewGrid(fontPage, QStringLiteral("FontGrid"),
-                         {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Char Range"), QStringLiteral("Style")},
-                         {96, 50, 71, 138});
+    m_fontGrid =
+        NewGrid(fontPage, QStringLiteral("FontGrid"),
+                {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Char Range"), QStringLiteral("Style")},
+                {96, 50, 71, 138});
     fontLayout->addWidget(m_fontGrid);
     auto* fontButtons = new QHBoxLayout;
     fontLayout->addLayout(fontButtons);

@@ -18,8 +18,7 @@ constexpr int kOverwriteResult = 10;
 
 } // namespace
 
-TfrmSaveBoard::TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent)
-    : QDialog(parent), m_form(listedBoards)
+TfrmSaveBoard::TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent) : QDialog(parent), m_form(listedBoards)
 {
     setObjectName(QStringLiteral("frmSaveBoard"));
     setWindowTitle(QStringLiteral("Save Board As"));
@@ -94,8 +93,8 @@ void TfrmSaveBoard::BoardNameAdvEditChange(const QString& text)
 // copy, the undo is finished here: back to the name handled before, caret at its end.
 void TfrmSaveBoard::undoInvalidName(const QString& typed, const QString& kept)
 {
-    const bool undoMissed = m_form.BoardNameAdvEdit == typed && typed != kept && !typed.isEmpty() &&
-                            !IsBoardIdentifier(typed);
+    const bool undoMissed =
+        m_form.BoardNameAdvEdit == typed && typed != kept && !typed.isEmpty() && !IsBoardIdentifier(typed);
     if (!undoMissed)
         return;
     m_form.BoardNameAdvEdit = kept;

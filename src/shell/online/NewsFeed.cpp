@@ -52,7 +52,8 @@ std::optional<QList<NewsItem>> ParseNewsFeed(const QByteArray& bytes, QString* e
 bool IsOpenableLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString NewsItemHtml(const NewsItem& item)
@@ -81,14 +82,16 @@ QString NewsDownloadErrorHtml(const QString& reason)
     QString html = QStringLiteral("<FONT name =\"Arial\" color=\"#FF0000\" size=\"11\"><B>Error downloading online "
                                   "content. Check your internet connection.</B></FONT>");
     if (!reason.isEmpty())
-        html += QStringLiteral("<BR><FONT color=\"#808080\" size=\"10\">") + reason.toHtmlEscaped() + QStringLiteral("</FONT>");
+        html += QStringLiteral("<BR><FONT color=\"#808080\" size=\"10\">") + reason.toHtmlEscaped() +
+                QStringLiteral("</FONT>");
     return html;
 }
 
 QString NewsMalformedHtml(const QString& reason)
 {
-    return QStringLiteral("<FONT name =\"Arial\" color=\"#FF0000\" size=\"11\"><B>The news could not be read.</B></FONT>"
-                          "<BR><FONT color=\"#808080\" size=\"10\">") +
+    return QStringLiteral(
+               "<FONT name =\"Arial\" color=\"#FF0000\" size=\"11\"><B>The news could not be read.</B></FONT>"
+               "<BR><FONT color=\"#808080\" size=\"10\">") +
            reason.toHtmlEscaped() + QStringLiteral("</FONT>");
 }
 
@@ -105,11 +108,7 @@ std::optional<QList<NewsItem>> LoadCachedNewsFeed(const QString& path)
     return ParseNewsFeed(file.readAll());
 }
 
-NewsFeedDownload::NewsFeedDownload(QObject* parent)
-    : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
-{
-}
+NewsFeedDownload::NewsFeedDownload(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
 NewsFeedDownload::~NewsFeedDownload() = default;
 

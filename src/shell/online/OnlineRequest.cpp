@@ -26,10 +26,8 @@ bool IsConnectionError(QNetworkReply::NetworkError error)
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
+    case QNetworkReply::ProxyTimeoutError: return true;
+    default: return false;
     }
 }
 
@@ -70,9 +68,7 @@ void OnlineRequest::SetIdleTimeoutMs(int ms)
 }
 
 OnlineRequest::OnlineRequest(QNetworkAccessManager& manager, const QUrl& url, qint64 limit, Sink sink, QObject* parent)
-    : QObject(parent)
-    , m_limit(limit)
-    , m_sink(std::move(sink))
+    : QObject(parent), m_limit(limit), m_sink(std::move(sink))
 {
     // Started from the event loop, so that the caller has connected Finished and set credentials
     // before anything can come back.
@@ -150,7 +146,8 @@ void OnlineRequest::ReadPiece()
     const QByteArray piece = m_reply->readAll();
     m_received += piece.size();
     if (m_received > m_limit) {
-        Fail(OnlineResult::Kind::Failed, QStringLiteral("The download is larger than its limit of %1 bytes.").arg(m_limit));
+        Fail(OnlineResult::Kind::Failed,
+             QStringLiteral("The download is larger than its limit of %1 bytes.").arg(m_limit));
         return;
     }
     if (m_sink) {
@@ -192,7 +189,8 @@ void OnlineRequest::Finish()
         result.error = QStringLiteral("The server's certificate is not trusted (%1).").arg(reply->url().host());
     } else {
         result.kind = OnlineResult::Kind::Failed;
-        result.error = result.status ? QStringLiteral("The server answered %1.").arg(result.status) : reply->errorString();
+        result.error =
+            result.status ? QStringLiteral("The server answered %1.").arg(result.status) : reply->errorString();
     }
     Emit(std::move(result));
 }

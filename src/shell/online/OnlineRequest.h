@@ -27,14 +27,14 @@ bool TestLoopbackOnly();
 
 struct OnlineResult {
     enum class Kind {
-        Ok,         // the whole answer arrived with a success status
-        NotOnline,  // no connection could be made (refused, no route, no name, nothing arrived in time)
-        Failed      // connected, but the answer was an error, too large, or the address not allowed
+        Ok,        // the whole answer arrived with a success status
+        NotOnline, // no connection could be made (refused, no route, no name, nothing arrived in time)
+        Failed     // connected, but the answer was an error, too large, or the address not allowed
     };
     Kind kind = Kind::Failed;
-    int status = 0;      // HTTP status, 0 when none
-    QString error;       // what went wrong, for the user
-    QByteArray body;     // the answer (empty when a sink took it)
+    int status = 0;  // HTTP status, 0 when none
+    QString error;   // what went wrong, for the user
+    QByteArray body; // the answer (empty when a sink took it)
 };
 
 class OnlineRequest : public QObject {

@@ -6,11 +6,7 @@
 
 namespace pw {
 
-UpdateChecker::UpdateChecker(QObject* parent)
-    : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
-{
-}
+UpdateChecker::UpdateChecker(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
 UpdateChecker::~UpdateChecker()
 {
@@ -40,14 +36,9 @@ void UpdateChecker::InfoArrived(const OnlineResult& result)
     // The request goes once this event is handled, not while it is still reporting.
     m_request.release()->deleteLater();
     switch (result.kind) {
-    case OnlineResult::Kind::NotOnline:
-        emit NotOnline(result.error);
-        return;
-    case OnlineResult::Kind::Failed:
-        emit UpdateError(result.error);
-        return;
-    case OnlineResult::Kind::Ok:
-        break;
+    case OnlineResult::Kind::NotOnline: emit NotOnline(result.error); return;
+    case OnlineResult::Kind::Failed: emit UpdateError(result.error); return;
+    case OnlineResult::Kind::Ok: break;
     }
     QString why;
     const std::optional<UpdateInfo> info = ParseUpdateInfo(result.body, InfoURL, &why);
@@ -102,8 +93,9 @@ void UpdateChecker::DownloadFinished(const OnlineResult& result)
         return;
     }
     if (m_written != m_published.Size) {
-        FailDownload(QStringLiteral("The update file has %1 bytes, %2 were expected.").arg(m_written).arg(m_published.Size),
-                     result.status);
+        FailDownload(
+            QStringLiteral("The update file has %1 bytes, %2 were expected.").arg(m_written).arg(m_published.Size),
+            result.status);
         return;
     }
     if (m_hash->result() != m_published.Sha256) {

@@ -24,11 +24,11 @@ inline constexpr char kMakerWebSite[] = "https://www.tessellon.com/";
 
 // UpdateVersion.ini, each key read from the user folder's copy first, then from the program's.
 struct UpdateVersionIni {
-    bool Exists = false;      // either copy exists
-    QString Version;          // [UPDATE_VERSION] Version, the running version
-    QString URL;              // [UPDATE_URL] URL, the update information address
-    QString ToolName;         // [TOOL] name, the application name given to the check
-    QString NewsURL;          // [NEWS_URL] URL, the news feed address
+    bool Exists = false; // either copy exists
+    QString Version;     // [UPDATE_VERSION] Version, the running version
+    QString URL;         // [UPDATE_URL] URL, the update information address
+    QString ToolName;    // [TOOL] name, the application name given to the check
+    QString NewsURL;     // [NEWS_URL] URL, the news feed address
 };
 UpdateVersionIni ReadUpdateVersionIni();
 // Keeps the information address in the user folder's UpdateVersion.ini (only that key is
@@ -52,7 +52,7 @@ struct UpdateInfo {
     QString Date;
     QUrl File;
     qint64 Size = 0;
-    QByteArray Sha256;    // 32 bytes
+    QByteArray Sha256; // 32 bytes
 };
 // The largest information file and installer the check accepts.
 inline constexpr qint64 kMaxUpdateInfoBytes = 64 * 1024;

@@ -32,7 +32,12 @@ void WriteAllButtons(GeneratedFile& file, GeneratorState& g)
 
 TEST(ButtonDrawing, GoldenTextOfTheThreeLanguages)
 {
-    struct Case { int language; TArhitecture arch; const char* controller; const char* golden; };
+    struct Case {
+        int language;
+        TArhitecture arch;
+        const char* controller;
+        const char* golden;
+    };
     const Case cases[] = {
         {LanguageC, _arPIC, "KS0108", "buttons_ks0108_pic.c"},
         {2, _arDsPIC, "T6963C", "buttons_t6963c_dspic.qpas"},
@@ -68,10 +73,11 @@ TEST(ButtonDrawingRun, FramesAtTheDisplayEdgeAndOversizedCaptionsStayOnTheDispla
     p.Add<TDgrButton>(s, "Button1", false, "Wider than it")->SetBounds(0, 0, 30, 8);
     p.Add<TDgrButtonRound>(s, "ButtonRound1", true, "Wide caption here")->SetBounds(0, 30, 20, 16);
     p.Add<TDgrCircleButton>(s, "CircleButton1", false, "Wide caption")->SetBounds(40, 0, 11, 11);
-    const TargetRunResult run = RunDrawRoutines(p, WriteAllButtons,
-        {"object_pressed = 1; DrawButton(&Button1);", "DrawButton(&Button1);",
-         "object_pressed = 1; DrawCRoundButton(&ButtonRound1);", "DrawCRoundButton(&ButtonRound1);",
-         "object_pressed = 1; DrawCircleButton(&CircleButton1);", "DrawCircleButton(&CircleButton1);"});
+    const TargetRunResult run =
+        RunDrawRoutines(p, WriteAllButtons,
+                        {"object_pressed = 1; DrawButton(&Button1);", "DrawButton(&Button1);",
+                         "object_pressed = 1; DrawCRoundButton(&ButtonRound1);", "DrawCRoundButton(&ButtonRound1);",
+                         "object_pressed = 1; DrawCircleButton(&CircleButton1);", "DrawCircleButton(&CircleButton1);"});
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join('\n').toStdString();
 }
@@ -83,15 +89,15 @@ TEST(ButtonDrawingRun, PressedLookAndItsExactUndoing)
     p.Add<TDgrButton>(s, "Button1", false, "Ok")->SetBounds(10, 10, 40, 20);
     p.Add<TDgrButtonRound>(s, "ButtonRound1", false, "R")->SetBounds(60, 10, 30, 20);
     p.Add<TDgrCircleButton>(s, "CircleButton1", false, "C")->SetBounds(100, 10, 21, 21);
-    const TargetRunResult run = RunDrawRoutines(p, WriteAllButtons,
+    const TargetRunResult run = RunDrawRoutines(
+        p, WriteAllButtons,
         {"DrawButton(&Button1); DrawRoundButton(&ButtonRound1); DrawCircleButton(&CircleButton1);",
          "pw_harness_snapshot();",
          // The pressed look of each, drawn once per request.
-         "object_pressed = 1; DrawButton(&Button1);",
-         "if (object_pressed != 0) pw_target_note(\"flag kept\");",
-         "if (pw_target_pixel(9, 9) && pw_target_pixel(50, 30) && !pw_target_pixel(10, 10)) pw_target_note(\"button pressed\");",
-         "object_pressed = 1; DrawRoundButton(&ButtonRound1);",
-         "object_pressed = 1; DrawCircleButton(&CircleButton1);",
+         "object_pressed = 1; DrawButton(&Button1);", "if (object_pressed != 0) pw_target_note(\"flag kept\");",
+         "if (pw_target_pixel(9, 9) && pw_target_pixel(50, 30) && !pw_target_pixel(10, 10)) pw_target_note(\"button "
+         "pressed\");",
+         "object_pressed = 1; DrawRoundButton(&ButtonRound1);", "object_pressed = 1; DrawCircleButton(&CircleButton1);",
          "DrawButton(&Button1); DrawRoundButton(&ButtonRound1); DrawCircleButton(&CircleButton1);",
          "pw_harness_compare(\"restored\");"},
         160, 64, QStringLiteral("buttons"));

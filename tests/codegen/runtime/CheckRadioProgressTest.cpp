@@ -21,7 +21,12 @@ void WriteAll(GeneratedFile& file, GeneratorState& g)
 
 TEST(CheckRadioProgress, GoldenTextOfTheThreeLanguages)
 {
-    struct Case { int language; TArhitecture arch; const char* controller; const char* golden; };
+    struct Case {
+        int language;
+        TArhitecture arch;
+        const char* controller;
+        const char* golden;
+    };
     const Case cases[] = {
         {LanguageC, _arPIC, "KS0108", "checkradioprogress_ks0108_pic.c"},
         {2, _arDsPIC, "S1D13700", "checkradioprogress_s1d13700_dspic.qpas"},
@@ -60,15 +65,18 @@ TEST(CheckRadioProgressRun, CheckMarkAndRadioDotComeAndGoWhole)
     right->SetBounds(64, 0, 60, 12);
     right->SetTextAlign(_taRight);
     for (int i = 0; i < 4; ++i)
-        p.Add<TDgrRadioButton>(s, QStringLiteral("RadioButton%1").arg(i + 1), false, "R")->SetBounds(i * 30, 20, 28, 7 + i * 4);
+        p.Add<TDgrRadioButton>(s, QStringLiteral("RadioButton%1").arg(i + 1), false, "R")
+            ->SetBounds(i * 30, 20, 28, 7 + i * 4);
     QStringList body{"CheckBox1.Checked = 0; CheckBox2.Checked = 0;",
                      "DrawCheckBox(&CheckBox1); DrawCheckBox(&CheckBox2);"};
     for (int i = 1; i <= 4; ++i)
         body << QStringLiteral("RadioButton%1.Checked = 0; DrawRadioButton(&RadioButton%1);").arg(i);
-    body << "pw_harness_snapshot();" << "CheckBox1.Checked = 1; CheckBox2.Checked = 1; DrawCheckBox(&CheckBox1); DrawCheckBox(&CheckBox2);";
+    body << "pw_harness_snapshot();"
+         << "CheckBox1.Checked = 1; CheckBox2.Checked = 1; DrawCheckBox(&CheckBox1); DrawCheckBox(&CheckBox2);";
     for (int i = 1; i <= 4; ++i)
         body << QStringLiteral("RadioButton%1.Checked = 1; DrawRadioButton(&RadioButton%1);").arg(i);
-    body << "pw_harness_compare(\"checked\");" << "pw_target_write_pbm(\"checked.pbm\");";
+    body << "pw_harness_compare(\"checked\");"
+         << "pw_target_write_pbm(\"checked.pbm\");";
     body << "CheckBox1.Checked = 0; CheckBox2.Checked = 0; DrawCheckBox(&CheckBox1); DrawCheckBox(&CheckBox2);";
     for (int i = 1; i <= 4; ++i)
         body << QStringLiteral("RadioButton%1.Checked = 0; DrawRadioButton(&RadioButton%1);").arg(i);
@@ -93,8 +101,8 @@ TEST(CheckRadioProgressRun, CheckedOpaqueBoxShowsItsMark)
     box->SetBounds(2, 2, 50, 22);
     box->Rounded = false;
     box->SetTransparentKeepingGradient(true);
-    const TargetRunResult run = RunDrawRoutines(p, WriteAll, {"CheckBox1.Checked = 1; DrawCheckBox(&CheckBox1);"}, 128, 64,
-                                                QStringLiteral("checkbox_checked"));
+    const TargetRunResult run = RunDrawRoutines(p, WriteAll, {"CheckBox1.Checked = 1; DrawCheckBox(&CheckBox1);"}, 128,
+                                                64, QStringLiteral("checkbox_checked"));
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     // h = 20: the mark runs from (L + 5, T + 11) down to (L + 10, T + 16) and up to (L + 16, T + 5).
@@ -125,7 +133,9 @@ TEST(CheckRadioProgressRun, ProgressBarAtHalfAndPartialUpdatesEqualFullDrawings)
     // Each step: the partial update from the previous position, compared with a full drawing.
     const int steps[] = {80, 10, 0, 100, 37, 36, 100, 0};
     for (int step : steps) {
-        body << QStringLiteral("ProgressBar1.Position = %1; ProgressBar2.Position = %1; ProgressBar3.Position = %2;").arg(step).arg(step * 10)
+        body << QStringLiteral("ProgressBar1.Position = %1; ProgressBar2.Position = %1; ProgressBar3.Position = %2;")
+                    .arg(step)
+                    .arg(step * 10)
              << "UpdatePBPosition(&ProgressBar1); UpdatePBPosition(&ProgressBar2); UpdatePBPosition(&ProgressBar3);"
              << "pw_harness_snapshot();"
              << "DrawProgressBar(&ProgressBar1); DrawProgressBar(&ProgressBar2); DrawProgressBar(&ProgressBar3);"
@@ -137,7 +147,8 @@ TEST(CheckRadioProgressRun, ProgressBarAtHalfAndPartialUpdatesEqualFullDrawings)
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     for (int step : steps)
-        EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE update to %1 same").arg(step))) << run.calls.filter("NOTE").join('\n').toStdString();
+        EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE update to %1 same").arg(step)))
+            << run.calls.filter("NOTE").join('\n').toStdString();
     // The square bar at 50 %: filled from Left to Left + 50, the rest of the inside clear.
     EXPECT_EQ(run.countPixels(4, 4, 54, 16), 51 * 13) << run.art(0, 0, 110, 18).toStdString();
     EXPECT_EQ(run.countPixels(55, 5, 103, 15), 0);
@@ -151,15 +162,14 @@ TEST(CheckRadioProgressRun, EmptyRangeAndPositionsOutsideTheRange)
     TestProject p(LanguageC, _arPIC);
     TMyScreen* s = p.AddScreen("Screen1");
     p.Add<TDgrProgressBar>(s, "ProgressBar1")->SetBounds(4, 4, 100, 14);
-    const TargetRunResult run = RunDrawRoutines(p, WriteAll,
+    const TargetRunResult run = RunDrawRoutines(
+        p, WriteAll,
         {"ProgressBar1.Min = 20; ProgressBar1.Max = 20; ProgressBar1.Position = 20; DrawProgressBar(&ProgressBar1);",
          "pw_target_note(ProgressBar1.Caption);",
          "ProgressBar1.Min = 0; ProgressBar1.Max = 100; ProgressBar1.Position = 250; UpdatePBPosition(&ProgressBar1);",
-         "pw_target_note(ProgressBar1.Caption);",
-         "if (ProgressBar1.Position == 100) pw_target_note(\"clamped high\");",
+         "pw_target_note(ProgressBar1.Caption);", "if (ProgressBar1.Position == 100) pw_target_note(\"clamped high\");",
          "ProgressBar1.Min = 10; ProgressBar1.Position = 3; DrawProgressBar(&ProgressBar1);",
-         "pw_target_note(ProgressBar1.Caption);",
-         "if (ProgressBar1.Position == 10) pw_target_note(\"clamped low\");"});
+         "pw_target_note(ProgressBar1.Caption);", "if (ProgressBar1.Position == 10) pw_target_note(\"clamped low\");"});
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     const QStringList notes = run.calls.filter("NOTE");

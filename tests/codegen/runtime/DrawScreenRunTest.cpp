@@ -26,23 +26,20 @@ TargetRunResult DrawFirstScreen(const TestProject& p)
         GeneratedFile source(code.filePath("Demo_driver.c"));
         // The driver's routines end with Start_TP, which starts the display through the board
         // connections' InitializeTouchPanel; the touch panel is off, so nothing else is needed.
-        source << QStringLiteral("#include \"Demo_objects.h\"") << QStringLiteral("char object_pressed;") << QStringLiteral("TScreen *CurrentScreen;")
+        source << QStringLiteral("#include \"Demo_objects.h\"") << QStringLiteral("char object_pressed;")
+               << QStringLiteral("TScreen *CurrentScreen;")
                << QStringLiteral("static void InitializeTouchPanel(void) {}");
         WriteObjectDeclarations(source, g, QString());
         WriteInitializeObjects(source, g);
         WriteDriverRoutines(source, g);
-        source << QStringLiteral("void HarnessStart(void) { InitializeObjects(); DrawScreen(&%1); }").arg(p.Screens.front()->Name);
+        source << QStringLiteral("void HarnessStart(void) { InitializeObjects(); DrawScreen(&%1); }")
+                      .arg(p.Screens.front()->Name);
         source.Close();
     }
     const QString harness = extra.filePath("harness_main.c");
-    WriteTextLines(harness, {"#include \"Demo_objects.h\"", "#include \"target_lib.h\"",
-                             "void HarnessStart(void);",
-                             "int main(void) {",
-                             "  pw_target_reset(128, 64);",
-                             "  Glcd_Init();",
-                             "  HarnessStart();",
-                             "  pw_target_write_pbm(\"framebuffer.pbm\");",
-                             "  pw_target_write_log(\"calls.log\");",
+    WriteTextLines(harness, {"#include \"Demo_objects.h\"", "#include \"target_lib.h\"", "void HarnessStart(void);",
+                             "int main(void) {", "  pw_target_reset(128, 64);", "  Glcd_Init();", "  HarnessStart();",
+                             "  pw_target_write_pbm(\"framebuffer.pbm\");", "  pw_target_write_log(\"calls.log\");",
                              "  return 0;", "}"});
     TargetRunOptions options;
     options.extraSources = {harness};

@@ -15,7 +15,8 @@ void ExpectGolden(const TestProject& p, const QString& golden)
 {
     QTemporaryDir dir;
     GeneratorState g;
-    WriteWith(p, [](GeneratedFile&, GeneratorState&) {}, &g);
+    WriteWith(
+        p, [](GeneratedFile&, GeneratorState&) {}, &g);
     const QString path = dir.filePath("driver.txt");
     GeneratedFile file(path);
     WriteDriverRoutines(file, g);
@@ -29,7 +30,13 @@ void ExpectGolden(const TestProject& p, const QString& golden)
 
 TEST(DriverRoutines, GoldenFilesOfTheThreeLanguages)
 {
-    struct Case { int language; TArhitecture arch; const char* controller; bool staticSecond; const char* golden; };
+    struct Case {
+        int language;
+        TArhitecture arch;
+        const char* controller;
+        bool staticSecond;
+        const char* golden;
+    };
     const Case cases[] = {
         {LanguageC, _arPIC, "KS0108", true, "shapes_ks0108_pic.c"},
         {LanguageC, _arPIC32, "T6963C", false, "shapes_t6963c_pic32_pointer.c"},
@@ -62,10 +69,12 @@ TEST(DriverRoutines, OrderAndScreenAccessPrefix)
             EXPECT_LT(at("DrawRoundBox("), at("DrawLine("));
             EXPECT_EQ(text.contains("SetCurrentMyScreenByIndex"), staticSecond);
             EXPECT_LT(at("DrawCLine("), at("DrawScreen("));
-            const QString expected = staticSecond ? "CurrentMyScreen." : (language == 1 ? "CurrentScreen->" : "CurrentScreen^.");
+            const QString expected =
+                staticSecond ? "CurrentMyScreen." : (language == 1 ? "CurrentScreen->" : "CurrentScreen^.");
             EXPECT_EQ(g.ScreenAccessPrefix, expected);
             EXPECT_TRUE(text.contains("while (order < " + expected + "ObjectsCount)"));
-            EXPECT_TRUE(language == 1 ? RoutinesClosed(lines, 1) : UnitClosed(lines, language)) << language << staticSecond;
+            EXPECT_TRUE(language == 1 ? RoutinesClosed(lines, 1) : UnitClosed(lines, language))
+                << language << staticSecond;
         }
     }
 }
@@ -86,8 +95,9 @@ TEST(DriverRoutines, SetCurrentMyScreenWithoutRamScreensHasNoElseBranch)
     TestProject c(LanguageC, _arPIC);
     c.AddScreen("Only", true);
     EXPECT_EQ(WriteWith(c, WriteSetCurrentMyScreenByIndex).mid(1),
-              QStringList({"void SetCurrentMyScreenByIndex(unsigned aScreenID){", "  memset(&CurrentMyScreen, 0, sizeof(CurrentMyScreen));",
-                           "  if (aScreenID & 0x8000){", "    aScreenID ^= 0x8000;",
+              QStringList({"void SetCurrentMyScreenByIndex(unsigned aScreenID){",
+                           "  memset(&CurrentMyScreen, 0, sizeof(CurrentMyScreen));", "  if (aScreenID & 0x8000){",
+                           "    aScreenID ^= 0x8000;",
                            "    CurrentMyScreen.ObjectsCount =  CScreens[aScreenID]->ObjectsCount;", "  }", "}"}));
 }
 
@@ -96,8 +106,9 @@ TEST(DriverRoutines, DrawScreenOfAProjectWithoutObjectsAndOfFamilyNone)
     TestProject p(LanguageC, _arPIC, "Custom");
     p.AddScreen("Empty");
     const QStringList lines = WriteWith(p, WriteDrawScreen);
-    EXPECT_EQ(lines, QStringList({"", "void DrawScreen(TScreen *aScreen) {", " int order;", "", "  object_pressed = 0;", "  order = 0;",
-                                  "  CurrentScreen = aScreen;", "", "", "  while (order < CurrentScreen->ObjectsCount) {", "  }", "}"}));
+    EXPECT_EQ(lines, QStringList({"", "void DrawScreen(TScreen *aScreen) {", " int order;", "", "  object_pressed = 0;",
+                                  "  order = 0;", "  CurrentScreen = aScreen;", "", "",
+                                  "  while (order < CurrentScreen->ObjectsCount) {", "  }", "}"}));
 }
 
 TEST(ObjectAccessors, HitTestAndAccessorsPerLanguage)

@@ -39,8 +39,9 @@ struct Variant {
 
     std::string name() const
     {
-        return std::to_string(language) + " " + controller + " arch " + std::to_string(int(arch)) + (touch ? " touch" : " no-touch")
-               + (byId ? " by-id" : " by-pointer") + (external ? " external" : " internal");
+        return std::to_string(language) + " " + controller + " arch " + std::to_string(int(arch)) +
+               (touch ? " touch" : " no-touch") + (byId ? " by-id" : " by-pointer") +
+               (external ? " external" : " internal");
     }
 };
 
@@ -69,16 +70,19 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     static const char* const readers[] = {
         "", "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }",
         "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
-        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
+        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end "
+        "sub"};
     gp->P.Target.Resources.ReadCode << QString::fromLatin1(readers[v.language]).split(u'|');
     static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
                                           "sub procedure Init_ADC()|end sub"};
     gp->P.Target.TouchPanel.AdcInitCode = QString::fromLatin1(adcCode[v.language]).split(u'|');
     if (QByteArray(v.controller) == "T6963C") {
-        gp->P.Target.DisplayPins.insert(gp->P.Target.DisplayPins.end(),
-                                        {{"T6963C_ctrlce", "RC0_bit", 1}, {"T6963C_ctrlce_Direction", "TRISC0_bit", 2},
-                                         {"T6963C_ctrlmd", "RC1_bit", 3}, {"T6963C_ctrlmd_Direction", "TRISC1_bit", 4},
-                                         {"T6963C_ctrlfs", "RC2_bit", 5}, {"T6963C_ctrlfs_Direction", "TRISC2_bit", 6}});
+        gp->P.Target.DisplayPins.insert(gp->P.Target.DisplayPins.end(), {{"T6963C_ctrlce", "RC0_bit", 1},
+                                                                         {"T6963C_ctrlce_Direction", "TRISC0_bit", 2},
+                                                                         {"T6963C_ctrlmd", "RC1_bit", 3},
+                                                                         {"T6963C_ctrlmd_Direction", "TRISC1_bit", 4},
+                                                                         {"T6963C_ctrlfs", "RC2_bit", 5},
+                                                                         {"T6963C_ctrlfs_Direction", "TRISC2_bit", 6}});
     }
     gp->Generate();
     return gp;
@@ -96,8 +100,9 @@ void StartCompile(CCompile& c, const QString& gcc)
     const QString emulation = TargetEmulationDir();
     const QString folder = c.program->G.OutputFolder;
     // -Wpedantic: gcc names an unknown escape sequence only then.
-    QStringList arguments = {"-fsyntax-only", "-Wall", "-Wpedantic", "-include", emulation + "/target_shim.h", "-I", folder,
-                             "-I", emulation + "/include", "-I", emulation};
+    QStringList arguments = {
+        "-fsyntax-only",        "-Wall", "-Wpedantic", "-include", emulation + "/target_shim.h", "-I", folder, "-I",
+        emulation + "/include", "-I",    emulation};
     arguments += ReadTextLines(emulation + "/target_cflags.txt");
     arguments << "-Werror=implicit-function-declaration";
     QDirIterator it(folder, {"*.c"});

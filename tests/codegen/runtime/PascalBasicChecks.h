@@ -35,20 +35,22 @@ inline ::testing::AssertionResult BlocksBalanced(const QStringList& lines, int l
     static const QRegularExpression basicOpen(
         QStringLiteral("^(module|program)\\b|^structure\\b|\\bthen$|^while\\b|^for\\b|^select case\\b"));
     static const QRegularExpression basicRoutine(QStringLiteral("^sub (procedure|function)\\b"));
-    static const QRegularExpression basicClose(QStringLiteral("^(end sub|end if|wend|next\\b.*|end select|end structure\\b.*|end\\.)$"));
+    static const QRegularExpression basicClose(
+        QStringLiteral("^(end sub|end if|wend|next\\b.*|end select|end structure\\b.*|end\\.)$"));
     int depth = 0;
     bool implementation = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString t = CodeOf(lines[i], language);
         if (t == QLatin1String("implements"))
             implementation = true;
-        const bool opens = language == LanguagePascal ? pascalOpen.match(t).hasMatch()
-                                                      : basicOpen.match(t).hasMatch()
-                                                            || (implementation && basicRoutine.match(t).hasMatch());
+        const bool opens = language == LanguagePascal
+                               ? pascalOpen.match(t).hasMatch()
+                               : basicOpen.match(t).hasMatch() || (implementation && basicRoutine.match(t).hasMatch());
         const bool closes = (language == LanguagePascal ? pascalClose : basicClose).match(t).hasMatch();
         depth += int(opens) - int(closes);
         if (depth < 0)
-            return ::testing::AssertionFailure() << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
+            return ::testing::AssertionFailure()
+                   << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
     }
     if (depth != 0)
         return ::testing::AssertionFailure() << depth << " block(s) left open at the end";
@@ -99,13 +101,13 @@ inline ::testing::AssertionResult NoDuplicateDeclarations(const QStringList& lin
             continue;
         }
         // After the interface part only the routines themselves are top-level names.
-        if (implementation && !lines[i].startsWith(QLatin1String("sub ")) && !lines[i].startsWith(QLatin1String("procedure "))
-            && !lines[i].startsWith(QLatin1String("function ")))
+        if (implementation && !lines[i].startsWith(QLatin1String("sub ")) &&
+            !lines[i].startsWith(QLatin1String("procedure ")) && !lines[i].startsWith(QLatin1String("function ")))
             continue;
         for (const QString& name : DeclaredNames(t)) {
             if (seen.contains(name))
-                return ::testing::AssertionFailure() << name.toStdString() << " declared again at line " << (i + 1) << ": "
-                                                     << lines[i].toStdString();
+                return ::testing::AssertionFailure()
+                       << name.toStdString() << " declared again at line " << (i + 1) << ": " << lines[i].toStdString();
             seen.insert(name);
         }
     }
@@ -171,13 +173,44 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
     static const QRegularExpression call(QStringLiteral("(?<![\\w.@^])([a-z_]\\w*)\\s*\\("));
     static const QRegularExpression bareCall(QStringLiteral("^([a-z_]\\w*)\\s*;?$"));
     // Operators, types used as casts and routines the compilers build in.
-    static const QSet<QString> language_words = {
-        "if", "while", "and", "or", "not", "xor", "div", "mod", "then", "of", "case", "until", "return", "for", "to",
-        "byte", "word", "dword", "integer", "longint", "longword", "char", "short", "string", "real", "boolean",
-        "sizeof", "lo", "hi", "higher", "highest", "inc", "dec", "chr", "ord", "addr", "abs", "exit", "break", "continue",
-        "end", "begin", "else", "do", "repeat", "wend", "select", "next", "step", "dim", "as", "const", "var", "sub",
-        "procedure", "function", "external", "forward", "code", "far", "implements", "implementation", "interface",
-        "uses", "include", "unit", "module", "program", "true", "false", "nil", "result", "goto", "asm", "main"};
+    static const QSet<QString> language_words = {"if",         "while",
+                                                 "and",        "or",
+                                                 "not",        "xor",
+                                                 "div",        "mod",
+                                                 "then",       "of",
+                                                 "case",       "until",
+                                                 "return",     "for",
+                                                 "to",         "byte",
+                                                 "word",       "dword",
+                                                 "integer",    "longint",
+                                                 "longword",   "char",
+                                                 "short",      "string",
+                                                 "real",       "boolean",
+                                                 "sizeof",     "lo",
+                                                 "hi",         "higher",
+                                                 "highest",    "inc",
+                                                 "dec",        "chr",
+                                                 "ord",        "addr",
+                                                 "abs",        "exit",
+                                                 "break",      "continue",
+                                                 "end",        "begin",
+                                                 "else",       "do",
+                                                 "repeat",     "wend",
+                                                 "select",     "next",
+                                                 "step",       "dim",
+                                                 "as",         "const",
+                                                 "var",        "sub",
+                                                 "procedure",  "function",
+                                                 "external",   "forward",
+                                                 "code",       "far",
+                                                 "implements", "implementation",
+                                                 "interface",  "uses",
+                                                 "include",    "unit",
+                                                 "module",     "program",
+                                                 "true",       "false",
+                                                 "nil",        "result",
+                                                 "goto",       "asm",
+                                                 "main"};
     static const QSet<QString> library = LibraryRoutineNames();
     QSet<QString> defined;
     for (const QStringList& lines : files)
@@ -211,10 +244,12 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
 // Basic, Basic in Pascal, as the marks only that language writes give it away.
 inline ::testing::AssertionResult NoForeignCode(const QStringList& lines, int language)
 {
-    static const QRegularExpression cMarks(QStringLiteral("^#|\\b(unsigned|void|int|static|struct)\\s|[{}]|==|!=|&&|\\|\\||\\+\\+|->|/\\*"));
+    static const QRegularExpression cMarks(
+        QStringLiteral("^#|\\b(unsigned|void|int|static|struct)\\s|[{}]|==|!=|&&|\\|\\||\\+\\+|->|/\\*"));
     static const QRegularExpression pascalMarks(QStringLiteral(":=|^begin$|\\bbegin$|^end;$|^procedure\\b.*\\);$|;$"));
-    static const QRegularExpression basicMarks(QStringLiteral("^dim\\b|^sub\\b|^end (sub|if|select)$|^wend$|\\bas\\s+\\^?t\\w+\\b.*\\bexternal$"));
-    bool braceComment = false;   // Pascal's { ... } comments, over several lines
+    static const QRegularExpression basicMarks(
+        QStringLiteral("^dim\\b|^sub\\b|^end (sub|if|select)$|^wend$|\\bas\\s+\\^?t\\w+\\b.*\\bexternal$"));
+    bool braceComment = false; // Pascal's { ... } comments, over several lines
     for (int i = 0; i < lines.size(); ++i) {
         QString code = CodeWithoutStrings(lines[i], language);
         if (language == LanguagePascal) {
@@ -229,10 +264,11 @@ inline ::testing::AssertionResult NoForeignCode(const QStringList& lines, int la
             }
             code = outside.trimmed();
         }
-        const bool foreign = cMarks.match(code).hasMatch()
-                             || (language == LanguagePascal ? basicMarks : pascalMarks).match(code).hasMatch();
+        const bool foreign = cMarks.match(code).hasMatch() ||
+                             (language == LanguagePascal ? basicMarks : pascalMarks).match(code).hasMatch();
         if (foreign)
-            return ::testing::AssertionFailure() << "line " << (i + 1) << " is of another language: " << lines[i].toStdString();
+            return ::testing::AssertionFailure()
+                   << "line " << (i + 1) << " is of another language: " << lines[i].toStdString();
     }
     return ::testing::AssertionSuccess();
 }

@@ -27,7 +27,10 @@ public:
     Project* project = nullptr;
     SettingsController* controller = nullptr;
     QString ProjectFileName() const override { return project->ProjectFileName; }
-    void ConvertEventsCode() override { TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().values.CompilerCB); }
+    void ConvertEventsCode() override
+    {
+        TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().values.CompilerCB);
+    }
 };
 
 class RoadProject {
@@ -37,11 +40,15 @@ public:
     RoadProject()
     {
         env.UseShippedBoardDefs();
-        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"), env.dataDir() + QStringLiteral("/Resources"));
+        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"),
+                 env.dataDir() + QStringLiteral("/Resources"));
         // The PIC compilers are installed, with the display library of the S1D13700.
         for (const char* family : {"quillC", "quillPascal", "quillBasic"})
-            WriteFile(env.InstallCompiler(QLatin1String(family) + QStringLiteral(" PRO for PIC"), {}) + QStringLiteral("/Defs/P18F8520.qlk"),
-                      "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
+            WriteFile(env.InstallCompiler(QLatin1String(family) + QStringLiteral(" PRO for PIC"), {}) +
+                          QStringLiteral("/Defs/P18F8520.qlk"),
+                      "<?xml "
+                      "version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></"
+                      "DEVICE>");
         observer.project = &project;
         observer.controller = &controller;
         controller.FormCreate();
@@ -100,9 +107,10 @@ public:
         s.BinaryRB = true;
         controller.BinaryRBClick();
         if (s.CompilerKind == LanguageC)
-            controller.SetMemoLines(QStringLiteral("ReadCodeMEMO"),
-                                    {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
-                                     "  static char none[64];", "  *num = count < 64 ? count : 64;", "  return none;", "}"});
+            controller.SetMemoLines(
+                QStringLiteral("ReadCodeMEMO"),
+                {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+                 "  static char none[64];", "  *num = count < 64 ? count : 64;", "  return none;", "}"});
     }
 
     // A screen with Button1 in its middle; its OnClick routine is made with the designer's

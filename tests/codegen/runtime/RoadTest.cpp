@@ -114,8 +114,8 @@ TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
         for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
             const std::string what = std::string(c.board) + " " + c.controller + " " + std::to_string(language);
             RoadProject road;
-            GenerateClickProgram(road, QLatin1String(c.board), language, QLatin1String(c.compiler), QLatin1String(c.controller),
-                                 QLatin1String(c.size), c.external);
+            GenerateClickProgram(road, QLatin1String(c.board), language, QLatin1String(c.compiler),
+                                 QLatin1String(c.controller), QLatin1String(c.size), c.external);
             ASSERT_EQ(road.s.Target().Controller, QLatin1String(c.controller)) << what;
             ASSERT_EQ(road.s.Target().Language, language) << what;
             ExpectProgramHolds(road, what);
@@ -125,8 +125,9 @@ TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
 
 namespace {
 
-const char* const kShippedBoards[] = {"Brightslab240x128",       "Brightslab240x128_hw_rev_1.50", "Lumenpad_for_dsPIC33_EP",
-                                      "Tessel_Kite_LM3S",        "Tessel_Kite_STM32",             "Tessel_Wren8051",
+const char* const kShippedBoards[] = {"Brightslab240x128",       "Brightslab240x128_hw_rev_1.50",
+                                      "Lumenpad_for_dsPIC33_EP", "Tessel_Kite_LM3S",
+                                      "Tessel_Kite_STM32",       "Tessel_Wren8051",
                                       "Tessel_Wren_PIC32",       "lumenpad_for_ATmega"};
 
 // What the user set besides the defaults: a touch-panel pin, the Init_MCU body, and on the
@@ -155,7 +156,8 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
         const std::string what = board.toStdString();
         RoadProject road;
         if (board == kCustomBoard)
-            road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+            road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"),
+                                QStringLiteral("128x64"));
         else
             road.UseBoard(board);
         ASSERT_EQ(road.s.Target().Language, LanguageC) << what;
@@ -196,16 +198,18 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
 
     struct Step {
         int language;
-        QStringList userCode;  // the user-code block between the markers
-        QStringList routine;   // the click routine as written
+        QStringList userCode; // the user-code block between the markers
+        QStringList routine;  // the click routine as written
     };
     const Step steps[] = {
         {LanguagePascal,
          {"", "// unsigned int target = 50;"},
-         {"procedure Button1OnClick();", "  begin", "  // target = 60;", "  // pw_target_note(\"Button1OnClick\");", "", "  end;"}},
+         {"procedure Button1OnClick();", "  begin", "  // target = 60;", "  // pw_target_note(\"Button1OnClick\");", "",
+          "  end;"}},
         {LanguageBasic,
          {"", "' // unsigned int target = 50;"},
-         {"sub procedure Button1OnClick()", "  ' // target = 60;", "  ' // pw_target_note(\"Button1OnClick\");", "", "end sub"}},
+         {"sub procedure Button1OnClick()", "  ' // target = 60;", "  ' // pw_target_note(\"Button1OnClick\");", "",
+          "end sub"}},
     };
     for (const Step& step : steps) {
         road.ChangeCompiler(CompilerFor(road.s.CompilerCB, step.language));
@@ -217,7 +221,8 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
                   (QStringList(step.userCode) << UserCodeEndMarker(step.language)).join(u'|').toStdString());
         const auto routine = lines.lastIndexOf(step.routine.first());
         ASSERT_GE(routine, 0) << step.language;
-        EXPECT_EQ(lines.mid(routine, step.routine.size()).join(u'|').toStdString(), step.routine.join(u'|').toStdString());
+        EXPECT_EQ(lines.mid(routine, step.routine.size()).join(u'|').toStdString(),
+                  step.routine.join(u'|').toStdString());
         EXPECT_TRUE(lines.contains(EventHandlersMarker(step.language)));
         ExpectNamesHold(road, std::to_string(step.language));
         const QByteArray first = ReadFile(road.EventsFile());
@@ -262,8 +267,9 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
 // they are replaced without a question.
 TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
 {
-    const QString question = QStringLiteral("The new compiler changes the architecture from PIC to AVR. Do you want to replace the "
-                                            "display and touch panel pins and the device with the defaults of AVR?");
+    const QString question =
+        QStringLiteral("The new compiler changes the architecture from PIC to AVR. Do you want to replace the "
+                       "display and touch panel pins and the device with the defaults of AVR?");
     for (const int answer : {mrNo, mrYes}) {
         RoadProject road;
         road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
@@ -299,8 +305,8 @@ TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
     for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
         const std::string what = "paste " + std::to_string(language);
         RoadProject road;
-        GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"),
-                             QStringLiteral("128x64"), false);
+        GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"),
+                             QStringLiteral("KS0108"), QStringLiteral("128x64"), false);
         Project& p = road.project;
         TMyScreen* first = p.Screens.front().get();
         p.SelectScreen(first);

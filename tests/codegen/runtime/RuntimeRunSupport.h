@@ -20,7 +20,8 @@ inline void ExpectWriterGolden(const TestProject& p, const std::function<void(Ge
 {
     QTemporaryDir dir;
     GeneratorState g;
-    WriteWith(p, [](GeneratedFile&, GeneratorState&) {}, &g);
+    WriteWith(
+        p, [](GeneratedFile&, GeneratorState&) {}, &g);
     const QString path = dir.filePath("driver.txt");
     {
         GeneratedFile file(path);
@@ -38,8 +39,10 @@ inline void ExpectWriterGolden(const TestProject& p, const std::function<void(Ge
 // Besides the generated names they may use pw_harness_snapshot() (keeps the framebuffer) and
 // pw_harness_compare("name") (notes "name same" or "name differs in N pixels"). picture: when not
 // empty, the final framebuffer is also written as <picture>.png into the test binary folder.
-inline TargetRunResult RunDrawRoutines(const TestProject& p, const std::function<void(GeneratedFile&, GeneratorState&)>& writer,
-                                       const QStringList& body, int width = 128, int height = 64, const QString& picture = QString())
+inline TargetRunResult RunDrawRoutines(const TestProject& p,
+                                       const std::function<void(GeneratedFile&, GeneratorState&)>& writer,
+                                       const QStringList& body, int width = 128, int height = 64,
+                                       const QString& picture = QString())
 {
     QTemporaryDir code, extra;
     GeneratorState g;
@@ -58,14 +61,22 @@ inline TargetRunResult RunDrawRoutines(const TestProject& p, const std::function
         WriteObjectDeclarations(source, g, QString());
         WriteInitializeObjects(source, g);
         writer(source, g);
-        source << QStringLiteral("static unsigned char pw_kept[%1];").arg(width * height)
-               << QStringLiteral("void pw_harness_snapshot(void) { int x, y; for (y = 0; y < %2; y++) for (x = 0; x < %1; x++) "
-                                 "pw_kept[y * %1 + x] = pw_target_pixel(x, y); }").arg(width).arg(height)
-               << QStringLiteral("void pw_harness_compare(const char *name) { int x, y, n = 0; char note[80]; "
-                                 "for (y = 0; y < %2; y++) for (x = 0; x < %1; x++) n += pw_kept[y * %1 + x] != pw_target_pixel(x, y); "
-                                 "if (n) sprintf(note, \"%s differs in %d pixels\", name, n); else sprintf(note, \"%s same\", name); "
-                                 "pw_target_note(note); }").arg(width).arg(height)
-               << QStringLiteral("void HarnessStart(void) {") << QStringLiteral("  InitializeObjects();");
+        source
+            << QStringLiteral("static unsigned char pw_kept[%1];").arg(width * height)
+            << QStringLiteral(
+                   "void pw_harness_snapshot(void) { int x, y; for (y = 0; y < %2; y++) for (x = 0; x < %1; x++) "
+                   "pw_kept[y * %1 + x] = pw_target_pixel(x, y); }")
+                   .arg(width)
+                   .arg(height)
+            << QStringLiteral(
+                   "void pw_harness_compare(const char *name) { int x, y, n = 0; char note[80]; "
+                   "for (y = 0; y < %2; y++) for (x = 0; x < %1; x++) n += pw_kept[y * %1 + x] != pw_target_pixel(x, "
+                   "y); "
+                   "if (n) sprintf(note, \"%s differs in %d pixels\", name, n); else sprintf(note, \"%s same\", name); "
+                   "pw_target_note(note); }")
+                   .arg(width)
+                   .arg(height)
+            << QStringLiteral("void HarnessStart(void) {") << QStringLiteral("  InitializeObjects();");
         for (const QString& line : body)
             source << QStringLiteral("  ") + line;
         source << QStringLiteral("}");
@@ -73,8 +84,9 @@ inline TargetRunResult RunDrawRoutines(const TestProject& p, const std::function
     }
     const QString harness = extra.filePath("harness_main.c");
     WriteTextLines(harness, {"#include \"target_lib.h\"", "void HarnessStart(void);", "int main(void) {",
-                             QStringLiteral("  pw_target_reset(%1, %2);").arg(width).arg(height), "  Glcd_Init();", "  HarnessStart();",
-                             "  pw_target_write_pbm(\"framebuffer.pbm\");", "  pw_target_write_log(\"calls.log\");", "  return 0;", "}"});
+                             QStringLiteral("  pw_target_reset(%1, %2);").arg(width).arg(height), "  Glcd_Init();",
+                             "  HarnessStart();", "  pw_target_write_pbm(\"framebuffer.pbm\");",
+                             "  pw_target_write_log(\"calls.log\");", "  return 0;", "}"});
     TargetRunOptions options;
     options.extraSources = {harness};
     options.ownMain = true;
@@ -86,7 +98,8 @@ inline TargetRunResult RunDrawRoutines(const TestProject& p, const std::function
         for (int y = 0; y < run.height; ++y)
             for (int x = 0; x < run.width; ++x)
                 image.setPixel(x, y, run.pixel(x, y) ? qRgb(20, 20, 20) : qRgb(230, 240, 230));
-        image.scaled(run.width * 4, run.height * 4).save(QStringLiteral(PW_TEST_BINARY_DIR "/") + picture + QStringLiteral(".png"));
+        image.scaled(run.width * 4, run.height * 4)
+            .save(QStringLiteral(PW_TEST_BINARY_DIR "/") + picture + QStringLiteral(".png"));
     }
     return run;
 }

@@ -73,7 +73,8 @@ inline ::testing::AssertionResult RoutinesClosed(const QStringList& lines, int l
             else if (close.match(t).hasMatch())
                 --depth;
         } else {
-            static const QRegularExpression open(QStringLiteral("^(sub (procedure|function) .*|.* then|while .*|for .*|select case .*)$"));
+            static const QRegularExpression open(
+                QStringLiteral("^(sub (procedure|function) .*|.* then|while .*|for .*|select case .*)$"));
             static const QRegularExpression close(QStringLiteral("^(end sub|end if|wend|next.*|end select)$"));
             if (open.match(t).hasMatch())
                 ++depth;
@@ -81,13 +82,17 @@ inline ::testing::AssertionResult RoutinesClosed(const QStringList& lines, int l
                 --depth;
         }
         if (depth < 0)
-            return ::testing::AssertionFailure() << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
+            return ::testing::AssertionFailure()
+                   << "closed once too often at line " << (i + 1) << ": " << lines[i].toStdString();
     }
     if (depth != 0)
         return ::testing::AssertionFailure() << depth << " block(s) left open at the end";
     return ::testing::AssertionSuccess();
 }
 
-inline QString RuntimeGolden(const QString& name) { return QStringLiteral("../runtime/") + name; }
+inline QString RuntimeGolden(const QString& name)
+{
+    return QStringLiteral("../runtime/") + name;
+}
 
 } // namespace pw::test

@@ -26,8 +26,8 @@ struct DisplayVariant {
 inline const std::vector<DisplayVariant>& AllDisplayFamilies()
 {
     static const std::vector<DisplayVariant> families = {
-        {"KS0108", 128, 64},          {"T6963C", 240, 128},          {"RA6963", 128, 128},
-        {"S1D13700", 320, 240},       {"SPI_Glcd_KS0108", 128, 64},  {"SPI_T6963C_T6963C", 240, 64},
+        {"KS0108", 128, 64},    {"T6963C", 240, 128},         {"RA6963", 128, 128},
+        {"S1D13700", 320, 240}, {"SPI_Glcd_KS0108", 128, 64}, {"SPI_T6963C_T6963C", 240, 64},
     };
     return families;
 }
@@ -37,7 +37,10 @@ inline const std::vector<DisplayVariant>& AllDisplayFamilies()
 struct ProjectForm {
     bool constant;
     bool byId;
-    std::string name() const { return std::string(constant ? "constant" : "RAM") + (byId ? ", by identifier" : ", by pointer"); }
+    std::string name() const
+    {
+        return std::string(constant ? "constant" : "RAM") + (byId ? ", by identifier" : ", by pointer");
+    }
 };
 
 inline const std::vector<ProjectForm>& AllProjectForms()
@@ -99,8 +102,8 @@ struct InkPicture {
 inline ::testing::AssertionResult WithinOnePixel(const InkPicture& target, const InkPicture& designer)
 {
     if (target.width != designer.width || target.height != designer.height)
-        return ::testing::AssertionFailure() << "sizes differ: target " << target.width << "x" << target.height << ", designer "
-                                             << designer.width << "x" << designer.height;
+        return ::testing::AssertionFailure() << "sizes differ: target " << target.width << "x" << target.height
+                                             << ", designer " << designer.width << "x" << designer.height;
     auto near = [](const InkPicture& p, int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -125,9 +128,11 @@ inline ::testing::AssertionResult WithinOnePixel(const InkPicture& target, const
         return ::testing::AssertionSuccess();
     const int x1 = std::max(0, firstX - 12), y1 = std::max(0, firstY - 6);
     const int x2 = std::min(target.width - 1, firstX + 12), y2 = std::min(target.height - 1, firstY + 6);
-    return ::testing::AssertionFailure() << far.size() << " pixel(s) more than one pixel away from the other picture's ink: "
-                                         << far.mid(0, 8).join(QStringLiteral(", ")).toStdString() << "\ntarget around (" << x1 << ","
-                                         << y1 << "):\n" << target.art(x1, y1, x2, y2).toStdString() << "designer:\n"
+    return ::testing::AssertionFailure() << far.size()
+                                         << " pixel(s) more than one pixel away from the other picture's ink: "
+                                         << far.mid(0, 8).join(QStringLiteral(", ")).toStdString()
+                                         << "\ntarget around (" << x1 << "," << y1 << "):\n"
+                                         << target.art(x1, y1, x2, y2).toStdString() << "designer:\n"
                                          << designer.art(x1, y1, x2, y2).toStdString();
 }
 
@@ -139,7 +144,8 @@ inline void WriteEnlarged(const InkPicture& p, const QString& name)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             image.setPixel(x, y, p.at(x, y) ? qRgb(20, 20, 20) : qRgb(230, 240, 230));
-    image.scaled(p.width * 4, p.height * 4).save(QStringLiteral(PW_TEST_BINARY_DIR "/") + name + QStringLiteral(".png"));
+    image.scaled(p.width * 4, p.height * 4)
+        .save(QStringLiteral(PW_TEST_BINARY_DIR "/") + name + QStringLiteral(".png"));
 }
 
 // Plain PBM ("P1", one text row per pixel row, 1 = ink), so a changed golden framebuffer reads as
@@ -199,15 +205,17 @@ inline ::testing::AssertionResult MatchesGoldenFramebuffer(const InkPicture& p, 
     if (golden == p)
         return ::testing::AssertionSuccess();
     if (golden.width != p.width || golden.height != p.height)
-        return ::testing::AssertionFailure() << name.toStdString() << ": size " << p.width << "x" << p.height << ", golden "
-                                             << golden.width << "x" << golden.height;
+        return ::testing::AssertionFailure() << name.toStdString() << ": size " << p.width << "x" << p.height
+                                             << ", golden " << golden.width << "x" << golden.height;
     int first = 0;
     while (golden.ink[size_t(first)] == p.ink[size_t(first)])
         ++first;
     const int fx = first % p.width, fy = first / p.width;
-    const int x1 = std::max(0, fx - 12), y1 = std::max(0, fy - 6), x2 = std::min(p.width - 1, fx + 12), y2 = std::min(p.height - 1, fy + 6);
-    return ::testing::AssertionFailure() << name.toStdString() << " differs from its golden framebuffer first at (" << fx << "," << fy
-                                         << ")\nframebuffer:\n" << p.art(x1, y1, x2, y2).toStdString() << "golden:\n"
+    const int x1 = std::max(0, fx - 12), y1 = std::max(0, fy - 6), x2 = std::min(p.width - 1, fx + 12),
+              y2 = std::min(p.height - 1, fy + 6);
+    return ::testing::AssertionFailure() << name.toStdString() << " differs from its golden framebuffer first at ("
+                                         << fx << "," << fy << ")\nframebuffer:\n"
+                                         << p.art(x1, y1, x2, y2).toStdString() << "golden:\n"
                                          << golden.art(x1, y1, x2, y2).toStdString();
 }
 
@@ -228,8 +236,10 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     settings.Arhitecture = t.Architecture;
     for (const DisplayPin& pin : t.DisplayPins)
         settings.LabeledEdits[size_t(pin.Slot)] = LabeledEdit{pin.Name, pin.Pin, true, true};
-    TouchPin* pins[] = {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection, &t.TouchPanel.DriveBDirection};
-    LabeledEdit* fields[] = {&settings.DRIVEX_LEFT, &settings.DRIVEX_RIGHT, &settings.DRIVEX_LEFT_DIRECTION, &settings.DRIVEX_RIGHT_DIRECTION};
+    TouchPin* pins[] = {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection,
+                        &t.TouchPanel.DriveBDirection};
+    LabeledEdit* fields[] = {&settings.DRIVEX_LEFT, &settings.DRIVEX_RIGHT, &settings.DRIVEX_LEFT_DIRECTION,
+                             &settings.DRIVEX_RIGHT_DIRECTION};
     for (int i = 0; i < 4; ++i)
         fields[i]->text = pins[i]->Pin;
     SettingsController(settings).ChangeConnections();
@@ -248,7 +258,8 @@ inline TMyScreen* AddStartScreen(GeneratedProgram& gp, const ProjectForm& form)
     TMyScreen* s = gp.P.AddScreen(QStringLiteral("Screen1"));
     s->StartScreen = true;
     if (form.byId)
-        gp.P.Add<TDgrBox>(gp.P.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Other"), true)->SetBounds(0, 0, 5, 5);
+        gp.P.Add<TDgrBox>(gp.P.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Other"), true)
+            ->SetBounds(0, 0, 5, 5);
     return s;
 }
 

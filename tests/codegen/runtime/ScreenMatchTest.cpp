@@ -14,8 +14,8 @@ using namespace pw::test;
 namespace {
 
 template <typename T>
-T* AddAt(GeneratedProgram& gp, TMyScreen* s, const ProjectForm& form, const char* name, int left, int top, int width, int height,
-         const QString& caption = QString())
+T* AddAt(GeneratedProgram& gp, TMyScreen* s, const ProjectForm& form, const char* name, int left, int top, int width,
+         int height, const QString& caption = QString())
 {
     T* o = gp.P.Add<T>(s, QLatin1String(name), form.constant, caption);
     o->SetBounds(left, top, width, height);
@@ -65,7 +65,8 @@ struct Outcome {
 
 // Generates and runs the project made by build for the display and form; the designer's picture
 // is of the start screen.
-bool RunProject(const DisplayVariant& d, const ProjectForm& form, void (*build)(GeneratedProgram&, const ProjectForm&), Outcome& out)
+bool RunProject(const DisplayVariant& d, const ProjectForm& form, void (*build)(GeneratedProgram&, const ProjectForm&),
+                Outcome& out)
 {
     GeneratedProgram gp(LanguageC, QLatin1String(d.controller), d.width, d.height);
     UseDisplay(gp, d);
@@ -78,7 +79,8 @@ bool RunProject(const DisplayVariant& d, const ProjectForm& form, void (*build)(
     if (!started)
         return false;
     out.target = InkPicture::Of(run);
-    out.designer = InkPicture::OfDesigner(RenderScreenOneBit(*gp.P.Screens.front(), *gp.P.Context), QLatin1String(d.controller));
+    out.designer =
+        InkPicture::OfDesigner(RenderScreenOneBit(*gp.P.Screens.front(), *gp.P.Context), QLatin1String(d.controller));
     return true;
 }
 
@@ -118,8 +120,10 @@ TEST(ScreenMatch, ShapesAndImagesMatchTheDesignerWithinOnePixel)
             if (!RunProject(d, form, BuildShapes, o))
                 continue;
             if (!form.byId && !form.constant) {
-                WriteEnlarged(o.target.cropped(128, 64), QStringLiteral("shapes_target_%1").arg(QLatin1String(d.controller)));
-                WriteEnlarged(o.designer.cropped(128, 64), QStringLiteral("shapes_designer_%1").arg(QLatin1String(d.controller)));
+                WriteEnlarged(o.target.cropped(128, 64),
+                              QStringLiteral("shapes_target_%1").arg(QLatin1String(d.controller)));
+                WriteEnlarged(o.designer.cropped(128, 64),
+                              QStringLiteral("shapes_designer_%1").arg(QLatin1String(d.controller)));
             }
             EXPECT_GT(o.target.count(), 1500) << "Start_TP drew the start screen";
             if (!form.byId)
@@ -163,7 +167,8 @@ void BuildWidgets(GeneratedProgram& gp, const ProjectForm& form)
 
 QString PictureName(const char* what, const DisplayVariant& d, const ProjectForm& form)
 {
-    return QStringLiteral("%1_%2_%3").arg(QLatin1String(what), QLatin1String(d.controller), QLatin1String(form.constant ? "const" : "ram"));
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(what), QLatin1String(d.controller), QLatin1String(form.constant ? "const" : "ram"));
 }
 
 } // namespace
@@ -205,8 +210,13 @@ void BuildOverlap(GeneratedProgram& gp, const ProjectForm& form)
         [&] { AddAt<TDgrBox>(gp, s, form, "Box1", 10, 10, 60, 40); },
         [&] { AddImage(gp, s, form, "Image1", 20, 5); },
         [&] { AddAt<TDgrCircle>(gp, s, form, "Circle1", 40, 2, 24, 24); },
-        [&] { AddAt<TDgrButton>(gp, s, form, "Button1", kButtonRect.left(), kButtonRect.top(), kButtonRect.width(), kButtonRect.height(), QStringLiteral("Btn")); },
-        [&] { AddLine(gp, s, form, "Line1", {0, 0}, {45, 63}); },
+        [&] {
+            AddAt<TDgrButton>(gp, s, form, "Button1", kButtonRect.left(), kButtonRect.top(), kButtonRect.width(),
+                              kButtonRect.height(), QStringLiteral("Btn"));
+        },
+        [&] {
+            AddLine(gp, s, form, "Line1", {0, 0}, {45, 63});
+        },
     };
     if (g_buttonOnly)
         adds = {adds[3]};
@@ -251,19 +261,23 @@ TEST(ScreenMatch, OverlappingObjectsArePaintedInOrder)
                 g_reversed = reversed;
                 if (!RunProject(d, {constant, false}, BuildOverlap, orders[reversed]))
                     return;
-                WriteEnlarged(orders[reversed].target, PictureName(reversed ? "overlap_reversed" : "overlap", d, {constant, false}));
-                EXPECT_TRUE(WithinOnePixel(Without(orders[reversed].target, kButtonRect), Without(orders[reversed].designer, kButtonRect)))
+                WriteEnlarged(orders[reversed].target,
+                              PictureName(reversed ? "overlap_reversed" : "overlap", d, {constant, false}));
+                EXPECT_TRUE(WithinOnePixel(Without(orders[reversed].target, kButtonRect),
+                                           Without(orders[reversed].designer, kButtonRect)))
                     << (reversed ? "reversed" : "in order");
             }
             g_reversed = false;
             ASSERT_TRUE(ok && RunProject(d, {constant, true}, BuildOverlap, byId));
             EXPECT_TRUE(byId.target == orders[0].target) << "identifier and pointer addressing draw alike";
             EXPECT_FALSE(orders[0].target == orders[1].target);
-            EXPECT_TRUE(Only(orders[0].target, kButtonRect.adjusted(0, 0, -1, -1)) == Only(alone.target, kButtonRect.adjusted(0, 0, -1, -1)))
+            EXPECT_TRUE(Only(orders[0].target, kButtonRect.adjusted(0, 0, -1, -1)) ==
+                        Only(alone.target, kButtonRect.adjusted(0, 0, -1, -1)))
                 << "the button drawn last shows as it does alone";
             // Drawn first, the box covers the button where they overlap.
             const QRect shared = kButtonRect.intersected(QRect(10, 10, 60, 40));
-            EXPECT_EQ(orders[1].target.cropped(128, 64).count() - Without(orders[1].target, shared).count(), shared.width() * shared.height());
+            EXPECT_EQ(orders[1].target.cropped(128, 64).count() - Without(orders[1].target, shared).count(),
+                      shared.width() * shared.height());
         }
     }
 }

@@ -19,12 +19,14 @@ void WriteStartUp(GeneratedFile& file, GeneratorState& g)
     WriteStartTP(file, g);
 }
 
-QStringList StartUpLines(const TestProject& p, const std::function<void(GeneratedFile&, GeneratorState&)>& writer = WriteStartUp,
+QStringList StartUpLines(const TestProject& p,
+                         const std::function<void(GeneratedFile&, GeneratorState&)>& writer = WriteStartUp,
                          bool recentCompiler = false)
 {
     QTemporaryDir dir;
     GeneratorState g;
-    WriteWith(p, [](GeneratedFile&, GeneratorState&) {}, &g);
+    WriteWith(
+        p, [](GeneratedFile&, GeneratorState&) {}, &g);
     g.CompilerIsRecent = recentCompiler;
     g.ResourceFileName = QStringLiteral("DEMO_RES.RES");
     const QString path = dir.filePath(QStringLiteral("out.txt"));
@@ -41,7 +43,8 @@ void SetBlocks(TestProject& p)
     p.Target.McuInitCode = {QStringLiteral("// Init_MCU of the board")};
     p.Target.TouchPanel.AdcInitCode = {QStringLiteral("// Init_ADC of the board")};
     p.Target.Resources.InitCode = {QStringLiteral("// opens %file_name")};
-    p.Target.Resources.ReadCode = {QStringLiteral("// reads %FILE_NAME into Ext_Data_Buffer"), QStringLiteral("// reads %FILE_NAME")};
+    p.Target.Resources.ReadCode = {QStringLiteral("// reads %FILE_NAME into Ext_Data_Buffer"),
+                                   QStringLiteral("// reads %FILE_NAME")};
     p.Target.TouchPanel.ReadXChannel = QStringLiteral("6");
     p.Target.TouchPanel.ReadYChannel = QStringLiteral("7");
     p.Target.TouchPanel.Calibration.XMin = QStringLiteral("110");
@@ -55,8 +58,15 @@ void SetBlocks(TestProject& p)
 
 TEST(StartUp, GoldenFilesOfTheThreeLanguages)
 {
-    struct Case { int language; TArhitecture arch; const char* controller; int width, height; bool manual, external, staticSecond;
-                  const char* board; const char* golden; };
+    struct Case {
+        int language;
+        TArhitecture arch;
+        const char* controller;
+        int width, height;
+        bool manual, external, staticSecond;
+        const char* board;
+        const char* golden;
+    };
     const Case cases[] = {
         {2, _arAVR, "T6963C", 240, 128, true, true, false, "Brightslab240x128", "startup_t6963c_avr_manual.qpas"},
         {3, _arPIC, "SPI_T6963C_T6963C", 240, 64, false, false, true, "", "startup_spit6963c_240x64_preset.qbas"},
@@ -93,10 +103,13 @@ TEST(StartUp, DirectionLinesAndThePressedKindAtStart)
             const bool hasValue = arch == _arPIC;
             EXPECT_EQ(text.contains(QLatin1String("T6963C_ctrlce_Direction")), hasValue) << language << " " << arch;
             EXPECT_EQ(text.contains(QLatin1String("BacklightRed_Direction")), hasValue) << language << " " << arch;
-            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("_Direction *:?= *;?$"), QRegularExpression::MultilineOption)));
+            EXPECT_FALSE(text.contains(
+                QRegularExpression(QStringLiteral("_Direction *:?= *;?$"), QRegularExpression::MultilineOption)));
             EXPECT_TRUE(text.contains(QLatin1String("T6963C_ctrlce")));
             EXPECT_TRUE(text.contains(QLatin1String("BacklightBlue  ")));
-            EXPECT_TRUE(text.contains(QLatin1String(language == 2 ? "    PressedObjectType := -1;" : "  PressedObjectType = -1"))) << language;
+            EXPECT_TRUE(text.contains(
+                QLatin1String(language == 2 ? "    PressedObjectType := -1;" : "  PressedObjectType = -1")))
+                << language;
         }
     }
 }
@@ -109,8 +122,8 @@ TEST(StartUp, TouchPanelOffLeavesOutCalibrationAndTouchLines)
         p.Target.TouchPanel.Enabled = false;
         p.AddScreen(QStringLiteral("Screen1"));
         const QString text = StartUpLines(p).join(u'\n');
-        for (const char* absent : {"Init_ADC", "TP_Init", "TP_Set_ADC_Threshold", "Calibrate", "TP_Set_Calibration_Consts", "PenDown",
-                                   "of the board\n// Init_ADC"})
+        for (const char* absent : {"Init_ADC", "TP_Init", "TP_Set_ADC_Threshold", "Calibrate",
+                                   "TP_Set_Calibration_Consts", "PenDown", "of the board\n// Init_ADC"})
             EXPECT_FALSE(text.contains(QLatin1String(absent))) << language << " " << absent;
         EXPECT_TRUE(text.contains(QLatin1String("InitializeTouchPanel()"))) << language;
         EXPECT_TRUE(text.contains(QLatin1String("Init_MCU()"))) << language;
@@ -144,7 +157,13 @@ TEST(StartUp, ExternalMemoryBlocks)
 
 TEST(StartUp, StartScreensByIdentifierOrPointer)
 {
-    struct Case { int language; bool staticSecond; bool firstIsStart; bool secondIsStart; QStringList calls; };
+    struct Case {
+        int language;
+        bool staticSecond;
+        bool firstIsStart;
+        bool secondIsStart;
+        QStringList calls;
+    };
     const Case cases[] = {
         {1, false, false, true, {"  DrawScreen(&Screen2);"}},
         {2, false, true, true, {"    DrawScreen(@Screen1);", "    DrawScreen(@Screen2);"}},
@@ -178,12 +197,14 @@ TEST(StartUp, WholePascalAndBasicDriverFilesCloseEveryRoutineAndEndTheUnitOnce)
                 gp.P.Add<TDgrCheckBox>(s, QStringLiteral("CheckBox1"), false, QStringLiteral("X"));
                 gp.P.Add<TDgrCircle>(s, QStringLiteral("Circle1"));
                 if (staticSecond)
-                    gp.P.Add<TDgrLabel>(gp.P.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Label1"), true, QStringLiteral("L"));
+                    gp.P.Add<TDgrLabel>(gp.P.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Label1"), true,
+                                        QStringLiteral("L"));
                 ASSERT_NO_THROW(gp.Generate()) << language << controller;
                 const QStringList lines = ReadLines(gp.File(QStringLiteral("_driver") + SourceExtensionOf(language)));
                 EXPECT_TRUE(UnitClosed(lines, language)) << language << " " << controller << " " << staticSecond;
                 // Start_TP is the last routine of the unit.
-                const QStringList heads = lines.filter(QRegularExpression(QStringLiteral("^(procedure|sub procedure) ")));
+                const QStringList heads =
+                    lines.filter(QRegularExpression(QStringLiteral("^(procedure|sub procedure) ")));
                 ASSERT_FALSE(heads.isEmpty());
                 EXPECT_TRUE(heads.last().contains(QLatin1String(" Start_TP()"))) << heads.last().toStdString();
             }

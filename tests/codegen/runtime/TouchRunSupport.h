@@ -23,8 +23,8 @@ struct GeneratedProgram {
     GeneratorState G;
     std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
 
-    explicit GeneratedProgram(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"), int width = 128,
-                              int height = 64, TArhitecture arch = _arPIC)
+    explicit GeneratedProgram(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"),
+                              int width = 128, int height = 64, TArhitecture arch = _arPIC)
         : P(language, arch, controller, width, height)
     {
         P.Snapshot.FileName = Dir.filePath(QStringLiteral("Demo.pnwrt"));
@@ -48,7 +48,8 @@ struct GeneratedProgram {
         P.Snapshot.Handlers.sort(Qt::CaseInsensitive);
         P.Snapshot.UserCode = {QStringLiteral("// Event Handlers")};
         for (const QString& name : names) {
-            P.Snapshot.UserCode << QStringLiteral("void %1() {").arg(name) << QStringLiteral("  pw_target_note(\"%1\");").arg(name);
+            P.Snapshot.UserCode << QStringLiteral("void %1() {").arg(name)
+                                << QStringLiteral("  pw_target_note(\"%1\");").arg(name);
             for (const QString& line : extra.value(name))
                 P.Snapshot.UserCode << QStringLiteral("  ") + line;
             P.Snapshot.UserCode << QStringLiteral("}");

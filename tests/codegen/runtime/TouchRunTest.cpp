@@ -56,10 +56,11 @@ void BuildTouchProject(GeneratedProgram& gp, bool constantTop, bool staticSecond
     line->SetFirstPoint({0, 60});
     line->SetSecondPoint({60, 60});
     if (staticSecond)
-        p.Add<TDgrBox>(p.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Other"), true)->SetBounds(0, 0, 5, 5);
+        p.Add<TDgrBox>(p.AddScreen(QStringLiteral("Screen2"), true), QStringLiteral("Other"), true)
+            ->SetBounds(0, 0, 5, 5);
     // HiddenDown repaints Shown: it must come out in its normal look.
-    gp.AddNotingHandlers({"Box1Press", "Box1Down", "Box1Up", "Box1Click", "TopDown", "TopUp", "TopClick", "InactiveDown",
-                          "InactiveClick", "Circle1Click", "CheckUp", "CheckClick", "HiddenDown"},
+    gp.AddNotingHandlers({"Box1Press", "Box1Down", "Box1Up", "Box1Click", "TopDown", "TopUp", "TopClick",
+                          "InactiveDown", "InactiveClick", "Circle1Click", "CheckUp", "CheckClick", "HiddenDown"},
                          {{QStringLiteral("HiddenDown"), {QStringLiteral("DrawButton(&Shown);")}}});
 }
 
@@ -67,21 +68,31 @@ void BuildTouchProject(GeneratedProgram& gp, bool constantTop, bool staticSecond
 
 TEST(TouchRun, PenScriptsGiveTheEventsOfTheRules)
 {
-    struct Case { const char* rule; const char* pen; QStringList notes; };
+    struct Case {
+        const char* rule;
+        const char* pen;
+        QStringList notes;
+    };
     const Case cases[] = {
-        {"OnPress on every poll, before OnDown on the first; OnUp and OnClick on release", "press 15 15 3\nrelease\n",
+        {"OnPress on every poll, before OnDown on the first; OnUp and OnClick on release",
+         "press 15 15 3\nrelease\n",
          {"Box1Press", "Box1Down", "Box1Press", "Box1Press", "Box1Up", "Box1Click"}},
         {"nothing over empty space", "press 5 55 2\nrelease\n", {}},
         {"a line never gets events", "press 30 60 2\nrelease\n", {}},
         {"the topmost object wins whatever its kind", "press 35 20 1\nrelease\n", {"TopDown", "TopUp", "TopClick"}},
-        {"an inactive object neither gets events nor shields the one beneath", "press 14 14 1\nrelease\n",
+        {"an inactive object neither gets events nor shields the one beneath",
+         "press 14 14 1\nrelease\n",
          {"Box1Press", "Box1Down", "Box1Up", "Box1Click"}},
         {"the corner of a circle's square hits the circle", "press 70 2 1\nrelease\n", {"Circle1Click"}},
-        {"right and bottom edges are inside, one further is not", "press 39 29 1\nrelease\npress 40 30 1\nrelease\n",
+        {"right and bottom edges are inside, one further is not",
+         "press 39 29 1\nrelease\npress 40 30 1\nrelease\n",
          {"Box1Press", "Box1Down", "Box1Up", "Box1Click"}},
-        {"down on one object and up on another: no click", "press 15 15 1\npress 35 20 1\nrelease\n",
+        {"down on one object and up on another: no click",
+         "press 15 15 1\npress 35 20 1\nrelease\n",
          {"Box1Press", "Box1Down", "TopUp"}},
-        {"down on empty space and up on an object: OnUp only", "press 5 55 1\npress 15 15 1\nrelease\n", {"Box1Press", "Box1Up"}},
+        {"down on empty space and up on an object: OnUp only",
+         "press 5 55 1\npress 15 15 1\nrelease\n",
+         {"Box1Press", "Box1Up"}},
         {"a position that cannot be read skips the poll", "unreadable 15 15 2\nrelease\n", {}},
         {"a check box: OnUp, then the toggle, then OnClick", "press 75 45 1\nrelease\n", {"CheckUp", "CheckClick"}},
     };
@@ -92,7 +103,8 @@ TEST(TouchRun, PenScriptsGiveTheEventsOfTheRules)
         pen += QLatin1String(c.pen);
     for (bool constantTop : {false, true}) {
         for (bool staticSecond : {false, true}) {
-            const std::string variant = std::string(constantTop ? "constant top" : "RAM top") + (staticSecond ? ", by ID" : ", by pointer");
+            const std::string variant =
+                std::string(constantTop ? "constant top" : "RAM top") + (staticSecond ? ", by ID" : ", by pointer");
             GeneratedProgram gp;
             BuildTouchProject(gp, constantTop, staticSecond);
             ASSERT_NO_THROW(gp.Generate());
@@ -104,7 +116,8 @@ TEST(TouchRun, PenScriptsGiveTheEventsOfTheRules)
             for (const Case& c : cases) {
                 const QStringList got = notes.mid(at, c.notes.size());
                 ASSERT_EQ(got, c.notes) << variant << ": " << c.rule << "\n  got:      " << got.join(' ').toStdString()
-                                        << "\n  expected: " << c.notes.join(' ').toStdString() << "\n  all notes: " << notes.join(' ').toStdString();
+                                        << "\n  expected: " << c.notes.join(' ').toStdString()
+                                        << "\n  all notes: " << notes.join(' ').toStdString();
                 at += c.notes.size();
             }
             EXPECT_EQ(at, notes.size()) << variant << ": events after the last case";
@@ -119,8 +132,8 @@ TEST(TouchRun, StartTPDrawsTheStartScreenAndACheckBoxTogglesOnEachClick)
     gp.Generate();
     const TargetRunResult none = gp.Run(QString());
     ASSERT_TRUE(none.ok()) << none.diagnostics().toStdString();
-    EXPECT_TRUE(none.pixel(10, 10));    // Box1 filled
-    EXPECT_TRUE(none.pixel(49, 24));    // BoxTop's far corner
+    EXPECT_TRUE(none.pixel(10, 10)); // Box1 filled
+    EXPECT_TRUE(none.pixel(49, 24)); // BoxTop's far corner
     EXPECT_FALSE(none.pixel(5, 55));
     const QString box = none.art(70, 40, 119, 51);
     const TargetRunResult once = gp.Run(QStringLiteral("press 75 45 1\nrelease\n"));
@@ -160,7 +173,7 @@ TEST(TouchRun, WithoutAStartScreenTheFirstScreenIsShownAndTouchable)
         const TargetRunResult run = gp.Run(QStringLiteral("press 15 15 1\nrelease\n"));
         ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
         EXPECT_TRUE(run.pixel(10, 10)) << byId;
-        EXPECT_TRUE(run.pixel(70, 12)) << byId;   // Circle1's left edge
+        EXPECT_TRUE(run.pixel(70, 12)) << byId; // Circle1's left edge
         EXPECT_EQ(GeneratedProgram::Notes(run), (QStringList{"Box1Press", "Box1Down", "Box1Up", "Box1Click"})) << byId;
     }
 }

@@ -36,10 +36,12 @@ inline void BuildTouchKindsProject(TestProject& p, bool staticSecond)
 
 // Runs writer into a file with the state the driver file has when the touch routines are written
 // (screen census taken, ScreenAccessPrefix set) and returns the file's path inside dir.
-inline QString WriteTouchText(const TestProject& p, const QTemporaryDir& dir, const std::function<void(GeneratedFile&, GeneratorState&)>& writer)
+inline QString WriteTouchText(const TestProject& p, const QTemporaryDir& dir,
+                              const std::function<void(GeneratedFile&, GeneratorState&)>& writer)
 {
     GeneratorState g;
-    WriteWith(p, [](GeneratedFile&, GeneratorState&) {}, &g);
+    WriteWith(
+        p, [](GeneratedFile&, GeneratorState&) {}, &g);
     g.ScreenAccessPrefix = ScreenAccessPrefixFor(g);
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     GeneratedFile file(path);
@@ -52,7 +54,8 @@ inline QString WriteTouchText(const TestProject& p, const QTemporaryDir& dir, co
 // declares them) and "end." once, as its last line.
 inline ::testing::AssertionResult UnitClosed(QStringList lines, int language)
 {
-    const qsizetype implementation = lines.indexOf(language == 2 ? QStringLiteral("implementation") : QStringLiteral("implements"));
+    const qsizetype implementation =
+        lines.indexOf(language == 2 ? QStringLiteral("implementation") : QStringLiteral("implements"));
     if (implementation >= 0)
         lines = lines.mid(implementation + 1);
     while (!lines.isEmpty() && lines.last().isEmpty())

@@ -30,7 +30,11 @@ QString TouchText(const TestProject& p)
 
 TEST(TouchText, GoldenFilesOfTheThreeLanguages)
 {
-    struct Case { int language; bool staticSecond; const char* golden; };
+    struct Case {
+        int language;
+        bool staticSecond;
+        const char* golden;
+    };
     const Case cases[] = {
         {LanguageC, true, "touch_allkinds_id.c"},
         {2, false, "touch_allkinds_pointer.qpas"},
@@ -55,7 +59,8 @@ TEST(TouchText, PointerFormAndOwnerScreenFollowTheProject)
         p.Add<TDgrButton>(s, QStringLiteral("Button1"), false, QStringLiteral("B"));
         const QString text = TouchText(p);
         const char* cast = language == 1 ? "(void *)exec_button" : "TBytePtr(exec_button)";
-        const char* owner = language == 1 ? "exec_button->OwnerScreen == CurrentScreen" : "exec_button^.OwnerScreenAddress = ^byte(CurrentScreen)";
+        const char* owner = language == 1 ? "exec_button->OwnerScreen == CurrentScreen"
+                                          : "exec_button^.OwnerScreenAddress = ^byte(CurrentScreen)";
         EXPECT_TRUE(text.contains(QLatin1String(cast))) << language;
         EXPECT_TRUE(text.contains(QLatin1String(owner))) << language;
         EXPECT_FALSE(text.contains(QLatin1String("TPointer"))) << language;
@@ -67,7 +72,8 @@ TEST(TouchText, PointerFormAndOwnerScreenFollowTheProject)
         TMyScreen* s = p.AddScreen(QStringLiteral("Screen1"), true);
         p.Add<TDgrButton>(s, QStringLiteral("CButton1"), true, QStringLiteral("B"));
         const QString text = TouchText(p);
-        EXPECT_TRUE(text.contains(QLatin1String(language == 1 ? "(TPointer)exec_cbutton" : "TPointer(exec_cbutton)"))) << language;
+        EXPECT_TRUE(text.contains(QLatin1String(language == 1 ? "(TPointer)exec_cbutton" : "TPointer(exec_cbutton)")))
+            << language;
         EXPECT_TRUE(text.contains(QLatin1String("OwnerScreenID"))) << language;
         EXPECT_FALSE(text.contains(QLatin1String("void *"))) << language;
         EXPECT_FALSE(text.contains(QLatin1String("TBytePtr"))) << language;
@@ -78,7 +84,11 @@ TEST(TouchText, PointerFormAndOwnerScreenFollowTheProject)
 // address where code and data memories are separate.
 TEST(TouchText, AClickComparesTheKindAsWellAsTheAddress)
 {
-    struct Case { int language; const char* box; const char* check; };
+    struct Case {
+        int language;
+        const char* box;
+        const char* check;
+    };
     const Case cases[] = {
         {1, "        if ((PressedObject == (TPointer)exec_box) && (PressedObjectType == 6))",
          "        if ((PressedObject == (TPointer)exec_checkBox) && (PressedObjectType == 16)) {"},
@@ -101,10 +111,12 @@ TEST(TouchText, AClickComparesTheKindAsWellAsTheAddress)
 
 TEST(TouchText, PressedFlagIsClearedAfterThePressedLookIsDrawn)
 {
-    const char* const expected[] = {"          object_pressed = 0;", "                  object_pressed := 0;", "          object_pressed = 0"};
+    const char* const expected[] = {"          object_pressed = 0;", "                  object_pressed := 0;",
+                                    "          object_pressed = 0"};
     for (int language : {1, 2, 3}) {
         TestProject p(language, _arPIC);
-        p.Add<TDgrButton>(p.AddScreen(QStringLiteral("Screen1")), QStringLiteral("Button1"), false, QStringLiteral("B"));
+        p.Add<TDgrButton>(p.AddScreen(QStringLiteral("Screen1")), QStringLiteral("Button1"), false,
+                          QStringLiteral("B"));
         QTemporaryDir dir;
         const QStringList lines = ReadLines(WriteTouchText(p, dir, WriteProcessTPDown));
         const qsizetype draw = lines.indexOf(QRegularExpression(QStringLiteral("^ +DrawButton\\(exec_button\\);?$")));
@@ -159,6 +171,8 @@ TEST(TouchText, TouchPanelOffWritesNoTouchRoutinesButTheVariables)
             EXPECT_FALSE(text.contains(QLatin1String(routine))) << language << routine;
         EXPECT_TRUE(text.contains(QLatin1String("Start_TP"))) << language;
         QTemporaryDir dir;
-        EXPECT_TRUE(ReadLines(WriteTouchText(p, dir, WriteTouchVariables)).join(u'\n').contains(QLatin1String("exec_box"))) << language;
+        EXPECT_TRUE(
+            ReadLines(WriteTouchText(p, dir, WriteTouchVariables)).join(u'\n').contains(QLatin1String("exec_box")))
+            << language;
     }
 }

@@ -49,7 +49,8 @@ TEST(XmlImportRoad, ImportedNamesGiveProgramsThatBuildAndFireTheButtonsRoutines)
     for (const char* compiler : {"quillC PRO for AVR", "quillPascal PRO for AVR", "quillBasic PRO for AVR"}) {
         SCOPED_TRACE(compiler);
         ProjectHarness h;
-        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"), h.env.dataDir() + QStringLiteral("/Resources"));
+        CopyTree(QStringLiteral(PW_DATA_DIR) + QStringLiteral("/Resources"),
+                 h.env.dataDir() + QStringLiteral("/Resources"));
         const int language = CompilerKindOfName(QLatin1String(compiler));
         const QString path = h.Path(QStringLiteral("Names.pnwrt"));
         QByteArray xml = ReadFile(fixture + QStringLiteral("Names.pnwrt"));
@@ -63,8 +64,9 @@ TEST(XmlImportRoad, ImportedNamesGiveProgramsThatBuildAndFireTheButtonsRoutines)
         if (language == LanguageC) {
             // Two presses calibrate the panel; then the label, the button BtnA and the button B1.
             TargetRunOptions options;
-            options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"
-                                               "press 6 42 2\nrelease 2\npress 80 12 2\nrelease 2\npress 24 12 2\nrelease 2\n");
+            options.penScript =
+                QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"
+                               "press 6 42 2\nrelease 2\npress 80 12 2\nrelease 2\npress 24 12 2\nrelease 2\n");
             const TargetRunResult run = RunTargetProgram(folder, options);
             ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
             EXPECT_EQ(run.calls.filter(QRegularExpression(QStringLiteral("^NOTE "))),

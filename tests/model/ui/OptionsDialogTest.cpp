@@ -77,8 +77,8 @@ std::map<QString, QString> VisibleValues(const QDialog* dialog)
     for (QPlainTextEdit* m : dialog->findChildren<QPlainTextEdit*>())
         values[m->objectName()] = m->toPlainText() + u'|' + state(m);
     for (QLabel* l : dialog->findChildren<QLabel*>())
-        if (l->isVisibleTo(dialog) &&
-            (l->objectName().startsWith(QLatin1String("LabeledEdit")) || l->objectName().startsWith(QLatin1String("Drive"))))
+        if (l->isVisibleTo(dialog) && (l->objectName().startsWith(QLatin1String("LabeledEdit")) ||
+                                       l->objectName().startsWith(QLatin1String("Drive"))))
             values[l->objectName()] = l->text();
     return values;
 }
@@ -97,10 +97,7 @@ protected:
         dialog->show();
         expand();
     }
-    void TearDown() override
-    {
-        dialog.reset();
-    }
+    void TearDown() override { dialog.reset(); }
 
     template <typename T>
     T* find(const QString& name) const

@@ -80,10 +80,18 @@ TEST(QtDialogs, TaskDialogsShowTitleTextsAndButtons)
         std::function<void()> show;
     } cases[] = {
         {"Error", QMessageBox::Critical, {"OK"}, [&] { dialogs.ShowErrorDialog("Instr", "Content", "Detail"); }},
-        {"Confirmation", QMessageBox::Question, {"Cancel", "No", "Yes"},
+        {"Confirmation",
+         QMessageBox::Question,
+         {"Cancel", "No", "Yes"},
          [&] { dialogs.ShowConfirmDialog("Instr", "Content", "Detail"); }},
-        {"Warning", QMessageBox::Warning, {"No", "Yes"}, [&] { dialogs.ShowWarningDialog("Instr", "Content", "Detail"); }},
-        {"Information", QMessageBox::Information, {"OK"}, [&] { dialogs.ShowInfoDialog("Instr", "Content", "Detail"); }},
+        {"Warning",
+         QMessageBox::Warning,
+         {"No", "Yes"},
+         [&] { dialogs.ShowWarningDialog("Instr", "Content", "Detail"); }},
+        {"Information",
+         QMessageBox::Information,
+         {"OK"},
+         [&] { dialogs.ShowInfoDialog("Instr", "Content", "Detail"); }},
     };
     for (const auto& c : cases) {
         Seen seen;

@@ -44,12 +44,9 @@ TEST_F(SaveBoardDialogTest, InvalidKeystrokesAreUndone)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"1", ""},             // a digit cannot start a name
-        {" ", ""},
-        {"_a1", "_a1"},
-        {"My Board", "MyBoard"}, // the blank is undone, the rest kept
-        {"ab-c.d", "abcd"},
-        {"x9", "x9"},
+        {"1", ""},                                                   // a digit cannot start a name
+        {" ", ""},          {"_a1", "_a1"}, {"My Board", "MyBoard"}, // the blank is undone, the rest kept
+        {"ab-c.d", "abcd"}, {"x9", "x9"},
     };
     for (const auto& c : cases) {
         retype(name, QString());

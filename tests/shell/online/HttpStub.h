@@ -26,7 +26,7 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
-        bool hang = false;   // accept, read the request, never answer
+        bool hang = false; // accept, read the request, never answer
     };
 
     HttpStub()

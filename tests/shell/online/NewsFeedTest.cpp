@@ -83,12 +83,13 @@ TEST(NewsFeed, MissingElementsGiveEmptyTextsNotThePreviousItems)
 TEST(NewsFeed, ItemsAreEscapedAndOnlyWebAddressesBecomeLinks)
 {
     EXPECT_EQ(NewsItemHtml({"New release", "Mon, 1 Dec 2026", "Get it now", "https://www.tessellon.com/news?id=1&x=2"}),
-              "<FONT name =\"Arial\" color=\"#0000FF\" size=\"11\"><B><A href=\"https://www.tessellon.com/news?id=1&amp;x=2\">"
+              "<FONT name =\"Arial\" color=\"#0000FF\" size=\"11\"><B><A "
+              "href=\"https://www.tessellon.com/news?id=1&amp;x=2\">"
               "New release</B></FONT></A><BR><FONT color=\"#808000\" size=\"10\">Mon, 1 Dec 2026</FONT><BR>"
               "<FONT color=\"#808080\" size=\"10\"><BR>Get it now<BR><BR>");
 
-    const QString html = NewsItemHtml({"<img src=x onerror=alert(1)>", "<b>date</b>", "<a href=\"file:///etc\">x</a> & more",
-                                       "http://a.org/\"><script>"});
+    const QString html = NewsItemHtml({"<img src=x onerror=alert(1)>", "<b>date</b>",
+                                       "<a href=\"file:///etc\">x</a> & more", "http://a.org/\"><script>"});
     EXPECT_FALSE(html.contains("<img")) << html.toStdString();
     EXPECT_FALSE(html.contains("<b>")) << html.toStdString();
     EXPECT_FALSE(html.contains("<a href")) << html.toStdString();
@@ -99,8 +100,12 @@ TEST(NewsFeed, ItemsAreEscapedAndOnlyWebAddressesBecomeLinks)
     const struct {
         const char* link;
         bool opened;
-    } links[] = {{"https://a.org/x", true}, {"http://a.org/x", true}, {"javascript:alert(1)", false},
-                 {"file:///etc/passwd", false}, {"mailto:a@b.org", false}, {"relative/page.html", false},
+    } links[] = {{"https://a.org/x", true},
+                 {"http://a.org/x", true},
+                 {"javascript:alert(1)", false},
+                 {"file:///etc/passwd", false},
+                 {"mailto:a@b.org", false},
+                 {"relative/page.html", false},
                  {"", false}};
     for (const auto& l : links) {
         EXPECT_EQ(IsOpenableLink(QUrl(l.link)), l.opened) << l.link;

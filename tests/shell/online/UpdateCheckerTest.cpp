@@ -117,8 +117,11 @@ TEST(UpdateInfo, VersionsCompareNumberByNumber)
         const char* a;
         const char* b;
         int sign;
-    } cases[] = {{"2.6.0.0", "2.6", 0}, {"2.10", "2.9", 1}, {"2.6.0.1", "2.6.0.0", 1},
-                 {"1.0", "2.6.0.0", -1}, {"10.0", "9.99.99.99", 1}};
+    } cases[] = {{"2.6.0.0", "2.6", 0},
+                 {"2.10", "2.9", 1},
+                 {"2.6.0.1", "2.6.0.0", 1},
+                 {"1.0", "2.6.0.0", -1},
+                 {"10.0", "9.99.99.99", 1}};
     for (const auto& c : cases) {
         const int r = CompareVersions(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
@@ -174,7 +177,8 @@ public:
     }
     void Publish(const QString& version, const QByteArray& installer, const QByteArray& sha)
     {
-        stub.Set(QStringLiteral("/setup.inf"), {200, InfoFile(version, QStringLiteral("setup-new.run"), installer.size(), sha)});
+        stub.Set(QStringLiteral("/setup.inf"),
+                 {200, InfoFile(version, QStringLiteral("setup-new.run"), installer.size(), sha)});
         stub.Set(QStringLiteral("/setup-new.run"), {200, installer});
     }
 
@@ -210,14 +214,20 @@ TEST_F(UpdateCheckerTest, ResultsOfTheCheck)
         const char* name;
         std::function<void(UpdateCheckerTest&)> arrange;
         const char* event;
-        const char* reason;   // the reason given with a failure
+        const char* reason; // the reason given with a failure
     } cases[] = {
         {"same version", [](UpdateCheckerTest& t) { t.Publish("2.6.0.0", "x", Sha("x")); }, "no update", ""},
         {"older version", [](UpdateCheckerTest& t) { t.Publish("2.5", "x", Sha("x")); }, "no update", ""},
         {"malformed information",
-         [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {200, "<html>Welcome</html>"}); }, "update error", nullptr},
-        {"server error", [](UpdateCheckerTest& t) { t.stub.Set("/setup.inf", {500, "oops"}); }, "update error",
-         "The server answered 500."},
+         [](UpdateCheckerTest& t) {
+             t.stub.Set("/setup.inf", {200, "<html>Welcome</html>"});
+         },
+         "update error", nullptr},
+        {"server error",
+         [](UpdateCheckerTest& t) {
+             t.stub.Set("/setup.inf", {500, "oops"});
+         },
+         "update error", "The server answered 500."},
         {"missing file", [](UpdateCheckerTest&) {}, "update error", "The server answered 404."},
         {"refused port", [](UpdateCheckerTest& t) { t.checker.InfoURL = test::HttpStub::RefusedUrl("/setup.inf"); },
          "not online", "Connection refused"},
@@ -267,8 +277,10 @@ TEST_F(UpdateCheckerTest, ADownloadThatFailsItsChecksLeavesNoFile)
         const char* reason;
     } cases[] = {
         {"bad checksum", installer, Sha("something else"), "The update file's checksum does not match."},
-        {"shorter than announced", installer.left(4000), Sha(installer), "The update file has 4000 bytes, 5000 were expected."},
-        {"longer than announced", installer + "tail", Sha(installer), "The download is larger than its limit of 5000 bytes."},
+        {"shorter than announced", installer.left(4000), Sha(installer),
+         "The update file has 4000 bytes, 5000 were expected."},
+        {"longer than announced", installer + "tail", Sha(installer),
+         "The download is larger than its limit of 5000 bytes."},
     };
     for (const auto& c : cases) {
         recorder.events.clear();

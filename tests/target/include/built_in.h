@@ -3,9 +3,9 @@
 #ifndef PW_BUILT_IN_H
 #define PW_BUILT_IN_H
 
-#define Lo(param) ((unsigned char *)&(param))[0]
-#define Hi(param) ((unsigned char *)&(param))[1]
-#define Higher(param) ((unsigned char *)&(param))[2]
-#define Highest(param) ((unsigned char *)&(param))[3]
+#define Lo(param) ((unsigned char*)&(param))[0]
+#define Hi(param) ((unsigned char*)&(param))[1]
+#define Higher(param) ((unsigned char*)&(param))[2]
+#define Highest(param) ((unsigned char*)&(param))[3]
 
 #endif

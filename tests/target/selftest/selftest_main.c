@@ -10,14 +10,14 @@ extern unsigned int Glcd_caption_length, Glcd_caption_height;
 
 static int g_failed, g_passed;
 
-#define CHECK(condition)                                                                       \
-    do {                                                                                       \
-        if (condition) {                                                                       \
-            ++g_passed;                                                                        \
-        } else {                                                                               \
-            ++g_failed;                                                                        \
-            printf("%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #condition);               \
-        }                                                                                      \
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (condition) {                                                                                               \
+            ++g_passed;                                                                                                \
+        } else {                                                                                                       \
+            ++g_failed;                                                                                                \
+            printf("%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #condition);                                       \
+        }                                                                                                              \
     } while (0)
 
 static void start_glcd(int width, int height)
@@ -61,19 +61,12 @@ static void test_shapes(void)
         case 2: Glcd_Line(cases[i].a, cases[i].b, cases[i].c, cases[i].d, 1); break;
         case 3: Glcd_Circle(cases[i].a, cases[i].b, cases[i].c, 1); break;
         case 4: Glcd_Circle_Fill(cases[i].a, cases[i].b, cases[i].c, 1); break;
-        case 5:
-            Glcd_Rectangle_Round_Edges(cases[i].a, cases[i].b, cases[i].c, cases[i].d,
-                                       cases[i].e, 1);
-            break;
-        case 6:
-            Glcd_Rectangle_Round_Edges_Fill(cases[i].a, cases[i].b, cases[i].c, cases[i].d,
-                                            cases[i].e, 1);
-            break;
+        case 5: Glcd_Rectangle_Round_Edges(cases[i].a, cases[i].b, cases[i].c, cases[i].d, cases[i].e, 1); break;
+        case 6: Glcd_Rectangle_Round_Edges_Fill(cases[i].a, cases[i].b, cases[i].c, cases[i].d, cases[i].e, 1); break;
         }
         CHECK(pw_target_count_pixels(0, 0, 31, 15) == cases[i].count);
         for (j = 0; j < 4; ++j)
-            CHECK(pw_target_pixel(cases[i].probes[j][0], cases[i].probes[j][1]) ==
-                  cases[i].probes[j][2]);
+            CHECK(pw_target_pixel(cases[i].probes[j][0], cases[i].probes[j][1]) == cases[i].probes[j][2]);
         CHECK(pw_target_error_count() == 0);
     }
 }
@@ -96,8 +89,7 @@ static void test_colours_and_errors(void)
     Glcd_Box(-1, 0, 3, 3, 1);
     CHECK(pw_target_count_pixels(0, 0, 31, 15) == 16);
     CHECK(pw_target_error_count() == 1);
-    CHECK(strstr(pw_target_log_text(),
-                 "ERROR Glcd_Box(-1, 0, 3, 3, 1): 4 pixel(s) outside the 32x16 display") != 0);
+    CHECK(strstr(pw_target_log_text(), "ERROR Glcd_Box(-1, 0, 3, 3, 1): 4 pixel(s) outside the 32x16 display") != 0);
     Glcd_Circle(30, 8, 2, 1);
     Glcd_Dot(0, 0, 3);
     Glcd_Circle(5, 5, -1, 1);
@@ -129,9 +121,8 @@ static void test_pictures_and_text(void)
     static const unsigned char pages[] = {0x01, 0x02, 0x80, 0x01, 0x00, 0x00};
     /* rows: bit 7 - j of byte (row * 2 + column / 8) is column 8 * (column / 8) + j */
     static const unsigned char rows[] = {0x80, 0x40, 0x01, 0x00};
-    static const unsigned char tiny[] = {0, 0, 65, 0, 66, 0, 5, 0, 4, 16, 0, 0, 3, 21, 0, 0,
-                                         0x02, 0x05, 0x07, 0x05, 0x05,
-                                         0x03, 0x05, 0x03, 0x05, 0x03};
+    static const unsigned char tiny[] = {0,  0, 65, 0,    66,   0,    5,    0,    4,    16,   0,    0,    3,
+                                         21, 0, 0,  0x02, 0x05, 0x07, 0x05, 0x05, 0x03, 0x05, 0x03, 0x05, 0x03};
     start_glcd(16, 16);
     Glcd_Box(0, 0, 15, 15, 1);
     Glcd_PartialImage(0, 0, 3, 9, 3, 9, pages);
@@ -180,20 +171,20 @@ static void test_pictures_and_text(void)
 /* External memory: the tiny font at 10, a row-layout picture (2 x 2, one byte a row) at 40. */
 static unsigned char g_external[64];
 
-static char *read_external(unsigned long offset, unsigned int count, unsigned int *available)
+static char* read_external(unsigned long offset, unsigned int count, unsigned int* available)
 {
     /* hands out at most 5 bytes a call, as a sector-wise reader would */
     if (offset >= sizeof g_external)
         return 0;
     *available = count < 5 ? count : 5;
-    return (char *)g_external + offset;
+    return (char*)g_external + offset;
 }
 
 static void test_external_resources(void)
 {
     static const unsigned char tiny[] = {0, 0, 65, 0, 65, 0, 2, 0, 2, 12, 0, 0, 0x01, 0x02};
-    const char *path = "selftest_external.bin";
-    FILE *file;
+    const char* path = "selftest_external.bin";
+    FILE* file;
     memset(g_external, 0, sizeof g_external);
     memcpy(g_external + 10, tiny, sizeof tiny);
     g_external[40] = 0x80;
@@ -312,8 +303,8 @@ static void test_program(void)
     CHECK(Glcd_caption_length == 7 && Glcd_caption_height == 5);
     /* the event routine ran on both polls over the button, not over empty space */
     {
-        const char *log = pw_target_log_text();
-        const char *first = strstr(log, "NOTE Button1OnPress");
+        const char* log = pw_target_log_text();
+        const char* first = strstr(log, "NOTE Button1OnPress");
         CHECK(first && strstr(first + 1, "NOTE Button1OnPress") &&
               !strstr(strstr(first + 1, "NOTE Button1OnPress") + 1, "NOTE Button1OnPress"));
     }

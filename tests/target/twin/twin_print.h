@@ -14,16 +14,16 @@
 
 /* A named address of the program: an object, a screen, an array of the resources, a routine. */
 typedef struct {
-    const char *name;
-    const void *address;
-    unsigned long size;   /* bytes worth printing after the name; 0: the name alone */
+    const char* name;
+    const void* address;
+    unsigned long size; /* bytes worth printing after the name; 0: the name alone */
 } PwTwinSymbol;
 
 /* The program's table, terminated by a null name; set before printing addresses. */
-void pw_twin_set_symbols(const PwTwinSymbol *symbols);
+void pw_twin_set_symbols(const PwTwinSymbol* symbols);
 
-void pw_twin_number(const char *object, const char *field, long value);
-void pw_twin_text(const char *object, const char *field, const char *text);
-void pw_twin_address(const char *object, const char *field, const void *address);
+void pw_twin_number(const char* object, const char* field, long value);
+void pw_twin_text(const char* object, const char* field, const char* text);
+void pw_twin_address(const char* object, const char* field, const void* address);
 
 #endif
