@@ -5,6 +5,7 @@
 #                              second tree built with AddressSanitizer and UBSan (SANITIZE_BUILD_DIR,
 #                              default build-asan); fails when either run fails
 #   ./build.sh bench           build, then run the benchmarks
+#   ./build.sh format          lay out every source as .clang-format says (the tests check it)
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,7 +17,7 @@ cmd="${1:-}"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev
           clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2 fonts-wine fp-compiler
-          wamerican)
+          wamerican clang-format)
 
 install_missing() {
     local missing=()
@@ -90,8 +91,12 @@ case "$cmd" in
         "$build/bench/budget_table" "$results"/*.json || status=1
         exit $status
         ;;
+    format)
+        install_missing
+        exec sh "$here/tests/format/CheckFormat.sh" "$here" --fix
+        ;;
     *)
-        echo "usage: ./build.sh run [args...] | test [ctest args...] | bench" >&2
+        echo "usage: ./build.sh run [args...] | test [ctest args...] | bench | format" >&2
         exit 2
         ;;
 esac
