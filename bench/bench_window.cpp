@@ -112,12 +112,12 @@ void UntilIdle()
 }
 
 struct Window {
-    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<MainWindow> main;
 
     // A window made but not shown yet, or (shown) shown and idle on the welcome page.
     explicit Window(bool shown = true)
     {
-        main = std::make_unique<TfrmMain>();
+        main = std::make_unique<MainWindow>();
         main->resize(1280, 800);
         main->settings().cbGenerateCodeOnSave = false;
         main->settings().show_gen_code_cb = false;

@@ -15,7 +15,7 @@ namespace pw {
 
 using namespace mainwindow;
 
-const QStringList& TfrmMain::PanelNames()
+const QStringList& MainWindow::PanelNames()
 {
     static const QStringList names = {
         QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("DISPLAY"),        QStringLiteral("TOOLS"),
@@ -24,13 +24,13 @@ const QStringList& TfrmMain::PanelNames()
     return names;
 }
 
-QString TfrmMain::GetFileVersionString(const QString& executablePath)
+QString MainWindow::GetFileVersionString(const QString& executablePath)
 {
     (void)executablePath;
     return QStringLiteral(PW_PROGRAM_VERSION);
 }
 
-TfrmMain::TfrmMain(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()),
       m_vb(std::make_unique<TSynVBSyn>())
 {
@@ -102,7 +102,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     StartUpUpdateCheck();
 }
 
-TfrmMain::~TfrmMain()
+MainWindow::~MainWindow()
 {
     m_idle->stop();
     m_updateForm.reset();
@@ -118,7 +118,7 @@ TfrmMain::~TfrmMain()
     m_docks.clear();
 }
 
-DesignerPanel* TfrmMain::Designer() const
+DesignerPanel* MainWindow::Designer() const
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     return static_cast<DesignerPanel*>(m_designer);
@@ -127,7 +127,7 @@ DesignerPanel* TfrmMain::Designer() const
 #endif
 }
 
-TfrmInspector* TfrmMain::Inspector() const
+TfrmInspector* MainWindow::Inspector() const
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     return static_cast<TfrmInspector*>(m_inspector);
@@ -136,14 +136,14 @@ TfrmInspector* TfrmMain::Inspector() const
 #endif
 }
 
-QString TfrmMain::StatusText(int panel) const
+QString MainWindow::StatusText(int panel) const
 {
     return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->label()->text() : QString();
 }
 
 // ----- start-up ------------------------------------------------------------------------------------
 
-void TfrmMain::FirstShow(const QStringList& commandLineProjects)
+void MainWindow::FirstShow(const QStringList& commandLineProjects)
 {
     const QByteArray geometry =
         QByteArray::fromBase64(m_settingsIni.ReadString(kMainSection, QStringLiteral("Geometry")).toLatin1());
@@ -162,7 +162,7 @@ void TfrmMain::FirstShow(const QStringList& commandLineProjects)
         Dock(QStringLiteral("WELCOME"))->hide();
 }
 
-void TfrmMain::OpenCommandLineProjects(const QStringList& paths)
+void MainWindow::OpenCommandLineProjects(const QStringList& paths)
 {
     if (paths.isEmpty()) {
         ActivateWelcomePanel();
@@ -178,7 +178,7 @@ void TfrmMain::OpenCommandLineProjects(const QStringList& paths)
 
 // ----- commands ------------------------------------------------------------------------------------
 
-bool TfrmMain::SaveWithGeneration()
+bool MainWindow::SaveWithGeneration()
 {
     try {
         m_project->SaveProject(m_project->ProjectFileName, false, true);
@@ -193,7 +193,7 @@ bool TfrmMain::SaveWithGeneration()
     return false;
 }
 
-void TfrmMain::GenerateCodeClick()
+void MainWindow::GenerateCodeClick()
 {
     if (!m_project->IsProjectOpen())
         return;
@@ -218,7 +218,7 @@ void TfrmMain::GenerateCodeClick()
     generated->raise();
 }
 
-bool TfrmMain::StartCompiler()
+bool MainWindow::StartCompiler()
 {
     if (!m_project->IsProjectOpen())
         return false;
@@ -230,7 +230,7 @@ bool TfrmMain::StartCompiler()
     return LaunchCompiler(true);
 }
 
-bool TfrmMain::LaunchCompiler(bool offerDownload)
+bool MainWindow::LaunchCompiler(bool offerDownload)
 {
     (void)offerDownload; // no download addresses are known for the compilers
     const QString compiler = m_settingsStore.Target().Compiler;
@@ -247,7 +247,7 @@ bool TfrmMain::LaunchCompiler(bool offerDownload)
     return QProcess::startDetached(command.Program, command.Arguments, QFileInfo(projectFile).absolutePath());
 }
 
-bool TfrmMain::AskToStartCompilerFromView()
+bool MainWindow::AskToStartCompilerFromView()
 {
     if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
                                    m_settingsStore.Target().Compiler + u'?',
@@ -256,7 +256,7 @@ bool TfrmMain::AskToStartCompilerFromView()
     return false;
 }
 
-void TfrmMain::SetZoom(int percent)
+void MainWindow::SetZoom(int percent)
 {
     TMyScreen* screen = m_project->CurrentScreen;
     if (!screen)
@@ -270,7 +270,7 @@ void TfrmMain::SetZoom(int percent)
     WITH_DESIGNER(SetZoom(percent));
 }
 
-void TfrmMain::ZoomBy(int delta)
+void MainWindow::ZoomBy(int delta)
 {
     if (!m_project->CurrentScreen)
         return;
@@ -278,7 +278,7 @@ void TfrmMain::ZoomBy(int delta)
     SetZoom(m_previousZoom + delta);
 }
 
-QString TfrmMain::ExamplesFolder() const
+QString MainWindow::ExamplesFolder() const
 {
     const auto folder = RegReadValue({RegRoot::LocalMachine, RegRoot::CurrentUser},
                                      QStringLiteral("Software\\Tessellon\\Panelwright"), QStringLiteral("Projects"));
@@ -289,7 +289,7 @@ QString TfrmMain::ExamplesFolder() const
     return QDir::isAbsolutePath(path) ? path : QDir(ProgramDataDir()).absoluteFilePath(path);
 }
 
-void TfrmMain::ReportProgress(const QString& text, int percent, QWidget* form)
+void MainWindow::ReportProgress(const QString& text, int percent, QWidget* form)
 {
     m_progress->Report(text, percent, form ? form : this);
 }
@@ -299,7 +299,7 @@ void TfrmMain::ReportProgress(const QString& text, int percent, QWidget* form)
 // One window for every project; the collection reports its progress here and tells the project
 // when OK changed it. Its "Add Font" shows a font selector of its own, made with it, owned by the
 // main window, whose OK reads "Add".
-void TfrmMain::CreateResourceCollectionForm()
+void MainWindow::CreateResourceCollectionForm()
 {
     ResourceCollection& collection = m_project->ownResourceCollection();
     m_resourceCollection = new TfrmResourceCollection(collection, this);
@@ -317,19 +317,19 @@ void TfrmMain::CreateResourceCollectionForm()
     };
 }
 
-void TfrmMain::actBatchToolExecute()
+void MainWindow::actBatchToolExecute()
 {
     m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
     m_project->ResourceCollectionShown = true;
     m_resourceCollection->exec();
 }
 
-void TfrmMain::actExportProjectExecute()
+void MainWindow::actExportProjectExecute()
 {
     m_exportProject->exec();
 }
 
-void TfrmMain::actImportProjectExecute()
+void MainWindow::actImportProjectExecute()
 {
     TfrmImportProject dialog(*m_project, this);
     // The import dialog shares its place with the export dialog.
@@ -340,7 +340,7 @@ void TfrmMain::actImportProjectExecute()
 
 // ----- recent projects -----------------------------------------------------------------------------
 
-void TfrmMain::MRUProjectsChange()
+void MainWindow::MRUProjectsChange()
 {
     std::vector<TRecentProject> recent = ExistingRecentProjects(m_project->MRUProjects);
     // Reopening a recent project, or closing one, leaves the menus as they are.
@@ -360,14 +360,14 @@ void TfrmMain::MRUProjectsChange()
         m_welcome->RefreshProjectlist(m_recentProjects);
 }
 
-void TfrmMain::RecentProjectMenuClicked(const QString& caption)
+void MainWindow::RecentProjectMenuClicked(const QString& caption)
 {
     const QString path = PathOfRecentMenuCaption(caption);
     if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
         m_project->OpenProject(path);
 }
 
-void TfrmMain::RecentProjectsChanged()
+void MainWindow::RecentProjectsChanged()
 {
     MRUProjectsChange();
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
@@ -379,7 +379,7 @@ void TfrmMain::RecentProjectsChanged()
     }
 }
 
-void TfrmMain::SaveSettingsIni(bool onlyWhenChanged)
+void MainWindow::SaveSettingsIni(bool onlyWhenChanged)
 {
     QStringList lines = m_settingsIni.ToLines();
     if (onlyWhenChanged && lines == m_settingsIniOnDisk)
@@ -390,7 +390,7 @@ void TfrmMain::SaveSettingsIni(bool onlyWhenChanged)
 
 // ----- closing -------------------------------------------------------------------------------------
 
-void TfrmMain::SaveProgramSettings()
+void MainWindow::SaveProgramSettings()
 {
     m_settingsIni.WriteString(kMainSection, QStringLiteral("Geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
@@ -409,7 +409,7 @@ void TfrmMain::SaveProgramSettings()
     }
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     Project& p = *m_project;
     if (!p.CloseAllowed) {
@@ -446,7 +446,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
@@ -473,12 +473,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 // ----- ProjectViews --------------------------------------------------------------------------------
 
-void TfrmMain::SetWindowCaption(const QString& caption)
+void MainWindow::SetWindowCaption(const QString& caption)
 {
     setWindowTitle(caption);
 }
 
-void TfrmMain::SetBusyCursor(bool busy)
+void MainWindow::SetBusyCursor(bool busy)
 {
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -486,7 +486,7 @@ void TfrmMain::SetBusyCursor(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void TfrmMain::SetSaveActionsEnabled(bool enabled)
+void MainWindow::SetSaveActionsEnabled(bool enabled)
 {
     Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
     Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
@@ -495,18 +495,18 @@ void TfrmMain::SetSaveActionsEnabled(bool enabled)
         m_srcEditor->ClearModifiedMarks();
 }
 
-void TfrmMain::ScreenAdded(TMyScreen& screen, bool select)
+void MainWindow::ScreenAdded(TMyScreen& screen, bool select)
 {
     if (select)
         CurrentScreenChanged(&screen);
 }
 
-void TfrmMain::ScreenRemoved(TMyScreen& screen)
+void MainWindow::ScreenRemoved(TMyScreen& screen)
 {
     (void)screen;
 }
 
-void TfrmMain::CurrentScreenChanged(TMyScreen* screen)
+void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 {
     RefreshDisplayCaption();
     if (screen)
@@ -514,13 +514,13 @@ void TfrmMain::CurrentScreenChanged(TMyScreen* screen)
     UpdateStatusBar(QString(), screen ? screen->Name : QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
 }
 
-void TfrmMain::ShowZoom(const QString& text)
+void MainWindow::ShowZoom(const QString& text)
 {
     const QSignalBlocker block(m_zoomCB);
     m_zoomCB->setCurrentText(text);
 }
 
-void TfrmMain::RefreshDisplayCaption()
+void MainWindow::RefreshDisplayCaption()
 {
     TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
     // The status bar names the same screen as the caption, a renamed one too.
@@ -538,7 +538,7 @@ void TfrmMain::RefreshDisplayCaption()
     display->layout()->activate();
 }
 
-void TfrmMain::UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
+void MainWindow::UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
 {
     m_statusPanels[0]->SetText(selection);
     m_statusPanels[1]->SetText(screen);
@@ -553,7 +553,7 @@ void TfrmMain::UpdateStatusBar(const QString& selection, const QString& screen, 
     }
 }
 
-void TfrmMain::ProjectClosed()
+void MainWindow::ProjectClosed()
 {
     RefreshDisplayCaption();
     m_statusPanels[3]->SetText(QString());
@@ -567,7 +567,7 @@ void TfrmMain::ProjectClosed()
 #endif
 }
 
-void TfrmMain::ClearObjectInspector()
+void MainWindow::ClearObjectInspector()
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (TfrmInspector* inspector = Inspector())
@@ -575,7 +575,7 @@ void TfrmMain::ClearObjectInspector()
 #endif
 }
 
-void TfrmMain::ActivateDisplayPanel()
+void MainWindow::ActivateDisplayPanel()
 {
     WITH_DESIGNER(RefreshFromProject());
     QDockWidget* dock = Dock(QStringLiteral("DISPLAY"));
@@ -585,28 +585,28 @@ void TfrmMain::ActivateDisplayPanel()
     WITH_DESIGNER(view()->setFocus(Qt::OtherFocusReason));
 }
 
-void TfrmMain::ActivateWelcomePanel()
+void MainWindow::ActivateWelcomePanel()
 {
     QDockWidget* dock = Dock(QStringLiteral("WELCOME"));
     dock->show();
     dock->raise();
 }
 
-void TfrmMain::RefreshLocateResourceButton()
+void MainWindow::RefreshLocateResourceButton()
 {
     if (!m_project || !Action(QStringLiteral("LocateResourceBtn")))
         return;
     Action(QStringLiteral("LocateResourceBtn"))->setEnabled(QFileInfo::exists(ResourceFilePath()));
 }
 
-QString TfrmMain::ResourceFilePath() const
+QString MainWindow::ResourceFilePath() const
 {
     // The name the generation run gives the binary resource file.
     const QString& file = m_project->ProjectFileName;
     return BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
 }
 
-void TfrmMain::LocateResourceBtnClick()
+void MainWindow::LocateResourceBtnClick()
 {
     // The file manager opens on the folder that holds the file, ready to copy it to the card.
     const QFileInfo res(ResourceFilePath());
@@ -614,7 +614,7 @@ void TfrmMain::LocateResourceBtnClick()
         QDesktopServices::openUrl(QUrl::fromLocalFile(res.absolutePath()));
 }
 
-void TfrmMain::ShowResourcePanel()
+void MainWindow::ShowResourcePanel()
 {
     if (Action(QStringLiteral("actViewResourcePanel"))->isChecked())
         m_resourcePanel->show();
@@ -622,12 +622,12 @@ void TfrmMain::ShowResourcePanel()
         RefreshLocateResourceButton();
 }
 
-void TfrmMain::HideResourcePanel()
+void MainWindow::HideResourcePanel()
 {
     m_resourcePanel->hide();
 }
 
-void TfrmMain::actExternMemoryExecute()
+void MainWindow::actExternMemoryExecute()
 {
     if (!m_project->IsProjectOpen())
         return;
@@ -638,7 +638,7 @@ void TfrmMain::actExternMemoryExecute()
     m_settingsOnExternalResources = false;
 }
 
-bool TfrmMain::ShowNewProjectDialog(NewProjectForm& form)
+bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
 {
     TfrmNewProject dialog(this);
     if (dialog.exec() != 1)
@@ -647,7 +647,7 @@ bool TfrmMain::ShowNewProjectDialog(NewProjectForm& form)
     return true;
 }
 
-int TfrmMain::ShowProjectSettingsDialog()
+int MainWindow::ShowProjectSettingsDialog()
 {
     const QString sizeBefore = m_settingsStore.Target().DisplaySize;
     TfrmOptions dialog(m_controller, this);
@@ -661,7 +661,7 @@ int TfrmMain::ShowProjectSettingsDialog()
     return result;
 }
 
-void TfrmMain::RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section) const
+void MainWindow::RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section) const
 {
     const int width = m_settingsIni.ReadInteger(section, QStringLiteral("Width"), 0);
     const int height = m_settingsIni.ReadInteger(section, QStringLiteral("Height"), 0);
@@ -675,7 +675,7 @@ void TfrmMain::RestoreSettingsDialogPlacement(QWidget& dialog, const QString& se
     dialog.setGeometry(QRect(topLeft, dialog.size()));
 }
 
-void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section)
+void MainWindow::KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section)
 {
     const QRect placement = dialog.geometry();
     m_settingsIni.WriteInteger(section, QStringLiteral("Left"), placement.left());
@@ -689,12 +689,12 @@ void TfrmMain::KeepSettingsDialogPlacement(const QWidget& dialog, const QString&
     }
 }
 
-QStringList TfrmMain::ObjectsOutsideDisplay() const
+QStringList MainWindow::ObjectsOutsideDisplay() const
 {
     return pw::ObjectsOutsideDisplay(m_project->Screens, m_settingsStore.Target().DisplaySize);
 }
 
-void TfrmMain::WarnObjectsOutsideDisplay()
+void MainWindow::WarnObjectsOutsideDisplay()
 {
     // Objects are not moved for the user: one warning names those that no longer fit.
     const QStringList outside = ObjectsOutsideDisplay();
@@ -708,7 +708,7 @@ void TfrmMain::WarnObjectsOutsideDisplay()
                            MsgIcon::Warning, MsgButtons::Ok);
 }
 
-QString TfrmMain::CompilerUpgradePage(const QString& compilerName) const
+QString MainWindow::CompilerUpgradePage(const QString& compilerName) const
 {
     QUrl page = WebLinkSetting(m_settingsIni, QStringLiteral("CompilerUpgradePage"),
                                QStringLiteral("https://www.tessellon.com/compilers/upgrade"));
@@ -718,14 +718,14 @@ QString TfrmMain::CompilerUpgradePage(const QString& compilerName) const
     return page.toString(QUrl::FullyEncoded);
 }
 
-void TfrmMain::OpenCompilerUpgradePage(const QString& compilerName)
+void MainWindow::OpenCompilerUpgradePage(const QString& compilerName)
 {
     QDesktopServices::openUrl(QUrl(CompilerUpgradePage(compilerName)));
 }
 
 // ----- file dialogs --------------------------------------------------------------------------------
 
-QString TfrmMain::GetOpenFileName(Kind kind, const QString& initialFolder)
+QString MainWindow::GetOpenFileName(Kind kind, const QString& initialFolder)
 {
     QFileDialog dialog(this, QString(), initialFolder, FileFilter(kind));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -739,41 +739,41 @@ QString TfrmMain::GetOpenFileName(Kind kind, const QString& initialFolder)
     return dialog.selectedFiles().constFirst();
 }
 
-QString TfrmMain::GetSaveFileName(Kind kind, const QString& initialFolder)
+QString MainWindow::GetSaveFileName(Kind kind, const QString& initialFolder)
 {
     const QString filter = FileFilter(kind);
     return QFileDialog::getSaveFileName(this, QString(), initialFolder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString TfrmMain::GetFolder(const QString& initialFolder)
+QString MainWindow::GetFolder(const QString& initialFolder)
 {
     return QFileDialog::getExistingDirectory(this, QString(), initialFolder);
 }
 
-bool TfrmMain::HasCurrentScreen() const
+bool MainWindow::HasCurrentScreen() const
 {
     return m_project && m_project->CurrentScreen;
 }
 
-void TfrmMain::ProjectModified()
+void MainWindow::ProjectModified()
 {
     if (m_project)
         m_project->SetDiagramModified(true);
 }
 
-QString TfrmMain::ProjectFileName() const
+QString MainWindow::ProjectFileName() const
 {
     return m_project ? m_project->ProjectFileName : QString();
 }
 
-void TfrmMain::SetOutputFolder(const QString& folder)
+void MainWindow::SetOutputFolder(const QString& folder)
 {
     if (m_project)
         m_project->OutputFolder = folder;
 }
 
-int TfrmMain::ShowSaveBoardDialog(QString& boardName)
+int MainWindow::ShowSaveBoardDialog(QString& boardName)
 {
     return RunSaveBoardDialog(this, m_settingsStore.BoardCBItems, boardName);
 }

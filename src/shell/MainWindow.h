@@ -1,5 +1,5 @@
 #pragma once
-// TfrmMain, the main window: owns the settings store, its controller and the open project, and
+// The main window: owns the settings store, its controller and the open project, and
 // frames them with the menus, the tool bars, the seven docked panels (object inspector, display,
 // components palette, user code, generated code, layers, welcome), the status bar and the
 // resource-file bar. It is the project's views and file dialogs, the settings dialog's observer,
@@ -52,17 +52,17 @@ struct UpdateCheckSettings;
 class TfrmLayerSelector;
 class ArrangeCommands;
 
-class TfrmMain : public QMainWindow, public ProjectViews, public ProjectFileDialogs, public SettingsObserver {
+class MainWindow : public QMainWindow, public ProjectViews, public ProjectFileDialogs, public SettingsObserver {
     Q_OBJECT
 public:
     // The panels in the order the view commands address them.
     static const QStringList& PanelNames();
 
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     // The four-part version of the program ("2.6.0.17"): the build's version and build number.
     // The executable carries no version block here, so the path is not read.
     static QString GetFileVersionString(const QString& executablePath = QString());
-    ~TfrmMain() override;
+    ~MainWindow() override;
 
     Project& project() { return *m_project; }
     ProjectSettings& settings() { return m_settingsStore; }

@@ -7,7 +7,7 @@ namespace pw {
 
 using namespace mainwindow;
 
-QAction* TfrmMain::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
+QAction* MainWindow::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -17,7 +17,7 @@ QAction* TfrmMain::AddAction(const QString& name, const QString& caption, const 
     return action;
 }
 
-void TfrmMain::CreateActions()
+void MainWindow::CreateActions()
 {
     Project& p = *m_project;
     connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
@@ -35,13 +35,13 @@ void TfrmMain::CreateActions()
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
             this, [&p] { p.actProjectSettingsExecute(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, this,
-            &TfrmMain::actExportProjectExecute);
+            &MainWindow::actExportProjectExecute);
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
             &QAction::triggered, this, &QWidget::close);
 
     connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"),
                       QKeySequence(Qt::CTRL | Qt::Key_F9)),
-            &QAction::triggered, this, &TfrmMain::GenerateCodeClick);
+            &QAction::triggered, this, &MainWindow::GenerateCodeClick);
     connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, [this] { StartCompiler(); });
 
@@ -60,10 +60,10 @@ void TfrmMain::CreateActions()
         action->setIconText(QLatin1String(buttonCaption));
         return action;
     };
-    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, this, &TfrmMain::actUndoExecute);
-    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &TfrmMain::actRedoExecute);
+    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, this, &MainWindow::actUndoExecute);
+    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &MainWindow::actRedoExecute);
     connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, this,
-            &TfrmMain::actSelectAllExecute);
+            &MainWindow::actSelectAllExecute);
     // Load Image is wired to the design surface with the panels; until an image is selected it waits.
     AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
     for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
@@ -80,16 +80,16 @@ void TfrmMain::CreateActions()
     connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered,
             this, [this] { WITH_DESIGNER(actPreviousScreenExecute()); });
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
-            this, &TfrmMain::actSaveScreenToBMPExecute);
+            this, &MainWindow::actSaveScreenToBMPExecute);
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
             [&p] { p.actExportScreenExecute(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
             [&p] { p.actImportScreenExecute(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, this,
-            &TfrmMain::actImportObjectExecute);
+            &MainWindow::actImportObjectExecute);
     connect(AddAction(QStringLiteral("actDeleteObject"), QStringLiteral("Delete Custom Object")), &QAction::triggered,
-            this, &TfrmMain::actDeleteObjectExecute);
+            this, &MainWindow::actDeleteObjectExecute);
 
     connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, this,
             [this] { ZoomBy(10); });
@@ -97,11 +97,11 @@ void TfrmMain::CreateActions()
             [this] { ZoomBy(-10); });
 
     connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, this,
-            &TfrmMain::actSetLayoutExecute);
+            &MainWindow::actSetLayoutExecute);
     connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, this,
-            &TfrmMain::actSaveLayoutExecute);
+            &MainWindow::actSaveLayoutExecute);
     connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, this,
-            &TfrmMain::actRemoveLayoutExecute);
+            &MainWindow::actRemoveLayoutExecute);
 
     auto* resourcePanel = AddAction(QStringLiteral("actViewResourcePanel"), QStringLiteral("View Resource Panel"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
@@ -111,14 +111,14 @@ void TfrmMain::CreateActions()
             m_resourcePanel->setVisible(on && m_project->ExternalResources);
     });
     connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")),
-            &QAction::triggered, this, &TfrmMain::LocateResourceBtnClick);
+            &QAction::triggered, this, &MainWindow::LocateResourceBtnClick);
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
                       QKeySequence(Qt::CTRL | Qt::Key_F11)),
-            &QAction::triggered, this, &TfrmMain::actBatchToolExecute);
+            &QAction::triggered, this, &MainWindow::actBatchToolExecute);
 
     connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
                       QKeySequence(Qt::CTRL | Qt::Key_F10)),
-            &QAction::triggered, this, &TfrmMain::actExternMemoryExecute);
+            &QAction::triggered, this, &MainWindow::actExternMemoryExecute);
 
     CreateArrangeActions();
 
@@ -126,7 +126,7 @@ void TfrmMain::CreateActions()
     // shortcut reaches it.
     auto* importProject = AddAction(QStringLiteral("actImportProject"), QStringLiteral("Import Project"),
                                     QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(importProject, &QAction::triggered, this, &TfrmMain::actImportProjectExecute);
+    connect(importProject, &QAction::triggered, this, &MainWindow::actImportProjectExecute);
     addAction(importProject);
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
@@ -137,7 +137,7 @@ void TfrmMain::CreateActions()
     CreateOnlineActions();
 }
 
-void TfrmMain::CreateMenus()
+void MainWindow::CreateMenus()
 {
     QMenuBar* bar = menuBar();
     auto a = [this](const char* name) { return Action(QLatin1String(name)); };
@@ -220,10 +220,10 @@ void TfrmMain::CreateMenus()
 
     // A menu shows its commands' states as they are now, not as at the last idle time.
     for (QMenu* menu : {edit, screen, m_popupMenu})
-        connect(menu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
 }
 
-void TfrmMain::CreateToolBars()
+void MainWindow::CreateToolBars()
 {
     auto add = [this](const QString& name, const QString& caption) {
         QToolBar* bar = addToolBar(caption);
@@ -316,7 +316,7 @@ void TfrmMain::CreateToolBars()
     }
 }
 
-void TfrmMain::CreateStatusBar()
+void MainWindow::CreateStatusBar()
 {
     static const char* const hints[] = {"Current object name", "Current Screen Name", "Current Project Name", ""};
     for (int i = 0; i < 4; ++i) {
@@ -353,7 +353,7 @@ void TfrmMain::CreateStatusBar()
     m_resourcePanel->hide();
 }
 
-void TfrmMain::UpdateActions()
+void MainWindow::UpdateActions()
 {
     Project& p = *m_project;
     const bool open = p.IsProjectOpen();
@@ -413,24 +413,24 @@ void TfrmMain::UpdateActions()
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
 }
 
-void TfrmMain::actUndoExecute()
+void MainWindow::actUndoExecute()
 {
     WITH_DESIGNER(UndoCurrentScreen());
     UpdateActions();
 }
 
-void TfrmMain::actRedoExecute()
+void MainWindow::actRedoExecute()
 {
     WITH_DESIGNER(RedoCurrentScreen());
     UpdateActions();
 }
 
-void TfrmMain::actSelectAllExecute()
+void MainWindow::actSelectAllExecute()
 {
     WITH_DESIGNER(Commands.SelectAll());
 }
 
-void TfrmMain::actSaveScreenToBMPExecute()
+void MainWindow::actSaveScreenToBMPExecute()
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (DesignerPanel* designer = Designer()) {
@@ -442,7 +442,7 @@ void TfrmMain::actSaveScreenToBMPExecute()
 
 // ----- custom objects ---------------------------------------------------------------------------------
 
-LibraryPalette* TfrmMain::Palette() const
+LibraryPalette* MainWindow::Palette() const
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (DesignerPanel* designer = Designer())
@@ -451,13 +451,13 @@ LibraryPalette* TfrmMain::Palette() const
     return nullptr;
 }
 
-void TfrmMain::CreateLibrary()
+void MainWindow::CreateLibrary()
 {
     m_palettePopup = new QMenu(this);
     m_palettePopup->setObjectName(QStringLiteral("PalettePopupMenu"));
     m_palettePopup->addAction(Action(QStringLiteral("actImportObject")));
     m_palettePopup->addAction(Action(QStringLiteral("actDeleteObject")));
-    connect(m_palettePopup, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
+    connect(m_palettePopup, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
     m_library.Load(m_project->displayContext().get());
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (ObjectPalette* palette = Designer() ? Designer()->palette() : nullptr) {
@@ -476,19 +476,19 @@ void TfrmMain::CreateLibrary()
 #endif
 }
 
-void TfrmMain::actImportObjectExecute()
+void MainWindow::actImportObjectExecute()
 {
     m_library.actImportObjectExecute(*this, Palette());
     UpdateActions();
 }
 
-void TfrmMain::actDeleteObjectExecute()
+void MainWindow::actDeleteObjectExecute()
 {
     m_library.actDeleteObjectExecute(Palette());
     UpdateActions();
 }
 
-void TfrmMain::ShowPopupMenu(QPoint globalPos)
+void MainWindow::ShowPopupMenu(QPoint globalPos)
 {
     m_popupMenu->popup(globalPos);
 }

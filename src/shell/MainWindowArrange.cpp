@@ -49,7 +49,7 @@ const ArrangeAction kOrderActions[] = {
 
 } // namespace
 
-void TfrmMain::CreateArrangeActions()
+void MainWindow::CreateArrangeActions()
 {
     m_arrange = std::make_unique<ArrangeCommands>(*m_project);
     m_arrange->Changed = [this] {
@@ -74,7 +74,7 @@ void TfrmMain::CreateArrangeActions()
         add(a);
 }
 
-QMenu* TfrmMain::AddAlignMenu(QMenu* menu)
+QMenu* MainWindow::AddAlignMenu(QMenu* menu)
 {
     QMenu* align = menu->addMenu(QStringLiteral("Align and Distribute"));
     for (const ArrangeAction& a : kAlignActions) {
@@ -86,7 +86,7 @@ QMenu* TfrmMain::AddAlignMenu(QMenu* menu)
     return align;
 }
 
-void TfrmMain::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
+void MainWindow::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
 {
     menu->addSeparator();
     AddAlignMenu(menu);
@@ -99,7 +99,7 @@ void TfrmMain::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
     menu->addAction(Action(QStringLiteral("actUngroupSelecteds")));
 }
 
-QToolBar* TfrmMain::CreateAlignToolBar()
+QToolBar* MainWindow::CreateAlignToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Align and Distribute"));
     bar->setObjectName(QStringLiteral("ToolBarAlign"));
@@ -114,7 +114,7 @@ QToolBar* TfrmMain::CreateAlignToolBar()
     return bar;
 }
 
-void TfrmMain::UpdateArrangeActions()
+void MainWindow::UpdateArrangeActions()
 {
     for (const ArrangeAction& a : kAlignActions)
         if (a.name)

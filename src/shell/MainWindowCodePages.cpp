@@ -33,7 +33,7 @@ bool FileHoldsBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-CodeView* TfrmMain::NewCodeView(bool readOnly)
+CodeView* MainWindow::NewCodeView(bool readOnly)
 {
     auto* view = new CodeView;
     view->setReadOnly(readOnly);
@@ -44,7 +44,7 @@ CodeView* TfrmMain::NewCodeView(bool readOnly)
     return view;
 }
 
-QList<CodeView*> TfrmMain::GeneratedCodeViews() const
+QList<CodeView*> MainWindow::GeneratedCodeViews() const
 {
     QList<CodeView*> views;
     for (int i = 0; i < m_pager->count(); ++i)
@@ -52,7 +52,7 @@ QList<CodeView*> TfrmMain::GeneratedCodeViews() const
     return views;
 }
 
-void TfrmMain::CheckExternalChange()
+void MainWindow::CheckExternalChange()
 {
     if (m_askingExternalChange || !m_project->IsProjectOpen())
         return;
@@ -94,7 +94,7 @@ void TfrmMain::CheckExternalChange()
     }
 }
 
-void TfrmMain::ShowGeneratedFiles()
+void MainWindow::ShowGeneratedFiles()
 {
     // The settings store may ask while the window is still being built.
     if (!m_project || !m_pager)
@@ -136,7 +136,7 @@ void TfrmMain::ShowGeneratedFiles()
     }
 }
 
-void TfrmMain::ShowCurrentGeneratedPage()
+void MainWindow::ShowCurrentGeneratedPage()
 {
     auto* view = qobject_cast<CodeView*>(m_pager->currentWidget());
     const auto page = m_generatedPages.find(view);
@@ -155,7 +155,7 @@ void TfrmMain::ShowCurrentGeneratedPage()
     }
 }
 
-void TfrmMain::RemoveGeneratedPage(int index)
+void MainWindow::RemoveGeneratedPage(int index)
 {
     QWidget* page = m_pager->widget(index);
     m_generatedPages.remove(qobject_cast<CodeView*>(page));
@@ -163,7 +163,7 @@ void TfrmMain::RemoveGeneratedPage(int index)
     delete page;
 }
 
-void TfrmMain::ClearGeneratedCodeViews()
+void MainWindow::ClearGeneratedCodeViews()
 {
     while (m_pager->count() > 0)
         RemoveGeneratedPage(0);
@@ -171,7 +171,7 @@ void TfrmMain::ClearGeneratedCodeViews()
     m_generatedHint->show();
 }
 
-void TfrmMain::ShowUserCode()
+void MainWindow::ShowUserCode()
 {
     m_loadingUserCode = true;
     // Every save and every generation reads the user code back, mostly unchanged: the same text
@@ -188,7 +188,7 @@ void TfrmMain::ShowUserCode()
     m_loadingUserCode = false;
 }
 
-void TfrmMain::SyncUserCodeView()
+void MainWindow::SyncUserCodeView()
 {
     QStringList lines = m_project->SrcEditor.Lines;
     if (lines.isEmpty())
@@ -237,7 +237,7 @@ void TfrmMain::SyncUserCodeView()
     m_project->SrcEditor.Modified = true;
 }
 
-void TfrmMain::GoToEventRoutine(const QString& name)
+void MainWindow::GoToEventRoutine(const QString& name)
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     SyncUserCodeView();
@@ -259,12 +259,12 @@ void TfrmMain::GoToEventRoutine(const QString& name)
 #endif
 }
 
-void TfrmMain::UserCodeReplaced()
+void MainWindow::UserCodeReplaced()
 {
     ShowUserCode();
 }
 
-Highlighter* TfrmMain::HighlighterFor(int compilerKind) const
+Highlighter* MainWindow::HighlighterFor(int compilerKind) const
 {
     switch (compilerKind) {
     case 2: return m_pas.get();
@@ -273,7 +273,7 @@ Highlighter* TfrmMain::HighlighterFor(int compilerKind) const
     }
 }
 
-void TfrmMain::ConvertEventsCode()
+void MainWindow::ConvertEventsCode()
 {
     try {
         TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().values.Target().Compiler);
@@ -284,7 +284,7 @@ void TfrmMain::ConvertEventsCode()
     ShowUserCode();
 }
 
-void TfrmMain::SetCodeLanguage(int compilerKind)
+void MainWindow::SetCodeLanguage(int compilerKind)
 {
     if (!m_srcEditor)
         return;

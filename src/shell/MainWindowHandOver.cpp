@@ -11,13 +11,13 @@ namespace {
 constexpr int kHandOverRetryMs = 100;
 } // namespace
 
-void TfrmMain::AcceptHandOvers(SingleInstanceServer& server)
+void MainWindow::AcceptHandOvers(SingleInstanceServer& server)
 {
-    connect(&server, &SingleInstanceServer::ProjectFileReceived, this, &TfrmMain::OpenProjectFromOutside);
-    connect(&server, &SingleInstanceServer::RestoreRequested, this, &TfrmMain::RestoreInstance);
+    connect(&server, &SingleInstanceServer::ProjectFileReceived, this, &MainWindow::OpenProjectFromOutside);
+    connect(&server, &SingleInstanceServer::RestoreRequested, this, &MainWindow::RestoreInstance);
 }
 
-void TfrmMain::OpenProjectFromOutside(const QString& path)
+void MainWindow::OpenProjectFromOutside(const QString& path)
 {
     m_handOvers.append(QFileInfo(path).absoluteFilePath());
     CarryOutHandOvers();
@@ -25,19 +25,19 @@ void TfrmMain::OpenProjectFromOutside(const QString& path)
 
 // A dialog works on the project that was open when it came up (Cancel puts that project's settings
 // back), and a save, load or close is a flow of its own: a new project waits for all of them.
-bool TfrmMain::CanCarryOutHandOver() const
+bool MainWindow::CanCarryOutHandOver() const
 {
     return !m_handingOver && !QApplication::activeModalWidget() && m_project->CloseAllowed &&
            !m_project->LoadingProject && !m_project->ClosingProject && !m_closingApplication;
 }
 
-void TfrmMain::CarryOutHandOvers()
+void MainWindow::CarryOutHandOvers()
 {
     if (!m_handOverTimer) {
         m_handOverTimer = new QTimer(this);
         m_handOverTimer->setSingleShot(true);
         m_handOverTimer->setInterval(kHandOverRetryMs);
-        connect(m_handOverTimer, &QTimer::timeout, this, &TfrmMain::CarryOutHandOvers);
+        connect(m_handOverTimer, &QTimer::timeout, this, &MainWindow::CarryOutHandOvers);
     }
     if (m_handOvers.isEmpty())
         return;
@@ -55,7 +55,7 @@ void TfrmMain::CarryOutHandOvers()
         m_handOverTimer->start();
 }
 
-void TfrmMain::RestoreInstance()
+void MainWindow::RestoreInstance()
 {
     if (isMinimized())
         showNormal();
@@ -65,13 +65,13 @@ void TfrmMain::RestoreInstance()
     activateWindow();
 }
 
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TfrmMain::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.first().isLocalFile())

@@ -14,25 +14,25 @@ namespace pw {
 
 using namespace mainwindow;
 
-void TfrmMain::CreateHelpActions()
+void MainWindow::CreateHelpActions()
 {
     connect(AddAction(QStringLiteral("actHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
-            this, &TfrmMain::actHelpExecute);
+            this, &MainWindow::actHelpExecute);
     connect(AddAction(QStringLiteral("actShowTipoftheDay"), QStringLiteral("Show Tip of the Day")), &QAction::triggered,
-            this, &TfrmMain::actShowTipoftheDayExecute);
+            this, &MainWindow::actShowTipoftheDayExecute);
     connect(AddAction(QStringLiteral("actAbout"), QStringLiteral("About")), &QAction::triggered, this,
-            &TfrmMain::actAboutExecute);
+            &MainWindow::actAboutExecute);
     connect(AddAction(QStringLiteral("actTessellonSupportForums"), QStringLiteral("Tessellon Support Forums")),
-            &QAction::triggered, this, &TfrmMain::actTessellonSupportForumsExecute);
+            &QAction::triggered, this, &MainWindow::actTessellonSupportForumsExecute);
     connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")), &QAction::triggered,
-            this, &TfrmMain::actTessellonWebPageExecute);
+            this, &MainWindow::actTessellonWebPageExecute);
     QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
-    connect(unBackup, &QAction::triggered, this, &TfrmMain::actUnBackupExecute);
+    connect(unBackup, &QAction::triggered, this, &MainWindow::actUnBackupExecute);
     unBackup->setVisible(false);
     unBackup->setEnabled(false);
 }
 
-void TfrmMain::UpdateHelpActions()
+void MainWindow::UpdateHelpActions()
 {
     const bool rollBack = !UnBackupToolPath().isEmpty();
     QAction* unBackup = Action(QStringLiteral("actUnBackup"));
@@ -42,12 +42,12 @@ void TfrmMain::UpdateHelpActions()
 
 // ----- help ----------------------------------------------------------------------------------------
 
-void TfrmMain::actHelpExecute()
+void MainWindow::actHelpExecute()
 {
     ShowHelpTopic(QString());
 }
 
-void TfrmMain::ShowHelpTopic(const QString& keyword)
+void MainWindow::ShowHelpTopic(const QString& keyword)
 {
     const QString path = HelpFilePath();
     // Over a modal window (the resource collection) the help must belong to that window to be usable.
@@ -74,18 +74,18 @@ void TfrmMain::ShowHelpTopic(const QString& keyword)
 
 // ----- tip of the day ------------------------------------------------------------------------------
 
-void TfrmMain::actShowTipoftheDayExecute()
+void MainWindow::actShowTipoftheDayExecute()
 {
     ShowTipOfTheDay();
 }
 
-void TfrmMain::ShowTipAtStartUp()
+void MainWindow::ShowTipAtStartUp()
 {
     if (ReadShowTipsOnStartup(m_settingsIni))
         ShowTipOfTheDay();
 }
 
-void TfrmMain::ShowTipOfTheDay()
+void MainWindow::ShowTipOfTheDay()
 {
     if (!m_tipOfDay) {
         const int first = int(QRandomGenerator::global()->bounded(TipsOfTheDay().size()));
@@ -108,7 +108,7 @@ void TfrmMain::ShowTipOfTheDay()
 
 // ----- about box and the maker's pages -------------------------------------------------------------
 
-void TfrmMain::actAboutExecute()
+void MainWindow::actAboutExecute()
 {
     if (TfrmAbout::Current())
         return;
@@ -121,26 +121,26 @@ void TfrmMain::actAboutExecute()
     }
 }
 
-void TfrmMain::actTessellonSupportForumsExecute()
+void MainWindow::actTessellonSupportForumsExecute()
 {
     QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).SupportForums);
 }
 
-void TfrmMain::actTessellonWebPageExecute()
+void MainWindow::actTessellonWebPageExecute()
 {
     QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).WebPage);
 }
 
 // ----- roll-back tool ------------------------------------------------------------------------------
 
-QString TfrmMain::UnBackupToolPath() const
+QString MainWindow::UnBackupToolPath() const
 {
     // Only the program's own folder: a file of that name elsewhere is not run.
     const QString path = FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Uninstupd.exe"));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-void TfrmMain::actUnBackupExecute()
+void MainWindow::actUnBackupExecute()
 {
     const QString tool = UnBackupToolPath();
     if (tool.isEmpty())

@@ -96,7 +96,7 @@ namespace pw::mainwindow {
 // Everything else goes on to the panels that were hooked in before (the inspector).
 class ShellDesignerHooks : public DesignerHooks {
 public:
-    ShellDesignerHooks(TfrmMain& window, DesignerHooks& next) : m_window(window), m_next(next) {}
+    ShellDesignerHooks(MainWindow& window, DesignerHooks& next) : m_window(window), m_next(next) {}
     void ShowPopupMenu(QPoint globalPos) override { m_window.ShowPopupMenu(globalPos); }
     void ActivateUserCode() override { m_window.ActivateUserCode(); }
 
@@ -113,7 +113,7 @@ public:
     void RebuildLayerList(TMyScreen* screen) override { m_next.RebuildLayerList(screen); }
 
 private:
-    TfrmMain& m_window;
+    MainWindow& m_window;
     DesignerHooks& m_next;
 };
 #endif

@@ -25,27 +25,27 @@ const QString kUpdateServiceSection = QStringLiteral("UpdateService");
 // names none.
 QString RunningVersion(const UpdateVersionIni& ini)
 {
-    return ini.Version.isEmpty() ? TfrmMain::GetFileVersionString() : ini.Version;
+    return ini.Version.isEmpty() ? MainWindow::GetFileVersionString() : ini.Version;
 }
 
 } // namespace
 
-void TfrmMain::CreateOnlineActions()
+void MainWindow::CreateOnlineActions()
 {
     OpenWithShell = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     connect(AddAction(QStringLiteral("actCheckForUpdates"), QStringLiteral("Check For Updates")), &QAction::triggered,
-            this, &TfrmMain::actCheckForUpdatesExecute);
+            this, &MainWindow::actCheckForUpdatesExecute);
     connect(AddAction(QStringLiteral("actopenRecentProject"), QStringLiteral("Open Recent Project")),
-            &QAction::triggered, this, &TfrmMain::actopenRecentProjectExecute);
+            &QAction::triggered, this, &MainWindow::actopenRecentProjectExecute);
     connect(AddAction(QStringLiteral("actRemoveRecentProject"), QStringLiteral("Remove Recent Project")),
-            &QAction::triggered, this, &TfrmMain::actRemoveRecentProjectExecute);
+            &QAction::triggered, this, &MainWindow::actRemoveRecentProjectExecute);
     connect(AddAction(QStringLiteral("actOpenContainingFolder"), QStringLiteral("Open Containing Folder")),
-            &QAction::triggered, this, &TfrmMain::actOpenContainingFolderExecute);
+            &QAction::triggered, this, &MainWindow::actOpenContainingFolderExecute);
 }
 
 // ----- update check --------------------------------------------------------------------------------
 
-UpdateCheckSettings TfrmMain::UpdateSettings() const
+UpdateCheckSettings MainWindow::UpdateSettings() const
 {
     const UpdateVersionIni ini = ReadUpdateVersionIni();
     UpdateCheckSettings settings;
@@ -60,7 +60,7 @@ UpdateCheckSettings TfrmMain::UpdateSettings() const
     return settings;
 }
 
-void TfrmMain::StartUpUpdateCheck()
+void MainWindow::StartUpUpdateCheck()
 {
     const UpdateVersionIni ini = ReadUpdateVersionIni();
     if (m_updateForm || !ini.Exists)
@@ -80,7 +80,7 @@ void TfrmMain::StartUpUpdateCheck()
         m_updateForm = std::make_unique<TfrmUpdate>(true, UpdateSettings());
 }
 
-void TfrmMain::actCheckForUpdatesExecute()
+void MainWindow::actCheckForUpdatesExecute()
 {
     // Freeing the previous notice aborts what it still had running.
     m_updateForm.reset();
@@ -89,7 +89,7 @@ void TfrmMain::actCheckForUpdatesExecute()
 
 // ----- welcome page --------------------------------------------------------------------------------
 
-QWidget* TfrmMain::CreateWelcomePage()
+QWidget* MainWindow::CreateWelcomePage()
 {
     TfrmWelcome::Commands commands;
     commands.OpenProject = Action(QStringLiteral("actOpenProject"));
@@ -115,9 +115,9 @@ QWidget* TfrmMain::CreateWelcomePage()
     m_welcome->SetNewsFeed(QUrl(NewsFeedURL(ReadUpdateVersionIni())), NewsFeedCachePath());
     for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
         m_welcome->ppmWelcome()->addAction(Action(QLatin1String(name)));
-    connect(m_welcome->ppmWelcome(), &QMenu::aboutToShow, this, &TfrmMain::UpdateWelcomeActions);
+    connect(m_welcome->ppmWelcome(), &QMenu::aboutToShow, this, &MainWindow::UpdateWelcomeActions);
     connect(m_welcome->AdvSmoothImageListBox1(), &QListWidget::itemSelectionChanged, this,
-            &TfrmMain::UpdateWelcomeActions);
+            &MainWindow::UpdateWelcomeActions);
 
     QCheckBox* showOnStartup = m_welcome->show_on_startup_cb();
     showOnStartup->setChecked(m_settingsIni.ReadBool(kWelcomeSection, kShowOnStartupKey, true));
@@ -133,14 +133,14 @@ QWidget* TfrmMain::CreateWelcomePage()
     return m_welcome;
 }
 
-void TfrmMain::UpdateWelcomeActions()
+void MainWindow::UpdateWelcomeActions()
 {
     const bool selected = m_welcome && m_welcome->SelectedProject() >= 0;
     for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
         Action(QLatin1String(name))->setEnabled(selected);
 }
 
-void TfrmMain::projectItemClicked(int index, int button)
+void MainWindow::projectItemClicked(int index, int button)
 {
     if (index < 0 || index >= int(m_recentProjects.size()))
         return;
@@ -160,7 +160,7 @@ void TfrmMain::projectItemClicked(int index, int button)
 }
 
 // The path of the welcome list's selected entry, the selection cleared; empty when none is.
-QString TfrmMain::TakeSelectedRecentProject()
+QString MainWindow::TakeSelectedRecentProject()
 {
     const int index = m_welcome->SelectedProject();
     if (index < 0 || index >= int(m_recentProjects.size()))
@@ -169,14 +169,14 @@ QString TfrmMain::TakeSelectedRecentProject()
     return m_recentProjects[size_t(index)].Path;
 }
 
-void TfrmMain::actopenRecentProjectExecute()
+void MainWindow::actopenRecentProjectExecute()
 {
     const QString path = TakeSelectedRecentProject();
     if (!path.isEmpty() && m_project->OpenProject(path))
         ActivateDisplayPanel();
 }
 
-void TfrmMain::actRemoveRecentProjectExecute()
+void MainWindow::actRemoveRecentProjectExecute()
 {
     const QString path = TakeSelectedRecentProject();
     if (path.isEmpty())
@@ -186,7 +186,7 @@ void TfrmMain::actRemoveRecentProjectExecute()
     RecentProjectsChanged();
 }
 
-void TfrmMain::actOpenContainingFolderExecute()
+void MainWindow::actOpenContainingFolderExecute()
 {
     const QString path = TakeSelectedRecentProject();
     if (!path.isEmpty())

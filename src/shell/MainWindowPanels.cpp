@@ -4,8 +4,8 @@ namespace pw {
 
 using namespace mainwindow;
 
-QDockWidget* TfrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth,
-                                int minHeight)
+QDockWidget* MainWindow::AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth,
+                                  int minHeight)
 {
     auto* dock = new QDockWidget(caption, this);
     dock->setObjectName(name);
@@ -20,7 +20,7 @@ QDockWidget* TfrmMain::AddPanel(const QString& name, const QString& caption, QWi
     return dock;
 }
 
-void TfrmMain::CreateDockingPanels()
+void MainWindow::CreateDockingPanels()
 {
 #if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     auto* designer = new DesignerPanel(*m_project);
@@ -133,7 +133,7 @@ void TfrmMain::CreateDockingPanels()
     ApplyDefaultArrangement();
 }
 
-void TfrmMain::ApplyDefaultArrangement()
+void MainWindow::ApplyDefaultArrangement()
 {
     auto d = [this](const char* name) { return m_docks.value(QLatin1String(name)); };
     for (QDockWidget* dock : m_docks)
@@ -153,7 +153,7 @@ void TfrmMain::ApplyDefaultArrangement()
     d("OBJECT_INSPECTOR")->raise();
 }
 
-void TfrmMain::ActivateUserCode()
+void MainWindow::ActivateUserCode()
 {
     QDockWidget* dock = Dock(QStringLiteral("USER_CODE"));
     dock->show();
@@ -161,12 +161,12 @@ void TfrmMain::ActivateUserCode()
     m_srcEditor->setFocus(Qt::ShortcutFocusReason);
 }
 
-QDockWidget* TfrmMain::Dock(const QString& panelName) const
+QDockWidget* MainWindow::Dock(const QString& panelName) const
 {
     return m_docks.value(panelName);
 }
 
-void TfrmMain::LoadLayoutList()
+void MainWindow::LoadLayoutList()
 {
     m_layoutCB->clear();
     if (m_layouts.Names().isEmpty()) {
@@ -188,7 +188,7 @@ void TfrmMain::LoadLayoutList()
     actSetLayoutExecute();
 }
 
-void TfrmMain::actSetLayoutExecute()
+void MainWindow::actSetLayoutExecute()
 {
     const QString name = m_layoutCB->currentText();
     const QString path = m_layouts.FileToRead(name);
@@ -208,7 +208,7 @@ void TfrmMain::actSetLayoutExecute()
     m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
 }
 
-void TfrmMain::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
+void MainWindow::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
 {
     dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
                                 QStringLiteral("Failed to load \"") + name + u'"',
@@ -218,7 +218,7 @@ void TfrmMain::ShowSetLayoutError(const QString& name, const QString& path, cons
 
 // The file was read but holds no arrangement this program can restore: saying that it cannot be
 // accessed would send the user looking at permissions.
-void TfrmMain::ShowDamagedLayoutError(const QString& name, const QString& path)
+void MainWindow::ShowDamagedLayoutError(const QString& name, const QString& path)
 {
     dmDialogs().ShowErrorDialog(QStringLiteral("Layout file damaged"),
                                 QStringLiteral("The layout file \"") + QDir::toNativeSeparators(path) +
@@ -228,7 +228,7 @@ void TfrmMain::ShowDamagedLayoutError(const QString& name, const QString& path)
                                                    "layout again to replace the damaged file."));
 }
 
-void TfrmMain::actSaveLayoutExecute()
+void MainWindow::actSaveLayoutExecute()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
@@ -261,7 +261,7 @@ void TfrmMain::actSaveLayoutExecute()
     SaveProgramSettings();
 }
 
-void TfrmMain::actRemoveLayoutExecute()
+void MainWindow::actRemoveLayoutExecute()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {

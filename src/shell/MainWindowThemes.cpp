@@ -26,7 +26,7 @@ void PaintPanel(QWidget* panel, const QString& style)
 
 } // namespace
 
-void TfrmMain::CreateThemesToolBar()
+void MainWindow::CreateThemesToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Themes"));
     bar->setObjectName(QStringLiteral("ToolbarThemes"));
@@ -41,7 +41,7 @@ void TfrmMain::CreateThemesToolBar()
     connect(m_colorsCB, &QComboBox::currentIndexChanged, this, [this] { ColorsCBChange(); });
 }
 
-void TfrmMain::ColorsCBChange()
+void MainWindow::ColorsCBChange()
 {
     m_styles = ThemeStylesFor(m_colorsCB->currentIndex(), m_styles);
     setStyleSheet(WindowStyleSheet(m_styles));
@@ -59,7 +59,7 @@ void TfrmMain::ColorsCBChange()
     m_settingsIni.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_colorsCB->currentText());
 }
 
-void TfrmMain::ApplyThemeToWelcomePage()
+void MainWindow::ApplyThemeToWelcomePage()
 {
     if (m_welcome)
         m_welcome->ApplyStyle(m_styles.Pagers);

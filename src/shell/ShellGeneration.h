@@ -15,7 +15,8 @@ public:
     void BeforeSave(Project& project) override;
     bool Generate(Project& project) override;
 
-    // True when the last save ran no generation or the run failed (TfrmMain.GenerationStopped).
+    // True when the last save ran no generation or the run failed: Generate Code then shows
+    // nothing, and Compile saves and generates again before it starts the compiler.
     bool GenerationStopped = false;
     // The warnings and notices of the last run.
     const RunMessages& messages() const { return *m_messages; }

@@ -80,13 +80,13 @@ void StartUpMessages::ShowCollected()
                             texts.join(QStringLiteral("\n\n")), QString());
 }
 
-std::unique_ptr<TfrmMain> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash)
+std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash)
 {
     TdmDialogs& shown = dmDialogs();
     StartUpMessages messages(shown, [&splash] { splash.reset(); });
     SetDialogs(&messages);
     auto restore = qScopeGuard([&shown] { SetDialogs(&shown); });
-    auto window = std::make_unique<TfrmMain>();
+    auto window = std::make_unique<MainWindow>();
     restore.dismiss();
     SetDialogs(&shown);
     messages.ShowCollected();

@@ -12,7 +12,7 @@
 
 namespace pw {
 
-class TfrmMain;
+class MainWindow;
 class TfrmSplash;
 
 class StartUpMessages : public TdmDialogs {
@@ -49,6 +49,6 @@ private:
 
 // Creates the main window while the splash shows (the splash is freed before any message
 // appears) and then shows the start-up messages; the dialogs module is the one installed before.
-std::unique_ptr<TfrmMain> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash);
+std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash);
 
 } // namespace pw

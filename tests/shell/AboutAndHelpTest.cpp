@@ -92,7 +92,7 @@ TEST(AlphaBlendFormTest, FadeInRisesInEightyFiveStepsToExactlyOpaque)
     EXPECT_EQ(alphas.last(), 255);
 
     // The window's opacity follows step by step: the first at once, then one per timer tick.
-    ProgramVersion = TfrmMain::GetFileVersionString();
+    ProgramVersion = MainWindow::GetFileVersionString();
     TfrmSplash splash;
     TAlphaBlendForm& renderer = splash.Renderer();
     QSignalSpy finished(&renderer, &TAlphaBlendForm::FadeFinished);
@@ -179,7 +179,7 @@ TEST(AlphaBlendFormTest, TextsOfEachWindowAndTheirPlaces)
 
 TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
 {
-    ProgramVersion = TfrmMain::GetFileVersionString();
+    ProgramVersion = MainWindow::GetFileVersionString();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion).hasMatch());
     TfrmSplash splash;
     splash.Execute(); // returns when the picture is fully opaque
@@ -224,7 +224,7 @@ protected:
     }
     void Start(const QStringList& projects = {})
     {
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow(projects);
         QApplication::processEvents();
@@ -232,7 +232,7 @@ protected:
     QAction* Action(const char* name) const { return window->Action(QLatin1String(name)); }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(HelpMenuTest, HelpMenuHoldsItsCommandsEnabledAndTheRollBackHidden)
@@ -403,7 +403,7 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     EXPECT_EQ(about->Renderer().Updates(), 85);
     // The version (the program's four numbers) is written on the picture.
     const auto texts = TAlphaBlendForm::ImageTextsOf(about->ClassName(), ProgramVersion, about->AddressTexts());
-    EXPECT_EQ(texts[0].text, QStringLiteral("VERSION ") + TfrmMain::GetFileVersionString());
+    EXPECT_EQ(texts[0].text, QStringLiteral("VERSION ") + MainWindow::GetFileVersionString());
     for (const ImageText& text : texts) // every line fits on the picture
         EXPECT_LE(text.at.x() + QFontMetrics(TAlphaBlendForm::ImageFont(text.pixelSize)).horizontalAdvance(text.text),
                   about->Picture().width() - 8)

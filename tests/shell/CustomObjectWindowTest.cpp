@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         RegisterBundledFonts(); // the objects' face, Tahoma
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({project});
         QApplication::setActiveWindow(window.get());
@@ -87,7 +87,7 @@ protected:
     }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 QStringList MenuTexts(const QMenu* menu)
@@ -161,7 +161,7 @@ TEST_F(CustomObjectWindowTest, MalformedLibraryFileIsNamedAtStartAndLeftOff)
     QDir().mkpath(user + QStringLiteral("/Libs/dlib_Default"));
     WriteFileBytes(user + QStringLiteral("/Libs/dlib_Default/Broken.vto"), QByteArray("object X: TNothing\r\n"));
     dialogs.fake.clear();
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(QStringLiteral("Broken.vto")));

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(work.isValid());
         RegisterBundledFonts(); // the default face "Tahoma", as at start-up
         project = PrepareDemoProject(work.path());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_TRUE(window->project().IsProjectOpen());
@@ -88,7 +88,7 @@ protected:
     QTemporaryDir work;
     QString project;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace pw::test

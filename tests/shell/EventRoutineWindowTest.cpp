@@ -41,7 +41,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     test::WriteProject(projectFile, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"),
                                      QStringLiteral("128x64"), QStringLiteral("lumenpad_for_ATmega")});
     ScopedFakeDialogs dialogs;
-    TfrmMain window;
+    MainWindow window;
     window.resize(1180, 780);
     window.FirstShow({projectFile});
     window.ActivateDisplayPanel();

@@ -722,7 +722,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
 {
     ExampleFolders folders;
     ScopedFakeDialogs dialogs;
-    TfrmMain window;
+    MainWindow window;
     const QString examples = window.ExamplesFolder();
     EXPECT_EQ(QDir(examples).canonicalPath(),
               QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
@@ -813,7 +813,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         }
 
         ScopedFakeDialogs dialogs;
-        TfrmMain window;
+        MainWindow window;
         window.resize(1180, 780);
         window.FirstShow({projectFile});
         ASSERT_TRUE(window.project().IsProjectOpen());

@@ -39,7 +39,7 @@ class ExportProjectWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         out = folders.work.filePath(QStringLiteral("Out"));
         QDir().mkpath(out);
     }
@@ -68,7 +68,7 @@ protected:
 
     test::ShellTestFolder folders;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
     QString out;
 };
 

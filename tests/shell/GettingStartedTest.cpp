@@ -38,7 +38,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     test::ShellTestFolder folder;
     RegisterBundledFonts();
     ScopedFakeDialogs dialogs;
-    TfrmMain window;
+    MainWindow window;
     window.FirstShow({});
     QApplication::processEvents();
 

@@ -49,7 +49,7 @@ protected:
                            {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
         serverName = work.filePath(QStringLiteral("instance"));
         ASSERT_TRUE(server.Listen(serverName));
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->AcceptHandOvers(server);
         window->FirstShow({first});
         ASSERT_EQ(window->project().ProjectFileName, first);
@@ -71,7 +71,7 @@ protected:
     QString user, first, second, serverName;
     ScopedFakeDialogs dialogs;
     SingleInstanceServer server;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClosed)

@@ -24,7 +24,7 @@ using namespace pw;
 
 namespace {
 
-TDgrImage* FindImage(TfrmMain& window, const QString& name)
+TDgrImage* FindImage(MainWindow& window, const QString& name)
 {
     return dynamic_cast<TDgrImage*>(window.project().CurrentScreen->Diagram->FindControl(name));
 }
@@ -54,7 +54,7 @@ void WriteProjectAndLogo(const QTemporaryDir& work, const char* controller, cons
 }
 
 // A new image on the current screen that keeps the default picture.
-TDgrImage* AddImage(TfrmMain& window, const QString& name)
+TDgrImage* AddImage(MainWindow& window, const QString& name)
 {
     auto image = CreateDisplayObject(ObjectKind::Image, *window.project().displayContext());
     image->Name = name;
@@ -64,7 +64,7 @@ TDgrImage* AddImage(TfrmMain& window, const QString& name)
 
 // Selects the image and gives it the picture through the window's "Load Image" action (the real
 // file dialog).
-void LoadPicture(TfrmMain& window, TDgrImage* image, const QString& picture)
+void LoadPicture(MainWindow& window, TDgrImage* image, const QString& picture)
 {
     TatDiagram& d = *window.project().CurrentScreen->Diagram;
     d.UnselectAll();
@@ -80,7 +80,7 @@ void LoadPicture(TfrmMain& window, TDgrImage* image, const QString& picture)
 }
 
 // Generate Code; the generated files with their time stamps taken out.
-QMap<QString, QString> GenerateCode(TfrmMain& window, ScopedFakeDialogs& dialogs, const QString& codeFolder)
+QMap<QString, QString> GenerateCode(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& codeFolder)
 {
     dialogs.fake.clear();
     window.GenerateCodeClick();
@@ -89,7 +89,7 @@ QMap<QString, QString> GenerateCode(TfrmMain& window, ScopedFakeDialogs& dialogs
 }
 
 // Saves, reopens and generates again; every file must equal the ones generated before.
-void ExpectSameAfterReopening(TfrmMain& window, ScopedFakeDialogs& dialogs, const QString& projectFile,
+void ExpectSameAfterReopening(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& projectFile,
                               const QString& codeFolder, const QMap<QString, QString>& fresh)
 {
     ASSERT_TRUE(window.project().actSaveProjectExecute());
@@ -130,7 +130,7 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
         const QString logo = work.filePath(QStringLiteral("logo.bmp"));
 
         ScopedFakeDialogs dialogs;
-        TfrmMain window;
+        MainWindow window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName, projectFile);
 
@@ -185,7 +185,7 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
 
         ScopedFakeDialogs dialogs;
-        TfrmMain window;
+        MainWindow window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName, projectFile);
         TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
@@ -231,7 +231,7 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
     WriteProjectAndLogo(work, "T6963C", "240x128", 300, 140);
     const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
     ScopedFakeDialogs dialogs;
-    TfrmMain window;
+    MainWindow window;
     window.FirstShow({projectFile});
     ASSERT_EQ(window.project().ProjectFileName, projectFile);
     PropertyGrid* screenRows = window.Inspector()->ScreenInspector();

@@ -58,7 +58,7 @@ class ImportProjectWindowTest : public ::testing::Test, protected test::ShellTes
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->project().SetFileDialogs(&folders);
     }
@@ -97,7 +97,7 @@ protected:
 
     ScopedFakeDialogs dialogs;
     ScriptedFolders folders;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ImportProjectWindowTest, OlderVersionIsBackedUpMigratedAndShown)

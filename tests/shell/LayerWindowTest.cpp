@@ -228,7 +228,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     window->project().DiagramModified = false;
 
     window.reset();
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     window->FirstShow({project});
     QApplication::processEvents();
     ASSERT_EQ(diagram().Layers.size(), 3u);

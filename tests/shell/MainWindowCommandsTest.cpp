@@ -77,7 +77,7 @@ protected:
     }
     void Start()
     {
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
     }
     void Open(const QString& path = {})
@@ -95,7 +95,7 @@ protected:
     QPoint At(double x, double y) const { return window->Designer()->view()->ToWindow(QPointF(x, y)).toPoint(); }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Import Screen with the name typed without ".scr", as Export Screen allows: the open dialog's Open
@@ -133,7 +133,7 @@ TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
 TEST_F(CommandsTest, TitleCarriesTheFourPartVersionOnce)
 {
     Start();
-    const QString version = TfrmMain::GetFileVersionString();
+    const QString version = MainWindow::GetFileVersionString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
         << version.toStdString();
     EXPECT_EQ(ProgramVersion, version);
@@ -456,7 +456,7 @@ TEST_F(CommandsTest, OldCombinedBoardsFileIsSplitAtStartUp)
 TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
 {
     Open();
-    TfrmMain& w = *window;
+    MainWindow& w = *window;
     // The C routine has a body; the Basic file of an earlier run holds only an empty one.
     const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName);
     dialogs.fake.answers = {mrOk};

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
     }
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
     }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // At the default size, which fits a screen 1600 pixels wide, every tool bar shows all its buttons:
@@ -68,7 +68,7 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
 {
     test::ShellTestFolder folder;
     ScopedFakeDialogs dialogs;
-    TfrmMain window;
+    MainWindow window;
     window.FirstShow({});
     QApplication::processEvents();
     EXPECT_LE(window.frameGeometry().width(), 1600);
@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(test::ReadBytes(project), saved);
 
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     Open();
     modify();
     dialogs.fake.answers = {mrYes};
@@ -453,12 +453,12 @@ TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
     window->ZoomBy(10);
     EXPECT_EQ(screen->Diagram->Zoom, 110);
     window->SetZoom(5000);
-    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMaxZoom);
+    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMaxZoom);
     window->ZoomBy(10);
-    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMaxZoom);
+    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMaxZoom);
     for (int i = 0; i < 200; ++i)
         window->ZoomBy(-10);
-    EXPECT_EQ(screen->Diagram->Zoom, TfrmMain::kMinZoom);
+    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMinZoom);
 }
 
 TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)

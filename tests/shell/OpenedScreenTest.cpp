@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({});
     }
@@ -119,7 +119,7 @@ protected:
     }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(OpenedScreenTest, TheActiveScreenIsShownWithItsObjectsAndEveryScreenIsSettled)

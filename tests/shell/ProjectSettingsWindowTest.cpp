@@ -49,7 +49,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         project.SaveProject(path, false, false);
     }
 
-    auto window = std::make_unique<TfrmMain>();
+    auto window = std::make_unique<MainWindow>();
     window->resize(1180, 780);
     window->FirstShow({path});
     ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());

@@ -135,7 +135,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(test::BuildBmp(spec));
         file.close();
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->FirstShow({project});
     }
     void TearDown() override
@@ -171,7 +171,7 @@ protected:
     QTemporaryDir work;
     QString project, logo;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)

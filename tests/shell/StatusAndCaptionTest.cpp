@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
@@ -112,7 +112,7 @@ protected:
     }
 
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(StatusAndCaptionTest, StatusPanelsFollowLongAndShortTextsInFull)

@@ -29,7 +29,7 @@ namespace {
 
 // How far the ink of an action's tool bar button stands out: the largest difference in grey
 // level from the level most of its pixels have, with the tool bar's own background behind it.
-int InkContrast(const TfrmMain& window, const QString& action)
+int InkContrast(const MainWindow& window, const QString& action)
 {
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
         QWidget* button = bar->widgetForAction(window.Action(action));
@@ -54,7 +54,7 @@ int InkContrast(const TfrmMain& window, const QString& action)
 }
 
 // Enabled buttons read clearly against their bar; disabled ones stand out less.
-void ExpectReadableToolBar(const TfrmMain& window)
+void ExpectReadableToolBar(const MainWindow& window)
 {
     const int enabled = InkContrast(window, QStringLiteral("actNewProject"));
     const int disabled = InkContrast(window, QStringLiteral("actUndo"));
@@ -110,7 +110,7 @@ QImage Grab(QWidget* widget)
 // panel under the mouse.
 TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
 {
-    TfrmMain window;
+    MainWindow window;
     window.resize(1000, 640);
     window.FirstShow({});
     QApplication::processEvents();
@@ -207,7 +207,7 @@ TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
 TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
 {
     {
-        TfrmMain window;
+        MainWindow window;
         window.resize(1000, 640);
         window.FirstShow({});
         QApplication::processEvents();
@@ -235,7 +235,7 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
         ExpectReadableToolBar(window);
         window.close();
     }
-    TfrmMain again;
+    MainWindow again;
     again.FirstShow({});
     EXPECT_EQ(again.ColorsCB()->currentIndex(), 5);
     EXPECT_EQ(again.Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));

@@ -79,7 +79,7 @@ public:
     test::HttpStub stub;
     test::UntrustedTlsStub tls;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
@@ -114,7 +114,7 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
     for (const auto& c : cases) {
         PointCheckAt(stub.Url("/setup.inf"));
         c.arrange(*this);
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         TfrmUpdate* notice = CheckManually();
         ASSERT_TRUE(notice) << c.name;
         EXPECT_FALSE(notice->StartUp());
@@ -140,7 +140,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     CheckAtStartUp();
     PointCheckAt(stub.Url("/setup.inf"));
     Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     TfrmUpdate* notice = window->UpdateForm();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->StartUp());
@@ -152,7 +152,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
 
     // No network is said at start-up too.
     PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf"));
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     ASSERT_TRUE(window->UpdateForm());
     ASSERT_TRUE(WaitForResult(window->UpdateForm(), NotOnlineText("Connection refused")));
     EXPECT_TRUE(SlidIn(window->UpdateForm()));
@@ -161,7 +161,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
 TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIni)
 {
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<TfrmMain>(); // no Settings.ini yet
+    window = std::make_unique<MainWindow>(); // no Settings.ini yet
     EXPECT_FALSE(window->UpdateForm());
     window.reset();
 
@@ -169,7 +169,7 @@ TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIn
     IniFile settings(user + "/Settings.ini");
     settings.WriteString("frmOptions", "cb_auto_updates_Checked", "false");
     settings.Save(user + "/Settings.ini");
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     EXPECT_FALSE(window->UpdateForm());
     EXPECT_EQ(stub.Requests("/setup.inf"), 0);
 }
@@ -179,7 +179,7 @@ TEST_F(UpdateWindowTest, DownloadIsCheckedSavedInTheUserFolderAndRunOnlyAfterCon
     const QByteArray installer(50000, 'i');
     Publish("2.7.0.1", installer, QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     window->show();
     TfrmUpdate* notice = CheckManually();
     ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
@@ -232,7 +232,7 @@ TEST_F(UpdateWindowTest, AFailedDownloadCheckIsADownloadErrorWithItsReasonAndLea
         Publish("2.7.0.1", installer, c.sha);
         stub.Set("/setup-new.run", {200, c.served});
         PointCheckAt(stub.Url("/setup.inf"));
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         TfrmUpdate* notice = CheckManually();
         ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1"))) << c.name;
         notice->glowYesBtn()->click();
@@ -249,7 +249,7 @@ TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
 {
     stub.Set("/setup.inf", {200, {}, true});
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     CheckManually();
     ASSERT_TRUE(test::ServeUntil([&] { return stub.Requests("/setup.inf") == 1; }, 5000));
     QElapsedTimer clock;
@@ -287,7 +287,7 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
             PointCheckAt(url);
             QElapsedTimer clock;
             clock.start();
-            window = std::make_unique<TfrmMain>();
+            window = std::make_unique<MainWindow>();
             FirstPaint painted(*window, clock);
             window->FirstShow({});
             EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));

@@ -410,7 +410,7 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         project = test::PrepareDemoProject(work.path());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_TRUE(window->project().IsProjectOpen());
@@ -455,7 +455,7 @@ protected:
     QTemporaryDir work;
     QString project;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
     CodeView* editor = nullptr;
 };
 

@@ -39,7 +39,7 @@ protected:
     {
         second = work.filePath("Second.pnwrt");
         QFile::copy(project, second);
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->OpenWithShell = [this](const QUrl& url) { opened << url; };
         welcome = window->WelcomeForm();
@@ -64,7 +64,7 @@ protected:
 
     QString second;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
     TfrmWelcome* welcome = nullptr;
     QList<QUrl> opened;
 };
@@ -340,7 +340,7 @@ TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
     window.reset();
     EXPECT_FALSE(IniFile(UserDir() + "/Settings.ini").ReadBool("frmWelcome", "show_on_startup_cb.Checked", true));
 
-    window = std::make_unique<TfrmMain>();
+    window = std::make_unique<MainWindow>();
     EXPECT_FALSE(window->WelcomeForm()->show_on_startup_cb()->isChecked());
     window->FirstShow({});
     EXPECT_FALSE(window->Dock("WELCOME")->isVisible());

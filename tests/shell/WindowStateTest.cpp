@@ -171,7 +171,7 @@ TEST_F(WindowStateTest, LabelFontColourIsPaintedAsSet)
             window->Action(QStringLiteral("actSaveProject"))->trigger();
             ASSERT_FALSE(window->project().DiagramModified);
             window.reset();
-            window = std::make_unique<TfrmMain>();
+            window = std::make_unique<MainWindow>();
             window->resize(1180, 780);
             window->FirstShow({project});
             window->ActivateDisplayPanel();
