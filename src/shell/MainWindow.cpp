@@ -73,13 +73,11 @@ MainWindow::MainWindow(QWidget* parent)
     m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
     };
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE) && defined(PW_HAVE_DESIGNER_VIEWS)
     // The design surface hears the project's flows and the settings first, then hands on to us.
     m_chainViews = std::make_unique<DesignerProjectViews>(*Designer(), this);
     m_chainObserver = std::make_unique<DesignerSettingsObserver>(*Designer(), this);
     m_project->SetViews(m_chainViews.get());
     m_controller.SetObserver(m_chainObserver.get());
-#endif
 
     SetWindowCaption(Project::WindowCaption(QString()));
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
@@ -120,20 +118,12 @@ MainWindow::~MainWindow()
 
 DesignerPanel* MainWindow::Designer() const
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
-    return static_cast<DesignerPanel*>(m_designer);
-#else
-    return nullptr;
-#endif
+    return m_designer;
 }
 
 TfrmInspector* MainWindow::Inspector() const
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
-    return static_cast<TfrmInspector*>(m_inspector);
-#else
-    return nullptr;
-#endif
+    return m_inspector;
 }
 
 QString MainWindow::StatusText(int panel) const
@@ -561,18 +551,14 @@ void MainWindow::ProjectClosed()
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();
     m_declinedEventsDate = {};
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (TfrmInspector* inspector = Inspector())
         inspector->ClearAll();
-#endif
 }
 
 void MainWindow::ClearObjectInspector()
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (TfrmInspector* inspector = Inspector())
         inspector->ClearObjectInspector();
-#endif
 }
 
 void MainWindow::ActivateDisplayPanel()

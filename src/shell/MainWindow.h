@@ -102,11 +102,11 @@ public:
     void actDeleteObjectExecute();
     QMenu* PalettePopupMenu() const { return m_palettePopup; }
     QString StatusText(int panel) const;
-    // The design surface of the display panel (none until the designer is built in).
+    // The design surface of the display panel (none while the window is being built).
     DesignerPanel* Designer() const;
-    // The object and screen inspectors (none until the designer is built in).
+    // The object and screen inspectors.
     TfrmInspector* Inspector() const;
-    // The layer list (none until the designer is built in).
+    // The layer list.
     TfrmLayerSelector* LayerSelector() const { return m_layerSelector; }
     const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
 
@@ -331,8 +331,8 @@ private:
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
     QTabWidget* m_pager = nullptr;
     QLabel* m_generatedHint = nullptr;
-    QWidget* m_designer = nullptr;
-    QWidget* m_inspector = nullptr;
+    DesignerPanel* m_designer = nullptr;
+    TfrmInspector* m_inspector = nullptr;
     TfrmLayerSelector* m_layerSelector = nullptr;
     // The designer's links in the chains of project views and settings observers.
     std::unique_ptr<ProjectViews> m_chainViews;

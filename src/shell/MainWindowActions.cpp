@@ -394,21 +394,17 @@ void MainWindow::UpdateActions()
     enable("actViewResourcePanel", m_settingsStore.Target().Resources.External);
     UpdateHelpActions();
     enable("actDeleteObject", CustomObjectLibrary::actDeleteObjectUpdate(Palette()));
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())
         enable("actLoadImage", Designer()->actLoadImageUpdate());
-#endif
     for (int i = 0; i < PanelNames().size(); ++i) {
         static const char* const names[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
                                             "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",
                                             "actViewWelcome"};
         Action(QLatin1String(names[i]))->setChecked(Dock(PanelNames()[i])->isVisible());
     }
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (m_layerSelector)
         m_layerSelector->UpdateActions();
-#endif
     m_zoomCB->setEnabled(p.CurrentScreen != nullptr);
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
 }
@@ -432,22 +428,18 @@ void MainWindow::actSelectAllExecute()
 
 void MainWindow::actSaveScreenToBMPExecute()
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (DesignerPanel* designer = Designer()) {
         QtSnapshotFileDialog dialog(this);
         designer->actSaveScreenToBMPExecute(dialog);
     }
-#endif
 }
 
 // ----- custom objects ---------------------------------------------------------------------------------
 
 LibraryPalette* MainWindow::Palette() const
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (DesignerPanel* designer = Designer())
         return designer->palette();
-#endif
     return nullptr;
 }
 
@@ -459,7 +451,6 @@ void MainWindow::CreateLibrary()
     m_palettePopup->addAction(Action(QStringLiteral("actDeleteObject")));
     connect(m_palettePopup, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
     m_library.Load(m_project->displayContext().get());
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (ObjectPalette* palette = Designer() ? Designer()->palette() : nullptr) {
         palette->SetLibrary(&m_library);
         QTreeWidget* tree = palette->tree();
@@ -473,7 +464,6 @@ void MainWindow::CreateLibrary()
             m_palettePopup->popup(tree->viewport()->mapToGlobal(pos));
         });
     }
-#endif
 }
 
 void MainWindow::actImportObjectExecute()

@@ -53,13 +53,11 @@ void MainWindow::CreateArrangeActions()
 {
     m_arrange = std::make_unique<ArrangeCommands>(*m_project);
     m_arrange->Changed = [this] {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
         // Names (a new group), inspector rows and the surface follow the change.
         if (DesignerPanel* designer = Designer()) {
             designer->FillComponentsCB();
             designer->atDiagram1SelectionChanged();
         }
-#endif
         UpdateActions();
     };
     const auto add = [this](const ArrangeAction& a) {

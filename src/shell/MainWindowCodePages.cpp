@@ -239,7 +239,6 @@ void MainWindow::SyncUserCodeView()
 
 void MainWindow::GoToEventRoutine(const QString& name)
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     SyncUserCodeView();
     QDockWidget* dock = Dock(QStringLiteral("USER_CODE"));
     dock->show();
@@ -254,9 +253,6 @@ void MainWindow::GoToEventRoutine(const QString& name)
     cursor.movePosition(QTextCursor::EndOfBlock);
     m_srcEditor->setTextCursor(cursor);
     m_srcEditor->centerCursor();
-#else
-    (void)name;
-#endif
 }
 
 void MainWindow::UserCodeReplaced()

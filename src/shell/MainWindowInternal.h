@@ -57,41 +57,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#if __has_include("designer/DesignerPanel.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
 #include "designer/DesignerPanel.h"
-#define PW_HAVE_DESIGNER 1
-#endif
-#if __has_include("designer/InspectorPanel.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
-#include "designer/InspectorPanel.h"
-#endif
-#if __has_include("designer/LayerSelector.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
-#include "designer/LayerSelector.h"
-#endif
-#if __has_include("designer/ObjectPalette.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
-#include "designer/ObjectPalette.h"
-#define PW_HAVE_PALETTE 1
-#endif
-#if __has_include("designer/DesignerViews.h") && !defined(PW_SHELL_WITHOUT_DESIGNER)
 #include "designer/DesignerViews.h"
-#define PW_HAVE_DESIGNER_VIEWS 1
-#endif
+#include "designer/InspectorPanel.h"
+#include "designer/LayerSelector.h"
+#include "designer/ObjectPalette.h"
 
-// Forwards to the design surface when the program is built with it.
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
+// Forwards to the design surface. Calls that come while the window is still being built (the
+// first values of the tool bars' controls) find no surface yet and do nothing.
 #define WITH_DESIGNER(call)                                                                                            \
     do {                                                                                                               \
         if (DesignerPanel* designer = Designer())                                                                      \
             designer->call;                                                                                            \
     } while (false)
-#else
-#define WITH_DESIGNER(call)                                                                                            \
-    do {                                                                                                               \
-    } while (false)
-#endif
 
 namespace pw::mainwindow {
 
-#if defined(PW_HAVE_DESIGNER)
 // What the design surface asks of the main window: its pop-up menu and the user-code panel.
 // Everything else goes on to the panels that were hooked in before (the inspector).
 class ShellDesignerHooks : public DesignerHooks {
@@ -116,7 +97,6 @@ private:
     MainWindow& m_window;
     DesignerHooks& m_next;
 };
-#endif
 
 // Whether the user sees a panel: shown and, when it shares its place with other panels as tabs,
 // the tab in front. Qt keeps a tab behind another one "visible", so that is not enough.
@@ -152,15 +132,6 @@ inline QString FileFilter(ProjectFileDialogs::Kind kind)
     case ProjectFileDialogs::Kind::CustomObject: return QStringLiteral(" Panelwright Object (*.vto)");
     default: return QStringLiteral("Screen files(*.scr)");
     }
-}
-
-// A panel whose part of the program is built later: a caption in the middle.
-inline QWidget* PlaceholderPanel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    return label;
 }
 
 inline bool IsNavigationKey(int key)

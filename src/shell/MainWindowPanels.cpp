@@ -22,7 +22,6 @@ QDockWidget* MainWindow::AddPanel(const QString& name, const QString& caption, Q
 
 void MainWindow::CreateDockingPanels()
 {
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     auto* designer = new DesignerPanel(*m_project);
     m_designer = designer;
     auto* inspector = new TfrmInspector(*designer);
@@ -35,13 +34,6 @@ void MainWindow::CreateDockingPanels()
     // Hooked in last: the window's own hooks hand the rest on to the inspector.
     m_designerHooks = std::make_unique<ShellDesignerHooks>(*this, designer->hooks());
     designer->SetHooks(m_designerHooks.get());
-#else
-    AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"),
-             PlaceholderPanel(QStringLiteral("Object Inspector")), 301);
-    AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), PlaceholderPanel(QStringLiteral("Display")), 320);
-    AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"),
-             PlaceholderPanel(QStringLiteral("Components")), 120, 100);
-#endif
     m_srcEditor = NewCodeView(false);
     m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
     // The user's own code gets the editing aids; the generated-code views stay plain.
@@ -63,7 +55,6 @@ void MainWindow::CreateDockingPanels()
         m_project->SrcEditor.CaretColumn = cursor.positionInBlock() + 1;
     });
     AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_srcEditor);
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     Inspector()->userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     Inspector()->ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
     QAction* loadImage = Action(QStringLiteral("actLoadImage"));
@@ -73,7 +64,6 @@ void MainWindow::CreateDockingPanels()
     };
     connect(loadImage, &QAction::triggered, this, loadImageExecute);
     Inspector()->LoadImageCommand = loadImageExecute;
-#endif
 
     m_pager = new QTabWidget;
     m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));
@@ -101,12 +91,8 @@ void MainWindow::CreateDockingPanels()
         ShowCurrentGeneratedPage();
     });
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     m_layerSelector = new TfrmLayerSelector(*Designer());
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);
-#else
-    AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), PlaceholderPanel(QStringLiteral("Layers")), 250);
-#endif
     AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
 
     static const char* const captions[] = {"Inspector",      "Display", "Components Palette", "User Code",

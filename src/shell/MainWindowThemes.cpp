@@ -50,10 +50,8 @@ void MainWindow::ColorsCBChange()
     PaintPanel(m_resourcePanel, m_styles.ResourcePanel);
     if (m_pager)
         m_pager->tabBar()->setStyleSheet(TabBarStyleSheet(m_styles.CodePages));
-#if defined(PW_HAVE_DESIGNER) && defined(PW_HAVE_PALETTE)
     if (DesignerPanel* designer = Designer())
         designer->screenTabs()->setStyleSheet(TabBarStyleSheet(m_styles.DisplayTabs));
-#endif
     ApplyThemeToWelcomePage();
     m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), m_colorsCB->currentIndex());
     m_settingsIni.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_colorsCB->currentText());
