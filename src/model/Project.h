@@ -48,7 +48,7 @@ class Project {
 public:
     static constexpr int kMaxRecentProjects = 10;
 
-    explicit Project(SettingsController& settings = SettingsLogic());
+    explicit Project(SettingsController& settings);
     ~Project();
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;

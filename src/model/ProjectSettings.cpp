@@ -188,10 +188,4 @@ TargetConfig SettingsValues::Target() const
     return t;
 }
 
-ProjectSettings& Settings()
-{
-    static ProjectSettings settings;
-    return settings;
-}
-
 } // namespace pw

@@ -11,8 +11,7 @@
 // plus the dialog's own fields (CompilerKind, Arhitecture, ControllerName, ...).
 //
 // The handler chains that keep these values consistent live in SettingsController; the store
-// itself only answers queries. There is one store for the program (Settings()), but the class
-// can be instantiated freely (tests).
+// itself only answers queries. The main window owns the program's store; tests make their own.
 #include "model/Boards.h"
 #include "model/Constants.h"
 #include "model/TargetConfig.h"
@@ -163,8 +162,5 @@ public:
     // Label captions the generator names in its missing-field warning ("READ-X: A/D Channel", ...).
     static QString LabelCaption(const QString& control);
 };
-
-// The program's one settings store (the dialog's frmOptions), created on first use.
-ProjectSettings& Settings();
 
 } // namespace pw

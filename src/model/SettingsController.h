@@ -271,7 +271,4 @@ bool IsBlackOnWhiteController(const QString& controllerText);
 void LoadProgramOptions(ProjectSettings& settings, const IniFile& ini);
 void SaveProgramOptions(const ProjectSettings& settings, IniFile& ini);
 
-// The program's one controller over Settings(), created on first use.
-SettingsController& SettingsLogic();
-
 } // namespace pw

@@ -318,12 +318,4 @@ void SettingsController::ImportBoardDefinition(const QString& projectFile, const
     SelectComboIndex(Combo::BoardCB, static_cast<int>(s.BoardCBItems.size()) - 1);
 }
 
-// ----- the program's one controller --------------------------------------------------------------
-
-SettingsController& SettingsLogic()
-{
-    static SettingsController controller(Settings());
-    return controller;
-}
-
 } // namespace pw
