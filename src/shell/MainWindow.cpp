@@ -24,9 +24,8 @@ const QStringList& MainWindow::PanelNames()
     return names;
 }
 
-QString MainWindow::GetFileVersionString(const QString& executablePath)
+QString MainWindow::BuildVersion()
 {
-    (void)executablePath;
     return QStringLiteral(PW_PROGRAM_VERSION);
 }
 
@@ -36,7 +35,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     if (ProgramVersion.isEmpty())
-        ProgramVersion = GetFileVersionString(QApplication::applicationFilePath());
+        ProgramVersion = BuildVersion();
     m_cpp->LoadDefaultScheme();
     m_pas->LoadDefaultScheme();
     m_vb->LoadDefaultScheme();

@@ -60,8 +60,7 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
     // The four-part version of the program ("2.6.0.17"): the build's version and build number.
-    // The executable carries no version block here, so the path is not read.
-    static QString GetFileVersionString(const QString& executablePath = QString());
+    static QString BuildVersion();
     ~MainWindow() override;
 
     Project& project() { return *m_project; }

@@ -25,7 +25,7 @@ const QString kUpdateServiceSection = QStringLiteral("UpdateService");
 // names none.
 QString RunningVersion(const UpdateVersionIni& ini)
 {
-    return ini.Version.isEmpty() ? MainWindow::GetFileVersionString() : ini.Version;
+    return ini.Version.isEmpty() ? MainWindow::BuildVersion() : ini.Version;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     int status = 0;
     {
         // The splash shows the program's version until the main window exists.
-        pw::ProgramVersion = pw::MainWindow::GetFileVersionString(QApplication::applicationFilePath());
+        pw::ProgramVersion = pw::MainWindow::BuildVersion();
         auto splash = std::make_unique<pw::TfrmSplash>();
         splash->Execute();
         pw::SingleInstanceServer instance;

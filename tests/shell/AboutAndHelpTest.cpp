@@ -92,7 +92,7 @@ TEST(AlphaBlendFormTest, FadeInRisesInEightyFiveStepsToExactlyOpaque)
     EXPECT_EQ(alphas.last(), 255);
 
     // The window's opacity follows step by step: the first at once, then one per timer tick.
-    ProgramVersion = MainWindow::GetFileVersionString();
+    ProgramVersion = MainWindow::BuildVersion();
     TfrmSplash splash;
     TAlphaBlendForm& renderer = splash.Renderer();
     QSignalSpy finished(&renderer, &TAlphaBlendForm::FadeFinished);
@@ -179,7 +179,7 @@ TEST(AlphaBlendFormTest, TextsOfEachWindowAndTheirPlaces)
 
 TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
 {
-    ProgramVersion = MainWindow::GetFileVersionString();
+    ProgramVersion = MainWindow::BuildVersion();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion).hasMatch());
     TfrmSplash splash;
     splash.Execute(); // returns when the picture is fully opaque
@@ -403,7 +403,7 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     EXPECT_EQ(about->Renderer().Updates(), 85);
     // The version (the program's four numbers) is written on the picture.
     const auto texts = TAlphaBlendForm::ImageTextsOf(about->ClassName(), ProgramVersion, about->AddressTexts());
-    EXPECT_EQ(texts[0].text, QStringLiteral("VERSION ") + MainWindow::GetFileVersionString());
+    EXPECT_EQ(texts[0].text, QStringLiteral("VERSION ") + MainWindow::BuildVersion());
     for (const ImageText& text : texts) // every line fits on the picture
         EXPECT_LE(text.at.x() + QFontMetrics(TAlphaBlendForm::ImageFont(text.pixelSize)).horizontalAdvance(text.text),
                   about->Picture().width() - 8)

@@ -133,7 +133,7 @@ TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
 TEST_F(CommandsTest, TitleCarriesTheFourPartVersionOnce)
 {
     Start();
-    const QString version = MainWindow::GetFileVersionString();
+    const QString version = MainWindow::BuildVersion();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
         << version.toStdString();
     EXPECT_EQ(ProgramVersion, version);
