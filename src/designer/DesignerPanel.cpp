@@ -685,7 +685,7 @@ QString QtSnapshotFileDialog::GetSaveFileName(const QString& initialFolder)
     return QFileDialog::getSaveFileName(m_parent, QString(), initialFolder, QStringLiteral("Bitmap(*.bmp)"));
 }
 
-bool DesignerPanel::actSaveScreenToBMPUpdate() const
+bool DesignerPanel::CanSaveScreenToBitmap() const
 {
     return m_project.IsProjectOpen() && !m_project.Screens.empty();
 }
@@ -701,9 +701,9 @@ void DesignerPanel::SaveDiagramToBmp(const QString& fileName)
                    ForceFileExt(fileName, QStringLiteral(".bmp")));
 }
 
-bool DesignerPanel::actSaveScreenToBMPExecute(SnapshotFileDialog& dialog)
+bool DesignerPanel::SaveScreenToBitmap(SnapshotFileDialog& dialog)
 {
-    if (!actSaveScreenToBMPUpdate())
+    if (!CanSaveScreenToBitmap())
         return false;
     if (SaveBMPDialogFolder.isEmpty())
         SaveBMPDialogFolder = ProgramDataDir() + QStringLiteral("/Projects/") +

@@ -145,10 +145,10 @@ public:
     void ZoomOut();               // - 10 %
 
     // ----- snapshot ---------------------------------------------------------------------------------
-    bool actSaveScreenToBMPUpdate() const;
+    bool CanSaveScreenToBitmap() const;
     // Asks for a file and writes the current screen as a one-bit BMP; false when cancelled or
     // failed (the error has then been shown).
-    bool actSaveScreenToBMPExecute(SnapshotFileDialog& dialog);
+    bool SaveScreenToBitmap(SnapshotFileDialog& dialog);
     // Writes the current screen as a one-bit BMP, the name given the extension ".bmp". Throws
     // FileError.
     void SaveDiagramToBmp(const QString& fileName);

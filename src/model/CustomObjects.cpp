@@ -312,7 +312,7 @@ int CustomObjectLibrary::IndexOfLibraryItem(const QString& id)
     return BlockRegistry::Instance().IndexOf(id);
 }
 
-bool CustomObjectLibrary::actImportObjectExecute(ProjectFileDialogs& dialogs, LibraryPalette* palette)
+bool CustomObjectLibrary::ImportCustomObject(ProjectFileDialogs& dialogs, LibraryPalette* palette)
 {
     const QString fileName = dialogs.GetOpenFileName(ProjectFileDialogs::Kind::CustomObject, QString());
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
@@ -359,7 +359,7 @@ bool CustomObjectLibrary::ImportObjectFile(const QString& fileName, LibraryPalet
     return imported;
 }
 
-bool CustomObjectLibrary::actDeleteObjectUpdate(const LibraryPalette* palette)
+bool CustomObjectLibrary::CanDeleteCustomObject(const LibraryPalette* palette)
 {
     if (!palette || palette->SelectedButton().isEmpty())
         return false;
@@ -367,14 +367,14 @@ bool CustomObjectLibrary::actDeleteObjectUpdate(const LibraryPalette* palette)
     return category != QLatin1String("Common") && category != QLatin1String("Basic");
 }
 
-bool CustomObjectLibrary::actDeleteObjectExecute(LibraryPalette* palette)
+bool CustomObjectLibrary::DeleteCustomObject(LibraryPalette* palette)
 {
     if (dmDialogs().ShowWarningDialog(
             QStringLiteral("Delete custom object"),
             QStringLiteral("Are you sure you want to delete selected object from tool palette?"),
             QStringLiteral("NOTE: OBJECT WILL BE DELETED PERMANENTLY.")) != mrYes)
         return false;
-    if (!actDeleteObjectUpdate(palette))
+    if (!CanDeleteCustomObject(palette))
         return false;
     const LibraryItem* item = FindByCaption(palette->SelectedButton());
     if (!item || !QFileInfo::exists(item->FileName))

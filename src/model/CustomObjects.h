@@ -124,12 +124,12 @@ public:
 
     // Import Object: asks for a file and copies it into the library (after asking when an item of
     // that name is there); returns whether the library changed.
-    bool actImportObjectExecute(ProjectFileDialogs& dialogs, LibraryPalette* palette);
+    bool ImportCustomObject(ProjectFileDialogs& dialogs, LibraryPalette* palette);
     bool ImportObjectFile(const QString& fileName, LibraryPalette* palette);
     // Delete Custom Object: enabled while a button of a category other than "Common" and "Basic"
     // is selected.
-    static bool actDeleteObjectUpdate(const LibraryPalette* palette);
-    bool actDeleteObjectExecute(LibraryPalette* palette);
+    static bool CanDeleteCustomObject(const LibraryPalette* palette);
+    bool DeleteCustomObject(LibraryPalette* palette);
     // The position of a library item's entry in the block registry, or -1.
     static int IndexOfLibraryItem(const QString& id);
 

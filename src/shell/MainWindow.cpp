@@ -306,19 +306,19 @@ void MainWindow::CreateResourceCollectionForm()
     };
 }
 
-void MainWindow::actBatchToolExecute()
+void MainWindow::ShowResourceCollection()
 {
     m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
     m_project->ResourceCollectionShown = true;
     m_resourceCollection->exec();
 }
 
-void MainWindow::actExportProjectExecute()
+void MainWindow::ShowExportProject()
 {
     m_exportProject->exec();
 }
 
-void MainWindow::actImportProjectExecute()
+void MainWindow::ShowImportProject()
 {
     TfrmImportProject dialog(*m_project, this);
     // The import dialog shares its place with the export dialog.
@@ -612,7 +612,7 @@ void MainWindow::HideResourcePanel()
     m_resourcePanel->hide();
 }
 
-void MainWindow::actExternMemoryExecute()
+void MainWindow::ShowExternalMemorySettings()
 {
     if (!m_project->IsProjectOpen())
         return;

@@ -88,17 +88,17 @@ public:
     TfrmProgress* ProgressForm() const { return m_progress; }
     TfrmResourceCollection* ResourceCollectionForm() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
-    void actBatchToolExecute();
+    void ShowResourceCollection();
     TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
-    void actExportProjectExecute();
+    void ShowExportProject();
     // "Import Project": the import dialog for pre-2.0 projects, modal.
-    void actImportProjectExecute();
+    void ShowImportProject();
     // The custom-object library (DgrLibraryManager1) and its commands, reached from the pop-up
     // menu of the object palette (PalettePopupMenu).
     CustomObjectLibrary& library() { return m_library; }
-    void actImportObjectExecute();
-    void actDeleteObjectExecute();
+    void ImportCustomObject();
+    void DeleteCustomObject();
     QMenu* PalettePopupMenu() const { return m_palettePopup; }
     QString StatusText(int panel) const;
     // The design surface of the display panel (none while the window is being built).
@@ -142,12 +142,12 @@ public:
     void RecentProjectMenuClicked(const QString& caption);
     void ReportProgress(const QString& text, int percent, QWidget* form);
     // Undo, Redo, Select All and Save Screen To BMP on the current screen.
-    void actUndoExecute();
-    void actRedoExecute();
-    void actSelectAllExecute();
-    void actSaveScreenToBMPExecute();
+    void Undo();
+    void Redo();
+    void SelectAll();
+    void SaveScreenToBitmap();
     // Extern Memory: the project settings on their "Resources" page with external storage chosen.
-    void actExternMemoryExecute();
+    void ShowExternalMemorySettings();
     // The resource-file bar's button: the folder of the binary resource file, when it exists.
     QString ResourceFilePath() const;
     void LocateResourceBtnClick();
@@ -165,13 +165,13 @@ public:
     TfrmUpdate* UpdateForm() const { return m_updateForm.get(); }
     QString UpdateInfoURL() const { return m_updateInfoURL; }
     // "Check For Updates": a new check that reports every result, the previous one freed.
-    void actCheckForUpdatesExecute();
+    void CheckForUpdates();
     TfrmWelcome* WelcomeForm() const { return m_welcome; }
     // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
     void projectItemClicked(int index, int button);
-    void actopenRecentProjectExecute();
-    void actRemoveRecentProjectExecute();
-    void actOpenContainingFolderExecute();
+    void OpenSelectedRecentProject();
+    void RemoveSelectedRecentProject();
+    void OpenSelectedProjectFolder();
     // Opens a folder or a web address with the desktop (tests record instead).
     std::function<void(const QUrl& url)> OpenWithShell;
     // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
@@ -179,28 +179,28 @@ public:
 
     // ----- Help menu (MainWindowHelp.cpp) -----------------------------------------------------------
     // "Help" (F1): the help page at its table of contents; ShowHelpTopic opens it at a keyword's topic.
-    void actHelpExecute();
+    void ShowHelp();
     void ShowHelpTopic(const QString& keyword);
     THelpWindow* HelpForm() const { return m_help; }
     // "Show Tip of the Day", and the tip at the first show when its start-up box is checked.
-    void actShowTipoftheDayExecute();
+    void ShowTipOfTheDay();
     TfrmTipOfDay* TipOfDayForm() const { return m_tipOfDay; }
     void ShowTipAtStartUp();
     // "About": the about box, unless one is open.
-    void actAboutExecute();
+    void ShowAboutBox();
     // The maker's pages: Settings.ini [Links] (http or https only).
-    void actTessellonSupportForumsExecute();
-    void actTessellonWebPageExecute();
+    void OpenSupportForums();
+    void OpenMakerWebPage();
     // "Roll back to previous version": the roll-back tool of the program folder, when it is there.
-    QString UnBackupToolPath() const;
-    void actUnBackupExecute();
+    QString RollBackToolPath() const;
+    void StartRollBackTool();
 
     // ----- window layouts ---------------------------------------------------------------------------
     WindowLayouts& layouts() { return m_layouts; }
     void LoadLayoutList();
-    void actSetLayoutExecute();
-    void actSaveLayoutExecute();
-    void actRemoveLayoutExecute();
+    void ApplyChosenLayout();
+    void SaveChosenLayout();
+    void RemoveChosenLayout();
     // The arrangement of the panels when no layout file exists yet.
     void ApplyDefaultArrangement();
 
@@ -267,7 +267,6 @@ private:
     void CreateStatusBar();
     void CreateResourceCollectionForm();
     void CreateHelpActions();
-    void ShowTipOfTheDay();
     void UpdateHelpActions();
     void CreateLibrary();
     LibraryPalette* Palette() const;

@@ -35,7 +35,7 @@ void MainWindow::CreateActions()
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
             this, [&p] { p.actProjectSettingsExecute(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, this,
-            &MainWindow::actExportProjectExecute);
+            &MainWindow::ShowExportProject);
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
             &QAction::triggered, this, &QWidget::close);
 
@@ -60,10 +60,10 @@ void MainWindow::CreateActions()
         action->setIconText(QLatin1String(buttonCaption));
         return action;
     };
-    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, this, &MainWindow::actUndoExecute);
-    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &MainWindow::actRedoExecute);
+    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, this, &MainWindow::Undo);
+    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, this, &MainWindow::Redo);
     connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, this,
-            &MainWindow::actSelectAllExecute);
+            &MainWindow::SelectAll);
     // Load Image is wired to the design surface with the panels; until an image is selected it waits.
     AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
     for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
@@ -80,16 +80,16 @@ void MainWindow::CreateActions()
     connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered,
             this, [this] { WITH_DESIGNER(actPreviousScreenExecute()); });
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
-            this, &MainWindow::actSaveScreenToBMPExecute);
+            this, &MainWindow::SaveScreenToBitmap);
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
             [&p] { p.actExportScreenExecute(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
             [&p] { p.actImportScreenExecute(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, this,
-            &MainWindow::actImportObjectExecute);
+            &MainWindow::ImportCustomObject);
     connect(AddAction(QStringLiteral("actDeleteObject"), QStringLiteral("Delete Custom Object")), &QAction::triggered,
-            this, &MainWindow::actDeleteObjectExecute);
+            this, &MainWindow::DeleteCustomObject);
 
     connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, this,
             [this] { ZoomBy(10); });
@@ -97,11 +97,11 @@ void MainWindow::CreateActions()
             [this] { ZoomBy(-10); });
 
     connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, this,
-            &MainWindow::actSetLayoutExecute);
+            &MainWindow::ApplyChosenLayout);
     connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, this,
-            &MainWindow::actSaveLayoutExecute);
+            &MainWindow::SaveChosenLayout);
     connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, this,
-            &MainWindow::actRemoveLayoutExecute);
+            &MainWindow::RemoveChosenLayout);
 
     auto* resourcePanel = AddAction(QStringLiteral("actViewResourcePanel"), QStringLiteral("View Resource Panel"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
@@ -114,11 +114,11 @@ void MainWindow::CreateActions()
             &QAction::triggered, this, &MainWindow::LocateResourceBtnClick);
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
                       QKeySequence(Qt::CTRL | Qt::Key_F11)),
-            &QAction::triggered, this, &MainWindow::actBatchToolExecute);
+            &QAction::triggered, this, &MainWindow::ShowResourceCollection);
 
     connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
                       QKeySequence(Qt::CTRL | Qt::Key_F10)),
-            &QAction::triggered, this, &MainWindow::actExternMemoryExecute);
+            &QAction::triggered, this, &MainWindow::ShowExternalMemorySettings);
 
     CreateArrangeActions();
 
@@ -126,7 +126,7 @@ void MainWindow::CreateActions()
     // shortcut reaches it.
     auto* importProject = AddAction(QStringLiteral("actImportProject"), QStringLiteral("Import Project"),
                                     QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(importProject, &QAction::triggered, this, &MainWindow::actImportProjectExecute);
+    connect(importProject, &QAction::triggered, this, &MainWindow::ShowImportProject);
     addAction(importProject);
 
     // Commands whose windows come with later parts of the program: present, not yet enabled.
@@ -393,7 +393,7 @@ void MainWindow::UpdateActions()
     enable("actImportScreen", p.actImportScreenUpdate());
     enable("actViewResourcePanel", m_settingsStore.Target().Resources.External);
     UpdateHelpActions();
-    enable("actDeleteObject", CustomObjectLibrary::actDeleteObjectUpdate(Palette()));
+    enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Palette()));
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())
         enable("actLoadImage", Designer()->actLoadImageUpdate());
@@ -409,28 +409,28 @@ void MainWindow::UpdateActions()
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
 }
 
-void MainWindow::actUndoExecute()
+void MainWindow::Undo()
 {
     WITH_DESIGNER(UndoCurrentScreen());
     UpdateActions();
 }
 
-void MainWindow::actRedoExecute()
+void MainWindow::Redo()
 {
     WITH_DESIGNER(RedoCurrentScreen());
     UpdateActions();
 }
 
-void MainWindow::actSelectAllExecute()
+void MainWindow::SelectAll()
 {
     WITH_DESIGNER(Commands.SelectAll());
 }
 
-void MainWindow::actSaveScreenToBMPExecute()
+void MainWindow::SaveScreenToBitmap()
 {
     if (DesignerPanel* designer = Designer()) {
         QtSnapshotFileDialog dialog(this);
-        designer->actSaveScreenToBMPExecute(dialog);
+        designer->SaveScreenToBitmap(dialog);
     }
 }
 
@@ -466,15 +466,15 @@ void MainWindow::CreateLibrary()
     }
 }
 
-void MainWindow::actImportObjectExecute()
+void MainWindow::ImportCustomObject()
 {
-    m_library.actImportObjectExecute(*this, Palette());
+    m_library.ImportCustomObject(*this, Palette());
     UpdateActions();
 }
 
-void MainWindow::actDeleteObjectExecute()
+void MainWindow::DeleteCustomObject()
 {
-    m_library.actDeleteObjectExecute(Palette());
+    m_library.DeleteCustomObject(Palette());
     UpdateActions();
 }
 

@@ -17,24 +17,24 @@ using namespace mainwindow;
 void MainWindow::CreateHelpActions()
 {
     connect(AddAction(QStringLiteral("actHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
-            this, &MainWindow::actHelpExecute);
+            this, &MainWindow::ShowHelp);
     connect(AddAction(QStringLiteral("actShowTipoftheDay"), QStringLiteral("Show Tip of the Day")), &QAction::triggered,
-            this, &MainWindow::actShowTipoftheDayExecute);
+            this, &MainWindow::ShowTipOfTheDay);
     connect(AddAction(QStringLiteral("actAbout"), QStringLiteral("About")), &QAction::triggered, this,
-            &MainWindow::actAboutExecute);
+            &MainWindow::ShowAboutBox);
     connect(AddAction(QStringLiteral("actTessellonSupportForums"), QStringLiteral("Tessellon Support Forums")),
-            &QAction::triggered, this, &MainWindow::actTessellonSupportForumsExecute);
+            &QAction::triggered, this, &MainWindow::OpenSupportForums);
     connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")), &QAction::triggered,
-            this, &MainWindow::actTessellonWebPageExecute);
+            this, &MainWindow::OpenMakerWebPage);
     QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
-    connect(unBackup, &QAction::triggered, this, &MainWindow::actUnBackupExecute);
+    connect(unBackup, &QAction::triggered, this, &MainWindow::StartRollBackTool);
     unBackup->setVisible(false);
     unBackup->setEnabled(false);
 }
 
 void MainWindow::UpdateHelpActions()
 {
-    const bool rollBack = !UnBackupToolPath().isEmpty();
+    const bool rollBack = !RollBackToolPath().isEmpty();
     QAction* unBackup = Action(QStringLiteral("actUnBackup"));
     unBackup->setVisible(rollBack);
     unBackup->setEnabled(rollBack);
@@ -42,7 +42,7 @@ void MainWindow::UpdateHelpActions()
 
 // ----- help ----------------------------------------------------------------------------------------
 
-void MainWindow::actHelpExecute()
+void MainWindow::ShowHelp()
 {
     ShowHelpTopic(QString());
 }
@@ -74,11 +74,6 @@ void MainWindow::ShowHelpTopic(const QString& keyword)
 
 // ----- tip of the day ------------------------------------------------------------------------------
 
-void MainWindow::actShowTipoftheDayExecute()
-{
-    ShowTipOfTheDay();
-}
-
 void MainWindow::ShowTipAtStartUp()
 {
     if (ReadShowTipsOnStartup(m_settingsIni))
@@ -108,7 +103,7 @@ void MainWindow::ShowTipOfTheDay()
 
 // ----- about box and the maker's pages -------------------------------------------------------------
 
-void MainWindow::actAboutExecute()
+void MainWindow::ShowAboutBox()
 {
     if (TfrmAbout::Current())
         return;
@@ -121,28 +116,28 @@ void MainWindow::actAboutExecute()
     }
 }
 
-void MainWindow::actTessellonSupportForumsExecute()
+void MainWindow::OpenSupportForums()
 {
     QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).SupportForums);
 }
 
-void MainWindow::actTessellonWebPageExecute()
+void MainWindow::OpenMakerWebPage()
 {
     QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).WebPage);
 }
 
 // ----- roll-back tool ------------------------------------------------------------------------------
 
-QString MainWindow::UnBackupToolPath() const
+QString MainWindow::RollBackToolPath() const
 {
     // Only the program's own folder: a file of that name elsewhere is not run.
     const QString path = FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Uninstupd.exe"));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-void MainWindow::actUnBackupExecute()
+void MainWindow::StartRollBackTool()
 {
-    const QString tool = UnBackupToolPath();
+    const QString tool = RollBackToolPath();
     if (tool.isEmpty())
         return;
     // The program does not wait for it.

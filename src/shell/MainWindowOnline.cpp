@@ -34,13 +34,13 @@ void MainWindow::CreateOnlineActions()
 {
     OpenWithShell = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     connect(AddAction(QStringLiteral("actCheckForUpdates"), QStringLiteral("Check For Updates")), &QAction::triggered,
-            this, &MainWindow::actCheckForUpdatesExecute);
+            this, &MainWindow::CheckForUpdates);
     connect(AddAction(QStringLiteral("actopenRecentProject"), QStringLiteral("Open Recent Project")),
-            &QAction::triggered, this, &MainWindow::actopenRecentProjectExecute);
+            &QAction::triggered, this, &MainWindow::OpenSelectedRecentProject);
     connect(AddAction(QStringLiteral("actRemoveRecentProject"), QStringLiteral("Remove Recent Project")),
-            &QAction::triggered, this, &MainWindow::actRemoveRecentProjectExecute);
+            &QAction::triggered, this, &MainWindow::RemoveSelectedRecentProject);
     connect(AddAction(QStringLiteral("actOpenContainingFolder"), QStringLiteral("Open Containing Folder")),
-            &QAction::triggered, this, &MainWindow::actOpenContainingFolderExecute);
+            &QAction::triggered, this, &MainWindow::OpenSelectedProjectFolder);
 }
 
 // ----- update check --------------------------------------------------------------------------------
@@ -80,7 +80,7 @@ void MainWindow::StartUpUpdateCheck()
         m_updateForm = std::make_unique<TfrmUpdate>(true, UpdateSettings());
 }
 
-void MainWindow::actCheckForUpdatesExecute()
+void MainWindow::CheckForUpdates()
 {
     // Freeing the previous notice aborts what it still had running.
     m_updateForm.reset();
@@ -169,14 +169,14 @@ QString MainWindow::TakeSelectedRecentProject()
     return m_recentProjects[size_t(index)].Path;
 }
 
-void MainWindow::actopenRecentProjectExecute()
+void MainWindow::OpenSelectedRecentProject()
 {
     const QString path = TakeSelectedRecentProject();
     if (!path.isEmpty() && m_project->OpenProject(path))
         ActivateDisplayPanel();
 }
 
-void MainWindow::actRemoveRecentProjectExecute()
+void MainWindow::RemoveSelectedRecentProject()
 {
     const QString path = TakeSelectedRecentProject();
     if (path.isEmpty())
@@ -186,7 +186,7 @@ void MainWindow::actRemoveRecentProjectExecute()
     RecentProjectsChanged();
 }
 
-void MainWindow::actOpenContainingFolderExecute()
+void MainWindow::OpenSelectedProjectFolder()
 {
     const QString path = TakeSelectedRecentProject();
     if (!path.isEmpty())

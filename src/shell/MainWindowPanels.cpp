@@ -171,10 +171,10 @@ void MainWindow::LoadLayoutList()
         index = m_layoutCB->findText(QLatin1String(kDefaultLayoutName), Qt::MatchFixedString);
     if (index >= 0)
         m_layoutCB->setCurrentIndex(index);
-    actSetLayoutExecute();
+    ApplyChosenLayout();
 }
 
-void MainWindow::actSetLayoutExecute()
+void MainWindow::ApplyChosenLayout()
 {
     const QString name = m_layoutCB->currentText();
     const QString path = m_layouts.FileToRead(name);
@@ -214,7 +214,7 @@ void MainWindow::ShowDamagedLayoutError(const QString& name, const QString& path
                                                    "layout again to replace the damaged file."));
 }
 
-void MainWindow::actSaveLayoutExecute()
+void MainWindow::SaveChosenLayout()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
@@ -247,7 +247,7 @@ void MainWindow::actSaveLayoutExecute()
     SaveProgramSettings();
 }
 
-void MainWindow::actRemoveLayoutExecute()
+void MainWindow::RemoveChosenLayout()
 {
     const QString name = m_layoutCB->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {

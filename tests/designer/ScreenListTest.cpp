@@ -354,8 +354,8 @@ TEST(Snapshot, WritesTheScreenByteExactWhateverTheZoom)
     s.panel->SetZoom(250);
     ScriptedSnapshotDialog dialog;
     dialog.answer = s.folder.filePath(QStringLiteral("shot.png"));
-    ASSERT_TRUE(s.panel->actSaveScreenToBMPUpdate());
-    ASSERT_TRUE(s.panel->actSaveScreenToBMPExecute(dialog));
+    ASSERT_TRUE(s.panel->CanSaveScreenToBitmap());
+    ASSERT_TRUE(s.panel->SaveScreenToBitmap(dialog));
     EXPECT_TRUE(dialog.askedFolder.endsWith(QStringLiteral("/Projects/Demo_Code/Images/")))
         << dialog.askedFolder.toStdString();
 
@@ -368,10 +368,10 @@ TEST(Snapshot, WritesTheScreenByteExactWhateverTheZoom)
 
     // A name without an extension gets ".bmp"; cancelling writes nothing.
     dialog.answer = s.folder.filePath(QStringLiteral("plain"));
-    ASSERT_TRUE(s.panel->actSaveScreenToBMPExecute(dialog));
+    ASSERT_TRUE(s.panel->SaveScreenToBitmap(dialog));
     EXPECT_TRUE(QFile::exists(s.folder.filePath(QStringLiteral("plain.bmp"))));
     dialog.answer.clear();
-    EXPECT_FALSE(s.panel->actSaveScreenToBMPExecute(dialog));
+    EXPECT_FALSE(s.panel->SaveScreenToBitmap(dialog));
 }
 
 TEST(Snapshot, AnUnwritableFileIsReportedNotClaimed)
@@ -382,7 +382,7 @@ TEST(Snapshot, AnUnwritableFileIsReportedNotClaimed)
     QFile blocker(s.folder.filePath(QStringLiteral("missing")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be
     blocker.close();
-    EXPECT_FALSE(s.panel->actSaveScreenToBMPExecute(dialog));
+    EXPECT_FALSE(s.panel->SaveScreenToBitmap(dialog));
     ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(s.dialogs.fake.shown[0].icon, MsgIcon::Error);
 }

@@ -76,7 +76,7 @@ protected:
     bool Import(const QString& path)
     {
         session->files.answers = {path};
-        return library->actImportObjectExecute(session->files, &palette);
+        return library->ImportCustomObject(session->files, &palette);
     }
     const BlockRegistryItem* Registered(const QString& name) const
     {
@@ -171,7 +171,7 @@ TEST_F(CustomObjectsTest, CancelledOrMissingImportChangesNothing)
 {
     for (const QString& answer : {QString(), work.filePath(QStringLiteral("missing.vto"))}) {
         session->files.answers = {answer};
-        EXPECT_FALSE(library->actImportObjectExecute(session->files, &palette));
+        EXPECT_FALSE(library->ImportCustomObject(session->files, &palette));
     }
     EXPECT_FALSE(QDir(library->Folder()).exists());
     EXPECT_TRUE(dialogs().shown.isEmpty());
@@ -193,9 +193,9 @@ TEST_F(CustomObjectsTest, DeleteIsOnlyForLibraryCategoriesAndAsksFirst)
     for (const Case& c : cases) {
         palette.button = QLatin1String(c.button);
         palette.category = QLatin1String(c.category);
-        EXPECT_EQ(CustomObjectLibrary::actDeleteObjectUpdate(&palette), c.enabled) << c.button;
+        EXPECT_EQ(CustomObjectLibrary::CanDeleteCustomObject(&palette), c.enabled) << c.button;
     }
-    EXPECT_FALSE(CustomObjectLibrary::actDeleteObjectUpdate(nullptr));
+    EXPECT_FALSE(CustomObjectLibrary::CanDeleteCustomObject(nullptr));
 
     ASSERT_TRUE(Import(Export(*Add(ObjectKind::Box, 20, 20), QStringLiteral("Frame"))));
     const QString file = library->Folder() + QStringLiteral("/Frame.vto");
@@ -204,7 +204,7 @@ TEST_F(CustomObjectsTest, DeleteIsOnlyForLibraryCategoriesAndAsksFirst)
         palette.category = QStringLiteral("Custom");
         dialogs().clear();
         dialogs().answers = {answer};
-        EXPECT_EQ(library->actDeleteObjectExecute(&palette), answer == mrYes);
+        EXPECT_EQ(library->DeleteCustomObject(&palette), answer == mrYes);
         ASSERT_EQ(dialogs().shown.size(), 1);
         EXPECT_EQ(dialogs().shown[0].kind, FakeDialogs::Kind::Warning);
         EXPECT_EQ(dialogs().shown[0].instruction, QStringLiteral("Delete custom object"));

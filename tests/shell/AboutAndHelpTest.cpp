@@ -276,7 +276,7 @@ TEST_F(HelpMenuTest, RollBackShowsOnlyWhileItsToolIsInTheProgramFolder)
     window->UpdateActions();
     EXPECT_TRUE(Action("actUnBackup")->isVisible());
     EXPECT_TRUE(Action("actUnBackup")->isEnabled());
-    EXPECT_EQ(QFileInfo(window->UnBackupToolPath()).fileName(), QStringLiteral("uninstupd.EXE"));
+    EXPECT_EQ(QFileInfo(window->RollBackToolPath()).fileName(), QStringLiteral("uninstupd.EXE"));
     // The same name in the user folder is not the program's tool.
     tool.remove();
     QFile(user + QStringLiteral("/Uninstupd.exe")).open(QIODevice::WriteOnly);
@@ -317,7 +317,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
         collection->reject();
     });
     EXPECT_TRUE(collection->Button(QStringLiteral("HelpBtn"))->isEnabled());
-    window->actBatchToolExecute();
+    window->ShowResourceCollection();
     EXPECT_EQ(owner, collection);
     EXPECT_GT(scrolled, 0);
 }

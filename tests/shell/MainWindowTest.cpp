@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     EXPECT_EQ(combo->currentText(), QStringLiteral("Default"));
 
     combo->setCurrentText(QStringLiteral("Mine"));
-    window->actSaveLayoutExecute();
+    window->SaveChosenLayout();
     EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     EXPECT_GE(combo->findText(QStringLiteral("Mine")), 0);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -390,16 +390,16 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     window->Dock(QStringLiteral("LAYERS"))->hide();
     const QByteArray mine = test::ReadBytes(layouts + QStringLiteral("/Mine.dat"));
     dialogs.fake.answers = {mrCancel};
-    window->actSaveLayoutExecute();
+    window->SaveChosenLayout();
     EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Overwrite \"Mine\"?"));
     EXPECT_EQ(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
     dialogs.fake.answers = {mrYes};
-    window->actSaveLayoutExecute();
+    window->SaveChosenLayout();
     EXPECT_NE(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
 
     // Set brings the saved arrangement back.
     window->Dock(QStringLiteral("LAYERS"))->show();
-    window->actSetLayoutExecute();
+    window->ApplyChosenLayout();
     EXPECT_FALSE(window->Dock(QStringLiteral("LAYERS"))->isVisible());
 
     // Names that are not plain file names, and "Default", are refused with a message.
@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
          {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral("..\\x"), QStringLiteral("DEFAULT")}) {
         dialogs.fake.clear();
         combo->setCurrentText(name);
-        window->actSaveLayoutExecute();
+        window->SaveChosenLayout();
         ASSERT_EQ(dialogs.fake.shown.size(), 1) << name.toStdString();
         EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Error);
     }
@@ -417,10 +417,10 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     // Remove: Cancel keeps it, Yes deletes it and selects the first name.
     combo->setCurrentText(QStringLiteral("Mine"));
     dialogs.fake.answers = {mrCancel};
-    window->actRemoveLayoutExecute();
+    window->RemoveChosenLayout();
     EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     dialogs.fake.answers = {mrYes};
-    window->actRemoveLayoutExecute();
+    window->RemoveChosenLayout();
     EXPECT_FALSE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     EXPECT_LT(combo->findText(QStringLiteral("Mine")), 0);
     EXPECT_EQ(combo->currentIndex(), 0);
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, ADamagedLayoutFileIsReportedAsDamagedWithItsName)
     broken.close();
     window->LayoutCombo()->setCurrentText(QStringLiteral("Broken"));
     dialogs.fake.clear();
-    window->actSetLayoutExecute();
+    window->ApplyChosenLayout();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const auto& shown = dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
