@@ -224,10 +224,10 @@ ObjectPalette* DesignerPanel::palette() const
 
 void DesignerPanel::DefaultCommands()
 {
-    Commands.Copy = [this] { m_project.actCopyExecute(); };
-    Commands.Cut = [this] { m_project.actCutExecute(); };
-    Commands.Paste = [this] { m_project.actPasteExecute(); };
-    Commands.DeleteSelected = [this] { m_project.actDeleteSelectedExecute(); };
+    Commands.Copy = [this] { m_project.CopySelection(); };
+    Commands.Cut = [this] { m_project.CutSelection(); };
+    Commands.Paste = [this] { m_project.PasteClipboard(); };
+    Commands.DeleteSelected = [this] { m_project.DeleteSelection(); };
     Commands.Undo = [this] { UndoCurrentScreen(); };
     Commands.Redo = [this] { RedoCurrentScreen(); };
     Commands.SelectAll = [this] {

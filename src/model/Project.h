@@ -191,27 +191,30 @@ public:
     void CloseProject();
 
     // ----- commands of the main window (each returns whether it did its work) ------------------
-    bool actNewProjectExecute();
-    bool actOpenProjectExecute();
-    bool actExamplesProjectExecute(const QString& examplesFolder);
+    bool NewProjectFromDialog();
+    bool OpenProjectFromDialog();
+    bool OpenExampleFromDialog(const QString& examplesFolder);
     // Opens an example project; one installed with the program is copied into the user's
     // examples folder first (once) and the copy is opened.
     bool OpenExampleProject(const QString& fileName);
     bool OpenRecentProject(const QString& path);
-    bool actSaveProjectExecute();
-    bool actSaveProjectAsExecute();
+    // Saves to the project's own file, generating the code when the settings ask for it; a
+    // failure is shown to the user.
+    bool Save();
+    // Asks for a new file name, saves there and opens the new file as the project.
+    bool SaveAs();
     // Asks to save a modified project; false when the project stays open (Cancel, failed save).
-    bool actCloseProjectExecute();
+    bool CloseAskingToSave();
     // Settings accepted with another display width or height refill every image's matrix.
-    bool actProjectSettingsExecute();
+    bool EditSettings();
     // Every image object of every screen: its matrix sized and filled again for the present
     // display, as the project reader does.
     void ReloadImagePixels();
 
-    bool actCloseProjectUpdate() const { return IsProjectOpen(); }
-    bool actProjectSettingsUpdate() const { return IsProjectOpen(); }
-    bool actSaveProjectUpdate() const { return CurrentScreen != nullptr && DiagramModified; }
-    bool actSaveProjectAsUpdate() const { return IsProjectOpen() && !Screens.empty(); }
+    bool CanClose() const { return IsProjectOpen(); }
+    bool CanEditSettings() const { return IsProjectOpen(); }
+    bool CanSave() const { return CurrentScreen != nullptr && DiagramModified; }
+    bool CanSaveAs() const { return IsProjectOpen() && !Screens.empty(); }
 
     void AddRecentProject(const QString& path);
     void ClearGeneratedCodeViews() { m_views->ClearGeneratedCodeViews(); }
@@ -220,10 +223,10 @@ public:
     void ShowGeneratedFiles();
 
     // ----- screen files ---------------------------------------------------------------------------
-    bool actExportScreenExecute();
-    bool actImportScreenExecute();
-    bool actExportScreenUpdate() const { return CurrentScreen != nullptr; }
-    bool actImportScreenUpdate() const { return CurrentScreen != nullptr; }
+    bool ExportScreenFromDialog();
+    bool ImportScreenFromDialog();
+    bool CanExportScreen() const { return CurrentScreen != nullptr; }
+    bool CanImportScreen() const { return CurrentScreen != nullptr; }
     // Writes the screen's diagram and its screen section to a screen file. Throws FileError.
     void ExportScreenToFile(const TMyScreen& screen, const QString& fileName);
     // Merges a screen file into the project as a new last screen; returns whether it did
@@ -232,13 +235,13 @@ public:
     bool ImportScreen(const QString& fileName);
 
     // ----- clipboard and deletion on the current screen ------------------------------------------
-    void actCopyExecute();
-    void actCutExecute();
-    void actPasteExecute();
-    void actDeleteSelectedExecute();
-    bool actCopyUpdate() const;
-    bool actPasteUpdate() const;
-    bool actDeleteSelectedUpdate() const;
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    void DeleteSelection();
+    bool CanCopySelection() const;
+    bool CanPasteClipboard() const;
+    bool CanDeleteSelection() const;
     // Renames the new controls (pasted, or about to be placed) whose names are empty or borne by
     // another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);

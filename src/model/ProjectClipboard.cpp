@@ -114,31 +114,31 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         d->NamesChanged();
 }
 
-bool Project::actCopyUpdate() const
+bool Project::CanCopySelection() const
 {
     return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
 }
 
-bool Project::actPasteUpdate() const
+bool Project::CanPasteClipboard() const
 {
     return CurrentScreen && !m_clipboard->DiagramText().isEmpty();
 }
 
-bool Project::actDeleteSelectedUpdate() const
+bool Project::CanDeleteSelection() const
 {
     return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
 }
 
-void Project::actCopyExecute()
+void Project::CopySelection()
 {
-    if (!actCopyUpdate() || !CurrentLayerVisible())
+    if (!CanCopySelection() || !CurrentLayerVisible())
         return;
     m_clipboard->SetDiagramText(CopySelectionText(*CurrentScreen->Diagram));
 }
 
-void Project::actCutExecute()
+void Project::CutSelection()
 {
-    if (!actCopyUpdate() || !CurrentLayerVisible())
+    if (!CanCopySelection() || !CurrentLayerVisible())
         return;
     TatDiagram& d = *CurrentScreen->Diagram;
     m_clipboard->SetDiagramText(CopySelectionText(d));
@@ -148,7 +148,7 @@ void Project::actCutExecute()
     DiagramModified = true;
 }
 
-void Project::actPasteExecute()
+void Project::PasteClipboard()
 {
     // Nothing is pasted onto a locked layer, from the menu as from the keys; the status bar says why.
     if (!CurrentScreen)
@@ -195,9 +195,9 @@ void Project::actPasteExecute()
     DiagramModified = true;
 }
 
-void Project::actDeleteSelectedExecute()
+void Project::DeleteSelection()
 {
-    if (!actDeleteSelectedUpdate())
+    if (!CanDeleteSelection())
         return;
     TatDiagram& d = *CurrentScreen->Diagram;
     const std::vector<DiagramControl*> selection = d.Selection();

@@ -237,8 +237,7 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
     const QString targetCode = destination + u'/' + codeFolderName;
 
     // Unsaved changes of the project being exported go into its files first.
-    if (m_project.IsProjectOpen() && cleanAbsolute(m_project.ProjectFileName) == projectFile &&
-        m_project.actSaveProjectUpdate()) {
+    if (m_project.IsProjectOpen() && cleanAbsolute(m_project.ProjectFileName) == projectFile && m_project.CanSave()) {
         try {
             m_project.SaveProject(m_project.ProjectFileName, false, true);
         } catch (const FileError& e) {

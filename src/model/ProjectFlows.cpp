@@ -171,9 +171,9 @@ bool Project::OpenProject(const QString& fileName)
 
     // Closing may ask to save; a refusal is asked once more before the opening gives up.
     if (IsProjectOpen()) {
-        actCloseProjectExecute();
+        CloseAskingToSave();
         if (IsProjectOpen())
-            actCloseProjectExecute();
+            CloseAskingToSave();
         if (IsProjectOpen())
             return false;
     }
@@ -336,7 +336,7 @@ void Project::CloseProject()
 
 // ----- commands ------------------------------------------------------------------------------------
 
-bool Project::actNewProjectExecute()
+bool Project::NewProjectFromDialog()
 {
     ProjectWasImported = false;
     ResourceCollectionShown = false;
@@ -346,7 +346,7 @@ bool Project::actNewProjectExecute()
     if (!m_views->ShowNewProjectDialog(form))
         return false;
     if (IsProjectOpen()) {
-        actCloseProjectExecute();
+        CloseAskingToSave();
         if (IsProjectOpen())
             return false;
     }
@@ -374,7 +374,7 @@ bool Project::actNewProjectExecute()
     return true;
 }
 
-bool Project::actOpenProjectExecute()
+bool Project::OpenProjectFromDialog()
 {
     const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, OpenDialogFolder);
     if (fileName.isEmpty())
@@ -387,7 +387,7 @@ bool Project::actOpenProjectExecute()
     return opened;
 }
 
-bool Project::actExamplesProjectExecute(const QString& examplesFolder)
+bool Project::OpenExampleFromDialog(const QString& examplesFolder)
 {
     if (examplesFolder.isEmpty())
         return false;
@@ -418,7 +418,7 @@ bool Project::OpenRecentProject(const QString& path)
     return OpenProject(path);
 }
 
-bool Project::actSaveProjectExecute()
+bool Project::Save()
 {
     if (!IsProjectOpen())
         return false;
@@ -431,7 +431,7 @@ bool Project::actSaveProjectExecute()
     return true;
 }
 
-bool Project::actSaveProjectAsExecute()
+bool Project::SaveAs()
 {
     const QString initialFolder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : OpenDialogFolder;
     QString fileName = m_fileDialogs->GetSaveFileName(ProjectFileDialogs::Kind::Project, initialFolder);
@@ -466,9 +466,9 @@ bool Project::actSaveProjectAsExecute()
     return OpenProject(fileName);
 }
 
-bool Project::actCloseProjectExecute()
+bool Project::CloseAskingToSave()
 {
-    if (!actCloseProjectUpdate())
+    if (!CanClose())
         return true;
     if (!Screens.empty() && DiagramModified) {
         const QString name = ExtractFileNameNoExt(ProjectFileName);
@@ -494,9 +494,9 @@ bool Project::actCloseProjectExecute()
     return true;
 }
 
-bool Project::actProjectSettingsExecute()
+bool Project::EditSettings()
 {
-    if (!actProjectSettingsUpdate())
+    if (!CanEditSettings())
         return false;
     m_settings.RememberLanguageAndArchitecture();
     const TargetConfig before = settings().Target();

@@ -41,7 +41,7 @@ void Project::ExportScreenToFile(const TMyScreen& screen, const QString& fileNam
     WriteTextLines(fileName, ScreenFileLines(screen));
 }
 
-bool Project::actExportScreenExecute()
+bool Project::ExportScreenFromDialog()
 {
     if (!CurrentScreen)
         return false;
@@ -64,7 +64,7 @@ bool Project::actExportScreenExecute()
     return true;
 }
 
-bool Project::actImportScreenExecute()
+bool Project::ImportScreenFromDialog()
 {
     const QString folder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : QString();
     QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Screen, folder);

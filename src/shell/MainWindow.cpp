@@ -423,7 +423,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     m_closingApplication = true;
     p.KeepProjectName = true;
-    const bool closed = p.actCloseProjectExecute();
+    const bool closed = p.CloseAskingToSave();
     p.KeepProjectName = false;
     m_closingApplication = false;
     if (!closed) {
@@ -619,7 +619,7 @@ void MainWindow::ShowExternalMemorySettings()
     // The pages must show for the "Resources" page to be seen.
     m_settingsStore.AdvSettingsTag = 1;
     m_settingsOnExternalResources = true;
-    m_project->actProjectSettingsExecute();
+    m_project->EditSettings();
     m_settingsOnExternalResources = false;
 }
 

@@ -21,19 +21,19 @@ void MainWindow::CreateActions()
 {
     Project& p = *m_project;
     connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
-            &QAction::triggered, this, [&p] { p.actNewProjectExecute(); });
+            &QAction::triggered, this, [&p] { p.NewProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actOpenProject"), QStringLiteral("Open Project"), QKeySequence::Open),
-            &QAction::triggered, this, [&p] { p.actOpenProjectExecute(); });
+            &QAction::triggered, this, [&p] { p.OpenProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
-            &QAction::triggered, this, [&p] { p.actSaveProjectExecute(); });
+            &QAction::triggered, this, [&p] { p.Save(); });
     connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered, this,
-            [&p] { p.actSaveProjectAsExecute(); });
+            [&p] { p.SaveAs(); });
     connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, this,
-            [&p] { p.actCloseProjectExecute(); });
+            [&p] { p.CloseAskingToSave(); });
     connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, this,
-            [this] { m_project->actExamplesProjectExecute(ExamplesFolder()); });
+            [this] { m_project->OpenExampleFromDialog(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered,
-            this, [&p] { p.actProjectSettingsExecute(); });
+            this, [&p] { p.EditSettings(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, this,
             &MainWindow::ShowExportProject);
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
@@ -46,13 +46,13 @@ void MainWindow::CreateActions()
             &QAction::triggered, this, [this] { StartCompiler(); });
 
     connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, this,
-            [&p] { p.actCutExecute(); });
+            [&p] { p.CutSelection(); });
     connect(AddAction(QStringLiteral("actCopy"), QStringLiteral("Copy (Ctrl + C)")), &QAction::triggered, this,
-            [&p] { p.actCopyExecute(); });
+            [&p] { p.CopySelection(); });
     connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, this,
-            [&p] { p.actPasteExecute(); });
+            [&p] { p.PasteClipboard(); });
     connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")),
-            &QAction::triggered, this, [&p] { p.actDeleteSelectedExecute(); });
+            &QAction::triggered, this, [&p] { p.DeleteSelection(); });
     // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
     // same commands. A menu caption names the key, the tool-bar button only the command.
     const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
@@ -82,9 +82,9 @@ void MainWindow::CreateActions()
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
             this, &MainWindow::SaveScreenToBitmap);
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
-            [&p] { p.actExportScreenExecute(); });
+            [&p] { p.ExportScreenFromDialog(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, this,
-            [&p] { p.actImportScreenExecute(); });
+            [&p] { p.ImportScreenFromDialog(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, this,
             &MainWindow::ImportCustomObject);
@@ -362,10 +362,10 @@ void MainWindow::UpdateActions()
         if (QAction* a = Action(QLatin1String(name)))
             a->setEnabled(on);
     };
-    enable("actSaveProject", p.actSaveProjectUpdate() && !saving);
-    enable("actSaveProjectAs", p.actSaveProjectAsUpdate() && !saving);
-    enable("actCloseProject", p.actCloseProjectUpdate());
-    enable("actProjectSettings", p.actProjectSettingsUpdate());
+    enable("actSaveProject", p.CanSave() && !saving);
+    enable("actSaveProjectAs", p.CanSaveAs() && !saving);
+    enable("actCloseProject", p.CanClose());
+    enable("actProjectSettings", p.CanEditSettings());
     enable("actExternMemory", open);
     enable("actGenerateCode", open && !saving);
     enable("actStartComiler", open && !saving);
@@ -374,10 +374,10 @@ void MainWindow::UpdateActions()
     enable("actExamplesProject", !ExamplesFolder().isEmpty());
     enable("actZoomIn", open && p.CurrentScreen);
     enable("actZoomOut", open && p.CurrentScreen);
-    enable("actCopy", p.actCopyUpdate());
-    enable("actCut", p.actCopyUpdate());
-    enable("actPaste", p.actPasteUpdate());
-    enable("actDeleteSelected", p.actDeleteSelectedUpdate());
+    enable("actCopy", p.CanCopySelection());
+    enable("actCut", p.CanCopySelection());
+    enable("actPaste", p.CanPasteClipboard());
+    enable("actDeleteSelected", p.CanDeleteSelection());
     const TatDiagram* diagram = p.CurrentScreen ? p.CurrentScreen->Diagram.get() : nullptr;
     enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
     enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
@@ -389,8 +389,8 @@ void MainWindow::UpdateActions()
     enable("actPreviousScreen", withScreens);
     enable("actSaveScreenToBMP", withScreens);
     UpdateArrangeActions();
-    enable("actExportScreen", p.actExportScreenUpdate());
-    enable("actImportScreen", p.actImportScreenUpdate());
+    enable("actExportScreen", p.CanExportScreen());
+    enable("actImportScreen", p.CanImportScreen());
     enable("actViewResourcePanel", m_settingsStore.Target().Resources.External);
     UpdateHelpActions();
     enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Palette()));

@@ -145,13 +145,13 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
 
     // Pasted copies take the next free names in their order; a name not taken stays.
     d.SelectAll();
-    p.actCopyExecute();
+    p.CopySelection();
     d.FindControl(QStringLiteral("Start"))->Name = QStringLiteral("Begin");
     d.NamesChanged();
-    p.actPasteExecute();
+    p.PasteClipboard();
     EXPECT_EQ(ControlNames(d), (QStringList{"Begin", "Button2", "Start", "Button1"}));
     ExpectIndexAgrees(p, "pasted");
-    p.actPasteExecute();
+    p.PasteClipboard();
     EXPECT_EQ(ControlNames(d), (QStringList{"Begin", "Button2", "Start", "Button1", "Button3", "Button4"}));
     ExpectIndexAgrees(p, "pasted again");
 

@@ -40,7 +40,7 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
         ProjectHarness h;
         ModifiedProject m(h);
         h.dialogs.fake.answers = {c.answer};
-        EXPECT_EQ(m.p().actCloseProjectExecute(), c.closed);
+        EXPECT_EQ(m.p().CloseAskingToSave(), c.closed);
 
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         const auto& asked = h.dialogs.fake.shown.first();
@@ -70,7 +70,7 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     ModifiedProject m(h);
     // A name the file's code page cannot hold: the file cannot be written.
     m.p().CurrentScreen->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
-    EXPECT_FALSE(m.p().actSaveProjectExecute());
+    EXPECT_FALSE(m.p().Save());
     EXPECT_EQ(ReadFile(m.path), m.saved);
     EXPECT_TRUE(m.p().DiagramModified);
     EXPECT_TRUE(m.p().CloseAllowed);
@@ -80,7 +80,7 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     // Yes to the close question with a save that fails keeps the project open.
     h.dialogs.fake.clear();
     h.dialogs.fake.answers = {mrYes};
-    EXPECT_FALSE(m.p().actCloseProjectExecute());
+    EXPECT_FALSE(m.p().CloseAskingToSave());
     EXPECT_TRUE(m.p().IsProjectOpen());
     EXPECT_EQ(ReadFile(m.path), m.saved);
 }
@@ -94,7 +94,7 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     m.session->files.answers = {h.Path(QStringLiteral("Other"))};
     h.dialogs.fake.answers = {mrNo};
 
-    EXPECT_FALSE(m.p().actSaveProjectAsExecute());
+    EXPECT_FALSE(m.p().SaveAs());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.instruction,
@@ -118,7 +118,7 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
-    ASSERT_TRUE(m.p().actSaveProjectAsExecute());
+    ASSERT_TRUE(m.p().SaveAs());
     EXPECT_EQ(m.p().ProjectFileName, copy);
     EXPECT_FALSE(m.p().DiagramModified);
     EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
@@ -144,7 +144,7 @@ TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
-    ASSERT_TRUE(p.actSaveProjectAsExecute());
+    ASSERT_TRUE(p.SaveAs());
     EXPECT_EQ(m.session->generation.runs, 0);
     EXPECT_EQ(p.ProjectFileName, copy);
     EXPECT_EQ(ReadTextLines(p.EventsFileName(copy)), code);
@@ -164,7 +164,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     p.SrcEditor.Lines = {QStringLiteral("void edited() {}")};
     p.SrcEditor.Modified = true;
 
-    ASSERT_TRUE(p.actSaveProjectExecute());
+    ASSERT_TRUE(p.Save());
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
     EXPECT_FALSE(p.SrcEditor.Modified);
     EXPECT_EQ(p.SrcEditor.FileDate, QFileInfo(events).lastModified());
@@ -174,7 +174,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     m.session->s().cbGenerateCodeOnSave = true;
     p.SrcEditor.Lines = {QStringLiteral("void later() {}")};
     p.SrcEditor.Modified = true;
-    ASSERT_TRUE(p.actSaveProjectExecute());
+    ASSERT_TRUE(p.Save());
     EXPECT_EQ(m.session->generation.runs, 1);
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
     EXPECT_EQ(p.OutputFolder, QFileInfo(events).absolutePath() + u'/');
@@ -202,7 +202,7 @@ TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
     auto session = h.NewSession();
     session->files.answers = {path};
     ProgramVersion = QStringLiteral("3.1.0.7");
-    ASSERT_TRUE(session->p().actOpenProjectExecute());
+    ASSERT_TRUE(session->p().OpenProjectFromDialog());
     Project& p = session->p();
     EXPECT_EQ(session->views.caption, QStringLiteral(" Tessellon Panelwright v.3.1.0.7 - Golden.pnwrt"));
     EXPECT_EQ(p.MRUProjects.first(), path);
@@ -226,14 +226,14 @@ TEST(ProjectFlows, NewProject)
     // Cancel in the settings dialog creates nothing.
     session->views.newProjectPaths = {path};
     session->views.settingsAnswers = {mrCancel};
-    EXPECT_FALSE(p.actNewProjectExecute());
+    EXPECT_FALSE(p.NewProjectFromDialog());
     EXPECT_FALSE(p.IsProjectOpen());
     EXPECT_TRUE(p.Screens.empty());
 
     // A name that is no identifier is reported and the dialog comes again.
     session->views.calls.clear();
     session->views.newProjectPaths = {h.Path(QStringLiteral("1st.pnwrt")), path};
-    ASSERT_TRUE(p.actNewProjectExecute());
+    ASSERT_TRUE(p.NewProjectFromDialog());
     EXPECT_EQ(session->views.calls.count(QStringLiteral("new project dialog")), 2);
     EXPECT_EQ(p.ProjectFileName, path);
     ASSERT_EQ(p.Screens.size(), 1u);

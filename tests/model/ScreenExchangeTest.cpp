@@ -52,7 +52,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     ProjectHarness h;
     ScreenProject sp(h);
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
-    ASSERT_TRUE(sp.p().actExportScreenExecute());
+    ASSERT_TRUE(sp.p().ExportScreenFromDialog());
     const QString file = h.Path(QStringLiteral("Main.scr"));
     const QStringList lines = ReadTextLines(file);
     EXPECT_EQ(lines.filter(QStringLiteral(": TatDiagram")).size(), 1);
@@ -66,7 +66,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     sp.button->Name = QStringLiteral("Renamed");
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
     h.dialogs.fake.answers = {mrNo};
-    EXPECT_FALSE(sp.p().actExportScreenExecute());
+    EXPECT_FALSE(sp.p().ExportScreenFromDialog());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
               QStringLiteral("Screen with name \"Main.scr\" already exist. Do you want to override it?"));
@@ -147,7 +147,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
         SCOPED_TRACE(file.toStdString());
         h.dialogs.fake.clear();
         sp.session->files.answers = {file};
-        EXPECT_FALSE(p.actImportScreenExecute());
+        EXPECT_FALSE(p.ImportScreenFromDialog());
         EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(p.Screens.size(), 1u);
         EXPECT_EQ(p.CurrentScreen, p.Screens[0].get());
@@ -166,10 +166,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     Project& p = sp.p();
     TatDiagram& d = sp.diagram();
     d.Select(sp.button);
-    p.actCopyExecute();
+    p.CopySelection();
     ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
     p.SetDiagramModified(false);
-    p.actPasteExecute();
+    p.PasteClipboard();
     ASSERT_EQ(d.SelectedCount(), 1);
     const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());
     ASSERT_NE(pasted, nullptr);
@@ -180,10 +180,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     // A hidden current layer: copy leaves the clipboard alone, paste says why and does nothing.
     d.Layers[0].Visible = false;
     sp.session->clipboard.SetDiagramText(QStringLiteral("before"));
-    p.actCopyExecute();
+    p.CopySelection();
     EXPECT_EQ(sp.session->clipboard.DiagramText(), QStringLiteral("before"));
     const int controls = d.ControlCount();
-    p.actPasteExecute();
+    p.PasteClipboard();
     EXPECT_EQ(d.ControlCount(), controls);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
@@ -197,7 +197,7 @@ TEST(Clipboard, CutTakesTheSelectionAway)
     ScreenProject sp(h);
     TatDiagram& d = sp.diagram();
     d.Select(sp.group);
-    sp.p().actCutExecute();
+    sp.p().CutSelection();
     EXPECT_EQ(d.ControlCount(), 2); // the box and the button stay
     EXPECT_TRUE(sp.p().DiagramModified);
     EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
@@ -216,7 +216,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
 
     // One object on a locked layer: no question, nothing deleted.
     d.Select(sp.button);
-    p.actDeleteSelectedExecute();
+    p.DeleteSelection();
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(d.ControlCount(), 5);
 
@@ -224,7 +224,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.UnselectAll();
     d.Select(box);
     h.dialogs.fake.answers = {mrCancel};
-    p.actDeleteSelectedExecute();
+    p.DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Delete Box ?"));
     EXPECT_EQ(h.dialogs.fake.shown.first().detail,
@@ -238,7 +238,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.Select(sp.button);
     d.Select(sp.group);
     h.dialogs.fake.answers = {mrYes};
-    p.actDeleteSelectedExecute();
+    p.DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.instruction, QStringLiteral("Delete  \"Box\", \"GroupObj1\" ?"));

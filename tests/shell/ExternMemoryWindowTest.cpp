@@ -98,7 +98,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_FALSE(window->project().DiagramModified);
 
     // Without a project there is nothing to set.
-    window->project().actCloseProjectExecute();
+    window->project().CloseAskingToSave();
     window->UpdateActions();
     EXPECT_FALSE(command->isEnabled());
 }

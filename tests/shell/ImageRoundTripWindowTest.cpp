@@ -92,7 +92,7 @@ QMap<QString, QString> GenerateCode(MainWindow& window, ScopedFakeDialogs& dialo
 void ExpectSameAfterReopening(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& projectFile,
                               const QString& codeFolder, const QMap<QString, QString>& fresh)
 {
-    ASSERT_TRUE(window.project().actSaveProjectExecute());
+    ASSERT_TRUE(window.project().Save());
     // The reopened run must write the pictures again (the events code stays: it is the user's).
     ASSERT_TRUE(QFile::remove(codeFolder + u'/' + kResources));
     ASSERT_TRUE(window.project().OpenProject(projectFile));

@@ -162,8 +162,8 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     EXPECT_EQ(diagram().FindControl(QStringLiteral("Box1")), box);
 
     // Copied, then pasted onto the locked layer: nothing is added.
-    window->project().actCopyExecute();
-    ASSERT_TRUE(window->project().actPasteUpdate());
+    window->project().CopySelection();
+    ASSERT_TRUE(window->project().CanPasteClipboard());
     const int count = diagram().ControlCount();
     window->project().CurrentScreen->CurrentLayer = 0;
     window->UpdateActions(); // as the idle update does

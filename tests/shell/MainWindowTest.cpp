@@ -352,14 +352,14 @@ TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
 
     // Closing and reopening the same project change nothing: the file (removed here) is not written.
     QFile::remove(settings);
-    EXPECT_TRUE(window->project().actCloseProjectExecute());
+    EXPECT_TRUE(window->project().CloseAskingToSave());
     ASSERT_TRUE(window->project().OpenProject(opened));
     EXPECT_FALSE(QFileInfo::exists(settings));
 
     // A setting changed meanwhile is written with the list at the next open or close.
     window->programSettings().WriteString(QStringLiteral("frmMain"), QStringLiteral("LastLayout"),
                                           QStringLiteral("Mine"));
-    EXPECT_TRUE(window->project().actCloseProjectExecute());
+    EXPECT_TRUE(window->project().CloseAskingToSave());
     IniFile written(settings);
     EXPECT_EQ(ReadRecentProjects(written, 10), QStringList{opened});
     EXPECT_EQ(written.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastLayout")), QStringLiteral("Mine"));
