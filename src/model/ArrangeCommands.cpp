@@ -181,7 +181,7 @@ std::vector<DiagramControl*> ArrangeCommands::CommandTargets() const
     return targets;
 }
 
-bool ArrangeCommands::AlignUpdate(int minimum) const
+bool ArrangeCommands::CanAlign(int minimum) const
 {
     const int m = int(CommandTargets().size());
     return CurrentDiagram() && m >= minimum && !SelectionOnLockedLayer(m);
@@ -256,32 +256,32 @@ void ArrangeCommands::AlignCentres(const BoundAxis& axis, const QString& caption
     Finish(caption, CommandTargets());
 }
 
-void ArrangeCommands::actAlignLeftExecute()
+void ArrangeCommands::AlignLeft()
 {
     AlignEdge(kHorizontalAxis, false, QStringLiteral("AlignLeft"));
 }
 
-void ArrangeCommands::actAlignRightExecute()
+void ArrangeCommands::AlignRight()
 {
     AlignEdge(kHorizontalAxis, true, QStringLiteral("AlignRight"));
 }
 
-void ArrangeCommands::actAlignTopExecute()
+void ArrangeCommands::AlignTop()
 {
     AlignEdge(kVerticalAxis, false, QStringLiteral("AlignTop"));
 }
 
-void ArrangeCommands::actAlignBottomExecute()
+void ArrangeCommands::AlignBottom()
 {
     AlignEdge(kVerticalAxis, true, QStringLiteral("AlignBottom"));
 }
 
-void ArrangeCommands::actAlignVertialCentersExecute()
+void ArrangeCommands::AlignVerticalCenters()
 {
     AlignCentres(kHorizontalAxis, QStringLiteral("CenterVertical"));
 }
 
-void ArrangeCommands::actAlignHorizontalCentersExecute()
+void ArrangeCommands::AlignHorizontalCenters()
 {
     AlignCentres(kVerticalAxis, QStringLiteral("CenterHorizontal"));
 }
@@ -298,19 +298,19 @@ void ArrangeCommands::SameSize(const std::vector<int>& bounds, const QString& ca
     Finish(caption, CommandTargets());
 }
 
-void ArrangeCommands::actMakeSameWidthExecute()
+void ArrangeCommands::MakeSameWidth()
 {
     if (HasSelected(2))
         SameSize({boWidth}, QStringLiteral("SameWidth"));
 }
 
-void ArrangeCommands::actMakeSameHeightExecute()
+void ArrangeCommands::MakeSameHeight()
 {
     if (HasSelected(2))
         SameSize({boHeight}, QStringLiteral("SameHeight"));
 }
 
-void ArrangeCommands::actMakeSameSizeExecute()
+void ArrangeCommands::MakeSameSize()
 {
     if (HasSelected(1))
         SameSize({boWidth, boHeight}, QStringLiteral("SameSize"));
@@ -351,12 +351,12 @@ void ArrangeCommands::SpaceEqually(const BoundAxis& axis, const QString& caption
     Finish(caption, inner);
 }
 
-void ArrangeCommands::actSpaceEquallyVertExecute()
+void ArrangeCommands::SpaceEquallyVertically()
 {
     SpaceEqually(kVerticalAxis, QStringLiteral("SpaveEqualVert"));
 }
 
-void ArrangeCommands::actSpaceEquallyHorzExecute()
+void ArrangeCommands::SpaceEquallyHorizontally()
 {
     SpaceEqually(kHorizontalAxis, QStringLiteral("SpaveEqualHor"));
 }
@@ -372,24 +372,24 @@ void ArrangeCommands::Stick(const BoundAxis& axis, const QString& caption)
     Finish(caption, list);
 }
 
-void ArrangeCommands::actStickHorizontalExecute()
+void ArrangeCommands::StickHorizontally()
 {
     Stick(kHorizontalAxis, QStringLiteral("StickHorizont"));
 }
 
-void ArrangeCommands::actStickVerticalExecute()
+void ArrangeCommands::StickVertically()
 {
     Stick(kVerticalAxis, QStringLiteral("StickVertiacal"));
 }
 
 // ----- groups and drawing order --------------------------------------------------------------------------
 
-bool ArrangeCommands::actGroupSelectedsUpdate() const
+bool ArrangeCommands::CanGroupSelection() const
 {
     return HasSelected(2);
 }
 
-void ArrangeCommands::actGroupSelectedsExecute()
+void ArrangeCommands::GroupSelection()
 {
     Diagram* d = CurrentDiagram();
     if (!d)
@@ -420,7 +420,7 @@ void ArrangeCommands::actGroupSelectedsExecute()
     Finish(QStringLiteral("GroupSelected"), {});
 }
 
-bool ArrangeCommands::actUngroupSelectedsUpdate() const
+bool ArrangeCommands::CanUngroupSelection() const
 {
     // A group selected by itself can be ungrouped as well as several controls.
     const Diagram* d = CurrentDiagram();
@@ -431,7 +431,7 @@ bool ArrangeCommands::actUngroupSelectedsUpdate() const
            std::any_of(selection.begin(), selection.end(), [](const DiagramControl* c) { return c->IsGroup(); });
 }
 
-void ArrangeCommands::actUngroupSelectedsExecute()
+void ArrangeCommands::UngroupSelection()
 {
     Diagram* d = CurrentDiagram();
     if (!d)
@@ -441,12 +441,12 @@ void ArrangeCommands::actUngroupSelectedsExecute()
     Finish(QStringLiteral("UngroupSelected"), {});
 }
 
-bool ArrangeCommands::actSendToBackUpdate() const
+bool ArrangeCommands::CanSendToBack() const
 {
     return HasSelected(1);
 }
 
-void ArrangeCommands::actSendToBackExecute()
+void ArrangeCommands::SendToBack()
 {
     Diagram* d = CurrentDiagram();
     if (!d || d->SelectedCount() == 0)
@@ -456,12 +456,12 @@ void ArrangeCommands::actSendToBackExecute()
     Finish(QStringLiteral("SendToBack"), {});
 }
 
-bool ArrangeCommands::actBringToFrontUpdate() const
+bool ArrangeCommands::CanBringToFront() const
 {
-    return actSendToBackUpdate();
+    return CanSendToBack();
 }
 
-void ArrangeCommands::actBringToFrontExecute()
+void ArrangeCommands::BringToFront()
 {
     Diagram* d = CurrentDiagram();
     if (!d || d->SelectedCount() == 0)

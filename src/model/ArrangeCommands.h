@@ -47,29 +47,29 @@ public:
     std::vector<DiagramControl*> CommandTargets() const;
 
     // Enabled state of the align, size and stick commands (minimum 2) and of Space Equally (3).
-    bool AlignUpdate(int minimum = 2) const;
-    void actAlignLeftExecute();
-    void actAlignRightExecute();
-    void actAlignTopExecute();
-    void actAlignBottomExecute();
-    void actAlignVertialCentersExecute();
-    void actAlignHorizontalCentersExecute();
-    void actMakeSameWidthExecute();
-    void actMakeSameHeightExecute();
-    void actMakeSameSizeExecute();
-    void actSpaceEquallyVertExecute();
-    void actSpaceEquallyHorzExecute();
-    void actStickHorizontalExecute();
-    void actStickVerticalExecute();
+    bool CanAlign(int minimum = 2) const;
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+    void AlignVerticalCenters();
+    void AlignHorizontalCenters();
+    void MakeSameWidth();
+    void MakeSameHeight();
+    void MakeSameSize();
+    void SpaceEquallyVertically();
+    void SpaceEquallyHorizontally();
+    void StickHorizontally();
+    void StickVertically();
 
-    bool actGroupSelectedsUpdate() const;
-    void actGroupSelectedsExecute();
-    bool actUngroupSelectedsUpdate() const;
-    void actUngroupSelectedsExecute();
-    bool actSendToBackUpdate() const;
-    void actSendToBackExecute();
-    bool actBringToFrontUpdate() const;
-    void actBringToFrontExecute();
+    bool CanGroupSelection() const;
+    void GroupSelection();
+    bool CanUngroupSelection() const;
+    void UngroupSelection();
+    bool CanSendToBack() const;
+    void SendToBack();
+    bool CanBringToFront() const;
+    void BringToFront();
 
 private:
     Diagram* CurrentDiagram() const;

@@ -21,30 +21,29 @@ struct ArrangeAction {
 
 // In the order of the "Align and Distribute" menu; a null name stands for a separator.
 const ArrangeAction kAlignActions[] = {
-    {"actAlignLeft", "Align Left", &ArrangeCommands::actAlignLeftExecute, 2, "Left"},
-    {"actAlignRight", "Align Right", &ArrangeCommands::actAlignRightExecute, 2, "Right"},
-    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::actAlignVertialCentersExecute, 2,
-     "Vert. Centers"},
+    {"actAlignLeft", "Align Left", &ArrangeCommands::AlignLeft, 2, "Left"},
+    {"actAlignRight", "Align Right", &ArrangeCommands::AlignRight, 2, "Right"},
+    {"actAlignVertialCenters", "Align Vertical Centers", &ArrangeCommands::AlignVerticalCenters, 2, "Vert. Centers"},
     {nullptr, nullptr, nullptr, 0, nullptr},
-    {"actAlignTop", "Align Top", &ArrangeCommands::actAlignTopExecute, 2, "Top"},
-    {"actAlignBottom", "Align Bottom", &ArrangeCommands::actAlignBottomExecute, 2, "Bottom"},
-    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::actAlignHorizontalCentersExecute, 2,
+    {"actAlignTop", "Align Top", &ArrangeCommands::AlignTop, 2, "Top"},
+    {"actAlignBottom", "Align Bottom", &ArrangeCommands::AlignBottom, 2, "Bottom"},
+    {"actAlignHorizontalCenters", "Align Horizontal Centers", &ArrangeCommands::AlignHorizontalCenters, 2,
      "Horz. Centers"},
     {nullptr, nullptr, nullptr, 0, nullptr},
-    {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::actMakeSameWidthExecute, 2, "Same Width"},
-    {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::actMakeSameHeightExecute, 2, "Same Height"},
-    {"actMakeSameSize", "Make Same Size", &ArrangeCommands::actMakeSameSizeExecute, 2, "Same Size"},
-    {"actSpaceEquallyHorz", "Space Equally Horizontal", &ArrangeCommands::actSpaceEquallyHorzExecute, 3, "Space Horz."},
-    {"actSpaceEquallyVert", "Space Equally Vertical", &ArrangeCommands::actSpaceEquallyVertExecute, 3, "Space Vert."},
-    {"actStickHorizontal", "Stick Horizontal", &ArrangeCommands::actStickHorizontalExecute, 2, "Stick Horz."},
-    {"actStickVertical", "Stick Vertical", &ArrangeCommands::actStickVerticalExecute, 2, "Stick Vert."},
+    {"actMakeSameWidth", "Make Same Width", &ArrangeCommands::MakeSameWidth, 2, "Same Width"},
+    {"actMakeSameHeight", "Make Same Height", &ArrangeCommands::MakeSameHeight, 2, "Same Height"},
+    {"actMakeSameSize", "Make Same Size", &ArrangeCommands::MakeSameSize, 2, "Same Size"},
+    {"actSpaceEquallyHorz", "Space Equally Horizontal", &ArrangeCommands::SpaceEquallyHorizontally, 3, "Space Horz."},
+    {"actSpaceEquallyVert", "Space Equally Vertical", &ArrangeCommands::SpaceEquallyVertically, 3, "Space Vert."},
+    {"actStickHorizontal", "Stick Horizontal", &ArrangeCommands::StickHorizontally, 2, "Stick Horz."},
+    {"actStickVertical", "Stick Vertical", &ArrangeCommands::StickVertically, 2, "Stick Vert."},
 };
 
 const ArrangeAction kOrderActions[] = {
-    {"actBringToFront", "Bring to Front", &ArrangeCommands::actBringToFrontExecute, 0, nullptr},
-    {"actSendToBack", "Send To Back", &ArrangeCommands::actSendToBackExecute, 0, nullptr},
-    {"actGroupSelecteds", "Group Selected", &ArrangeCommands::actGroupSelectedsExecute, 0, nullptr},
-    {"actUngroupSelecteds", "Ungroup Selected", &ArrangeCommands::actUngroupSelectedsExecute, 0, nullptr},
+    {"actBringToFront", "Bring to Front", &ArrangeCommands::BringToFront, 0, nullptr},
+    {"actSendToBack", "Send To Back", &ArrangeCommands::SendToBack, 0, nullptr},
+    {"actGroupSelecteds", "Group Selected", &ArrangeCommands::GroupSelection, 0, nullptr},
+    {"actUngroupSelecteds", "Ungroup Selected", &ArrangeCommands::UngroupSelection, 0, nullptr},
 };
 
 } // namespace
@@ -116,11 +115,11 @@ void MainWindow::UpdateArrangeActions()
 {
     for (const ArrangeAction& a : kAlignActions)
         if (a.name)
-            Action(QLatin1String(a.name))->setEnabled(m_arrange->AlignUpdate(a.minimum));
-    Action(QStringLiteral("actBringToFront"))->setEnabled(m_arrange->actBringToFrontUpdate());
-    Action(QStringLiteral("actSendToBack"))->setEnabled(m_arrange->actSendToBackUpdate());
-    Action(QStringLiteral("actGroupSelecteds"))->setEnabled(m_arrange->actGroupSelectedsUpdate());
-    Action(QStringLiteral("actUngroupSelecteds"))->setEnabled(m_arrange->actUngroupSelectedsUpdate());
+            Action(QLatin1String(a.name))->setEnabled(m_arrange->CanAlign(a.minimum));
+    Action(QStringLiteral("actBringToFront"))->setEnabled(m_arrange->CanBringToFront());
+    Action(QStringLiteral("actSendToBack"))->setEnabled(m_arrange->CanSendToBack());
+    Action(QStringLiteral("actGroupSelecteds"))->setEnabled(m_arrange->CanGroupSelection());
+    Action(QStringLiteral("actUngroupSelecteds"))->setEnabled(m_arrange->CanUngroupSelection());
 }
 
 } // namespace pw

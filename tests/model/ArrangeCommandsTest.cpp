@@ -88,12 +88,12 @@ TEST(ArrangeCommands, AlignEdgesAndCentres)
         const char* caption;
     };
     const Case cases[] = {
-        {&ArrangeCommands::actAlignLeftExecute, boLeft, {10, 10, 10}, "AlignLeft"},
-        {&ArrangeCommands::actAlignRightExecute, boRight, {55, 55, 55}, "AlignRight"},
-        {&ArrangeCommands::actAlignVertialCentersExecute, boLeft, {22.5, 27.5, 17.5}, "CenterVertical"},
-        {&ArrangeCommands::actAlignTopExecute, boTop, {5, 5, 5}, "AlignTop"},
-        {&ArrangeCommands::actAlignBottomExecute, boBottom, {20, 20, 20}, "AlignBottom"},
-        {&ArrangeCommands::actAlignHorizontalCentersExecute, boTop, {7.5, 10, 7.5}, "CenterHorizontal"},
+        {&ArrangeCommands::AlignLeft, boLeft, {10, 10, 10}, "AlignLeft"},
+        {&ArrangeCommands::AlignRight, boRight, {55, 55, 55}, "AlignRight"},
+        {&ArrangeCommands::AlignVerticalCenters, boLeft, {22.5, 27.5, 17.5}, "CenterVertical"},
+        {&ArrangeCommands::AlignTop, boTop, {5, 5, 5}, "AlignTop"},
+        {&ArrangeCommands::AlignBottom, boBottom, {20, 20, 20}, "AlignBottom"},
+        {&ArrangeCommands::AlignHorizontalCenters, boTop, {7.5, 10, 7.5}, "CenterHorizontal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -119,18 +119,18 @@ TEST(ArrangeCommands, SameSizesMakeKeepRatioObjectsSquare)
     ArrangeFixture f;
     auto* circle = f.Add<TDgrCircle>(ObjectKind::Circle, 10, 10, 11, 11);
     TDgrBox* box = f.Box(40, 10, 31, 20);
-    f.commands.actMakeSameWidthExecute();
+    f.commands.MakeSameWidth();
     EXPECT_EQ(circle->Bounds().size(), QSizeF(31, 31));
     EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("SameWidth"));
 
     circle->SetBounds(10, 10, 11, 11);
     box->SetBounds(40, 10, 40, 20);
-    f.commands.actMakeSameSizeExecute();
+    f.commands.MakeSameSize();
     EXPECT_EQ(box->Bounds().size(), QSizeF(40, 20));
     EXPECT_EQ(circle->Bounds().size(), QSizeF(20, 20));
     EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("SameSize"));
 
-    f.commands.actMakeSameHeightExecute();
+    f.commands.MakeSameHeight();
     EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("SameHeight"));
 }
 
@@ -144,7 +144,7 @@ TEST(ArrangeCommands, SpaceEquallyAndStick)
         TDgrBox* upper = f.Box(10, 30, 10, 10);
         f.d().PushUndoStack(QStringLiteral("addComponent"));
         const int before = f.d().undoStack().Count();
-        f.commands.actSpaceEquallyVertExecute();
+        f.commands.SpaceEquallyVertically();
         EXPECT_NEAR(upper->Top(), 10 + 70.0 / 3, 1e-9);
         EXPECT_NEAR(lower->Top(), 20 + 140.0 / 3, 1e-9);
         // Recorded after the move: one undo puts both back.
@@ -158,7 +158,7 @@ TEST(ArrangeCommands, SpaceEquallyAndStick)
         f.Box(0, 10, 50, 10);
         f.Box(40, 10, 20, 10);
         TDgrBox* middle = f.Box(20, 10, 5, 10);
-        f.commands.actSpaceEquallyHorzExecute();
+        f.commands.SpaceEquallyHorizontally();
         EXPECT_EQ(middle->Left(), 20);
         EXPECT_NE(f.d().UndoActionName(), QStringLiteral("SpaveEqualHor"));
     }
@@ -167,10 +167,10 @@ TEST(ArrangeCommands, SpaceEquallyAndStick)
         f.Box(50, 10, 10, 10);
         f.Box(0, 10, 20, 10);
         f.Box(100, 10, 10, 10);
-        f.commands.actStickHorizontalExecute();
+        f.commands.StickHorizontally();
         EXPECT_EQ(Bounds(f.d().Controls(), boLeft), (std::vector<double>{20, 0, 30}));
         EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("StickHorizont"));
-        f.commands.actStickVerticalExecute();
+        f.commands.StickVertically();
         EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("StickVertiacal"));
     }
 }
@@ -180,10 +180,10 @@ TEST(ArrangeCommands, NoCommandMovesAnObjectOffThePage)
     ArrangeFixture f;
     TDgrBox* wide = f.Box(0, 0, 200, 20);
     TDgrBox* narrow = f.Box(250, 30, 40, 20);
-    f.commands.actMakeSameWidthExecute(); // the narrow box would end at 450
+    f.commands.MakeSameWidth(); // the narrow box would end at 450
     EXPECT_EQ(narrow->Bounds(), QRectF(120, 30, 200, 20));
     wide->SetBounds(0, 0, 200, 20);
-    f.commands.actStickHorizontalExecute();
+    f.commands.StickHorizontally();
     EXPECT_LE(GetObjectBound(narrow, boRight), 320);
     EXPECT_GE(narrow->Left(), 0);
 }
@@ -191,21 +191,21 @@ TEST(ArrangeCommands, NoCommandMovesAnObjectOffThePage)
 TEST(ArrangeCommands, EnablingFollowsSelectionAndLocks)
 {
     ArrangeFixture f;
-    EXPECT_FALSE(f.commands.AlignUpdate());
+    EXPECT_FALSE(f.commands.CanAlign());
     TDgrBox* a = f.Box(0, 0, 10, 10);
-    EXPECT_FALSE(f.commands.AlignUpdate());
-    EXPECT_FALSE(f.commands.actGroupSelectedsUpdate());
-    EXPECT_TRUE(f.commands.actSendToBackUpdate());
+    EXPECT_FALSE(f.commands.CanAlign());
+    EXPECT_FALSE(f.commands.CanGroupSelection());
+    EXPECT_TRUE(f.commands.CanSendToBack());
     f.Box(20, 0, 10, 10);
-    EXPECT_TRUE(f.commands.AlignUpdate());
-    EXPECT_FALSE(f.commands.AlignUpdate(3));
-    EXPECT_TRUE(f.commands.actGroupSelectedsUpdate());
+    EXPECT_TRUE(f.commands.CanAlign());
+    EXPECT_FALSE(f.commands.CanAlign(3));
+    EXPECT_TRUE(f.commands.CanGroupSelection());
     f.d().Layers[0].Editable = false;
     EXPECT_TRUE(f.commands.SelectionOnLockedLayer(2));
-    EXPECT_FALSE(f.commands.AlignUpdate());
+    EXPECT_FALSE(f.commands.CanAlign());
     f.d().Layers[0].Editable = true;
     f.d().Unselect(a);
-    EXPECT_FALSE(f.commands.AlignUpdate());
+    EXPECT_FALSE(f.commands.CanAlign());
 }
 
 TEST(ArrangeCommands, GroupsAreNamedInTurnAndRefusedAcrossLayers)
@@ -215,7 +215,7 @@ TEST(ArrangeCommands, GroupsAreNamedInTurnAndRefusedAcrossLayers)
     TDgrBox* a = f.Box(0, 0, 10, 10);
     TDgrBox* b = f.Box(20, 0, 10, 10);
     b->Layer = 1;
-    f.commands.actGroupSelectedsExecute();
+    f.commands.GroupSelection();
     ASSERT_EQ(f.h.dialogs.fake.shown.size(), 1);
     const auto& refused = f.h.dialogs.fake.shown[0];
     EXPECT_EQ(refused.kind, FakeDialogs::Kind::Info);
@@ -225,7 +225,7 @@ TEST(ArrangeCommands, GroupsAreNamedInTurnAndRefusedAcrossLayers)
     EXPECT_EQ(a->group(), nullptr);
 
     b->Layer = 0;
-    f.commands.actGroupSelectedsExecute();
+    f.commands.GroupSelection();
     ASSERT_NE(a->group(), nullptr);
     EXPECT_EQ(a->group()->Name, QStringLiteral("GroupObj1"));
     EXPECT_EQ(a->group()->Restrictions, crNoRotation | crNoEdit);
@@ -234,20 +234,20 @@ TEST(ArrangeCommands, GroupsAreNamedInTurnAndRefusedAcrossLayers)
 
     f.Box(40, 0, 10, 10);
     f.Box(60, 0, 10, 10);
-    f.commands.actGroupSelectedsExecute();
+    f.commands.GroupSelection();
     EXPECT_EQ(f.d().Control(f.d().ControlCount() - 1)->Name, QStringLiteral("GroupObj2"));
 
     // A group selected by itself is ungrouped in one step.
     f.d().Select(a->group());
-    EXPECT_TRUE(f.commands.actUngroupSelectedsUpdate());
-    f.commands.actUngroupSelectedsExecute();
+    EXPECT_TRUE(f.commands.CanUngroupSelection());
+    f.commands.UngroupSelection();
     EXPECT_EQ(a->group(), nullptr);
     EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("UngroupSelected"));
     f.d().Undo();
     EXPECT_NE(f.d().FindControl(QStringLiteral("GroupObj1")), nullptr);
 
     f.d().Select(f.d().FindControl(QStringLiteral("Box4")));
-    f.commands.actSendToBackExecute();
+    f.commands.SendToBack();
     EXPECT_EQ(f.d().Control(0)->Name, QStringLiteral("Box4"));
     EXPECT_EQ(f.d().UndoActionName(), QStringLiteral("SendToBack"));
 }
