@@ -90,11 +90,11 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
     QAction* selectObjects =
         AddAction(QStringLiteral("Selectalllayerobjectes1"), QStringLiteral("Select All Layer Objects"));
 
-    connect(add, &QAction::triggered, this, [this] { m_layers.actAddLayerExecute(); });
-    connect(del, &QAction::triggered, this, [this] { m_layers.actDeleteLayerExecute(); });
-    connect(visible, &QAction::triggered, this, [this] { m_layers.actSetLayerVisibleExecute(); });
-    connect(locked, &QAction::triggered, this, [this] { m_layers.actLockLayerExecute(); });
-    connect(selectObjects, &QAction::triggered, this, [this] { m_layers.Selectalllayerobjectes1Click(); });
+    connect(add, &QAction::triggered, this, [this] { m_layers.AddLayer(); });
+    connect(del, &QAction::triggered, this, [this] { m_layers.DeleteSelectedLayers(); });
+    connect(visible, &QAction::triggered, this, [this] { m_layers.ToggleSelectedVisibility(); });
+    connect(locked, &QAction::triggered, this, [this] { m_layers.ToggleSelectedLock(); });
+    connect(selectObjects, &QAction::triggered, this, [this] { m_layers.SelectCurrentLayerObjects(); });
     connect(rename, &QAction::triggered, this, [this] {
         const int row = m_grid->currentRow();
         if (row >= 0 && m_grid->currentColumn() == 1) {
@@ -113,7 +113,7 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
     m_showAll = new QCheckBox(QStringLiteral("Show All Layers"), m_toolBar);
     m_showAll->setObjectName(QStringLiteral("AdvOfficeCheckBox2"));
     m_toolBar->addWidget(m_showAll);
-    connect(m_showAll, &QCheckBox::clicked, this, [this](bool on) { m_layers.AdvOfficeCheckBox2Click(on); });
+    connect(m_showAll, &QCheckBox::clicked, this, [this](bool on) { m_layers.SetShowAllLayers(on); });
 
     m_grid = new QTableWidget(0, 3, this);
     m_grid->setObjectName(QStringLiteral("NextGrid1"));
@@ -139,11 +139,11 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
             [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        m_layers.NextGrid1CellClick(column, row);
+        m_layers.CellClicked(column, row);
         UpdateActions();
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (m_layers.NextGrid1CellDblClick(column, row)) {
+        if (m_layers.CellDoubleClicked(column, row)) {
             m_editedRow = row;
             m_grid->editItem(m_grid->item(row, 1));
         }
@@ -153,7 +153,7 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
         if (m_refreshing || item->column() != 1 || item->row() != m_editedRow)
             return;
         m_editedRow = -1;
-        m_layers.NextGrid1EditAccept(item->row(), item->text());
+        m_layers.NameEdited(item->row(), item->text());
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -253,15 +253,15 @@ void TfrmLayerSelector::GridSelectionChanged()
 void TfrmLayerSelector::UpdateActions()
 {
     const bool open = m_designer.project().IsProjectOpen();
-    Action(QStringLiteral("actAddLayer"))->setEnabled(m_layers.actAddLayerUpdate());
-    Action(QStringLiteral("actDeleteLayer"))->setEnabled(m_layers.actDeleteLayerUpdate());
+    Action(QStringLiteral("actAddLayer"))->setEnabled(m_layers.CanAddLayer());
+    Action(QStringLiteral("actDeleteLayer"))->setEnabled(m_layers.CanDeleteLayers());
     Action(QStringLiteral("RenameLayer1"))->setEnabled(open && m_layers.SelectedRow() >= 0);
     QAction* visible = Action(QStringLiteral("actSetLayerVisible"));
-    visible->setEnabled(m_layers.actSetLayerVisibleUpdate());
-    visible->setChecked(m_layers.actSetLayerVisibleChecked());
+    visible->setEnabled(m_layers.CanToggleVisibility());
+    visible->setChecked(m_layers.CurrentLayerVisible());
     QAction* locked = Action(QStringLiteral("actLockLayer"));
-    locked->setEnabled(m_layers.actLockLayerUpdate());
-    locked->setChecked(m_layers.actLockLayerChecked());
+    locked->setEnabled(m_layers.CanToggleLock());
+    locked->setChecked(m_layers.CurrentLayerLocked());
     Action(QStringLiteral("Selectalllayerobjectes1"))->setEnabled(m_designer.project().CurrentScreen != nullptr);
     m_showAll->setEnabled(m_designer.project().CurrentScreen != nullptr);
 }
@@ -271,7 +271,7 @@ bool TfrmLayerSelector::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Insert) {
-            m_layers.NextGrid1KeyDown(key == Qt::Key_Delete);
+            m_layers.DeleteOrInsertKeyPressed(key == Qt::Key_Delete);
             return true;
         }
     }

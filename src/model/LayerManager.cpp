@@ -165,12 +165,12 @@ QString LayerManager::NextFreeLayerName() const
 
 // ----- add and delete -------------------------------------------------------------------------------
 
-bool LayerManager::actAddLayerUpdate() const
+bool LayerManager::CanAddLayer() const
 {
     return m_project.IsProjectOpen();
 }
 
-void LayerManager::actAddLayerExecute()
+void LayerManager::AddLayer()
 {
     TMyScreen* s = Screen();
     if (!s)
@@ -188,7 +188,7 @@ void LayerManager::actAddLayerExecute()
     m_project.DiagramModified = true;
 }
 
-bool LayerManager::actDeleteLayerUpdate() const
+bool LayerManager::CanDeleteLayers() const
 {
     return m_selectedRow >= 0 && m_selectedRow < RowCount();
 }
@@ -203,7 +203,7 @@ void LayerManager::DeleteLayerAt(TMyScreen& screen, int row)
         screen.SavedLayerVisibility.removeAt(row);
 }
 
-void LayerManager::actDeleteLayerExecute()
+void LayerManager::DeleteSelectedLayers()
 {
     TMyScreen* s = Screen();
     if (!s)
@@ -255,12 +255,12 @@ void LayerManager::actDeleteLayerExecute()
 
 // ----- visibility and lock --------------------------------------------------------------------------
 
-bool LayerManager::actSetLayerVisibleUpdate() const
+bool LayerManager::CanToggleVisibility() const
 {
     return Screen() != nullptr;
 }
 
-bool LayerManager::actSetLayerVisibleChecked() const
+bool LayerManager::CurrentLayerVisible() const
 {
     const TMyScreen* s = Screen();
     const DiagramLayer* layer = s ? s->Diagram->LayerAt(s->CurrentLayer) : nullptr;
@@ -301,19 +301,19 @@ void LayerManager::ToggleVisibility(int row)
     Repaint();
 }
 
-void LayerManager::actSetLayerVisibleExecute()
+void LayerManager::ToggleSelectedVisibility()
 {
     if (!m_showAll)
         ToggleVisibility(m_selectedRow);
     m_project.DiagramModified = true;
 }
 
-bool LayerManager::actLockLayerUpdate() const
+bool LayerManager::CanToggleLock() const
 {
     return Screen() != nullptr;
 }
 
-bool LayerManager::actLockLayerChecked() const
+bool LayerManager::CurrentLayerLocked() const
 {
     const TMyScreen* s = Screen();
     const DiagramLayer* layer = s ? s->Diagram->LayerAt(s->CurrentLayer) : nullptr;
@@ -331,13 +331,13 @@ void LayerManager::ToggleLock(int row)
     Repaint();
 }
 
-void LayerManager::actLockLayerExecute()
+void LayerManager::ToggleSelectedLock()
 {
     ToggleLock(m_selectedRow);
     m_project.DiagramModified = true;
 }
 
-void LayerManager::AdvOfficeCheckBox2Click(bool checked)
+void LayerManager::SetShowAllLayers(bool checked)
 {
     m_showAll = checked;
     TMyScreen* s = Screen();
@@ -358,7 +358,7 @@ void LayerManager::AdvOfficeCheckBox2Click(bool checked)
 
 // ----- selecting a layer's objects ----------------------------------------------------------------
 
-void LayerManager::Selectalllayerobjectes1Click()
+void LayerManager::SelectCurrentLayerObjects()
 {
     TMyScreen* s = Screen();
     if (!s)
@@ -388,7 +388,7 @@ void LayerManager::Selectalllayerobjectes1Click()
 
 // ----- grid events ------------------------------------------------------------------------------------
 
-void LayerManager::NextGrid1CellClick(int, int row)
+void LayerManager::CellClicked(int, int row)
 {
     TMyScreen* s = Screen();
     if (!s || !s->Diagram->LayerAt(row))
@@ -399,7 +399,7 @@ void LayerManager::NextGrid1CellClick(int, int row)
         SelectOnly(row);
 }
 
-bool LayerManager::NextGrid1CellDblClick(int column, int row)
+bool LayerManager::CellDoubleClicked(int column, int row)
 {
     bool edit = false;
     if (column == 0) {
@@ -414,7 +414,7 @@ bool LayerManager::NextGrid1CellDblClick(int column, int row)
     return edit;
 }
 
-void LayerManager::NextGrid1EditAccept(int row, const QString& text)
+void LayerManager::NameEdited(int row, const QString& text)
 {
     // The row that was edited is the layer renamed, and the project has changed.
     TMyScreen* s = Screen();
@@ -431,25 +431,18 @@ void LayerManager::NextGrid1EditAccept(int row, const QString& text)
     Changed();
 }
 
-void LayerManager::NextGrid1KeyDown(bool deleteKey)
+void LayerManager::DeleteOrInsertKeyPressed(bool deleteKey)
 {
     if (!IsRowSelected(m_selectedRow))
         return;
     if (deleteKey)
-        actDeleteLayerExecute();
+        DeleteSelectedLayers();
     else
-        actAddLayerExecute();
+        AddLayer();
     if (TMyScreen* s = Screen()) {
         SelectOnly(RowCount() - 1);
         s->CurrentLayer = m_selectedRow;
     }
-}
-
-void LayerManager::NextGrid1RowMove()
-{
-    // Layers keep their order: the grid shows them as they are.
-    Changed();
-    m_project.DiagramModified = true;
 }
 
 } // namespace pw

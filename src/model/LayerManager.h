@@ -1,6 +1,6 @@
 #pragma once
-// The layer list of the current screen (the form TfrmLayerSelector without its widgets): one row
-// per layer of the screen's diagram (visibility picture "1"/"0", name, lock picture "3"/"2"), the
+// The layer list of the current screen, the Layers panel's logic without its widgets: one row per
+// layer of the screen's diagram (visibility picture "1"/"0", name, lock picture "3"/"2"), the
 // rows the user has selected, and the layer commands: add, delete, rename, show and hide, lock and
 // unlock, show all layers, and select every object of a layer. The grid widget shows Rows() and
 // passes its clicks, edits and keys here.
@@ -58,7 +58,7 @@ public:
     // Rebuilds the rows for the screen (screen switch): a diagram without layers gets Layer0, and
     // the row of the screen's current layer is selected when none is.
     void Rebuild(TMyScreen* screen);
-    // "Show All Layers" (AdvOfficeCheckBox2).
+    // The "Show All Layers" check box: every layer is shown, whatever its own visibility.
     bool ShowAllLayers() const { return m_showAll; }
 
     // ----- names ---------------------------------------------------------------------------------
@@ -66,28 +66,27 @@ public:
     QString NextFreeLayerName() const;
 
     // ----- commands ------------------------------------------------------------------------------
-    bool actAddLayerUpdate() const;
-    void actAddLayerExecute();
-    bool actDeleteLayerUpdate() const;
-    void actDeleteLayerExecute();
-    bool actSetLayerVisibleUpdate() const;
-    bool actSetLayerVisibleChecked() const; // the current layer is visible
-    void actSetLayerVisibleExecute();
-    bool actLockLayerUpdate() const;
-    bool actLockLayerChecked() const; // the current layer is locked
-    void actLockLayerExecute();
-    void AdvOfficeCheckBox2Click(bool checked);
-    void Selectalllayerobjectes1Click();
+    bool CanAddLayer() const;
+    void AddLayer();
+    bool CanDeleteLayers() const;
+    void DeleteSelectedLayers();
+    bool CanToggleVisibility() const;
+    bool CurrentLayerVisible() const;
+    void ToggleSelectedVisibility();
+    bool CanToggleLock() const;
+    bool CurrentLayerLocked() const;
+    void ToggleSelectedLock();
+    void SetShowAllLayers(bool checked);
+    void SelectCurrentLayerObjects();
 
     // ----- grid events ---------------------------------------------------------------------------
-    void NextGrid1CellClick(int column, int row);
+    void CellClicked(int column, int row);
     // Returns true when the name cell of the row is to be edited in place.
-    bool NextGrid1CellDblClick(int column, int row);
+    bool CellDoubleClicked(int column, int row);
     // An in-place edit of the name of the row ended with the text.
-    void NextGrid1EditAccept(int row, const QString& text);
+    void NameEdited(int row, const QString& text);
     // Del and Ins on the grid.
-    void NextGrid1KeyDown(bool deleteKey);
-    void NextGrid1RowMove();
+    void DeleteOrInsertKeyPressed(bool deleteKey);
 
 private:
     TMyScreen* Screen() const;

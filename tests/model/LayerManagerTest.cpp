@@ -47,8 +47,8 @@ TEST(LayerManager, NewLayersTakeTheFirstFreeNameFromTheLayerCount)
 {
     LayerFixture f;
     EXPECT_EQ(f.Names(), QStringList{QStringLiteral("Layer0")});
-    f.layers.actAddLayerExecute();
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
+    f.layers.AddLayer();
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer1", "Layer2"}));
     EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 2);
     EXPECT_EQ(f.layers.SelectedRow(), 2);
@@ -56,9 +56,9 @@ TEST(LayerManager, NewLayersTakeTheFirstFreeNameFromTheLayerCount)
 
     f.layers.SelectOnly(1);
     f.dialogs().answers = {mrYes};
-    f.layers.actDeleteLayerExecute();
+    f.layers.DeleteSelectedLayers();
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer2"}));
-    f.layers.actAddLayerExecute(); // "Layer" + 2 exists; 3 is free
+    f.layers.AddLayer(); // "Layer" + 2 exists; 3 is free
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer2", "Layer3"}));
     EXPECT_TRUE(f.layers.LayerNameExists(QStringLiteral("LAYER3")));
 }
@@ -67,10 +67,10 @@ TEST(LayerManager, SixtyFifthLayerIsRefused)
 {
     LayerFixture f;
     for (int i = 1; i < 64; ++i)
-        f.layers.actAddLayerExecute();
+        f.layers.AddLayer();
     ASSERT_EQ(f.layers.RowCount(), 64);
     EXPECT_TRUE(f.dialogs().shown.isEmpty());
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
     EXPECT_EQ(f.layers.RowCount(), 64);
     ASSERT_EQ(f.dialogs().shown.size(), 1);
     EXPECT_EQ(f.dialogs().shown[0].instruction, QStringLiteral("Maximum supported number of layers is 64"));
@@ -80,20 +80,20 @@ TEST(LayerManager, SixtyFifthLayerIsRefused)
 TEST(LayerManager, DeletingALayerFreesItsObjectsAndKeepsTheOthersOnTheirLayers)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute();
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
+    f.layers.AddLayer();
     f.BoxOn(0, QStringLiteral("Bottom"));
     f.BoxOn(1, QStringLiteral("Middle"));
     TDgrBox* top = f.BoxOn(2, QStringLiteral("Top"));
 
     f.layers.SelectOnly(1);
     f.dialogs().answers = {mrNo};
-    f.layers.actDeleteLayerExecute();
+    f.layers.DeleteSelectedLayers();
     EXPECT_EQ(f.layers.RowCount(), 3);
     EXPECT_TRUE(f.p().DiagramModified); // set whatever was answered
 
     f.dialogs().answers = {mrYes};
-    f.layers.actDeleteLayerExecute();
+    f.layers.DeleteSelectedLayers();
     EXPECT_EQ(
         f.dialogs().shown.last().instruction,
         QStringLiteral("Are you sure you want to delete selected layer? All controls placed on selected layer will "
@@ -111,15 +111,15 @@ TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
     for (int current : {0, 2}) {
         SCOPED_TRACE(current);
         LayerFixture g;
-        g.layers.actAddLayerExecute();
-        g.layers.actAddLayerExecute();
+        g.layers.AddLayer();
+        g.layers.AddLayer();
         g.BoxOn(0, QStringLiteral("A"));
         g.BoxOn(2, QStringLiteral("C"));
         g.p().CurrentScreen->CurrentLayer = current;
         for (int row : {0, 1, 2})
             g.layers.SelectRow(row);
         g.dialogs().answers = {mrYes};
-        g.layers.actDeleteLayerExecute();
+        g.layers.DeleteSelectedLayers();
         ASSERT_GE(g.dialogs().shown.size(), 2);
         EXPECT_EQ(
             g.dialogs().shown[0].instruction,
@@ -138,18 +138,18 @@ TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
 TEST(LayerManager, DeletingTheTwoLastLayersKeepsTheCurrentLayerInRange)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute();
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
+    f.layers.AddLayer();
     f.p().CurrentScreen->CurrentLayer = 0;
     f.layers.SelectOnly(1);
     f.layers.SelectRow(2);
     f.dialogs().answers = {mrYes};
-    f.layers.actDeleteLayerExecute();
+    f.layers.DeleteSelectedLayers();
     EXPECT_EQ(f.Names(), QStringList{QStringLiteral("Layer0")});
     EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 0);
 
     f.dialogs().clear();
-    f.layers.actDeleteLayerExecute();
+    f.layers.DeleteSelectedLayers();
     ASSERT_EQ(f.dialogs().shown.size(), 1);
     EXPECT_EQ(f.dialogs().shown[0].instruction,
               QStringLiteral("You can not delete first layer. Screen must always have at least one layer."));
@@ -158,28 +158,28 @@ TEST(LayerManager, DeletingTheTwoLastLayersKeepsTheCurrentLayerInRange)
 TEST(LayerManager, VisibilityLockAndShowAllLayers)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
     f.p().DiagramModified = false;
     // Hide Layer1 by a double click on its picture, lock it by its lock picture.
-    EXPECT_FALSE(f.layers.NextGrid1CellDblClick(0, 1));
-    EXPECT_FALSE(f.layers.NextGrid1CellDblClick(2, 1));
+    EXPECT_FALSE(f.layers.CellDoubleClicked(0, 1));
+    EXPECT_FALSE(f.layers.CellDoubleClicked(2, 1));
     EXPECT_TRUE(f.layers.Rows()[1] == (LayerRow{"0", "Layer1", "2"}));
     EXPECT_FALSE(f.d().IsLayerActive(1));
     EXPECT_TRUE(f.p().DiagramModified);
-    EXPECT_TRUE(f.layers.actLockLayerChecked());
-    EXPECT_FALSE(f.layers.actSetLayerVisibleChecked());
+    EXPECT_TRUE(f.layers.CurrentLayerLocked());
+    EXPECT_FALSE(f.layers.CurrentLayerVisible());
 
-    f.layers.AdvOfficeCheckBox2Click(true);
+    f.layers.SetShowAllLayers(true);
     EXPECT_TRUE(f.d().Layers[1].Visible);
-    f.layers.actSetLayerVisibleExecute(); // nothing while all layers are shown
+    f.layers.ToggleSelectedVisibility(); // nothing while all layers are shown
     EXPECT_TRUE(f.d().Layers[1].Visible);
-    f.layers.AdvOfficeCheckBox2Click(false);
+    f.layers.SetShowAllLayers(false);
     EXPECT_FALSE(f.d().Layers[1].Visible);
     EXPECT_FALSE(f.d().IsLayerActive(1));
 
-    f.layers.actLockLayerExecute();
+    f.layers.ToggleSelectedLock();
     EXPECT_TRUE(f.d().Layers[1].Editable);
-    f.layers.actSetLayerVisibleExecute();
+    f.layers.ToggleSelectedVisibility();
     EXPECT_TRUE(f.d().Layers[1].Visible);
     EXPECT_TRUE(f.d().IsLayerActive(1));
 }
@@ -188,26 +188,26 @@ TEST(LayerManager, ShowAllLayersRestoresOnlyTheCurrentScreensVisibility)
 {
     LayerFixture f;
     TMyScreen* first = f.p().CurrentScreen;
-    f.layers.actAddLayerExecute();
-    f.layers.NextGrid1CellDblClick(0, 0); // first screen: Layer0 hidden, Layer1 shown
+    f.layers.AddLayer();
+    f.layers.CellDoubleClicked(0, 0); // first screen: Layer0 hidden, Layer1 shown
 
     f.p().AddScreen();
     TMyScreen* second = f.p().CurrentScreen;
     f.layers.Rebuild(second);
-    f.layers.actAddLayerExecute();
-    f.layers.NextGrid1CellDblClick(0, 1); // second screen: Layer0 shown, Layer1 hidden
+    f.layers.AddLayer();
+    f.layers.CellDoubleClicked(0, 1); // second screen: Layer0 shown, Layer1 hidden
 
-    f.layers.AdvOfficeCheckBox2Click(true);
+    f.layers.SetShowAllLayers(true);
     f.p().SelectScreen(first);
     f.layers.Rebuild(first);
-    f.layers.AdvOfficeCheckBox2Click(false);
+    f.layers.SetShowAllLayers(false);
     EXPECT_FALSE(first->Diagram->Layers[0].Visible);
     EXPECT_TRUE(first->Diagram->Layers[1].Visible);
 
-    f.layers.AdvOfficeCheckBox2Click(true);
+    f.layers.SetShowAllLayers(true);
     f.p().SelectScreen(second);
     f.layers.Rebuild(second);
-    f.layers.AdvOfficeCheckBox2Click(false);
+    f.layers.SetShowAllLayers(false);
     EXPECT_TRUE(second->Diagram->Layers[0].Visible);
     EXPECT_FALSE(second->Diagram->Layers[1].Visible);
 }
@@ -215,13 +215,13 @@ TEST(LayerManager, ShowAllLayersRestoresOnlyTheCurrentScreensVisibility)
 TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute();
+    f.layers.AddLayer();
     TDgrBox* box = f.BoxOn(0, QStringLiteral("Box"));
     f.p().CurrentScreen->CurrentLayer = 1;
     f.p().DiagramModified = false;
-    EXPECT_TRUE(f.layers.NextGrid1CellDblClick(1, 0));
+    EXPECT_TRUE(f.layers.CellDoubleClicked(1, 0));
     f.p().DiagramModified = false;
-    f.layers.NextGrid1EditAccept(0, QStringLiteral("Background"));
+    f.layers.NameEdited(0, QStringLiteral("Background"));
     EXPECT_EQ(f.Names(), (QStringList{"Background", "Layer1"}));
     EXPECT_EQ(box->LayerName, QStringLiteral("Background"));
     EXPECT_TRUE(f.p().DiagramModified);
@@ -230,7 +230,7 @@ TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
 TEST(LayerManager, SelectAllLayerObjects)
 {
     LayerFixture f;
-    f.layers.actAddLayerExecute(); // Layer1 is current and empty
+    f.layers.AddLayer(); // Layer1 is current and empty
     TDgrBox* one = f.BoxOn(0, QStringLiteral("One"));
     TDgrBox* two = f.BoxOn(0, QStringLiteral("Two"));
     f.d().Select(one);
@@ -240,20 +240,20 @@ TEST(LayerManager, SelectAllLayerObjects)
     f.layers.Host.ShowSelectionText = [&](const QString& text) { shown << text; };
     f.layers.Host.BuildSelectionInspector = [&] { ++inspected; };
 
-    f.layers.Selectalllayerobjectes1Click();
+    f.layers.SelectCurrentLayerObjects();
     EXPECT_EQ(f.d().SelectedCount(), 0);
     ASSERT_EQ(f.dialogs().shown.size(), 1);
     EXPECT_EQ(f.dialogs().shown[0].instruction, QStringLiteral("There is no objects placed on this layer"));
 
-    f.layers.NextGrid1CellClick(1, 0);
+    f.layers.CellClicked(1, 0);
     EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 0);
-    f.layers.Selectalllayerobjectes1Click();
+    f.layers.SelectCurrentLayerObjects();
     EXPECT_EQ(f.d().SelectedCount(), 2);
     EXPECT_EQ(shown, QStringList{QStringLiteral("2 objects selected")});
     EXPECT_EQ(inspected, 1);
 
     two->Layer = 1;
-    f.layers.Selectalllayerobjectes1Click();
+    f.layers.SelectCurrentLayerObjects();
     EXPECT_EQ(f.d().Selection(), std::vector<DiagramControl*>{one});
     EXPECT_EQ(shown.last(), QStringLiteral("One"));
 }
