@@ -133,7 +133,7 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_tabs);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { AdvOfficeTabSet1Change(index); });
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { ScreenTabChanged(index); });
 
     m_view->SetPaintOptionsProvider([this](const Diagram& d) {
         for (const auto& screen : m_project.Screens)
@@ -501,24 +501,24 @@ void DesignerPanel::SetScreensShowHint(bool show)
 
 // ----- screen list commands -----------------------------------------------------------------------------------
 
-bool DesignerPanel::actNewScreenUpdate() const
+bool DesignerPanel::CanAddScreen() const
 {
     return m_project.IsProjectOpen();
 }
 
-bool DesignerPanel::actDeleteScreenUpdate() const
+bool DesignerPanel::CanDeleteScreen() const
 {
     return m_project.IsProjectOpen() && !m_project.Screens.empty();
 }
 
-void DesignerPanel::actNewScreenExecute()
+void DesignerPanel::AddNewScreen()
 {
-    if (!actNewScreenUpdate())
+    if (!CanAddScreen())
         return;
     m_project.AddScreen(nullptr);
 }
 
-void DesignerPanel::actDeleteScreenExecute()
+void DesignerPanel::AskAndDeleteScreen()
 {
     TMyScreen* screen = m_project.CurrentScreen;
     if (!screen)
@@ -570,7 +570,7 @@ void DesignerPanel::DeleteScreen()
     m_project.DiagramModified = true;
 }
 
-void DesignerPanel::actNextScreenExecute()
+void DesignerPanel::NextScreen()
 {
     const int n = int(m_project.Screens.size());
     const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
@@ -579,7 +579,7 @@ void DesignerPanel::actNextScreenExecute()
     SelectScreenAt((i + 1) % n);
 }
 
-void DesignerPanel::actPreviousScreenExecute()
+void DesignerPanel::PreviousScreen()
 {
     const int n = int(m_project.Screens.size());
     const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
@@ -605,7 +605,7 @@ void DesignerPanel::SelectScreenAt(int index)
     m_selectingScreen = false;
 }
 
-void DesignerPanel::AdvOfficeTabSet1Change(int index)
+void DesignerPanel::ScreenTabChanged(int index)
 {
     if (m_syncingTabs || index < 0)
         return;

@@ -125,15 +125,15 @@ public:
     void RefreshFromProject();
 
     // ----- screen list ------------------------------------------------------------------------------
-    bool actNewScreenUpdate() const;
-    bool actDeleteScreenUpdate() const;
-    void actNewScreenExecute();
+    bool CanAddScreen() const;
+    bool CanDeleteScreen() const;
+    void AddNewScreen();
     // Asks before deleting the current screen; refuses to delete the only one.
-    void actDeleteScreenExecute();
+    void AskAndDeleteScreen();
     void DeleteScreen();
-    void actNextScreenExecute();
-    void actPreviousScreenExecute();
-    // Switches to the screen at the index (ScreensCBSelect for that entry).
+    void NextScreen();
+    void PreviousScreen();
+    // Switches to the screen at the index in the screen list.
     void SelectScreenAt(int index);
     // The tabs follow the screens' names (after a screen was renamed).
     void RefreshScreenTabs() { SyncTabs(); }
@@ -159,10 +159,10 @@ public:
     // The first selected object of the current screen when it is an image: the object the
     // load-image command is enabled by and works on.
     TDgrImage* LoadImageTarget() const;
-    bool actLoadImageUpdate() const;
+    bool CanLoadImage() const;
     // Asks for a picture and loads it into the target; false when cancelled or refused (the
     // reason has then been shown).
-    bool actLoadImageExecute(PictureFileDialog& dialog);
+    bool LoadImageFromDialog(PictureFileDialog& dialog);
     // A one-bit bitmap file becomes the image's picture: the image takes the picture's size on the
     // screen's grid and its pixel matrix. Other files are refused with a message.
     bool LoadImageFile(TDgrImage& image, const QString& fileName);
@@ -270,7 +270,7 @@ private:
     void KeepOneStartScreen(const TMyScreen& restored);
     static void DetachDiagram(TMyScreen& screen);
     void SyncTabs();
-    void AdvOfficeTabSet1Change(int index);
+    void ScreenTabChanged(int index);
     void UpdateStatus(const QString& selection);
     void ShowRows(const DiagramControl& control,
                   std::vector<InspectorRowText> (*rowsOf)(const DiagramControl&, double, double));

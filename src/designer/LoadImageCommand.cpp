@@ -31,12 +31,12 @@ TDgrImage* DesignerPanel::LoadImageTarget() const
     return dynamic_cast<TDgrImage*>(s->Diagram->Selection().front());
 }
 
-bool DesignerPanel::actLoadImageUpdate() const
+bool DesignerPanel::CanLoadImage() const
 {
     return LoadImageTarget() != nullptr;
 }
 
-bool DesignerPanel::actLoadImageExecute(PictureFileDialog& dialog)
+bool DesignerPanel::LoadImageFromDialog(PictureFileDialog& dialog)
 {
     // The command works on the image that enables it: the first selected object.
     TDgrImage* image = LoadImageTarget();

@@ -72,13 +72,13 @@ void MainWindow::CreateActions()
 
     // The screen list of the design surface.
     connect(captioned("actNewScreen", "Add", "New Screen"), &QAction::triggered, this,
-            [this] { WITH_DESIGNER(actNewScreenExecute()); });
+            [this] { WITH_DESIGNER(AddNewScreen()); });
     connect(captioned("actDeleteScreen", "Delete", "Delete Screen"), &QAction::triggered, this,
-            [this] { WITH_DESIGNER(actDeleteScreenExecute()); });
+            [this] { WITH_DESIGNER(AskAndDeleteScreen()); });
     connect(AddAction(QStringLiteral("actNextScreen"), QStringLiteral("Next Screen")), &QAction::triggered, this,
-            [this] { WITH_DESIGNER(actNextScreenExecute()); });
+            [this] { WITH_DESIGNER(NextScreen()); });
     connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered,
-            this, [this] { WITH_DESIGNER(actPreviousScreenExecute()); });
+            this, [this] { WITH_DESIGNER(PreviousScreen()); });
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
             this, &MainWindow::SaveScreenToBitmap);
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, this,
@@ -396,7 +396,7 @@ void MainWindow::UpdateActions()
     enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Palette()));
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())
-        enable("actLoadImage", Designer()->actLoadImageUpdate());
+        enable("actLoadImage", Designer()->CanLoadImage());
     for (int i = 0; i < PanelNames().size(); ++i) {
         static const char* const names[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
                                             "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",

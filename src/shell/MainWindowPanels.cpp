@@ -60,7 +60,7 @@ void MainWindow::CreateDockingPanels()
     QAction* loadImage = Action(QStringLiteral("actLoadImage"));
     const auto loadImageExecute = [this] {
         QtPictureFileDialog dialog(this);
-        Designer()->actLoadImageExecute(dialog);
+        Designer()->LoadImageFromDialog(dialog);
     };
     connect(loadImage, &QAction::triggered, this, loadImageExecute);
     Inspector()->LoadImageCommand = loadImageExecute;

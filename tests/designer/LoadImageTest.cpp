@@ -61,7 +61,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QStringLiteral("logo.bmp"), test::BuildBmp(spec));
         s.project.DiagramModified = false;
-        ASSERT_TRUE(s.panel->actLoadImageExecute(chosen)) << c.pictureWidth;
+        ASSERT_TRUE(s.panel->LoadImageFromDialog(chosen)) << c.pictureWidth;
         EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
         EXPECT_EQ(image->Width(), c.objectWidth);
         EXPECT_EQ(image->Height(), c.objectHeight);
@@ -115,7 +115,7 @@ TEST(LoadImage, OtherFilesAreRefusedWithTheirMessage)
         s.project.DiagramModified = false;
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QLatin1String(c.file), c.bytes);
-        EXPECT_FALSE(s.panel->actLoadImageExecute(chosen)) << c.file;
+        EXPECT_FALSE(s.panel->LoadImageFromDialog(chosen)) << c.file;
         ASSERT_EQ(s.dialogs.fake.shown.size(), 1) << c.file;
         EXPECT_EQ(s.dialogs.fake.shown[0].instruction, c.message) << c.file;
         EXPECT_EQ(image->Width(), width) << c.file;
@@ -129,20 +129,20 @@ TEST(LoadImage, WorksOnTheFirstSelectedObjectWhenItIsAnImage)
     test::DesignerSession s;
     DiagramControl* box = s.Add(ObjectKind::Box, 60, 10);
     auto* image = static_cast<TDgrImage*>(s.Add(ObjectKind::Image, 10, 10));
-    EXPECT_FALSE(s.panel->actLoadImageUpdate());
+    EXPECT_FALSE(s.panel->CanLoadImage());
     s.diagram().Select(image);
     s.diagram().Select(box);
-    EXPECT_TRUE(s.panel->actLoadImageUpdate());
+    EXPECT_TRUE(s.panel->CanLoadImage());
     EXPECT_EQ(s.panel->LoadImageTarget(), image);
 
     ChosenPicture cancelled;
-    EXPECT_FALSE(s.panel->actLoadImageExecute(cancelled));
+    EXPECT_FALSE(s.panel->LoadImageFromDialog(cancelled));
     EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
 
     s.diagram().UnselectAll();
     s.diagram().Select(box);
     s.diagram().Select(image);
-    EXPECT_FALSE(s.panel->actLoadImageUpdate());
+    EXPECT_FALSE(s.panel->CanLoadImage());
 }
 
 } // namespace

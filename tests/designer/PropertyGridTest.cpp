@@ -175,8 +175,8 @@ TEST(InspectorPanel, UndoingAStartScreenChangeKeepsOneStartScreen)
 {
     DesignerSession s;
     TfrmInspector inspector(*s.panel);
-    s.panel->actNewScreenExecute();
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
+    s.panel->AddNewScreen();
     s.panel->SelectScreenAt(1);
     const auto flags = [&] {
         QString out;

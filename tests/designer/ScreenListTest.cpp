@@ -53,7 +53,7 @@ TEST(ScreenList, NewScreensGetUniqueNamesAndBecomeCurrent)
 
     // A name already borne by an object (letter case ignored) is skipped.
     s.Add(ObjectKind::Box, 0, 0)->Name = QStringLiteral("sCrEeN2");
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     EXPECT_EQ(ScreenNames(s.project), (QStringList{QStringLiteral("Screen1"), QStringLiteral("Screen3")}));
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
     EXPECT_EQ(s.project.CurrentScreen->Diagram->Name, QStringLiteral("Diagram2"));
@@ -67,8 +67,8 @@ TEST(ScreenList, NewScreenNeedsAnOpenProject)
 {
     DesignerSession s;
     s.project.ProjectFileName.clear();
-    EXPECT_FALSE(s.panel->actNewScreenUpdate());
-    s.panel->actNewScreenExecute();
+    EXPECT_FALSE(s.panel->CanAddScreen());
+    s.panel->AddNewScreen();
     EXPECT_EQ(s.project.Screens.size(), 1u);
 }
 
@@ -82,13 +82,13 @@ TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
         {1, QStringLiteral("Screen1")}, {0, QStringLiteral("Screen2")}, {2, QStringLiteral("Screen2")}};
     for (const Case& c : cases) {
         DesignerSession s;
-        s.panel->actNewScreenExecute();
-        s.panel->actNewScreenExecute();
+        s.panel->AddNewScreen();
+        s.panel->AddNewScreen();
         s.project.Screens[0]->StartScreen = false;
         s.project.Screens[size_t(c.deleted)]->StartScreen = true; // the start screen goes
         s.panel->SelectScreenAt(c.deleted);
         s.dialogs.fake.answers = {mrYes};
-        s.panel->actDeleteScreenExecute();
+        s.panel->AskAndDeleteScreen();
         ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(s.dialogs.fake.shown[0].instruction, QStringLiteral("Delete Screen%1 ?").arg(c.deleted + 1));
         EXPECT_EQ(s.dialogs.fake.shown[0].content,
@@ -106,15 +106,15 @@ TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
 TEST(ScreenList, DeleteAnsweredNoOrOnlyScreenChangesNothing)
 {
     DesignerSession s;
-    s.panel->actDeleteScreenExecute();
+    s.panel->AskAndDeleteScreen();
     ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(s.dialogs.fake.shown[0].instruction,
               QStringLiteral("You can not delete this screen. Projects must contain at least one screen."));
     EXPECT_EQ(s.project.Screens.size(), 1u);
 
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     s.dialogs.fake.answers = {mrNo};
-    s.panel->actDeleteScreenExecute();
+    s.panel->AskAndDeleteScreen();
     EXPECT_EQ(s.project.Screens.size(), 2u);
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
     ExpectConsistent(s);
@@ -123,16 +123,16 @@ TEST(ScreenList, DeleteAnsweredNoOrOnlyScreenChangesNothing)
 TEST(ScreenList, NextAndPreviousWrapAroundAndTabsSwitch)
 {
     DesignerSession s;
-    s.panel->actNextScreenExecute(); // one screen: nothing
+    s.panel->NextScreen(); // one screen: nothing
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
-    s.panel->actNewScreenExecute();
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
+    s.panel->AddNewScreen();
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
-    s.panel->actNextScreenExecute();
+    s.panel->NextScreen();
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
-    s.panel->actPreviousScreenExecute();
+    s.panel->PreviousScreen();
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
-    s.panel->actPreviousScreenExecute();
+    s.panel->PreviousScreen();
     EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
     ExpectConsistent(s);
 
@@ -146,7 +146,7 @@ TEST(ScreenList, NextAndPreviousWrapAroundAndTabsSwitch)
 TEST(ScreenList, SelectingAScreenOfAProjectWithoutStartScreenMakesItTheStart)
 {
     DesignerSession s;
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     for (const auto& screen : s.project.Screens)
         screen->StartScreen = false;
     s.panel->SelectScreenAt(0);
@@ -157,7 +157,7 @@ TEST(ScreenList, SelectingAScreenOfAProjectWithoutStartScreenMakesItTheStart)
 TEST(ScreenList, CloseAndReopenRebuildTheTabs)
 {
     DesignerSession s;
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     s.project.CloseProject();
     EXPECT_EQ(s.panel->screenTabs()->count(), 0);
     EXPECT_EQ(s.panel->view()->diagram(), nullptr);
@@ -173,12 +173,12 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
 {
     DesignerSession s;
     for (int i = 0; i < 3; ++i)
-        s.panel->actNewScreenExecute();
+        s.panel->AddNewScreen();
     s.panel->SelectScreenAt(2);
     const QString four = s.folder.filePath(QStringLiteral("Four.pnwrt"));
     s.project.SaveProject(four, false, false);
-    s.panel->actNewScreenExecute();
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
+    s.panel->AddNewScreen();
     s.project.DiagramModified = false;
     ASSERT_EQ(s.panel->screenTabs()->count(), 6);
 
@@ -188,7 +188,7 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
     EXPECT_EQ(s.panel->screenTabs()->currentIndex(), 2);
     EXPECT_FALSE(s.panel->screenTabs()->isHidden());
 
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     ExpectConsistent(s);
     EXPECT_EQ(s.panel->screenTabs()->tabText(4), QStringLiteral("Screen5"));
 }
@@ -200,7 +200,7 @@ TEST(ScreenList, ManyTabsPaintAsAPlainTabBar)
 {
     DesignerSession s;
     for (int i = 0; i < 59; ++i)
-        s.panel->actNewScreenExecute();
+        s.panel->AddNewScreen();
     QTabBar* tabs = s.panel->screenTabs();
     QTabBar plain;
     plain.setExpanding(tabs->expanding());
@@ -247,7 +247,7 @@ TEST(ScreenList, TabsKeepTheSizeOfTheirTextPlaceAndState)
 {
     DesignerSession s;
     for (int i = 0; i < 4; ++i)
-        s.panel->actNewScreenExecute();
+        s.panel->AddNewScreen();
     QTabBar* tabs = s.panel->screenTabs();
     const auto expectPlainSizes = [&](const char* step) {
         SCOPED_TRACE(step);
@@ -276,7 +276,7 @@ TEST(ScreenList, TabsKeepTheSizeOfTheirTextPlaceAndState)
 
     s.panel->SelectScreenAt(4);
     s.panel->DeleteScreen(); // the last tab goes: the one before it is last now
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     expectPlainSizes("deleted and added");
     ExpectConsistent(s);
 }

@@ -29,7 +29,7 @@ TEST(Screenshot, DesignerWithEveryKind)
     DesignerSession s(QStringLiteral("240x128"));
     s.window.resize(1220, 660);
     PlaceAllKinds(s);
-    s.panel->actNewScreenExecute();
+    s.panel->AddNewScreen();
     s.panel->SelectScreenAt(0);
     ASSERT_EQ(s.diagram().ControlCount(), 12);
     s.ClickSurface(s.At(10, 30)); // the button, with its handles
