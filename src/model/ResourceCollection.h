@@ -6,7 +6,7 @@
 // objects of the screens.
 //
 // The dialog's two lists and what its OK will do live here too, so that the editing rules can be
-// driven without widgets; TfrmResourceCollection only shows them.
+// driven without widgets; ResourceCollectionDialog only shows them.
 #include "model/ProjectServices.h"
 #include <QString>
 #include <QStringList>

@@ -291,7 +291,7 @@ void MainWindow::ReportProgress(const QString& text, int percent, QWidget* form)
 void MainWindow::CreateResourceCollectionForm()
 {
     ResourceCollection& collection = m_project->ownResourceCollection();
-    m_resourceCollection = new TfrmResourceCollection(collection, this);
+    m_resourceCollection = new ResourceCollectionDialog(collection, this);
     m_resourceCollection->ShownFlag = &m_project->ResourceCollectionShown;
     auto* fontSelector = new TfrmFontSelector(this);
     fontSelector->Ok_btn->setText(QStringLiteral("Add"));

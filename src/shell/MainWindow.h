@@ -43,7 +43,7 @@ class Highlighter;
 class SingleInstanceServer;
 class StatusPanel;
 class TfrmProgress;
-class TfrmResourceCollection;
+class ResourceCollectionDialog;
 class TfrmExportProject;
 class TfrmInspector;
 class TfrmUpdate;
@@ -86,7 +86,7 @@ public:
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
     TfrmProgress* ProgressForm() const { return m_progress; }
-    TfrmResourceCollection* ResourceCollectionForm() const { return m_resourceCollection; }
+    ResourceCollectionDialog* ResourceCollectionForm() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
     void ShowResourceCollection();
     TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
@@ -338,7 +338,7 @@ private:
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     TfrmProgress* m_progress = nullptr;
-    TfrmResourceCollection* m_resourceCollection = nullptr;
+    ResourceCollectionDialog* m_resourceCollection = nullptr;
     QPointer<THelpWindow> m_help;
     QPointer<TfrmTipOfDay> m_tipOfDay;
     TfrmExportProject* m_exportProject = nullptr;

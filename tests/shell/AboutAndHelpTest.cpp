@@ -305,7 +305,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     EXPECT_TRUE(test::Shows(shot.image, top, help->Browser()->palette().color(QPalette::Link), 0.0, 40));
 
     // "What is this?" in the modal collection window: the help belongs to that window, at its topic.
-    TfrmResourceCollection* collection = window->ResourceCollectionForm();
+    ResourceCollectionDialog* collection = window->ResourceCollectionForm();
     int scrolled = -1;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, collection, [&] {

@@ -66,7 +66,7 @@ QByteArray ArrayBytes(const QString& source, const QString& name)
 
 // Clicks "Add Font"; once a font selector is up as the modal window, act runs on it and ends it.
 // Gives the selector that was shown, or none.
-TfrmFontSelector* AddFontWith(TfrmResourceCollection& form, const std::function<void(TfrmFontSelector&)>& act)
+TfrmFontSelector* AddFontWith(ResourceCollectionDialog& form, const std::function<void(TfrmFontSelector&)>& act)
 {
     TfrmFontSelector* shown = nullptr;
     QTimer timer; // gone with this function, so it never fires into a later test step
@@ -144,9 +144,9 @@ protected:
         window.reset();
     }
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.
-    void RunCommand(const std::function<void(TfrmResourceCollection&)>& add, bool ok)
+    void RunCommand(const std::function<void(ResourceCollectionDialog&)>& add, bool ok)
     {
-        TfrmResourceCollection& form = *window->ResourceCollectionForm();
+        ResourceCollectionDialog& form = *window->ResourceCollectionForm();
         form.ChoosePictures = [this] { return QStringList{logo}; };
         QTimer::singleShot(0, &form, [&] {
             add(form);
@@ -177,7 +177,7 @@ protected:
 TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
 {
     RunCommand(
-        [](TfrmResourceCollection& form) {
+        [](ResourceCollectionDialog& form) {
             form.Button(QStringLiteral("AddImagesBtn"))->click();
             AddFontWith(form, [](TfrmFontSelector& selector) { selector.Ok_btn->click(); });
             EXPECT_EQ(form.Pages()->tabText(0), QStringLiteral("Image List (1)"));
@@ -193,7 +193,7 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
 TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedResources)
 {
     RunCommand(
-        [&](TfrmResourceCollection& form) {
+        [&](ResourceCollectionDialog& form) {
             form.Button(QStringLiteral("AddImagesBtn"))->click();
             AddFontWith(form, [](TfrmFontSelector& selector) {
                 Choose(selector, QStringLiteral("Tahoma"), QStringLiteral(" 12"), QStringLiteral("48"),
@@ -278,7 +278,7 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
     const DiagramFont before = label->Font;
 
     RunCommand(
-        [&](TfrmResourceCollection& form) {
+        [&](ResourceCollectionDialog& form) {
             form.Pages()->setCurrentIndex(1);
             TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
                 EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
@@ -344,7 +344,7 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
     };
     int showings = 0;
     RunCommand(
-        [&](TfrmResourceCollection& form) {
+        [&](ResourceCollectionDialog& form) {
             const std::function<void(TfrmFontSelector&)> endings[] = {
                 [](TfrmFontSelector& selector) { selector.CancelBtn->click(); },
                 [](TfrmFontSelector& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },

@@ -66,7 +66,7 @@ public:
 
 } // namespace
 
-TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, QWidget* parent)
+ResourceCollectionDialog::ResourceCollectionDialog(ResourceCollection& collection, QWidget* parent)
     : QDialog(parent), m_collection(collection)
 {
     setObjectName(QStringLiteral("frmResourceCollection"));
@@ -86,12 +86,12 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
     auto* imageButtons = new QHBoxLayout;
     imageLayout->addLayout(imageButtons);
     connect(NewButton(imagePage, imageButtons, QStringLiteral("AddImagesBtn"), QStringLiteral("Add Images")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::AddImagesClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::AddImagesClick);
     connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveImageBtn"), QStringLiteral("Remove Image")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveImageClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveImageClick);
     connect(
         NewButton(imagePage, imageButtons, QStringLiteral("RemoveAllImagesBtn"), QStringLiteral("Remove all Images")),
-        &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllImagesClick);
+        &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllImagesClick);
     imageButtons->addStretch();
     m_pages->addTab(imagePage, QStringLiteral("Image List"));
 
@@ -105,11 +105,11 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
     auto* fontButtons = new QHBoxLayout;
     fontLayout->addLayout(fontButtons);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("AddFontBtn"), QStringLiteral("Add Font")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::AddFontClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::AddFontClick);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveFontBtn"), QStringLiteral("Remove Font")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveFontClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveFontClick);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveAllFontsBtn"), QStringLiteral("Remove All Fonts")),
-            &QPushButton::clicked, this, &TfrmResourceCollection::RemoveAllFontsClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllFontsClick);
     fontButtons->addStretch();
     m_pages->addTab(fontPage, QStringLiteral("Font List"));
 
@@ -122,7 +122,7 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
             });
     bottom->addStretch();
     connect(NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK")), &QPushButton::clicked, this,
-            &TfrmResourceCollection::OkClick);
+            &ResourceCollectionDialog::OkClick);
     connect(NewButton(this, bottom, QStringLiteral("CancelBtn"), QStringLiteral("Cancel")), &QPushButton::clicked, this,
             &QDialog::reject);
 
@@ -133,12 +133,12 @@ TfrmResourceCollection::TfrmResourceCollection(ResourceCollection& collection, Q
     RefreshGrids();
 }
 
-QPushButton* TfrmResourceCollection::Button(const QString& objectName) const
+QPushButton* ResourceCollectionDialog::Button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
 }
 
-void TfrmResourceCollection::showEvent(QShowEvent* event)
+void ResourceCollectionDialog::showEvent(QShowEvent* event)
 {
     m_okPressed = false;
     m_collection.DialogVisible = true;
@@ -152,7 +152,7 @@ void TfrmResourceCollection::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmResourceCollection::RefreshGrids()
+void ResourceCollectionDialog::RefreshGrids()
 {
     std::vector<QStringList> images, fonts;
     for (const CollectionImageRow& row : m_collection.ImageRows())
@@ -169,7 +169,7 @@ void TfrmResourceCollection::RefreshGrids()
     m_pages->setTabText(1, m_collection.FontPageCaption());
 }
 
-std::vector<int> TfrmResourceCollection::SelectedRows(QTableWidget* grid) const
+std::vector<int> ResourceCollectionDialog::SelectedRows(QTableWidget* grid) const
 {
     std::vector<int> rows;
     for (const QModelIndex& index : grid->selectionModel()->selectedRows())
@@ -177,7 +177,7 @@ std::vector<int> TfrmResourceCollection::SelectedRows(QTableWidget* grid) const
     return rows;
 }
 
-void TfrmResourceCollection::AddImagesClick()
+void ResourceCollectionDialog::AddImagesClick()
 {
     const QStringList files = ChoosePictures ? ChoosePictures() : QStringList();
     if (files.isEmpty())
@@ -189,7 +189,7 @@ void TfrmResourceCollection::AddImagesClick()
     RefreshGrids();
 }
 
-void TfrmResourceCollection::AddFontClick()
+void ResourceCollectionDialog::AddFontClick()
 {
     const std::optional<FontChoice> choice = ChooseFont ? ChooseFont() : std::nullopt;
     if (!choice)
@@ -198,31 +198,31 @@ void TfrmResourceCollection::AddFontClick()
     RefreshGrids();
 }
 
-void TfrmResourceCollection::RemoveImageClick()
+void ResourceCollectionDialog::RemoveImageClick()
 {
     m_collection.RemoveImageRows(SelectedRows(m_imageGrid));
     RefreshGrids();
 }
 
-void TfrmResourceCollection::RemoveFontClick()
+void ResourceCollectionDialog::RemoveFontClick()
 {
     m_collection.RemoveFontRows(SelectedRows(m_fontGrid));
     RefreshGrids();
 }
 
-void TfrmResourceCollection::RemoveAllImagesClick()
+void ResourceCollectionDialog::RemoveAllImagesClick()
 {
     m_collection.RemoveAllImages();
     RefreshGrids();
 }
 
-void TfrmResourceCollection::RemoveAllFontsClick()
+void ResourceCollectionDialog::RemoveAllFontsClick()
 {
     m_collection.RemoveAllFonts();
     RefreshGrids();
 }
 
-void TfrmResourceCollection::OkClick()
+void ResourceCollectionDialog::OkClick()
 {
     {
         WaitCursor wait;
@@ -232,7 +232,7 @@ void TfrmResourceCollection::OkClick()
     accept();
 }
 
-void TfrmResourceCollection::done(int result)
+void ResourceCollectionDialog::done(int result)
 {
     m_collection.EndDialog(m_okPressed);
     if (ShownFlag)

@@ -14,9 +14,9 @@ class QTableWidget;
 
 namespace pw {
 
-class TfrmResourceCollection : public QDialog {
+class ResourceCollectionDialog : public QDialog {
 public:
-    TfrmResourceCollection(ResourceCollection& collection, QWidget* parent = nullptr);
+    ResourceCollectionDialog(ResourceCollection& collection, QWidget* parent = nullptr);
 
     // The picture dialog's filter in the "text|pattern" form the main window sets.
     QString PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
