@@ -1,6 +1,6 @@
 #pragma once
 // The logic of the two small dialogs around the project settings: "Save Board As" (TfrmSaveBoard)
-// and "New Project" (TfrmNewProject). The widget dialogs bind their edits and buttons to these.
+// and "New Project" (NewProjectDialog). The widget dialogs bind their edits and buttons to these.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,7 +37,7 @@ private:
 // A letter or "_" first, then letters, digits and "_" (ASCII).
 bool IsBoardIdentifier(const QString& name);
 
-// TfrmNewProject: the project file name edit and the OK checks.
+// NewProjectDialog: the project file name edit and the OK checks.
 class NewProjectForm {
 public:
     QString FileNameEdit;

@@ -625,7 +625,7 @@ void MainWindow::ShowExternalMemorySettings()
 
 bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
 {
-    TfrmNewProject dialog(this);
+    NewProjectDialog dialog(this);
     if (dialog.exec() != 1)
         return false;
     form.FileNameEdit = dialog.FileName();

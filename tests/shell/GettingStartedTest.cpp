@@ -45,7 +45,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     // 2. Project > New Project: the project file, then board and compiler in Project Settings.
     const QString projectFile = folder.work.filePath(QStringLiteral("Blinky.pnwrt"));
     bool settingsShown = false;
-    test::whenModal<TfrmNewProject>([&](TfrmNewProject* dialog) {
+    test::whenModal<NewProjectDialog>([&](NewProjectDialog* dialog) {
         // What the "..." button's file dialog leaves in the name field.
         dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"))->setText(projectFile);
         test::whenModal<TfrmOptions>([&](TfrmOptions* options) {

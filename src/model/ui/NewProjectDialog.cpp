@@ -22,7 +22,7 @@ const QString kProgramName = QStringLiteral("Panelwright");
 
 } // namespace
 
-TfrmNewProject::TfrmNewProject(QWidget* parent) : QDialog(parent)
+NewProjectDialog::NewProjectDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNewProject"));
     setWindowTitle(QStringLiteral("New Project"));
@@ -59,42 +59,42 @@ TfrmNewProject::TfrmNewProject(QWidget* parent) : QDialog(parent)
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("Ok_Btn"));
     m_ok = buttons.ok;
 
-    connect(m_fileName, &QLineEdit::textChanged, this, &TfrmNewProject::FileNameEditChange);
-    connect(m_fileName, &QLineEdit::returnPressed, this, &TfrmNewProject::Ok_BtnClick);
-    connect(m_browse, &QToolButton::clicked, this, &TfrmNewProject::Browse);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmNewProject::Ok_BtnClick);
-    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmNewProject::reject);
+    connect(m_fileName, &QLineEdit::textChanged, this, &NewProjectDialog::FileNameEditChange);
+    connect(m_fileName, &QLineEdit::returnPressed, this, &NewProjectDialog::Ok_BtnClick);
+    connect(m_browse, &QToolButton::clicked, this, &NewProjectDialog::Browse);
+    connect(m_ok, &QPushButton::clicked, this, &NewProjectDialog::Ok_BtnClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewProjectDialog::reject);
 
     m_initialFolder = NewProjectForm::ProjectsFolder();
     showForm();
 }
 
-QString TfrmNewProject::FileName() const
+QString NewProjectDialog::FileName() const
 {
     return m_fileName->text();
 }
 
-void TfrmNewProject::showEvent(QShowEvent* event)
+void NewProjectDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         m_panel->setFocus();
 }
 
-void TfrmNewProject::FileNameEditChange(const QString& text)
+void NewProjectDialog::FileNameEditChange(const QString& text)
 {
     m_form.FileNameEditChange(text);
     showForm();
 }
 
-void TfrmNewProject::showForm()
+void NewProjectDialog::showForm()
 {
     if (m_fileName->text() != m_form.FileNameEdit)
         m_fileName->setText(m_form.FileNameEdit);
     m_ok->setEnabled(m_form.Ok_BtnEnabled);
 }
 
-void TfrmNewProject::Ok_BtnClick()
+void NewProjectDialog::Ok_BtnClick()
 {
     const int result = m_form.Ok_BtnClick();
     showForm();
@@ -102,7 +102,7 @@ void TfrmNewProject::Ok_BtnClick()
         done(result);
 }
 
-void TfrmNewProject::Browse()
+void NewProjectDialog::Browse()
 {
     QFileDialog dialog(this, QStringLiteral("New Project Location"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -119,7 +119,7 @@ void TfrmNewProject::Browse()
         m_fileName->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
-void TfrmNewProject::reject()
+void NewProjectDialog::reject()
 {
     done(mrCancel);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmNewProject, the "New Project" dialog over NewProjectForm: the project file name with a
+// NewProjectDialog, the "New Project" dialog over NewProjectForm: the project file name with a
 // browse button (a save-file dialog that starts in the Projects folder), OK enabled while a name
 // is given and is not "Custom". OK completes the name (".pnwrt", the Projects folder for a bare
 // name), asks before overwriting and reports a missing folder. exec() returns 1 (create) or 2
@@ -14,10 +14,10 @@ class QToolButton;
 
 namespace pw {
 
-class TfrmNewProject : public QDialog {
+class NewProjectDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmNewProject(QWidget* parent = nullptr);
+    explicit NewProjectDialog(QWidget* parent = nullptr);
 
     NewProjectForm& form() { return m_form; }
     QString FileName() const;

@@ -19,7 +19,7 @@ class NewProjectDialogTest : public ::testing::Test {
 protected:
     NewProjectDialogTest()
     {
-        dialog = std::make_unique<TfrmNewProject>();
+        dialog = std::make_unique<NewProjectDialog>();
         dialog->form().ZoomCurrentScreenTo100 = [this] { ++zoomed; };
         dialog->show();
         name = dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"));
@@ -29,7 +29,7 @@ protected:
 
     DataFolders folders;
     ScopedFakeDialogs dialogs;
-    std::unique_ptr<TfrmNewProject> dialog;
+    std::unique_ptr<NewProjectDialog> dialog;
     QLineEdit* name = nullptr;
     QPushButton* ok = nullptr;
     int zoomed = 0;
