@@ -1,5 +1,5 @@
 #pragma once
-// The project's converter of older files (the core of TfrmImportProject): the migration of the
+// The project's converter of older files (the core of ImportProjectDialog): the migration of the
 // older text versions and the conversion of pre-2.0 XML projects, with their backups. Each builds
 // the new text in memory and replaces the file whole only when everything succeeded; a backup
 // that the user cancels, or that fails, leaves the file as it was.

@@ -320,7 +320,7 @@ void MainWindow::ShowExportProject()
 
 void MainWindow::ShowImportProject()
 {
-    TfrmImportProject dialog(*m_project, this);
+    ImportProjectDialog dialog(*m_project, this);
     // The import dialog shares its place with the export dialog.
     RestoreSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
     dialog.exec();

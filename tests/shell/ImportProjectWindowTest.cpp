@@ -140,7 +140,7 @@ TEST_F(ImportProjectWindowTest, CancelAnywhereLeavesTheFileByteIdentical)
     EXPECT_EQ(Bytes(older), olderBefore);
     EXPECT_EQ(Bytes(xml), xmlBefore);
 
-    TfrmImportProject dialog(window->project(), window.get());
+    ImportProjectDialog dialog(window->project(), window.get());
     dialog.InputPrjEdit()->setText(xml);
     dialog.OutputFolderEdit()->setText(work.path());
     dialog.reject();
@@ -174,7 +174,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     window->FirstShow({});
     ASSERT_TRUE(window->Action(QStringLiteral("actImportProject"))->isEnabled());
 
-    TfrmImportProject dialog(window->project(), window.get());
+    ImportProjectDialog dialog(window->project(), window.get());
     dialog.show();
     EXPECT_FALSE(dialog.ImportProjectBtn()->isEnabled());
     folders.answers = {path, destination};
@@ -207,7 +207,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
 
     // A file that is no XML project: the error dialog, Cancel, the file as it was.
     dialogs.fake.clear();
-    TfrmImportProject again(window->project(), window.get());
+    ImportProjectDialog again(window->project(), window.get());
     again.InputPrjEdit()->setText(path);
     again.OutputFolderEdit()->setText(destination);
     const QByteArray before = Bytes(path);

@@ -34,7 +34,7 @@ QHBoxLayout* EditWithButton(QWidget* parent, QLineEdit* edit, QToolButton*& butt
 
 } // namespace
 
-TfrmImportProject::TfrmImportProject(Project& project, QWidget* parent) : QDialog(parent), m_project(project)
+ImportProjectDialog::ImportProjectDialog(Project& project, QWidget* parent) : QDialog(parent), m_project(project)
 {
     setObjectName(QStringLiteral("frmImportProject"));
     setWindowTitle(QStringLiteral("Import Project"));
@@ -77,17 +77,17 @@ TfrmImportProject::TfrmImportProject(Project& project, QWidget* parent) : QDialo
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    connect(m_input, &QLineEdit::textChanged, this, &TfrmImportProject::InputPrjEditChange);
-    connect(m_output, &QLineEdit::textChanged, this, &TfrmImportProject::OutputFolderEditBtnChange);
-    connect(inputButton, &QToolButton::clicked, this, &TfrmImportProject::InputPrjEditBtnClick);
-    connect(outputButton, &QToolButton::clicked, this, &TfrmImportProject::OutputFolderEditBtnClickBtn);
-    connect(m_import, &QPushButton::clicked, this, &TfrmImportProject::ImportProjectBtnClick);
-    connect(cancel, &QPushButton::clicked, this, &TfrmImportProject::reject); // Escape too
+    connect(m_input, &QLineEdit::textChanged, this, &ImportProjectDialog::InputPrjEditChange);
+    connect(m_output, &QLineEdit::textChanged, this, &ImportProjectDialog::OutputFolderEditBtnChange);
+    connect(inputButton, &QToolButton::clicked, this, &ImportProjectDialog::InputPrjEditBtnClick);
+    connect(outputButton, &QToolButton::clicked, this, &ImportProjectDialog::OutputFolderEditBtnClickBtn);
+    connect(m_import, &QPushButton::clicked, this, &ImportProjectDialog::ImportProjectBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &ImportProjectDialog::reject); // Escape too
     resize(460, sizeHint().height());
     UpdateExpPrjBtn();
 }
 
-void TfrmImportProject::showEvent(QShowEvent* event)
+void ImportProjectDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         m_import->setEnabled(false);
@@ -95,25 +95,25 @@ void TfrmImportProject::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmImportProject::InputPrjEditChange()
+void ImportProjectDialog::InputPrjEditChange()
 {
     const QFileInfo file(m_input->text());
     m_inputValid = !m_input->text().isEmpty() && file.isFile() && m_input->text().endsWith(kProjectFileExt);
     UpdateExpPrjBtn();
 }
 
-void TfrmImportProject::OutputFolderEditBtnChange()
+void ImportProjectDialog::OutputFolderEditBtnChange()
 {
     m_outputValid = !m_output->text().isEmpty() && QFileInfo(m_output->text()).isDir();
     UpdateExpPrjBtn();
 }
 
-void TfrmImportProject::UpdateExpPrjBtn()
+void ImportProjectDialog::UpdateExpPrjBtn()
 {
     m_import->setEnabled(m_inputValid && m_outputValid);
 }
 
-void TfrmImportProject::InputPrjEditBtnClick()
+void ImportProjectDialog::InputPrjEditBtnClick()
 {
     const QString file = m_project.fileDialogs().GetOpenFileName(ProjectFileDialogs::Kind::Project,
                                                                  QFileInfo(m_input->text()).absolutePath());
@@ -121,14 +121,14 @@ void TfrmImportProject::InputPrjEditBtnClick()
         m_input->setText(QDir::toNativeSeparators(file));
 }
 
-void TfrmImportProject::OutputFolderEditBtnClickBtn()
+void ImportProjectDialog::OutputFolderEditBtnClickBtn()
 {
     const QString folder = m_project.fileDialogs().GetFolder(m_output->text());
     if (!folder.isEmpty())
         m_output->setText(QDir::toNativeSeparators(folder));
 }
 
-void TfrmImportProject::ImportProjectBtnClick()
+void ImportProjectDialog::ImportProjectBtnClick()
 {
     const QString file = QDir::fromNativeSeparators(m_input->text());
     const QString folder = QDir::fromNativeSeparators(m_output->text());

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmImportProject, the "Import Project" dialog: converts a project saved by the program versions
+// ImportProjectDialog, the "Import Project" dialog: converts a project saved by the program versions
 // before 2.0 into the current format (ProjectImporter does the work) and puts the converted
 // project with its code folder into a destination folder. "Import Project" is enabled only while
 // the project edit names an existing ".pnwrt" file and the destination edit an existing folder.
@@ -12,9 +12,9 @@ namespace pw {
 
 class Project;
 
-class TfrmImportProject : public QDialog {
+class ImportProjectDialog : public QDialog {
 public:
-    explicit TfrmImportProject(Project& project, QWidget* parent = nullptr);
+    explicit ImportProjectDialog(Project& project, QWidget* parent = nullptr);
 
     QLineEdit* InputPrjEdit() const { return m_input; }
     QLineEdit* OutputFolderEdit() const { return m_output; }
