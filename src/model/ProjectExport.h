@@ -82,7 +82,7 @@ private:
     int m_done = 0;
 };
 
-// TfrmExportProject's logic: the two edits, their flags and the export button.
+// ExportProjectDialog's logic: the two edits, their flags and the export button.
 class ExportProjectForm {
 public:
     explicit ExportProjectForm(Project& openProject) : m_project(openProject) {}

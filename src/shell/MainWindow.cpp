@@ -68,7 +68,7 @@ MainWindow::MainWindow(QWidget* parent)
     CreateStatusBar();
     m_progress = new TfrmProgress(this);
     CreateResourceCollectionForm();
-    m_exportProject = new TfrmExportProject(*m_project, this);
+    m_exportProject = new ExportProjectDialog(*m_project, this);
     m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
     };

@@ -44,7 +44,7 @@ class SingleInstanceServer;
 class StatusPanel;
 class TfrmProgress;
 class ResourceCollectionDialog;
-class TfrmExportProject;
+class ExportProjectDialog;
 class TfrmInspector;
 class TfrmUpdate;
 class TfrmWelcome;
@@ -89,7 +89,7 @@ public:
     ResourceCollectionDialog* ResourceCollectionForm() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
     void ShowResourceCollection();
-    TfrmExportProject* ExportProjectForm() const { return m_exportProject; }
+    ExportProjectDialog* ExportProjectForm() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
     void ShowExportProject();
     // "Import Project": the import dialog for pre-2.0 projects, modal.
@@ -341,7 +341,7 @@ private:
     ResourceCollectionDialog* m_resourceCollection = nullptr;
     QPointer<THelpWindow> m_help;
     QPointer<TfrmTipOfDay> m_tipOfDay;
-    TfrmExportProject* m_exportProject = nullptr;
+    ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
     std::unique_ptr<TfrmUpdate> m_updateForm;

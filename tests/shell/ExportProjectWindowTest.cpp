@@ -49,9 +49,9 @@ protected:
         window.reset();
     }
     // Runs the command; while the dialog is up, act does its clicks.
-    void RunCommand(const std::function<void(TfrmExportProject&)>& act)
+    void RunCommand(const std::function<void(ExportProjectDialog&)>& act)
     {
-        TfrmExportProject& dialog = *window->ExportProjectForm();
+        ExportProjectDialog& dialog = *window->ExportProjectForm();
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();
@@ -86,7 +86,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
 
     ASSERT_TRUE(window->project().OpenProject(folders.project));
     const QByteArray before = test::ReadBytes(folders.project);
-    RunCommand([&](TfrmExportProject& dialog) {
+    RunCommand([&](ExportProjectDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Project"));
         EXPECT_EQ(dialog.InputPrjEdit()->text(), folders.project);
         EXPECT_FALSE(dialog.ExportProjectBtn()->isEnabled());
@@ -141,7 +141,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     project.CurrentScreen->Diagram->AddControl(std::move(image));
     project.SetDiagramModified();
 
-    RunCommand([&](TfrmExportProject& dialog) {
+    RunCommand([&](ExportProjectDialog& dialog) {
         dialog.OutputFolderEditBtn()->setText(out);
         ASSERT_TRUE(dialog.ExportProjectBtn()->isEnabled());
         dialog.ExportProjectBtn()->click();

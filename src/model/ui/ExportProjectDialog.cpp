@@ -18,7 +18,7 @@
 
 namespace pw {
 
-TfrmExportProject::TfrmExportProject(Project& project, QWidget* parent) : QDialog(parent), m_form(project)
+ExportProjectDialog::ExportProjectDialog(Project& project, QWidget* parent) : QDialog(parent), m_form(project)
 {
     setObjectName(QStringLiteral("frmExportProject"));
     setWindowTitle(QStringLiteral("Export Project"));
@@ -70,23 +70,23 @@ TfrmExportProject::TfrmExportProject(Project& project, QWidget* parent) : QDialo
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Browse for folder"), current);
     };
 
-    connect(m_input, &QLineEdit::textChanged, this, &TfrmExportProject::InputPrjEditChange);
-    connect(m_output, &QLineEdit::textChanged, this, &TfrmExportProject::OutputFolderEditBtnChange);
-    connect(inputBrowse, &QToolButton::clicked, this, &TfrmExportProject::InputPrjEditClickBtn);
-    connect(outputBrowse, &QToolButton::clicked, this, &TfrmExportProject::OutputFolderEditBtnClickBtn);
-    connect(m_export, &QPushButton::clicked, this, &TfrmExportProject::ExportProjectBtnClick);
+    connect(m_input, &QLineEdit::textChanged, this, &ExportProjectDialog::InputPrjEditChange);
+    connect(m_output, &QLineEdit::textChanged, this, &ExportProjectDialog::OutputFolderEditBtnChange);
+    connect(inputBrowse, &QToolButton::clicked, this, &ExportProjectDialog::InputPrjEditClickBtn);
+    connect(outputBrowse, &QToolButton::clicked, this, &ExportProjectDialog::OutputFolderEditBtnClickBtn);
+    connect(m_export, &QPushButton::clicked, this, &ExportProjectDialog::ExportProjectBtnClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_export->setEnabled(false);
 }
 
-void TfrmExportProject::showEvent(QShowEvent* event)
+void ExportProjectDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         FormShow();
     QDialog::showEvent(event);
 }
 
-void TfrmExportProject::FormShow()
+void ExportProjectDialog::FormShow()
 {
     m_form.FormShow();
     m_input->setText(m_form.InputPrjEdit);
@@ -94,19 +94,19 @@ void TfrmExportProject::FormShow()
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
-void TfrmExportProject::InputPrjEditChange(const QString& text)
+void ExportProjectDialog::InputPrjEditChange(const QString& text)
 {
     m_form.InputPrjEditChange(text);
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
-void TfrmExportProject::OutputFolderEditBtnChange(const QString& text)
+void ExportProjectDialog::OutputFolderEditBtnChange(const QString& text)
 {
     m_form.OutputFolderEditBtnChange(text);
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
-void TfrmExportProject::InputPrjEditClickBtn()
+void ExportProjectDialog::InputPrjEditClickBtn()
 {
     const QString current = QFileInfo(m_input->text()).absolutePath();
     const QString chosen = ChooseProjectFile(current);
@@ -114,14 +114,14 @@ void TfrmExportProject::InputPrjEditClickBtn()
         m_input->setText(chosen);
 }
 
-void TfrmExportProject::OutputFolderEditBtnClickBtn()
+void ExportProjectDialog::OutputFolderEditBtnClickBtn()
 {
     const QString chosen = ChooseFolder(m_output->text());
     if (!chosen.isEmpty())
         m_output->setText(chosen);
 }
 
-void TfrmExportProject::ExportProjectBtnClick()
+void ExportProjectDialog::ExportProjectBtnClick()
 {
     // The pressed button is drawn released before the copying starts.
     QApplication::processEvents();

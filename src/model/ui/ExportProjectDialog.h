@@ -1,5 +1,5 @@
 #pragma once
-// TfrmExportProject, the "Export Project" dialog over ExportProjectForm: the project file to
+// ExportProjectDialog, the "Export Project" dialog over ExportProjectForm: the project file to
 // export (with a browse button), the destination folder (with "..."), and the "Export Project"
 // button, enabled only while the project file and the folder both exist. Cancel and Escape
 // close it with nothing done.
@@ -16,10 +16,10 @@ namespace pw {
 
 class Project;
 
-class TfrmExportProject : public QDialog {
+class ExportProjectDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExportProject(Project& project, QWidget* parent = nullptr);
+    explicit ExportProjectDialog(Project& project, QWidget* parent = nullptr);
 
     ExportProjectForm& form() { return m_form; }
     QLineEdit* InputPrjEdit() const { return m_input; }
