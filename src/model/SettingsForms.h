@@ -1,5 +1,5 @@
 #pragma once
-// The logic of the two small dialogs around the project settings: "Save Board As" (TfrmSaveBoard)
+// The logic of the two small dialogs around the project settings: "Save Board As" (SaveBoardDialog)
 // and "New Project" (NewProjectDialog). The widget dialogs bind their edits and buttons to these.
 #include <QString>
 #include <QStringList>
@@ -7,7 +7,7 @@
 
 namespace pw {
 
-// TfrmSaveBoard: the board name edit with its invisible twin that undoes invalid keystrokes.
+// SaveBoardDialog: the board name edit with its invisible twin that undoes invalid keystrokes.
 class SaveBoardForm {
 public:
     // Board names already listed (for the "Overwrite" caption); compared without regard to case.

@@ -18,7 +18,8 @@ constexpr int kOverwriteResult = 10;
 
 } // namespace
 
-TfrmSaveBoard::TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent) : QDialog(parent), m_form(listedBoards)
+SaveBoardDialog::SaveBoardDialog(const QStringList& listedBoards, QWidget* parent)
+    : QDialog(parent), m_form(listedBoards)
 {
     setObjectName(QStringLiteral("frmSaveBoard"));
     setWindowTitle(QStringLiteral("Save Board As"));
@@ -41,32 +42,32 @@ TfrmSaveBoard::TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent) :
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("OkBtn"));
     m_ok = buttons.ok;
 
-    connect(m_name, &QLineEdit::textEdited, this, &TfrmSaveBoard::BoardNameAdvEditChange);
+    connect(m_name, &QLineEdit::textEdited, this, &SaveBoardDialog::BoardNameAdvEditChange);
     // Enter in the name acts as OK, but only while OK can be pressed.
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_ok->isEnabled())
             OkBtnClick();
     });
-    connect(m_ok, &QPushButton::clicked, this, &TfrmSaveBoard::OkBtnClick);
-    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmSaveBoard::reject);
+    connect(m_ok, &QPushButton::clicked, this, &SaveBoardDialog::OkBtnClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &SaveBoardDialog::reject);
 
     m_form.FormCreate();
     showForm();
 }
 
-QString TfrmSaveBoard::BoardName() const
+QString SaveBoardDialog::BoardName() const
 {
     return m_name->text();
 }
 
-void TfrmSaveBoard::SetBoardName(const QString& name)
+void SaveBoardDialog::SetBoardName(const QString& name)
 {
     BoardNameAdvEditChange(name);
     m_name->setText(m_form.BoardNameAdvEdit);
     m_name->end(false);
 }
 
-void TfrmSaveBoard::showEvent(QShowEvent* event)
+void SaveBoardDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         m_form.FormShow();
@@ -75,7 +76,7 @@ void TfrmSaveBoard::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmSaveBoard::BoardNameAdvEditChange(const QString& text)
+void SaveBoardDialog::BoardNameAdvEditChange(const QString& text)
 {
     const QString kept = m_form.HiddenAdvEdit;
     m_form.BoardNameAdvEditChange(text);
@@ -91,7 +92,7 @@ void TfrmSaveBoard::BoardNameAdvEditChange(const QString& text)
 // SaveBoardForm's undo passes its own PreviousName by reference into the change it makes, so the
 // change overwrites the name it is undoing to and the invalid text stays. Until the form keeps a
 // copy, the undo is finished here: back to the name handled before, caret at its end.
-void TfrmSaveBoard::undoInvalidName(const QString& typed, const QString& kept)
+void SaveBoardDialog::undoInvalidName(const QString& typed, const QString& kept)
 {
     const bool undoMissed =
         m_form.BoardNameAdvEdit == typed && typed != kept && !typed.isEmpty() && !IsBoardIdentifier(typed);
@@ -104,7 +105,7 @@ void TfrmSaveBoard::undoInvalidName(const QString& typed, const QString& kept)
     m_form.FormShow(); // checks the name kept again: OK's state and caption
 }
 
-void TfrmSaveBoard::showForm()
+void SaveBoardDialog::showForm()
 {
     if (m_name->text() != m_form.BoardNameAdvEdit)
         m_name->setText(m_form.BoardNameAdvEdit);
@@ -112,19 +113,19 @@ void TfrmSaveBoard::showForm()
     m_ok->setText(m_form.OkBtnCaption);
 }
 
-void TfrmSaveBoard::OkBtnClick()
+void SaveBoardDialog::OkBtnClick()
 {
     done(m_form.OkBtnClick());
 }
 
-void TfrmSaveBoard::reject()
+void SaveBoardDialog::reject()
 {
     done(mrCancel);
 }
 
 int RunSaveBoardDialog(QWidget* parent, const QStringList& listedBoards, QString& boardName)
 {
-    TfrmSaveBoard dialog(listedBoards, parent);
+    SaveBoardDialog dialog(listedBoards, parent);
     if (!boardName.isEmpty())
         dialog.SetBoardName(boardName);
     const int result = dialog.exec();

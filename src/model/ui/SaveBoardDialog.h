@@ -1,5 +1,5 @@
 #pragma once
-// TfrmSaveBoard, the "Save Board As" dialog over SaveBoardForm: a keystroke that would make the
+// SaveBoardDialog, the "Save Board As" dialog over SaveBoardForm: a keystroke that would make the
 // board name invalid is undone at once, "Custom" and an empty name disable the OK button, and the
 // name of a listed board turns it into "Overwrite". exec() returns 1 (new name), 10 (overwrite a
 // listed board) or 2 (Cancel, Escape or the close box).
@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace pw {
 
-class TfrmSaveBoard : public QDialog {
+class SaveBoardDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSaveBoard(const QStringList& listedBoards, QWidget* parent = nullptr);
+    explicit SaveBoardDialog(const QStringList& listedBoards, QWidget* parent = nullptr);
 
     QString BoardName() const;
     void SetBoardName(const QString& name);

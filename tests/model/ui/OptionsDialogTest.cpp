@@ -500,7 +500,7 @@ TEST_F(OptionsDialogTest, ExpandedDialogFitsA1024x768Screen)
 
 TEST_F(OptionsDialogTest, SaveAsWritesTheBoardAndSelectsIt)
 {
-    whenModal<TfrmSaveBoard>([](TfrmSaveBoard* saveBoard) {
+    whenModal<SaveBoardDialog>([](SaveBoardDialog* saveBoard) {
         auto* name = saveBoard->findChild<QLineEdit*>(QStringLiteral("BoardNameAdvEdit"));
         typeText(name, QStringLiteral("My_Board"));
         saveBoard->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();

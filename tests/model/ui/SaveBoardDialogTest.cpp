@@ -22,7 +22,7 @@ protected:
         ok = dialog.findChild<QPushButton*>(QStringLiteral("OkBtn"));
     }
 
-    TfrmSaveBoard dialog{QStringList{"Custom", "lumenpad_for_ATmega", "Tessel_Wren8051"}};
+    SaveBoardDialog dialog{QStringList{"Custom", "lumenpad_for_ATmega", "Tessel_Wren8051"}};
     QLineEdit* name = nullptr;
     QPushButton* ok = nullptr;
 };
@@ -118,7 +118,7 @@ TEST_F(SaveBoardDialogTest, EnterDoesNothingWhileOkIsDisabled)
 
 TEST(SaveBoardDialog, RunOffersTheNameAndReturnsTheOneTyped)
 {
-    whenModal<TfrmSaveBoard>([](TfrmSaveBoard* dialog) {
+    whenModal<SaveBoardDialog>([](SaveBoardDialog* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("BoardNameAdvEdit"));
         EXPECT_EQ(edit->text(), "Mine");
         EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"))->text(), "Overwrite");
@@ -132,7 +132,7 @@ TEST(SaveBoardDialog, RunOffersTheNameAndReturnsTheOneTyped)
 
 TEST(SaveBoardDialog, Screenshot)
 {
-    TfrmSaveBoard dialog(QStringList{"Custom", "Board1"});
+    SaveBoardDialog dialog(QStringList{"Custom", "Board1"});
     dialog.show();
     QApplication::processEvents();
     const Shot before(&dialog);
