@@ -66,7 +66,7 @@ MainWindow::MainWindow(QWidget* parent)
     CreateDockingPanels();
     CreateLibrary();
     CreateStatusBar();
-    m_progress = new TfrmProgress(this);
+    m_progress = new ProgressWindow(this);
     CreateResourceCollectionForm();
     m_exportProject = new ExportProjectDialog(*m_project, this);
     m_exportProject->form().OnProgress = [this](const QString& text, int percent) {

@@ -42,7 +42,7 @@ class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
 class StatusPanel;
-class TfrmProgress;
+class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
 class TfrmInspector;
@@ -85,7 +85,7 @@ public:
     void ApplyThemeToWelcomePage();
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
-    TfrmProgress* ProgressForm() const { return m_progress; }
+    ProgressWindow* ProgressForm() const { return m_progress; }
     ResourceCollectionDialog* ResourceCollectionForm() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
     void ShowResourceCollection();
@@ -337,7 +337,7 @@ private:
     std::unique_ptr<SettingsObserver> m_chainObserver;
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
-    TfrmProgress* m_progress = nullptr;
+    ProgressWindow* m_progress = nullptr;
     ResourceCollectionDialog* m_resourceCollection = nullptr;
     QPointer<THelpWindow> m_help;
     QPointer<TfrmTipOfDay> m_tipOfDay;

@@ -5,7 +5,7 @@
 
 namespace pw {
 
-TfrmProgress::TfrmProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setFixedSize(248, 60);
@@ -18,7 +18,7 @@ TfrmProgress::TfrmProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     Label1->setGeometry(20, 38, 220, 18);
 }
 
-void TfrmProgress::CenterOver(const QWidget* form)
+void ProgressWindow::CenterOver(const QWidget* form)
 {
     if (!form)
         return;
@@ -31,7 +31,7 @@ void TfrmProgress::CenterOver(const QWidget* form)
     move(at);
 }
 
-void TfrmProgress::Report(const QString& text, int percent, const QWidget* over)
+void ProgressWindow::Report(const QString& text, int percent, const QWidget* over)
 {
     percent = qBound(0, percent, 100);
     CenterOver(over);

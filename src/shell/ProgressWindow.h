@@ -1,5 +1,5 @@
 #pragma once
-// TfrmProgress: a small borderless window with a message and a progress bar, shown over another
+// ProgressWindow: a small borderless window with a message and a progress bar, shown over another
 // window while a long operation runs (the resource collection reports through the main window).
 #include <QWidget>
 
@@ -8,10 +8,10 @@ class QProgressBar;
 
 namespace pw {
 
-class TfrmProgress : public QWidget {
+class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmProgress(QWidget* parent = nullptr);
+    explicit ProgressWindow(QWidget* parent = nullptr);
 
     // Centres the window over the form on each axis where the form is larger; none: no change.
     void CenterOver(const QWidget* form);

@@ -567,7 +567,7 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
 
 TEST(ProgressWindowTest, CentresOverLargerFormsOnly)
 {
-    TfrmProgress progress;
+    ProgressWindow progress;
     progress.move(5, 7);
     QWidget form;
     form.setGeometry(100, 100, 800, 600);
