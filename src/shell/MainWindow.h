@@ -46,7 +46,7 @@ class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
 class TfrmInspector;
-class TfrmUpdate;
+class UpdateNotice;
 class TfrmWelcome;
 struct UpdateCheckSettings;
 class TfrmLayerSelector;
@@ -162,7 +162,7 @@ public:
 
     // ----- update check and welcome page (MainWindowOnline.cpp) --------------------------------------
     // The update check in progress or last run, none before the first.
-    TfrmUpdate* UpdateForm() const { return m_updateForm.get(); }
+    UpdateNotice* UpdateForm() const { return m_updateForm.get(); }
     QString UpdateInfoURL() const { return m_updateInfoURL; }
     // "Check For Updates": a new check that reports every result, the previous one freed.
     void CheckForUpdates();
@@ -344,7 +344,7 @@ private:
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
-    std::unique_ptr<TfrmUpdate> m_updateForm;
+    std::unique_ptr<UpdateNotice> m_updateForm;
     QString m_updateInfoURL;
     TfrmWelcome* m_welcome = nullptr;
 

@@ -77,14 +77,14 @@ void MainWindow::StartUpUpdateCheck()
     if (QFileInfo::exists(SettingsIniPath()) &&
         m_settingsIni.ReadString(kOptionsSection, QStringLiteral("cb_auto_updates_Checked"))
                 .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        m_updateForm = std::make_unique<TfrmUpdate>(true, UpdateSettings());
+        m_updateForm = std::make_unique<UpdateNotice>(true, UpdateSettings());
 }
 
 void MainWindow::CheckForUpdates()
 {
     // Freeing the previous notice aborts what it still had running.
     m_updateForm.reset();
-    m_updateForm = std::make_unique<TfrmUpdate>(false, UpdateSettings());
+    m_updateForm = std::make_unique<UpdateNotice>(false, UpdateSettings());
 }
 
 // ----- welcome page --------------------------------------------------------------------------------

@@ -47,7 +47,7 @@ bool RunWithShell(const QString& file)
 
 } // namespace
 
-TfrmUpdate::TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidget* parent)
+UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), OpenFolder(OpenFolderWithShell),
       RunFile(RunWithShell), m_startUp(startUp), m_folder(settings.DownloadFolder)
 {
@@ -100,17 +100,17 @@ TfrmUpdate::TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidge
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_yes, &QPushButton::clicked, this, &TfrmUpdate::glowYesBtnClick);
-    connect(m_no, &QPushButton::clicked, this, &TfrmUpdate::glowNoBtnClick);
-    connect(m_close, &QPushButton::clicked, this, &TfrmUpdate::glowNoBtnClick);
-    connect(m_openFolder, &QPushButton::clicked, this, &TfrmUpdate::OpenFolderClick);
-    connect(m_run, &QPushButton::clicked, this, &TfrmUpdate::RunClick);
+    connect(m_yes, &QPushButton::clicked, this, &UpdateNotice::glowYesBtnClick);
+    connect(m_no, &QPushButton::clicked, this, &UpdateNotice::glowNoBtnClick);
+    connect(m_close, &QPushButton::clicked, this, &UpdateNotice::glowNoBtnClick);
+    connect(m_openFolder, &QPushButton::clicked, this, &UpdateNotice::OpenFolderClick);
+    connect(m_run, &QPushButton::clicked, this, &UpdateNotice::RunClick);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(10);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &TfrmUpdate::Timer1Timer);
+    connect(m_timer, &QTimer::timeout, this, &UpdateNotice::Timer1Timer);
 
     m_checker = new UpdateChecker(this);
     m_checker->ApplicationName = settings.ApplicationName;
@@ -164,19 +164,19 @@ TfrmUpdate::TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidge
     m_checker->Check();
 }
 
-TfrmUpdate::~TfrmUpdate()
+UpdateNotice::~UpdateNotice()
 {
     RemoveTrayIcon();
     m_checker->Abort();
     SetBusy(false);
 }
 
-bool TfrmUpdate::Sliding() const
+bool UpdateNotice::Sliding() const
 {
     return m_timer->isActive();
 }
 
-void TfrmUpdate::ShowButtons()
+void UpdateNotice::ShowButtons()
 {
     for (QPushButton* button : {m_yes, m_no}) {
         button->show();
@@ -184,7 +184,7 @@ void TfrmUpdate::ShowButtons()
     }
 }
 
-void TfrmUpdate::HideButtons()
+void UpdateNotice::HideButtons()
 {
     for (QPushButton* button : {m_yes, m_no, m_openFolder, m_run}) {
         button->hide();
@@ -192,7 +192,7 @@ void TfrmUpdate::HideButtons()
     }
 }
 
-void TfrmUpdate::ShowResult(const QString& text, bool slideIn)
+void UpdateNotice::ShowResult(const QString& text, bool slideIn)
 {
     SetBusy(false);
     m_info->setText(text);
@@ -200,13 +200,13 @@ void TfrmUpdate::ShowResult(const QString& text, bool slideIn)
         StartSlide(true);
 }
 
-void TfrmUpdate::StartSlide(bool in)
+void UpdateNotice::StartSlide(bool in)
 {
     m_slideIn = in;
     m_timer->start();
 }
 
-void TfrmUpdate::glowYesBtnClick()
+void UpdateNotice::glowYesBtnClick()
 {
     RemoveTrayIcon();
     SetBusy(true);
@@ -216,7 +216,7 @@ void TfrmUpdate::glowYesBtnClick()
     m_checker->Download(m_folder);
 }
 
-void TfrmUpdate::glowNoBtnClick()
+void UpdateNotice::glowNoBtnClick()
 {
     StartSlide(false);
     m_checker->Abort();
@@ -224,14 +224,14 @@ void TfrmUpdate::glowNoBtnClick()
     RemoveTrayIcon();
 }
 
-void TfrmUpdate::OpenFolderClick()
+void UpdateNotice::OpenFolderClick()
 {
     if (!m_downloaded.isEmpty())
         OpenFolder(QFileInfo(m_downloaded).absolutePath());
 }
 
 // The installer is started only when the user says so here, and the program stays open.
-void TfrmUpdate::RunClick()
+void UpdateNotice::RunClick()
 {
     if (m_downloaded.isEmpty())
         return;
@@ -248,7 +248,7 @@ void TfrmUpdate::RunClick()
                                MsgIcon::Error, MsgButtons::Ok);
 }
 
-void TfrmUpdate::Timer1Timer()
+void UpdateNotice::Timer1Timer()
 {
     const QRect screen = ScreenGeometry();
     if (isHidden())
@@ -259,7 +259,7 @@ void TfrmUpdate::Timer1Timer()
         m_timer->start();
 }
 
-TfrmUpdate::SlideStep TfrmUpdate::Slide(int top, bool in, int screenHeight, int height, int taskbarThickness)
+UpdateNotice::SlideStep UpdateNotice::Slide(int top, bool in, int screenHeight, int height, int taskbarThickness)
 {
     top -= 1;
     if (in) {
@@ -272,7 +272,7 @@ TfrmUpdate::SlideStep TfrmUpdate::Slide(int top, bool in, int screenHeight, int 
     return {top + 5, true};
 }
 
-int TfrmUpdate::GetTaskBatPos(const QRect& taskbar, const QSize& screen)
+int UpdateNotice::GetTaskBatPos(const QRect& taskbar, const QSize& screen)
 {
     if (taskbar.isEmpty())
         return -1;
@@ -291,7 +291,7 @@ int TfrmUpdate::GetTaskBatPos(const QRect& taskbar, const QSize& screen)
     return -1;
 }
 
-int TfrmUpdate::getSysTrayHeight(const QRect& taskbar, const QSize& screen)
+int UpdateNotice::getSysTrayHeight(const QRect& taskbar, const QSize& screen)
 {
     switch (GetTaskBatPos(taskbar, screen)) {
     case 0:
@@ -302,7 +302,7 @@ int TfrmUpdate::getSysTrayHeight(const QRect& taskbar, const QSize& screen)
     }
 }
 
-QRect TfrmUpdate::TaskbarRect(const QRect& screen, const QRect& available)
+QRect UpdateNotice::TaskbarRect(const QRect& screen, const QRect& available)
 {
     const int w = screen.width(), h = screen.height();
     const int topGap = available.top() - screen.top();
@@ -320,13 +320,13 @@ QRect TfrmUpdate::TaskbarRect(const QRect& screen, const QRect& available)
     return {};
 }
 
-QRect TfrmUpdate::ScreenGeometry() const
+QRect UpdateNotice::ScreenGeometry() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
-int TfrmUpdate::TaskbarThickness() const
+int UpdateNotice::TaskbarThickness() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -335,7 +335,7 @@ int TfrmUpdate::TaskbarThickness() const
     return getSysTrayHeight(TaskbarRect(geometry, screen->availableGeometry()), geometry.size());
 }
 
-void TfrmUpdate::AddTrayIcon()
+void UpdateNotice::AddTrayIcon()
 {
     if (m_trayShown || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
@@ -350,7 +350,7 @@ void TfrmUpdate::AddTrayIcon()
     m_trayShown = true;
 }
 
-void TfrmUpdate::RemoveTrayIcon()
+void UpdateNotice::RemoveTrayIcon()
 {
     if (!m_trayShown)
         return;
@@ -358,7 +358,7 @@ void TfrmUpdate::RemoveTrayIcon()
     m_trayShown = false;
 }
 
-void TfrmUpdate::SetBusy(bool busy)
+void UpdateNotice::SetBusy(bool busy)
 {
     if (busy == m_busy)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmUpdate, the update notice ("Update Software"): a small borderless window that slides up
+// UpdateNotice, the update notice ("Update Software"): a small borderless window that slides up
 // from the bottom-right corner of the screen with the result of the update check, and a
 // notification-area icon while the check runs (where the desktop has a notification area). On
 // "Yes" it downloads the update into the user's folder, checked against its size and checksum;
@@ -31,7 +31,7 @@ struct UpdateCheckSettings {
     QString DownloadFolder;
 };
 
-class TfrmUpdate : public QWidget {
+class UpdateNotice : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 343;
@@ -39,9 +39,9 @@ public:
 
     // Builds the notice below the screen and starts the check; startUp: the check at start-up,
     // which says nothing when the program is up to date.
-    TfrmUpdate(bool startUp, const UpdateCheckSettings& settings, QWidget* parent = nullptr);
+    UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QWidget* parent = nullptr);
     // Aborts a request that still runs; nothing waits for it.
-    ~TfrmUpdate() override;
+    ~UpdateNotice() override;
 
     UpdateChecker& checker() { return *m_checker; }
     QLabel* updateInfoLabel() const { return m_info; }

@@ -58,17 +58,17 @@ public:
         stub.Set("/setup.inf", {200, InfoFile(version, installer, sha)});
         stub.Set("/setup-new.run", {200, installer});
     }
-    TfrmUpdate* CheckManually()
+    UpdateNotice* CheckManually()
     {
         window->Action("actCheckForUpdates")->trigger();
         return window->UpdateForm();
     }
     // Until the notice shows text and has stopped sliding.
-    static bool WaitForResult(TfrmUpdate* notice, const QString& text)
+    static bool WaitForResult(UpdateNotice* notice, const QString& text)
     {
         return test::ServeUntil([&] { return notice->updateInfoLabel()->text() == text && !notice->Sliding(); }, 10000);
     }
-    static bool SlidIn(TfrmUpdate* notice)
+    static bool SlidIn(UpdateNotice* notice)
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         return notice->isVisible() && notice->y() < screen.top() + screen.height() - notice->height() + 1;
@@ -115,7 +115,7 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
         PointCheckAt(stub.Url("/setup.inf"));
         c.arrange(*this);
         window = std::make_unique<MainWindow>();
-        TfrmUpdate* notice = CheckManually();
+        UpdateNotice* notice = CheckManually();
         ASSERT_TRUE(notice) << c.name;
         EXPECT_FALSE(notice->StartUp());
         ASSERT_TRUE(WaitForResult(notice, c.text)) << c.name << ": " << notice->updateInfoLabel()->text().toStdString();
@@ -141,7 +141,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     PointCheckAt(stub.Url("/setup.inf"));
     Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
     window = std::make_unique<MainWindow>();
-    TfrmUpdate* notice = window->UpdateForm();
+    UpdateNotice* notice = window->UpdateForm();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->StartUp());
     ASSERT_TRUE(WaitForResult(notice, UpToDateText()));
@@ -181,7 +181,7 @@ TEST_F(UpdateWindowTest, DownloadIsCheckedSavedInTheUserFolderAndRunOnlyAfterCon
     PointCheckAt(stub.Url("/setup.inf"));
     window = std::make_unique<MainWindow>();
     window->show();
-    TfrmUpdate* notice = CheckManually();
+    UpdateNotice* notice = CheckManually();
     ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
     QStringList opened, ran;
     notice->OpenFolder = [&](const QString& folder) { opened << folder; };
@@ -233,7 +233,7 @@ TEST_F(UpdateWindowTest, AFailedDownloadCheckIsADownloadErrorWithItsReasonAndLea
         stub.Set("/setup-new.run", {200, c.served});
         PointCheckAt(stub.Url("/setup.inf"));
         window = std::make_unique<MainWindow>();
-        TfrmUpdate* notice = CheckManually();
+        UpdateNotice* notice = CheckManually();
         ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1"))) << c.name;
         notice->glowYesBtn()->click();
         ASSERT_TRUE(WaitForResult(notice, DownloadErrorText(c.reason)))
@@ -327,15 +327,15 @@ TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
         {{}, -1, 0},
     };
     for (const auto& b : bars) {
-        EXPECT_EQ(TfrmUpdate::GetTaskBatPos(b.taskbar, screen), b.edge);
-        EXPECT_EQ(TfrmUpdate::getSysTrayHeight(b.taskbar, screen), b.thickness);
+        EXPECT_EQ(UpdateNotice::GetTaskBatPos(b.taskbar, screen), b.edge);
+        EXPECT_EQ(UpdateNotice::getSysTrayHeight(b.taskbar, screen), b.thickness);
     }
-    EXPECT_EQ(TfrmUpdate::TaskbarRect({0, 0, 1920, 1080}, {0, 0, 1920, 1040}), QRect(0, 1040, 1920, 40));
+    EXPECT_EQ(UpdateNotice::TaskbarRect({0, 0, 1920, 1080}, {0, 0, 1920, 1040}), QRect(0, 1040, 1920, 40));
 
     // Sliding in from below the screen: 6 pixels a tick, stopping once above 1080 - 150 - 40.
     int top = 1080, ticks = 0;
-    for (TfrmUpdate::SlideStep step{top, true}; step.more; ++ticks) {
-        step = TfrmUpdate::Slide(top, true, 1080, 150, 40);
+    for (UpdateNotice::SlideStep step{top, true}; step.more; ++ticks) {
+        step = UpdateNotice::Slide(top, true, 1080, 150, 40);
         if (step.more) {
             EXPECT_EQ(step.top, top - 6);
         }
@@ -344,11 +344,11 @@ TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
     EXPECT_LT(top, 890);
     EXPECT_GE(top, 884);
     // "X": 4 pixels down a tick until below the screen.
-    const TfrmUpdate::SlideStep down = TfrmUpdate::Slide(top, false, 1080, 150, 40);
+    const UpdateNotice::SlideStep down = UpdateNotice::Slide(top, false, 1080, 150, 40);
     EXPECT_EQ(down.top, top + 4);
     EXPECT_TRUE(down.more);
-    for (TfrmUpdate::SlideStep step{top, true}; step.more;) {
-        step = TfrmUpdate::Slide(top, false, 1080, 150, 40);
+    for (UpdateNotice::SlideStep step{top, true}; step.more;) {
+        step = UpdateNotice::Slide(top, false, 1080, 150, 40);
         top = step.top;
     }
     EXPECT_GT(top, 1080);
