@@ -47,7 +47,7 @@ class ResourceCollectionDialog;
 class ExportProjectDialog;
 class TfrmInspector;
 class UpdateNotice;
-class TfrmWelcome;
+class WelcomePage;
 struct UpdateCheckSettings;
 class TfrmLayerSelector;
 class ArrangeCommands;
@@ -166,7 +166,7 @@ public:
     QString UpdateInfoURL() const { return m_updateInfoURL; }
     // "Check For Updates": a new check that reports every result, the previous one freed.
     void CheckForUpdates();
-    TfrmWelcome* WelcomeForm() const { return m_welcome; }
+    WelcomePage* WelcomeForm() const { return m_welcome; }
     // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
     void projectItemClicked(int index, int button);
     void OpenSelectedRecentProject();
@@ -346,7 +346,7 @@ private:
     std::vector<TRecentProject> m_recentProjects;
     std::unique_ptr<UpdateNotice> m_updateForm;
     QString m_updateInfoURL;
-    TfrmWelcome* m_welcome = nullptr;
+    WelcomePage* m_welcome = nullptr;
 
     int m_previousZoom = 100;
     bool m_closingApplication = false;

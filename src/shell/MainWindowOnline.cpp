@@ -91,7 +91,7 @@ void MainWindow::CheckForUpdates()
 
 QWidget* MainWindow::CreateWelcomePage()
 {
-    TfrmWelcome::Commands commands;
+    WelcomePage::Commands commands;
     commands.OpenProject = Action(QStringLiteral("actOpenProject"));
     commands.NewProject = Action(QStringLiteral("actNewProject"));
     commands.OpenExamples = Action(QStringLiteral("actExamplesProject"));
@@ -111,7 +111,7 @@ QWidget* MainWindow::CreateWelcomePage()
     commands.ProjectItemClicked = [this](int index, int button) { projectItemClicked(index, button); };
     commands.OpenLink = [this](const QUrl& url) { OpenWithShell(url); };
 
-    m_welcome = new TfrmWelcome(std::move(commands));
+    m_welcome = new WelcomePage(std::move(commands));
     m_welcome->SetNewsFeed(QUrl(NewsFeedURL(ReadUpdateVersionIni())), NewsFeedCachePath());
     for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
         m_welcome->ppmWelcome()->addAction(Action(QLatin1String(name)));

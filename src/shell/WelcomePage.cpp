@@ -42,7 +42,7 @@ QString Site(const char* page)
 
 QString Title()
 {
-    return QLatin1String(TfrmWelcome::kApplicationTitle);
+    return QLatin1String(WelcomePage::kApplicationTitle);
 }
 
 // The pictures of the "Links" panels, drawn here so that they stay sharp and follow no file.
@@ -103,13 +103,13 @@ QPixmap PanelPicture(Picture picture)
 
 } // namespace
 
-QStringList TfrmWelcome::DemoExamples()
+QStringList WelcomePage::DemoExamples()
 {
     return {QStringLiteral("PumpStation/PumpStation.pnwrt"), QStringLiteral("Thermostat/Thermostat.pnwrt"),
             QStringLiteral("Resource_Collection_Demo/Resource_Collection_Demo.pnwrt")};
 }
 
-QString TfrmWelcome::RichText(const QString& html)
+QString WelcomePage::RichText(const QString& html)
 {
     static const QRegularExpression size(QStringLiteral("size=\"(\\d+)\""));
     QString text = html;
@@ -117,24 +117,24 @@ QString TfrmWelcome::RichText(const QString& html)
     return text;
 }
 
-QString TfrmWelcome::TitleHtml(const QString& text)
+QString WelcomePage::TitleHtml(const QString& text)
 {
     return QStringLiteral("<FONT face=\"TAHOMA\"  size=\"11\" ><B>") + text + QStringLiteral("</B></FONT>");
 }
 
-QString TfrmWelcome::LinkHtml(const QString& address, const QString& caption)
+QString WelcomePage::LinkHtml(const QString& address, const QString& caption)
 {
     return QStringLiteral("<A href=\"") + address + QStringLiteral("\"><FONT color=\"") + QLatin1String(kLinkColor) +
            QStringLiteral("\" size=\"9\"  >") + caption + QStringLiteral("</FONT></A>");
 }
 
-QString TfrmWelcome::ProjectHint(const TRecentProject& project)
+QString WelcomePage::ProjectHint(const TRecentProject& project)
 {
     return QStringLiteral("Location: ") + project.Path + QStringLiteral("\r\n") + QStringLiteral("Date: ") +
            QLocale::c().toString(project.FileAge, QStringLiteral("dddd, MMMM d,  yyyy hh:mm:ss"));
 }
 
-TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent) : QWidget(parent), m_commands(std::move(commands))
+WelcomePage::WelcomePage(Commands commands, QWidget* parent) : QWidget(parent), m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("frmWelcome"));
     // The theme's page colour lies under the whole page, the left column included.
@@ -235,7 +235,7 @@ TfrmWelcome::TfrmWelcome(Commands commands, QWidget* parent) : QWidget(parent), 
     });
 }
 
-QLabel* TfrmWelcome::HtmlLabel(const QString& html, const QString& name)
+QLabel* WelcomePage::HtmlLabel(const QString& html, const QString& name)
 {
     auto* label = new QLabel(RichText(html), this);
     // Kept as written, so that a theme can give the links a colour that reads on its page.
@@ -246,11 +246,11 @@ QLabel* TfrmWelcome::HtmlLabel(const QString& html, const QString& name)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setOpenExternalLinks(false);
-    connect(label, &QLabel::linkActivated, this, &TfrmWelcome::LinkActivated);
+    connect(label, &QLabel::linkActivated, this, &WelcomePage::LinkActivated);
     return label;
 }
 
-QFrame* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const QString& links, const QPixmap& picture,
+QFrame* WelcomePage::LinkPanel(const QString& title, const QString& text, const QString& links, const QPixmap& picture,
                                const QString& pictureLink)
 {
     auto* panel = new QFrame(this);
@@ -282,7 +282,7 @@ QFrame* TfrmWelcome::LinkPanel(const QString& title, const QString& text, const 
     return panel;
 }
 
-void TfrmWelcome::Highlight(QFrame* panel)
+void WelcomePage::Highlight(QFrame* panel)
 {
     if (panel == m_highlighted)
         return;
@@ -310,7 +310,7 @@ void TfrmWelcome::Highlight(QFrame* panel)
         show(m_highlighted, true);
 }
 
-bool TfrmWelcome::eventFilter(QObject* watched, QEvent* event)
+bool WelcomePage::eventFilter(QObject* watched, QEvent* event)
 {
     auto* panel = qobject_cast<QFrame*>(watched);
     if (panel && m_panels.contains(panel)) {
@@ -326,7 +326,7 @@ bool TfrmWelcome::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name)
+std::pair<QScrollArea*, QVBoxLayout*> WelcomePage::ScrollBox(const QString& name)
 {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(name);
@@ -339,7 +339,7 @@ std::pair<QScrollArea*, QVBoxLayout*> TfrmWelcome::ScrollBox(const QString& name
     return {scroll, layout};
 }
 
-QWidget* TfrmWelcome::CreateWelcomeTab()
+QWidget* WelcomePage::CreateWelcomeTab()
 {
     auto [scroll, layout] = ScrollBox(QStringLiteral("WelcomeScrollBox"));
     layout->addWidget(LinkPanel(QStringLiteral("Welcome to ") + Title(), QString(),
@@ -358,7 +358,7 @@ QWidget* TfrmWelcome::CreateWelcomeTab()
     return scroll;
 }
 
-QWidget* TfrmWelcome::CreateLinksTab()
+QWidget* WelcomePage::CreateLinksTab()
 {
     auto [scroll, layout] = ScrollBox(QStringLiteral("LinksScrollBox"));
     const struct {
@@ -390,7 +390,7 @@ QWidget* TfrmWelcome::CreateLinksTab()
     return scroll;
 }
 
-QWidget* TfrmWelcome::CreateNewsTab()
+QWidget* WelcomePage::CreateNewsTab()
 {
     m_news = new QTextBrowser(this);
     m_news->setObjectName(QStringLiteral("rssListBox"));
@@ -404,7 +404,7 @@ QWidget* TfrmWelcome::CreateNewsTab()
     return m_news;
 }
 
-void TfrmWelcome::LinkActivated(const QString& link)
+void WelcomePage::LinkActivated(const QString& link)
 {
     auto trigger = [](QAction* action) {
         if (action && action->isEnabled())
@@ -425,7 +425,7 @@ void TfrmWelcome::LinkActivated(const QString& link)
         m_commands.OpenLink(QUrl(link));
 }
 
-void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects)
+void WelcomePage::RefreshProjectlist(const std::vector<TRecentProject>& projects)
 {
     // Every open and close comes here, mostly with the list as it is: a list that would come out
     // the same (same entries and picture, none marked missing, none selected, not scrolled) is
@@ -450,7 +450,7 @@ void TfrmWelcome::RefreshProjectlist(const std::vector<TRecentProject>& projects
     m_recent->setUpdatesEnabled(true);
 }
 
-void TfrmWelcome::MarkProjectMissing(int index)
+void WelcomePage::MarkProjectMissing(int index)
 {
     if (QListWidgetItem* item = m_recent->item(index)) {
         item->setForeground(QColor(0xFF, 0, 0));
@@ -458,31 +458,31 @@ void TfrmWelcome::MarkProjectMissing(int index)
     }
 }
 
-int TfrmWelcome::SelectedProject() const
+int WelcomePage::SelectedProject() const
 {
     QListWidgetItem* item = m_recent->currentItem();
     return item && item->isSelected() ? m_recent->row(item) : -1;
 }
 
-void TfrmWelcome::ClearProjectSelection()
+void WelcomePage::ClearProjectSelection()
 {
     m_recent->clearSelection();
     m_recent->setCurrentItem(nullptr);
 }
 
-void TfrmWelcome::SetNewsFeed(const QUrl& url, const QString& cachePath)
+void WelcomePage::SetNewsFeed(const QUrl& url, const QString& cachePath)
 {
     m_feedUrl = url;
     m_cachePath = cachePath;
 }
 
-void TfrmWelcome::ShowLatestNews()
+void WelcomePage::ShowLatestNews()
 {
     ShowNews({NewsDownloadingHtml()});
     m_download->Start(m_feedUrl, m_cachePath);
 }
 
-void TfrmWelcome::ShowNews(const QStringList& items)
+void WelcomePage::ShowNews(const QStringList& items)
 {
     m_newsItems = items;
     QString html;
@@ -491,7 +491,7 @@ void TfrmWelcome::ShowNews(const QStringList& items)
     m_news->setHtml(html);
 }
 
-void TfrmWelcome::ApplyStyle(const QString& pagerStyle)
+void WelcomePage::ApplyStyle(const QString& pagerStyle)
 {
     const StyleColors c = ColorsOfStyle(pagerStyle);
     const QColor hover = StateColorsOf(c).HoverGround;

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmWelcome, the start page in the WELCOME panel: quick commands, the recent projects, the
+// WelcomePage, the start page in the WELCOME panel: quick commands, the recent projects, the
 // introductory panels with their links, and "Latest News" from the maker's news feed. The page
 // knows nothing of the main window: it is given the window's actions and what to call when a
 // project, an example or a link is to be opened.
@@ -30,7 +30,7 @@ class QTextBrowser;
 
 namespace pw {
 
-class TfrmWelcome : public QWidget {
+class WelcomePage : public QWidget {
     Q_OBJECT
 public:
     // The application title the page's texts are made from.
@@ -49,7 +49,7 @@ public:
         std::function<void(const QUrl& url)> OpenLink;
     };
 
-    TfrmWelcome(Commands commands, QWidget* parent = nullptr);
+    WelcomePage(Commands commands, QWidget* parent = nullptr);
 
     // Rebuilds the recent list from the entries whose file exists.
     void RefreshProjectlist(const std::vector<TRecentProject>& projects);

@@ -65,7 +65,7 @@ protected:
     QString second;
     ScopedFakeDialogs dialogs;
     std::unique_ptr<MainWindow> window;
-    TfrmWelcome* welcome = nullptr;
+    WelcomePage* welcome = nullptr;
     QList<QUrl> opened;
 };
 
@@ -165,7 +165,7 @@ TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)
 // panel under the mouse is highlighted until the mouse moves over another one or the background.
 TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
 {
-    const QStringList demos = TfrmWelcome::DemoExamples();
+    const QStringList demos = WelcomePage::DemoExamples();
     ASSERT_EQ(demos.size(), 3);
     QWidget* welcomeTab = welcome->GetStartedPager()->widget(0);
     QString welcomeText;
