@@ -184,7 +184,7 @@ public:
     THelpWindow* HelpForm() const { return m_help; }
     // "Show Tip of the Day", and the tip at the first show when its start-up box is checked.
     void ShowTipOfTheDay();
-    TfrmTipOfDay* TipOfDayForm() const { return m_tipOfDay; }
+    TipOfDayDialog* TipOfDayForm() const { return m_tipOfDay; }
     void ShowTipAtStartUp();
     // "About": the about box, unless one is open.
     void ShowAboutBox();
@@ -340,7 +340,7 @@ private:
     ProgressWindow* m_progress = nullptr;
     ResourceCollectionDialog* m_resourceCollection = nullptr;
     QPointer<THelpWindow> m_help;
-    QPointer<TfrmTipOfDay> m_tipOfDay;
+    QPointer<TipOfDayDialog> m_tipOfDay;
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;

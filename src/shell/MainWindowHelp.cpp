@@ -84,7 +84,7 @@ void MainWindow::ShowTipOfTheDay()
 {
     if (!m_tipOfDay) {
         const int first = int(QRandomGenerator::global()->bounded(TipsOfTheDay().size()));
-        auto* tip = new TfrmTipOfDay(ReadShowTipsOnStartup(m_settingsIni), first, this);
+        auto* tip = new TipOfDayDialog(ReadShowTipsOnStartup(m_settingsIni), first, this);
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->OnClosed = [this](bool showOnStartup) {
             WriteShowTipsOnStartup(m_settingsIni, showOnStartup);

@@ -79,7 +79,7 @@ void WriteShowTipsOnStartup(IniFile& settings, bool show)
     settings.WriteBool(kTipSection, kTipKey, show);
 }
 
-TfrmTipOfDay::TfrmTipOfDay(bool showOnStartup, int firstTip, QWidget* parent) : QDialog(parent)
+TipOfDayDialog::TipOfDayDialog(bool showOnStartup, int firstTip, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("JvTipOfDay1"));
     setWindowTitle(QStringLiteral("Tips and Tricks"));
@@ -111,7 +111,7 @@ TfrmTipOfDay::TfrmTipOfDay(bool showOnStartup, int firstTip, QWidget* parent) : 
     bottom->addWidget(m_next);
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
-    connect(m_next, &QPushButton::clicked, this, &TfrmTipOfDay::NextTip);
+    connect(m_next, &QPushButton::clicked, this, &TipOfDayDialog::NextTip);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     resize(460, 260);
     const int count = int(TipsOfTheDay().size());
@@ -119,28 +119,28 @@ TfrmTipOfDay::TfrmTipOfDay(bool showOnStartup, int firstTip, QWidget* parent) : 
     ShowTip();
 }
 
-QString TfrmTipOfDay::TipText() const
+QString TipOfDayDialog::TipText() const
 {
     return m_text->text();
 }
 
-bool TfrmTipOfDay::ShowOnStartup() const
+bool TipOfDayDialog::ShowOnStartup() const
 {
     return m_showCheck->isChecked();
 }
 
-void TfrmTipOfDay::NextTip()
+void TipOfDayDialog::NextTip()
 {
     m_current = (m_current + 1) % int(TipsOfTheDay().size());
     ShowTip();
 }
 
-void TfrmTipOfDay::ShowTip()
+void TipOfDayDialog::ShowTip()
 {
     m_text->setText(TipsOfTheDay()[m_current]);
 }
 
-void TfrmTipOfDay::done(int result)
+void TipOfDayDialog::done(int result)
 {
     if (OnClosed)
         OnClosed(ShowOnStartup());

@@ -20,11 +20,11 @@ const QStringList& TipsOfTheDay();
 bool ReadShowTipsOnStartup(const IniFile& settings);
 void WriteShowTipsOnStartup(IniFile& settings, bool show);
 
-class TfrmTipOfDay : public QDialog {
+class TipOfDayDialog : public QDialog {
     Q_OBJECT
 public:
     // Starts at the tip of that index (taken modulo the number of tips).
-    TfrmTipOfDay(bool showOnStartup, int firstTip, QWidget* parent = nullptr);
+    TipOfDayDialog(bool showOnStartup, int firstTip, QWidget* parent = nullptr);
 
     int CurrentTip() const { return m_current; }
     QString TipText() const;

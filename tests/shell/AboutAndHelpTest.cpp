@@ -462,7 +462,7 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     EXPECT_EQ(window->TipOfDayForm(), nullptr);
 
     Action("actShowTipoftheDay")->trigger();
-    TfrmTipOfDay* tip = window->TipOfDayForm();
+    TipOfDayDialog* tip = window->TipOfDayForm();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->windowTitle(), QStringLiteral("Tips and Tricks"));
