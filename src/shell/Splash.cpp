@@ -7,7 +7,8 @@
 
 namespace pw {
 
-TfrmSplash::TfrmSplash(QWidget* parent) : TLayeredWindow(QSize(570, 270), parent), m_renderer(new TAlphaBlendForm(this))
+SplashScreen::SplashScreen(QWidget* parent)
+    : TLayeredWindow(QSize(570, 270), parent), m_renderer(new TAlphaBlendForm(this))
 {
     setObjectName(QStringLiteral("frmSplash"));
     // The splash only shows: keys and clicks do nothing, and it takes no focus from other windows.
@@ -15,7 +16,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : TLayeredWindow(QSize(570, 270), parent
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TfrmSplash::Execute()
+void SplashScreen::Execute()
 {
     try {
         m_renderer->ShowLayeredImage(*this, QStringLiteral("SPLASH_SCREEN"));

@@ -1,14 +1,14 @@
 #pragma once
-// TfrmSplash: the picture that shows while the program starts, faded in over about a second. The
+// SplashScreen: the picture that shows while the program starts, faded in over about a second. The
 // program creates its main window once the fade-in has ended and frees the splash after that.
 #include "shell/AlphaBlendForm.h"
 
 namespace pw {
 
-class TfrmSplash : public TLayeredWindow {
+class SplashScreen : public TLayeredWindow {
     Q_OBJECT
 public:
-    explicit TfrmSplash(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrmSplash"); }
 
     // Shows the picture "SPLASH_SCREEN" with the program's version and returns once it is fully

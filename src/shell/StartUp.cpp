@@ -80,7 +80,7 @@ void StartUpMessages::ShowCollected()
                             texts.join(QStringLiteral("\n\n")), QString());
 }
 
-std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash)
+std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<SplashScreen> splash)
 {
     TdmDialogs& shown = dmDialogs();
     StartUpMessages messages(shown, [&splash] { splash.reset(); });

@@ -13,7 +13,7 @@
 namespace pw {
 
 class MainWindow;
-class TfrmSplash;
+class SplashScreen;
 
 class StartUpMessages : public TdmDialogs {
 public:
@@ -49,6 +49,6 @@ private:
 
 // Creates the main window while the splash shows (the splash is freed before any message
 // appears) and then shows the start-up messages; the dialogs module is the one installed before.
-std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<TfrmSplash> splash);
+std::unique_ptr<MainWindow> CreateMainWindowBehindSplash(std::unique_ptr<SplashScreen> splash);
 
 } // namespace pw

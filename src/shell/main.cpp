@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     {
         // The splash shows the program's version until the main window exists.
         pw::ProgramVersion = pw::MainWindow::BuildVersion();
-        auto splash = std::make_unique<pw::TfrmSplash>();
+        auto splash = std::make_unique<pw::SplashScreen>();
         splash->Execute();
         pw::SingleInstanceServer instance;
         instance.Listen(instanceName);

@@ -93,7 +93,7 @@ TEST(AlphaBlendFormTest, FadeInRisesInEightyFiveStepsToExactlyOpaque)
 
     // The window's opacity follows step by step: the first at once, then one per timer tick.
     ProgramVersion = MainWindow::BuildVersion();
-    TfrmSplash splash;
+    SplashScreen splash;
     TAlphaBlendForm& renderer = splash.Renderer();
     QSignalSpy finished(&renderer, &TAlphaBlendForm::FadeFinished);
     renderer.ShowLayeredImage(splash, QStringLiteral("SPLASH_SCREEN"));
@@ -118,7 +118,7 @@ TEST(AlphaBlendFormTest, TimerStepsTheFadeEveryTenMilliseconds)
 {
     // The timer drives the fade; a busy machine may fire it late, never early: the steps seen can
     // never outrun the time gone by at one step per 10 ms.
-    TfrmSplash splash;
+    SplashScreen splash;
     QElapsedTimer clock;
     clock.start();
     splash.Renderer().ShowLayeredImage(splash, QStringLiteral("SPLASH_SCREEN"));
@@ -181,7 +181,7 @@ TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
 {
     ProgramVersion = MainWindow::BuildVersion();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion).hasMatch());
-    TfrmSplash splash;
+    SplashScreen splash;
     splash.Execute(); // returns when the picture is fully opaque
     EXPECT_FALSE(splash.Renderer().Fading());
     EXPECT_EQ(splash.Renderer().Updates(), 85);
@@ -196,7 +196,7 @@ TEST(AlphaBlendFormTest, SplashShowsTheProgramVersionWrittenOnItsPicture)
 
 TEST(AlphaBlendFormTest, MissingPictureThrowsAndLeavesTheWindowHidden)
 {
-    TfrmSplash splash;
+    SplashScreen splash;
     EXPECT_THROW(splash.Renderer().ShowLayeredImage(splash, QStringLiteral("NO_SUCH_SCREEN")), FileError);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(splash.Renderer().Fading());

@@ -56,10 +56,10 @@ TEST(StartUp, FilesThatFailAreToldInOneBoxAfterTheSplashHasGone)
     WindowStackDialogs dialogs;
     SetDialogs(&dialogs);
 
-    auto splash = std::make_unique<TfrmSplash>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->show();
     ASSERT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    const QPointer<TfrmSplash> watched = splash.get();
+    const QPointer<SplashScreen> watched = splash.get();
     auto window = CreateMainWindowBehindSplash(std::move(splash));
     SetDialogs(nullptr);
 
