@@ -7,7 +7,7 @@
 
 namespace pw {
 
-QPointer<TfrmAbout> TfrmAbout::s_current;
+QPointer<AboutBox> AboutBox::s_current;
 
 namespace {
 
@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-TfrmAbout::TfrmAbout(const MakerLinks& links, QWidget* parent)
+AboutBox::AboutBox(const MakerLinks& links, QWidget* parent)
     : TLayeredWindow(QSize(423, 526), parent), m_links(links), m_renderer(new TAlphaBlendForm(this))
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -53,42 +53,42 @@ TfrmAbout::TfrmAbout(const MakerLinks& links, QWidget* parent)
     }
 }
 
-TfrmAbout::~TfrmAbout()
+AboutBox::~AboutBox()
 {
     if (s_current == this)
         s_current = nullptr;
 }
 
-TfrmAbout* TfrmAbout::Current()
+AboutBox* AboutBox::Current()
 {
     return s_current;
 }
 
-QStringList TfrmAbout::AddressTexts() const
+QStringList AboutBox::AddressTexts() const
 {
     return {DisplayedAddress(m_links.WebPage), m_links.OfficeMail, DisplayedAddress(m_links.SupportForums)};
 }
 
-QList<QUrl> TfrmAbout::LinkUrls() const
+QList<QUrl> AboutBox::LinkUrls() const
 {
     return {m_links.WebPage, m_links.OfficeMailUrl(), m_links.SupportForums};
 }
 
-void TfrmAbout::ShowAboutImage()
+void AboutBox::ShowAboutImage()
 {
     m_renderer->ShowLayeredImage(*this, QStringLiteral("ABOUT_SCREEN"));
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmAbout::JvLinkLabelClick(int index)
+void AboutBox::JvLinkLabelClick(int index)
 {
     const QList<QUrl> urls = LinkUrls();
     if (index >= 0 && index < urls.size())
         QDesktopServices::openUrl(urls[index]);
 }
 
-void TfrmAbout::keyPressEvent(QKeyEvent* event)
+void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
@@ -97,7 +97,7 @@ void TfrmAbout::keyPressEvent(QKeyEvent* event)
     TLayeredWindow::keyPressEvent(event);
 }
 
-void TfrmAbout::mousePressEvent(QMouseEvent* event)
+void AboutBox::mousePressEvent(QMouseEvent* event)
 {
     (void)event;
     close();

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmAbout: the about box, a borderless picture with the version, the credits and the maker's
+// AboutBox: the about box, a borderless picture with the version, the credits and the maker's
 // three addresses; the addresses open the web page, a new e-mail and the forum. A click elsewhere
 // or Escape closes it. One exists at a time.
 #include "shell/AlphaBlendForm.h"
@@ -9,16 +9,16 @@
 
 namespace pw {
 
-class TfrmAbout : public TLayeredWindow {
+class AboutBox : public TLayeredWindow {
     Q_OBJECT
 public:
-    explicit TfrmAbout(const MakerLinks& links, QWidget* parent = nullptr);
-    ~TfrmAbout() override;
+    explicit AboutBox(const MakerLinks& links, QWidget* parent = nullptr);
+    ~AboutBox() override;
     QString ClassName() const override { return QStringLiteral("TfrmAbout"); }
     QStringList AddressTexts() const override;
 
     // The about box that is open, or none.
-    static TfrmAbout* Current();
+    static AboutBox* Current();
     // Shows the picture "ABOUT_SCREEN" faded in; throws FileError when it is missing.
     void ShowAboutImage();
     TAlphaBlendForm& Renderer() { return *m_renderer; }
@@ -37,7 +37,7 @@ private:
     MakerLinks m_links;
     TAlphaBlendForm* m_renderer;
     QList<QWidget*> m_linkLabels;
-    static QPointer<TfrmAbout> s_current;
+    static QPointer<AboutBox> s_current;
 };
 
 } // namespace pw

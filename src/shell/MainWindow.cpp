@@ -104,7 +104,7 @@ MainWindow::~MainWindow()
     m_idle->stop();
     m_updateForm.reset();
     // The about box has no owner; it goes with the program's window.
-    delete TfrmAbout::Current();
+    delete AboutBox::Current();
     m_project->SetViews(nullptr);
     m_project->SetFileDialogs(nullptr);
     m_project->SetCodeGeneration(nullptr);

@@ -105,9 +105,9 @@ void MainWindow::ShowTipOfTheDay()
 
 void MainWindow::ShowAboutBox()
 {
-    if (TfrmAbout::Current())
+    if (AboutBox::Current())
         return;
-    auto* about = new TfrmAbout(MakerLinks::FromSettings(m_settingsIni));
+    auto* about = new AboutBox(MakerLinks::FromSettings(m_settingsIni));
     try {
         about->ShowAboutImage();
     } catch (const FileError& e) {

@@ -212,7 +212,7 @@ protected:
             window->project().DiagramModified = false;
             window.reset();
         }
-        if (TfrmAbout* about = TfrmAbout::Current())
+        if (AboutBox* about = AboutBox::Current())
             delete about;
     }
     // Settings.ini of the user folder, written before the window reads it.
@@ -393,7 +393,7 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     Start();
     UrlCatcher catcher;
     Action("actAbout")->trigger();
-    TfrmAbout* about = TfrmAbout::Current();
+    AboutBox* about = AboutBox::Current();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->size(), QSize(480, 526)); // the picture's size
@@ -415,10 +415,10 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
 
     // A second "About" makes no second box.
     Action("actAbout")->trigger();
-    EXPECT_EQ(TfrmAbout::Current(), about);
+    EXPECT_EQ(AboutBox::Current(), about);
     int boxes = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
-        boxes += qobject_cast<TfrmAbout*>(top) != nullptr;
+        boxes += qobject_cast<AboutBox*>(top) != nullptr;
     EXPECT_EQ(boxes, 1);
 
     // The three link areas lie over the drawn addresses and open them; a bad office address
@@ -440,19 +440,19 @@ TEST_F(HelpMenuTest, AboutShowsOneBoxWithTheVersionItsLinksOpenAndEscapeOrAClick
     // Escape closes and frees it; the next "About" makes a new one, which a click closes.
     QTest::keyClick(about, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TfrmAbout::Current(), nullptr);
+    EXPECT_EQ(AboutBox::Current(), nullptr);
     Action("actAbout")->trigger();
-    ASSERT_NE(TfrmAbout::Current(), nullptr);
-    QTest::mouseClick(TfrmAbout::Current(), Qt::LeftButton, {}, QPoint(40, 480));
+    ASSERT_NE(AboutBox::Current(), nullptr);
+    QTest::mouseClick(AboutBox::Current(), Qt::LeftButton, {}, QPoint(40, 480));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TfrmAbout::Current(), nullptr);
+    EXPECT_EQ(AboutBox::Current(), nullptr);
 
     // An open about box goes with the main window.
     Action("actAbout")->trigger();
-    ASSERT_NE(TfrmAbout::Current(), nullptr);
-    EXPECT_FALSE(TfrmAbout::Current()->testAttribute(Qt::WA_QuitOnClose));
+    ASSERT_NE(AboutBox::Current(), nullptr);
+    EXPECT_FALSE(AboutBox::Current()->testAttribute(Qt::WA_QuitOnClose));
     window.reset();
-    EXPECT_EQ(TfrmAbout::Current(), nullptr);
+    EXPECT_EQ(AboutBox::Current(), nullptr);
 }
 
 TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
