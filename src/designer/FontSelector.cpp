@@ -51,7 +51,7 @@ bool ToInt(const QString& text, int& value)
 
 } // namespace
 
-TfrmFontSelector::TfrmFontSelector(QWidget* parent) : QDialog(parent)
+FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFontSelector"));
     setWindowTitle(QStringLiteral("Select Font"));
@@ -156,13 +156,13 @@ TfrmFontSelector::TfrmFontSelector(QWidget* parent) : QDialog(parent)
         w->installEventFilter(this);
 }
 
-int TfrmFontSelector::StyleBits() const
+int FontSelectorDialog::StyleBits() const
 {
     return (Bold_Btn->isChecked() ? 1 : 0) | (Italic_Btn->isChecked() ? 2 : 0) | (Underline_Btn->isChecked() ? 4 : 0) |
            (Strikethrough_Btn->isChecked() ? 8 : 0);
 }
 
-void TfrmFontSelector::FormShow()
+void FontSelectorDialog::FormShow()
 {
     DgrFontSelector2->setCurrentFont(QFont(QStringLiteral("Tahoma")));
     DgrFontSelector2->setEditText(QStringLiteral("Tahoma"));
@@ -184,25 +184,25 @@ void TfrmFontSelector::FormShow()
         DgrFontSelector2->setFocus();
 }
 
-void TfrmFontSelector::showEvent(QShowEvent* event)
+void FontSelectorDialog::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TfrmFontSelector::SetPreviewFamily(const QString& family)
+void FontSelectorDialog::SetPreviewFamily(const QString& family)
 {
     QFont font = Preview_Text->font();
     font.setFamily(family);
     Preview_Text->setFont(font);
 }
 
-void TfrmFontSelector::DgrFontSizeSelector1Select(int index)
+void FontSelectorDialog::DgrFontSizeSelector1Select(int index)
 {
     ChooseSize(DgrFontSizeSelector1->itemText(index).trimmed());
 }
 
-void TfrmFontSelector::ChooseSize(const QString& text)
+void FontSelectorDialog::ChooseSize(const QString& text)
 {
     LastSizeText = text;
     DgrFontSizeSelector1->setEditText(LastSizeText);
@@ -211,7 +211,7 @@ void TfrmFontSelector::ChooseSize(const QString& text)
     Preview_Text->setFont(font);
 }
 
-bool TfrmFontSelector::CheckFontSize()
+bool FontSelectorDialog::CheckFontSize()
 {
     int size = 0;
     if (!ToInt(DgrFontSizeSelector1->currentText(), size)) {
@@ -230,7 +230,7 @@ bool TfrmFontSelector::CheckFontSize()
     return true;
 }
 
-bool TfrmFontSelector::CheckStartCharEdit()
+bool FontSelectorDialog::CheckStartCharEdit()
 {
     int start = 0;
     int end = 0;
@@ -240,7 +240,7 @@ bool TfrmFontSelector::CheckStartCharEdit()
     return false;
 }
 
-bool TfrmFontSelector::CheckEndCharEdit()
+bool FontSelectorDialog::CheckEndCharEdit()
 {
     int start = 0;
     int end = 0;
@@ -250,7 +250,7 @@ bool TfrmFontSelector::CheckEndCharEdit()
     return false;
 }
 
-void TfrmFontSelector::Ok_btnClick()
+void FontSelectorDialog::Ok_btnClick()
 {
     // OK checks the boxes as Enter does; a corrected value is shown and the dialog stays open.
     const bool size = CheckFontSize();
@@ -260,7 +260,7 @@ void TfrmFontSelector::Ok_btnClick()
         done(1);
 }
 
-void TfrmFontSelector::StyleClicked()
+void FontSelectorDialog::StyleClicked()
 {
     QFont font = Preview_Text->font();
     font.setBold(Bold_Btn->isChecked());
@@ -270,7 +270,7 @@ void TfrmFontSelector::StyleClicked()
     Preview_Text->setFont(font);
 }
 
-bool TfrmFontSelector::eventFilter(QObject* watched, QEvent* event)
+bool FontSelectorDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsEnter(event)) {
         if (watched == DgrFontSizeSelector1->lineEdit())
@@ -284,7 +284,7 @@ bool TfrmFontSelector::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<FontChoice> RunFontSelector(TfrmFontSelector& dialog)
+std::optional<FontChoice> RunFontSelector(FontSelectorDialog& dialog)
 {
     if (dialog.exec() != 1)
         return std::nullopt;

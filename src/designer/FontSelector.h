@@ -1,5 +1,5 @@
 #pragma once
-// The font selector (TfrmFontSelector, "Select Font"): a modal dialog in which the user chooses an
+// The font selector (FontSelectorDialog, "Select Font"): a modal dialog in which the user chooses an
 // installed TrueType font, a size, a style and a character range, with a preview. The caller reads
 // the controls after OK. Every showing starts from the defaults: "Tahoma", size 8, characters 32
 // to 127, no style.
@@ -18,9 +18,9 @@ class QToolButton;
 
 namespace pw {
 
-class TfrmFontSelector : public QDialog {
+class FontSelectorDialog : public QDialog {
 public:
-    explicit TfrmFontSelector(QWidget* parent = nullptr);
+    explicit FontSelectorDialog(QWidget* parent = nullptr);
 
     QFontComboBox* DgrFontSelector2 = nullptr; // font name
     QComboBox* DgrFontSizeSelector1 = nullptr; // font size, open to typing
@@ -65,6 +65,6 @@ private:
 
 // Shows the dialog modally; on OK what its controls hold: the font combo's text, the size box's
 // text, the two character boxes' texts and the style set of the four buttons.
-std::optional<FontChoice> RunFontSelector(TfrmFontSelector& dialog);
+std::optional<FontChoice> RunFontSelector(FontSelectorDialog& dialog);
 
 } // namespace pw

@@ -293,7 +293,7 @@ void MainWindow::CreateResourceCollectionForm()
     ResourceCollection& collection = m_project->ownResourceCollection();
     m_resourceCollection = new ResourceCollectionDialog(collection, this);
     m_resourceCollection->ShownFlag = &m_project->ResourceCollectionShown;
-    auto* fontSelector = new TfrmFontSelector(this);
+    auto* fontSelector = new FontSelectorDialog(this);
     fontSelector->Ok_btn->setText(QStringLiteral("Add"));
     m_resourceCollection->ChooseFont = [fontSelector] { return RunFontSelector(*fontSelector); };
     collection.OnProgress = [this](const QString& text, int percent) {

@@ -32,7 +32,7 @@ void Type(QLineEdit* edit, const QString& text)
 TEST(FontSelector, EveryShowingStartsFromTheDefaults)
 {
     RegisterBundledFonts(); // the default face "Tahoma", as at start-up
-    TfrmFontSelector dialog;
+    FontSelectorDialog dialog;
     for (int round = 0; round < 2; ++round) {
         dialog.show();
         QApplication::processEvents();
@@ -64,7 +64,7 @@ TEST(FontSelector, EveryShowingStartsFromTheDefaults)
 TEST(FontSelector, EnterCorrectsSizeAndRange)
 {
     ScopedFakeDialogs dialogs;
-    TfrmFontSelector dialog;
+    FontSelectorDialog dialog;
     dialog.show();
     QApplication::processEvents();
     QLineEdit* size = dialog.DgrFontSizeSelector1->lineEdit();
@@ -113,7 +113,7 @@ TEST(FontSelector, EnterCorrectsSizeAndRange)
 }
 
 // Runs the dialog modally; the action runs once it is up.
-int RunModal(TfrmFontSelector& dialog, const std::function<void()>& action)
+int RunModal(FontSelectorDialog& dialog, const std::function<void()>& action)
 {
     QTimer::singleShot(0, &dialog, action);
     return dialog.exec();
@@ -122,7 +122,7 @@ int RunModal(TfrmFontSelector& dialog, const std::function<void()>& action)
 TEST(FontSelector, OkChecksLikeEnterAndOkCancelGiveTheirResults)
 {
     ScopedFakeDialogs dialogs;
-    TfrmFontSelector dialog;
+    FontSelectorDialog dialog;
     EXPECT_EQ(RunModal(dialog, [&] { dialog.Ok_btn->click(); }), 1);
     EXPECT_EQ(RunModal(dialog, [&] { dialog.CancelBtn->click(); }), 2);
     EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.StartChar, Qt::Key_Escape); }), 2);
@@ -160,7 +160,7 @@ TEST(FontSelector, OkChecksLikeEnterAndOkCancelGiveTheirResults)
 TEST(FontSelector, Screenshot)
 {
     RegisterBundledFonts();
-    TfrmFontSelector dialog;
+    FontSelectorDialog dialog;
     dialog.show();
     QApplication::processEvents();
     const test::Shot defaults(&dialog);

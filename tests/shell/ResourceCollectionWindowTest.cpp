@@ -66,13 +66,13 @@ QByteArray ArrayBytes(const QString& source, const QString& name)
 
 // Clicks "Add Font"; once a font selector is up as the modal window, act runs on it and ends it.
 // Gives the selector that was shown, or none.
-TfrmFontSelector* AddFontWith(ResourceCollectionDialog& form, const std::function<void(TfrmFontSelector&)>& act)
+FontSelectorDialog* AddFontWith(ResourceCollectionDialog& form, const std::function<void(FontSelectorDialog&)>& act)
 {
-    TfrmFontSelector* shown = nullptr;
+    FontSelectorDialog* shown = nullptr;
     QTimer timer; // gone with this function, so it never fires into a later test step
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        shown = dynamic_cast<TfrmFontSelector*>(QApplication::activeModalWidget());
+        shown = dynamic_cast<FontSelectorDialog*>(QApplication::activeModalWidget());
         if (!shown)
             return;
         act(*shown);
@@ -93,7 +93,7 @@ void TypeText(QLineEdit* edit, const QString& text)
 
 // Chooses as a user does: a face and a size item from their lists, typed character codes and
 // the style buttons pressed.
-void Choose(TfrmFontSelector& selector, const QString& face, const QString& sizeItem, const QString& start,
+void Choose(FontSelectorDialog& selector, const QString& face, const QString& sizeItem, const QString& start,
             const QString& end, std::initializer_list<QToolButton*> styles)
 {
     const int faceIndex = selector.DgrFontSelector2->findText(face);
@@ -110,7 +110,7 @@ void Choose(TfrmFontSelector& selector, const QString& face, const QString& size
 }
 
 // The selector shows its defaults.
-void ExpectDefaults(const TfrmFontSelector& selector)
+void ExpectDefaults(const FontSelectorDialog& selector)
 {
     EXPECT_EQ(selector.DgrFontSelector2->currentText(), QStringLiteral("Tahoma"));
     EXPECT_EQ(selector.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
@@ -179,7 +179,7 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
     RunCommand(
         [](ResourceCollectionDialog& form) {
             form.Button(QStringLiteral("AddImagesBtn"))->click();
-            AddFontWith(form, [](TfrmFontSelector& selector) { selector.Ok_btn->click(); });
+            AddFontWith(form, [](FontSelectorDialog& selector) { selector.Ok_btn->click(); });
             EXPECT_EQ(form.Pages()->tabText(0), QStringLiteral("Image List (1)"));
             EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QStringLiteral("Tahoma"));
         },
@@ -195,7 +195,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     RunCommand(
         [&](ResourceCollectionDialog& form) {
             form.Button(QStringLiteral("AddImagesBtn"))->click();
-            AddFontWith(form, [](TfrmFontSelector& selector) {
+            AddFontWith(form, [](FontSelectorDialog& selector) {
                 Choose(selector, QStringLiteral("Tahoma"), QStringLiteral(" 12"), QStringLiteral("48"),
                        QStringLiteral("57"), {});
                 selector.Ok_btn->click();
@@ -280,7 +280,7 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
     RunCommand(
         [&](ResourceCollectionDialog& form) {
             form.Pages()->setCurrentIndex(1);
-            TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+            FontSelectorDialog* shown = AddFontWith(form, [&](FontSelectorDialog& selector) {
                 EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
                 EXPECT_EQ(selector.Ok_btn->text(), QStringLiteral("Add"));
                 EXPECT_EQ(selector.parentWidget(), window.get());
@@ -338,22 +338,22 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
 // showing before changed.
 TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
 {
-    const auto changeEverything = [](TfrmFontSelector& selector) {
+    const auto changeEverything = [](FontSelectorDialog& selector) {
         Choose(selector, QStringLiteral("DejaVu Serif"), QStringLiteral(" 20"), QStringLiteral("65"),
                QStringLiteral("70"), {selector.Italic_Btn, selector.Strikethrough_Btn});
     };
     int showings = 0;
     RunCommand(
         [&](ResourceCollectionDialog& form) {
-            const std::function<void(TfrmFontSelector&)> endings[] = {
-                [](TfrmFontSelector& selector) { selector.CancelBtn->click(); },
-                [](TfrmFontSelector& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
-                [](TfrmFontSelector& selector) {
+            const std::function<void(FontSelectorDialog&)> endings[] = {
+                [](FontSelectorDialog& selector) { selector.CancelBtn->click(); },
+                [](FontSelectorDialog& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
+                [](FontSelectorDialog& selector) {
                     QTest::keyClick(selector.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape);
                 },
             };
             for (const auto& end : endings) {
-                TfrmFontSelector* shown = AddFontWith(form, [&](TfrmFontSelector& selector) {
+                FontSelectorDialog* shown = AddFontWith(form, [&](FontSelectorDialog& selector) {
                     ++showings;
                     ExpectDefaults(selector);
                     changeEverything(selector);
