@@ -65,7 +65,7 @@ QIcon LayerPicture(const QString& index)
 
 } // namespace
 
-TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
+LayerSelector::LayerSelector(DesignerPanel& designer, QWidget* parent)
     : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_layers(designer.project())
 {
     setObjectName(QStringLiteral("frmLayerSelector"));
@@ -134,7 +134,7 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     for (QAction* a : {add, del, rename, visible, locked, up, down, selectObjects})
         m_popup->addAction(a);
-    connect(m_popup, &QMenu::aboutToShow, this, &TfrmLayerSelector::UpdateActions);
+    connect(m_popup, &QMenu::aboutToShow, this, &LayerSelector::UpdateActions);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
@@ -148,7 +148,7 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
             m_grid->editItem(m_grid->item(row, 1));
         }
     });
-    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &TfrmLayerSelector::GridSelectionChanged);
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &LayerSelector::GridSelectionChanged);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_refreshing || item->column() != 1 || item->row() != m_editedRow)
             return;
@@ -172,13 +172,13 @@ TfrmLayerSelector::TfrmLayerSelector(DesignerPanel& designer, QWidget* parent)
     RefreshGrid();
 }
 
-TfrmLayerSelector::~TfrmLayerSelector()
+LayerSelector::~LayerSelector()
 {
     if (m_designerAlive)
         m_designer.SetLayerList(nullptr);
 }
 
-QAction* TfrmLayerSelector::AddAction(const QString& name, const QString& caption)
+QAction* LayerSelector::AddAction(const QString& name, const QString& caption)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -186,7 +186,7 @@ QAction* TfrmLayerSelector::AddAction(const QString& name, const QString& captio
     return action;
 }
 
-QAction* TfrmLayerSelector::Action(const QString& name) const
+QAction* LayerSelector::Action(const QString& name) const
 {
     for (QAction* a : m_actions)
         if (a->objectName() == name)
@@ -194,7 +194,7 @@ QAction* TfrmLayerSelector::Action(const QString& name) const
     return nullptr;
 }
 
-void TfrmLayerSelector::RefreshGrid()
+void LayerSelector::RefreshGrid()
 {
     m_refreshing = true;
     const std::vector<LayerRow> rows = m_layers.Rows();
@@ -231,7 +231,7 @@ void TfrmLayerSelector::RefreshGrid()
     UpdateActions();
 }
 
-const QIcon& TfrmLayerSelector::Picture(const QString& index)
+const QIcon& LayerSelector::Picture(const QString& index)
 {
     auto it = m_pictures.find(index);
     if (it == m_pictures.end())
@@ -239,7 +239,7 @@ const QIcon& TfrmLayerSelector::Picture(const QString& index)
     return *it;
 }
 
-void TfrmLayerSelector::GridSelectionChanged()
+void LayerSelector::GridSelectionChanged()
 {
     if (m_refreshing)
         return;
@@ -250,7 +250,7 @@ void TfrmLayerSelector::GridSelectionChanged()
     UpdateActions();
 }
 
-void TfrmLayerSelector::UpdateActions()
+void LayerSelector::UpdateActions()
 {
     const bool open = m_designer.project().IsProjectOpen();
     Action(QStringLiteral("actAddLayer"))->setEnabled(m_layers.CanAddLayer());
@@ -266,7 +266,7 @@ void TfrmLayerSelector::UpdateActions()
     m_showAll->setEnabled(m_designer.project().CurrentScreen != nullptr);
 }
 
-bool TfrmLayerSelector::eventFilter(QObject* watched, QEvent* event)
+bool LayerSelector::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,5 +1,5 @@
 #pragma once
-// The docked layer list (TfrmLayerSelector, "Layers"): a tool bar (new layer, delete layer, the
+// The docked layer list (LayerSelector, "Layers"): a tool bar (new layer, delete layer, the
 // hidden move buttons, "Show All Layers") over a three-column grid of the current screen's layers
 // (visibility picture, name, lock picture) with its pop-up menu. What the commands do is the
 // LayerManager's; the form shows its rows and passes clicks, edits and keys to it.
@@ -20,11 +20,11 @@ namespace pw {
 
 class DesignerPanel;
 
-class TfrmLayerSelector : public QWidget {
+class LayerSelector : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmLayerSelector(DesignerPanel& designer, QWidget* parent = nullptr);
-    ~TfrmLayerSelector() override;
+    explicit LayerSelector(DesignerPanel& designer, QWidget* parent = nullptr);
+    ~LayerSelector() override;
 
     LayerManager& layers() { return m_layers; }
     QTableWidget* NextGrid1() const { return m_grid; }

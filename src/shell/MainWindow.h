@@ -49,7 +49,7 @@ class TfrmInspector;
 class UpdateNotice;
 class WelcomePage;
 struct UpdateCheckSettings;
-class TfrmLayerSelector;
+class LayerSelector;
 class ArrangeCommands;
 
 class MainWindow : public QMainWindow, public ProjectViews, public ProjectFileDialogs, public SettingsObserver {
@@ -106,7 +106,7 @@ public:
     // The object and screen inspectors.
     TfrmInspector* Inspector() const;
     // The layer list.
-    TfrmLayerSelector* LayerSelector() const { return m_layerSelector; }
+    LayerSelector* LayerPanel() const { return m_layerSelector; }
     const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
 
     // ----- start-up ---------------------------------------------------------------------------------
@@ -331,7 +331,7 @@ private:
     QLabel* m_generatedHint = nullptr;
     DesignerPanel* m_designer = nullptr;
     TfrmInspector* m_inspector = nullptr;
-    TfrmLayerSelector* m_layerSelector = nullptr;
+    LayerSelector* m_layerSelector = nullptr;
     // The designer's links in the chains of project views and settings observers.
     std::unique_ptr<ProjectViews> m_chainViews;
     std::unique_ptr<SettingsObserver> m_chainObserver;

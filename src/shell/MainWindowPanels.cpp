@@ -91,7 +91,7 @@ void MainWindow::CreateDockingPanels()
         ShowCurrentGeneratedPage();
     });
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
-    m_layerSelector = new TfrmLayerSelector(*Designer());
+    m_layerSelector = new LayerSelector(*Designer());
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);
     AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
 

@@ -36,9 +36,9 @@ protected:
         window->Dock(QStringLiteral("LAYERS"))->show();
         window->Dock(QStringLiteral("LAYERS"))->raise();
         QApplication::processEvents();
-        ASSERT_NE(window->LayerSelector(), nullptr);
+        ASSERT_NE(window->LayerPanel(), nullptr);
     }
-    TfrmLayerSelector& layers() const { return *window->LayerSelector(); }
+    LayerSelector& layers() const { return *window->LayerPanel(); }
     QTableWidget& grid() const { return *layers().NextGrid1(); }
     void Trigger(const char* name) const
     {

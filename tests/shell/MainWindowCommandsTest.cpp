@@ -272,7 +272,7 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
     for (int i = 0; i < d.ControlCount(); ++i)
         d.Control(i)->Layer = (i + 1) % 3;
     d.ActiveLayers = 1;
-    auto* layers = window->findChild<TfrmLayerSelector*>();
+    auto* layers = window->findChild<LayerSelector*>();
     auto* inspector = window->findChild<TfrmInspector*>();
     ASSERT_TRUE(layers && inspector);
     const auto shown = [&] {
