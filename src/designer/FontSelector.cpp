@@ -58,21 +58,21 @@ FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     auto* fontGroup = new QGroupBox(QStringLiteral("Font:"), this);
-    DgrFontSelector2 = new QFontComboBox(fontGroup);
-    DgrFontSelector2->setObjectName(QStringLiteral("DgrFontSelector2"));
-    DgrFontSelector2->setFontFilters(QFontComboBox::ScalableFonts);
-    DgrFontSelector2->setMaxVisibleItems(8);
-    (new QVBoxLayout(fontGroup))->addWidget(DgrFontSelector2);
+    FaceCombo = new QFontComboBox(fontGroup);
+    FaceCombo->setObjectName(QStringLiteral("DgrFontSelector2"));
+    FaceCombo->setFontFilters(QFontComboBox::ScalableFonts);
+    FaceCombo->setMaxVisibleItems(8);
+    (new QVBoxLayout(fontGroup))->addWidget(FaceCombo);
 
     auto* sizeGroup = new QGroupBox(QStringLiteral("Font Size:"), this);
-    DgrFontSizeSelector1 = new QComboBox(sizeGroup);
-    DgrFontSizeSelector1->setObjectName(QStringLiteral("DgrFontSizeSelector1"));
-    DgrFontSizeSelector1->setEditable(true);
-    DgrFontSizeSelector1->setInsertPolicy(QComboBox::NoInsert);
-    DgrFontSizeSelector1->setMaxVisibleItems(15);
+    SizeCombo = new QComboBox(sizeGroup);
+    SizeCombo->setObjectName(QStringLiteral("DgrFontSizeSelector1"));
+    SizeCombo->setEditable(true);
+    SizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    SizeCombo->setMaxVisibleItems(15);
     for (const char* size : kSizes)
-        DgrFontSizeSelector1->addItem(QLatin1String(size));
-    (new QVBoxLayout(sizeGroup))->addWidget(DgrFontSizeSelector1);
+        SizeCombo->addItem(QLatin1String(size));
+    (new QVBoxLayout(sizeGroup))->addWidget(SizeCombo);
 
     auto* charGroup = new QGroupBox(QStringLiteral("Char set"), this);
     StartChar = new QLineEdit(charGroup);
@@ -147,11 +147,11 @@ FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(420, 380);
 
-    connect(DgrFontSelector2, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPreviewFamily(t); });
-    connect(DgrFontSizeSelector1, &QComboBox::activated, this, [this](int i) { DgrFontSizeSelector1Select(i); });
+    connect(FaceCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPreviewFamily(t); });
+    connect(SizeCombo, &QComboBox::activated, this, [this](int i) { SizeChosen(i); });
     connect(Ok_btn, &QPushButton::clicked, this, [this] { Ok_btnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
-    for (QWidget* w : {static_cast<QWidget*>(DgrFontSizeSelector1->lineEdit()), static_cast<QWidget*>(StartChar),
+    for (QWidget* w : {static_cast<QWidget*>(SizeCombo->lineEdit()), static_cast<QWidget*>(StartChar),
                        static_cast<QWidget*>(EndChar)})
         w->installEventFilter(this);
 }
@@ -164,13 +164,13 @@ int FontSelectorDialog::StyleBits() const
 
 void FontSelectorDialog::FormShow()
 {
-    DgrFontSelector2->setCurrentFont(QFont(QStringLiteral("Tahoma")));
-    DgrFontSelector2->setEditText(QStringLiteral("Tahoma"));
+    FaceCombo->setCurrentFont(QFont(QStringLiteral("Tahoma")));
+    FaceCombo->setEditText(QStringLiteral("Tahoma"));
     QFont preview(QStringLiteral("Tahoma"));
     preview.setPointSize(8);
     Preview_Text->setFont(preview);
-    DgrFontSizeSelector1->setCurrentIndex(0);
-    DgrFontSizeSelector1->setEditText(QStringLiteral("8"));
+    SizeCombo->setCurrentIndex(0);
+    SizeCombo->setEditText(QStringLiteral("8"));
     StartChar->setText(QStringLiteral("32"));
     EndChar->setText(QStringLiteral("127"));
     for (QToolButton* b : {Bold_Btn, Italic_Btn, Underline_Btn, Strikethrough_Btn})
@@ -180,8 +180,8 @@ void FontSelectorDialog::FormShow()
     Preview_Text->setPalette(palette);
     ColorGroup->hide();
     ColorGroup->setEnabled(false);
-    if (DgrFontSelector2->isEnabled())
-        DgrFontSelector2->setFocus();
+    if (FaceCombo->isEnabled())
+        FaceCombo->setFocus();
 }
 
 void FontSelectorDialog::showEvent(QShowEvent* event)
@@ -197,15 +197,15 @@ void FontSelectorDialog::SetPreviewFamily(const QString& family)
     Preview_Text->setFont(font);
 }
 
-void FontSelectorDialog::DgrFontSizeSelector1Select(int index)
+void FontSelectorDialog::SizeChosen(int index)
 {
-    ChooseSize(DgrFontSizeSelector1->itemText(index).trimmed());
+    ChooseSize(SizeCombo->itemText(index).trimmed());
 }
 
 void FontSelectorDialog::ChooseSize(const QString& text)
 {
     LastSizeText = text;
-    DgrFontSizeSelector1->setEditText(LastSizeText);
+    SizeCombo->setEditText(LastSizeText);
     QFont font = Preview_Text->font();
     font.setPointSize(LastSizeText.toInt());
     Preview_Text->setFont(font);
@@ -214,14 +214,14 @@ void FontSelectorDialog::ChooseSize(const QString& text)
 bool FontSelectorDialog::CheckFontSize()
 {
     int size = 0;
-    if (!ToInt(DgrFontSizeSelector1->currentText(), size)) {
+    if (!ToInt(SizeCombo->currentText(), size)) {
         dmDialogs().MessageBox(QStringLiteral("Font size must be numeric integer value."), MsgIcon::Warning,
                                MsgButtons::Ok);
-        DgrFontSizeSelector1->setEditText(LastSizeText);
+        SizeCombo->setEditText(LastSizeText);
         return false;
     }
     if (size < 3 || size > 120) {
-        DgrFontSizeSelector1->setEditText(LastSizeText);
+        SizeCombo->setEditText(LastSizeText);
         return false;
     }
     // An accepted size is chosen as one from the list is: the preview shows it, and a later
@@ -273,7 +273,7 @@ void FontSelectorDialog::StyleClicked()
 bool FontSelectorDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsEnter(event)) {
-        if (watched == DgrFontSizeSelector1->lineEdit())
+        if (watched == SizeCombo->lineEdit())
             CheckFontSize();
         else if (watched == StartChar)
             CheckStartCharEdit();
@@ -288,8 +288,8 @@ std::optional<FontChoice> RunFontSelector(FontSelectorDialog& dialog)
 {
     if (dialog.exec() != 1)
         return std::nullopt;
-    return FontChoice{dialog.DgrFontSelector2->currentText(), dialog.DgrFontSizeSelector1->currentText(),
-                      dialog.StartChar->text(), dialog.EndChar->text(), dialog.StyleBits()};
+    return FontChoice{dialog.FaceCombo->currentText(), dialog.SizeCombo->currentText(), dialog.StartChar->text(),
+                      dialog.EndChar->text(), dialog.StyleBits()};
 }
 
 } // namespace pw

@@ -22,8 +22,8 @@ class FontSelectorDialog : public QDialog {
 public:
     explicit FontSelectorDialog(QWidget* parent = nullptr);
 
-    QFontComboBox* DgrFontSelector2 = nullptr; // font name
-    QComboBox* DgrFontSizeSelector1 = nullptr; // font size, open to typing
+    QFontComboBox* FaceCombo = nullptr; // font name
+    QComboBox* SizeCombo = nullptr;     // font size, open to typing
     QLineEdit* StartChar = nullptr;
     QLineEdit* EndChar = nullptr;
     QToolButton* Bold_Btn = nullptr;
@@ -57,7 +57,7 @@ protected:
 
 private:
     void Ok_btnClick();
-    void DgrFontSizeSelector1Select(int index);
+    void SizeChosen(int index);
     void ChooseSize(const QString& text);
     void StyleClicked();
     void SetPreviewFamily(const QString& family);

@@ -27,7 +27,7 @@ public:
     ~LayerSelector() override;
 
     LayerManager& layers() { return m_layers; }
-    QTableWidget* NextGrid1() const { return m_grid; }
+    QTableWidget* Grid() const { return m_grid; }
     QCheckBox* ShowAllLayersBox() const { return m_showAll; }
     QMenu* PopupMenu() const { return m_popup; }
     QAction* Action(const QString& name) const;

@@ -116,8 +116,7 @@ QWidget* MainWindow::CreateWelcomePage()
     for (const char* name : {"actopenRecentProject", "actRemoveRecentProject", "actOpenContainingFolder"})
         m_welcome->ppmWelcome()->addAction(Action(QLatin1String(name)));
     connect(m_welcome->ppmWelcome(), &QMenu::aboutToShow, this, &MainWindow::UpdateWelcomeActions);
-    connect(m_welcome->AdvSmoothImageListBox1(), &QListWidget::itemSelectionChanged, this,
-            &MainWindow::UpdateWelcomeActions);
+    connect(m_welcome->RecentList(), &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateWelcomeActions);
 
     QCheckBox* showOnStartup = m_welcome->show_on_startup_cb();
     showOnStartup->setChecked(m_settingsIni.ReadBool(kWelcomeSection, kShowOnStartupKey, true));

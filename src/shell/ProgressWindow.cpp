@@ -9,11 +9,11 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 {
     setObjectName(QStringLiteral("frmProgress"));
     setFixedSize(248, 60);
-    AdvProgressBar1 = new QProgressBar(this);
-    AdvProgressBar1->setGeometry(20, 16, 209, 19);
-    AdvProgressBar1->setRange(0, 100);
-    AdvProgressBar1->setValue(50);
-    AdvProgressBar1->setTextVisible(false);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setGeometry(20, 16, 209, 19);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(50);
+    ProgressBar->setTextVisible(false);
     Label1 = new QLabel(this);
     Label1->setGeometry(20, 38, 220, 18);
 }
@@ -37,9 +37,9 @@ void ProgressWindow::Report(const QString& text, int percent, const QWidget* ove
     CenterOver(over);
     Label1->setText(text);
     Label1->repaint();
-    const int min = AdvProgressBar1->minimum();
-    const int max = AdvProgressBar1->maximum();
-    AdvProgressBar1->setValue(min + percent * (max - min) / 100);
+    const int min = ProgressBar->minimum();
+    const int max = ProgressBar->maximum();
+    ProgressBar->setValue(min + percent * (max - min) / 100);
     const bool wasShowing = isVisible();
     if (wasShowing)
         raise();

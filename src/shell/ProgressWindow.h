@@ -18,7 +18,7 @@ public:
     // Text, bar at percent (0..100, clamped), shown; closed again at 100.
     void Report(const QString& text, int percent, const QWidget* over);
 
-    QProgressBar* AdvProgressBar1 = nullptr;
+    QProgressBar* ProgressBar = nullptr;
     QLabel* Label1 = nullptr;
 };
 

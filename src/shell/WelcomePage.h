@@ -69,7 +69,7 @@ public:
     void ApplyStyle(const QString& pagerStyle);
 
     QCheckBox* show_on_startup_cb() const { return m_showOnStartup; }
-    QListWidget* AdvSmoothImageListBox1() const { return m_recent; }
+    QListWidget* RecentList() const { return m_recent; }
     QTextBrowser* rssListBox() const { return m_news; }
     QTabWidget* Pager() const { return m_pager; }
     QTabWidget* GetStartedPager() const { return m_getStarted; }

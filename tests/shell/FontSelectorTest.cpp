@@ -37,10 +37,10 @@ TEST(FontSelector, EveryShowingStartsFromTheDefaults)
         dialog.show();
         QApplication::processEvents();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Font"));
-        EXPECT_EQ(dialog.DgrFontSelector2->currentText(), QStringLiteral("Tahoma")) << round;
+        EXPECT_EQ(dialog.FaceCombo->currentText(), QStringLiteral("Tahoma")) << round;
         EXPECT_EQ(dialog.Preview_Text->font().family(), QStringLiteral("Tahoma"));
         EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 8);
-        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.SizeCombo->currentText(), QStringLiteral("8"));
         EXPECT_EQ(dialog.StartChar->text(), QStringLiteral("32"));
         EXPECT_EQ(dialog.EndChar->text(), QStringLiteral("127"));
         EXPECT_EQ(dialog.StyleBits(), 0);
@@ -52,8 +52,8 @@ TEST(FontSelector, EveryShowingStartsFromTheDefaults)
         EXPECT_EQ(dialog.StyleBits(), 1 | 8);
         EXPECT_TRUE(dialog.Preview_Text->font().bold());
         EXPECT_TRUE(dialog.Preview_Text->font().strikeOut());
-        dialog.DgrFontSizeSelector1->setCurrentIndex(5);
-        emit dialog.DgrFontSizeSelector1->activated(5);
+        dialog.SizeCombo->setCurrentIndex(5);
+        emit dialog.SizeCombo->activated(5);
         EXPECT_EQ(dialog.LastSizeText, QStringLiteral("18"));
         EXPECT_EQ(dialog.Preview_Text->font().pointSize(), 18);
         dialog.StartChar->setText(QStringLiteral("40"));
@@ -67,7 +67,7 @@ TEST(FontSelector, EnterCorrectsSizeAndRange)
     FontSelectorDialog dialog;
     dialog.show();
     QApplication::processEvents();
-    QLineEdit* size = dialog.DgrFontSizeSelector1->lineEdit();
+    QLineEdit* size = dialog.SizeCombo->lineEdit();
 
     Type(size, QStringLiteral("abc"));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
@@ -126,19 +126,19 @@ TEST(FontSelector, OkChecksLikeEnterAndOkCancelGiveTheirResults)
     EXPECT_EQ(RunModal(dialog, [&] { dialog.Ok_btn->click(); }), 1);
     EXPECT_EQ(RunModal(dialog, [&] { dialog.CancelBtn->click(); }), 2);
     EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.StartChar, Qt::Key_Escape); }), 2);
-    EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape); }), 2);
+    EXPECT_EQ(RunModal(dialog, [&] { QTest::keyClick(dialog.SizeCombo->lineEdit(), Qt::Key_Escape); }), 2);
 
     // A range the wrong way round and a size out of range: OK puts them right and stays; the
     // second OK closes with the corrected values.
     int result = RunModal(dialog, [&] {
         dialog.StartChar->setText(QStringLiteral("100"));
         dialog.EndChar->setText(QStringLiteral("50"));
-        dialog.DgrFontSizeSelector1->setEditText(QStringLiteral("200"));
+        dialog.SizeCombo->setEditText(QStringLiteral("200"));
         dialog.Ok_btn->click();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.StartChar->text(), QStringLiteral("49"));
         EXPECT_EQ(dialog.EndChar->text(), QStringLiteral("50"));
-        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.SizeCombo->currentText(), QStringLiteral("8"));
         dialog.Ok_btn->click();
     });
     EXPECT_EQ(result, 1);
@@ -147,9 +147,9 @@ TEST(FontSelector, OkChecksLikeEnterAndOkCancelGiveTheirResults)
 
     // A size that is not a number: the warning, then the last chosen size.
     result = RunModal(dialog, [&] {
-        dialog.DgrFontSizeSelector1->setEditText(QStringLiteral("big"));
+        dialog.SizeCombo->setEditText(QStringLiteral("big"));
         dialog.Ok_btn->click();
-        EXPECT_EQ(dialog.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.SizeCombo->currentText(), QStringLiteral("8"));
         dialog.Ok_btn->click();
     });
     EXPECT_EQ(result, 1);
@@ -165,8 +165,8 @@ TEST(FontSelector, Screenshot)
     QApplication::processEvents();
     const test::Shot defaults(&dialog);
     dialog.Bold_Btn->click();
-    dialog.DgrFontSizeSelector1->setCurrentIndex(6);
-    emit dialog.DgrFontSizeSelector1->activated(6);
+    dialog.SizeCombo->setCurrentIndex(6);
+    emit dialog.SizeCombo->activated(6);
     QApplication::processEvents();
     EXPECT_TRUE(dialog.Preview_Text->font().bold());
     EXPECT_EQ(QFontInfo(dialog.Preview_Text->font()).family(), QStringLiteral("Tahoma"));

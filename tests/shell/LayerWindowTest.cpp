@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(window->LayerPanel(), nullptr);
     }
     LayerSelector& layers() const { return *window->LayerPanel(); }
-    QTableWidget& grid() const { return *layers().NextGrid1(); }
+    QTableWidget& grid() const { return *layers().Grid(); }
     void Trigger(const char* name) const
     {
         QAction* action = layers().Action(QLatin1String(name));

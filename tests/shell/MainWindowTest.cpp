@@ -583,7 +583,7 @@ TEST(ProgressWindowTest, CentresOverLargerFormsOnly)
 
     progress.Report(QStringLiteral("Working"), 40, &form);
     EXPECT_TRUE(progress.isVisible());
-    EXPECT_EQ(progress.AdvProgressBar1->value(), 40);
+    EXPECT_EQ(progress.ProgressBar->value(), 40);
     progress.Report(QStringLiteral("Done"), 100, &form);
     EXPECT_FALSE(progress.isVisible());
 }

@@ -96,13 +96,13 @@ void TypeText(QLineEdit* edit, const QString& text)
 void Choose(FontSelectorDialog& selector, const QString& face, const QString& sizeItem, const QString& start,
             const QString& end, std::initializer_list<QToolButton*> styles)
 {
-    const int faceIndex = selector.DgrFontSelector2->findText(face);
+    const int faceIndex = selector.FaceCombo->findText(face);
     ASSERT_GE(faceIndex, 0) << face.toStdString();
-    selector.DgrFontSelector2->setCurrentIndex(faceIndex);
-    const int sizeIndex = selector.DgrFontSizeSelector1->findText(sizeItem);
+    selector.FaceCombo->setCurrentIndex(faceIndex);
+    const int sizeIndex = selector.SizeCombo->findText(sizeItem);
     ASSERT_GE(sizeIndex, 0) << sizeItem.toStdString();
-    selector.DgrFontSizeSelector1->setCurrentIndex(sizeIndex);
-    emit selector.DgrFontSizeSelector1->activated(sizeIndex);
+    selector.SizeCombo->setCurrentIndex(sizeIndex);
+    emit selector.SizeCombo->activated(sizeIndex);
     TypeText(selector.StartChar, start);
     TypeText(selector.EndChar, end);
     for (QToolButton* button : styles)
@@ -112,8 +112,8 @@ void Choose(FontSelectorDialog& selector, const QString& face, const QString& si
 // The selector shows its defaults.
 void ExpectDefaults(const FontSelectorDialog& selector)
 {
-    EXPECT_EQ(selector.DgrFontSelector2->currentText(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(selector.DgrFontSizeSelector1->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(selector.FaceCombo->currentText(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(selector.SizeCombo->currentText(), QStringLiteral("8"));
     EXPECT_EQ(selector.StartChar->text(), QStringLiteral("32"));
     EXPECT_EQ(selector.EndChar->text(), QStringLiteral("127"));
     EXPECT_EQ(selector.StyleBits(), 0);
@@ -348,9 +348,7 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
             const std::function<void(FontSelectorDialog&)> endings[] = {
                 [](FontSelectorDialog& selector) { selector.CancelBtn->click(); },
                 [](FontSelectorDialog& selector) { QTest::keyClick(selector.EndChar, Qt::Key_Escape); },
-                [](FontSelectorDialog& selector) {
-                    QTest::keyClick(selector.DgrFontSizeSelector1->lineEdit(), Qt::Key_Escape);
-                },
+                [](FontSelectorDialog& selector) { QTest::keyClick(selector.SizeCombo->lineEdit(), Qt::Key_Escape); },
             };
             for (const auto& end : endings) {
                 FontSelectorDialog* shown = AddFontWith(form, [&](FontSelectorDialog& selector) {

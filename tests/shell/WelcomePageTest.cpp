@@ -52,8 +52,8 @@ protected:
     QStringList ListedNames() const
     {
         QStringList names;
-        for (int i = 0; i < welcome->AdvSmoothImageListBox1()->count(); ++i)
-            names << welcome->AdvSmoothImageListBox1()->item(i)->text();
+        for (int i = 0; i < welcome->RecentList()->count(); ++i)
+            names << welcome->RecentList()->item(i)->text();
         return names;
     }
     void ShowRecent(const QStringList& paths)
@@ -75,7 +75,7 @@ TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
     ASSERT_EQ(window->Dock("WELCOME")->widget(), welcome);
     ShowRecent({second, work.filePath("Gone.pnwrt"), project});
     EXPECT_EQ(ListedNames(), QStringList({"Second.pnwrt", "Demo.pnwrt"}));
-    const QString hint = welcome->AdvSmoothImageListBox1()->item(0)->toolTip();
+    const QString hint = welcome->RecentList()->item(0)->toolTip();
     EXPECT_TRUE(hint.startsWith("Location: " + second + "\r\nDate: ")) << hint.toStdString();
     // "dddd, mmmm d,  yyyy hh:nn:ss": English day and month names, two blanks before the year.
     EXPECT_TRUE(hint.contains(QRegularExpression(",  \\d{4} \\d\\d:\\d\\d:\\d\\d$"))) << hint.toStdString();
@@ -93,9 +93,9 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
     QFile::remove(second);
     window->projectItemClicked(0, 0);
     EXPECT_TRUE(window->project().ProjectFileName.isEmpty());
-    EXPECT_EQ(welcome->AdvSmoothImageListBox1()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(welcome->RecentList()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
 
-    welcome->AdvSmoothImageListBox1()->setCurrentRow(1);
+    welcome->RecentList()->setCurrentRow(1);
     ASSERT_TRUE(window->Action("actRemoveRecentProject")->isEnabled());
     window->Action("actRemoveRecentProject")->trigger();
     EXPECT_EQ(window->project().MRUProjects, QStringList{second});
@@ -105,7 +105,7 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
     EXPECT_EQ(IniFile(UserDir() + "/Settings.ini").ReadString("MRUProjects", "Count"), "1");
 
     ShowRecent({project});
-    welcome->AdvSmoothImageListBox1()->setCurrentRow(0);
+    welcome->RecentList()->setCurrentRow(0);
     window->Action("actOpenContainingFolder")->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(project).absolutePath())});
 }
@@ -116,7 +116,7 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
 TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
 {
     ShowRecent({project, second});
-    QListWidget* list = welcome->AdvSmoothImageListBox1();
+    QListWidget* list = welcome->RecentList();
     list->setCurrentRow(1);
     ShowRecent({project, second});
     EXPECT_EQ(welcome->SelectedProject(), -1);
@@ -321,7 +321,7 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
     const test::Shot page(window->Dock("WELCOME"));
     EXPECT_TRUE(page.Save("welcome_page.png"));
     // Each recent project's row is drawn with its icon and name; below them the list is empty.
-    QListWidget* recent = welcome->AdvSmoothImageListBox1();
+    QListWidget* recent = welcome->RecentList();
     ASSERT_EQ(recent->count(), 2);
     for (int row = 0; row < recent->count(); ++row)
         EXPECT_TRUE(
