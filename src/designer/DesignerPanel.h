@@ -1,5 +1,5 @@
 #pragma once
-// The display panel of the designer (the display form TfrmDisplay): the current screen's design
+// The display panel of the designer: the current screen's design
 // surface with one tab per screen under it. It works on the core project: the screen list and its
 // commands (new, delete, next, previous, switching by tab), the surface's answers to the diagram
 // events (selection, moves and resizes with the kinds' minimum sizes, keys, wheel zoom, hints,

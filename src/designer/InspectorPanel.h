@@ -1,5 +1,5 @@
 #pragma once
-// The docked inspector panel (TfrmInspector): the group "Screens" with the screens combo and the
+// The docked inspector panel: the group "Screens" with the screens combo and the
 // screen inspector, and the group "Components" with the components combo and the object
 // inspector. It shows the inspector models' rows in property grids and passes the grids' edits to
 // them; it is the designer's hooks for everything the surface asks of the inspectors.

@@ -1,5 +1,5 @@
 #pragma once
-// The object palette (the tools form TfrmTools): the categories of the block registry ("Common",
+// The object palette in the "Components palette" panel: the categories of the block registry ("Common",
 // "Basic", then those of library items) with one button per registered kind, in registry order.
 // A click on a button arms the design surface to place that kind at the next click on it; a press
 // and drag carries the kind onto the surface, which creates it at the drop point. A press first

@@ -104,7 +104,7 @@ public:
     virtual void RebuildPalette() = 0;
 };
 
-// The library "Default" (DgrLibraryManager1): its items, their registry entries and the commands
+// The custom-object library "Default": its items, their registry entries and the commands
 // that change it.
 class CustomObjectLibrary {
 public:

@@ -32,7 +32,7 @@ struct UserCodeBuffer {
     // The events-code file the text was last loaded from or written to; empty when none.
     QString FileName;
     // That file's modification time as last loaded or written, so that the code view can tell a
-    // change made outside the program (TfrmUserCode.EventsFileDate).
+    // change made outside the program.
     QDateTime FileDate;
     int CaretLine = 0;
     int CaretColumn = 1;
@@ -138,7 +138,7 @@ public:
     // zoom, a first layer, its objects' minimum sizes), without the views showing it: a project
     // being read goes through its screens this way and shows one of them once at the end.
     void SetCurrentScreenWhileReading(TMyScreen* screen);
-    // Switches the designer to the screen (ScreensCBSelect): current screen, start screen when the
+    // Switches the designer to the screen: current screen, start screen when the
     // project has none, a first layer "Layer0" for a diagram without layers.
     void SelectScreen(TMyScreen* screen);
     // Applies the settings read from a project or screen file to a screen and makes it current

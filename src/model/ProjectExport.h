@@ -27,7 +27,7 @@ class Project;
 bool IsExportSourceValid(const QString& projectFile);
 bool IsExportDestinationValid(const QString& folder);
 
-// What ExportProjectBtnClick refuses before anything is copied.
+// Why the export refuses a destination before anything is copied.
 enum class ExportPathProblem { None, Blank, Subfolder, SameFolder };
 // A destination inside the project's folder or equal to it is refused (letter case ignored;
 // links followed too, so no way round through a link). Paths are taken trimmed.

@@ -94,8 +94,8 @@ public:
     void ShowExportProject();
     // "Import Project": the import dialog for pre-2.0 projects, modal.
     void ShowImportProject();
-    // The custom-object library (DgrLibraryManager1) and its commands, reached from the pop-up
-    // menu of the object palette (PalettePopupMenu).
+    // The custom-object library and its commands, reached from the pop-up menu of the object
+    // palette (PalettePopupMenu).
     CustomObjectLibrary& library() { return m_library; }
     void ImportCustomObject();
     void DeleteCustomObject();
@@ -153,7 +153,7 @@ public:
     void LocateResourceBtnClick();
     // The align, size, spacing, stick, group and drawing-order commands on the selection.
     ArrangeCommands& arrange() { return *m_arrange; }
-    // The design surface's pop-up menu (AdvPopupMenu1) at a screen position.
+    // The design surface's pop-up menu, shown at a screen position.
     QMenu* PopupMenu() const { return m_popupMenu; }
     void ShowPopupMenu(QPoint globalPos);
     // F12 on the design surface: the user-code panel comes to the front with the keyboard focus.

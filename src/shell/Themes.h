@@ -1,9 +1,9 @@
 #pragma once
 // The colour themes of the window: the nine items of the theme combo on the "Themes" tool bar and
 // the visual style each gives the parts of the window (tool bars, panels, pagers, screen tabs,
-// code pages, status bar, resource panel, resource grids). A style is named as the component pack
-// named it ("bsOffice2003Blue", "psWhidbey", "tsWindowsXP"); here each name stands for a set of
-// colours that the window's style sheets and palettes are made from.
+// code pages, status bar, resource panel, resource grids). Each style name ("bsOffice2003Blue",
+// "psWhidbey", "tsWindowsXP") stands for a set of colours that the window's style sheets and
+// palettes are made from.
 #include <QColor>
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// The update check and download (goChecker1 of the update notice): fetches the update information
+// The update check and download behind the update notice: fetches the update information
 // file, compares the published version with the running one, and on request downloads the
 // installer into a folder, checked against the size and SHA-256 checksum the information file
 // gives. It never starts the installer. Everything runs asynchronously on the caller's thread;
