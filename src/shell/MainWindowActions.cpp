@@ -129,7 +129,8 @@ void MainWindow::CreateActions()
     connect(importProject, &QAction::triggered, this, &MainWindow::ShowImportProject);
     addAction(importProject);
 
-    // Commands whose windows come with later parts of the program: present, not yet enabled.
+    // Print and Print Preview keep their places in the Screen menu and tool bar, always disabled:
+    // the program does not print.
     for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
              {"actPrint", "Print"}, {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
