@@ -154,7 +154,7 @@ QString GeneratedBenchProject(Window& w, int screens)
     const QString path = BenchProject(screens);
     if (!QDir(w.main->project().OutputFolderOf(path)).exists()) {
         w.Open(path);
-        w.main->GenerateCodeClick();
+        w.main->GenerateCode();
         UntilIdle();
     }
     return path;
@@ -237,7 +237,7 @@ void BM_WindowGenerateCode(benchmark::State& state)
     w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     for (auto _ : state) {
-        w.main->GenerateCodeClick();
+        w.main->GenerateCode();
         UntilIdle();
     }
     if (w.main->GeneratedCodeViews().isEmpty())
@@ -387,7 +387,7 @@ void BM_WindowPeakMemory(benchmark::State& state)
         Window w;
         w.Open(GeneratedBenchProject(w, screens));
         for (int i = 0; i < 7; ++i) {
-            w.main->GenerateCodeClick();
+            w.main->GenerateCode();
             UntilIdle();
         }
         peak = std::max(peak, PeakMegabytesSinceReset());

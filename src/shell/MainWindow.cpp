@@ -84,8 +84,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_zoomCB->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     SetCodeLanguage(m_settingsStore.Target().Language);
-    MRUProjectsChange();
-    ColorsCBChange();
+    RefreshRecentProjects();
+    ApplyChosenTheme();
 
     // Actions follow the project at idle time, and the user code's file is watched then too.
     m_idle = new QTimer(this);
@@ -182,7 +182,7 @@ bool MainWindow::SaveWithGeneration()
     return false;
 }
 
-void MainWindow::GenerateCodeClick()
+void MainWindow::GenerateCode()
 {
     if (!m_project->IsProjectOpen())
         return;
@@ -329,7 +329,7 @@ void MainWindow::ShowImportProject()
 
 // ----- recent projects -----------------------------------------------------------------------------
 
-void MainWindow::MRUProjectsChange()
+void MainWindow::RefreshRecentProjects()
 {
     std::vector<TRecentProject> recent = ExistingRecentProjects(m_project->MRUProjects);
     // Reopening a recent project, or closing one, leaves the menus as they are.
@@ -341,7 +341,7 @@ void MainWindow::MRUProjectsChange()
             const QString caption = RecentMenuCaption(entry.Index, QDir::toNativeSeparators(entry.Path));
             for (QMenu* menu : {m_recentMenu, m_recentPopup})
                 connect(menu->addAction(caption), &QAction::triggered, this,
-                        [this, path = entry.Path] { RecentProjectMenuClicked(RecentMenuCaption(0, path)); });
+                        [this, path = entry.Path] { OpenRecentProjectFromMenu(RecentMenuCaption(0, path)); });
         }
     }
     m_recentMenu->setEnabled(!m_recentProjects.empty());
@@ -349,7 +349,7 @@ void MainWindow::MRUProjectsChange()
         m_welcome->RefreshProjectlist(m_recentProjects);
 }
 
-void MainWindow::RecentProjectMenuClicked(const QString& caption)
+void MainWindow::OpenRecentProjectFromMenu(const QString& caption)
 {
     const QString path = PathOfRecentMenuCaption(caption);
     if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
@@ -358,7 +358,7 @@ void MainWindow::RecentProjectMenuClicked(const QString& caption)
 
 void MainWindow::RecentProjectsChanged()
 {
-    MRUProjectsChange();
+    RefreshRecentProjects();
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
     // Every open and close comes here; reopening a recent project leaves the list as it was.
     try {
@@ -591,7 +591,7 @@ QString MainWindow::ResourceFilePath() const
     return BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
 }
 
-void MainWindow::LocateResourceBtnClick()
+void MainWindow::OpenResourceFileFolder()
 {
     // The file manager opens on the folder that holds the file, ready to copy it to the card.
     const QFileInfo res(ResourceFilePath());

@@ -81,7 +81,7 @@ public:
     // The theme combo of the "Themes" tool bar and the styles in force (MainWindowThemes.cpp).
     QComboBox* ColorsCB() const { return m_colorsCB; }
     const ThemeStyles& Styles() const { return m_styles; }
-    void ColorsCBChange();
+    void ApplyChosenTheme();
     void ApplyThemeToWelcomePage();
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
@@ -124,7 +124,7 @@ public:
     void RestoreInstance();
 
     // ----- commands ---------------------------------------------------------------------------------
-    void GenerateCodeClick();
+    void GenerateCode();
     // Returns whether the compiler was started.
     bool StartCompiler();
     void ZoomBy(int delta);
@@ -138,8 +138,8 @@ public:
     // The user-code panel comes forward with the caret in the routine's body.
     void GoToEventRoutine(const QString& name);
     void UpdateActions();
-    void MRUProjectsChange();
-    void RecentProjectMenuClicked(const QString& caption);
+    void RefreshRecentProjects();
+    void OpenRecentProjectFromMenu(const QString& caption);
     void ReportProgress(const QString& text, int percent, QWidget* form);
     // Undo, Redo, Select All and Save Screen To BMP on the current screen.
     void Undo();
@@ -150,7 +150,7 @@ public:
     void ShowExternalMemorySettings();
     // The resource-file bar's button: the folder of the binary resource file, when it exists.
     QString ResourceFilePath() const;
-    void LocateResourceBtnClick();
+    void OpenResourceFileFolder();
     // The align, size, spacing, stick, group and drawing-order commands on the selection.
     ArrangeCommands& arrange() { return *m_arrange; }
     // The design surface's pop-up menu, shown at a screen position.
@@ -168,7 +168,7 @@ public:
     void CheckForUpdates();
     WelcomePage* WelcomeForm() const { return m_welcome; }
     // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
-    void projectItemClicked(int index, int button);
+    void RecentProjectClicked(int index, int button);
     void OpenSelectedRecentProject();
     void RemoveSelectedRecentProject();
     void OpenSelectedProjectFolder();

@@ -41,7 +41,7 @@ void MainWindow::CreateActions()
 
     connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"),
                       QKeySequence(Qt::CTRL | Qt::Key_F9)),
-            &QAction::triggered, this, &MainWindow::GenerateCodeClick);
+            &QAction::triggered, this, &MainWindow::GenerateCode);
     connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, [this] { StartCompiler(); });
 
@@ -111,7 +111,7 @@ void MainWindow::CreateActions()
             m_resourcePanel->setVisible(on && m_project->ExternalResources);
     });
     connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")),
-            &QAction::triggered, this, &MainWindow::LocateResourceBtnClick);
+            &QAction::triggered, this, &MainWindow::OpenResourceFileFolder);
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
                       QKeySequence(Qt::CTRL | Qt::Key_F11)),
             &QAction::triggered, this, &MainWindow::ShowResourceCollection);

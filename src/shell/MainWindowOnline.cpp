@@ -108,7 +108,7 @@ QWidget* MainWindow::CreateWelcomePage()
         if (m_project->OpenExampleProject(path))
             ActivateDisplayPanel();
     };
-    commands.ProjectItemClicked = [this](int index, int button) { projectItemClicked(index, button); };
+    commands.ProjectItemClicked = [this](int index, int button) { RecentProjectClicked(index, button); };
     commands.OpenLink = [this](const QUrl& url) { OpenWithShell(url); };
 
     m_welcome = new WelcomePage(std::move(commands));
@@ -139,7 +139,7 @@ void MainWindow::UpdateWelcomeActions()
         Action(QLatin1String(name))->setEnabled(selected);
 }
 
-void MainWindow::projectItemClicked(int index, int button)
+void MainWindow::RecentProjectClicked(int index, int button)
 {
     if (index < 0 || index >= int(m_recentProjects.size()))
         return;

@@ -38,10 +38,10 @@ void MainWindow::CreateThemesToolBar()
     bar->addWidget(m_colorsCB);
     const int index = m_settingsIni.ReadInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), 0);
     m_colorsCB->setCurrentIndex(index >= 0 && index < m_colorsCB->count() ? index : 0);
-    connect(m_colorsCB, &QComboBox::currentIndexChanged, this, [this] { ColorsCBChange(); });
+    connect(m_colorsCB, &QComboBox::currentIndexChanged, this, [this] { ApplyChosenTheme(); });
 }
 
-void MainWindow::ColorsCBChange()
+void MainWindow::ApplyChosenTheme()
 {
     m_styles = ThemeStylesFor(m_colorsCB->currentIndex(), m_styles);
     setStyleSheet(WindowStyleSheet(m_styles));

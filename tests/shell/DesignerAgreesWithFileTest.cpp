@@ -151,7 +151,7 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
         shown += Entries(components());
     }
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     QStringList saved;
     const QRegularExpression object(QStringLiteral("^\\s*object (\\w+): TDgr"));
@@ -262,7 +262,7 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrOk, mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     QStringList warnings;
     for (const FakeDialogs::Shown& shown : dialogs.fake.shown)

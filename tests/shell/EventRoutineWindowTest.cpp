@@ -94,7 +94,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
 
     // Generate Code keeps the body in the events-code file.
     dialogs.fake.answers = {mrOk, mrNo};
-    window.GenerateCodeClick();
+    window.GenerateCode();
     const QString folder = window.project().OutputFolderOf(window.project().ProjectFileName);
     const QStringList events = ReadTextLines(folder + QStringLiteral("Demo_events_code.c"));
     const qsizetype header = events.indexOf(QStringLiteral("void Button1OnClick() {"));

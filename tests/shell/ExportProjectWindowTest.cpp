@@ -168,7 +168,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     const auto openAndGenerate = [&](const QString& file) {
         dialogs.fake.clear();
         EXPECT_TRUE(project.OpenProject(file));
-        window->GenerateCodeClick();
+        window->GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
         return test::GeneratedFiles(QFileInfo(file).absolutePath() + code);
     };

@@ -83,7 +83,7 @@ void LoadPicture(MainWindow& window, TDgrImage* image, const QString& picture)
 QMap<QString, QString> GenerateCode(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& codeFolder)
 {
     dialogs.fake.clear();
-    window.GenerateCodeClick();
+    window.GenerateCode();
     EXPECT_FALSE(window.generation().GenerationStopped);
     return test::GeneratedFiles(codeFolder);
 }

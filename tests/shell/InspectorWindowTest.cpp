@@ -98,7 +98,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     Shot(QStringLiteral("inspector_button.png"));
 
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     const QStringList file = ReadTextLines(project);
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("Left = 20.0"))) << file.join(u'\n').toStdString();
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("'Start'")));

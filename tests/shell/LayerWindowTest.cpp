@@ -224,7 +224,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     DoubleClickCell(1, 0); // hidden
     DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     window->project().DiagramModified = false;
 
     window.reset();
@@ -238,7 +238,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
 
     // Objects of a hidden layer are generated like any other.
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
     QString generated;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c")}, QDir::Files))

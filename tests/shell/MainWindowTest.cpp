@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 
     window->Dock(QStringLiteral("GENERATED_CODE"))->hide();
     dialogs.fake.answers = {mrOk, mrYes};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     EXPECT_TRUE(hint->isHidden());
     // The test project leaves its board fields empty, so the run's warning about them comes
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 
     // A second run with the panel showing asks nothing and refreshes the pages.
     dialogs.fake.clear();
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(pager->count(), files.size());
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     QDockWidget* generated = window->Dock(QStringLiteral("GENERATED_CODE"));
     generated->hide();
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     QTabWidget* pager = window->GeneratedCodePager();
     ASSERT_GE(pager->count(), 2);
     const QList<CodeView*> views = window->GeneratedCodeViews();
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     int loads = 0;
     QObject::connect(views[1], &QPlainTextEdit::textChanged, [&] { ++loads; });
     dialogs.fake.answers = {mrOk};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     EXPECT_EQ(loads, 0) << "the same bytes are not loaded again";
 
     WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed outside")});
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
 {
     Open();
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     CodeView* editor = window->findChild<CodeView*>(QStringLiteral("SrcEditor"));
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->toPlainText().isEmpty());
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     int loads = 0;
     QObject::connect(editor, &QPlainTextEdit::textChanged, [&] { ++loads; });
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(editor->toPlainText(), shown);
     EXPECT_FALSE(editor->document()->isUndoAvailable());
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
     ASSERT_TRUE(generated->isVisible()) << "a tab behind another still counts as visible to Qt";
 
     dialogs.fake.answers = {mrOk, mrYes};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     ASSERT_EQ(dialogs.fake.shown.size(), 2);
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrOk};
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
 }
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
 {
     Open();
     window->Dock(QStringLiteral("GENERATED_CODE"))->show();
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_GT(window->GeneratedCodeViews().size(), 0);
     CodeView* view = window->GeneratedCodeViews()[0];
     const QString before = view->toPlainText();
@@ -544,7 +544,7 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     Project& p = window->project();
     const QString codeRoot = work.filePath(QStringLiteral("Demo_Code"));
     WriteTextLines(codeRoot, {QStringLiteral("in the way")});
-    window->GenerateCodeClick();
+    window->GenerateCode();
     ASSERT_TRUE(window->generation().GenerationStopped);
     ASSERT_FALSE(p.DiagramModified); // the project file itself was saved
     dialogs.fake.clear();
@@ -592,7 +592,7 @@ TEST_F(MainWindowTest, Screenshot)
 {
     Open();
     window->Dock(QStringLiteral("GENERATED_CODE"))->show();
-    window->GenerateCodeClick();
+    window->GenerateCode();
     window->ActivateDisplayPanel();
     window->show();
     QApplication::processEvents();

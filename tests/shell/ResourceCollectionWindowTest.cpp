@@ -163,7 +163,7 @@ protected:
     QString Generate()
     {
         dialogs.fake.answers = {mrOk, mrYes, mrYes};
-        window->GenerateCodeClick();
+        window->GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
         return window->project().OutputFolderOf(window->project().ProjectFileName);
     }

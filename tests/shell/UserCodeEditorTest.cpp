@@ -418,7 +418,7 @@ protected:
         // makes the text the editor starts from.
         window->Dock(QStringLiteral("GENERATED_CODE"))->show();
         dialogs.fake.answers = {mrOk};
-        window->GenerateCodeClick();
+        window->GenerateCode();
         ASSERT_FALSE(window->generation().GenerationStopped);
         editor = window->SrcEditorView();
         editor->moveCursor(QTextCursor::End);

@@ -59,7 +59,7 @@ protected:
     void ShowRecent(const QStringList& paths)
     {
         window->project().MRUProjects = paths;
-        window->MRUProjectsChange();
+        window->RefreshRecentProjects();
     }
 
     QString second;
@@ -80,7 +80,7 @@ TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
     // "dddd, mmmm d,  yyyy hh:nn:ss": English day and month names, two blanks before the year.
     EXPECT_TRUE(hint.contains(QRegularExpression(",  \\d{4} \\d\\d:\\d\\d:\\d\\d$"))) << hint.toStdString();
 
-    window->projectItemClicked(1, 0);
+    window->RecentProjectClicked(1, 0);
     EXPECT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
     EXPECT_EQ(welcome->SelectedProject(), -1);
     // Opening puts it first, and the page follows.
@@ -91,7 +91,7 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
 {
     ShowRecent({second, project});
     QFile::remove(second);
-    window->projectItemClicked(0, 0);
+    window->RecentProjectClicked(0, 0);
     EXPECT_TRUE(window->project().ProjectFileName.isEmpty());
     EXPECT_EQ(welcome->RecentList()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
 
@@ -124,7 +124,7 @@ TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
 
     const QColor missing(0xFF, 0, 0);
     ASSERT_TRUE(QFile::rename(second, second + ".away"));
-    window->projectItemClicked(1, 0);
+    window->RecentProjectClicked(1, 0);
     ASSERT_EQ(list->item(1)->foreground().color(), missing);
     ASSERT_TRUE(QFile::rename(second + ".away", second));
     ShowRecent({project, second});
