@@ -149,7 +149,7 @@ FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
 
     connect(FaceCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPreviewFamily(t); });
     connect(SizeCombo, &QComboBox::activated, this, [this](int i) { SizeChosen(i); });
-    connect(Ok_btn, &QPushButton::clicked, this, [this] { Ok_btnClick(); });
+    connect(Ok_btn, &QPushButton::clicked, this, [this] { AcceptChoice(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
     for (QWidget* w : {static_cast<QWidget*>(SizeCombo->lineEdit()), static_cast<QWidget*>(StartChar),
                        static_cast<QWidget*>(EndChar)})
@@ -250,7 +250,7 @@ bool FontSelectorDialog::CheckEndCharEdit()
     return false;
 }
 
-void FontSelectorDialog::Ok_btnClick()
+void FontSelectorDialog::AcceptChoice()
 {
     // OK checks the boxes as Enter does; a corrected value is shown and the dialog stays open.
     const bool size = CheckFontSize();

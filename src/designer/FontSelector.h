@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Ok_btnClick();
+    void AcceptChoice();
     void SizeChosen(int index);
     void ChooseSize(const QString& text);
     void StyleClicked();

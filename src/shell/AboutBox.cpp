@@ -44,7 +44,7 @@ AboutBox::AboutBox(const MakerLinks& links, QWidget* parent)
     const QList<QUrl> urls = LinkUrls();
     const int tops[] = {323, 353, 382};
     for (int i = 0; i < 3; ++i) {
-        auto* area = new LinkArea(this, [this, i] { JvLinkLabelClick(i); });
+        auto* area = new LinkArea(this, [this, i] { OpenLinkAt(i); });
         area->setObjectName(QStringLiteral("JvLinkLabel") + QString::number(i + 1));
         area->setToolTip(urls[i].toString());
         const int width = QFontMetrics(TAlphaBlendForm::ImageFont(11)).horizontalAdvance(AddressTexts()[i]) + 4;
@@ -81,7 +81,7 @@ void AboutBox::ShowAboutImage()
     setFocus(Qt::OtherFocusReason);
 }
 
-void AboutBox::JvLinkLabelClick(int index)
+void AboutBox::OpenLinkAt(int index)
 {
     const QList<QUrl> urls = LinkUrls();
     if (index >= 0 && index < urls.size())

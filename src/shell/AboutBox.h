@@ -27,7 +27,7 @@ public:
     // Web page, new e-mail, forum: what the link areas open.
     QList<QUrl> LinkUrls() const;
 
-    void JvLinkLabelClick(int index);
+    void OpenLinkAt(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -100,17 +100,17 @@ UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QW
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_yes, &QPushButton::clicked, this, &UpdateNotice::glowYesBtnClick);
-    connect(m_no, &QPushButton::clicked, this, &UpdateNotice::glowNoBtnClick);
-    connect(m_close, &QPushButton::clicked, this, &UpdateNotice::glowNoBtnClick);
-    connect(m_openFolder, &QPushButton::clicked, this, &UpdateNotice::OpenFolderClick);
-    connect(m_run, &QPushButton::clicked, this, &UpdateNotice::RunClick);
+    connect(m_yes, &QPushButton::clicked, this, &UpdateNotice::DownloadUpdate);
+    connect(m_no, &QPushButton::clicked, this, &UpdateNotice::Dismiss);
+    connect(m_close, &QPushButton::clicked, this, &UpdateNotice::Dismiss);
+    connect(m_openFolder, &QPushButton::clicked, this, &UpdateNotice::OpenDownloadFolder);
+    connect(m_run, &QPushButton::clicked, this, &UpdateNotice::RunInstaller);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(10);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &UpdateNotice::Timer1Timer);
+    connect(m_timer, &QTimer::timeout, this, &UpdateNotice::SlideStepTick);
 
     m_checker = new UpdateChecker(this);
     m_checker->ApplicationName = settings.ApplicationName;
@@ -206,7 +206,7 @@ void UpdateNotice::StartSlide(bool in)
     m_timer->start();
 }
 
-void UpdateNotice::glowYesBtnClick()
+void UpdateNotice::DownloadUpdate()
 {
     RemoveTrayIcon();
     SetBusy(true);
@@ -216,7 +216,7 @@ void UpdateNotice::glowYesBtnClick()
     m_checker->Download(m_folder);
 }
 
-void UpdateNotice::glowNoBtnClick()
+void UpdateNotice::Dismiss()
 {
     StartSlide(false);
     m_checker->Abort();
@@ -224,14 +224,14 @@ void UpdateNotice::glowNoBtnClick()
     RemoveTrayIcon();
 }
 
-void UpdateNotice::OpenFolderClick()
+void UpdateNotice::OpenDownloadFolder()
 {
     if (!m_downloaded.isEmpty())
         OpenFolder(QFileInfo(m_downloaded).absolutePath());
 }
 
 // The installer is started only when the user says so here, and the program stays open.
-void UpdateNotice::RunClick()
+void UpdateNotice::RunInstaller()
 {
     if (m_downloaded.isEmpty())
         return;
@@ -248,7 +248,7 @@ void UpdateNotice::RunClick()
                                MsgIcon::Error, MsgButtons::Ok);
 }
 
-void UpdateNotice::Timer1Timer()
+void UpdateNotice::SlideStepTick()
 {
     const QRect screen = ScreenGeometry();
     if (isHidden())
@@ -272,7 +272,7 @@ UpdateNotice::SlideStep UpdateNotice::Slide(int top, bool in, int screenHeight, 
     return {top + 5, true};
 }
 
-int UpdateNotice::GetTaskBatPos(const QRect& taskbar, const QSize& screen)
+int UpdateNotice::TaskbarEdge(const QRect& taskbar, const QSize& screen)
 {
     if (taskbar.isEmpty())
         return -1;
@@ -291,9 +291,9 @@ int UpdateNotice::GetTaskBatPos(const QRect& taskbar, const QSize& screen)
     return -1;
 }
 
-int UpdateNotice::getSysTrayHeight(const QRect& taskbar, const QSize& screen)
+int UpdateNotice::TaskbarThicknessOf(const QRect& taskbar, const QSize& screen)
 {
-    switch (GetTaskBatPos(taskbar, screen)) {
+    switch (TaskbarEdge(taskbar, screen)) {
     case 0:
     case 1: return taskbar.height();
     case 2:
@@ -332,7 +332,7 @@ int UpdateNotice::TaskbarThickness() const
     if (!screen)
         return 0;
     const QRect geometry = screen->geometry();
-    return getSysTrayHeight(TaskbarRect(geometry, screen->availableGeometry()), geometry.size());
+    return TaskbarThicknessOf(TaskbarRect(geometry, screen->availableGeometry()), geometry.size());
 }
 
 void UpdateNotice::AddTrayIcon()

@@ -60,16 +60,16 @@ public:
     std::function<void(const QString& folder)> OpenFolder;
     std::function<bool(const QString& file)> RunFile;
 
-    void glowYesBtnClick();
-    void glowNoBtnClick();
-    void OpenFolderClick();
-    void RunClick();
-    void Timer1Timer();
+    void DownloadUpdate();
+    void Dismiss();
+    void OpenDownloadFolder();
+    void RunInstaller();
+    void SlideStepTick();
 
     // The taskbar's edge (0 top, 1 bottom, 2 left, 3 right, -1 unknown) and thickness, from the
     // taskbar's rectangle given relative to the screen; no taskbar is an empty rectangle.
-    static int GetTaskBatPos(const QRect& taskbar, const QSize& screen);
-    static int getSysTrayHeight(const QRect& taskbar, const QSize& screen);
+    static int TaskbarEdge(const QRect& taskbar, const QSize& screen);
+    static int TaskbarThicknessOf(const QRect& taskbar, const QSize& screen);
     // Where the desktop's panels leave room: the strip between the screen and its available area.
     static QRect TaskbarRect(const QRect& screen, const QRect& available);
     // One timer tick: the new top (relative to the screen) and whether the slide goes on.

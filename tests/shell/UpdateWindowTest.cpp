@@ -327,8 +327,8 @@ TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)
         {{}, -1, 0},
     };
     for (const auto& b : bars) {
-        EXPECT_EQ(UpdateNotice::GetTaskBatPos(b.taskbar, screen), b.edge);
-        EXPECT_EQ(UpdateNotice::getSysTrayHeight(b.taskbar, screen), b.thickness);
+        EXPECT_EQ(UpdateNotice::TaskbarEdge(b.taskbar, screen), b.edge);
+        EXPECT_EQ(UpdateNotice::TaskbarThicknessOf(b.taskbar, screen), b.thickness);
     }
     EXPECT_EQ(UpdateNotice::TaskbarRect({0, 0, 1920, 1080}, {0, 0, 1920, 1040}), QRect(0, 1040, 1920, 40));
 
