@@ -375,25 +375,25 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
 
 void ExportProjectForm::FormShow()
 {
-    InputPrjEditChange(m_project.ProjectFileName);
-    OutputFolderEditBtnChange(OutputFolderEditBtn);
+    SetInputProject(m_project.ProjectFileName);
+    SetOutputFolder(OutputFolderEditBtn);
 }
 
-void ExportProjectForm::InputPrjEditChange(const QString& text)
+void ExportProjectForm::SetInputProject(const QString& text)
 {
     InputPrjEdit = text;
     SourceValid = IsExportSourceValid(text);
     UpdateExpPrjBtn();
 }
 
-void ExportProjectForm::OutputFolderEditBtnChange(const QString& text)
+void ExportProjectForm::SetOutputFolder(const QString& text)
 {
     OutputFolderEditBtn = text;
     DestinationValid = IsExportDestinationValid(text);
     UpdateExpPrjBtn();
 }
 
-int ExportProjectForm::ExportProjectBtnClick(const std::function<void(int result)>& closeWith)
+int ExportProjectForm::RunExport(const std::function<void(int result)>& closeWith)
 {
     const QString source = InputPrjEdit.trimmed();
     const QString destination = OutputFolderEditBtn.trimmed();

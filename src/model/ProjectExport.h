@@ -95,13 +95,13 @@ public:
 
     // The project edit gets the open project's file; both flags and the button are recomputed.
     void FormShow();
-    void InputPrjEditChange(const QString& text);
-    void OutputFolderEditBtnChange(const QString& text);
+    void SetInputProject(const QString& text);
+    void SetOutputFolder(const QString& text);
     void UpdateExpPrjBtn() { ExportProjectBtnEnabled = SourceValid && DestinationValid; }
     // 0: a path was refused (its error shown), the dialog stays open; mrOk: exported, the
     // dialog closes (closeWith(mrOk)) and then the success is shown; mrCancel: the export
     // failed, the dialog closes (closeWith(mrCancel)) and then the error is shown.
-    int ExportProjectBtnClick(const std::function<void(int result)>& closeWith = {});
+    int RunExport(const std::function<void(int result)>& closeWith = {});
 
     std::function<void(const QString& text, int percent)> OnProgress;
 

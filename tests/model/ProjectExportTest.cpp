@@ -116,10 +116,10 @@ TEST_F(ProjectExportTest, DestinationInsideTheProjectOrEqualToItIsRefused)
     EXPECT_EQ(form.InputPrjEdit, file);
     EXPECT_TRUE(form.SourceValid);
     EXPECT_FALSE(form.ExportProjectBtnEnabled);
-    form.OutputFolderEditBtnChange(folder + QStringLiteral("/Out"));
+    form.SetOutputFolder(folder + QStringLiteral("/Out"));
     EXPECT_TRUE(form.ExportProjectBtnEnabled);
     harness.dialogs.fake.clear();
-    EXPECT_EQ(form.ExportProjectBtnClick(), 0);
+    EXPECT_EQ(form.RunExport(), 0);
     ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
     const auto& shown = harness.dialogs.fake.shown[0];
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
@@ -127,18 +127,18 @@ TEST_F(ProjectExportTest, DestinationInsideTheProjectOrEqualToItIsRefused)
     EXPECT_EQ(shown.content, "Destination path can not be subfolder of source path.");
     EXPECT_EQ(shown.detail, "Please specify different destination path");
     EXPECT_TRUE(QDir(folder + QStringLiteral("/Out")).isEmpty());
-    form.OutputFolderEditBtnChange(folder);
-    EXPECT_EQ(form.ExportProjectBtnClick(), 0);
+    form.SetOutputFolder(folder);
+    EXPECT_EQ(form.RunExport(), 0);
     EXPECT_EQ(harness.dialogs.fake.shown.last().instruction,
               "Can not export project to same folder destination. Choose another folder");
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Demo.pnwrt.tmp")));
 
     // The edit's flags: the extension exactly ".pnwrt", an existing file and folder.
-    form.InputPrjEditChange(folder + QStringLiteral("/Demo.PNWRT"));
+    form.SetInputProject(folder + QStringLiteral("/Demo.PNWRT"));
     EXPECT_FALSE(form.SourceValid);
-    form.InputPrjEditChange(folder + QStringLiteral("/Gone.pnwrt"));
+    form.SetInputProject(folder + QStringLiteral("/Gone.pnwrt"));
     EXPECT_FALSE(form.SourceValid);
-    form.OutputFolderEditBtnChange(harness.Path(QStringLiteral("Missing")));
+    form.SetOutputFolder(harness.Path(QStringLiteral("Missing")));
     EXPECT_FALSE(form.DestinationValid);
 }
 
@@ -285,9 +285,9 @@ TEST_F(ProjectExportTest, LinksOutOfTheCodeFolderAreNamedNotFollowed)
 
     ExportProjectForm form(session->p());
     form.FormShow();
-    form.OutputFolderEditBtnChange(out);
+    form.SetOutputFolder(out);
     harness.dialogs.fake.clear();
-    EXPECT_EQ(form.ExportProjectBtnClick(), mrOk);
+    EXPECT_EQ(form.RunExport(), mrOk);
     ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(harness.dialogs.fake.shown[0].content,
               "You have successfully exported the project. All files from the project are now copied to \"" + out +
@@ -309,10 +309,10 @@ TEST_F(ProjectExportTest, FailuresAreReportedAndNamed)
     // A picture that is no longer there is named in the success message; its reference stays.
     ExportProjectForm form(session->p());
     form.FormShow();
-    form.OutputFolderEditBtnChange(out);
+    form.SetOutputFolder(out);
     harness.dialogs.fake.clear();
     int closedWith = 0;
-    EXPECT_EQ(form.ExportProjectBtnClick([&](int result) {
+    EXPECT_EQ(form.RunExport([&](int result) {
         closedWith = result;
         EXPECT_TRUE(harness.dialogs.fake.shown.isEmpty()); // closed before the message
     }),
@@ -334,7 +334,7 @@ TEST_F(ProjectExportTest, FailuresAreReportedAndNamed)
     QDir().mkpath(out);
     WriteBytes(Out("Demo_Code"), "in the way");
     harness.dialogs.fake.clear();
-    EXPECT_EQ(form.ExportProjectBtnClick([&](int result) { closedWith = result; }), mrCancel);
+    EXPECT_EQ(form.RunExport([&](int result) { closedWith = result; }), mrCancel);
     EXPECT_EQ(closedWith, mrCancel);
     ASSERT_EQ(harness.dialogs.fake.shown.size(), 1);
     const auto& failed = harness.dialogs.fake.shown[0];

@@ -178,7 +178,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     dialog.show();
     EXPECT_FALSE(dialog.ImportProjectBtn()->isEnabled());
     folders.answers = {path, destination};
-    dialog.InputPrjEditBtnClick();
+    dialog.ChooseInputProject();
     EXPECT_FALSE(dialog.ImportProjectBtn()->isEnabled());
     dialog.OutputFolderEditBtnClickBtn();
     EXPECT_TRUE(dialog.ImportProjectBtn()->isEnabled());
@@ -193,7 +193,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
                             dialog.InputPrjEdit()->palette().color(QPalette::Text), 0.0, 40));
     EXPECT_TRUE(test::Differs(disabled.image, enabled.image, enabled.Region(dialog.ImportProjectBtn()), 20));
 
-    dialog.ImportProjectBtnClick();
+    dialog.RunImport();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(window->project().ProjectWasImported) << "the project open in the window was not imported";
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Project successfully imported!")});
@@ -211,7 +211,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     again.InputPrjEdit()->setText(path);
     again.OutputFolderEdit()->setText(destination);
     const QByteArray before = Bytes(path);
-    again.ImportProjectBtnClick();
+    again.RunImport();
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("XML loading error."), QStringLiteral("Importing project error.")}));
     EXPECT_EQ(dialogs.fake.shown.value(1).detail,

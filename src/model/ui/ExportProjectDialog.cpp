@@ -70,11 +70,11 @@ ExportProjectDialog::ExportProjectDialog(Project& project, QWidget* parent) : QD
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Browse for folder"), current);
     };
 
-    connect(m_input, &QLineEdit::textChanged, this, &ExportProjectDialog::InputPrjEditChange);
-    connect(m_output, &QLineEdit::textChanged, this, &ExportProjectDialog::OutputFolderEditBtnChange);
+    connect(m_input, &QLineEdit::textChanged, this, &ExportProjectDialog::SetInputProject);
+    connect(m_output, &QLineEdit::textChanged, this, &ExportProjectDialog::SetOutputFolder);
     connect(inputBrowse, &QToolButton::clicked, this, &ExportProjectDialog::InputPrjEditClickBtn);
     connect(outputBrowse, &QToolButton::clicked, this, &ExportProjectDialog::OutputFolderEditBtnClickBtn);
-    connect(m_export, &QPushButton::clicked, this, &ExportProjectDialog::ExportProjectBtnClick);
+    connect(m_export, &QPushButton::clicked, this, &ExportProjectDialog::RunExport);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_export->setEnabled(false);
 }
@@ -94,15 +94,15 @@ void ExportProjectDialog::FormShow()
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
-void ExportProjectDialog::InputPrjEditChange(const QString& text)
+void ExportProjectDialog::SetInputProject(const QString& text)
 {
-    m_form.InputPrjEditChange(text);
+    m_form.SetInputProject(text);
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
-void ExportProjectDialog::OutputFolderEditBtnChange(const QString& text)
+void ExportProjectDialog::SetOutputFolder(const QString& text)
 {
-    m_form.OutputFolderEditBtnChange(text);
+    m_form.SetOutputFolder(text);
     m_export->setEnabled(m_form.ExportProjectBtnEnabled);
 }
 
@@ -121,11 +121,11 @@ void ExportProjectDialog::OutputFolderEditBtnClickBtn()
         m_output->setText(chosen);
 }
 
-void ExportProjectDialog::ExportProjectBtnClick()
+void ExportProjectDialog::RunExport()
 {
     // The pressed button is drawn released before the copying starts.
     QApplication::processEvents();
-    m_form.ExportProjectBtnClick([this](int result) { done(result == mrOk ? QDialog::Accepted : QDialog::Rejected); });
+    m_form.RunExport([this](int result) { done(result == mrOk ? QDialog::Accepted : QDialog::Rejected); });
 }
 
 } // namespace pw

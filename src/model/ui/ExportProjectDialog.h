@@ -37,11 +37,11 @@ protected:
 
 private:
     void FormShow();
-    void InputPrjEditChange(const QString& text);
-    void OutputFolderEditBtnChange(const QString& text);
+    void SetInputProject(const QString& text);
+    void SetOutputFolder(const QString& text);
     void InputPrjEditClickBtn();
     void OutputFolderEditBtnClickBtn();
-    void ExportProjectBtnClick();
+    void RunExport();
 
     ExportProjectForm m_form;
     QLineEdit* m_input = nullptr;

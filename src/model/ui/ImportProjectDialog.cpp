@@ -77,11 +77,11 @@ ImportProjectDialog::ImportProjectDialog(Project& project, QWidget* parent) : QD
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    connect(m_input, &QLineEdit::textChanged, this, &ImportProjectDialog::InputPrjEditChange);
-    connect(m_output, &QLineEdit::textChanged, this, &ImportProjectDialog::OutputFolderEditBtnChange);
-    connect(inputButton, &QToolButton::clicked, this, &ImportProjectDialog::InputPrjEditBtnClick);
+    connect(m_input, &QLineEdit::textChanged, this, &ImportProjectDialog::InputProjectEdited);
+    connect(m_output, &QLineEdit::textChanged, this, &ImportProjectDialog::OutputFolderEdited);
+    connect(inputButton, &QToolButton::clicked, this, &ImportProjectDialog::ChooseInputProject);
     connect(outputButton, &QToolButton::clicked, this, &ImportProjectDialog::OutputFolderEditBtnClickBtn);
-    connect(m_import, &QPushButton::clicked, this, &ImportProjectDialog::ImportProjectBtnClick);
+    connect(m_import, &QPushButton::clicked, this, &ImportProjectDialog::RunImport);
     connect(cancel, &QPushButton::clicked, this, &ImportProjectDialog::reject); // Escape too
     resize(460, sizeHint().height());
     UpdateExpPrjBtn();
@@ -95,14 +95,14 @@ void ImportProjectDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void ImportProjectDialog::InputPrjEditChange()
+void ImportProjectDialog::InputProjectEdited()
 {
     const QFileInfo file(m_input->text());
     m_inputValid = !m_input->text().isEmpty() && file.isFile() && m_input->text().endsWith(kProjectFileExt);
     UpdateExpPrjBtn();
 }
 
-void ImportProjectDialog::OutputFolderEditBtnChange()
+void ImportProjectDialog::OutputFolderEdited()
 {
     m_outputValid = !m_output->text().isEmpty() && QFileInfo(m_output->text()).isDir();
     UpdateExpPrjBtn();
@@ -113,7 +113,7 @@ void ImportProjectDialog::UpdateExpPrjBtn()
     m_import->setEnabled(m_inputValid && m_outputValid);
 }
 
-void ImportProjectDialog::InputPrjEditBtnClick()
+void ImportProjectDialog::ChooseInputProject()
 {
     const QString file = m_project.fileDialogs().GetOpenFileName(ProjectFileDialogs::Kind::Project,
                                                                  QFileInfo(m_input->text()).absolutePath());
@@ -128,7 +128,7 @@ void ImportProjectDialog::OutputFolderEditBtnClickBtn()
         m_output->setText(QDir::toNativeSeparators(folder));
 }
 
-void ImportProjectDialog::ImportProjectBtnClick()
+void ImportProjectDialog::RunImport()
 {
     const QString file = QDir::fromNativeSeparators(m_input->text());
     const QString folder = QDir::fromNativeSeparators(m_output->text());

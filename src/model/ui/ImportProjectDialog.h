@@ -21,16 +21,16 @@ public:
     QPushButton* ImportProjectBtn() const { return m_import; }
 
     // The "..." buttons: the open dialog for the project, the folder browser for the destination.
-    void InputPrjEditBtnClick();
+    void ChooseInputProject();
     void OutputFolderEditBtnClickBtn();
-    void ImportProjectBtnClick();
+    void RunImport();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void InputPrjEditChange();
-    void OutputFolderEditBtnChange();
+    void InputProjectEdited();
+    void OutputFolderEdited();
     void UpdateExpPrjBtn();
 
     Project& m_project;
