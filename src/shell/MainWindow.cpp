@@ -67,7 +67,7 @@ MainWindow::MainWindow(QWidget* parent)
     CreateLibrary();
     CreateStatusBar();
     m_progress = new ProgressWindow(this);
-    CreateResourceCollectionForm();
+    CreateResourceCollectionDialog();
     m_exportProject = new ExportProjectDialog(*m_project, this);
     m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
@@ -102,7 +102,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_idle->stop();
-    m_updateForm.reset();
+    m_updateNotice.reset();
     // The about box has no owner; it goes with the program's window.
     delete AboutBox::Current();
     m_project->SetViews(nullptr);
@@ -288,7 +288,7 @@ void MainWindow::ReportProgress(const QString& text, int percent, QWidget* form)
 // One window for every project; the collection reports its progress here and tells the project
 // when OK changed it. Its "Add Font" shows a font selector of its own, made with it, owned by the
 // main window, whose OK reads "Add".
-void MainWindow::CreateResourceCollectionForm()
+void MainWindow::CreateResourceCollectionDialog()
 {
     ResourceCollection& collection = m_project->ownResourceCollection();
     m_resourceCollection = new ResourceCollectionDialog(collection, this);

@@ -85,11 +85,11 @@ public:
     void ApplyThemeToWelcomePage();
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
-    ProgressWindow* ProgressForm() const { return m_progress; }
-    ResourceCollectionDialog* ResourceCollectionForm() const { return m_resourceCollection; }
+    ProgressWindow* progressWindow() const { return m_progress; }
+    ResourceCollectionDialog* resourceCollectionDialog() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
     void ShowResourceCollection();
-    ExportProjectDialog* ExportProjectForm() const { return m_exportProject; }
+    ExportProjectDialog* exportProjectDialog() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
     void ShowExportProject();
     // "Import Project": the import dialog for pre-2.0 projects, modal.
@@ -162,11 +162,11 @@ public:
 
     // ----- update check and welcome page (MainWindowOnline.cpp) --------------------------------------
     // The update check in progress or last run, none before the first.
-    UpdateNotice* UpdateForm() const { return m_updateForm.get(); }
+    UpdateNotice* updateNotice() const { return m_updateNotice.get(); }
     QString UpdateInfoURL() const { return m_updateInfoURL; }
     // "Check For Updates": a new check that reports every result, the previous one freed.
     void CheckForUpdates();
-    WelcomePage* WelcomeForm() const { return m_welcome; }
+    WelcomePage* welcomePage() const { return m_welcome; }
     // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
     void RecentProjectClicked(int index, int button);
     void OpenSelectedRecentProject();
@@ -181,10 +181,10 @@ public:
     // "Help" (F1): the help page at its table of contents; ShowHelpTopic opens it at a keyword's topic.
     void ShowHelp();
     void ShowHelpTopic(const QString& keyword);
-    THelpWindow* HelpForm() const { return m_help; }
+    THelpWindow* helpWindow() const { return m_help; }
     // "Show Tip of the Day", and the tip at the first show when its start-up box is checked.
     void ShowTipOfTheDay();
-    TipOfDayDialog* TipOfDayForm() const { return m_tipOfDay; }
+    TipOfDayDialog* tipOfDayDialog() const { return m_tipOfDay; }
     void ShowTipAtStartUp();
     // "About": the about box, unless one is open.
     void ShowAboutBox();
@@ -265,7 +265,7 @@ private:
     void UpdateArrangeActions();
     void CreateDockingPanels();
     void CreateStatusBar();
-    void CreateResourceCollectionForm();
+    void CreateResourceCollectionDialog();
     void CreateHelpActions();
     void UpdateHelpActions();
     void CreateLibrary();
@@ -344,7 +344,7 @@ private:
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
-    std::unique_ptr<UpdateNotice> m_updateForm;
+    std::unique_ptr<UpdateNotice> m_updateNotice;
     QString m_updateInfoURL;
     WelcomePage* m_welcome = nullptr;
 

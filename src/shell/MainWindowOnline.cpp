@@ -63,7 +63,7 @@ UpdateCheckSettings MainWindow::UpdateSettings() const
 void MainWindow::StartUpUpdateCheck()
 {
     const UpdateVersionIni ini = ReadUpdateVersionIni();
-    if (m_updateForm || !ini.Exists)
+    if (m_updateNotice || !ini.Exists)
         return;
     m_updateInfoURL = ini.URL;
     if (m_updateInfoURL.isEmpty()) {
@@ -77,14 +77,14 @@ void MainWindow::StartUpUpdateCheck()
     if (QFileInfo::exists(SettingsIniPath()) &&
         m_settingsIni.ReadString(kOptionsSection, QStringLiteral("cb_auto_updates_Checked"))
                 .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        m_updateForm = std::make_unique<UpdateNotice>(true, UpdateSettings());
+        m_updateNotice = std::make_unique<UpdateNotice>(true, UpdateSettings());
 }
 
 void MainWindow::CheckForUpdates()
 {
     // Freeing the previous notice aborts what it still had running.
-    m_updateForm.reset();
-    m_updateForm = std::make_unique<UpdateNotice>(false, UpdateSettings());
+    m_updateNotice.reset();
+    m_updateNotice = std::make_unique<UpdateNotice>(false, UpdateSettings());
 }
 
 // ----- welcome page --------------------------------------------------------------------------------

@@ -288,7 +288,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
 {
     Start({project});
     Action("actHelp")->trigger();
-    THelpWindow* help = window->HelpForm();
+    THelpWindow* help = window->helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -305,12 +305,12 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     EXPECT_TRUE(test::Shows(shot.image, top, help->Browser()->palette().color(QPalette::Link), 0.0, 40));
 
     // "What is this?" in the modal collection window: the help belongs to that window, at its topic.
-    ResourceCollectionDialog* collection = window->ResourceCollectionForm();
+    ResourceCollectionDialog* collection = window->resourceCollectionDialog();
     int scrolled = -1;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, collection, [&] {
         collection->Button(QStringLiteral("HelpBtn"))->click();
-        if (THelpWindow* shown = window->HelpForm()) {
+        if (THelpWindow* shown = window->helpWindow()) {
             owner = shown->parentWidget();
             scrolled = shown->Browser()->verticalScrollBar()->value();
         }
@@ -357,7 +357,7 @@ TEST_F(HelpMenuTest, HelpWithoutItsPageSaysSo)
     const auto restore = qScopeGuard([&] { qputenv("PANELWRIGHT_DATA_DIR", oldData); });
     Start();
     Action("actHelp")->trigger();
-    EXPECT_EQ(window->HelpForm(), nullptr);
+    EXPECT_EQ(window->helpWindow(), nullptr);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(
         QStringLiteral("The help file \"Help/panelwright.html\" could not be read")));
@@ -459,10 +459,10 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
 {
     // The test folder's Settings.ini turns the tip off at start-up.
     Start();
-    EXPECT_EQ(window->TipOfDayForm(), nullptr);
+    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
 
     Action("actShowTipoftheDay")->trigger();
-    TipOfDayDialog* tip = window->TipOfDayForm();
+    TipOfDayDialog* tip = window->tipOfDayDialog();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->windowTitle(), QStringLiteral("Tips and Tricks"));
@@ -492,23 +492,23 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     tip->ShowCheckBox()->setChecked(true);
     tip->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window->TipOfDayForm(), nullptr);
+    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
     EXPECT_EQ(IniFile(user + QStringLiteral("/Settings.ini"))
                   .ReadString(QStringLiteral("ShowToolTip"), QStringLiteral("ShowOnStartUp")),
               QStringLiteral("True"));
     window.reset();
     Start();
-    ASSERT_NE(window->TipOfDayForm(), nullptr);
-    EXPECT_TRUE(window->TipOfDayForm()->isVisible());
-    EXPECT_TRUE(window->TipOfDayForm()->ShowCheckBox()->isChecked());
+    ASSERT_NE(window->tipOfDayDialog(), nullptr);
+    EXPECT_TRUE(window->tipOfDayDialog()->isVisible());
+    EXPECT_TRUE(window->tipOfDayDialog()->ShowCheckBox()->isChecked());
 
     // Unchecked again: saved at the close, and the start after it shows nothing.
-    window->TipOfDayForm()->ShowCheckBox()->setChecked(false);
-    window->TipOfDayForm()->CloseButton()->click();
+    window->tipOfDayDialog()->ShowCheckBox()->setChecked(false);
+    window->tipOfDayDialog()->CloseButton()->click();
     window.reset();
     EXPECT_FALSE(ReadShowTipsOnStartup(IniFile(user + QStringLiteral("/Settings.ini"))));
     Start();
-    EXPECT_EQ(window->TipOfDayForm(), nullptr);
+    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
 }
 
 TEST(TipOfDaySettingsTest, MissingOptionMeansShownAndStoredTextsAreRead)

@@ -51,7 +51,7 @@ protected:
     // Runs the command; while the dialog is up, act does its clicks.
     void RunCommand(const std::function<void(ExportProjectDialog&)>& act)
     {
-        ExportProjectDialog& dialog = *window->ExportProjectForm();
+        ExportProjectDialog& dialog = *window->exportProjectDialog();
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();

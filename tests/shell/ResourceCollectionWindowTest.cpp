@@ -146,7 +146,7 @@ protected:
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.
     void RunCommand(const std::function<void(ResourceCollectionDialog&)>& add, bool ok)
     {
-        ResourceCollectionDialog& form = *window->ResourceCollectionForm();
+        ResourceCollectionDialog& form = *window->resourceCollectionDialog();
         form.ChoosePictures = [this] { return QStringList{logo}; };
         QTimer::singleShot(0, &form, [&] {
             add(form);
@@ -186,7 +186,7 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
         false);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_FALSE(window->project().ExternalResources);
-    EXPECT_EQ(window->ResourceCollectionForm()->Pages()->tabText(0), QStringLiteral("Image List (0)"));
+    EXPECT_EQ(window->resourceCollectionDialog()->Pages()->tabText(0), QStringLiteral("Image List (0)"));
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
 }
 

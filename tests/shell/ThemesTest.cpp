@@ -125,7 +125,7 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QToolButton* disabled = button("actUndo");
     ASSERT_TRUE(enabled && disabled);
     ASSERT_FALSE(disabled->isEnabled());
-    WelcomePage* welcome = window.WelcomeForm();
+    WelcomePage* welcome = window.welcomePage();
     ASSERT_NE(welcome, nullptr);
     QLabel* pageLink = nullptr;  // a link on the page itself
     QLabel* panelLink = nullptr; // a link on a link panel

@@ -42,7 +42,7 @@ protected:
         window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->OpenWithShell = [this](const QUrl& url) { opened << url; };
-        welcome = window->WelcomeForm();
+        welcome = window->welcomePage();
     }
     void TearDown() override
     {
@@ -341,7 +341,7 @@ TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
     EXPECT_FALSE(IniFile(UserDir() + "/Settings.ini").ReadBool("frmWelcome", "show_on_startup_cb.Checked", true));
 
     window = std::make_unique<MainWindow>();
-    EXPECT_FALSE(window->WelcomeForm()->show_on_startup_cb()->isChecked());
+    EXPECT_FALSE(window->welcomePage()->show_on_startup_cb()->isChecked());
     window->FirstShow({});
     EXPECT_FALSE(window->Dock("WELCOME")->isVisible());
 }
