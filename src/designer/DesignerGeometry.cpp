@@ -93,12 +93,10 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         b.MinHeight = Round(h);
         if (b.MinWidth >= b.Width()) {
             b.SetWidth(b.MinWidth + 4);
-            r.ExtraWidth = 4;
             r.Applied = true;
         }
         if (b.MinHeight >= b.Height()) {
             b.SetHeight(b.MinHeight + 2);
-            r.ExtraHeight = 2;
             r.Applied = true;
         }
         return r;

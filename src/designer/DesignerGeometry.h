@@ -15,12 +15,9 @@ namespace pw {
 class Diagram;
 class TextMeasurer;
 
-// What applying the minimum sizes did to the block: whether an enlargement rule fired and the
-// margins a button was given beyond its caption.
+// What applying the minimum sizes did to the block: whether an enlargement rule fired.
 struct MinSizeResult {
     bool Applied = false;
-    int ExtraWidth = 0;
-    int ExtraHeight = 0;
 };
 
 // The kind's minimum sizes from its caption measures: sets MinWidth / MinHeight and enlarges the
