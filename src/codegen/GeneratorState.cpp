@@ -28,7 +28,6 @@ void GeneratorState::ResetRunState()
     GenerationTime.clear();
     ProjectImages.reset();
     ScreenAccessPrefix.clear();
-    ConstPointerTables = true;
     FontUsageList.clear();
     FontRanges.clear();
     ResourceFileName.clear();

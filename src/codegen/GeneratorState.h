@@ -146,8 +146,7 @@ public:
     QString GenerationDate, GenerationTime;
     std::shared_ptr<TMyImageList> ProjectImages; // step 5 to step 9 (the resources part's type)
     QString ScreenAccessPrefix;                  // set by the runtime routines
-    bool ConstPointerTables = true;
-    QStringList FontUsageList; // resources step to the end of the driver file
+    QStringList FontUsageList;                   // resources step to the end of the driver file
     // Object name to the value of its FontUsageList entry (the last entry wins), kept for the
     // writers that look fonts up object by object; rebuilt whenever the list has changed.
     struct FontUsageIndex {

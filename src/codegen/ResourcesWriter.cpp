@@ -145,7 +145,6 @@ void GenerateResources(GeneratorState& g, RunMessages& messages)
 {
     g.ScreenAccessPrefix.clear();
     g.ResourceFileName.clear();
-    g.ConstPointerTables = true;
     g.FontUsageList.clear();
     if (!g.ProjectImages)
         g.ProjectImages = std::make_shared<TMyImageList>();
