@@ -22,11 +22,12 @@ public:
     // Shows the picture "ABOUT_SCREEN" faded in; throws FileError when it is missing.
     void ShowAboutImage();
     TAlphaBlendForm& Renderer() { return *m_renderer; }
-    // The link areas over the three drawn addresses (JvLinkLabel1 to JvLinkLabel3).
+    // The clickable areas over the three drawn addresses, index 0 to 2.
     QWidget* LinkLabel(int index) const { return m_linkLabels.value(index); }
     // Web page, new e-mail, forum: what the link areas open.
     QList<QUrl> LinkUrls() const;
 
+    // Opens the address of the link area at the index.
     void OpenLinkAt(int index);
 
 protected:
