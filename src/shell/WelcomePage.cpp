@@ -288,7 +288,7 @@ void WelcomePage::Highlight(QFrame* panel)
         return;
     // The panel under the mouse stands out with the theme's hot colours, a border and a shadow;
     // the one before goes back to the page's colour.
-    const auto show = [this](QFrame* frame, bool on) {
+    const auto show = [](QFrame* frame, bool on) {
         frame->setProperty("highlighted", on);
         if (on) {
             auto* shadow = new QGraphicsDropShadowEffect(frame);

@@ -13,10 +13,10 @@ trap 'rm -f "$list"' EXIT
 find src tests bench -path tests/fixtures -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print \
     | sort > "$list"
 if [ "$mode" = "--fix" ]; then
-    xargs -n 40 clang-format -i < "$list"
+    xargs -P "$(nproc)" -n 40 clang-format -i < "$list"
     exit 0
 fi
-if ! xargs -n 40 clang-format --dry-run --Werror < "$list" 2>&1 | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u > "$list.out"; then
+if ! xargs -P "$(nproc)" -n 40 clang-format --dry-run --Werror < "$list" 2>&1 | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u > "$list.out"; then
     :
 fi
 if [ -s "$list.out" ]; then

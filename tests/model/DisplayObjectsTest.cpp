@@ -215,7 +215,9 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
     const auto ctx = MakeContext();
     TDgrLabel label(*ctx);
     for (auto [tag, code] : {std::pair{0, 3}, {1, 1}, {2, 2}, {3, 3}}) {
-        auto read = ReadBack<TDgrLabel>(label, [&](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(tag)); });
+        const int stored = tag;
+        auto read =
+            ReadBack<TDgrLabel>(label, [&](ComponentObject& o) { o.set("Tag", ComponentValue::Integer(stored)); });
         ASSERT_TRUE(read);
         EXPECT_EQ(read->FontColorCode(), code) << tag;
     }
@@ -225,8 +227,9 @@ TEST(BorrowedFields, StoredValuesReadBackAsTheLogicalProperties)
 
     TDgrButton button(*ctx);
     for (auto [voffset, visible] : {std::pair{1, true}, {0, false}, {2, false}}) {
+        const int stored = voffset;
         auto read = ReadBack<TDgrButton>(
-            button, [&](ComponentObject& o) { o.set("Shadow.VOffset", ComponentValue::Integer(voffset)); });
+            button, [&](ComponentObject& o) { o.set("Shadow.VOffset", ComponentValue::Integer(stored)); });
         EXPECT_EQ(read->IsVisible(), visible) << voffset;
     }
     button.SetMaxLength(70000);

@@ -70,8 +70,7 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     static const char* const readers[] = {
         "", "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }",
         "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
-        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end "
-        "sub"};
+        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
     gp->P.Target.Resources.ReadCode << QString::fromLatin1(readers[v.language]).split(u'|');
     static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
                                           "sub procedure Init_ADC()|end sub"};
