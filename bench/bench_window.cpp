@@ -248,14 +248,18 @@ void BM_WindowGenerateCode(benchmark::State& state)
 // The bench project as opened (64 screens), or grown to 400 screens in memory (opening such a
 // file is measured apart). Adding a screen and placing an object are measured at both sizes: their
 // cost must not grow with the project. Budget 4 ms each (a quarter of a frame), not 1 ms: most of
-// what they cost is the window's own layout and paint. Counted in instructions at 64 screens,
-// adding a screen spends about a fifth in the command (the panels taking the new current screen)
-// and the rest after it in the toolkit: the main window's docks laid out again for the Display
-// panel's new caption (each dock's title measured again, about a quarter), the screen tab bar
-// painted (a fifth) and the other widgets that changed painted. Placing an object spends about a
-// quarter on the undo snapshot of the screen, a sixth repainting the surface's objects, a fifth
-// repainting the inspector's rows, and the rest on refilling the inspector, the docks' layout and
-// the selection.
+// what they cost is the window's own layout and paint. Counted in instructions at 64 screens
+// (callgrind on AddScreenUntilIdle and PlaceObjectUntilIdle below), adding a screen (about 14
+// million) spends some 30 % in the command: the panels taking the new current screen (the layer
+// grid, the inspector, the status bar) and the free names of the screen edited last read again.
+// The rest is the toolkit's after it: the main window laid out again (about a quarter; the status
+// bar's count and the screen tab bar change their size hints and every dock is measured again),
+// the screen tab bar painted (a fifth) and the other widgets that changed painted. Placing an
+// object (about 27 million) spends some 30 % repainting the surface where the object lands: on
+// this crowded screen that is two thirds of its objects, as they all overlap there (only the
+// controls reaching into a repainted area are painted), a fifth painting the inspector's rows,
+// a sixth on the undo snapshot of the screen, a tenth refilling the inspector, and the rest on
+// the docks' layout and the selection.
 Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();
@@ -274,6 +278,21 @@ Window& WindowWithScreens(int screens)
     return w;
 }
 
+// The timed parts of the two benchmarks below, apart so that a profiler can count them alone
+// (valgrind --tool=callgrind --toggle-collect='*AddScreenUntilIdle*').
+[[gnu::noinline]] void AddScreenUntilIdle(QAction* add)
+{
+    add->trigger();
+    UntilIdle();
+}
+
+[[gnu::noinline]] void PlaceObjectUntilIdle(ObjectPalette* palette, QWidget* surface, QPoint at)
+{
+    palette->DiagramButtons1ButtonClicked(QStringLiteral("Button"));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    UntilIdle();
+}
+
 void BM_WindowAddScreen(benchmark::State& state)
 {
     const int screens = int(state.range(0));
@@ -281,8 +300,7 @@ void BM_WindowAddScreen(benchmark::State& state)
     Project& p = w.main->project();
     QAction* add = w.main->Action(QStringLiteral("actNewScreen"));
     for (auto _ : state) {
-        add->trigger();
-        UntilIdle();
+        AddScreenUntilIdle(add);
         state.PauseTiming();
         if (int(p.Screens.size()) != screens + 1)
             state.SkipWithError("no screen was added");
@@ -308,9 +326,7 @@ void BM_WindowPlaceObject(benchmark::State& state)
     if (!surface->rect().contains(at))
         state.SkipWithError("the place to click is out of sight");
     for (auto _ : state) {
-        palette->DiagramButtons1ButtonClicked(QStringLiteral("Button"));
-        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
-        UntilIdle();
+        PlaceObjectUntilIdle(palette, surface, at);
         state.PauseTiming();
         TatDiagram& d = *p.CurrentScreen->Diagram;
         if (d.ControlCount() != kObjectsPerScreen + 1)

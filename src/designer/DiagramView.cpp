@@ -549,7 +549,7 @@ void DiagramView::FinishRubberBand(Qt::KeyboardModifiers modifiers)
 
 // ----- events --------------------------------------------------------------------------------------------------
 
-void DiagramView::paintEvent(QPaintEvent*)
+void DiagramView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     if (!m_diagram) {
@@ -558,7 +558,10 @@ void DiagramView::paintEvent(QPaintEvent*)
     }
     p.save();
     p.translate(-QPointF(ScrollOffset()));
-    PaintDiagram(*m_diagram, p, Options());
+    // A repaint of one control's area (placed, moved, selected) paints only the controls there.
+    PaintOptions options = Options();
+    options.Exposed = event->rect().translated(ScrollOffset());
+    PaintDiagram(*m_diagram, p, options);
     p.restore();
     if (Events.AfterPaint)
         Events.AfterPaint(p);

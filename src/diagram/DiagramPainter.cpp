@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pw {
 
@@ -239,6 +240,10 @@ const ControlPaintFunction* ControlPainterRegistry::Find(const QString& classNam
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+bool TouchesExposed(const DiagramControl& control, const PaintContext& context);
+}
+
 bool IsOnVisibleLayer(const Diagram& diagram, const DiagramControl& control)
 {
     const DiagramLayer* layer = diagram.LayerAt(control.Layer);
@@ -273,7 +278,7 @@ void PaintDiagram(const Diagram& diagram, QPainter& painter, const PaintOptions&
         PaintGrid(diagram, context);
     for (int i = 0; i < diagram.ControlCount(); ++i) {
         const DiagramControl* control = diagram.Control(i);
-        if (IsOnVisibleLayer(diagram, *control))
+        if (IsOnVisibleLayer(diagram, *control) && TouchesExposed(*control, context))
             PaintControl(*control, context);
     }
     if (options.ShowSelection)
@@ -344,16 +349,70 @@ void FillPath(QPainter& painter, const QPainterPath& path, const QBrush& brush)
     painter.fillPath(path, brush);
 }
 
+namespace {
+
+bool IsWhole(double v)
+{
+    return v == std::floor(v) && std::abs(v) < 1e9;
+}
+
+// The shape's rectangle in whole pixels, when filling it as rectangles gives the pixels its path
+// gives: a plain rectangle, a solid brush, no antialiasing and a painter moved by whole pixels.
+std::optional<QRect> WholePixelRect(const QPainter& painter, const ShapeOutline& shape, const QBrush& brush)
+{
+    const bool square =
+        shape.Shape == ShapeOutline::Rectangle || (shape.Shape == ShapeOutline::RoundedRectangle && shape.Radius <= 0);
+    if (!square || brush.style() != Qt::SolidPattern || painter.testRenderHint(QPainter::Antialiasing))
+        return std::nullopt;
+    const QTransform& t = painter.worldTransform();
+    if (t.type() > QTransform::TxTranslate || !IsWhole(t.dx()) || !IsWhole(t.dy()))
+        return std::nullopt;
+    const QRectF& r = shape.Rect;
+    if (!IsWhole(r.x()) || !IsWhole(r.y()) || !IsWhole(r.width()) || !IsWhole(r.height()))
+        return std::nullopt;
+    return r.normalized().toRect();
+}
+
+} // namespace
+
+void FillShape(QPainter& painter, const ShapeOutline& shape, const QBrush& brush)
+{
+    if (const auto rect = WholePixelRect(painter, shape, brush))
+        painter.fillRect(*rect, brush);
+    else
+        FillPath(painter, shape.Path(), brush);
+}
+
+void FillShapeRing(QPainter& painter, const ShapeOutline& shape, double thickness, const QBrush& brush)
+{
+    const auto rect = WholePixelRect(painter, shape, brush);
+    if (!rect || !IsWhole(thickness) || thickness < 0) {
+        FillPath(painter, RingPath(shape, thickness), brush);
+        return;
+    }
+    const int t = int(thickness);
+    const QRect& r = *rect;
+    // No inside left: the whole shape, as its path is then.
+    if (r.width() <= 2 * t || r.height() <= 2 * t) {
+        painter.fillRect(r, brush);
+        return;
+    }
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), t), brush);
+    painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), brush);
+    painter.fillRect(QRect(r.left(), r.top() + t, t, r.height() - 2 * t), brush);
+    painter.fillRect(QRect(r.right() - t + 1, r.top() + t, t, r.height() - 2 * t), brush);
+}
+
 void PaintBlockShape(const Block& block, const ShapeOutline& shape, PaintContext& context)
 {
     QPainter& p = context.painter();
     if (!block.Transparent)
-        FillPath(p, shape.Path(), BlockFillBrush(block, shape.Rect));
+        FillShape(p, shape, BlockFillBrush(block, shape.Rect));
     if (block.Pen.Style == PenStyle::psClear)
         return;
     const double w = context.PenWidth(block.Pen);
     if (block.Pen.Style == PenStyle::psSolid) {
-        FillPath(p, RingPath(shape, w), PaintColor(block.Pen.Color));
+        FillShapeRing(p, shape, w, PaintColor(block.Pen.Color));
         return;
     }
     p.setPen(QPen(PaintColor(block.Pen.Color), w, QtPenStyle(block.Pen.Style), Qt::FlatCap, Qt::MiterJoin));
@@ -472,10 +531,12 @@ void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& cont
     p.drawText(rect, CellTextFlags(cell), cell.Text);
 }
 
-QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, const Diagram* diagram)
+namespace {
+
+// The control's bounds on the canvas widened by what its pen, its end points and its handles may
+// add, and (withText) by the texts of cells not clipped to it.
+QRect ExtentIn(const DiagramControl& control, const PaintContext& context, bool withText)
 {
-    QPainter none; // the measures need no device
-    const PaintContext context(none, options, diagram);
     QRectF extent = context.CanvasRect(control.Bounds());
     // Pens, a line's caps and its end points at pixel centres reach past the bounds by at most
     // a pen width and a display pixel; handles sit centred on the edges.
@@ -487,12 +548,37 @@ QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, 
     double margin = pen + 2 * context.Cell() + kHandleSize;
     // A text not clipped to its cell may run past it by no more than its own size.
     for (const TTextCell& cell : control.TextCells) {
-        if (cell.Text.isEmpty() || cell.Clip)
+        if (!withText || cell.Text.isEmpty() || cell.Clip)
             continue;
         const QRectF text = QFontMetricsF(CellFont(cell, context)).boundingRect(extent, CellTextFlags(cell), cell.Text);
         margin = std::max(margin, std::max(text.width(), text.height()) + kHandleSize);
     }
     return extent.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
+bool HasUnclippedText(const DiagramControl& control)
+{
+    return std::any_of(control.TextCells.begin(), control.TextCells.end(),
+                       [](const TTextCell& cell) { return !cell.Text.isEmpty() && !cell.Clip; });
+}
+
+// Whether painting the control may touch the exposed part: the texts are measured only for a
+// control that lies outside it without them.
+bool TouchesExposed(const DiagramControl& control, const PaintContext& context)
+{
+    const QRect& exposed = context.options().Exposed;
+    if (exposed.isEmpty() || ExtentIn(control, context, false).intersects(exposed))
+        return true;
+    return HasUnclippedText(control) && ExtentIn(control, context, true).intersects(exposed);
+}
+
+} // namespace
+
+QRect PaintedExtent(const DiagramControl& control, const PaintOptions& options, const Diagram* diagram)
+{
+    QPainter none; // the measures need no device
+    const PaintContext context(none, options, diagram);
+    return ExtentIn(control, context, true);
 }
 
 std::vector<QRect> SelectionHandleRects(const DiagramControl& control, const PaintContext& context)

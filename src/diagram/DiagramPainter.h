@@ -34,6 +34,9 @@ struct PaintOptions {
     // control's own colours. The caller takes them from the display's rule.
     TColor DrawColor = clWhite;
     TColor ClearColor = clBlack;
+    // The part of the canvas to be painted (the painter's coordinates): controls whose painted
+    // extent lies wholly outside are skipped. Empty: every control.
+    QRect Exposed;
 
     // Scale from the diagram's zoom, the grid when the diagram shows it, no handles.
     static PaintOptions ForDiagram(const Diagram& diagram);
@@ -127,6 +130,11 @@ QPainterPath RingPath(const ShapeOutline& shape, double thickness);
 QBrush BlockFillBrush(const Block& block, const QRectF& area);
 // Fills a path with no outline.
 void FillPath(QPainter& painter, const QPainterPath& path, const QBrush& brush);
+// Fills the shape, or the band of the given thickness inside its edge (RingPath), with no
+// outline. A rectangle on whole canvas pixels under a painter that moves by whole pixels alone
+// (no antialiasing) is filled as rectangles: the same pixels as its path, at a fraction of the cost.
+void FillShape(QPainter& painter, const ShapeOutline& shape, const QBrush& brush);
+void FillShapeRing(QPainter& painter, const ShapeOutline& shape, double thickness, const QBrush& brush);
 // The shape filled (unless the block is Transparent) and outlined with the block's pen (unless
 // its style is clear), the outline lying inside the shape.
 void PaintBlockShape(const Block& block, const ShapeOutline& shape, PaintContext& context);

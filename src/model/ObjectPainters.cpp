@@ -28,7 +28,7 @@ QColor ClearColorOf(const PaintContext& ctx)
 
 void FillRing(PaintContext& ctx, const ShapeOutline& outer, double thickness, const QColor& color)
 {
-    FillPath(ctx.painter(), RingPath(outer, thickness), color);
+    FillShapeRing(ctx.painter(), outer, thickness, color);
 }
 
 // A span along a block, from its left edge in object units, as canvas columns over the full
@@ -148,7 +148,7 @@ void PaintCheckBox(const DiagramControl& c, PaintContext& ctx)
         const ShapeOutline box{b.Rounded ? ShapeOutline::RoundedRectangle : ShapeOutline::Rectangle, square,
                                b.Rounded ? double(b.CornerRadius * s) : 0.0};
         if (!b.Transparent)
-            FillPath(ctx.painter(), box.Path(), BlockFillBrush(b, square));
+            FillShape(ctx.painter(), box, BlockFillBrush(b, square));
         if (b.Checked) {
             QPainter& p = ctx.painter();
             p.setPen(QPen(b.Transparent ? DrawColorOf(ctx) : ClearColorOf(ctx), s, Qt::SolidLine, Qt::RoundCap,
@@ -171,17 +171,17 @@ void PaintRadioButton(const DiagramControl& c, PaintContext& ctx)
     if (!square.isEmpty()) {
         const int s = ctx.IntCell();
         const ShapeOutline circle{ShapeOutline::Ellipse, square, 0};
-        FillPath(ctx.painter(), circle.Path(), ClearColorOf(ctx));
+        FillShape(ctx.painter(), circle, ClearColorOf(ctx));
         FillRing(ctx, circle, s, DrawColorOf(ctx));
         if (b.Checked) {
             const ShapeOutline dot{ShapeOutline::Ellipse, RadioDotRect(square), 0};
             const double penWidth = b.Pen.Width > 0 ? double(s * b.Pen.Width) : 1.0;
             if (b.Gradient.Visible) {
-                FillPath(ctx.painter(), dot.Path(), BlockFillBrush(b, dot.Rect));
+                FillShape(ctx.painter(), dot, BlockFillBrush(b, dot.Rect));
                 FillRing(ctx, dot, penWidth, PaintColor(b.Pen.Color));
             } else {
                 if (!b.Transparent)
-                    FillPath(ctx.painter(), dot.Path(), DrawColorOf(ctx));
+                    FillShape(ctx.painter(), dot, DrawColorOf(ctx));
                 FillRing(ctx, dot, penWidth, ClearColorOf(ctx));
             }
         }
@@ -224,7 +224,7 @@ void PaintProgressBar(const DiagramControl& c, PaintContext& ctx)
                              b.Rounded ? b.CornerRadius * ctx.Cell() : 0.0};
     const double frameWidth = ctx.IntCell();
     if (!b.Transparent)
-        FillPath(ctx.painter(), frame.Path(), ClearColorOf(ctx));
+        FillShape(ctx.painter(), frame, ClearColorOf(ctx));
     FillRing(ctx, frame, frameWidth, DrawColorOf(ctx));
 
     // The design surface always shows the bar lying, whatever its orientation on the target.
@@ -235,8 +235,8 @@ void PaintProgressBar(const DiagramControl& c, PaintContext& ctx)
             const double inset = b.Pen.Width * ctx.Cell();
             bar.adjust(0, inset, 0, -inset);
         }
-        FillPath(ctx.painter(), ShapeOutline{ShapeOutline::Rectangle, bar, 0}.Path(),
-                 b.Gradient.Visible ? BlockFillBrush(b, bar) : QBrush(DrawColorOf(ctx)));
+        FillShape(ctx.painter(), ShapeOutline{ShapeOutline::Rectangle, bar, 0},
+                  b.Gradient.Visible ? BlockFillBrush(b, bar) : QBrush(DrawColorOf(ctx)));
         filled = QRegion(bar.toRect());
     }
     if (!b.Smooth) {

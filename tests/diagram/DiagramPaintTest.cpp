@@ -146,6 +146,101 @@ TEST(DiagramPaint, LineCoversTheDisplayPixelsOfItsEnds)
     EXPECT_EQ(image.pixel(20, 24), qRgb(0, 0, 0));
 }
 
+// Rectangles on whole pixels are filled as rectangles: the pixels must be those of the shape's path,
+// for bodies and rings, thin and thick, under a painter moved by whole or by half pixels.
+TEST(DiagramPaint, FilledShapesMatchTheirPaths)
+{
+    const struct {
+        ShapeOutline shape;
+        double ring; // 0: the body
+        QPointF moved;
+    } cases[] = {
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 10), 0}, 0, {}},
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 10), 0}, 1, {}},
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 10), 0}, 4, {-2, 5}},
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 6), 0}, 3, {}}, // no inside left
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 10), 0}, 0.5, {}},
+        {{ShapeOutline::Rectangle, QRectF(3.5, 4, 20, 10), 0}, 2, {}},
+        {{ShapeOutline::Rectangle, QRectF(3, 4, 20, 10), 0}, 2, {0.5, 0}},
+        {{ShapeOutline::RoundedRectangle, QRectF(3, 4, 20, 10), 0}, 2, {}},
+        {{ShapeOutline::RoundedRectangle, QRectF(3, 4, 20, 10), 4}, 2, {}},
+        {{ShapeOutline::Ellipse, QRectF(3, 4, 20, 10), 0}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        QImage byPath(40, 24, QImage::Format_RGB32);
+        byPath.fill(Qt::black);
+        QImage byShape = byPath;
+        QPainter path(&byPath);
+        path.translate(c.moved);
+        path.fillPath(c.ring > 0 ? RingPath(c.shape, c.ring) : c.shape.Path(), QColor(Qt::white));
+        path.end();
+        QPainter shape(&byShape);
+        shape.translate(c.moved);
+        if (c.ring > 0)
+            FillShapeRing(shape, c.shape, c.ring, QColor(Qt::white));
+        else
+            FillShape(shape, c.shape, QColor(Qt::white));
+        shape.end();
+        EXPECT_EQ(byShape, byPath) << c.shape.Rect.x() << " ring " << c.ring << " moved " << c.moved.x();
+    }
+}
+
+// A repaint of part of the surface (a control placed, moved or selected) paints only the controls
+// that reach into that part, a text that runs past its cell as far as it runs, and leaves the
+// same pixels there as a paint of the whole surface.
+TEST(DiagramPaint, ExposedPartPaintsOnlyTheControlsReachingIntoIt)
+{
+    Diagram d;
+    d.Color = clBlack;
+    d.Grid.Pen.Color = clGreen;
+    d.Page.PaperWidth = 50;
+    d.Page.PaperHeight = 25;
+    Block& near = AddBlock(d, {1, 1, 8, 4});
+    Block& wide = AddBlock(d, {30, 1, 4, 4}, clYellow);
+    TTextCell caption;
+    caption.Text = QStringLiteral("A caption far wider than its cell");
+    caption.Clip = false;
+    caption.WordWrap = false;
+    caption.Font.Color = clWhite;
+    wide.TextCells = {caption};
+    auto owned = std::make_unique<MarkedBlock>();
+    owned->SetBounds(40, 18, 8, 4);
+    DiagramControl* far = d.AddControl(std::move(owned));
+    d.Select(&near);
+    d.Select(far);
+    int farPaints = 0;
+    ControlPainterRegistry::Instance().Register(QStringLiteral("TMarkedBlockForTest"),
+                                                [&farPaints](const DiagramControl& c, PaintContext& ctx) {
+                                                    ++farPaints;
+                                                    ctx.painter().fillRect(ctx.CanvasRect(c.Bounds()), Qt::cyan);
+                                                });
+
+    PaintOptions options = AtScale(4);
+    options.ShowGrid = true;
+    options.ShowSelection = true;
+    const QImage whole = Paint(d, options);
+    ASSERT_EQ(farPaints, 1);
+
+    // The left part: the near block and the start of the wide caption (its cell begins at 120).
+    const QRect exposed(0, 0, 110, 50);
+    options.Exposed = exposed;
+    QImage part(whole.size(), QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    QPainter p(&part);
+    p.setClipRect(exposed);
+    PaintDiagram(d, p, options);
+    p.end();
+    EXPECT_EQ(farPaints, 1); // the far block lies outside
+    bool captionInPart = false;
+    for (int y = exposed.top(); y <= exposed.bottom(); ++y)
+        for (int x = exposed.left(); x <= exposed.right(); ++x) {
+            ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+            captionInPart = captionInPart || (x > 40 && whole.pixel(x, y) == qRgb(255, 255, 255));
+        }
+    EXPECT_TRUE(captionInPart) << "the caption should run into the exposed part";
+    ControlPainterRegistry::Instance().Register(QStringLiteral("TMarkedBlockForTest"), nullptr);
+}
+
 // --- One-bit snapshot ------------------------------------------------------------------------------
 
 TEST(OneBitImage, SetWhereNotBlack)
