@@ -87,6 +87,16 @@ QDomDocument LoadControllersDocument(const QString& path)
     return document;
 }
 
+// Index of a touch-panel pin field in TouchPanelFieldNames (any letter case), -1 for another name.
+int TouchPanelFieldIndex(const QString& name)
+{
+    const auto& names = SettingsController::TouchPanelFieldNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
 int ConnectionFieldIndex(const QString& control)
 {
     if (!control.startsWith(kLabeledEdit))
@@ -99,29 +109,23 @@ int ConnectionFieldIndex(const QString& control)
 } // namespace
 
 SettingsController::SettingsController(ProjectSettings& settings, SettingsObserver* observer)
-    : s(settings), m_observer(observer ? observer : &m_noObserver)
+    : s(settings), m_target(settings.EditTarget()), m_observer(observer ? observer : &m_noObserver)
 {
-    s.SetEnabled(QStringLiteral("Jpeg2BmpCHB"), false);
+    m_dialog.SetEnabled(QStringLiteral("Jpeg2BmpCHB"), false);
     for (const QString& control : ExternalResourceControls())
-        s.SetEnabled(control, s.BinaryRB);
+        m_dialog.SetEnabled(control, m_target.Resources.External);
 }
 
 // ----- creation ---------------------------------------------------------------------------------
 
 void SettingsController::FormCreate(const IniFile* programSettings)
 {
-    s.CurrentBoard = nullptr;
-    s.SelectedExtMem = nullptr;
-    s.BoardModified = false;
+    m_dialog.CurrentBoard = nullptr;
+    m_dialog.SelectedExtMem = nullptr;
+    m_dialog.BoardModified = false;
     FillDevLists();
-    s.DRIVEX_LEFT.caption = QStringLiteral("DriveA");
-    s.DRIVEX_RIGHT.caption = QStringLiteral("DriveB");
-    s.DRIVEX_LEFT_DIRECTION.caption = QStringLiteral("DriveA_Direction");
-    s.DRIVEX_RIGHT_DIRECTION.caption = QStringLiteral("DriveB_Direction");
-    for (LabeledEdit* edit : {&s.DRIVEY_UP, &s.DRIVEY_DOWN, &s.DRIVEY_UP_DIRECTION, &s.DRIVEY_DOWN_DIRECTION})
-        edit->visible = false;
     m_observer->SetDesignerColours(clWhite, clBlack);
-    s.SuppressConnectionRefresh = false;
+    m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
     LoadControllers();
     if (programSettings)
@@ -136,10 +140,10 @@ void SettingsController::FormDestroy(IniFile* programSettings)
 
 void SettingsController::LoadBoards(bool useSaveDialogName)
 {
-    const QString selectName = useSaveDialogName ? SaveDialogBoardName : s.BoardCB;
+    const QString selectName = useSaveDialogName ? SaveDialogBoardName : m_target.Board;
     // The boards are about to be replaced: nothing may keep pointing at them.
-    s.CurrentBoard = nullptr;
-    s.SelectedExtMem = nullptr;
+    m_dialog.CurrentBoard = nullptr;
+    m_dialog.SelectedExtMem = nullptr;
     s.Boards.clear();
 
     BoardLoadResult loaded = LoadBoardFiles();
@@ -160,8 +164,8 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
     QStringList items = {kCustomBoard};
     for (const auto& board : s.Boards)
         items.append(board->Name);
-    s.BoardCBItems = items;
-    s.BoardCB.clear();
+    s.BoardNames = items;
+    m_target.Board.clear();
     QString select = kCustomBoard;
     for (const QString& item : items)
         if (item.compare(selectName, Qt::CaseInsensitive) == 0) {
@@ -184,10 +188,9 @@ void SettingsController::LoadControllers()
         dmDialogs().MessageBox(QStringLiteral("Error occurred during loading controllers"), MsgIcon::Error,
                                MsgButtons::Ok);
     }
-    if (s.DeviceCB.contains(QLatin1String("STM32"))) {
-        for (LabeledEdit* edit : {&s.DRIVEY_UP, &s.DRIVEY_DOWN, &s.DRIVEY_UP_DIRECTION, &s.DRIVEY_DOWN_DIRECTION,
-                                  &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
-            edit->visible = false;
+    if (m_target.Device.contains(QLatin1String("STM32"))) {
+        for (TouchPin* pin : {&m_target.TouchPanel.DriveADirection, &m_target.TouchPanel.DriveBDirection})
+            pin->Listed = false;
     }
 }
 
@@ -253,64 +256,65 @@ void SettingsController::FillDevicesCB(int arhitecture)
 {
     if (arhitecture < 1 || arhitecture > 7)
         return;
-    s.DeviceCBItems = s.DeviceLists[arhitecture - 1];
-    s.DeviceCB.clear();
+    m_dialog.DeviceItems = s.DeviceLists[arhitecture - 1];
+    m_target.Device.clear();
 }
 
 void SettingsController::CompilerCBChange()
 {
-    if (s.CompilerCB.isEmpty())
+    if (m_target.Compiler.isEmpty())
         return;
-    const TArhitecture before = s.Arhitecture;
+    const TArhitecture before = m_target.Architecture;
     const TArhitecture after = ArchitectureOfCompiler();
     const bool architectureChanges = after != _arUnknown && after != before;
     // The pins, the device and the code boxes give way to the new architecture's defaults only
     // when the architecture changes, and then after asking when the user has set them.
     const bool replace = architectureChanges && ConfirmTargetReplacement(before, after);
     if (architectureChanges) {
-        s.Arhitecture = after;
+        m_target.Architecture = after;
         if (replace) {
             FillDevicesCB(after);
             SelectComboIndex(Combo::DeviceCB, 0);
         } else {
-            const QString device = s.DeviceCB;
+            const QString device = m_target.Device;
             FillDevicesCB(after);
-            s.DeviceCB = device;
+            m_target.Device = device;
         }
     }
-    if (s.CompilerKind <= 3)
-        s.PreviousLanguage = s.CompilerKind;
-    const int kind = CompilerKindOfName(s.CompilerCB);
+    if (m_target.Language <= 3)
+        s.PreviousLanguage = m_target.Language;
+    const int kind = CompilerKindOfName(m_target.Compiler);
     // The same compiler chosen again (a board set up anew) takes the defaults as well.
     if (kind != 0)
-        SetCompilerKind(kind, replace || (!architectureChanges && kind == s.CompilerKind));
+        SetCompilerKind(kind, replace || (!architectureChanges && kind == m_target.Language));
     if (replace)
         ChangeConnections();
 
-    const int family = CompilerKindOfName(s.CompilerCB);
+    const int family = CompilerKindOfName(m_target.Compiler);
     if (family != 0)
         m_observer->SetCodeLanguage(family);
 
-    const bool sixteenBit =
-        s.BoardCB.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 && s.CompilerKind != 1;
-    s.WideCaptionCounters = sixteenBit;
-    s.BoardModified = false;
+    const bool sixteenBit = m_target.Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
+                            m_target.Language != 1;
+    m_target.WideCaptionCounters = sixteenBit;
+    m_dialog.BoardModified = false;
 }
 
 TArhitecture SettingsController::ArchitectureOfCompiler() const
 {
     // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
     // sets it), else the board's device.
-    const bool armDevice = s.DeviceCB.startsWith(QLatin1String("STM")) ||
-                           s.DeviceCB.startsWith(QLatin1String("LM3S")) || s.DeviceCB.startsWith(QLatin1String("LM4F"));
-    const QString device = armDevice || !s.CurrentBoard ? s.DeviceCB : s.CurrentBoard->DefaultDevice;
-    return ArchitectureOfCompilerName(s.CompilerCB, device.startsWith(QLatin1String("STM")));
+    const bool armDevice = m_target.Device.startsWith(QLatin1String("STM")) ||
+                           m_target.Device.startsWith(QLatin1String("LM3S")) ||
+                           m_target.Device.startsWith(QLatin1String("LM4F"));
+    const QString device = armDevice || !m_dialog.CurrentBoard ? m_target.Device : m_dialog.CurrentBoard->DefaultDevice;
+    return ArchitectureOfCompilerName(m_target.Compiler, device.startsWith(QLatin1String("STM")));
 }
 
 bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitecture after)
 {
     // A board brings its own pins and device.
-    if (s.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
+    if (m_dialog.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
         return true;
     const int answer = dmDialogs().MessageBox(
         QStringLiteral(
@@ -325,50 +329,53 @@ bool SettingsController::UserSetPinsOrDevice(TArhitecture arhitecture)
 {
     const QStringList devices =
         arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
-    if (!s.DeviceCB.isEmpty() && s.DeviceCB != devices.value(0))
+    if (!m_target.Device.isEmpty() && m_target.Device != devices.value(0))
         return true;
-    // The pins the controllers file gives this architecture, laid out on a copy of the values.
-    const SettingsValues kept = s.values();
-    s.Arhitecture = arhitecture;
+    // The pins the controllers file gives this architecture, laid out on the target and put back.
+    const TargetConfig kept = m_target;
+    const SettingsDialogModel keptDialog = m_dialog;
+    m_target.Architecture = arhitecture;
     ChangeConnections();
-    const SettingsValues defaults = s.values();
-    s.values() = kept;
-    if (defaults.LabeledEdits != kept.LabeledEdits)
+    const TargetConfig defaults = m_target;
+    m_target = kept;
+    m_dialog = keptDialog;
+    if (defaults.DisplayPins != kept.DisplayPins)
         return true;
-    for (auto pin : {&SettingsValues::DRIVEX_LEFT, &SettingsValues::DRIVEX_RIGHT,
-                     &SettingsValues::DRIVEX_LEFT_DIRECTION, &SettingsValues::DRIVEX_RIGHT_DIRECTION})
-        if ((defaults.*pin).text != (kept.*pin).text)
+    for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
+                     &TouchPanelConfig::DriveBDirection})
+        if ((defaults.TouchPanel.*pin).Pin != (kept.TouchPanel.*pin).Pin)
             return true;
     return false;
 }
 
 void SettingsController::SetCompilerKind(int kind, bool defaultCode)
 {
-    const int before = s.CompilerKind;
+    const int before = m_target.Language;
     // The code boxes each language had stay with it while the board and the architecture stay:
     // back in that language the user's code is there again.
     if (defaultCode)
-        s.KeptCodeBoxes = {};
+        m_dialog.KeptCodeBoxes = {};
     else if (before >= 1 && before <= 3 && before != kind)
-        s.KeptCodeBoxes[size_t(before - 1)] = {s.InitMCU_Memo, s.ADC_CODE_Memo, s.GlobalDeclMEMO, s.InitCodeMEMO,
-                                               s.ReadCodeMEMO};
-    s.CompilerKind = static_cast<quint8>(kind);
-    if (s.SelectedExtMem)
-        s.SelectedExtMem->SetCompiler(kind);
-    if (s.CurrentBoard) {
-        s.CurrentBoard->McuInit.SetCompiler(kind);
-        s.CurrentBoard->AdcInit.SetCompiler(kind);
+        m_dialog.KeptCodeBoxes[size_t(before - 1)] = {m_target.McuInitCode, m_target.TouchPanel.AdcInitCode,
+                                                      m_target.Resources.DeclarationCode, m_target.Resources.InitCode,
+                                                      m_target.Resources.ReadCode};
+    m_target.Language = static_cast<quint8>(kind);
+    if (m_dialog.SelectedExtMem)
+        m_dialog.SelectedExtMem->SetCompiler(kind);
+    if (m_dialog.CurrentBoard) {
+        m_dialog.CurrentBoard->McuInit.SetCompiler(kind);
+        m_dialog.CurrentBoard->AdcInit.SetCompiler(kind);
     }
     if (!defaultCode && before == kind)
         return; // the architecture changed and the user keeps what was set
     const QList<QStringList> kept =
-        !defaultCode && kind >= 1 && kind <= 3 ? s.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
+        !defaultCode && kind >= 1 && kind <= 3 ? m_dialog.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
     if (kept.size() == 5) {
-        s.InitMCU_Memo = kept[0];
-        s.ADC_CODE_Memo = kept[1];
-        s.GlobalDeclMEMO = kept[2];
-        s.InitCodeMEMO = kept[3];
-        s.ReadCodeMEMO = kept[4];
+        m_target.McuInitCode = kept[0];
+        m_target.TouchPanel.AdcInitCode = kept[1];
+        m_target.Resources.DeclarationCode = kept[2];
+        m_target.Resources.InitCode = kept[3];
+        m_target.Resources.ReadCode = kept[4];
         return;
     }
     LoadCodeMemos();
@@ -378,40 +385,40 @@ void SettingsController::SetCompilerKind(int kind, bool defaultCode)
 
 void SettingsController::BoardCBChange()
 {
-    if (s.BoardCB.isEmpty())
+    if (m_target.Board.isEmpty())
         return;
-    TBoard* board = FindBoard(s.BoardCB);
+    TBoard* board = FindBoard(m_target.Board);
     SelectBoard(board);
-    s.SuppressConnectionRefresh = true;
+    m_dialog.SuppressConnectionRefresh = true;
     if (board)
-        SetBoardComponents(s.BoardCB);
+        SetBoardComponents(m_target.Board);
     else
         LoadCustomBoard();
-    s.BoardModified = false;
-    s.SuppressConnectionRefresh = false;
+    m_dialog.BoardModified = false;
+    m_dialog.SuppressConnectionRefresh = false;
 }
 
 void SettingsController::BoardCBSelect()
 {
-    ApplyDisplaySize(s.SizeCB);
+    ApplyDisplaySize(m_target.DisplaySize);
 }
 
 void SettingsController::SelectBoard(TBoard* board)
 {
-    s.KeptCodeBoxes = {};
-    s.CurrentBoard = board;
-    s.MediaCBItems.clear();
-    s.MediaCB.clear();
-    s.SelectedExtMem = nullptr;
-    s.BoardModified = false;
+    m_dialog.KeptCodeBoxes = {};
+    m_dialog.CurrentBoard = board;
+    m_dialog.MediaItems.clear();
+    m_target.Resources.Medium.clear();
+    m_dialog.SelectedExtMem = nullptr;
+    m_dialog.BoardModified = false;
     if (!board)
         return;
-    board->McuInit.SetCompiler(s.CompilerKind);
-    board->AdcInit.SetCompiler(s.CompilerKind);
-    s.MediaCBItems = board->ExtMemNames();
+    board->McuInit.SetCompiler(m_target.Language);
+    board->AdcInit.SetCompiler(m_target.Language);
+    m_dialog.MediaItems = board->ExtMemNames();
     if (TExtMem* medium = board->SelectedMedium()) {
         SelectExtMem(medium);
-        s.MediaCB = medium->Name;
+        m_target.Resources.Medium = medium->Name;
     }
 }
 
@@ -421,20 +428,20 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (!board)
         return;
 
-    s.ControllerCBItems = {board->Controller};
-    s.ControllerCB.clear();
+    m_dialog.ControllerItems = {board->Controller};
+    m_target.ShownController.clear();
     SelectComboIndex(Combo::ControllerCB, 0);
     SetControllerName(board->Controller);
-    s.SetEnabled(QStringLiteral("ControllerCB"), false);
+    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), false);
 
-    s.SizeCBItems = {board->Size};
-    s.SizeCB.clear();
+    m_dialog.SizeItems = {board->Size};
+    m_target.DisplaySize.clear();
     SelectComboIndex(Combo::SizeCB, 0);
-    s.SetEnabled(QStringLiteral("SizeCB"), false);
+    m_dialog.SetEnabled(QStringLiteral("SizeCB"), false);
 
-    const QString previousCompiler = s.CompilerCB;
-    s.CompilerCBItems = BoardCompilerNames(*board);
-    s.CompilerCB.clear();
+    const QString previousCompiler = m_target.Compiler;
+    m_dialog.CompilerItems = BoardCompilerNames(*board);
+    m_target.Compiler.clear();
     if (!SelectComboItem(Combo::CompilerCB, previousCompiler))
         SelectComboIndex(Combo::CompilerCB, 0);
 
@@ -444,27 +451,25 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (!SelectComboItem(Combo::DeviceCB, board->DefaultDevice))
         SelectComboIndex(Combo::DeviceCB, 0);
 
-    s.deviceClock = board->DefaultClock;
+    m_target.Clock = board->DefaultClock;
     ReArrangeConnFields(boardName);
 
-    s.READ_X_CH_NO = board->ReadXChNo;
-    s.READ_Y_CH_NO = board->ReadYChNo;
-    s.ADC_THRESHOLD = board->AdcThreshold;
-    s.XMIN_Edit = board->XMin;
-    s.XMAX_Edit = board->XMax;
-    s.YMIN_Edit = board->YMin;
-    s.YMAX_Edit = board->YMax;
+    m_target.TouchPanel.ReadXChannel = board->ReadXChNo;
+    m_target.TouchPanel.ReadYChannel = board->ReadYChNo;
+    m_target.TouchPanel.Threshold = board->AdcThreshold;
+    m_target.TouchPanel.Calibration.XMin = board->XMin;
+    m_target.TouchPanel.Calibration.XMax = board->XMax;
+    m_target.TouchPanel.Calibration.YMin = board->YMin;
+    m_target.TouchPanel.Calibration.YMax = board->YMax;
 
     // Hand-edited files spell the value in any letter case.
     if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
-        s.Preset_RB = true;
-        s.Manual_RB = false;
-        if (s.IsEnabled(QStringLiteral("Preset_RB")))
+        m_target.TouchPanel.Calibration.Preset = true;
+        if (m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
             Preset_RBClick();
     } else {
-        s.Manual_RB = true;
-        s.Preset_RB = false;
-        if (s.IsEnabled(QStringLiteral("Manual_RB")))
+        m_target.TouchPanel.Calibration.Preset = false;
+        if (m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
             Manual_RBClick();
     }
 }
@@ -472,101 +477,102 @@ void SettingsController::SetBoardComponents(const QString& boardName)
 void SettingsController::LoadCustomBoard()
 {
     SetComboText(Combo::BoardCB, kCustomBoard);
-    s.Connections_LBL = false;
 
-    s.SetEnabled(QStringLiteral("ControllerCB"), true);
-    s.ControllerCBItems = CustomControllerNames();
-    s.ControllerCB.clear();
-    if (!s.ControllerName.isEmpty()) {
-        if (s.ControllerCBItems.contains(s.ControllerName)) {
-            const QString name = s.ControllerName;
+    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), true);
+    m_dialog.ControllerItems = CustomControllerNames();
+    m_target.ShownController.clear();
+    if (!m_target.Controller.isEmpty()) {
+        if (m_dialog.ControllerItems.contains(m_target.Controller)) {
+            const QString name = m_target.Controller;
             SetComboText(Combo::ControllerCB, name);
             SetControllerName(name);
         }
     } else {
         SelectComboIndex(Combo::ControllerCB, 0);
-        SetControllerName(s.ControllerCB);
+        SetControllerName(m_target.ShownController);
     }
     ControllerCBChange();
 
-    s.SetEnabled(QStringLiteral("SizeCB"), true);
-    s.SizeCBItems = CustomSizeNames();
-    s.SizeCB.clear();
-    if (s.DisplayWidth != 0 && s.DisplayHeight != 0) {
-        if (!SelectComboItem(Combo::SizeCB, QStringLiteral("%1x%2").arg(s.DisplayWidth).arg(s.DisplayHeight)))
+    m_dialog.SetEnabled(QStringLiteral("SizeCB"), true);
+    m_dialog.SizeItems = CustomSizeNames();
+    m_target.DisplaySize.clear();
+    if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
+        if (!SelectComboItem(Combo::SizeCB,
+                             QStringLiteral("%1x%2").arg(m_target.DisplayWidth).arg(m_target.DisplayHeight)))
             SelectComboIndex(Combo::SizeCB, 0);
     } else {
-        s.DisplayWidth = 128;
-        s.DisplayHeight = 64;
+        m_target.DisplayWidth = 128;
+        m_target.DisplayHeight = 64;
         SelectComboIndex(Combo::SizeCB, 0);
     }
 
-    const QString previousCompiler = s.CompilerCB;
-    s.CompilerCBItems = CompilerNames();
-    s.CompilerCB.clear();
+    const QString previousCompiler = m_target.Compiler;
+    m_dialog.CompilerItems = CompilerNames();
+    m_target.Compiler.clear();
     SelectComboItem(Combo::CompilerCB, previousCompiler);
 
     FillDefaultConnectionGrid();
 
-    for (LabeledEdit* edit : {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION,
-                              &s.DRIVEY_UP_DIRECTION, &s.DRIVEY_DOWN_DIRECTION})
-        edit->text = kTodo;
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+        pin->Pin = kTodo;
     for (QString* text :
-         {&s.READ_X_CH_NO, &s.READ_Y_CH_NO, &s.ADC_THRESHOLD, &s.XMIN_Edit, &s.XMAX_Edit, &s.YMIN_Edit, &s.YMAX_Edit})
+         {&m_target.TouchPanel.ReadXChannel, &m_target.TouchPanel.ReadYChannel, &m_target.TouchPanel.Threshold,
+          &m_target.TouchPanel.Calibration.XMin, &m_target.TouchPanel.Calibration.XMax,
+          &m_target.TouchPanel.Calibration.YMin, &m_target.TouchPanel.Calibration.YMax})
         *text = kTodo;
-    for (QStringList* memo : {&s.InitMCU_Memo, &s.ADC_CODE_Memo, &s.GlobalDeclMEMO, &s.InitCodeMEMO, &s.ReadCodeMEMO})
+    for (QStringList* memo :
+         {&m_target.McuInitCode, &m_target.TouchPanel.AdcInitCode, &m_target.Resources.DeclarationCode,
+          &m_target.Resources.InitCode, &m_target.Resources.ReadCode})
         memo->clear();
-    s.KeptCodeBoxes = {};
+    m_dialog.KeptCodeBoxes = {};
     LoadCodeMemos();
 
     ChangeConnections();
-    s.BoardModified = false;
+    m_dialog.BoardModified = false;
 }
 
 void SettingsController::ShowNewProjectDefaults()
 {
     LoadCustomBoard();
-    s.CodeRB = true;
+    m_target.Resources.External = false;
     CodeRBClick();
-    s.onePixelSpaceCB = false;
+    m_target.OnePixelSpace = false;
     SetTouchPanelEnabled(true);
 }
 
 void SettingsController::SetTouchPanelEnabled(bool enabled)
 {
-    s.EnableTPCheckBox = enabled;
+    m_target.TouchPanel.Enabled = enabled;
     EnableTPCheckBoxClick();
 }
 
 void SettingsController::RememberLanguageAndArchitecture()
 {
-    s.PreviousCompilerKind = s.CompilerKind;
-    s.PreviousArhitecture = s.Arhitecture;
+    m_dialog.LanguageWhenShown = m_target.Language;
+    m_dialog.ArchitectureWhenShown = m_target.Architecture;
 }
 
 void SettingsController::FillDefaultConnectionGrid()
 {
-    s.ConnectionsBoardLayout = false;
-    for (int n = 0; n < kConnectionFieldCount; ++n) {
-        LabeledEdit& field = s.LabeledEdits[n];
-        field.visible = true;
-        field.caption = QStringLiteral("Label_%1").arg(n);
-        field.text = kTodo;
-    }
+    m_dialog.BoardLayout = false;
+    HideConnectionFields();
+    for (int n = 0; n < kConnectionFieldCount; ++n)
+        ShowConnectionField(n, QStringLiteral("Label_%1").arg(n), kTodo);
 }
 
 // ----- controller and size ----------------------------------------------------------------------
 
 void SettingsController::ControllerCBChange()
 {
-    if (s.SuppressConnectionRefresh)
+    if (m_dialog.SuppressConnectionRefresh)
         return;
-    const QString rememberedSize = s.SizeCB;
-    const QString controller = s.ControllerCB;
+    const QString rememberedSize = m_target.DisplaySize;
+    const QString controller = m_target.ShownController;
     const QStringList sizes = ControllerSizes(controller);
     if (!sizes.isEmpty()) {
-        s.SizeCBItems = sizes;
-        s.SizeCB.clear();
+        m_dialog.SizeItems = sizes;
+        m_target.DisplaySize.clear();
         SetControllerName(controller);
     }
     if (IsBlackOnWhiteController(controller))
@@ -582,16 +588,16 @@ void SettingsController::ControllerCBChange()
 
 void SettingsController::SizeCBChange()
 {
-    if (!s.SuppressConnectionRefresh)
+    if (!m_dialog.SuppressConnectionRefresh)
         ChangeConnections();
-    ApplyDisplaySize(s.SizeCB);
+    ApplyDisplaySize(m_target.DisplaySize);
     m_observer->ProjectModified();
 }
 
 void SettingsController::SetControllerName(const QString& name)
 {
     // A name read from a project (upper-cased there) keeps the catalogue's spelling.
-    s.ControllerName = CatalogueControllerName(s.Controllers, name);
+    m_target.Controller = CatalogueControllerName(s.Controllers, name);
 }
 
 void SettingsController::ApplyDisplaySize(const QString& sizeText)
@@ -601,8 +607,8 @@ void SettingsController::ApplyDisplaySize(const QString& sizeText)
         return;
     const auto [width, height] = *pixels;
     const bool portrait = m_observer->HasCurrentScreen() && m_observer->CurrentScreenIsPortrait();
-    s.DisplayWidth = portrait ? height : width;
-    s.DisplayHeight = portrait ? width : height;
+    m_target.DisplayWidth = portrait ? height : width;
+    m_target.DisplayHeight = portrait ? width : height;
     ShowDisplaySizeOnScreen();
 }
 
@@ -615,8 +621,8 @@ void SettingsController::ShowDisplaySizeOnScreen()
 {
     if (!m_observer->HasCurrentScreen())
         return;
-    const bool small = s.DisplayWidth < 320 || s.DisplayHeight < 240;
-    m_observer->ApplyDisplaySizeToCurrentScreen(s.DisplayWidth, s.DisplayHeight,
+    const bool small = m_target.DisplayWidth < 320 || m_target.DisplayHeight < 240;
+    m_observer->ApplyDisplaySizeToCurrentScreen(m_target.DisplayWidth, m_target.DisplayHeight,
                                                 small ? QStringLiteral("400%") : QStringLiteral("200%"));
 }
 
@@ -625,26 +631,26 @@ bool SettingsController::AskForS1D13700Library()
     if (CompilerHasS1D13700Library())
         return true;
     const int answer = dmDialogs().MessageBox(
-        QStringLiteral("You do not have a valid patch  of ") + s.CompilerCB +
+        QStringLiteral("You do not have a valid patch  of ") + m_target.Compiler +
             QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
                            "compiler upgrade?"),
         MsgIcon::Warning, MsgButtons::YesNo);
     if (answer == mrYes)
-        m_observer->OpenCompilerUpgradePage(s.CompilerCB);
+        m_observer->OpenCompilerUpgradePage(m_target.Compiler);
     return false;
 }
 
 bool SettingsController::CompilerHasS1D13700Library() const
 {
-    const QString folder = GetCompilerPath(s.CompilerCB);
+    const QString folder = GetCompilerPath(m_target.Compiler);
     if (folder.isEmpty())
         return false;
     // The device text is typed by the user or read from a project: it names a file, never a path.
-    if (s.DeviceCB.isEmpty() || s.DeviceCB.contains(u'/') || s.DeviceCB.contains(u'\\') ||
-        s.DeviceCB.contains(QLatin1String("..")))
+    if (m_target.Device.isEmpty() || m_target.Device.contains(u'/') || m_target.Device.contains(u'\\') ||
+        m_target.Device.contains(QLatin1String("..")))
         return false;
     const QString deviceFile =
-        FindCaseInsensitive(folder, QStringLiteral("Defs/") + s.DeviceCB + QStringLiteral(".qlk"));
+        FindCaseInsensitive(folder, QStringLiteral("Defs/") + m_target.Device + QStringLiteral(".qlk"));
     if (deviceFile.isEmpty())
         return false;
     QDomDocument doc;
@@ -671,7 +677,7 @@ void SettingsController::ChangeConnections()
         ShowMissingControllersFile();
         return;
     }
-    if (s.SizeCB.isEmpty() || s.ControllerName.isEmpty())
+    if (m_target.DisplaySize.isEmpty() || m_target.Controller.isEmpty())
         return;
     auto fail = [] {
         dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
@@ -684,13 +690,13 @@ void SettingsController::ChangeConnections()
         fail();
         return;
     }
-    const QDomElement controller = doc.documentElement().firstChildElement(s.ControllerName);
+    const QDomElement controller = doc.documentElement().firstChildElement(m_target.Controller);
     if (controller.isNull()) {
         fail();
         return;
     }
-    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + s.SizeCB);
-    const QString archName = ControllerArchitectureElement(s.Arhitecture);
+    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target.DisplaySize);
+    const QString archName = ControllerArchitectureElement(m_target.Architecture);
     if (size.isNull() || archName.isEmpty())
         return;
     const QDomElement arch = size.firstChildElement(archName);
@@ -712,37 +718,23 @@ void SettingsController::ChangeConnections()
 
 void SettingsController::DrawGlcdEdits(const QStringList& connections)
 {
-    for (LabeledEdit& field : s.LabeledEdits)
-        field.visible = false;
+    HideConnectionFields();
     for (int i = 0; i < connections.size() && i < kConnectionFieldCount; ++i) {
         const ConnectionEntry entry = SplitConnectionEntry(connections[i]);
-        LabeledEdit& field = s.LabeledEdits[i];
-        field.visible = true;
-        field.caption = entry.name;
-        field.text = PinOrTodo(entry.value);
+        ShowConnectionField(i, entry.name, PinOrTodo(entry.value));
     }
 }
 
 void SettingsController::DrawTPEdits(const QStringList& connections)
 {
-    for (LabeledEdit* edit : s.TouchPanelEdits())
-        edit->visible = false;
-    if (connections.isEmpty())
-        return;
-    s.DRIVEX_LEFT.visible = true;
-    s.DRIVEX_LEFT.caption = QStringLiteral("DriveA");
-    s.DRIVEX_RIGHT.visible = true;
-    s.DRIVEX_RIGHT.caption = QStringLiteral("DriveB");
-    if (s.Arhitecture != _arARM_ST) {
-        s.DRIVEX_LEFT_DIRECTION.visible = true;
-        s.DRIVEX_LEFT_DIRECTION.caption = QStringLiteral("DriveA_Direction");
-        s.DRIVEX_RIGHT_DIRECTION.visible = true;
-        s.DRIVEX_RIGHT_DIRECTION.caption = QStringLiteral("DriveB_Direction");
-    }
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    const bool listed = !connections.isEmpty();
+    tp.DriveA.Listed = tp.DriveB.Listed = listed;
+    tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && m_target.Architecture != _arARM_ST;
     for (const QString& connection : connections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(entry.name, 0)))
-            edit->text = PinOrTodo(entry.value);
+        if (TouchPin* pin = TouchPinNamed(tp, entry.name, m_target.Architecture))
+            pin->Pin = PinOrTodo(entry.value);
     }
 }
 
@@ -751,10 +743,7 @@ void SettingsController::ReArrangeConnFields(const QString& boardName)
     const TBoard* board = FindBoard(boardName);
     if (!board)
         return;
-    s.Connections_LBL = true;
-    s.ConnectionsBoardLayout = true;
-    for (LabeledEdit& field : s.LabeledEdits)
-        field.visible = false;
+    m_dialog.BoardLayout = true;
 
     std::vector<ConnectionEntry> connections;
     for (const QString& connection : board->GlcdConnections)
@@ -763,107 +752,108 @@ void SettingsController::ReArrangeConnFields(const QString& boardName)
 
     for (const QString& connection : board->TouchPanelConnections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (LabeledEdit* edit = s.TouchPanelEdit(s.TFTTP_to_GLCDTP(entry.name, 0)))
-            edit->text = entry.value;
+        if (TouchPin* pin = TouchPinNamed(m_target.TouchPanel, entry.name, m_target.Architecture))
+            pin->Pin = entry.value;
     }
 }
 
 void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
 {
-    for (LabeledEdit& field : s.LabeledEdits)
-        field.visible = false;
-    for (const DisplayPin& pin : pins) {
-        LabeledEdit& field = s.LabeledEdits[size_t(pin.Slot)];
-        field.caption = pin.Name;
-        field.text = pin.Pin;
-        field.visible = true;
-    }
+    HideConnectionFields();
+    for (const DisplayPin& pin : pins)
+        ShowConnectionField(pin.Slot, pin.Name, pin.Pin);
+}
+
+void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)
+{
+    std::vector<DisplayPin>& pins = m_target.DisplayPins;
+    auto at = std::find_if(pins.begin(), pins.end(), [slot](const DisplayPin& pin) { return pin.Slot >= slot; });
+    if (at != pins.end() && at->Slot == slot)
+        *at = {caption, text, slot};
+    else
+        pins.insert(at, {caption, text, slot});
+}
+
+LabeledField SettingsController::ConnectionField(int slot) const
+{
+    for (const DisplayPin& pin : m_target.DisplayPins)
+        if (pin.Slot == slot)
+            return {pin.Name, pin.Pin, true, true};
+    return {};
+}
+
+const std::array<QString, 8>& SettingsController::TouchPanelFieldNames()
+{
+    static const std::array<QString, 8> names = {
+        QStringLiteral("DRIVEY_UP"),
+        QStringLiteral("DRIVEY_DOWN"),
+        QStringLiteral("DRIVEY_UP_DIRECTION"),
+        QStringLiteral("DRIVEY_DOWN_DIRECTION"),
+        QStringLiteral("DRIVEX_LEFT"),
+        QStringLiteral("DRIVEX_RIGHT"),
+        QStringLiteral("DRIVEX_LEFT_DIRECTION"),
+        QStringLiteral("DRIVEX_RIGHT_DIRECTION"),
+    };
+    return names;
+}
+
+TouchPin* SettingsController::TouchPanelPin(const QString& name)
+{
+    // Board and controller files spell the field names in any letter case.
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPin* const pins[] = {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection};
+    const int n = TouchPanelFieldIndex(name);
+    return n >= 4 ? pins[n - 4] : nullptr;
+}
+
+LabeledField SettingsController::TouchPanelField(const QString& name) const
+{
+    const int n = TouchPanelFieldIndex(name);
+    if (n < 4)
+        return {n < 0 ? QString() : TouchPanelFieldNames()[size_t(n)], {}, false, true};
+    static const QString captions[] = {kDriveAName, kDriveBName, kDriveADirectionName, kDriveBDirectionName};
+    const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(name);
+    return {captions[n - 4], pin->Pin, pin->Listed, m_target.TouchPanel.Enabled};
 }
 
 void SettingsController::ShowReadTarget(const TargetConfig& t)
 {
     TBoard* board = FindBoard(t.Board);
     SelectBoard(board);
-    s.BoardCB = t.Board;
-    s.CompilerCBItems = board ? BoardCompilerNames(*board) : CompilerNames();
-    s.CompilerCB = t.Compiler;
+    m_target = t;
     s.PreviousLanguage = 0;
-    s.CompilerKind = quint8(t.Language);
-    s.Arhitecture = t.Architecture;
     if (board) {
         board->McuInit.SetCompiler(t.Language);
         board->AdcInit.SetCompiler(t.Language);
     }
-    if (s.SelectedExtMem)
-        s.SelectedExtMem->SetCompiler(t.Language);
+    if (m_dialog.SelectedExtMem)
+        m_dialog.SelectedExtMem->SetCompiler(t.Language);
     if (t.Language != 0)
         m_observer->SetCodeLanguage(t.Language);
+
+    // The lists the dialog offers with this target.
+    m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
     const TArhitecture listed = board ? ArchitectureOfWord(board->Arhitecture) : ArchitectureOfCompilerName(t.Compiler);
-    s.DeviceCBItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
-    s.DeviceCB = t.Device;
-    s.deviceClock = t.Clock;
-
-    s.ControllerName = t.Controller;
-    s.ControllerCBItems = board ? QStringList{board->Controller} : CustomControllerNames();
-    s.ControllerCB = t.ShownController;
-    s.SizeCBItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
-    s.SizeCB = t.DisplaySize;
-    s.SetEnabled(QStringLiteral("ControllerCB"), !board);
-    s.SetEnabled(QStringLiteral("SizeCB"), !board);
-    s.DisplayWidth = t.DisplayWidth;
-    s.DisplayHeight = t.DisplayHeight;
+    m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
+    m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
+    m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
+    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), !board);
+    m_dialog.SetEnabled(QStringLiteral("SizeCB"), !board);
+    m_dialog.BoardLayout = board != nullptr;
     ApplyDisplaySize(t.DisplaySize);
-    s.onePixelSpaceCB = t.OnePixelSpace;
-    s.WideCaptionCounters = t.WideCaptionCounters;
 
-    s.Connections_LBL = board != nullptr;
-    s.ConnectionsBoardLayout = board != nullptr;
-    ShowDisplayPins(t.DisplayPins);
-
-    const TouchPanelConfig& tp = t.TouchPanel;
-    const std::pair<LabeledEdit*, const TouchPin*> touchPins[] = {
-        {&s.DRIVEX_LEFT, &tp.DriveA},
-        {&s.DRIVEX_RIGHT, &tp.DriveB},
-        {&s.DRIVEX_LEFT_DIRECTION, &tp.DriveADirection},
-        {&s.DRIVEX_RIGHT_DIRECTION, &tp.DriveBDirection},
-    };
-    for (const auto& [field, pin] : touchPins) {
-        field->text = pin->Pin;
-        field->visible = pin->Listed;
-    }
-    s.READ_X_CH_NO = tp.ReadXChannel;
-    s.READ_Y_CH_NO = tp.ReadYChannel;
-    s.ADC_THRESHOLD = tp.Threshold;
-    s.ADC_CODE_Memo = tp.AdcInitCode;
-    s.XMIN_Edit = tp.Calibration.XMin;
-    s.XMAX_Edit = tp.Calibration.XMax;
-    s.YMIN_Edit = tp.Calibration.YMin;
-    s.YMAX_Edit = tp.Calibration.YMax;
-    s.EnableTPCheckBox = tp.Enabled;
     EnableTPCheckBoxClick();
-    s.Preset_RB = tp.Calibration.Preset;
-    s.Manual_RB = !tp.Calibration.Preset;
-    if (tp.Calibration.Preset && s.IsEnabled(QStringLiteral("Preset_RB")))
+    const bool preset = t.TouchPanel.Calibration.Preset;
+    if (preset && m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
         Preset_RBClick();
-    else if (!tp.Calibration.Preset && s.IsEnabled(QStringLiteral("Manual_RB")))
+    else if (!preset && m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
         Manual_RBClick();
     EnableTPCheckBoxClick();
-
-    const ResourceStorage& resources = t.Resources;
-    s.CodeRB = !resources.External;
-    s.BinaryRB = resources.External;
-    if (resources.External)
+    if (t.Resources.External)
         BinaryRBClick();
     else
         CodeRBClick();
-    s.MediaCB = resources.Medium;
-    s.Jpeg2BmpCHB = resources.JpegAsBmp;
-    s.FileSystemCHB = resources.FileSystem;
-    s.GlobalDeclMEMO = resources.DeclarationCode;
-    s.InitCodeMEMO = resources.InitCode;
-    s.ReadCodeMEMO = resources.ReadCode;
-    s.InitMCU_Memo = t.McuInitCode;
-    s.BoardModified = false;
+    m_dialog.BoardModified = false;
 
     if (!board && IsBlackOnWhiteController(t.ShownController))
         m_observer->SetDesignerColours(clBlack, clWhite);
@@ -875,48 +865,49 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
 
 void SettingsController::EnableTPCheckBoxClick()
 {
-    const bool on = s.EnableTPCheckBox;
-    for (LabeledEdit* edit : {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
-        edit->enabled = on;
+    // The pin fields follow the touch panel's switch by themselves (TouchPanelField).
+    const bool on = m_target.TouchPanel.Enabled;
     for (const char* control : {"READ_X_CH_NO", "READ_Y_CH_NO", "ADC_THRESHOLD", "ADC_CODE_Memo", "ADCGroupBox",
                                 "Calibration_GB", "Manual_RB", "Preset_RB"})
-        s.SetEnabled(QLatin1String(control), on);
-    const bool preset = s.IsEnabled(QStringLiteral("Preset_RB")) && s.Preset_RB;
+        m_dialog.SetEnabled(QLatin1String(control), on);
+    const bool preset = m_dialog.IsEnabled(QStringLiteral("Preset_RB")) && m_target.TouchPanel.Calibration.Preset;
     for (const QString& edit : CalibrationEdits())
-        s.SetEnabled(edit, preset);
+        m_dialog.SetEnabled(edit, preset);
 }
 
 void SettingsController::Manual_RBClick()
 {
-    s.Preset_RB = false;
-    s.SetEnabled(QStringLiteral("Preset_GB"), false);
+    m_target.TouchPanel.Calibration.Preset = false;
+    m_dialog.SetEnabled(QStringLiteral("Preset_GB"), false);
     for (const QString& edit : CalibrationEdits())
-        s.SetEnabled(edit, false);
+        m_dialog.SetEnabled(edit, false);
 }
 
 void SettingsController::Preset_RBClick()
 {
-    s.Manual_RB = false;
-    s.SetEnabled(QStringLiteral("Preset_GB"), true);
+    m_target.TouchPanel.Calibration.Preset = true;
+    m_dialog.SetEnabled(QStringLiteral("Preset_GB"), true);
     for (const QString& edit : CalibrationEdits())
-        s.SetEnabled(edit, true);
+        m_dialog.SetEnabled(edit, true);
 }
 
 bool SettingsController::ControlVisibleAndEnabled(const QString& control) const
 {
     const int n = ConnectionFieldIndex(control);
     if (n >= 0)
-        return s.LabeledEdits[n].visible && s.LabeledEdits[n].enabled;
-    if (const LabeledEdit* edit = s.TouchPanelEdit(control))
-        return edit->visible && edit->enabled;
-    return s.IsVisible(control) && s.IsEnabled(control);
+        return ConnectionField(n).visible;
+    if (TouchPanelFieldIndex(control) >= 0) {
+        const LabeledField field = TouchPanelField(control);
+        return field.visible && field.enabled;
+    }
+    return m_dialog.IsVisible(control) && m_dialog.IsEnabled(control);
 }
 
 void SettingsController::BoardDef_Change(const QString& sender)
 {
     if (!ControlVisibleAndEnabled(sender))
         return;
-    s.BoardModified = true;
+    m_dialog.BoardModified = true;
     if (sender == kDeviceCB)
         ApplyArchitectureFromDevice();
 }
@@ -924,12 +915,12 @@ void SettingsController::BoardDef_Change(const QString& sender)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    const TArhitecture arch = ArchitectureFollowingDevice(s.Arhitecture, s.DeviceCB);
-    if (arch == s.Arhitecture)
+    const TArhitecture arch = ArchitectureFollowingDevice(m_target.Architecture, m_target.Device);
+    if (arch == m_target.Architecture)
         return;
-    s.Arhitecture = arch;
-    if (s.CurrentBoard)
-        ReArrangeConnFields(s.CurrentBoard->Name);
+    m_target.Architecture = arch;
+    if (m_dialog.CurrentBoard)
+        ReArrangeConnFields(m_dialog.CurrentBoard->Name);
     ChangeConnections();
 }
 
@@ -937,79 +928,84 @@ void SettingsController::ApplyArchitectureFromDevice()
 
 void SettingsController::CodeRBClick()
 {
-    s.BinaryRB = false;
+    m_target.Resources.External = false;
     for (const QString& control : ExternalResourceControls())
-        s.SetEnabled(control, false);
+        m_dialog.SetEnabled(control, false);
     m_observer->HideResourcePanel();
 }
 
 void SettingsController::BinaryRBClick()
 {
-    s.CodeRB = false;
+    m_target.Resources.External = true;
     for (const QString& control : ExternalResourceControls())
-        s.SetEnabled(control, true);
+        m_dialog.SetEnabled(control, true);
     m_observer->ShowResourcePanel();
 }
 
 void SettingsController::MediaCBSelect()
 {
     TExtMem* found = nullptr;
-    if (s.CurrentBoard) {
-        for (const auto& medium : s.CurrentBoard->ExtMems)
-            if (medium->Name.compare(s.MediaCB, Qt::CaseInsensitive) == 0) {
+    if (m_dialog.CurrentBoard) {
+        for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
+            if (medium->Name.compare(m_target.Resources.Medium, Qt::CaseInsensitive) == 0) {
                 found = medium.get();
                 break;
             }
     }
     SelectExtMem(found);
-    s.KeptCodeBoxes = {};
+    m_dialog.KeptCodeBoxes = {};
     LoadCodeMemos();
 }
 
 void SettingsController::SelectExtMem(TExtMem* medium)
 {
-    s.SelectedExtMem = medium;
+    m_dialog.SelectedExtMem = medium;
     if (medium)
-        medium->SetCompiler(s.CompilerKind);
+        medium->SetCompiler(m_target.Language);
 }
 
 void SettingsController::LoadCodeMemos()
 {
-    if (s.CurrentBoard) {
-        s.InitMCU_Memo = s.CurrentBoard->McuInit.CurrentLines();
-        s.ADC_CODE_Memo = s.CurrentBoard->AdcInit.CurrentLines();
+    if (m_dialog.CurrentBoard) {
+        m_target.McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
+        m_target.TouchPanel.AdcInitCode = m_dialog.CurrentBoard->AdcInit.CurrentLines();
     } else {
-        s.InitMCU_Memo.clear();
-        s.ADC_CODE_Memo.clear();
+        m_target.McuInitCode.clear();
+        m_target.TouchPanel.AdcInitCode.clear();
     }
     MemoOnChange(QStringLiteral("InitMCU_Memo"));
     MemoOnChange(QStringLiteral("ADC_CODE_Memo"));
-    if (s.SelectedExtMem) {
-        s.GlobalDeclMEMO = s.SelectedExtMem->Decl.CurrentLines();
-        s.InitCodeMEMO = s.SelectedExtMem->Init.CurrentLines();
-        s.ReadCodeMEMO = s.SelectedExtMem->Read.CurrentLines();
+    if (m_dialog.SelectedExtMem) {
+        m_target.Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
+        m_target.Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
+        m_target.Resources.ReadCode = m_dialog.SelectedExtMem->Read.CurrentLines();
     } else {
-        s.GlobalDeclMEMO.clear();
-        s.InitCodeMEMO.clear();
-        s.ReadCodeMEMO.clear();
+        m_target.Resources.DeclarationCode.clear();
+        m_target.Resources.InitCode.clear();
+        m_target.Resources.ReadCode.clear();
     }
     MemoOnChange(QStringLiteral("GlobalDeclMEMO"));
     MemoOnChange(QStringLiteral("InitCodeMEMO"));
     MemoOnChange(QStringLiteral("ReadCodeMEMO"));
 }
 
+const QStringList* SettingsController::Memo(const QString& name) const
+{
+    return const_cast<SettingsController*>(this)->Memo(name);
+}
+
 QStringList* SettingsController::Memo(const QString& name)
 {
     if (name == QLatin1String("InitMCU_Memo"))
-        return &s.InitMCU_Memo;
+        return &m_target.McuInitCode;
     if (name == QLatin1String("ADC_CODE_Memo"))
-        return &s.ADC_CODE_Memo;
+        return &m_target.TouchPanel.AdcInitCode;
     if (name == QLatin1String("GlobalDeclMEMO"))
-        return &s.GlobalDeclMEMO;
+        return &m_target.Resources.DeclarationCode;
     if (name == QLatin1String("InitCodeMEMO"))
-        return &s.InitCodeMEMO;
+        return &m_target.Resources.InitCode;
     if (name == QLatin1String("ReadCodeMEMO"))
-        return &s.ReadCodeMEMO;
+        return &m_target.Resources.ReadCode;
     return nullptr;
 }
 
@@ -1025,13 +1021,13 @@ QStringList SettingsController::MemoTemplate(const QString& name) const
     };
     for (const auto& entry : blocks)
         if (name == QLatin1String(entry.memo))
-            return CodeBlockTemplate(entry.block, s.CompilerKind, s.Arhitecture);
+            return CodeBlockTemplate(entry.block, m_target.Language, m_target.Architecture);
     return {};
 }
 
 void SettingsController::MemoOnChange(const QString& sender)
 {
-    s.BoardModified = true;
+    m_dialog.BoardModified = true;
     QStringList* memo = Memo(sender);
     if (memo && IsEmptyCodeBlock(*memo))
         *memo = MemoTemplate(sender);
@@ -1049,30 +1045,40 @@ void SettingsController::AdvSettingsBTNClick()
 
 // ----- combo boxes and edits ---------------------------------------------------------------------
 
-QString* SettingsController::ComboText(Combo combo)
+QString* SettingsController::ComboValue(Combo combo)
 {
     switch (combo) {
-    case Combo::BoardCB: return &s.BoardCB;
-    case Combo::CompilerCB: return &s.CompilerCB;
-    case Combo::DeviceCB: return &s.DeviceCB;
-    case Combo::ControllerCB: return &s.ControllerCB;
-    case Combo::SizeCB: return &s.SizeCB;
-    case Combo::MediaCB: return &s.MediaCB;
+    case Combo::BoardCB: return &m_target.Board;
+    case Combo::CompilerCB: return &m_target.Compiler;
+    case Combo::DeviceCB: return &m_target.Device;
+    case Combo::ControllerCB: return &m_target.ShownController;
+    case Combo::SizeCB: return &m_target.DisplaySize;
+    case Combo::MediaCB: return &m_target.Resources.Medium;
     }
     return nullptr;
 }
 
-QStringList* SettingsController::ComboItems(Combo combo)
+QStringList* SettingsController::ComboList(Combo combo)
 {
     switch (combo) {
-    case Combo::BoardCB: return &s.BoardCBItems;
-    case Combo::CompilerCB: return &s.CompilerCBItems;
-    case Combo::DeviceCB: return &s.DeviceCBItems;
-    case Combo::ControllerCB: return &s.ControllerCBItems;
-    case Combo::SizeCB: return &s.SizeCBItems;
-    case Combo::MediaCB: return &s.MediaCBItems;
+    case Combo::BoardCB: return &s.BoardNames;
+    case Combo::CompilerCB: return &m_dialog.CompilerItems;
+    case Combo::DeviceCB: return &m_dialog.DeviceItems;
+    case Combo::ControllerCB: return &m_dialog.ControllerItems;
+    case Combo::SizeCB: return &m_dialog.SizeItems;
+    case Combo::MediaCB: return &m_dialog.MediaItems;
     }
     return nullptr;
+}
+
+const QString& SettingsController::ComboText(Combo combo) const
+{
+    return *const_cast<SettingsController*>(this)->ComboValue(combo);
+}
+
+const QStringList& SettingsController::ComboItems(Combo combo) const
+{
+    return *const_cast<SettingsController*>(this)->ComboList(combo);
 }
 
 void SettingsController::RunComboChange(Combo combo)
@@ -1089,7 +1095,7 @@ void SettingsController::RunComboChange(Combo combo)
 
 void SettingsController::SetComboText(Combo combo, const QString& text)
 {
-    QString* current = ComboText(combo);
+    QString* current = ComboValue(combo);
     if (*current == text)
         return;
     *current = text;
@@ -1098,7 +1104,7 @@ void SettingsController::SetComboText(Combo combo, const QString& text)
 
 bool SettingsController::SelectComboItem(Combo combo, const QString& text)
 {
-    for (const QString& item : *ComboItems(combo)) {
+    for (const QString& item : ComboItems(combo)) {
         if (item.compare(text, Qt::CaseInsensitive) == 0) {
             SetComboText(combo, item);
             return true;
@@ -1109,30 +1115,37 @@ bool SettingsController::SelectComboItem(Combo combo, const QString& text)
 
 void SettingsController::SelectComboIndex(Combo combo, int index)
 {
-    const QStringList& items = *ComboItems(combo);
+    const QStringList& items = ComboItems(combo);
     if (index >= 0 && index < items.size())
         SetComboText(combo, items[index]);
 }
 
 QString* SettingsController::EditText(const QString& control)
 {
+    return const_cast<QString*>(std::as_const(*this).EditText(control));
+}
+
+const QString* SettingsController::EditText(const QString& control) const
+{
     const int n = ConnectionFieldIndex(control);
-    if (n >= 0)
-        return &s.LabeledEdits[n].text;
-    if (LabeledEdit* edit = s.TouchPanelEdit(control))
-        return &edit->text;
-    static const struct {
-        const char* name;
-        QString ProjectSettings::*member;
-    } edits[] = {
-        {"deviceClock", &ProjectSettings::deviceClock},   {"READ_X_CH_NO", &ProjectSettings::READ_X_CH_NO},
-        {"READ_Y_CH_NO", &ProjectSettings::READ_Y_CH_NO}, {"ADC_THRESHOLD", &ProjectSettings::ADC_THRESHOLD},
-        {"XMIN_Edit", &ProjectSettings::XMIN_Edit},       {"XMAX_Edit", &ProjectSettings::XMAX_Edit},
-        {"YMIN_Edit", &ProjectSettings::YMIN_Edit},       {"YMAX_Edit", &ProjectSettings::YMAX_Edit},
+    if (n >= 0) {
+        for (const DisplayPin& pin : m_target.DisplayPins)
+            if (pin.Slot == n)
+                return &pin.Pin;
+        return nullptr;
+    }
+    if (const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(control))
+        return &pin->Pin;
+    const TouchPanelConfig& tp = m_target.TouchPanel;
+    const TouchCalibration& calibration = tp.Calibration;
+    const std::pair<const char*, const QString*> edits[] = {
+        {"deviceClock", &m_target.Clock}, {"READ_X_CH_NO", &tp.ReadXChannel}, {"READ_Y_CH_NO", &tp.ReadYChannel},
+        {"ADC_THRESHOLD", &tp.Threshold}, {"XMIN_Edit", &calibration.XMin},   {"XMAX_Edit", &calibration.XMax},
+        {"YMIN_Edit", &calibration.YMin}, {"YMAX_Edit", &calibration.YMax},
     };
-    for (const auto& edit : edits)
-        if (control == QLatin1String(edit.name))
-            return &(s.*edit.member);
+    for (const auto& [name, text] : edits)
+        if (control == QLatin1String(name))
+            return text;
     return nullptr;
 }
 
@@ -1143,6 +1156,66 @@ void SettingsController::SetEditText(const QString& control, const QString& text
         return;
     *target = text;
     BoardDef_Change(control);
+}
+
+namespace {
+
+// The check boxes and radio buttons: the value each shows (the other button of a radio pair shows
+// it inverted) and the handler a click runs.
+struct CheckControl {
+    const char* name;
+    bool& (*value)(ProjectSettings& s);
+    bool inverted;
+    void (SettingsController::*handler)();
+};
+
+using S = ProjectSettings;
+const CheckControl kCheckControls[] = {
+    {"cbGenerateCodeOnSave", [](S& s) -> bool& { return s.cbGenerateCodeOnSave; }, false, nullptr},
+    {"cbGenerate_CFG", [](S& s) -> bool& { return s.cbGenerate_CFG; }, false, nullptr},
+    {"show_gen_code_cb", [](S& s) -> bool& { return s.show_gen_code_cb; }, false, nullptr},
+    {"cbShow_Warrning", [](S& s) -> bool& { return s.cbShow_Warrning; }, false, nullptr},
+    {"cb_auto_updates", [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
+    {"show_hint_objects", [](S& s) -> bool& { return s.show_hint_objects; }, false,
+     &SettingsController::show_hint_objectsClick},
+    {"onePixelSpaceCB", [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
+    {"EnableTPCheckBox", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,
+     &SettingsController::EnableTPCheckBoxClick},
+    {"Manual_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, true,
+     &SettingsController::Manual_RBClick},
+    {"Preset_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, false,
+     &SettingsController::Preset_RBClick},
+    {"CodeRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true, &SettingsController::CodeRBClick},
+    {"BinaryRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, false,
+     &SettingsController::BinaryRBClick},
+    {"Jpeg2BmpCHB", [](S& s) -> bool& { return s.EditTarget().Resources.JpegAsBmp; }, false, nullptr},
+    {"FileSystemCHB", [](S& s) -> bool& { return s.EditTarget().Resources.FileSystem; }, false, nullptr},
+};
+
+const CheckControl* FindCheckControl(const QString& name)
+{
+    for (const CheckControl& control : kCheckControls)
+        if (name == QLatin1String(control.name))
+            return &control;
+    return nullptr;
+}
+
+} // namespace
+
+bool SettingsController::IsChecked(const QString& control) const
+{
+    const CheckControl* check = FindCheckControl(control);
+    return check && check->value(const_cast<ProjectSettings&>(s)) != check->inverted;
+}
+
+void SettingsController::SetChecked(const QString& control, bool checked)
+{
+    const CheckControl* check = FindCheckControl(control);
+    if (!check)
+        return;
+    check->value(s) = checked != check->inverted;
+    if (check->handler)
+        (this->*check->handler)();
 }
 
 void SettingsController::SetMemoLines(const QString& name, const QStringList& lines)

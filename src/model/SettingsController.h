@@ -1,18 +1,21 @@
 #pragma once
-// The behaviour of the project settings dialog over its store (ProjectSettings): the handler
-// chains of the dialog's controls (CompilerCBChange, BoardCBChange, ControllerCBChange,
-// SizeCBChange, BoardDef_Change, ...), the board list and controller catalogue, the connection
-// fields, showing / OK / Cancel and Save Board As. The widget dialog binds to one controller and
-// forwards its controls' events here. A project read brings a whole target (ShowReadTarget);
+// The behaviour of the project settings dialog: it turns the user's choices into the project's
+// target (ProjectSettings::Target) and keeps the dialog's own model (SettingsDialogModel: the
+// lists, enabled and visible states, the connection fields' layout) in step with it. It holds
+// the handler chains of the dialog's controls (CompilerCBChange, BoardCBChange,
+// ControllerCBChange, SizeCBChange, BoardDef_Change, ...), the board list and controller
+// catalogue, showing / OK / Cancel and Save Board As. The widget dialog binds to one controller
+// and forwards its controls' events here. A project read brings a whole target (ShowReadTarget);
 // nothing of it is replayed through the chains.
 //
 // Selecting an entry of a combo box from code runs that box's change handler exactly as a user
 // selection does (SelectCombo*); the chains rely on it.
 //
-// What the settings must change outside the store (designer colours, the current screen's page,
+// What the settings must change outside the target and the dialog (designer colours, the current screen's page,
 // highlighters, code views, the resource panel) goes through SettingsObserver, which the main
 // window implements.
 #include "model/ProjectSettings.h"
+#include "model/SettingsDialogModel.h"
 #include "model/TargetRules.h"
 #include "platform/ColorText.h"
 #include <QSet>
@@ -82,10 +85,11 @@ public:
     }
 };
 
-// What Cancel restores, taken when the dialog is shown: every value of the project's settings
+// What Cancel restores, taken when the dialog is shown: the project's target, the dialog's model
 // and the one program option the dialog puts back.
 struct SettingsSnapshot {
-    SettingsValues values;
+    TargetConfig target;
+    SettingsDialogModel dialog;
     bool cbShow_Warrning = true;
 };
 
@@ -97,6 +101,7 @@ public:
 
     ProjectSettings& settings() { return s; }
     const ProjectSettings& settings() const { return s; }
+    const SettingsDialogModel& dialog() const { return m_dialog; }
     void SetObserver(SettingsObserver* observer) { m_observer = observer ? observer : &m_noObserver; }
     SettingsObserver& observer() { return *m_observer; }
 
@@ -135,7 +140,7 @@ public:
     // The touch panel switched on or off as its check box does.
     void SetTouchPanelEnabled(bool enabled);
     // The settings as they stand count as the board's own (nothing to offer saving).
-    void ForgetBoardChanges() { s.BoardModified = false; }
+    void ForgetBoardChanges() { m_dialog.BoardModified = false; }
     // The language and architecture before the dialog is shown, for OK to see what changed.
     void RememberLanguageAndArchitecture();
     TBoard* FindBoard(const QString& name) const { return s.FindBoard(name); }
@@ -144,11 +149,11 @@ public:
     void ControllerCBChange();
     void SizeCBChange();
     void SetControllerName(const QString& name);
-    void SetDisplayWidth(int pixels) { s.DisplayWidth = pixels; }
-    void SetDisplayHeight(int pixels) { s.DisplayHeight = pixels; }
+    void SetDisplayWidth(int pixels) { m_target.DisplayWidth = pixels; }
+    void SetDisplayHeight(int pixels) { m_target.DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
     // The display's pixels follow the current screen's orientation again.
-    void RefreshDisplaySize() { ApplyDisplaySize(s.SizeCB); }
+    void RefreshDisplaySize() { ApplyDisplaySize(m_target.DisplaySize); }
     // Whether the project file's board is one the settings offer ("Custom" included).
     bool IsKnownBoard(const QString& boardName) const;
     bool CompilerHasS1D13700Library() const;
@@ -157,6 +162,13 @@ public:
     bool AskForS1D13700Library();
 
     // ----- connection fields and touch panel -----
+    // Connection field 0..27 as the dialog shows it (hidden when the target lists no connection in
+    // that slot).
+    LabeledField ConnectionField(int slot) const;
+    // The touch-panel pin fields by name (DRIVEY_UP, ..., DRIVEX_RIGHT_DIRECTION) in the order
+    // the touch-panel group holds them; the four DRIVEY_ ones are never shown.
+    static const std::array<QString, 8>& TouchPanelFieldNames();
+    LabeledField TouchPanelField(const QString& name) const;
     void ChangeConnections();
     void DrawGlcdEdits(const QStringList& connections);
     void DrawTPEdits(const QStringList& connections);
@@ -168,6 +180,11 @@ public:
     void Preset_RBClick();
     // sender: the control's name ("DeviceCB", "deviceClock", "LabeledEdit3", "DRIVEX_LEFT", ...).
     void BoardDef_Change(const QString& sender);
+    // Check boxes and radio buttons by name (cbGenerateCodeOnSave, onePixelSpaceCB,
+    // EnableTPCheckBox, Manual_RB, Preset_RB, CodeRB, BinaryRB, Jpeg2BmpCHB, ...). Setting one
+    // runs its click handler; a radio button is only ever set on.
+    bool IsChecked(const QString& control) const;
+    void SetChecked(const QString& control, bool checked);
 
     // ----- resources and code boxes -----
     void CodeRBClick();
@@ -178,6 +195,7 @@ public:
     // sender: "InitMCU_Memo", "ADC_CODE_Memo", "GlobalDeclMEMO", "InitCodeMEMO" or "ReadCodeMEMO".
     void MemoOnChange(const QString& sender);
     QStringList* Memo(const QString& name);
+    const QStringList* Memo(const QString& name) const;
     // The template an empty code box receives in the present language (empty for none).
     QStringList MemoTemplate(const QString& name) const;
     void show_hint_objectsClick();
@@ -218,6 +236,12 @@ public:
     // it is not listed.
     bool SelectComboItem(Combo combo, const QString& text);
     void SelectComboIndex(Combo combo, int index);
+    // The text a box or an edit shows, and a box's items.
+    const QString& ComboText(Combo combo) const;
+    const QStringList& ComboItems(Combo combo) const;
+    // The text of an edit by name (deviceClock, READ_X_CH_NO, ..., LabeledEditN, DRIVEX_...); none
+    // for another name or a connection field the target does not list.
+    const QString* EditText(const QString& control) const;
     // Sets an edit's text and runs BoardDef_Change for it (deviceClock, READ_X_CH_NO, ...,
     // LabeledEditN, DRIVEX_...).
     void SetEditText(const QString& control, const QString& text);
@@ -228,10 +252,13 @@ public:
     const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
 
 private:
-    QString* ComboText(Combo combo);
-    QStringList* ComboItems(Combo combo);
+    QString* ComboValue(Combo combo);
+    QStringList* ComboList(Combo combo);
     void RunComboChange(Combo combo);
     QString* EditText(const QString& control);
+    TouchPin* TouchPanelPin(const QString& name);
+    void HideConnectionFields() { m_target.DisplayPins.clear(); }
+    void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool ControlVisibleAndEnabled(const QString& control) const;
     void ShowMissingControllersFile() const;
     void TakeSnapshot();
@@ -241,6 +268,8 @@ private:
     void ShowDisplaySizeOnScreen();
 
     ProjectSettings& s;
+    TargetConfig& m_target;
+    SettingsDialogModel m_dialog;
     SettingsObserver m_noObserver;
     SettingsObserver* m_observer;
     SettingsSnapshot m_snapshot;

@@ -32,74 +32,76 @@ QString FolderOf(const QString& file)
 
 void SettingsController::FormShow()
 {
-    if (s.BoardCB == kCustomBoard) {
-        if (s.ControllerCBItems.contains(s.ControllerName))
-            SetComboText(Combo::ControllerCB, s.ControllerName);
+    if (m_target.Board == kCustomBoard) {
+        if (m_dialog.ControllerItems.contains(m_target.Controller))
+            SetComboText(Combo::ControllerCB, m_target.Controller);
         else
-            s.ControllerCB.clear();
-        if (s.DisplayWidth != 0 && s.DisplayHeight != 0) {
+            m_target.ShownController.clear();
+        if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
             // The display fields follow the current screen's orientation; the list holds the
             // landscape form, so a portrait screen is looked up the other way round.
-            const QString landscape = SizeText(s.DisplayWidth, s.DisplayHeight);
-            const QString portrait = SizeText(s.DisplayHeight, s.DisplayWidth);
-            if (s.SizeCBItems.contains(landscape))
+            const QString landscape = SizeText(m_target.DisplayWidth, m_target.DisplayHeight);
+            const QString portrait = SizeText(m_target.DisplayHeight, m_target.DisplayWidth);
+            if (m_dialog.SizeItems.contains(landscape))
                 SetComboText(Combo::SizeCB, landscape);
-            else if (s.SizeCBItems.contains(portrait))
+            else if (m_dialog.SizeItems.contains(portrait))
                 SetComboText(Combo::SizeCB, portrait);
             else
-                s.SizeCB.clear();
+                m_target.DisplaySize.clear();
         } else {
             SelectComboIndex(Combo::SizeCB, 0);
         }
     }
     TakeSnapshot();
-    s.BoardModified = false;
+    m_dialog.BoardModified = false;
 }
 
 void SettingsController::TakeSnapshot()
 {
-    m_snapshot = {s.values(), s.cbShow_Warrning};
+    m_snapshot = {m_target, m_dialog, s.cbShow_Warrning};
 }
 
 void SettingsController::FormClose()
 {
-    s.BoardModified = false;
+    m_dialog.BoardModified = false;
 }
 
 int SettingsController::CancelBtnClick()
 {
-    const SettingsValues left = s.values();
+    const TargetConfig left = m_target;
 
     // The values come back exactly as they were shown. Nothing is replayed through the change
     // handlers: applying the board, the controller or the size again would lay the connection
     // fields out anew and put the saved pins into other fields.
-    s.values() = m_snapshot.values;
+    m_target = m_snapshot.target;
+    m_dialog = m_snapshot.dialog;
     s.cbShow_Warrning = m_snapshot.cbShow_Warrning;
 
     // Save As may have reloaded the boards since: point at the boards now loaded.
-    s.CurrentBoard = FindBoard(s.BoardCB);
-    s.SelectedExtMem = nullptr;
-    if (s.CurrentBoard) {
-        s.CurrentBoard->McuInit.SetCompiler(s.CompilerKind);
-        s.CurrentBoard->AdcInit.SetCompiler(s.CompilerKind);
-        for (const auto& medium : s.CurrentBoard->ExtMems)
-            if (!s.MediaCB.isEmpty() && medium->Name.compare(s.MediaCB, Qt::CaseInsensitive) == 0) {
+    m_dialog.CurrentBoard = FindBoard(m_target.Board);
+    m_dialog.SelectedExtMem = nullptr;
+    if (m_dialog.CurrentBoard) {
+        m_dialog.CurrentBoard->McuInit.SetCompiler(m_target.Language);
+        m_dialog.CurrentBoard->AdcInit.SetCompiler(m_target.Language);
+        for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
+            if (!m_target.Resources.Medium.isEmpty() &&
+                medium->Name.compare(m_target.Resources.Medium, Qt::CaseInsensitive) == 0) {
                 SelectExtMem(medium.get());
                 break;
             }
     }
 
     // What lives outside the store follows the restored values.
-    if (s.CompilerKind != left.CompilerKind && s.CompilerKind >= 1 && s.CompilerKind <= 3)
-        m_observer->SetCodeLanguage(s.CompilerKind);
-    if (s.ControllerCB != left.ControllerCB) {
-        const DisplayColors colors = DrawColors(s.ControllerCB);
+    if (m_target.Language != left.Language && m_target.Language >= 1 && m_target.Language <= 3)
+        m_observer->SetCodeLanguage(m_target.Language);
+    if (m_target.ShownController != left.ShownController) {
+        const DisplayColors colors = DrawColors(m_target.ShownController);
         m_observer->SetDesignerColours(colors.Draw, colors.Clear);
     }
-    if (s.DisplayWidth != left.DisplayWidth || s.DisplayHeight != left.DisplayHeight)
+    if (m_target.DisplayWidth != left.DisplayWidth || m_target.DisplayHeight != left.DisplayHeight)
         ShowDisplaySizeOnScreen();
-    if (s.BinaryRB != left.BinaryRB) {
-        if (s.BinaryRB)
+    if (m_target.Resources.External != left.Resources.External) {
+        if (m_target.Resources.External)
             m_observer->ShowResourcePanel();
         else
             m_observer->HideResourcePanel();
@@ -114,14 +116,14 @@ int SettingsController::CancelBtnClick()
 
 int SettingsController::Ok_BtnClick()
 {
-    if (s.BoardModified) {
+    if (m_dialog.BoardModified) {
         const QString crlf = QStringLiteral("\r\n");
         QString detail;
-        if (s.CurrentBoard) {
+        if (m_dialog.CurrentBoard) {
             detail = QStringLiteral("It is advisable (Recommended) to save changes made to board definitions for "
                                     "future reference.") +
                      crlf + crlf + QStringLiteral("If you choose ") + kQuote + QStringLiteral("No") + kQuote +
-                     QStringLiteral(" Panelwright will not save changes made to ") + s.BoardCB +
+                     QStringLiteral(" Panelwright will not save changes made to ") + m_target.Board +
                      QStringLiteral(" board definition; the project keeps the new settings.") + crlf + crlf +
                      QStringLiteral("Choosing ") + kQuote + QStringLiteral("Yes") + kQuote +
                      QStringLiteral(" will also save them as a board definition under a new name (which you choose).");
@@ -139,9 +141,9 @@ int SettingsController::Ok_BtnClick()
             // dialog stays open with the question still pending.
             if (!SaveAsBtnClick())
                 return 0;
-            s.BoardModified = false;
+            m_dialog.BoardModified = false;
         } else if (answer == mrNo) {
-            s.BoardModified = false;
+            m_dialog.BoardModified = false;
         }
     }
 
@@ -149,15 +151,16 @@ int SettingsController::Ok_BtnClick()
 
     const QString projectFile = m_observer->ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();
-    const QString outputFolder = FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + s.CompilerCB + u'/';
-    if (s.PreviousCompilerKind != 0 && s.PreviousCompilerKind != s.CompilerKind) {
-        s.PreviousCompilerKind = 0;
+    const QString outputFolder =
+        FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + m_target.Compiler + u'/';
+    if (m_dialog.LanguageWhenShown != 0 && m_dialog.LanguageWhenShown != m_target.Language) {
+        m_dialog.LanguageWhenShown = 0;
         const QString eventsFile =
-            outputFolder + projectName + QStringLiteral("_events_code") + SourceExtensionOf(s.CompilerKind);
+            outputFolder + projectName + QStringLiteral("_events_code") + SourceExtensionOf(m_target.Language);
         if (!projectFile.isEmpty() && QFileInfo(eventsFile).isFile())
             m_observer->ConvertEventsCode();
     }
-    if (s.PreviousArhitecture != s.Arhitecture || s.PreviousCompilerKind != s.CompilerKind) {
+    if (m_dialog.ArchitectureWhenShown != m_target.Architecture || m_dialog.LanguageWhenShown != m_target.Language) {
         m_observer->SetOutputFolder(outputFolder);
         m_observer->ShowGeneratedFiles();
     }
@@ -227,7 +230,7 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
     const QString rootName = QFileInfo(path).completeBaseName();
     if (!IsSafeBoardName(rootName))
         throw FileError(QStringLiteral("\"%1\" cannot be used as a board name.").arg(rootName));
-    const int kind = s.CompilerKind;
+    const int kind = m_target.Language;
 
     QDomDocument doc;
     doc.appendChild(
@@ -249,51 +252,52 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
     };
 
     add(root, QStringLiteral("BOARD_TYPE"), QStringLiteral("USER"));
-    add(root, QStringLiteral("CONTROLLER"), s.ControllerName);
-    add(root, QStringLiteral("SIZE"), s.SizeCB);
-    add(root, QStringLiteral("ARHITECTURE"), ArchitectureWord(s.Arhitecture));
-    add(root, QStringLiteral("DEFAULT_DEVICE"), s.DeviceCB);
-    add(root, QStringLiteral("DEFAULT_CLOCK"), s.deviceClock);
+    add(root, QStringLiteral("CONTROLLER"), m_target.Controller);
+    add(root, QStringLiteral("SIZE"), m_target.DisplaySize);
+    add(root, QStringLiteral("ARHITECTURE"), ArchitectureWord(m_target.Architecture));
+    add(root, QStringLiteral("DEFAULT_DEVICE"), m_target.Device);
+    add(root, QStringLiteral("DEFAULT_CLOCK"), m_target.Clock);
     QDomElement glcd = add(root, QStringLiteral("GLCD_MODULE_CONNECTIONS"), {});
-    for (const LabeledEdit& field : s.LabeledEdits)
-        if (field.visible)
-            add(glcd, checkedName(field.caption), field.text);
+    for (const DisplayPin& pin : m_target.DisplayPins)
+        add(glcd, checkedName(pin.Name), pin.Pin);
     QDomElement touch = add(root, QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS"), {});
-    add(touch, QStringLiteral("DRIVEA"), s.DRIVEX_LEFT.text);
-    add(touch, QStringLiteral("DRIVEB"), s.DRIVEX_RIGHT.text);
-    if (s.Arhitecture != _arARM_ST) {
-        add(touch, QStringLiteral("DRIVEA_DIRECTION"), s.DRIVEX_LEFT_DIRECTION.text);
-        add(touch, QStringLiteral("DRIVEB_DIRECTION"), s.DRIVEX_RIGHT_DIRECTION.text);
+    const TouchPanelConfig& tp = m_target.TouchPanel;
+    add(touch, QStringLiteral("DRIVEA"), tp.DriveA.Pin);
+    add(touch, QStringLiteral("DRIVEB"), tp.DriveB.Pin);
+    if (m_target.Architecture != _arARM_ST) {
+        add(touch, QStringLiteral("DRIVEA_DIRECTION"), tp.DriveADirection.Pin);
+        add(touch, QStringLiteral("DRIVEB_DIRECTION"), tp.DriveBDirection.Pin);
     }
-    add(root, QStringLiteral("READ_X_CH_NO"), s.READ_X_CH_NO);
-    add(root, QStringLiteral("READ_Y_CH_NO"), s.READ_Y_CH_NO);
-    WriteCodeBlock(add(root, QStringLiteral("ADC_INIT"), {}), s.ADC_CODE_Memo, kind);
-    add(root, QStringLiteral("ADC_THRESHOLD"), s.ADC_THRESHOLD);
-    add(root, QStringLiteral("X_MIN"), s.XMIN_Edit);
-    add(root, QStringLiteral("X_MAX"), s.XMAX_Edit);
-    add(root, QStringLiteral("Y_MIN"), s.YMIN_Edit);
-    add(root, QStringLiteral("Y_MAX"), s.YMAX_Edit);
-    WriteCodeBlock(add(root, QStringLiteral("MCU_INIT"), {}), s.InitMCU_Memo, kind);
+    add(root, QStringLiteral("READ_X_CH_NO"), m_target.TouchPanel.ReadXChannel);
+    add(root, QStringLiteral("READ_Y_CH_NO"), m_target.TouchPanel.ReadYChannel);
+    WriteCodeBlock(add(root, QStringLiteral("ADC_INIT"), {}), m_target.TouchPanel.AdcInitCode, kind);
+    add(root, QStringLiteral("ADC_THRESHOLD"), m_target.TouchPanel.Threshold);
+    add(root, QStringLiteral("X_MIN"), m_target.TouchPanel.Calibration.XMin);
+    add(root, QStringLiteral("X_MAX"), m_target.TouchPanel.Calibration.XMax);
+    add(root, QStringLiteral("Y_MIN"), m_target.TouchPanel.Calibration.YMin);
+    add(root, QStringLiteral("Y_MAX"), m_target.TouchPanel.Calibration.YMax);
+    WriteCodeBlock(add(root, QStringLiteral("MCU_INIT"), {}), m_target.McuInitCode, kind);
     QDomElement extMem = add(root, QStringLiteral("EXT_MEM"), {});
-    if (s.CurrentBoard) {
-        for (const auto& medium : s.CurrentBoard->ExtMems) {
+    if (m_dialog.CurrentBoard) {
+        for (const auto& medium : m_dialog.CurrentBoard->ExtMems) {
             const QString name = checkedName(medium->Name.toUpper());
             QDomElement element = extMem.firstChildElement(name);
             if (element.isNull())
                 element = add(extMem, name, {});
-            const bool chosen = medium.get() == s.SelectedExtMem;
+            const bool chosen = medium.get() == m_dialog.SelectedExtMem;
             if (chosen)
                 element.setAttribute(QStringLiteral("SELECTED"), QStringLiteral("TRUE"));
             auto block = [&](const char* blockName) {
                 QDomElement found = element.firstChildElement(QLatin1String(blockName));
                 return found.isNull() ? add(element, QLatin1String(blockName), {}) : found;
             };
-            WriteCodeBlock(block("DECL"), chosen ? s.GlobalDeclMEMO : medium->Decl.Lines(kind), kind);
-            WriteCodeBlock(block("INIT"), chosen ? s.InitCodeMEMO : medium->Init.Lines(kind), kind);
-            WriteCodeBlock(block("READ"), chosen ? s.ReadCodeMEMO : medium->Read.Lines(kind), kind);
+            WriteCodeBlock(block("DECL"), chosen ? m_target.Resources.DeclarationCode : medium->Decl.Lines(kind), kind);
+            WriteCodeBlock(block("INIT"), chosen ? m_target.Resources.InitCode : medium->Init.Lines(kind), kind);
+            WriteCodeBlock(block("READ"), chosen ? m_target.Resources.ReadCode : medium->Read.Lines(kind), kind);
         }
     }
-    add(root, QStringLiteral("CALIBRATION"), s.Manual_RB ? QStringLiteral("MANUAL") : QStringLiteral("PRESET"));
+    add(root, QStringLiteral("CALIBRATION"),
+        tp.Calibration.Preset ? QStringLiteral("PRESET") : QStringLiteral("MANUAL"));
     SaveXmlDocument(doc, path);
 }
 
@@ -305,7 +309,7 @@ bool SettingsController::IsProjectBoardKnown(const QString& projectFile, QString
     // A project that names no board has nothing to import.
     if (boardName.isEmpty())
         return true;
-    for (const QString& item : s.BoardCBItems)
+    for (const QString& item : s.BoardNames)
         if (item.compare(boardName, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -315,7 +319,7 @@ void SettingsController::ImportBoardDefinition(const QString& projectFile, const
 {
     WriteImportedBoardDefinition(ReadTextLines(projectFile), boardName);
     LoadBoards(false);
-    SelectComboIndex(Combo::BoardCB, static_cast<int>(s.BoardCBItems.size()) - 1);
+    SelectComboIndex(Combo::BoardCB, static_cast<int>(s.BoardNames.size()) - 1);
 }
 
 } // namespace pw

@@ -760,7 +760,7 @@ void MainWindow::SetOutputFolder(const QString& folder)
 
 int MainWindow::ShowSaveBoardDialog(QString& boardName)
 {
-    return RunSaveBoardDialog(this, m_settingsStore.BoardCBItems, boardName);
+    return RunSaveBoardDialog(this, m_settingsStore.BoardNames, boardName);
 }
 
 } // namespace pw

@@ -272,7 +272,7 @@ Highlighter* MainWindow::HighlighterFor(int compilerKind) const
 void MainWindow::ConvertEventsCode()
 {
     try {
-        TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().values.Target().Compiler);
+        TakeEventsCodeOfNewLanguage(*m_project, m_controller.SavedSettings().target.Compiler);
     } catch (const FileError& e) {
         dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
         return;

@@ -85,7 +85,7 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
     QStringList cases;
     {
         auto session = h.NewSession();
-        for (const QString& board : session->s().BoardCBItems)
+        for (const QString& board : session->s().BoardNames)
             if (board != kCustomBoard && !board.startsWith(QLatin1String("Pw")))
                 cases << board;
         ASSERT_EQ(cases.size(), 8);
@@ -109,7 +109,7 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
                 } else {
                     sc.SelectComboIndex(Combo::CompilerCB, language);
                 }
-                ASSERT_EQ(session->s().CompilerKind, language + 1);
+                ASSERT_EQ(session->s().Target().Language, language + 1);
                 session->p().SetProjectFileName(path);
                 session->p().AddScreen();
                 AddObject<TDgrButton>(session->p(), ObjectKind::Button, 5, 5);

@@ -19,12 +19,12 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
     ProjectCodeGenerator generator;
     project.SetCodeGeneration(&generator);
-    settings.CompilerKind = LanguagePascal;
-    settings.Arhitecture = _arPIC;
-    settings.CompilerCB = "quillPascal PRO for PIC";
-    settings.ControllerName = "KS0108";
-    settings.DisplayWidth = 128;
-    settings.DisplayHeight = 64;
+    settings.EditTarget().Language = LanguagePascal;
+    settings.EditTarget().Architecture = _arPIC;
+    settings.EditTarget().Compiler = "quillPascal PRO for PIC";
+    settings.EditTarget().Controller = "KS0108";
+    settings.EditTarget().DisplayWidth = 128;
+    settings.EditTarget().DisplayHeight = 64;
     settings.cbGenerate_CFG = false;
 
     TMyScreen* screen = project.AddScreen();

@@ -64,9 +64,9 @@ struct DesignerSession {
     explicit DesignerSession(const QString& size = QStringLiteral("128x64"),
                              const QString& controller = QStringLiteral("KS0108"))
     {
-        settings.SizeCB = size;
-        settings.ControllerCB = controller;
-        settings.ControllerName = controller;
+        settings.EditTarget().DisplaySize = size;
+        settings.EditTarget().ShownController = controller;
+        settings.EditTarget().Controller = controller;
         settings.show_hint_objects = true;
         project.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         panel = new DesignerPanel(project);

@@ -18,7 +18,7 @@ namespace {
 struct Routines {
     explicit Routines(int language)
     {
-        settings.CompilerKind = quint8(language);
+        settings.EditTarget().Language = quint8(language);
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma")});

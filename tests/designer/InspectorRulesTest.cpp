@@ -24,8 +24,8 @@ const QString kNote =
 struct Inspect {
     explicit Inspect(int width = 128, int height = 64)
     {
-        settings.DisplayWidth = width;
-        settings.DisplayHeight = height;
+        settings.EditTarget().DisplayWidth = width;
+        settings.EditTarget().DisplayHeight = height;
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});

@@ -116,29 +116,27 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
         auto session = h.NewSession();
         ProjectSettings& s = session->s();
         SettingsController& c = session->c();
-        ASSERT_EQ(s.BoardCB, kCustomBoard);
+        ASSERT_EQ(s.Target().Board, kCustomBoard);
         ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
         c.LoadCustomBoard();
         // Hand-set pins and channels, everything after the connections changed from its default.
         int edited = 0;
-        for (LabeledEdit& field : s.LabeledEdits)
-            if (field.visible)
-                field.text = QStringLiteral("PORTD.B%1").arg(edited++);
+        for (DisplayPin& pin : s.EditTarget().DisplayPins)
+            pin.Pin = QStringLiteral("PORTD.B%1").arg(edited++);
         ASSERT_GT(edited, 0);
-        s.READ_X_CH_NO = QStringLiteral("6");
-        s.READ_Y_CH_NO = QStringLiteral("7");
-        s.DRIVEX_LEFT.text = QStringLiteral("RC0_bit");
-        s.DRIVEX_RIGHT.text = QStringLiteral("RC1_bit");
-        s.ADC_CODE_Memo = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"), QStringLiteral("}")};
-        s.ADC_THRESHOLD = QStringLiteral("650");
-        s.XMIN_Edit = QStringLiteral("11");
-        s.YMAX_Edit = QStringLiteral("999");
-        s.Manual_RB = false;
-        s.Preset_RB = true;
-        s.CodeRB = false;
-        s.BinaryRB = true;
-        s.Jpeg2BmpCHB = false;
-        s.onePixelSpaceCB = true;
+        s.EditTarget().TouchPanel.ReadXChannel = QStringLiteral("6");
+        s.EditTarget().TouchPanel.ReadYChannel = QStringLiteral("7");
+        s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("RC0_bit");
+        s.EditTarget().TouchPanel.DriveB.Pin = QStringLiteral("RC1_bit");
+        s.EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"),
+                                                 QStringLiteral("}")};
+        s.EditTarget().TouchPanel.Threshold = QStringLiteral("650");
+        s.EditTarget().TouchPanel.Calibration.XMin = QStringLiteral("11");
+        s.EditTarget().TouchPanel.Calibration.YMax = QStringLiteral("999");
+        s.EditTarget().TouchPanel.Calibration.Preset = true;
+        s.EditTarget().Resources.External = true;
+        s.EditTarget().Resources.JpegAsBmp = false;
+        s.EditTarget().OnePixelSpace = true;
         Project& p = session->p();
         p.ExternalResources = true;
         p.SetProjectFileName(path);
@@ -234,8 +232,8 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
     p.CurrentScreen->SetOrientation(1);
-    session->s().DisplayWidth = 64; // as a portrait current screen has it
-    session->s().DisplayHeight = 128;
+    session->s().EditTarget().DisplayWidth = 64; // as a portrait current screen has it
+    session->s().EditTarget().DisplayHeight = 128;
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
         p.SaveProject(h.Path(QLatin1String(name)), false, false);
@@ -287,7 +285,7 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     const QString path = h.Path(QStringLiteral("Accents.pnwrt"));
     BuildGoldenProject(*session, path);
     Project& p = session->p();
-    p.settings().ADC_CODE_Memo = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
+    p.settings().EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
     p.SaveProject(path, false, false);
     const QByteArray saved = ReadFile(path);
     EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF"
@@ -300,7 +298,7 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
         return expected;
     }());
 
-    p.settings().ADC_CODE_Memo = {QStringLiteral("// \u03A9")};
+    p.settings().EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
     try {
         p.SaveProject(path, false, false);
         ADD_FAILURE() << "a character outside the code page was saved";

@@ -139,7 +139,7 @@ TEST(ProjectReader, SettingsKeyRules)
              EXPECT_TRUE(t.TouchPanel.Calibration.Preset);
              EXPECT_FALSE(t.TouchPanel.Enabled);
              // The settings dialog shows the touch-panel fields disabled.
-             EXPECT_FALSE(s.s().IsEnabled(QStringLiteral("READ_X_CH_NO")));
+             EXPECT_FALSE(s.c().dialog().IsEnabled(QStringLiteral("READ_X_CH_NO")));
          }},
         {"resource format", L({"RSRC_FORMAT   = BINARY"}),
          [](const TargetConfig& t, Session&) { EXPECT_TRUE(t.Resources.External); }},
@@ -316,7 +316,7 @@ TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(o.session->p().Screens.empty());
         EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
         // The settings were not touched.
-        EXPECT_EQ(o.session->s().BoardCB, kCustomBoard);
+        EXPECT_EQ(o.session->s().Target().Board, kCustomBoard);
     }
 }
 

@@ -12,13 +12,13 @@ using Combo = SettingsController::Combo;
 
 namespace {
 
-// The shown connection fields in the order the project file lists them.
-std::vector<std::pair<QString, QString>> ShownConnections(const ProjectSettings& s)
+// The connection fields the settings show, in the order the project file lists them.
+std::vector<std::pair<QString, QString>> ShownConnections(const SettingsController& c)
 {
     std::vector<std::pair<QString, QString>> shown;
     for (int n : ProjectSettings::ConnectionFieldOrder())
-        if (s.LabeledEdits[size_t(n)].visible)
-            shown.emplace_back(s.LabeledEdits[size_t(n)].caption, s.LabeledEdits[size_t(n)].text);
+        if (const LabeledField field = c.ConnectionField(n); field.visible)
+            shown.emplace_back(field.caption, field.text);
     return shown;
 }
 
@@ -50,11 +50,14 @@ std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path
 {
     auto reader = h.NewSession();
     EXPECT_TRUE(reader->p().OpenProject(path));
-    const SettingsValues read = reader->s().values();
+    const TargetConfig read = reader->s().Target();
+    const SettingsDialogModel shown = reader->c().dialog();
     reader->c().FormShow();
-    EXPECT_TRUE(reader->c().SavedSettings().values == read) << "showing the settings changed them";
+    EXPECT_EQ(reader->c().SavedSettings().target, read) << "showing the settings changed them";
+    EXPECT_TRUE(reader->c().SavedSettings().dialog == shown) << "showing the settings changed them";
     reader->c().CancelBtnClick();
-    EXPECT_TRUE(reader->s().values() == read) << "cancelling the settings changed them";
+    EXPECT_EQ(reader->s().Target(), read) << "cancelling the settings changed them";
+    EXPECT_TRUE(reader->c().dialog() == shown) << "cancelling the settings changed them";
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
     reader->p().SaveProject(again, false, false);
     ExpectSameFile(again, path);
@@ -72,7 +75,7 @@ TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
         auto session = h.NewSession();
         ASSERT_TRUE(session->c().SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
         ASSERT_TRUE(session->c().SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
-        laidOut = ShownConnections(session->s());
+        laidOut = ShownConnections(session->c());
         SaveSmallProject(*session, source);
     }
     ASSERT_GT(laidOut.size(), 4u);
@@ -97,7 +100,7 @@ TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
         const QString path = h.Path(QStringLiteral("Custom.pnwrt"));
         WriteTextLines(path, WithConnections(saved, pairs));
         auto reader = OpenAndSaveAgain(h, path);
-        EXPECT_EQ(ShownConnections(reader->s()), pairs);
+        EXPECT_EQ(ShownConnections(reader->c()), pairs);
         EXPECT_EQ(reader->s().Target().Controller, QStringLiteral("T6963C"));
         EXPECT_EQ(reader->s().Target().ShownController, QStringLiteral("T6963C"));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
@@ -176,8 +179,8 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
                 ASSERT_TRUE(sc.SelectComboItem(Combo::ControllerCB, QLatin1String(c.controller)));
                 ASSERT_TRUE(sc.SelectComboItem(Combo::SizeCB, QLatin1String(c.size)));
             }
-            ASSERT_EQ(session->s().DeviceCB, QLatin1String(c.device));
-            ASSERT_EQ(session->s().Arhitecture, c.architecture);
+            ASSERT_EQ(session->s().Target().Device, QLatin1String(c.device));
+            ASSERT_EQ(session->s().Target().Architecture, c.architecture);
             ASSERT_TRUE(h.dialogs.fake.shown.isEmpty());
             SaveSmallProject(*session, path);
         }

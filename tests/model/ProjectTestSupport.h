@@ -194,8 +194,8 @@ inline void BuildGoldenProject(Session& session, const QString& path)
     SettingsController& c = session.c();
     ProjectSettings& s = session.s();
     ASSERT_TRUE(c.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
-    s.GlobalDeclMEMO.clear();
-    s.InitCodeMEMO = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
+    s.EditTarget().Resources.DeclarationCode.clear();
+    s.EditTarget().Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
     Project& p = session.p();
     p.SetProjectFileName(path);
     p.AddScreen();

@@ -25,11 +25,25 @@ protected:
     int VisibleFields() const
     {
         int count = 0;
-        for (const LabeledEdit& field : s.LabeledEdits)
-            count += field.visible ? 1 : 0;
+        for (int n = 0; n < kConnectionFieldCount; ++n)
+            count += controller.ConnectionField(n).visible ? 1 : 0;
         return count;
     }
-    QString Field(int n) const { return s.LabeledEdits[n].caption + u'=' + s.LabeledEdits[n].text; }
+    QString Field(int n) const
+    {
+        const LabeledField field = controller.ConnectionField(n);
+        return field.caption + u'=' + field.text;
+    }
+    // The pin the target lists in slot n.
+    QString& Pin(int n)
+    {
+        for (DisplayPin& pin : s.EditTarget().DisplayPins)
+            if (pin.Slot == n)
+                return pin.Pin;
+        ADD_FAILURE() << "no connection in slot " << n;
+        static QString none;
+        return none;
+    }
     bool Select(SettingsController::Combo combo, const char* text)
     {
         return controller.SelectComboItem(combo, QLatin1String(text));
@@ -46,27 +60,27 @@ protected:
 TEST_F(SettingsTest, CreationShowsTheCustomBoard)
 {
     Create();
-    EXPECT_EQ(s.BoardCB, "Custom");
-    EXPECT_EQ(s.BoardCBItems.first(), "Custom");
-    EXPECT_TRUE(s.BoardCBItems.contains("Brightslab240x128_hw_rev_1.50"));
-    EXPECT_EQ(s.CompilerCBItems.size(), 18);
-    EXPECT_EQ(s.CompilerCBItems.first(), "quillC PRO for PIC");
-    EXPECT_EQ(s.CompilerCBItems.last(), "quillBasic PRO for 8051");
-    EXPECT_EQ(s.ControllerCBItems.size(), 11);
-    EXPECT_EQ(s.ControllerCB, "KS0108");
-    EXPECT_EQ(s.ControllerName, "KS0108");
-    EXPECT_EQ(s.SizeCBItems, CustomSizeNames());
-    EXPECT_EQ(s.SizeCB, "128x64");
-    EXPECT_EQ(s.DisplayWidth, 128);
-    EXPECT_EQ(s.DisplayHeight, 64);
+    EXPECT_EQ(s.Target().Board, "Custom");
+    EXPECT_EQ(s.BoardNames.first(), "Custom");
+    EXPECT_TRUE(s.BoardNames.contains("Brightslab240x128_hw_rev_1.50"));
+    EXPECT_EQ(controller.dialog().CompilerItems.size(), 18);
+    EXPECT_EQ(controller.dialog().CompilerItems.first(), "quillC PRO for PIC");
+    EXPECT_EQ(controller.dialog().CompilerItems.last(), "quillBasic PRO for 8051");
+    EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
+    EXPECT_EQ(s.Target().ShownController, "KS0108");
+    EXPECT_EQ(s.Target().Controller, "KS0108");
+    EXPECT_EQ(controller.dialog().SizeItems, CustomSizeNames());
+    EXPECT_EQ(s.Target().DisplaySize, "128x64");
+    EXPECT_EQ(s.Target().DisplayWidth, 128);
+    EXPECT_EQ(s.Target().DisplayHeight, 64);
     EXPECT_EQ(s.Controllers.size(), 11u);
-    EXPECT_FALSE(s.DRIVEY_UP.visible);
+    EXPECT_FALSE(controller.TouchPanelField("DRIVEY_UP").visible);
     EXPECT_EQ(observer.drawColor, clWhite);
     EXPECT_EQ(observer.clearColor, clBlack);
     // No compiler chosen yet: the default grid of "Todo" fields stays.
     EXPECT_EQ(VisibleFields(), 28);
     EXPECT_EQ(Field(27), "Label_27=Todo");
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 }
 
@@ -74,33 +88,33 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
 {
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
-    EXPECT_EQ(s.CompilerKind, 2);
-    EXPECT_EQ(s.Arhitecture, _arAVR);
-    EXPECT_EQ(s.DeviceCBItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
-    EXPECT_EQ(s.DeviceCB, "ATMEGA16");
+    EXPECT_EQ(s.Target().Language, 2);
+    EXPECT_EQ(s.Target().Architecture, _arAVR);
+    EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
+    EXPECT_EQ(s.Target().Device, "ATMEGA16");
     EXPECT_EQ(observer.codeLanguage, 2);
     // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
-    EXPECT_EQ(s.DRIVEX_LEFT.text, "PORTG3_bit");
-    EXPECT_TRUE(s.DRIVEX_LEFT_DIRECTION.visible);
+    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "PORTG3_bit");
+    EXPECT_TRUE(s.Target().TouchPanel.DriveADirection.Listed);
     // Empty code boxes received their Pascal templates.
-    EXPECT_EQ(s.InitMCU_Memo,
+    EXPECT_EQ(s.Target().McuInitCode,
               QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Same architecture, other language: the pins stay as the user left them, the code boxes
     // take the new language's templates, and back in Pascal the Pascal code is there again.
-    s.LabeledEdits[0].text = QStringLiteral("edited");
-    s.InitMCU_Memo << QStringLiteral("// mine");
+    Pin(0) = QStringLiteral("edited");
+    s.EditTarget().McuInitCode << QStringLiteral("// mine");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
-    EXPECT_EQ(s.CompilerKind, 3);
+    EXPECT_EQ(s.Target().Language, 3);
     EXPECT_EQ(s.PreviousLanguage, 2);
-    EXPECT_EQ(s.Arhitecture, _arAVR);
+    EXPECT_EQ(s.Target().Architecture, _arAVR);
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=edited");
-    EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
+    EXPECT_EQ(s.Target().McuInitCode.first(), "sub procedure Init_MCU()");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
-    EXPECT_EQ(s.InitMCU_Memo.last(), "// mine");
-    EXPECT_EQ(s.DeviceCB, "ATMEGA16");
+    EXPECT_EQ(s.Target().McuInitCode.last(), "// mine");
+    EXPECT_EQ(s.Target().Device, "ATMEGA16");
 }
 
 TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)
@@ -127,63 +141,64 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(Combo::BoardCB, "brightslab240x128_HW_REV_1.50"));
 
-    EXPECT_EQ(s.BoardCB, "Brightslab240x128_hw_rev_1.50");
-    ASSERT_NE(s.CurrentBoard, nullptr);
-    EXPECT_EQ(s.ControllerCBItems, QStringList({"T6963C"}));
-    EXPECT_EQ(s.ControllerName, "T6963C");
-    EXPECT_FALSE(s.IsEnabled("ControllerCB"));
-    EXPECT_EQ(s.SizeCB, "240x128");
-    EXPECT_FALSE(s.IsEnabled("SizeCB"));
-    EXPECT_EQ(s.DisplayWidth, 240);
-    EXPECT_EQ(s.DisplayHeight, 128);
-    EXPECT_EQ(s.CompilerCBItems,
+    EXPECT_EQ(s.Target().Board, "Brightslab240x128_hw_rev_1.50");
+    ASSERT_NE(controller.dialog().CurrentBoard, nullptr);
+    EXPECT_EQ(controller.dialog().ControllerItems, QStringList({"T6963C"}));
+    EXPECT_EQ(s.Target().Controller, "T6963C");
+    EXPECT_FALSE(controller.dialog().IsEnabled("ControllerCB"));
+    EXPECT_EQ(s.Target().DisplaySize, "240x128");
+    EXPECT_FALSE(controller.dialog().IsEnabled("SizeCB"));
+    EXPECT_EQ(s.Target().DisplayWidth, 240);
+    EXPECT_EQ(s.Target().DisplayHeight, 128);
+    EXPECT_EQ(controller.dialog().CompilerItems,
               QStringList({"quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"}));
-    EXPECT_EQ(s.CompilerCB, "quillC PRO for PIC");
-    EXPECT_EQ(s.DeviceCB, "P18F87J50");
-    EXPECT_EQ(s.deviceClock, "48000000");
-    EXPECT_TRUE(s.Connections_LBL);
+    EXPECT_EQ(s.Target().Compiler, "quillC PRO for PIC");
+    EXPECT_EQ(s.Target().Device, "P18F87J50");
+    EXPECT_EQ(s.Target().Clock, "48000000");
+    EXPECT_TRUE(controller.dialog().BoardLayout);
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
     EXPECT_EQ(Field(7), "T6963C_ctrlmd=RB6_bit");
     EXPECT_EQ(Field(14), "T6963C_ctrlwr_Direction=TRISB0_bit");
-    EXPECT_FALSE(s.LabeledEdits[8].visible);
+    EXPECT_FALSE(controller.ConnectionField(8).visible);
     EXPECT_EQ(VisibleFields(), 15);
-    EXPECT_EQ(s.DRIVEX_LEFT.text, "RE0_bit");
-    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISE1_bit");
-    EXPECT_EQ(s.READ_Y_CH_NO, "1");
-    EXPECT_EQ(s.ADC_THRESHOLD, "900");
-    EXPECT_EQ(s.XMAX_Edit, "920");
-    EXPECT_TRUE(s.Preset_RB);
-    EXPECT_FALSE(s.Manual_RB);
-    EXPECT_TRUE(s.IsEnabled("XMIN_Edit"));
-    EXPECT_EQ(s.MediaCBItems, QStringList({"MMC"}));
-    EXPECT_EQ(s.MediaCB, "MMC");
-    ASSERT_NE(s.SelectedExtMem, nullptr);
-    EXPECT_EQ(s.InitMCU_Memo, s.CurrentBoard->McuInit.C);
-    EXPECT_EQ(s.ADC_CODE_Memo.first(), "void Init_ADC() {");
-    EXPECT_EQ(s.GlobalDeclMEMO.first(), "// MMC module connections");
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "RE0_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISE1_bit");
+    EXPECT_EQ(s.Target().TouchPanel.ReadYChannel, "1");
+    EXPECT_EQ(s.Target().TouchPanel.Threshold, "900");
+    EXPECT_EQ(s.Target().TouchPanel.Calibration.XMax, "920");
+    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_FALSE(!s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_TRUE(controller.dialog().IsEnabled("XMIN_Edit"));
+    EXPECT_EQ(controller.dialog().MediaItems, QStringList({"MMC"}));
+    EXPECT_EQ(s.Target().Resources.Medium, "MMC");
+    ASSERT_NE(controller.dialog().SelectedExtMem, nullptr);
+    EXPECT_EQ(s.Target().McuInitCode, controller.dialog().CurrentBoard->McuInit.C);
+    EXPECT_EQ(s.Target().TouchPanel.AdcInitCode.first(), "void Init_ADC() {");
+    EXPECT_EQ(s.Target().Resources.DeclarationCode.first(), "// MMC module connections");
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
     // The board's code follows the language.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for PIC"));
-    EXPECT_EQ(s.InitMCU_Memo, s.CurrentBoard->McuInit.Pascal);
-    EXPECT_EQ(s.ReadCodeMEMO.first(), "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
+    EXPECT_EQ(s.Target().McuInitCode, controller.dialog().CurrentBoard->McuInit.Pascal);
+    EXPECT_EQ(s.Target().Resources.ReadCode.first(),
+              "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
     // On a board, a change of language does not lay the fields out again.
-    s.LabeledEdits[0].text = QStringLiteral("edited");
+    Pin(0) = QStringLiteral("edited");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
     EXPECT_EQ(Field(0), "T6963C_dataPort=edited");
 
     // Back to Custom: every control is open again.
     ASSERT_TRUE(Select(Combo::BoardCB, "Custom"));
-    EXPECT_EQ(s.CurrentBoard, nullptr);
-    EXPECT_TRUE(s.IsEnabled("ControllerCB"));
-    EXPECT_EQ(s.ControllerCBItems.size(), 11);
-    EXPECT_EQ(s.ControllerCB, "T6963C");
-    EXPECT_EQ(s.SizeCB, "240x128");
-    EXPECT_EQ(s.CompilerCB, "quillBasic PRO for PIC");
-    EXPECT_TRUE(s.MediaCBItems.isEmpty());
-    EXPECT_FALSE(s.Connections_LBL);
-    EXPECT_EQ(s.READ_X_CH_NO, "Todo");
-    EXPECT_EQ(s.InitMCU_Memo.first(), "sub procedure Init_MCU()");
+    EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
+    EXPECT_TRUE(controller.dialog().IsEnabled("ControllerCB"));
+    EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
+    EXPECT_EQ(s.Target().ShownController, "T6963C");
+    EXPECT_EQ(s.Target().DisplaySize, "240x128");
+    EXPECT_EQ(s.Target().Compiler, "quillBasic PRO for PIC");
+    EXPECT_TRUE(controller.dialog().MediaItems.isEmpty());
+    EXPECT_FALSE(controller.dialog().BoardLayout);
+    EXPECT_EQ(s.Target().TouchPanel.ReadXChannel, "Todo");
+    EXPECT_EQ(s.Target().McuInitCode.first(), "sub procedure Init_MCU()");
 }
 
 TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
@@ -191,20 +206,20 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
     env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B95.qlk", "STM32F107VC.qlk"});
     Create(Fixture(QStringLiteral("boards")));
     ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
-    EXPECT_EQ(s.CompilerCBItems,
+    EXPECT_EQ(controller.dialog().CompilerItems,
               QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
-    EXPECT_EQ(s.CompilerCB, "quillC PRO for ARM");
-    EXPECT_EQ(s.Arhitecture, _arARM_ST);
-    EXPECT_EQ(s.DeviceCBItems, QStringList({"LM3S9B95", "STM32F107VC"}));
-    EXPECT_EQ(s.DeviceCB, "STM32F107VC");
-    EXPECT_EQ(s.DRIVEX_LEFT.text, "GPIOB_ODR.B1");
-    EXPECT_FALSE(s.DRIVEX_LEFT_DIRECTION.visible);
+    EXPECT_EQ(s.Target().Compiler, "quillC PRO for ARM");
+    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
+    EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"LM3S9B95", "STM32F107VC"}));
+    EXPECT_EQ(s.Target().Device, "STM32F107VC");
+    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "GPIOB_ODR.B1");
+    EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed);
     // The board's DRIVEA_DIRECTION entry finds no field on ARM_ST.
-    s.DRIVEX_LEFT_DIRECTION.text = QStringLiteral("before");
+    s.EditTarget().TouchPanel.DriveADirection.Pin = QStringLiteral("before");
     controller.ReArrangeConnFields("StBoard");
-    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "before");
+    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "before");
     // "Preset" in any letter case selects preset calibration.
-    EXPECT_TRUE(s.Preset_RB);
+    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
 }
 
 TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
@@ -214,7 +229,7 @@ TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
               ReadFile(ShippedBoardDefs() + QStringLiteral("/lumenpad_for_ATmega.xml")));
     Create();
     ASSERT_TRUE(Select(Combo::BoardCB, "LUMENPAD_FOR_ATMEGA"));
-    EXPECT_EQ(s.BoardCB, "LUMENPAD_FOR_ATMEGA");
+    EXPECT_EQ(s.Target().Board, "LUMENPAD_FOR_ATMEGA");
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
     EXPECT_TRUE(s.Target().WideCaptionCounters);
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
@@ -226,9 +241,9 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
-    EXPECT_EQ(s.SizeCBItems, QStringList({"240x64", "240x128", "128x128"}));
-    EXPECT_EQ(s.SizeCB, "240x64"); // 128x64 is not offered: the first size
-    EXPECT_EQ(s.ControllerName, "T6963C");
+    EXPECT_EQ(controller.dialog().SizeItems, QStringList({"240x64", "240x128", "128x128"}));
+    EXPECT_EQ(s.Target().DisplaySize, "240x64"); // 128x64 is not offered: the first size
+    EXPECT_EQ(s.Target().Controller, "T6963C");
     EXPECT_EQ(observer.drawColor, clBlack);
     EXPECT_EQ(observer.clearColor, clWhite);
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
@@ -239,9 +254,9 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     // The remembered size stays when the next controller offers it.
     ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
     ASSERT_TRUE(Select(Combo::ControllerCB, "RA6963"));
-    EXPECT_EQ(s.SizeCB, "128x128");
-    EXPECT_EQ(s.DisplayWidth, 128);
-    EXPECT_EQ(s.DisplayHeight, 128);
+    EXPECT_EQ(s.Target().DisplaySize, "128x128");
+    EXPECT_EQ(s.Target().DisplayWidth, 128);
+    EXPECT_EQ(s.Target().DisplayHeight, 128);
 
     // The SPI form of the KS0108 family.
     ASSERT_TRUE(Select(Combo::ControllerCB, "SPI_Glcd_KS0108"));
@@ -265,9 +280,9 @@ TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
               "to open a page for downloading a compiler upgrade?");
     EXPECT_EQ(dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(observer.calls.contains("upgrade quillC PRO for PIC"));
-    EXPECT_EQ(s.ControllerCB, "KS0108");
-    EXPECT_EQ(s.SizeCB, "128x64");
-    EXPECT_EQ(s.ControllerName, "KS0108");
+    EXPECT_EQ(s.Target().ShownController, "KS0108");
+    EXPECT_EQ(s.Target().DisplaySize, "128x64");
+    EXPECT_EQ(s.Target().Controller, "KS0108");
 }
 
 TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
@@ -278,7 +293,7 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
               "<LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    EXPECT_EQ(s.DeviceCB, "P18F4520");
+    EXPECT_EQ(s.Target().Device, "P18F4520");
     EXPECT_FALSE(controller.CompilerHasS1D13700Library());
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
     EXPECT_TRUE(controller.CompilerHasS1D13700Library());
@@ -291,7 +306,7 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
     ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(s.SizeCB, "320x240");
+    EXPECT_EQ(s.Target().DisplaySize, "320x240");
 }
 
 TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
@@ -303,8 +318,8 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     observer.portrait = true;
     observer.calls.clear();
     ASSERT_TRUE(Select(Combo::SizeCB, "240x128"));
-    EXPECT_EQ(s.DisplayWidth, 128);
-    EXPECT_EQ(s.DisplayHeight, 240);
+    EXPECT_EQ(s.Target().DisplayWidth, 128);
+    EXPECT_EQ(s.Target().DisplayHeight, 240);
     EXPECT_TRUE(observer.calls.contains("screen 128x240 400%"));
 
     observer.portrait = false;
@@ -324,7 +339,7 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     for (const char* text : {"", "240", "240X128", "axb", "0x10", "99999x99999"}) {
         observer.calls.clear();
         controller.ApplyDisplaySize(QLatin1String(text));
-        EXPECT_EQ(s.DisplayWidth, 240) << text;
+        EXPECT_EQ(s.Target().DisplayWidth, 240) << text;
         EXPECT_TRUE(observer.calls.isEmpty()) << text;
     }
 }
@@ -340,17 +355,17 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     EXPECT_EQ(Field(2), "GLCD_CS2=Todo");
     EXPECT_EQ(Field(3), "GLCD_Count=Todo");
     EXPECT_EQ(Field(5), "GLCD_RS_Direction=TRISB2_bit");
-    EXPECT_EQ(s.DRIVEX_LEFT.text, "Todo");
-    EXPECT_EQ(s.DRIVEX_RIGHT.text, "Todo");
-    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "TRISC0_bit");
-    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISC1_bit");
-    EXPECT_TRUE(s.DRIVEX_RIGHT_DIRECTION.visible);
+    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "Todo");
+    EXPECT_EQ(s.Target().TouchPanel.DriveB.Pin, "Todo");
+    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "TRISC0_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISC1_bit");
+    EXPECT_TRUE(s.Target().TouchPanel.DriveBDirection.Listed);
 
     // An architecture without touch-panel connections hides every touch-panel field.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
     EXPECT_EQ(VisibleFields(), 1);
-    for (const LabeledEdit* edit : s.TouchPanelEdits())
-        EXPECT_FALSE(edit->visible);
+    for (const QString& name : SettingsController::TouchPanelFieldNames())
+        EXPECT_FALSE(controller.TouchPanelField(name).visible);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
     // An architecture element without its touch-panel list is an error; the display fields
@@ -363,7 +378,7 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     // A size the file does not describe leaves the fields as they are.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
-    EXPECT_EQ(s.SizeCB, "240x64");
+    EXPECT_EQ(s.Target().DisplaySize, "240x64");
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
 }
 
@@ -376,26 +391,26 @@ TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
     EXPECT_EQ(Field(1), "GLCD_CS1=RH0_bit");
     EXPECT_EQ(Field(2), "GLCD_CS2=RH1_bit");
     EXPECT_EQ(Field(14), "GLCD_CS1_Direction=TRISH0_bit");
-    EXPECT_TRUE(s.ConnectionsBoardLayout);
+    EXPECT_TRUE(controller.dialog().BoardLayout);
     // Touch-panel entries under any of the accepted names.
-    EXPECT_EQ(s.DRIVEX_LEFT.text, "RG0_bit");
-    EXPECT_EQ(s.DRIVEX_RIGHT.text, "RG1_bit");
-    EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.text, "TRISG0_bit");
-    EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.text, "TRISG1_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "RG0_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveB.Pin, "RG1_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "TRISG0_bit");
+    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISG1_bit");
     // Missing CALIBRATION: manual; the later of two selected media is chosen.
-    EXPECT_TRUE(s.Manual_RB);
-    EXPECT_EQ(s.MediaCB, "Flash");
+    EXPECT_TRUE(!s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_EQ(s.Target().Resources.Medium, "Flash");
     // Applying the board chose its first compiler, so the code is C.
-    EXPECT_EQ(s.CompilerCB, "quillC PRO for PIC");
-    EXPECT_EQ(s.InitMCU_Memo.value(1), "  ADCON1 = 0x0F;");
+    EXPECT_EQ(s.Target().Compiler, "quillC PRO for PIC");
+    EXPECT_EQ(s.Target().McuInitCode.value(1), "  ADCON1 = 0x0F;");
     // The board has no C code for the A/D set-up: the box takes its template.
-    EXPECT_EQ(s.ADC_CODE_Memo, QStringList({"void Init_ADC() {", "  // Place your code here", "}"}));
-    EXPECT_EQ(s.ReadCodeMEMO, QStringList({"// flash read", "", "// after an empty line"}));
+    EXPECT_EQ(s.Target().TouchPanel.AdcInitCode, QStringList({"void Init_ADC() {", "  // Place your code here", "}"}));
+    EXPECT_EQ(s.Target().Resources.ReadCode, QStringList({"// flash read", "", "// after an empty line"}));
 
     // The medium chosen on the Resources page brings its own code.
-    s.MediaCB = QStringLiteral("mmc");
+    s.EditTarget().Resources.Medium = QStringLiteral("mmc");
     controller.MediaCBSelect();
-    EXPECT_EQ(s.GlobalDeclMEMO, QStringList({"// mmc decl"}));
+    EXPECT_EQ(s.Target().Resources.DeclarationCode, QStringList({"// mmc decl"}));
 }
 
 TEST_F(SettingsTest, OverfullBoardColumnsBorrowTheOtherColumn)
@@ -418,67 +433,63 @@ TEST_F(SettingsTest, OnlyVisibleEnabledFieldsMarkTheBoardModified)
 {
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_FALSE(s.BoardModified);
-    ASSERT_FALSE(s.LabeledEdits[20].visible);
+    ASSERT_FALSE(controller.dialog().BoardModified);
+    ASSERT_FALSE(controller.ConnectionField(20).visible);
     controller.SetEditText("LabeledEdit20", "typed");
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
-    s.EnableTPCheckBox = false;
-    controller.EnableTPCheckBoxClick();
-    EXPECT_FALSE(s.DRIVEX_LEFT.enabled);
+    controller.SetChecked("EnableTPCheckBox", false);
+    EXPECT_FALSE(controller.TouchPanelField("DRIVEX_LEFT").enabled);
     controller.SetEditText("DRIVEX_LEFT", "typed");
     controller.SetEditText("READ_X_CH_NO", "typed");
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
     controller.SetEditText("LabeledEdit0", "PORTA");
-    EXPECT_TRUE(s.BoardModified);
-    s.BoardModified = false;
+    EXPECT_TRUE(controller.dialog().BoardModified);
+    controller.ForgetBoardChanges();
     controller.SetEditText("deviceClock", "4000000");
-    EXPECT_TRUE(s.BoardModified);
+    EXPECT_TRUE(controller.dialog().BoardModified);
 }
 
 TEST_F(SettingsTest, DeviceNameChoosesTheArmVariant)
 {
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for ARM"));
-    EXPECT_EQ(s.Arhitecture, _arARM);
-    EXPECT_TRUE(s.DRIVEX_LEFT_DIRECTION.visible);
+    EXPECT_EQ(s.Target().Architecture, _arARM);
+    EXPECT_TRUE(s.Target().TouchPanel.DriveADirection.Listed);
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F407VG"));
-    EXPECT_EQ(s.Arhitecture, _arARM_ST);
-    EXPECT_FALSE(s.DRIVEX_LEFT_DIRECTION.visible); // laid out again for ARM_ST
+    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
+    EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed); // laid out again for ARM_ST
     EXPECT_EQ(Field(0), "GLCD_DataPort=GPIOE_ODR");
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM4F120"));
-    EXPECT_EQ(s.Arhitecture, _arARM);
+    EXPECT_EQ(s.Target().Architecture, _arARM);
     // Whatever the compiler: the device name alone decides.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F107VC"));
-    EXPECT_EQ(s.Arhitecture, _arARM_ST);
+    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
     // Only a name beginning with STM counts.
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM3S9B96"));
     controller.SetComboText(Combo::DeviceCB, QStringLiteral("XSTM32"));
-    EXPECT_EQ(s.Arhitecture, _arARM);
+    EXPECT_EQ(s.Target().Architecture, _arARM);
 }
 
 TEST_F(SettingsTest, TouchPanelAndCalibrationControls)
 {
     Create(Fixture(QStringLiteral("boards")));
-    s.EnableTPCheckBox = false;
-    controller.EnableTPCheckBoxClick();
+    controller.SetChecked("EnableTPCheckBox", false);
     for (const char* control : {"READ_X_CH_NO", "ADC_CODE_Memo", "Calibration_GB", "Preset_RB", "XMIN_Edit"})
-        EXPECT_FALSE(s.IsEnabled(QLatin1String(control))) << control;
+        EXPECT_FALSE(controller.dialog().IsEnabled(QLatin1String(control))) << control;
     // With the touch panel off, a preset board checks Preset but cannot open its edits.
     ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
-    EXPECT_TRUE(s.Preset_RB);
-    EXPECT_FALSE(s.IsEnabled("YMAX_Edit"));
+    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_FALSE(controller.dialog().IsEnabled("YMAX_Edit"));
 
-    s.EnableTPCheckBox = true;
-    controller.EnableTPCheckBoxClick();
-    EXPECT_TRUE(s.IsEnabled("YMAX_Edit"));
-    s.Manual_RB = true;
-    controller.Manual_RBClick();
-    EXPECT_FALSE(s.Preset_RB);
-    EXPECT_FALSE(s.IsEnabled("Preset_GB"));
-    EXPECT_FALSE(s.IsEnabled("XMIN_Edit"));
+    controller.SetChecked("EnableTPCheckBox", true);
+    EXPECT_TRUE(controller.dialog().IsEnabled("YMAX_Edit"));
+    controller.SetChecked("Manual_RB", true);
+    EXPECT_FALSE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_FALSE(controller.dialog().IsEnabled("Preset_GB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled("XMIN_Edit"));
 }
 
 TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
@@ -493,7 +504,7 @@ TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
     // On the Custom board the name selects its entry.
     controller.SetControllerName(QStringLiteral("ra6963"));
     controller.LoadCustomBoard();
-    EXPECT_EQ(s.ControllerCB, "RA6963");
+    EXPECT_EQ(s.Target().ShownController, "RA6963");
 }
 
 TEST_F(SettingsTest, MissingControllersFileIsReported)
@@ -543,25 +554,23 @@ TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
         ASSERT_TRUE(Select(Combo::CompilerCB, c.compiler));
         controller.SetMemoLines(QLatin1String(c.memo), {});
         EXPECT_EQ(*controller.Memo(QLatin1String(c.memo)), c.expected) << c.compiler << " " << c.memo;
-        EXPECT_TRUE(s.BoardModified);
+        EXPECT_TRUE(controller.dialog().BoardModified);
     }
 }
 
 TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
 {
     Create();
-    EXPECT_FALSE(s.IsEnabled("MediaCB"));
-    EXPECT_FALSE(s.IsEnabled("Jpeg2BmpCHB"));
-    s.BinaryRB = true;
-    controller.BinaryRBClick();
-    EXPECT_FALSE(s.CodeRB);
-    EXPECT_TRUE(s.IsEnabled("ReadCodeMEMO"));
-    EXPECT_TRUE(s.IsEnabled("FileSystemCHB"));
-    EXPECT_FALSE(s.IsEnabled("Jpeg2BmpCHB"));
-    s.CodeRB = true;
-    controller.CodeRBClick();
-    EXPECT_FALSE(s.BinaryRB);
-    EXPECT_FALSE(s.IsEnabled("GlobalDeclMEMO"));
+    EXPECT_FALSE(controller.dialog().IsEnabled("MediaCB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled("Jpeg2BmpCHB"));
+    controller.SetChecked("BinaryRB", true);
+    EXPECT_TRUE(s.Target().Resources.External);
+    EXPECT_TRUE(controller.dialog().IsEnabled("ReadCodeMEMO"));
+    EXPECT_TRUE(controller.dialog().IsEnabled("FileSystemCHB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled("Jpeg2BmpCHB"));
+    controller.SetChecked("CodeRB", true);
+    EXPECT_FALSE(s.Target().Resources.External);
+    EXPECT_FALSE(controller.dialog().IsEnabled("GlobalDeclMEMO"));
     EXPECT_EQ(observer.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
 }
 

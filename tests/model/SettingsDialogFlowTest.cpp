@@ -13,25 +13,29 @@ using namespace pw::test;
 
 namespace {
 
-// Every value of the store that the project file and the generator read, as text.
-QStringList Dump(const SettingsValues& s)
+// Every value of the target that the project file and the generator read, as text.
+QStringList Dump(const TargetConfig& t)
 {
+    const TouchPanelConfig& tp = t.TouchPanel;
+    const ResourceStorage& r = t.Resources;
     QStringList out;
-    out << "board=" + s.BoardCB << "compiler=" + s.CompilerCB << "controller=" + s.ControllerName << "size=" + s.SizeCB
-        << "device=" + s.DeviceCB << "clock=" + s.deviceClock
-        << QStringLiteral("kind=%1 arch=%2").arg(s.CompilerKind).arg(s.Arhitecture)
-        << "tp=" + QString::number(s.EnableTPCheckBox) << "x=" + s.READ_X_CH_NO << "y=" + s.READ_Y_CH_NO
-        << "thr=" + s.ADC_THRESHOLD << QStringList{s.XMIN_Edit, s.XMAX_Edit, s.YMIN_Edit, s.YMAX_Edit}.join(',')
-        << QStringLiteral("manual=%1 preset=%2").arg(s.Manual_RB).arg(s.Preset_RB)
-        << QStringLiteral("code=%1 binary=%2").arg(s.CodeRB).arg(s.BinaryRB) << "media=" + s.MediaCB;
-    for (int n = 0; n < kConnectionFieldCount; ++n)
-        if (s.LabeledEdits[n].visible)
-            out << QStringLiteral("%1:%2=%3").arg(n).arg(s.LabeledEdits[n].caption, s.LabeledEdits[n].text);
-    for (const LabeledEdit* edit :
-         {&s.DRIVEX_LEFT, &s.DRIVEX_RIGHT, &s.DRIVEX_LEFT_DIRECTION, &s.DRIVEX_RIGHT_DIRECTION})
-        if (edit->visible)
-            out << edit->caption + "=" + edit->text;
-    out << s.InitMCU_Memo << s.ADC_CODE_Memo << s.GlobalDeclMEMO << s.InitCodeMEMO << s.ReadCodeMEMO;
+    out << "board=" + t.Board << "compiler=" + t.Compiler << "controller=" + t.Controller << "size=" + t.DisplaySize
+        << "device=" + t.Device << "clock=" + t.Clock
+        << QStringLiteral("kind=%1 arch=%2").arg(t.Language).arg(t.Architecture) << "tp=" + QString::number(tp.Enabled)
+        << "x=" + tp.ReadXChannel << "y=" + tp.ReadYChannel << "thr=" + tp.Threshold
+        << QStringList{tp.Calibration.XMin, tp.Calibration.XMax, tp.Calibration.YMin, tp.Calibration.YMax}.join(',')
+        << QStringLiteral("preset=%1").arg(tp.Calibration.Preset) << QStringLiteral("external=%1").arg(r.External)
+        << "media=" + r.Medium;
+    for (const DisplayPin& pin : t.DisplayPins)
+        out << QStringLiteral("%1:%2=%3").arg(pin.Slot).arg(pin.Name, pin.Pin);
+    const std::pair<QString, const TouchPin*> touchPins[] = {{kDriveAName, &tp.DriveA},
+                                                             {kDriveBName, &tp.DriveB},
+                                                             {kDriveADirectionName, &tp.DriveADirection},
+                                                             {kDriveBDirectionName, &tp.DriveBDirection}};
+    for (const auto& [name, pin] : touchPins)
+        if (pin->Listed)
+            out << name + "=" + pin->Pin;
+    out << t.McuInitCode << tp.AdcInitCode << r.DeclarationCode << r.InitCode << r.ReadCode;
     return out;
 }
 
@@ -61,27 +65,26 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
     controller.SetEditText("LabeledEdit3", "RC7_bit");
-    s.InitMCU_Memo = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
+    s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
     controller.FormShow();
-    const QStringList before = Dump(s);
-    EXPECT_FALSE(s.BoardModified);
+    const QStringList before = Dump(s.Target());
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Change the language, the storage, the board and some texts, then cancel.
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
-    s.BinaryRB = true;
-    controller.BinaryRBClick();
+    controller.SetChecked("BinaryRB", true);
     controller.SetEditText("READ_X_CH_NO", "9");
     ASSERT_TRUE(Select(Combo::BoardCB, "Brightslab240x128"));
-    ASSERT_EQ(s.ControllerName, "T6963C");
+    ASSERT_EQ(s.Target().Controller, "T6963C");
     observer.calls.clear();
 
     EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
-    EXPECT_EQ(Dump(s), before);
-    EXPECT_EQ(s.CompilerKind, 1);
-    EXPECT_EQ(s.CurrentBoard, nullptr);
-    EXPECT_TRUE(s.IsEnabled("ControllerCB"));
-    EXPECT_FALSE(s.IsEnabled("ReadCodeMEMO"));
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_EQ(Dump(s.Target()), before);
+    EXPECT_EQ(s.Target().Language, 1);
+    EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
+    EXPECT_TRUE(controller.dialog().IsEnabled("ControllerCB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled("ReadCodeMEMO"));
+    EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(observer.calls.contains("hide resources"));
     EXPECT_EQ(observer.calls.last(), "repaint");
 }
@@ -102,7 +105,7 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         QString controller; // Custom board only
     };
     std::vector<Case> cases;
-    for (const QString& board : s.BoardCBItems)
+    for (const QString& board : s.BoardNames)
         if (board != kCustomBoard)
             cases.push_back({board, {}});
     ASSERT_EQ(cases.size(), 8u);
@@ -115,25 +118,27 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         if (!c.controller.isEmpty()) {
             ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
             ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.controller));
-            ASSERT_EQ(s.ControllerName, c.controller);
-            controller.SelectComboIndex(Combo::SizeCB, int(s.SizeCBItems.size()) - 1);
+            ASSERT_EQ(s.Target().Controller, c.controller);
+            controller.SelectComboIndex(Combo::SizeCB, int(controller.dialog().SizeItems.size()) - 1);
         }
         // The pins a project put into the fields differ from the board's and the catalogue's.
         int pin = 0;
-        for (LabeledEdit& field : s.LabeledEdits)
-            if (field.visible)
-                field.text = QStringLiteral("PIN%1").arg(pin++);
-        s.DRIVEX_LEFT.text = QStringLiteral("RX9");
-        s.BoardModified = false;
-        const SettingsValues before = s.values();
+        for (DisplayPin& field : s.EditTarget().DisplayPins)
+            field.Pin = QStringLiteral("PIN%1").arg(pin++);
+        s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("RX9");
+        controller.ForgetBoardChanges();
+        const TargetConfig before = s.Target();
+        const SettingsDialogModel shown = controller.dialog();
         ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
         observer.calls.clear();
         controller.FormShow();
-        EXPECT_TRUE(controller.SavedSettings().values == before) << "showing changed the settings";
+        EXPECT_EQ(controller.SavedSettings().target, before) << "showing changed the settings";
+        EXPECT_TRUE(controller.SavedSettings().dialog == shown) << "showing changed the settings";
         EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
-        EXPECT_EQ(Dump(s), Dump(before));
-        EXPECT_TRUE(s.values() == before);
+        EXPECT_EQ(Dump(s.Target()), Dump(before));
+        EXPECT_EQ(s.Target(), before);
+        EXPECT_TRUE(controller.dialog() == shown);
         EXPECT_FALSE(observer.calls.contains("modified")) << observer.calls.join(", ").toStdString();
 
         // Another board, controller and size, then Cancel.
@@ -146,9 +151,10 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         }
         controller.SetEditText("LabeledEdit0", "PORTA");
         controller.CancelBtnClick();
-        EXPECT_EQ(Dump(s), Dump(before));
-        EXPECT_TRUE(s.values() == before);
-        EXPECT_EQ(s.CurrentBoard, s.FindBoard(c.board));
+        EXPECT_EQ(Dump(s.Target()), Dump(before));
+        EXPECT_EQ(s.Target(), before);
+        EXPECT_TRUE(controller.dialog() == shown);
+        EXPECT_EQ(controller.dialog().CurrentBoard, s.FindBoard(c.board));
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     }
 }
@@ -162,12 +168,12 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
     // A portrait screen swapped the display fields; the list still shows the landscape size.
     observer.screen = true;
     observer.portrait = true;
-    controller.ApplyDisplaySize(s.SizeCB);
-    ASSERT_EQ(s.DisplayWidth, 128);
-    s.SizeCB.clear();
+    controller.ApplyDisplaySize(s.Target().DisplaySize);
+    ASSERT_EQ(s.Target().DisplayWidth, 128);
+    s.EditTarget().DisplaySize.clear();
     controller.FormShow();
-    EXPECT_EQ(s.SizeCB, "240x128");
-    EXPECT_EQ(s.ControllerCB, "T6963C");
+    EXPECT_EQ(s.Target().DisplaySize, "240x128");
+    EXPECT_EQ(s.Target().ShownController, "T6963C");
 }
 
 TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder)
@@ -176,8 +182,7 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     QTemporaryDir projects;
     observer.projectFile = projects.path() + QStringLiteral("/Demo.pnwrt");
-    s.PreviousCompilerKind = s.CompilerKind;
-    s.PreviousArhitecture = s.Arhitecture;
+    controller.RememberLanguageAndArchitecture();
     controller.FormShow();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
     const QString folder = projects.path() + QStringLiteral("/Demo_Code/quillBasic PRO for PIC/");
@@ -187,10 +192,12 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
     EXPECT_EQ(observer.calls, QStringList({"modified", "output folder", "show generated", "locate button"}));
     EXPECT_EQ(observer.outputFolder, folder);
-    EXPECT_EQ(s.PreviousCompilerKind, 0);
+    EXPECT_EQ(controller.dialog().LanguageWhenShown, 0);
 
     WriteFile(folder + QStringLiteral("Demo_events_code.qbas"), "sub procedure x()\r\nend sub\r\n");
-    s.PreviousCompilerKind = 1;
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    controller.RememberLanguageAndArchitecture();
+    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
     observer.calls.clear();
     EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
     EXPECT_EQ(observer.calls,
@@ -203,7 +210,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
     controller.FormShow();
     controller.SetEditText("LabeledEdit0", "PORTA");
-    ASSERT_TRUE(s.BoardModified);
+    ASSERT_TRUE(controller.dialog().BoardModified);
 
     // Cancel to the question: OK goes on and the flag stays until the dialog closes.
     dialogs.fake.answers = {mrCancel};
@@ -220,13 +227,14 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_TRUE(observer.calls.contains("modified"));
 
     // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
-    s.BoardModified = true;
+    controller.BoardDef_Change(QStringLiteral("deviceClock"));
+    ASSERT_TRUE(controller.dialog().BoardModified);
     dialogs.fake.clear();
     dialogs.fake.answers = {mrYes};
     observer.calls.clear();
     EXPECT_EQ(controller.Ok_BtnClick(), 0);
     EXPECT_EQ(observer.calls, QStringList({"save board dialog"}));
-    EXPECT_TRUE(s.BoardModified);
+    EXPECT_TRUE(controller.dialog().BoardModified);
 
     // Yes and a name: the board is saved and selected, and OK goes on with its steps.
     dialogs.fake.clear();
@@ -235,9 +243,9 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     observer.calls.clear();
     EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
     EXPECT_TRUE(QFileInfo::exists(env.userBoards() + QStringLiteral("/My_Board.xml")));
-    EXPECT_EQ(s.BoardCB, "My_Board");
-    EXPECT_EQ(s.LabeledEdits[0].text, "PORTA");
-    EXPECT_FALSE(s.BoardModified);
+    EXPECT_EQ(s.Target().Board, "My_Board");
+    EXPECT_EQ(controller.ConnectionField(0).text, "PORTA");
+    EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(observer.calls.contains("modified"));
     EXPECT_EQ(observer.calls.last(), "locate button");
 
@@ -251,8 +259,8 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(
         "\r\n\r\nIf you choose \"No\" Panelwright will not save changes made to My_Board board definition; the "
         "project keeps the new settings.\r\n\r\n"));
-    EXPECT_FALSE(s.BoardModified);
-    EXPECT_EQ(s.LabeledEdits[1].text, "RB7_bit");
+    EXPECT_FALSE(controller.dialog().BoardModified);
+    EXPECT_EQ(controller.ConnectionField(1).text, "RB7_bit");
     EXPECT_EQ(ReadFile(env.userBoards() + QStringLiteral("/My_Board.xml")), savedBoard);
 }
 
@@ -266,14 +274,14 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
     controller.SaveBoardDefinition(path);
     ExpectGolden(ReadFile(path), QStringLiteral("SavedMixedBoard.xml"));
 
-    const QStringList before = Dump(s);
+    const QStringList before = Dump(s.Target());
     observer.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
     ASSERT_TRUE(controller.SaveAsBtnClick());
-    EXPECT_EQ(s.BoardCB, "Saved_Board");
+    EXPECT_EQ(s.Target().Board, "Saved_Board");
     // Everything but the board's name; media are written under upper-case names.
     QStringList expected = before.mid(1);
     expected.replaceInStrings("media=Flash", "media=FLASH");
-    EXPECT_EQ(Dump(s).mid(1), expected);
+    EXPECT_EQ(Dump(s.Target()).mid(1), expected);
     EXPECT_EQ(s.FindBoard("Saved_Board")->Calibration, "MANUAL");
 }
 
@@ -310,7 +318,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     // The user's board was replaced (keeping its file name) and is now selected.
     EXPECT_EQ(ReadBoardType(env.userBoards() + QStringLiteral("/Mine.xml")), "USER");
     EXPECT_EQ(ReadBoardFile(env.userBoards() + QStringLiteral("/Mine.xml"))->Controller, "KS0108");
-    EXPECT_EQ(s.BoardCB, "Mine");
+    EXPECT_EQ(s.Target().Board, "Mine");
 
     // Also a shipped board kept in a subfolder.
     dialogs.fake.clear();
@@ -339,14 +347,14 @@ TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
     EXPECT_TRUE(text.startsWith("Error occurred during loading boards")) << text.toStdString();
     for (const char* name : {"Broken.xml", "Nested.xml", "NoSize.xml"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
-    EXPECT_EQ(s.BoardCBItems.size(), 9); // Custom and the eight shipped boards
-    EXPECT_EQ(s.BoardCB, "Custom");
+    EXPECT_EQ(s.BoardNames.size(), 9); // Custom and the eight shipped boards
+    EXPECT_EQ(s.Target().Board, "Custom");
 
     ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, "Tessel_Wren8051"));
     controller.LoadBoards(false);
     EXPECT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(s.BoardCB, "Tessel_Wren8051");
-    EXPECT_EQ(s.CurrentBoard, s.FindBoard("Tessel_Wren8051"));
+    EXPECT_EQ(s.Target().Board, "Tessel_Wren8051");
+    EXPECT_EQ(controller.dialog().CurrentBoard, s.FindBoard("Tessel_Wren8051"));
 }
 
 TEST_F(FlowTest, ProjectBoardsAreKnownOrImported)
@@ -359,10 +367,10 @@ TEST_F(FlowTest, ProjectBoardsAreKnownOrImported)
 
     controller.ImportBoardDefinition(project, name);
     EXPECT_TRUE(controller.IsProjectBoardKnown(project, name));
-    EXPECT_EQ(s.BoardCBItems.last(), "Imported_Board");
-    EXPECT_EQ(s.BoardCB, "Imported_Board");
-    EXPECT_EQ(s.Arhitecture, _arDsPIC);
-    EXPECT_EQ(s.CompilerCBItems.first(), "quillC PRO for dsPIC");
+    EXPECT_EQ(s.BoardNames.last(), "Imported_Board");
+    EXPECT_EQ(s.Target().Board, "Imported_Board");
+    EXPECT_EQ(s.Target().Architecture, _arDsPIC);
+    EXPECT_EQ(controller.dialog().CompilerItems.first(), "quillC PRO for dsPIC");
 
     QTemporaryDir dir;
     const QString custom = dir.path() + QStringLiteral("/Custom.pnwrt");

@@ -39,41 +39,40 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, name));
-        const TBoard* board = s.CurrentBoard;
+        const TBoard* board = controller.dialog().CurrentBoard;
         ASSERT_NE(board, nullptr);
         // The board's controller and size are in the catalogue for its architecture.
         const TArhitecture arch = ArchitectureOfWord(board->Arhitecture);
         ASSERT_NE(arch, _arUnknown);
-        EXPECT_EQ(s.Arhitecture, arch);
+        EXPECT_EQ(s.Target().Architecture, arch);
         EXPECT_NE(s.Target().ControllerFamily(), 0);
         EXPECT_TRUE(ControllerSizes(board->Controller).contains(board->Size));
 
         int visible = 0;
-        for (const LabeledEdit& field : s.LabeledEdits) {
-            if (!field.visible)
-                continue;
+        for (const DisplayPin& pin : s.Target().DisplayPins) {
             ++visible;
-            EXPECT_FALSE(field.caption.isEmpty());
-            EXPECT_FALSE(field.text.isEmpty()) << field.caption.toStdString();
-            EXPECT_NE(field.text, kTodo) << field.caption.toStdString();
+            EXPECT_FALSE(pin.Name.isEmpty());
+            EXPECT_FALSE(pin.Pin.isEmpty()) << pin.Name.toStdString();
+            EXPECT_NE(pin.Pin, kTodo) << pin.Name.toStdString();
         }
         EXPECT_EQ(visible, board->GlcdConnections.size());
-        EXPECT_FALSE(s.DRIVEX_LEFT.text.isEmpty());
-        EXPECT_FALSE(s.DRIVEX_RIGHT.text.isEmpty());
-        for (const QString* text : {&s.READ_X_CH_NO, &s.READ_Y_CH_NO, &s.ADC_THRESHOLD, &s.XMIN_Edit, &s.XMAX_Edit,
-                                    &s.YMIN_Edit, &s.YMAX_Edit, &s.deviceClock})
-            EXPECT_FALSE(text->isEmpty());
+        EXPECT_FALSE(s.Target().TouchPanel.DriveA.Pin.isEmpty());
+        EXPECT_FALSE(s.Target().TouchPanel.DriveB.Pin.isEmpty());
+        const TouchPanelConfig& tp = s.Target().TouchPanel;
+        for (const QString& text : {tp.ReadXChannel, tp.ReadYChannel, tp.Threshold, tp.Calibration.XMin,
+                                    tp.Calibration.XMax, tp.Calibration.YMin, tp.Calibration.YMax, s.Target().Clock})
+            EXPECT_FALSE(text.isEmpty());
         // Each board carries its code in all three languages.
         for (int i = 0; i < 3; ++i) {
             controller.SelectComboIndex(SettingsController::Combo::CompilerCB, i);
-            EXPECT_EQ(s.CompilerKind, i + 1);
-            EXPECT_EQ(s.InitMCU_Memo, board->McuInit.Lines(i + 1));
-            EXPECT_EQ(s.ADC_CODE_Memo, board->AdcInit.Lines(i + 1));
-            if (s.SelectedExtMem) {
-                EXPECT_EQ(s.ReadCodeMEMO, s.SelectedExtMem->Read.Lines(i + 1));
+            EXPECT_EQ(s.Target().Language, i + 1);
+            EXPECT_EQ(s.Target().McuInitCode, board->McuInit.Lines(i + 1));
+            EXPECT_EQ(s.Target().TouchPanel.AdcInitCode, board->AdcInit.Lines(i + 1));
+            if (controller.dialog().SelectedExtMem) {
+                EXPECT_EQ(s.Target().Resources.ReadCode, controller.dialog().SelectedExtMem->Read.Lines(i + 1));
             }
         }
-        EXPECT_FALSE(s.BoardModified);
+        EXPECT_FALSE(controller.dialog().BoardModified);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     }
 }
@@ -108,18 +107,21 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 ASSERT_FALSE(entry.TouchPanelConnections.isEmpty());
 
                 // Start from fields that hold something else, so every value must come from the file.
-                for (LabeledEdit& field : s.LabeledEdits)
-                    field = LabeledEdit{QStringLiteral("stale"), QStringLiteral("stale"), true, true};
-                for (LabeledEdit* edit : s.TouchPanelEdits())
-                    edit->text = QStringLiteral("stale");
-                s.ControllerName = c.Name;
-                s.SizeCB = d.Size;
-                s.Arhitecture = TArhitecture(arch);
+                TargetConfig& t = s.EditTarget();
+                t.DisplayPins.clear();
+                for (int n = 0; n < kConnectionFieldCount; ++n)
+                    t.DisplayPins.push_back({QStringLiteral("stale"), QStringLiteral("stale"), n});
+                for (TouchPin* pin : {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection,
+                                      &t.TouchPanel.DriveBDirection})
+                    pin->Pin = QStringLiteral("stale");
+                s.EditTarget().Controller = c.Name;
+                s.EditTarget().DisplaySize = d.Size;
+                s.EditTarget().Architecture = TArhitecture(arch);
                 controller.ChangeConnections();
                 ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
                 for (int n = 0; n < kConnectionFieldCount; ++n) {
-                    const LabeledEdit& field = s.LabeledEdits[n];
+                    const LabeledField field = controller.ConnectionField(n);
                     EXPECT_EQ(field.visible, n < entry.GlcdConnections.size()) << n;
                     if (!field.visible)
                         continue;
@@ -131,12 +133,12 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                                  field.text.compare("char", Qt::CaseInsensitive) == 0 ||
                                  field.text.compare("unsigned int", Qt::CaseInsensitive) == 0);
                 }
-                EXPECT_TRUE(s.DRIVEX_LEFT.visible && s.DRIVEX_RIGHT.visible);
-                EXPECT_EQ(s.DRIVEX_LEFT_DIRECTION.visible, arch != _arARM_ST);
-                EXPECT_EQ(s.DRIVEX_RIGHT_DIRECTION.visible, arch != _arARM_ST);
-                for (const LabeledEdit* edit : s.TouchPanelEdits())
-                    if (edit->visible) {
-                        EXPECT_NE(edit->text, "stale") << edit->caption.toStdString();
+                EXPECT_TRUE(s.Target().TouchPanel.DriveA.Listed && s.Target().TouchPanel.DriveB.Listed);
+                EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Listed, arch != _arARM_ST);
+                EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Listed, arch != _arARM_ST);
+                for (const QString& name : SettingsController::TouchPanelFieldNames())
+                    if (const LabeledField field = controller.TouchPanelField(name); field.visible) {
+                        EXPECT_NE(field.text, "stale") << field.caption.toStdString();
                     }
                 ++layouts;
             }

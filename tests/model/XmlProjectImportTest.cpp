@@ -272,18 +272,18 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         const QString folder = QStringLiteral("Before%1").arg(before);
         if (before == 1) {
             ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, QStringLiteral("Tessel_Wren8051")));
-            s.InitMCU_Memo = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
-            s.ReadCodeMEMO =
+            s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
+            s.EditTarget().Resources.ReadCode =
                 QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
                             "  return mine;", "}"};
-            s.LabeledEdits[0].text = QStringLiteral("P9");
-            s.DRIVEX_LEFT.text = QStringLiteral("P3_7_bit");
-            s.onePixelSpaceCB = true;
+            s.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("P9");
+            s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
+            s.EditTarget().OnePixelSpace = true;
         } else if (before == 2) {
             ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillPascal PRO for PIC")));
             ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
-            s.onePixelSpaceCB = true;
-            s.Jpeg2BmpCHB = false;
+            s.EditTarget().OnePixelSpace = true;
+            s.EditTarget().Resources.JpegAsBmp = false;
         }
         if (before > 0) {
             const QString previous = h.Path(folder + QStringLiteral("/Previous.pnwrt"));
@@ -293,11 +293,11 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
             p.SaveProject(previous, false, false);
 
             // Import Project converts the file alone: the open project keeps its settings.
-            const SettingsValues kept = s.values();
+            const TargetConfig kept = s.Target();
             const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
             ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command, h.Path(QString())), 0);
             ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
-            EXPECT_TRUE(s.values() == kept);
+            EXPECT_EQ(s.Target(), kept);
         }
         const QString path = CopyXmlProject(h, QStringLiteral("Old"), folder);
         h.dialogs.fake.clear();

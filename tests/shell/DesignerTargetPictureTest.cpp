@@ -43,7 +43,7 @@ public:
         m_controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));
         m_controller.SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("128x64"));
         m_settings.cbGenerateCodeOnSave = true;
-        m_settings.EnableTPCheckBox = false;
+        m_controller.SetTouchPanelEnabled(false);
         m_project.SetCodeGeneration(&m_generation);
         m_path = folder + QStringLiteral("/Picture.pnwrt");
         m_project.SetProjectFileName(m_path);

@@ -553,9 +553,9 @@ QString MakeExample(const Example& e, const QString& folder)
     controller.FormCreate();
     EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QLatin1String(e.board)));
     EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::CompilerCB, QLatin1String(e.compiler)));
-    EXPECT_EQ(settings.CompilerKind, e.language);
-    EXPECT_EQ(settings.ControllerName, QLatin1String(e.controller));
-    EXPECT_EQ(settings.SizeCB, QLatin1String(e.size));
+    EXPECT_EQ(settings.Target().Language, e.language);
+    EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
+    EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));
     Project project(controller);
     FullGeneration generation(project);
     const QString projectFile = ProjectFileIn(folder, e);
@@ -663,10 +663,10 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
 
     EXPECT_TRUE(project.OpenProject(projectFile));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
-    EXPECT_EQ(settings.BoardCB, QLatin1String(e.board));
-    EXPECT_EQ(settings.CompilerKind, e.language);
-    EXPECT_EQ(settings.ControllerName, QLatin1String(e.controller));
-    EXPECT_EQ(settings.SizeCB, QLatin1String(e.size));
+    EXPECT_EQ(settings.Target().Board, QLatin1String(e.board));
+    EXPECT_EQ(settings.Target().Language, e.language);
+    EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
+    EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));
     EXPECT_EQ(int(project.Screens.size()), e.screens);
     EXPECT_FALSE(project.HandlerNames.isEmpty());
     const QString eventsFile = project.EventsFileName(projectFile);
@@ -752,7 +752,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         const QString copy = ProjectFileIn(UserDir() + QStringLiteral("/Examples/") + QLatin1String(e.name), e);
         openExample(shipped);
         EXPECT_EQ(window.project().ProjectFileName, copy);
-        EXPECT_EQ(window.settings().CompilerKind, e.language);
+        EXPECT_EQ(window.settings().Target().Language, e.language);
         EXPECT_FALSE(window.project().DiagramModified);
         EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
         EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));

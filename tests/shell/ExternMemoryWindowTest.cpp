@@ -79,7 +79,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
     window->UpdateActions();
     EXPECT_TRUE(command->isEnabled());
-    ASSERT_FALSE(window->settings().BinaryRB);
+    ASSERT_FALSE(window->settings().Target().Resources.External);
     window->Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
 
     const SeenOpen seen = RunExternMemory(false);
@@ -92,8 +92,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_FALSE(seen.locateEnabled); // nothing generated yet
 
     // Cancel: the storage is internal again, the bar gone, the project untouched.
-    EXPECT_FALSE(window->settings().BinaryRB);
-    EXPECT_TRUE(window->settings().CodeRB);
+    EXPECT_FALSE(window->settings().Target().Resources.External);
     EXPECT_FALSE(Bar()->isVisible());
     EXPECT_FALSE(window->project().DiagramModified);
 
@@ -109,8 +108,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     SeenOpen seen = RunExternMemory(true);
     ASSERT_TRUE(seen.dialog);
     EXPECT_FALSE(seen.barShown);
-    EXPECT_TRUE(window->settings().BinaryRB);
-    EXPECT_FALSE(window->settings().CodeRB);
+    EXPECT_TRUE(window->settings().Target().Resources.External);
     EXPECT_TRUE(window->project().DiagramModified);
     QApplication::processEvents();
     const test::Shot withoutBar(window.get());

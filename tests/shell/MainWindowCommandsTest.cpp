@@ -59,7 +59,7 @@ template <typename Change>
 void ClickOk(TfrmOptions& dialog, Change change)
 {
     change();
-    dialog.RefreshFromStore();
+    dialog.RefreshFromSettings();
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QLatin1String("OK"))
             button->click();
@@ -450,7 +450,7 @@ TEST_F(CommandsTest, OldCombinedBoardsFileIsSplitAtStartUp)
     EXPECT_TRUE(QFileInfo::exists(boards + QStringLiteral("/OldDemoBoard.xml")));
     EXPECT_FALSE(QFileInfo::exists(boards + QStringLiteral("/Boards.xml")));
     EXPECT_TRUE(QFileInfo::exists(boards + QStringLiteral("/boards.old")));
-    EXPECT_TRUE(window->settings().BoardCBItems.contains(QStringLiteral("OldDemoBoard")));
+    EXPECT_TRUE(window->settings().BoardNames.contains(QStringLiteral("OldDemoBoard")));
 }
 
 TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
@@ -481,7 +481,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     });
     w.UpdateActions();
     w.Action(QStringLiteral("actProjectSettings"))->trigger();
-    ASSERT_EQ(w.settings().CompilerKind, LanguageBasic);
+    ASSERT_EQ(w.settings().Target().Language, LanguageBasic);
     const QStringList shown = w.SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
     ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();

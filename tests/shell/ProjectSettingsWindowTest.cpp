@@ -40,8 +40,8 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         controller.FormCreate();
         ASSERT_TRUE(
             controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
-        settings.LabeledEdits[0].text = QStringLiteral("PORTA");
-        settings.LabeledEdits[1].text = QStringLiteral("PORTB");
+        settings.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
+        settings.EditTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
         settings.cbGenerateCodeOnSave = false;
         Project project(controller);
         project.SetProjectFileName(path);
@@ -55,9 +55,10 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());
     window->settings().cbGenerateCodeOnSave = false;
     // The command notes the language and architecture it opens the dialog with.
-    SettingsValues opened = window->settings().values();
-    opened.PreviousCompilerKind = opened.CompilerKind;
-    opened.PreviousArhitecture = opened.Arhitecture;
+    const TargetConfig opened = window->settings().Target();
+    SettingsDialogModel shown = window->settingsLogic().dialog();
+    shown.LanguageWhenShown = opened.Language;
+    shown.ArchitectureWhenShown = opened.Architecture;
     ASSERT_FALSE(window->project().DiagramModified);
     const QString saved = work.filePath(QStringLiteral("Opened.pnwrt"));
     window->project().SaveProject(saved, false, false);
@@ -87,8 +88,9 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         window->UpdateActions();
         window->Action(QStringLiteral("actProjectSettings"))->trigger();
         ASSERT_TRUE(seen);
-        EXPECT_TRUE(window->settings().values() == opened);
-        EXPECT_EQ(window->settings().LabeledEdits[0].text, QStringLiteral("PORTA"));
+        EXPECT_EQ(window->settings().Target(), opened);
+        EXPECT_TRUE(window->settingsLogic().dialog() == shown);
+        EXPECT_EQ(window->settings().Target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
         if (escape) {
             EXPECT_FALSE(window->project().DiagramModified);
         }

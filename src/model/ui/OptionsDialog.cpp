@@ -75,26 +75,6 @@ public:
     }
 };
 
-// The store's text and item list behind each combo box.
-struct ComboMembers {
-    QString ProjectSettings::*text;
-    QStringList ProjectSettings::*items;
-};
-
-ComboMembers membersOf(SettingsController::Combo combo)
-{
-    using C = SettingsController::Combo;
-    switch (combo) {
-    case C::BoardCB: return {&ProjectSettings::BoardCB, &ProjectSettings::BoardCBItems};
-    case C::CompilerCB: return {&ProjectSettings::CompilerCB, &ProjectSettings::CompilerCBItems};
-    case C::DeviceCB: return {&ProjectSettings::DeviceCB, &ProjectSettings::DeviceCBItems};
-    case C::ControllerCB: return {&ProjectSettings::ControllerCB, &ProjectSettings::ControllerCBItems};
-    case C::SizeCB: return {&ProjectSettings::SizeCB, &ProjectSettings::SizeCBItems};
-    case C::MediaCB: return {&ProjectSettings::MediaCB, &ProjectSettings::MediaCBItems};
-    }
-    return {&ProjectSettings::BoardCB, &ProjectSettings::BoardCBItems};
-}
-
 // Labels of the touch-panel pin fields, by field.
 const QHash<QString, QString>& touchPanelLabelNames()
 {
@@ -111,7 +91,7 @@ const QHash<QString, QString>& touchPanelLabelNames()
     return names;
 }
 
-// A memo's lines as the store keeps them: none for an empty box, no empty line for a final line end.
+// A memo's lines as the target keeps them: none for an empty box, no empty line for a final line end.
 QStringList memoLines(const QPlainTextEdit* edit)
 {
     const QString text = edit->toPlainText();
@@ -170,7 +150,7 @@ TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent) : QDia
     layout->addWidget(m_pages, 1);
     layout->addWidget(buildBottomPanel());
 
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 TfrmOptions::~TfrmOptions() = default;
@@ -195,11 +175,11 @@ QComboBox* TfrmOptions::addCombo(SettingsController::Combo combo, const QString&
     return box;
 }
 
-QLineEdit* TfrmOptions::addEdit(const QString& name, QString ProjectSettings::*value, int maxLength)
+QLineEdit* TfrmOptions::addEdit(const QString& name, bool shown, int maxLength)
 {
     auto* edit = new QLineEdit(this);
-    if (value)
-        m_editValues.insert(edit, value);
+    if (shown)
+        m_editValues.insert(edit, name);
     edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
@@ -209,12 +189,11 @@ QLineEdit* TfrmOptions::addEdit(const QString& name, QString ProjectSettings::*v
     return edit;
 }
 
-QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption, bool ProjectSettings::*value,
-                                 void (SettingsController::*handler)())
+QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption)
 {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
-    m_checks.push_back({box, value, handler});
+    m_checks.push_back({box, name});
     const std::size_t index = m_checks.size() - 1;
     connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { onCheckClicked(m_checks[index], checked); });
     m_controls.insert(name, box);
@@ -223,13 +202,12 @@ QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption, bo
 
 // The two radio pairs are kept exclusive by the controller's handlers, so Qt's own grouping is off;
 // clicking a radio button always checks it.
-QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption, bool ProjectSettings::*value,
-                                    void (SettingsController::*handler)())
+QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption)
 {
     auto* button = new QRadioButton(caption, this);
     button->setObjectName(name);
     button->setAutoExclusive(false);
-    m_checks.push_back({button, value, handler});
+    m_checks.push_back({button, name});
     const std::size_t index = m_checks.size() - 1;
     connect(button, &QRadioButton::clicked, this, [this, index] { onCheckClicked(m_checks[index], true); });
     m_controls.insert(name, button);
@@ -319,23 +297,14 @@ QWidget* TfrmOptions::buildTopPanel()
 
     // Program options: they belong to the program, not to the project.
     auto* options = new QGridLayout;
-    options->addWidget(addCheck(QStringLiteral("cbGenerateCodeOnSave"), QStringLiteral("Generate code on save"),
-                                &ProjectSettings::cbGenerateCodeOnSave),
-                       0, 0);
-    options->addWidget(addCheck(QStringLiteral("cbGenerate_CFG"), QStringLiteral("Generate config (.cfg) file "),
-                                &ProjectSettings::cbGenerate_CFG),
-                       1, 0);
-    options->addWidget(addCheck(QStringLiteral("show_gen_code_cb"),
-                                QStringLiteral("Don't show message on code generation"),
-                                &ProjectSettings::show_gen_code_cb),
-                       2, 0);
-    options->addWidget(addCheck(QStringLiteral("cbShow_Warrning"),
-                                QStringLiteral("Show warning for externally changed files"),
-                                &ProjectSettings::cbShow_Warrning),
-                       0, 1);
-    options->addWidget(addCheck(QStringLiteral("cb_auto_updates"), QStringLiteral("Enable automatic updates"),
-                                &ProjectSettings::cb_auto_updates),
-                       1, 1);
+    options->addWidget(addCheck(QStringLiteral("cbGenerateCodeOnSave"), QStringLiteral("Generate code on save")), 0, 0);
+    options->addWidget(addCheck(QStringLiteral("cbGenerate_CFG"), QStringLiteral("Generate config (.cfg) file ")), 1,
+                       0);
+    options->addWidget(
+        addCheck(QStringLiteral("show_gen_code_cb"), QStringLiteral("Don't show message on code generation")), 2, 0);
+    options->addWidget(
+        addCheck(QStringLiteral("cbShow_Warrning"), QStringLiteral("Show warning for externally changed files")), 0, 1);
+    options->addWidget(addCheck(QStringLiteral("cb_auto_updates"), QStringLiteral("Enable automatic updates")), 1, 1);
     layout->addLayout(options, 1, 0, 1, 2);
 
     auto* advanced = new QHBoxLayout;
@@ -367,7 +336,7 @@ QWidget* TfrmOptions::buildGeneralPage()
     devices->setParent(device);
     deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Target Device"), devices), 1, 0);
     deviceLayout->addWidget(devices, 1, 1);
-    QLineEdit* clock = addEdit(QStringLiteral("deviceClock"), &ProjectSettings::deviceClock);
+    QLineEdit* clock = addEdit(QStringLiteral("deviceClock"), true);
     clock->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), clock));
     deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Device Clock [Hz]"), clock), 2, 0);
     deviceLayout->addWidget(clock, 2, 1);
@@ -398,13 +367,10 @@ QWidget* TfrmOptions::buildGeneralPage()
     displayLayout->addWidget(controllers, 1, 1);
     displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Size"), sizes), 2, 0);
     displayLayout->addWidget(sizes, 2, 1);
-    displayLayout->addWidget(addCheck(QStringLiteral("onePixelSpaceCB"), QStringLiteral("One Pixel Space Width"),
-                                      &ProjectSettings::onePixelSpaceCB),
-                             3, 0, 1, 2);
-    displayLayout->addWidget(addCheck(QStringLiteral("show_hint_objects"),
-                                      QStringLiteral("Show hint on unselected object"),
-                                      &ProjectSettings::show_hint_objects, &SettingsController::show_hint_objectsClick),
-                             4, 0, 1, 2);
+    displayLayout->addWidget(addCheck(QStringLiteral("onePixelSpaceCB"), QStringLiteral("One Pixel Space Width")), 3, 0,
+                             1, 2);
+    displayLayout->addWidget(
+        addCheck(QStringLiteral("show_hint_objects"), QStringLiteral("Show hint on unselected object")), 4, 0, 1, 2);
     displayLayout->setRowStretch(5, 1);
     displayLayout->setColumnStretch(1, 1);
 
@@ -434,27 +400,17 @@ QWidget* TfrmOptions::buildTouchPanelPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
-    layout->addWidget(addCheck(QStringLiteral("EnableTPCheckBox"), QStringLiteral("Enable Touch Panel"),
-                               &ProjectSettings::EnableTPCheckBox, &SettingsController::EnableTPCheckBoxClick),
-                      0, 0, 1, 2);
+    layout->addWidget(addCheck(QStringLiteral("EnableTPCheckBox"), QStringLiteral("Enable Touch Panel")), 0, 0, 1, 2);
 
     // A/D settings
     QGroupBox* adc = addGroup(QStringLiteral("ADCGroupBox"), QStringLiteral("A/D Settings "));
     auto* adcLayout = new QGridLayout(adc);
-    const struct {
-        const char* name;
-        QString ProjectSettings::*value;
-    } adcEdits[] = {
-        {"READ_X_CH_NO", &ProjectSettings::READ_X_CH_NO},
-        {"READ_Y_CH_NO", &ProjectSettings::READ_Y_CH_NO},
-        {"ADC_THRESHOLD", &ProjectSettings::ADC_THRESHOLD},
-    };
     int row = 0;
-    for (const auto& entry : adcEdits) {
-        const QString name = QString::fromLatin1(entry.name);
-        QLineEdit* edit = addEdit(name, entry.value, kTouchPanelTextLength);
+    for (const char* adcEdit : {"READ_X_CH_NO", "READ_Y_CH_NO", "ADC_THRESHOLD"}) {
+        const QString name = QString::fromLatin1(adcEdit);
+        QLineEdit* edit = addEdit(name, true, kTouchPanelTextLength);
         edit->setParent(adc);
-        QLabel* label = addBuddyLabel(ProjectSettings::LabelCaption(name), edit);
+        QLabel* label = addBuddyLabel(SettingsFieldCaption(name), edit);
         label->setParent(adc);
         adcLayout->addWidget(label, row, 0);
         adcLayout->addWidget(edit, row, 1);
@@ -483,10 +439,10 @@ QWidget* TfrmOptions::buildTouchPanelPage()
     QGroupBox* connections = addGroup(QStringLiteral("TP_Connections_GB"), QStringLiteral("Connections "));
     auto* connectionsLayout = new QGridLayout(connections);
     row = 0;
-    for (const QString& name : ProjectSettings::TouchPanelEditNames()) {
-        QLineEdit* edit = addEdit(name, nullptr, kTouchPanelTextLength);
+    for (const QString& name : SettingsController::TouchPanelFieldNames()) {
+        QLineEdit* edit = addEdit(name, false, kTouchPanelTextLength);
         edit->setParent(connections);
-        m_controls.remove(name); // shown from the store's pin field, not from the control states
+        m_controls.remove(name); // shown from the touch panel's pin field, not from the control states
         auto* label = new QLabel(connections);
         label->setObjectName(touchPanelLabelNames().value(name));
         label->setBuddy(edit);
@@ -508,10 +464,8 @@ QWidget* TfrmOptions::buildTouchPanelPage()
     QGroupBox* calibration = addGroup(QStringLiteral("Calibration_GB"), QStringLiteral("Calibration "));
     auto* calibrationLayout = new QHBoxLayout(calibration);
     auto* radios = new QVBoxLayout;
-    QRadioButton* manual = addRadio(QStringLiteral("Manual_RB"), QStringLiteral("Manual"), &ProjectSettings::Manual_RB,
-                                    &SettingsController::Manual_RBClick);
-    QRadioButton* preset = addRadio(QStringLiteral("Preset_RB"), QStringLiteral("Preset"), &ProjectSettings::Preset_RB,
-                                    &SettingsController::Preset_RBClick);
+    QRadioButton* manual = addRadio(QStringLiteral("Manual_RB"), QStringLiteral("Manual"));
+    QRadioButton* preset = addRadio(QStringLiteral("Preset_RB"), QStringLiteral("Preset"));
     manual->setParent(calibration);
     preset->setParent(calibration);
     radios->addWidget(manual);
@@ -523,21 +477,20 @@ QWidget* TfrmOptions::buildTouchPanelPage()
     auto* presetLayout = new QGridLayout(presetGroup);
     const struct {
         const char* name;
-        QString ProjectSettings::*value;
         int row;
         int column;
     } presetEdits[] = {
-        {"XMIN_Edit", &ProjectSettings::XMIN_Edit, 0, 0},
-        {"XMAX_Edit", &ProjectSettings::XMAX_Edit, 0, 2},
-        {"YMIN_Edit", &ProjectSettings::YMIN_Edit, 1, 0},
-        {"YMAX_Edit", &ProjectSettings::YMAX_Edit, 1, 2},
+        {"XMIN_Edit", 0, 0},
+        {"XMAX_Edit", 0, 2},
+        {"YMIN_Edit", 1, 0},
+        {"YMAX_Edit", 1, 2},
     };
     for (const auto& entry : presetEdits) {
         const QString name = QString::fromLatin1(entry.name);
-        QLineEdit* edit = addEdit(name, entry.value, kTouchPanelTextLength);
+        QLineEdit* edit = addEdit(name, true, kTouchPanelTextLength);
         edit->setParent(presetGroup);
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
-        QLabel* label = addBuddyLabel(ProjectSettings::LabelCaption(name), edit);
+        QLabel* label = addBuddyLabel(SettingsFieldCaption(name), edit);
         label->setParent(presetGroup);
         presetLayout->addWidget(label, entry.row, entry.column);
         presetLayout->addWidget(edit, entry.row, entry.column + 1);
@@ -567,11 +520,9 @@ QWidget* TfrmOptions::buildResourcesPage()
                   group));
 
     auto* storage = new QHBoxLayout;
-    QRadioButton* code = addRadio(QStringLiteral("CodeRB"), QStringLiteral("Internally"), &ProjectSettings::CodeRB,
-                                  &SettingsController::CodeRBClick);
+    QRadioButton* code = addRadio(QStringLiteral("CodeRB"), QStringLiteral("Internally"));
     code->setToolTip(QStringLiteral("Internal MCU flash"));
-    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"),
-                                    &ProjectSettings::BinaryRB, &SettingsController::BinaryRBClick);
+    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"));
     binary->setToolTip(QStringLiteral("External media (MMC/SD cards, serial FLASH...)"));
     storage->addWidget(code);
     storage->addWidget(binary);
@@ -584,11 +535,9 @@ QWidget* TfrmOptions::buildResourcesPage()
     QComboBox* media = addCombo(C::MediaCB, QStringLiteral("MediaCB"));
     left->addWidget(addBuddyLabel(QStringLiteral("Select Media: "), media, QStringLiteral("MediaLBL")), 0, 0);
     left->addWidget(media, 0, 1);
-    QCheckBox* jpeg =
-        addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"), &ProjectSettings::Jpeg2BmpCHB);
+    QCheckBox* jpeg = addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"));
     jpeg->setToolTip(QStringLiteral("Convert and store JPEGs as bitmaps"));
-    QCheckBox* fileSystem = addCheck(QStringLiteral("FileSystemCHB"), QStringLiteral("Use Tessel file system"),
-                                     &ProjectSettings::FileSystemCHB);
+    QCheckBox* fileSystem = addCheck(QStringLiteral("FileSystemCHB"), QStringLiteral("Use Tessel file system"));
     left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, QStringLiteral("OptionsLBL")), 1, 0,
                     Qt::AlignTop);
     auto* optionBoxes = new QVBoxLayout;
@@ -661,7 +610,7 @@ void TfrmOptions::onComboActivated(const ComboBinding& binding, int index)
         m_controller.BoardCBSelect();
     else if (binding.combo == SettingsController::Combo::MediaCB)
         m_controller.MediaCBSelect();
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 void TfrmOptions::onDeviceTyped(const QString& text)
@@ -669,7 +618,7 @@ void TfrmOptions::onDeviceTyped(const QString& text)
     if (m_refreshing)
         return;
     m_controller.SetComboText(SettingsController::Combo::DeviceCB, text);
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 void TfrmOptions::onEditTyped(const QString& name, const QString& text)
@@ -677,17 +626,15 @@ void TfrmOptions::onEditTyped(const QString& name, const QString& text)
     if (m_refreshing)
         return;
     m_controller.SetEditText(name, text);
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 void TfrmOptions::onCheckClicked(const CheckBinding& binding, bool checked)
 {
     if (m_refreshing)
         return;
-    settings().*binding.value = checked;
-    if (binding.handler)
-        (m_controller.*binding.handler)();
-    RefreshFromStore();
+    m_controller.SetChecked(binding.name, checked);
+    RefreshFromSettings();
 }
 
 void TfrmOptions::onMemoChanged(const QString& name)
@@ -696,7 +643,7 @@ void TfrmOptions::onMemoChanged(const QString& name)
         return;
     auto* edit = findChild<QPlainTextEdit*>(name);
     m_controller.SetMemoLines(name, memoLines(edit));
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 void TfrmOptions::onAdvancedToggle()
@@ -708,7 +655,7 @@ void TfrmOptions::onAdvancedToggle()
 void TfrmOptions::onOk()
 {
     const int result = m_controller.Ok_BtnClick();
-    RefreshFromStore();
+    RefreshFromSettings();
     if (result == mrOk)
         done(mrOk);
 }
@@ -717,14 +664,14 @@ void TfrmOptions::onCancel()
 {
     restoreEnlargedMemos();
     m_controller.CancelBtnClick();
-    RefreshFromStore();
+    RefreshFromSettings();
     done(mrCancel);
 }
 
 void TfrmOptions::onSaveAs()
 {
     m_controller.SaveAsBtnClick();
-    RefreshFromStore();
+    RefreshFromSettings();
 }
 
 void TfrmOptions::reject()
@@ -747,22 +694,22 @@ void TfrmOptions::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         m_controller.FormShow();
-        RefreshFromStore();
+        RefreshFromSettings();
         showAdvancedState(true);
         if (m_externalOnShow) {
             m_externalOnShow = false;
             m_pages->setCurrentIndex(ResourcesPage);
             for (const CheckBinding& binding : m_checks)
-                if (binding.value == &ProjectSettings::BinaryRB)
+                if (binding.name == QLatin1String("BinaryRB"))
                     onCheckClicked(binding, true);
         }
     }
     QDialog::showEvent(event);
 }
 
-// ----- showing the store -------------------------------------------------------------------------
+// ----- showing the settings -------------------------------------------------------------------------
 
-void TfrmOptions::RefreshFromStore()
+void TfrmOptions::RefreshFromSettings()
 {
     const bool wasRefreshing = m_refreshing;
     m_refreshing = true;
@@ -780,9 +727,8 @@ void TfrmOptions::RefreshFromStore()
 void TfrmOptions::showCombos()
 {
     for (const ComboBinding& binding : m_combos) {
-        const ComboMembers members = membersOf(binding.combo);
-        const QString& text = settings().*members.text;
-        const QStringList& items = settings().*members.items;
+        const QString& text = m_controller.ComboText(binding.combo);
+        const QStringList& items = m_controller.ComboItems(binding.combo);
         QComboBox* box = binding.box;
         if (itemsOf(box) != items) {
             box->clear();
@@ -804,54 +750,51 @@ void TfrmOptions::showCombos()
 void TfrmOptions::showEdits()
 {
     for (auto it = m_editValues.cbegin(); it != m_editValues.cend(); ++it)
-        setTextIfDifferent(it.key(), settings().*it.value());
+        if (const QString* text = std::as_const(m_controller).EditText(it.value()))
+            setTextIfDifferent(it.key(), *text);
 }
 
 void TfrmOptions::showChecks()
 {
     for (const CheckBinding& binding : m_checks)
-        binding.box->setChecked(settings().*binding.value);
+        binding.box->setChecked(m_controller.IsChecked(binding.name));
 }
 
 void TfrmOptions::showMemos()
 {
     for (const CodeBox& box : m_memos) {
-        const QStringList* lines = m_controller.Memo(box.edit->objectName());
+        const QStringList* lines = std::as_const(m_controller).Memo(box.edit->objectName());
         if (lines && memoLines(box.edit) != *lines)
             box.edit->setPlainText(lines->join(u'\n'));
     }
 }
 
+void TfrmOptions::showField(const LabeledField& field, QLabel* label, QLineEdit* edit)
+{
+    label->setText(field.caption);
+    setTextIfDifferent(edit, field.text);
+    edit->setVisible(field.visible);
+    label->setVisible(field.visible);
+    edit->setEnabled(field.enabled);
+    label->setEnabled(field.enabled);
+}
+
 void TfrmOptions::showConnectionFields()
 {
     for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
-        const LabeledEdit& field = settings().LabeledEdits[n];
-        QLineEdit* edit = m_connections->edit(n);
-        QLabel* label = m_connections->label(n);
-        label->setText(field.caption);
-        setTextIfDifferent(edit, field.text);
-        edit->setVisible(field.visible);
-        label->setVisible(field.visible);
-        edit->setEnabled(field.enabled);
-        label->setEnabled(field.enabled);
+        showField(m_controller.ConnectionField(n), m_connections->label(n), m_connections->edit(n));
     }
-    m_connections->setBoardLayout(settings().ConnectionsBoardLayout, settings().Connections_LBL);
+    const bool boardLayout = m_controller.dialog().BoardLayout;
+    m_connections->setBoardLayout(boardLayout, boardLayout);
 }
 
 void TfrmOptions::showTouchPanelFields()
 {
-    for (const QString& name : ProjectSettings::TouchPanelEditNames()) {
-        const LabeledEdit* field = settings().TouchPanelEdit(name);
+    for (const QString& name : SettingsController::TouchPanelFieldNames()) {
         QLineEdit* edit = m_edits.value(name);
         QLabel* label = m_touchPanelLabels.value(name);
-        if (!field || !edit || !label)
-            continue;
-        label->setText(field->caption);
-        setTextIfDifferent(edit, field->text);
-        edit->setVisible(field->visible);
-        label->setVisible(field->visible);
-        edit->setEnabled(field->enabled);
-        label->setEnabled(field->enabled);
+        if (edit && label)
+            showField(m_controller.TouchPanelField(name), label, edit);
     }
 }
 
@@ -860,8 +803,8 @@ void TfrmOptions::showTouchPanelFields()
 void TfrmOptions::showStates()
 {
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
-        const bool enabled = settings().IsEnabled(it.key());
-        const bool visible = settings().IsVisible(it.key());
+        const bool enabled = m_controller.dialog().IsEnabled(it.key());
+        const bool visible = m_controller.dialog().IsVisible(it.key());
         it.value()->setEnabled(enabled);
         it.value()->setVisible(visible);
         if (QLabel* label = m_buddyLabels.value(it.value())) {

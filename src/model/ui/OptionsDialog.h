@@ -1,9 +1,10 @@
 #pragma once
-// TfrmOptions, the "Project Settings" dialog: the widgets over the settings store. Every control
-// carries the name of the store's value it shows (objectName), shows that value, writes the user's
-// edits back into the store, runs the controller's handler for it (CompilerCBChange,
-// BoardDef_Change, MemoOnChange, ...) and then shows the store again, since a handler may change
-// any other value. The rules live in SettingsController; this class only adds the widgets, their
+// TfrmOptions, the "Project Settings" dialog: the widgets over the project's target and the
+// dialog's model (SettingsDialogModel), both kept by the controller. Every control carries the name
+// the controller knows its value by (objectName), shows that value, hands the user's edits to the
+// controller (SetComboText, SetEditText, SetChecked, SetMemoLines), which runs the handler for it
+// (CompilerCBChange, BoardDef_Change, MemoOnChange, ...), and then shows everything again, since
+// a handler may change any other value. The rules live in SettingsController; this class only adds the widgets, their
 // layout and what is purely visual: the advanced toggle's collapsing and the enlargement of the
 // code boxes.
 //
@@ -45,9 +46,9 @@ public:
     SettingsController& controller() { return m_controller; }
     ProjectSettings& settings() { return m_controller.settings(); }
 
-    // Shows the store again in every widget (after the project reader or any change made from
+    // Shows the target and the dialog's model again in every widget (after the project reader or any change made from
     // outside while the dialog is open).
-    void RefreshFromStore();
+    void RefreshFromSettings();
 
     // Page names as the tabs show them: "General", "GLCD", "Touch Panel", "Resources".
     QTabWidget* pages() const { return m_pages; }
@@ -73,8 +74,7 @@ private:
     };
     struct CheckBinding {
         QAbstractButton* box;
-        bool ProjectSettings::*value;
-        void (SettingsController::*handler)(); // may be null
+        QString name;
     };
     struct CodeBox {
         QPlainTextEdit* edit = nullptr;
@@ -93,12 +93,11 @@ private:
     QWidget* buildBottomPanel();
 
     QComboBox* addCombo(SettingsController::Combo combo, const QString& name, bool editable = false);
-    // value: the store text the edit shows; none for a pin field shown from its LabeledEdit.
-    QLineEdit* addEdit(const QString& name, QString ProjectSettings::*value, int maxLength = 0);
-    QCheckBox* addCheck(const QString& name, const QString& caption, bool ProjectSettings::*value,
-                        void (SettingsController::*handler)() = nullptr);
-    QRadioButton* addRadio(const QString& name, const QString& caption, bool ProjectSettings::*value,
-                           void (SettingsController::*handler)());
+    // shown: the edit shows the controller's text of its name; false for a pin field shown from
+    // the touch panel's fields.
+    QLineEdit* addEdit(const QString& name, bool shown, int maxLength = 0);
+    QCheckBox* addCheck(const QString& name, const QString& caption);
+    QRadioButton* addRadio(const QString& name, const QString& caption);
     QPlainTextEdit* addMemo(const QString& name, int tag, const QString& hint);
     QLabel* addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name = {});
     QGroupBox* addGroup(const QString& name, const QString& caption);
@@ -117,6 +116,7 @@ private:
     void showEdits();
     void showChecks();
     void showMemos();
+    static void showField(const LabeledField& field, QLabel* label, QLineEdit* edit);
     void showConnectionFields();
     void showTouchPanelFields();
     void showStates();
@@ -138,8 +138,8 @@ private:
     ConnectionFieldsPanel* m_connections = nullptr;
 
     std::vector<ComboBinding> m_combos;
-    QHash<QString, QLineEdit*> m_edits;                         // edits by store name
-    QHash<QLineEdit*, QString ProjectSettings::*> m_editValues; // plain edits and their store texts
+    QHash<QString, QLineEdit*> m_edits;      // edits by name
+    QHash<QLineEdit*, QString> m_editValues; // plain edits and the names of their texts
     std::vector<CheckBinding> m_checks;
     std::vector<CodeBox> m_memos;
     QHash<QString, QWidget*> m_controls;        // every named control, for enabled / visible

@@ -29,7 +29,7 @@ public:
     QString ProjectFileName() const override { return project->ProjectFileName; }
     void ConvertEventsCode() override
     {
-        TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().values.CompilerCB);
+        TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().target.Compiler);
     }
 };
 
@@ -73,22 +73,18 @@ public:
         ASSERT_TRUE(Select(Combo::CompilerCB, compiler));
         ASSERT_TRUE(Select(Combo::ControllerCB, controllerName)) << controllerName.toStdString();
         ASSERT_TRUE(Select(Combo::SizeCB, size)) << size.toStdString();
-        controller.ApplyDisplaySize(s.SizeCB);
-        s.READ_X_CH_NO = QStringLiteral("0");
-        s.READ_Y_CH_NO = QStringLiteral("1");
-        s.ADC_THRESHOLD = QStringLiteral("900");
-        s.XMIN_Edit = s.YMIN_Edit = QStringLiteral("100");
-        s.XMAX_Edit = s.YMAX_Edit = QStringLiteral("3900");
+        controller.ApplyDisplaySize(s.Target().DisplaySize);
+        s.EditTarget().TouchPanel.ReadXChannel = QStringLiteral("0");
+        s.EditTarget().TouchPanel.ReadYChannel = QStringLiteral("1");
+        s.EditTarget().TouchPanel.Threshold = QStringLiteral("900");
+        s.EditTarget().TouchPanel.Calibration.XMin = s.EditTarget().TouchPanel.Calibration.YMin = QStringLiteral("100");
+        s.EditTarget().TouchPanel.Calibration.XMax = s.EditTarget().TouchPanel.Calibration.YMax =
+            QStringLiteral("3900");
         UsePresetCalibration();
     }
 
     // The calibration values are taken as set: the program starts without asking for touches.
-    void UsePresetCalibration()
-    {
-        s.Preset_RB = true;
-        s.Manual_RB = false;
-        controller.Preset_RBClick();
-    }
+    void UsePresetCalibration() { controller.SetChecked(QStringLiteral("Preset_RB"), true); }
 
     void UseBoard(const QString& board, const QString& compiler = QString())
     {
@@ -96,7 +92,7 @@ public:
         if (!compiler.isEmpty()) {
             ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
         }
-        controller.ApplyDisplaySize(s.SizeCB);
+        controller.ApplyDisplaySize(s.Target().DisplaySize);
         UsePresetCalibration();
     }
 
@@ -104,9 +100,8 @@ public:
     // one that serves empty bytes; Pascal and Basic keep the template).
     void UseExternalResources()
     {
-        s.BinaryRB = true;
-        controller.BinaryRBClick();
-        if (s.CompilerKind == LanguageC)
+        controller.SetChecked(QStringLiteral("BinaryRB"), true);
+        if (s.Target().Language == LanguageC)
             controller.SetMemoLines(
                 QStringLiteral("ReadCodeMEMO"),
                 {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
@@ -120,7 +115,8 @@ public:
         TMyScreen* screen = project.AddScreen();
         auto button = std::make_unique<TDgrButton>(*project.displayContext());
         button->Name = QStringLiteral("Button1");
-        button->SetBounds(s.DisplayWidth / 4, s.DisplayHeight / 4, s.DisplayWidth / 2, s.DisplayHeight / 2);
+        button->SetBounds(s.Target().DisplayWidth / 4, s.Target().DisplayHeight / 4, s.Target().DisplayWidth / 2,
+                          s.Target().DisplayHeight / 2);
         screen->Diagram->AddControl(std::move(button));
     }
     TDgrButton& Button() { return *static_cast<TDgrButton*>(project.Screens.front()->Diagram->Controls().front()); }
@@ -131,9 +127,9 @@ public:
         const QString name = QStringLiteral("Button1OnClick");
         Button().OnClick = name;
         project.CollectHandlerNames(*project.Screens.front());
-        const int header = AddEventsRoutine(project.SrcEditor.Lines, s.CompilerKind, name);
+        const int header = AddEventsRoutine(project.SrcEditor.Lines, s.Target().Language, name);
         ASSERT_GE(header, 0);
-        const int bodyAt = header + (s.CompilerKind == LanguagePascal ? 2 : 1);
+        const int bodyAt = header + (s.Target().Language == LanguagePascal ? 2 : 1);
         for (int i = 0; i < body.size(); ++i)
             project.SrcEditor.Lines.insert(bodyAt + i, body[i]);
     }
@@ -144,8 +140,7 @@ public:
     // Project Settings: the compiler changed, then OK.
     void ChangeCompiler(const QString& compiler)
     {
-        s.PreviousCompilerKind = s.CompilerKind;
-        s.PreviousArhitecture = s.Arhitecture;
+        controller.RememberLanguageAndArchitecture();
         controller.FormShow();
         ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
         ASSERT_EQ(controller.Ok_BtnClick(), mrOk);
@@ -159,9 +154,11 @@ public:
     TargetRunResult RunWithClick()
     {
         TargetRunOptions options;
-        options.displayWidth = s.DisplayWidth;
-        options.displayHeight = s.DisplayHeight;
-        options.penScript = QStringLiteral("press %1 %2 2\nrelease\n").arg(s.DisplayWidth / 2).arg(s.DisplayHeight / 2);
+        options.displayWidth = s.Target().DisplayWidth;
+        options.displayHeight = s.Target().DisplayHeight;
+        options.penScript = QStringLiteral("press %1 %2 2\nrelease\n")
+                                .arg(s.Target().DisplayWidth / 2)
+                                .arg(s.Target().DisplayHeight / 2);
         return RunTargetProgram(Folder(), options);
     }
 

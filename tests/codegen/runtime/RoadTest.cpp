@@ -38,7 +38,7 @@ QStringList DifferingFiles(const QMap<QString, QByteArray>& a, const QMap<QStrin
 // The Pascal or Basic files of the road's code folder pass the name-level checks.
 void ExpectNamesHold(RoadProject& road, const std::string& what)
 {
-    const int language = road.s.CompilerKind;
+    const int language = road.s.Target().Language;
     std::vector<QStringList> files;
     QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
     while (it.hasNext()) {
@@ -57,7 +57,7 @@ void ExpectNamesHold(RoadProject& road, const std::string& what)
 // or Basic program passes the name-level checks.
 void ExpectProgramHolds(RoadProject& road, const std::string& what)
 {
-    if (road.s.CompilerKind == LanguageC)
+    if (road.s.Target().Language == LanguageC)
         ExpectClickRuns(road, what);
     else
         ExpectNamesHold(road, what);
@@ -79,13 +79,14 @@ void GenerateClickProgram(RoadProject& road, const QString& board, int language,
         road.UseCustomBoard(CompilerFor(compiler, language), controller, size);
     } else {
         road.UseBoard(board);
-        ASSERT_TRUE(road.Select(RoadProject::Combo::CompilerCB, road.s.CompilerCBItems.value(language - 1)));
+        ASSERT_TRUE(
+            road.Select(RoadProject::Combo::CompilerCB, road.controller.dialog().CompilerItems.value(language - 1)));
     }
     if (external)
         road.UseExternalResources();
     road.AddButton();
     road.Generate();
-    road.AddClickRoutine(road.s.CompilerKind == LanguageC ? kNoteClick : QStringList());
+    road.AddClickRoutine(road.s.Target().Language == LanguageC ? kNoteClick : QStringList());
     road.Generate();
 }
 
@@ -136,10 +137,10 @@ void SetUserTarget(RoadProject& road)
 {
     road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
     road.controller.SetMemoLines(QStringLiteral("InitMCU_Memo"), {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
-    if (road.s.BoardCB == kCustomBoard) {
+    if (road.s.Target().Board == kCustomBoard) {
         road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("LATB7_bit"));
-        ASSERT_GE(road.s.DeviceCBItems.size(), 2);
-        ASSERT_TRUE(road.Select(RoadProject::Combo::DeviceCB, road.s.DeviceCBItems[1]));
+        ASSERT_GE(road.controller.dialog().DeviceItems.size(), 2);
+        ASSERT_TRUE(road.Select(RoadProject::Combo::DeviceCB, road.controller.dialog().DeviceItems[1]));
     }
 }
 
@@ -212,7 +213,7 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
           "end sub"}},
     };
     for (const Step& step : steps) {
-        road.ChangeCompiler(CompilerFor(road.s.CompilerCB, step.language));
+        road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, step.language));
         road.Generate();
         const QStringList lines = ReadLines(road.EventsFile());
         const auto start = lines.indexOf(UserCodeStartMarker(step.language));
@@ -229,7 +230,7 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
         road.Generate();
         EXPECT_EQ(ReadFile(road.EventsFile()), first) << step.language;
     }
-    road.ChangeCompiler(CompilerFor(road.s.CompilerCB, LanguageC));
+    road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, LanguageC));
     road.Generate();
     EXPECT_EQ(ReadFile(road.EventsFile()), cEvents);
     ExpectClickRuns(road, "back in C");
@@ -288,7 +289,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
             EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
             EXPECT_EQ(target.Device, road.s.DeviceLists[_arAVR - 1].value(0));
         }
-        EXPECT_EQ(road.s.DeviceCBItems, road.s.DeviceLists[_arAVR - 1]);
+        EXPECT_EQ(road.controller.dialog().DeviceItems, road.s.DeviceLists[_arAVR - 1]);
     }
     RoadProject road;
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));

@@ -231,17 +231,14 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     TargetConfig& t = gp.P.Target;
     t.DisplaySize = QStringLiteral("%1x%2").arg(d.width).arg(d.height);
     ProjectSettings settings;
-    settings.ControllerName = t.Controller;
-    settings.SizeCB = t.DisplaySize;
-    settings.Arhitecture = t.Architecture;
-    for (const DisplayPin& pin : t.DisplayPins)
-        settings.LabeledEdits[size_t(pin.Slot)] = LabeledEdit{pin.Name, pin.Pin, true, true};
-    TouchPin* pins[] = {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection,
-                        &t.TouchPanel.DriveBDirection};
-    LabeledEdit* fields[] = {&settings.DRIVEX_LEFT, &settings.DRIVEX_RIGHT, &settings.DRIVEX_LEFT_DIRECTION,
-                             &settings.DRIVEX_RIGHT_DIRECTION};
-    for (int i = 0; i < 4; ++i)
-        fields[i]->text = pins[i]->Pin;
+    TargetConfig& laidOut = settings.EditTarget();
+    laidOut.Controller = t.Controller;
+    laidOut.DisplaySize = t.DisplaySize;
+    laidOut.Architecture = t.Architecture;
+    laidOut.DisplayPins = t.DisplayPins;
+    for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
+                     &TouchPanelConfig::DriveBDirection})
+        (laidOut.TouchPanel.*pin).Pin = (t.TouchPanel.*pin).Pin;
     SettingsController(settings).ChangeConnections();
     const TargetConfig chosen = settings.Target();
     t.DisplayPins = chosen.DisplayPins;

@@ -44,7 +44,7 @@ public:
     void SetCodeLanguage(int kind) override { codeLanguage = kind; }
     int ShowSaveBoardDialog(QString& name) override
     {
-        return RunSaveBoardDialog(QApplication::activeWindow(), m_store.BoardCBItems, name);
+        return RunSaveBoardDialog(QApplication::activeWindow(), m_store.BoardNames, name);
     }
 
     TColor drawColor = clWhite;
@@ -92,7 +92,7 @@ protected:
         controller.LoadCustomBoard();
         controller.EnableTPCheckBoxClick();
         controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
-        store.BoardModified = false;
+        controller.ForgetBoardChanges();
         dialog = std::make_unique<TfrmOptions>(controller);
         dialog->show();
         expand();
@@ -179,21 +179,21 @@ TEST_F(OptionsDialogTest, ShowsTheCustomBoardAsTheStoreHoldsIt)
 TEST_F(OptionsDialogTest, ChoosingACompilerUpdatesTheStoreAndTheFields)
 {
     ASSERT_TRUE(pick(combo("CompilerCB"), QStringLiteral("quillPascal PRO for AVR")));
-    EXPECT_EQ(store.CompilerCB, "quillPascal PRO for AVR");
-    EXPECT_EQ(store.CompilerKind, 2);
-    EXPECT_EQ(store.Arhitecture, _arAVR);
+    EXPECT_EQ(store.Target().Compiler, "quillPascal PRO for AVR");
+    EXPECT_EQ(store.Target().Language, 2);
+    EXPECT_EQ(store.Target().Architecture, _arAVR);
     EXPECT_EQ(observer.codeLanguage, 2);
     EXPECT_EQ(itemsOf(combo("DeviceCB")), FixedDeviceList(_arAVR));
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA16");
     // The AVR connections of KS0108 / 128x64.
     EXPECT_EQ(fieldLabel(0)->text(), "GLCD_DataPort_Input");
     EXPECT_EQ(field(0)->text(), "PINC");
-    EXPECT_EQ(edit("DRIVEX_LEFT")->text(), store.DRIVEX_LEFT.text);
+    EXPECT_EQ(edit("DRIVEX_LEFT")->text(), store.Target().TouchPanel.DriveA.Pin);
 
     // Same architecture, other language: the device stays.
     pick(combo("DeviceCB"), QStringLiteral("ATMEGA128"));
     ASSERT_TRUE(pick(combo("CompilerCB"), QStringLiteral("quillBasic PRO for AVR")));
-    EXPECT_EQ(store.CompilerKind, 3);
+    EXPECT_EQ(store.Target().Language, 3);
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA128");
 }
 
@@ -201,8 +201,8 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
 {
     showPage(QStringLiteral("GLCD"));
     ASSERT_TRUE(pick(combo("BoardCB"), QStringLiteral("lumenpad_for_ATmega")));
-    EXPECT_EQ(store.BoardCB, "lumenpad_for_ATmega");
-    ASSERT_NE(store.CurrentBoard, nullptr);
+    EXPECT_EQ(store.Target().Board, "lumenpad_for_ATmega");
+    ASSERT_NE(controller.dialog().CurrentBoard, nullptr);
 
     EXPECT_EQ(itemsOf(combo("ControllerCB")), QStringList{"KS0108"});
     EXPECT_FALSE(combo("ControllerCB")->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
     EXPECT_EQ(field(0)->geometry().right(), field(7)->geometry().right());
     EXPECT_TRUE(find<QLabel>(QStringLiteral("Connections_LBL"))->isVisible());
     EXPECT_LT(find<QLabel>(QStringLiteral("Connections_LBL"))->geometry().bottom(), field(0)->geometry().top());
-    EXPECT_FALSE(store.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Back to "Custom": the full lists and the grid of 28 come back.
     ASSERT_TRUE(pick(combo("BoardCB"), QStringLiteral("Custom")));
@@ -246,7 +246,7 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
 TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections)
 {
     ASSERT_TRUE(pick(combo("ControllerCB"), QStringLiteral("T6963C")));
-    EXPECT_EQ(store.ControllerName, "T6963C");
+    EXPECT_EQ(store.Target().Controller, "T6963C");
     EXPECT_EQ(itemsOf(combo("SizeCB")), (QStringList{"240x64", "240x128", "128x128"}));
     EXPECT_EQ(combo("SizeCB")->currentText(), "240x64"); // 128x64 is not offered
     EXPECT_EQ(observer.drawColor, clBlack);
@@ -259,9 +259,9 @@ TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections
     EXPECT_EQ(edit("DRIVEX_LEFT")->text(), "RE0_bit");
 
     ASSERT_TRUE(pick(combo("SizeCB"), QStringLiteral("240x128")));
-    EXPECT_EQ(store.SizeCB, "240x128");
-    EXPECT_EQ(store.DisplayWidth, 240);
-    EXPECT_EQ(store.DisplayHeight, 128);
+    EXPECT_EQ(store.Target().DisplaySize, "240x128");
+    EXPECT_EQ(store.Target().DisplayWidth, 240);
+    EXPECT_EQ(store.Target().DisplayHeight, 128);
 
     // A controller missing from the controllers file is reported; the dialog keeps going.
     ASSERT_TRUE(pick(combo("ControllerCB"), QStringLiteral("RA6963")));
@@ -287,16 +287,16 @@ TEST_F(OptionsDialogTest, CancelRestoresEveryVisibleValue)
     find<QCheckBox>(QStringLiteral("cbShow_Warrning"))->click();
     find<QPlainTextEdit>(QStringLiteral("ADC_CODE_Memo"))->setPlainText(QStringLiteral("// mine"));
     find<QCheckBox>(QStringLiteral("EnableTPCheckBox"))->click();
-    EXPECT_EQ(store.CompilerKind, 3);
-    EXPECT_TRUE(store.BinaryRB);
+    EXPECT_EQ(store.Target().Language, 3);
+    EXPECT_TRUE(store.Target().Resources.External);
     EXPECT_FALSE(edit("READ_X_CH_NO")->isEnabled());
     EXPECT_NE(visibleValues(), before);
 
     find<QPushButton>(QStringLiteral("CancelBtn"))->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrCancel);
-    EXPECT_EQ(store.CompilerKind, 1);
-    EXPECT_FALSE(store.BoardModified);
+    EXPECT_EQ(store.Target().Language, 1);
+    EXPECT_FALSE(controller.dialog().BoardModified);
     const auto after = visibleValues();
     for (const auto& [name, value] : before)
         EXPECT_EQ(after.count(name) ? after.at(name) : QString("(gone)"), value) << name.toStdString();
@@ -312,20 +312,20 @@ TEST_F(OptionsDialogTest, EscapeCancelsExceptInsideACodeBox)
     auto* memo = find<QPlainTextEdit>(QStringLiteral("InitMCU_Memo"));
     pressKey(memo, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(store.deviceClock, "1");
+    EXPECT_EQ(store.Target().Clock, "1");
 
     pressKey(edit("READ_Y_CH_NO"), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrCancel);
-    EXPECT_EQ(store.deviceClock, "8000000");
+    EXPECT_EQ(store.Target().Clock, "8000000");
     EXPECT_EQ(edit("deviceClock")->text(), "8000000");
 }
 
 TEST_F(OptionsDialogTest, EditsOfVisibleFieldsMarkTheBoardModifiedAndOkAsks)
 {
     retype(field(0), QStringLiteral("PORTB"));
-    EXPECT_EQ(store.LabeledEdits[0].text, "PORTB");
-    EXPECT_TRUE(store.BoardModified);
+    EXPECT_EQ(store.Target().DisplayPins.at(0).Pin, "PORTB");
+    EXPECT_TRUE(controller.dialog().BoardModified);
 
     dialogs.fake.answers = {mrNo};
     find<QPushButton>(QStringLiteral("Ok_btn"))->click();
@@ -334,7 +334,7 @@ TEST_F(OptionsDialogTest, EditsOfVisibleFieldsMarkTheBoardModifiedAndOkAsks)
     EXPECT_EQ(dialogs.fake.shown[0].content, "Do you want to save changes?");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrOk);
-    EXPECT_EQ(store.LabeledEdits[0].text, "PORTB");
+    EXPECT_EQ(store.Target().DisplayPins.at(0).Pin, "PORTB");
 }
 
 TEST_F(OptionsDialogTest, TouchPanelSwitchAndCalibrationFollowTheController)
@@ -345,40 +345,41 @@ TEST_F(OptionsDialogTest, TouchPanelSwitchAndCalibrationFollowTheController)
     EXPECT_FALSE(edit("XMIN_Edit")->isEnabled());
 
     preset->click();
-    EXPECT_TRUE(store.Preset_RB);
+    EXPECT_TRUE(store.Target().TouchPanel.Calibration.Preset);
     EXPECT_FALSE(manual->isChecked());
     EXPECT_TRUE(edit("XMIN_Edit")->isEnabled());
     preset->click(); // clicking a checked radio button keeps it checked
     EXPECT_TRUE(preset->isChecked());
 
     find<QCheckBox>(QStringLiteral("EnableTPCheckBox"))->click();
-    EXPECT_FALSE(store.EnableTPCheckBox);
+    EXPECT_FALSE(store.Target().TouchPanel.Enabled);
     EXPECT_FALSE(preset->isEnabled());
     EXPECT_FALSE(edit("DRIVEX_LEFT")->isEnabled());
     EXPECT_FALSE(edit("XMIN_Edit")->isEnabled());
     EXPECT_FALSE(find<QPlainTextEdit>(QStringLiteral("ADC_CODE_Memo"))->isEnabled());
     // A disabled field takes no keystrokes, so nothing marks the board modified.
-    store.BoardModified = false;
+    controller.ForgetBoardChanges();
     typeText(edit("DRIVEX_LEFT"), QStringLiteral("x"));
-    EXPECT_FALSE(store.BoardModified);
+    EXPECT_FALSE(controller.dialog().BoardModified);
 }
 
 TEST_F(OptionsDialogTest, ResourceStorageEnablesTheExternalMemoryControls)
 {
     pick(combo("BoardCB"), QStringLiteral("lumenpad_for_ATmega"));
     find<QRadioButton>(QStringLiteral("BinaryRB"))->click();
-    EXPECT_TRUE(store.BinaryRB);
+    EXPECT_TRUE(store.Target().Resources.External);
     EXPECT_FALSE(find<QRadioButton>(QStringLiteral("CodeRB"))->isChecked());
     EXPECT_TRUE(combo("MediaCB")->isEnabled());
     EXPECT_TRUE(find<QLabel>(QStringLiteral("MediaLBL"))->isEnabled());
     EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO"))->isEnabled());
     EXPECT_FALSE(find<QCheckBox>(QStringLiteral("Jpeg2BmpCHB"))->isEnabled());
-    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO"))->toPlainText(), store.ReadCodeMEMO.join(u'\n'));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO"))->toPlainText(),
+              store.Target().Resources.ReadCode.join(u'\n'));
 
     // Emptying a code box gives it its template at once.
     auto* globals = find<QPlainTextEdit>(QStringLiteral("GlobalDeclMEMO"));
     globals->clear();
-    EXPECT_EQ(store.GlobalDeclMEMO, QStringList{"// Place your global declarations here"});
+    EXPECT_EQ(store.Target().Resources.DeclarationCode, QStringList{"// Place your global declarations here"});
     EXPECT_EQ(globals->toPlainText(), "// Place your global declarations here");
 
     find<QRadioButton>(QStringLiteral("CodeRB"))->click();
@@ -603,7 +604,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
     using Combo = SettingsController::Combo;
 
     QStringList cases;
-    for (const QString& board : store.BoardCBItems)
+    for (const QString& board : store.BoardNames)
         if (board != kCustomBoard)
             cases << board;
     ASSERT_EQ(cases.size(), 8);
@@ -618,14 +619,14 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
         if (board == kCustomBoard) {
             ASSERT_TRUE(controller.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
             ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.section(u'/', 1)));
-            controller.SelectComboIndex(Combo::SizeCB, int(store.SizeCBItems.size()) - 1);
+            controller.SelectComboIndex(Combo::SizeCB, int(controller.dialog().SizeItems.size()) - 1);
         }
         int pin = 0;
-        for (LabeledEdit& field : store.LabeledEdits)
-            if (field.visible)
-                field.text = QStringLiteral("PIN%1").arg(pin++);
-        store.BoardModified = false;
-        const SettingsValues before = store.values();
+        for (DisplayPin& field : store.EditTarget().DisplayPins)
+            field.Pin = QStringLiteral("PIN%1").arg(pin++);
+        controller.ForgetBoardChanges();
+        const TargetConfig before = store.Target();
+        const SettingsDialogModel beforeDialog = controller.dialog();
 
         // What every page of the dialog shows.
         const auto allPages = [](TfrmOptions& dialog) {
@@ -656,7 +657,8 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
             escape = !escape;
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(dialog.result(), mrCancel);
-            EXPECT_TRUE(store.values() == before) << (change ? "after a change" : "nothing changed");
+            EXPECT_EQ(store.Target(), before) << (change ? "after a change" : "nothing changed");
+            EXPECT_TRUE(controller.dialog() == beforeDialog) << (change ? "after a change" : "nothing changed");
             const auto after = allPages(dialog);
             for (const auto& [name, value] : shown)
                 EXPECT_EQ(after.count(name) ? after.at(name) : QString("(gone)"), value) << name.toStdString();
