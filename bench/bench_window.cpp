@@ -288,7 +288,7 @@ Window& WindowWithScreens(int screens)
 
 [[gnu::noinline]] void PlaceObjectUntilIdle(ObjectPalette* palette, QWidget* surface, QPoint at)
 {
-    palette->DiagramButtons1ButtonClicked(QStringLiteral("Button"));
+    palette->KindButtonClicked(QStringLiteral("Button"));
     QTest::mouseClick(surface, Qt::LeftButton, {}, at);
     UntilIdle();
 }

@@ -87,7 +87,7 @@ ObjectPalette::ObjectPalette(DesignerPanel& designer, QWidget* parent) : QWidget
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const QString caption = item ? item->data(0, kCaptionRole).toString() : QString();
         if (!caption.isEmpty())
-            DiagramButtons1ButtonClicked(caption);
+            KindButtonClicked(caption);
     });
     LoadBuiltInPictures();
     RebuildPalette();
@@ -264,7 +264,7 @@ void ObjectPalette::EndDrag()
 
 // ----- handlers --------------------------------------------------------------------------------------------
 
-void ObjectPalette::DiagramButtons1ButtonClicked(const QString& caption)
+void ObjectPalette::KindButtonClicked(const QString& caption)
 {
     TMyScreen* screen = m_designer ? m_designer->project().CurrentScreen : nullptr;
     if (!screen || caption.isEmpty())
@@ -274,7 +274,7 @@ void ObjectPalette::DiagramButtons1ButtonClicked(const QString& caption)
     m_designer->view()->StartInserting(id);
 }
 
-void ObjectPalette::DiagramButtons1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+void ObjectPalette::TreeMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
 {
     const Qt::KeyboardModifiers relevant = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (button != Qt::LeftButton || (modifiers & relevant))
@@ -305,7 +305,7 @@ void ObjectPalette::DiagramButtons1MouseDown(Qt::MouseButton button, Qt::Keyboar
     SetDragCursor(m_draggedItem);
 }
 
-void ObjectPalette::DiagramButtons1MouseMove(Qt::MouseButtons buttons, QPoint pos)
+void ObjectPalette::TreeMouseMoved(Qt::MouseButtons buttons, QPoint pos)
 {
     if (!m_designer || !m_designer->isVisible()) {
         // Nothing can be dropped on a hidden display.
@@ -338,10 +338,10 @@ bool ObjectPalette::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* e = static_cast<QMouseEvent*>(event);
-            DiagramButtons1MouseDown(e->button(), e->modifiers(), e->position().toPoint());
+            TreeMousePressed(e->button(), e->modifiers(), e->position().toPoint());
         } else if (event->type() == QEvent::MouseMove) {
             auto* e = static_cast<QMouseEvent*>(event);
-            DiagramButtons1MouseMove(e->buttons(), e->position().toPoint());
+            TreeMouseMoved(e->buttons(), e->position().toPoint());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -58,10 +58,10 @@ public:
     QIcon PictureFor(const QString& caption) const;
 
     // ----- handlers ------------------------------------------------------------------------------------
-    void DiagramButtons1ButtonClicked(const QString& caption);
+    void KindButtonClicked(const QString& caption);
     // A press at a point of the tree's viewport with the given buttons and modifiers.
-    void DiagramButtons1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
-    void DiagramButtons1MouseMove(Qt::MouseButtons buttons, QPoint pos);
+    void TreeMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void TreeMouseMoved(Qt::MouseButtons buttons, QPoint pos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -257,7 +257,7 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     auto* palette = window->findChild<ObjectPalette*>();
     DiagramView* view = window->Designer()->view();
     for (const char* kind : {"Button", "Label", "Box"}) {
-        palette->DiagramButtons1ButtonClicked(QLatin1String(kind));
+        palette->KindButtonClicked(QLatin1String(kind));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(QPointF(10, 10)).toPoint());
     }
     expectInStep("objects placed");
