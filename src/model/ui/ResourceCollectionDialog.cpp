@@ -86,12 +86,12 @@ ResourceCollectionDialog::ResourceCollectionDialog(ResourceCollection& collectio
     auto* imageButtons = new QHBoxLayout;
     imageLayout->addLayout(imageButtons);
     connect(NewButton(imagePage, imageButtons, QStringLiteral("AddImagesBtn"), QStringLiteral("Add Images")),
-            &QPushButton::clicked, this, &ResourceCollectionDialog::AddImagesClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::ChooseAndAddImages);
     connect(NewButton(imagePage, imageButtons, QStringLiteral("RemoveImageBtn"), QStringLiteral("Remove Image")),
-            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveImageClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveSelectedImages);
     connect(
         NewButton(imagePage, imageButtons, QStringLiteral("RemoveAllImagesBtn"), QStringLiteral("Remove all Images")),
-        &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllImagesClick);
+        &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllImages);
     imageButtons->addStretch();
     m_pages->addTab(imagePage, QStringLiteral("Image List"));
 
@@ -105,11 +105,11 @@ ResourceCollectionDialog::ResourceCollectionDialog(ResourceCollection& collectio
     auto* fontButtons = new QHBoxLayout;
     fontLayout->addLayout(fontButtons);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("AddFontBtn"), QStringLiteral("Add Font")),
-            &QPushButton::clicked, this, &ResourceCollectionDialog::AddFontClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::ChooseAndAddFont);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveFontBtn"), QStringLiteral("Remove Font")),
-            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveFontClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveSelectedFonts);
     connect(NewButton(fontPage, fontButtons, QStringLiteral("RemoveAllFontsBtn"), QStringLiteral("Remove All Fonts")),
-            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllFontsClick);
+            &QPushButton::clicked, this, &ResourceCollectionDialog::RemoveAllFonts);
     fontButtons->addStretch();
     m_pages->addTab(fontPage, QStringLiteral("Font List"));
 
@@ -122,7 +122,7 @@ ResourceCollectionDialog::ResourceCollectionDialog(ResourceCollection& collectio
             });
     bottom->addStretch();
     connect(NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK")), &QPushButton::clicked, this,
-            &ResourceCollectionDialog::OkClick);
+            &ResourceCollectionDialog::ApplyAndClose);
     connect(NewButton(this, bottom, QStringLiteral("CancelBtn"), QStringLiteral("Cancel")), &QPushButton::clicked, this,
             &QDialog::reject);
 
@@ -177,7 +177,7 @@ std::vector<int> ResourceCollectionDialog::SelectedRows(QTableWidget* grid) cons
     return rows;
 }
 
-void ResourceCollectionDialog::AddImagesClick()
+void ResourceCollectionDialog::ChooseAndAddImages()
 {
     const QStringList files = ChoosePictures ? ChoosePictures() : QStringList();
     if (files.isEmpty())
@@ -189,7 +189,7 @@ void ResourceCollectionDialog::AddImagesClick()
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::AddFontClick()
+void ResourceCollectionDialog::ChooseAndAddFont()
 {
     const std::optional<FontChoice> choice = ChooseFont ? ChooseFont() : std::nullopt;
     if (!choice)
@@ -198,31 +198,31 @@ void ResourceCollectionDialog::AddFontClick()
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::RemoveImageClick()
+void ResourceCollectionDialog::RemoveSelectedImages()
 {
     m_collection.RemoveImageRows(SelectedRows(m_imageGrid));
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::RemoveFontClick()
+void ResourceCollectionDialog::RemoveSelectedFonts()
 {
     m_collection.RemoveFontRows(SelectedRows(m_fontGrid));
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::RemoveAllImagesClick()
+void ResourceCollectionDialog::RemoveAllImages()
 {
     m_collection.RemoveAllImages();
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::RemoveAllFontsClick()
+void ResourceCollectionDialog::RemoveAllFonts()
 {
     m_collection.RemoveAllFonts();
     RefreshGrids();
 }
 
-void ResourceCollectionDialog::OkClick()
+void ResourceCollectionDialog::ApplyAndClose()
 {
     {
         WaitCursor wait;

@@ -35,13 +35,13 @@ public:
     QTabWidget* Pages() const { return m_pages; }
     QPushButton* Button(const QString& objectName) const;
 
-    void AddImagesClick();
-    void AddFontClick();
-    void RemoveImageClick();
-    void RemoveFontClick();
-    void RemoveAllImagesClick();
-    void RemoveAllFontsClick();
-    void OkClick();
+    void ChooseAndAddImages();
+    void ChooseAndAddFont();
+    void RemoveSelectedImages();
+    void RemoveSelectedFonts();
+    void RemoveAllImages();
+    void RemoveAllFonts();
+    void ApplyAndClose();
 
     void done(int result) override;
 
