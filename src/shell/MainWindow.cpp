@@ -216,12 +216,11 @@ bool MainWindow::StartCompiler()
     // and a failure there starts nothing (the code on disk would not match the design).
     if ((m_project->DiagramModified || m_generation.GenerationStopped) && !SaveWithGeneration())
         return false;
-    return LaunchCompiler(true);
+    return LaunchCompiler();
 }
 
-bool MainWindow::LaunchCompiler(bool offerDownload)
+bool MainWindow::LaunchCompiler()
 {
-    (void)offerDownload; // no download addresses are known for the compilers
     const QString compiler = m_settingsStore.Target().Compiler;
     const CompilerInfo info = CompilerOf(compiler);
     const QString projectFile = m_project->OutputFolderOf(m_project->ProjectFileName) +
@@ -241,7 +240,7 @@ bool MainWindow::AskToStartCompilerFromView()
     if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
                                    m_settingsStore.Target().Compiler + u'?',
                                MsgIcon::Question, MsgButtons::YesNo) == mrYes)
-        return LaunchCompiler(false);
+        return LaunchCompiler();
     return false;
 }
 

@@ -285,7 +285,7 @@ private:
     void RemoveGeneratedPage(int index);
     void ShowUserCode();
     bool AskToStartCompilerFromView();
-    bool LaunchCompiler(bool offerDownload);
+    bool LaunchCompiler();
     bool SaveWithGeneration();
     void SaveProgramSettings();
     // Writes Settings.ini (throws FileError); with onlyWhenChanged, only when what the window holds
