@@ -12,20 +12,11 @@ namespace pw {
 
 namespace {
 
-// The product pages of boards and compilers shown in the header. None are known yet: the optional
-// header lines are not written.
-QString ProductPageOf(const QString& name)
-{
-    (void)name;
-    return {};
-}
-
 QStringList HeaderLines(const GeneratorState& g)
 {
     const TargetConfig& s = g.target();
     const int language = g.Language();
     const QString c = language == LanguageBasic ? QStringLiteral("'") : QString(); // Basic comments every line
-    const QString blanks22(22, QLatin1Char(' '));
     QStringList lines;
     lines << (language == LanguageC ? "/*" : language == LanguagePascal ? "{*" : "'*");
     lines << c + " * Project name:" << c + "     " + QFileInfo(g.ProjectFileName).fileName()
@@ -33,11 +24,7 @@ QStringList HeaderLines(const GeneratorState& g)
           << c + "     " + g.GenerationDate << c + " * Time of creation" << c + "     " + g.GenerationTime
           << c + " * Test configuration:" << c + "     MCU:             " + s.Device
           << c + "     Dev.Board:       " + s.Board;
-    if (!ProductPageOf(s.Board).isEmpty())
-        lines << c + blanks22 + ProductPageOf(s.Board);
     lines << c + "     Oscillator:      " + s.Clock + " Hz" << c + "     SW:              " + s.Compiler;
-    if (!ProductPageOf(s.Compiler).isEmpty())
-        lines << c + blanks22 + ProductPageOf(s.Compiler);
     lines << (language == LanguageC ? " */" : language == LanguagePascal ? " *}" : "' *}") << QString();
     return lines;
 }
