@@ -201,12 +201,11 @@ bool ProjectImporter::ConvertXmlProject(Project& project, const QString& fileNam
         dmDialogs().MessageBox(QStringLiteral("The backup of the project in ") + NativeName(folder) +
                                    QStringLiteral(" is made.") + SkippedLinksParagraph(skippedLinks),
                                MsgIcon::Warning, MsgButtons::Ok);
-    return ConvertXmlProjectFile(project, fileName, QFileInfo(fileName).absolutePath()) == 0;
+    return ConvertXmlProjectFile(project, fileName) == 0;
 }
 
-int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& fileName, const QString& destinationFolder)
+int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& fileName)
 {
-    (void)destinationFolder;
     std::vector<ImportRename> renames;
     try {
         QStringList lines =

@@ -22,8 +22,8 @@ public:
 
     // The conversion alone: 0 when the XML project was converted in place (the project's
     // ProjectWasImported is then set), 1 when it failed ("XML loading error." was shown; the file
-    // is unchanged). destinationFolder is kept for the caller; the conversion does not use it.
-    int ConvertXmlProjectFile(Project& project, const QString& fileName, const QString& destinationFolder);
+    // is unchanged). The caller copies the converted project elsewhere when it asks for that.
+    int ConvertXmlProjectFile(Project& project, const QString& fileName);
 
     // The backup folder loop of the migration: true when a backup was made, false when the user
     // cancelled the folder dialog.

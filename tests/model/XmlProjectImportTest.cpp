@@ -46,7 +46,7 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Old"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("Unknown object.")});
     EXPECT_TRUE(session->p().ProjectWasImported);
     ExpectGolden(ReadFile(path), QStringLiteral("xmlimport/Old.pnwrt"));
@@ -82,7 +82,7 @@ TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Basic"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     const QStringList lines = ReadTextLines(path);
     const qsizetype adc = lines.indexOf(QStringLiteral("ADC_CODE_START"));
@@ -153,7 +153,7 @@ TEST(XmlProjectImport, FailedConversionLeavesTheFile)
     bytes.chop(20);
     WriteFile(path, bytes);
     auto session = h.NewSession();
-    EXPECT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 1);
+    EXPECT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 1);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("XML loading error.")});
     EXPECT_EQ(ReadFile(path), bytes);
     EXPECT_FALSE(session->p().ProjectWasImported);
@@ -207,7 +207,7 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Names"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& shown = h.dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
@@ -295,7 +295,7 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
             // Import Project converts the file alone: the open project keeps its settings.
             const TargetConfig kept = s.Target();
             const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
-            ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command, h.Path(QString())), 0);
+            ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command), 0);
             ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
             EXPECT_EQ(s.Target(), kept);
         }
@@ -326,7 +326,7 @@ TEST(XmlProjectImport, AnUnknownBoardKeepsItsName)
     const QString path = CopyXmlProject(h, QStringLiteral("Old"));
     WriteFile(path, ReadFile(path).replace("<BOARD>Tessel_Wren8051</BOARD>", "<BOARD>Gone_Board</BOARD>"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path, h.Path(QString())), 0);
+    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
     const QStringList lines = ReadTextLines(path);
     EXPECT_TRUE(lines.contains(QStringLiteral("BOARD         = Gone_Board")));
     EXPECT_TRUE(lines.contains(QStringLiteral("COMPILER      = quillC PRO for 8051")));
