@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
     SetWindowCaption(Project::WindowCaption(QString()));
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
     resize(1500, 860);
-    m_zoomCB->setEnabled(false);
+    m_zoomCombo->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     SetCodeLanguage(m_settingsStore.Target().Language);
     RefreshRecentProjects();
@@ -252,9 +252,9 @@ void MainWindow::SetZoom(int percent)
     percent = qBound(kMinZoom, percent, kMaxZoom);
     screen->Diagram->Zoom = percent;
     const QSignalBlocker blockSlider(m_zoomSlider);
-    const QSignalBlocker blockBox(m_zoomCB);
+    const QSignalBlocker blockBox(m_zoomCombo);
     m_zoomSlider->setValue(percent);
-    m_zoomCB->setCurrentText(QString::number(percent) + u'%');
+    m_zoomCombo->setCurrentText(QString::number(percent) + u'%');
     WITH_DESIGNER(SetZoom(percent));
 }
 
@@ -382,7 +382,7 @@ void MainWindow::SaveProgramSettings()
 {
     m_settingsIni.WriteString(kMainSection, QStringLiteral("Geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), m_layoutCB->currentText());
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), m_layoutCombo->currentText());
     m_settingsIni.WriteString(kMainSection, QStringLiteral("LastProject"), m_project->ProjectFileName);
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
     try {
@@ -408,7 +408,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    const QString layout = m_layoutCB->currentText().trimmed();
+    const QString layout = m_layoutCombo->currentText().trimmed();
     if (!IsDefaultLayoutName(layout) && IsValidLayoutName(layout)) {
         try {
             m_layouts.Write(layout, saveState(kLayoutVersion));
@@ -504,8 +504,8 @@ void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 
 void MainWindow::ShowZoom(const QString& text)
 {
-    const QSignalBlocker block(m_zoomCB);
-    m_zoomCB->setCurrentText(text);
+    const QSignalBlocker block(m_zoomCombo);
+    m_zoomCombo->setCurrentText(text);
 }
 
 void MainWindow::RefreshDisplayCaption()
@@ -545,7 +545,7 @@ void MainWindow::ProjectClosed()
 {
     RefreshDisplayCaption();
     m_statusPanels[3]->SetText(QString());
-    m_zoomCB->setEnabled(false);
+    m_zoomCombo->setEnabled(false);
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();
     m_declinedEventsDate = {};

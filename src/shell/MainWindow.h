@@ -77,9 +77,9 @@ public:
     // The generated-code views in page order.
     QList<CodeView*> GeneratedCodeViews() const;
     CodeView* SrcEditorView() const { return m_srcEditor; }
-    QComboBox* LayoutCombo() const { return m_layoutCB; }
+    QComboBox* LayoutCombo() const { return m_layoutCombo; }
     // The theme combo of the "Themes" tool bar and the styles in force (MainWindowThemes.cpp).
-    QComboBox* ColorsCB() const { return m_colorsCB; }
+    QComboBox* ThemeCombo() const { return m_themeCombo; }
     const ThemeStyles& Styles() const { return m_styles; }
     void ApplyChosenTheme();
     void ApplyThemeToWelcomePage();
@@ -319,10 +319,10 @@ private:
     CustomObjectLibrary m_library;
     std::unique_ptr<DesignerHooks> m_designerHooks;
     std::unique_ptr<ArrangeCommands> m_arrange;
-    QComboBox* m_layoutCB = nullptr;
-    QComboBox* m_colorsCB = nullptr;
+    QComboBox* m_layoutCombo = nullptr;
+    QComboBox* m_themeCombo = nullptr;
     ThemeStyles m_styles;
-    QComboBox* m_zoomCB = nullptr;
+    QComboBox* m_zoomCombo = nullptr;
     QSlider* m_zoomSlider = nullptr;
     QList<StatusPanel*> m_statusPanels;
     QWidget* m_resourcePanel = nullptr;

@@ -251,12 +251,12 @@ void MainWindow::CreateToolBars()
         screens->addAction(a(name));
     CreateAlignToolBar();
     QToolBar* layouts = add(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
-    m_layoutCB = new QComboBox(layouts);
-    m_layoutCB->setObjectName(QStringLiteral("layoutCB"));
-    m_layoutCB->setEditable(true);
-    m_layoutCB->setInsertPolicy(QComboBox::NoInsert);
-    m_layoutCB->setMinimumWidth(120);
-    layouts->addWidget(m_layoutCB);
+    m_layoutCombo = new QComboBox(layouts);
+    m_layoutCombo->setObjectName(QStringLiteral("layoutCB"));
+    m_layoutCombo->setEditable(true);
+    m_layoutCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_layoutCombo->setMinimumWidth(120);
+    layouts->addWidget(m_layoutCombo);
     for (const char* name : {"actSetLayout", "actSaveLayout", "actRemoveLayout"})
         layouts->addAction(a(name));
 
@@ -270,14 +270,14 @@ void MainWindow::CreateToolBars()
     m_zoomSlider->setValue(100);
     m_zoomSlider->setFixedWidth(120);
     zoom->addWidget(m_zoomSlider);
-    m_zoomCB = new QComboBox(zoom);
-    m_zoomCB->setObjectName(QStringLiteral("DgrZoomSelector1"));
-    m_zoomCB->setEditable(true);
-    m_zoomCB->setInsertPolicy(QComboBox::NoInsert);
+    m_zoomCombo = new QComboBox(zoom);
+    m_zoomCombo->setObjectName(QStringLiteral("DgrZoomSelector1"));
+    m_zoomCombo->setEditable(true);
+    m_zoomCombo->setInsertPolicy(QComboBox::NoInsert);
     for (int z : {25, 50, 100, 150, 200, 300, 400, 500})
-        m_zoomCB->addItem(QString::number(z) + u'%');
-    m_zoomCB->setCurrentText(QStringLiteral("100%"));
-    zoom->addWidget(m_zoomCB);
+        m_zoomCombo->addItem(QString::number(z) + u'%');
+    m_zoomCombo->setCurrentText(QStringLiteral("100%"));
+    zoom->addWidget(m_zoomCombo);
     connect(m_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
         if (m_project->CurrentScreen && int(m_project->CurrentScreen->Diagram->Zoom) != value)
             SetZoom(value);
@@ -288,14 +288,14 @@ void MainWindow::CreateToolBars()
         if (!m_project->CurrentScreen)
             return;
         m_previousZoom = int(m_project->CurrentScreen->Diagram->Zoom);
-        QString text = m_zoomCB->currentText().trimmed();
+        QString text = m_zoomCombo->currentText().trimmed();
         const qsizetype percent = text.indexOf(u'%');
         bool ok = false;
         const int value = (percent < 0 ? text : text.left(percent)).trimmed().toInt(&ok);
         SetZoom(ok && value > 0 ? value : m_previousZoom);
     };
-    connect(m_zoomCB, &QComboBox::textActivated, this, applyZoomText);
-    connect(m_zoomCB->lineEdit(), &QLineEdit::returnPressed, this, applyZoomText);
+    connect(m_zoomCombo, &QComboBox::textActivated, this, applyZoomText);
+    connect(m_zoomCombo->lineEdit(), &QLineEdit::returnPressed, this, applyZoomText);
 
     add(QStringLiteral("ToolBarHelp"), QStringLiteral("Help"))->addAction(a("actHelp"));
 
@@ -406,7 +406,7 @@ void MainWindow::UpdateActions()
     }
     if (m_layerSelector)
         m_layerSelector->UpdateActions();
-    m_zoomCB->setEnabled(p.CurrentScreen != nullptr);
+    m_zoomCombo->setEnabled(p.CurrentScreen != nullptr);
     m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
 }
 

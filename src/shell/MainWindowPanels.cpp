@@ -154,7 +154,7 @@ QDockWidget* MainWindow::Dock(const QString& panelName) const
 
 void MainWindow::LoadLayoutList()
 {
-    m_layoutCB->clear();
+    m_layoutCombo->clear();
     if (m_layouts.Names().isEmpty()) {
         // The default arrangement is made by the program and kept as the layout "Default".
         ApplyDefaultArrangement();
@@ -164,19 +164,19 @@ void MainWindow::LoadLayoutList()
             // Without a writable layouts folder the program still runs with its arrangement.
         }
     }
-    m_layoutCB->addItems(m_layouts.Names());
+    m_layoutCombo->addItems(m_layouts.Names());
     const QString last = m_settingsIni.ReadString(kMainSection, QStringLiteral("LastLayout"));
-    int index = m_layoutCB->findText(last, Qt::MatchFixedString);
+    int index = m_layoutCombo->findText(last, Qt::MatchFixedString);
     if (last.isEmpty() || index < 0)
-        index = m_layoutCB->findText(QLatin1String(kDefaultLayoutName), Qt::MatchFixedString);
+        index = m_layoutCombo->findText(QLatin1String(kDefaultLayoutName), Qt::MatchFixedString);
     if (index >= 0)
-        m_layoutCB->setCurrentIndex(index);
+        m_layoutCombo->setCurrentIndex(index);
     ApplyChosenLayout();
 }
 
 void MainWindow::ApplyChosenLayout()
 {
-    const QString name = m_layoutCB->currentText();
+    const QString name = m_layoutCombo->currentText();
     const QString path = m_layouts.FileToRead(name);
     if (path.isEmpty())
         return;
@@ -216,14 +216,14 @@ void MainWindow::ShowDamagedLayoutError(const QString& name, const QString& path
 
 void MainWindow::SaveChosenLayout()
 {
-    const QString name = m_layoutCB->currentText().trimmed();
+    const QString name = m_layoutCombo->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
         dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("System section cannot be deleted."));
         return;
     }
-    const bool listed = m_layoutCB->findText(name, Qt::MatchFixedString) >= 0;
+    const bool listed = m_layoutCombo->findText(name, Qt::MatchFixedString) >= 0;
     if (listed &&
         dmDialogs().ShowConfirmDialog(
             QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
@@ -242,21 +242,21 @@ void MainWindow::SaveChosenLayout()
     }
     m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
     if (!listed)
-        m_layoutCB->addItem(name);
-    m_layoutCB->setCurrentText(name);
+        m_layoutCombo->addItem(name);
+    m_layoutCombo->setCurrentText(name);
     SaveProgramSettings();
 }
 
 void MainWindow::RemoveChosenLayout()
 {
-    const QString name = m_layoutCB->currentText().trimmed();
+    const QString name = m_layoutCombo->currentText().trimmed();
     if (IsDefaultLayoutName(name)) {
         dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("Cannot delete system section"),
                                     QStringLiteral("System section cannot be deleted."));
         return;
     }
-    const int index = m_layoutCB->findText(name, Qt::MatchFixedString);
+    const int index = m_layoutCombo->findText(name, Qt::MatchFixedString);
     const auto failed = [&](const QString& why) {
         dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
                                     QStringLiteral("Failed to delete \"") + name + u'"',
@@ -283,9 +283,9 @@ void MainWindow::RemoveChosenLayout()
     }
     // A layout shipped with the program stays listed while its file is there.
     if (!m_layouts.Exists(name))
-        m_layoutCB->removeItem(index);
-    if (m_layoutCB->count() > 0)
-        m_layoutCB->setCurrentIndex(0);
+        m_layoutCombo->removeItem(index);
+    if (m_layoutCombo->count() > 0)
+        m_layoutCombo->setCurrentIndex(0);
 }
 
 } // namespace pw

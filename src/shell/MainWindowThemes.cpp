@@ -31,19 +31,19 @@ void MainWindow::CreateThemesToolBar()
     QToolBar* bar = addToolBar(QStringLiteral("Themes"));
     bar->setObjectName(QStringLiteral("ToolbarThemes"));
     m_toolBars << bar;
-    m_colorsCB = new QComboBox(bar);
-    m_colorsCB->setObjectName(QStringLiteral("ColorsCB"));
-    m_colorsCB->addItems(ThemeNames());
-    m_colorsCB->setMinimumWidth(140);
-    bar->addWidget(m_colorsCB);
+    m_themeCombo = new QComboBox(bar);
+    m_themeCombo->setObjectName(QStringLiteral("ColorsCB"));
+    m_themeCombo->addItems(ThemeNames());
+    m_themeCombo->setMinimumWidth(140);
+    bar->addWidget(m_themeCombo);
     const int index = m_settingsIni.ReadInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), 0);
-    m_colorsCB->setCurrentIndex(index >= 0 && index < m_colorsCB->count() ? index : 0);
-    connect(m_colorsCB, &QComboBox::currentIndexChanged, this, [this] { ApplyChosenTheme(); });
+    m_themeCombo->setCurrentIndex(index >= 0 && index < m_themeCombo->count() ? index : 0);
+    connect(m_themeCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyChosenTheme(); });
 }
 
 void MainWindow::ApplyChosenTheme()
 {
-    m_styles = ThemeStylesFor(m_colorsCB->currentIndex(), m_styles);
+    m_styles = ThemeStylesFor(m_themeCombo->currentIndex(), m_styles);
     setStyleSheet(WindowStyleSheet(m_styles));
     PaintPanel(m_inspector, m_styles.Panels);
     PaintPanel(m_designer, m_styles.Panels);
@@ -53,8 +53,8 @@ void MainWindow::ApplyChosenTheme()
     if (DesignerPanel* designer = Designer())
         designer->screenTabs()->setStyleSheet(TabBarStyleSheet(m_styles.DisplayTabs));
     ApplyThemeToWelcomePage();
-    m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), m_colorsCB->currentIndex());
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_colorsCB->currentText());
+    m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), m_themeCombo->currentIndex());
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_themeCombo->currentText());
 }
 
 void MainWindow::ApplyThemeToWelcomePage()

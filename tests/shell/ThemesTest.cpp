@@ -144,7 +144,7 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(1, 1));
     for (int theme = 0; theme < ThemeNames().size(); ++theme) {
         SCOPED_TRACE(ThemeNames()[theme].toStdString());
-        window.ColorsCB()->setCurrentIndex(theme);
+        window.ThemeCombo()->setCurrentIndex(theme);
         QApplication::processEvents();
         QWidget* bar = enabled->parentWidget();
         const double rest = TextContrast(bar->grab(enabled->geometry()).toImage());
@@ -211,7 +211,7 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
         window.resize(1000, 640);
         window.FirstShow({});
         QApplication::processEvents();
-        QComboBox* colors = window.ColorsCB();
+        QComboBox* colors = window.ThemeCombo();
         ASSERT_NE(colors, nullptr);
         EXPECT_EQ(colors->count(), 9);
         EXPECT_EQ(colors->currentIndex(), 0);
@@ -237,7 +237,7 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
     }
     MainWindow again;
     again.FirstShow({});
-    EXPECT_EQ(again.ColorsCB()->currentIndex(), 5);
+    EXPECT_EQ(again.ThemeCombo()->currentIndex(), 5);
     EXPECT_EQ(again.Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
     again.close();
 }
