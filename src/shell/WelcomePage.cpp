@@ -503,7 +503,7 @@ void WelcomePage::ApplyStyle(const QString& pagerStyle)
                        "#frmWelcome QLabel, #frmWelcome QCheckBox { color: %4; }"
                        "QFrame[linkPanel=\"true\"] { background: %1; border: 1px solid transparent; }"
                        "QFrame[linkPanel=\"true\"][highlighted=\"true\"] { background: %2; border: 1px solid %3; }"
-                       "#RecentList::item:hover, #RecentList::item:selected "
+                       "#AdvSmoothImageListBox1::item:hover, #AdvSmoothImageListBox1::item:selected "
                        "{ background: %2; color: %4; }")
             .arg(c.Light.name(), hover.name(), c.Border.name(), text.name()));
     const QString written = QStringLiteral("color=\"%1\"").arg(QLatin1String(kLinkColor));
