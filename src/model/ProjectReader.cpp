@@ -295,7 +295,7 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     // The connections: the controllers file's layout, a board's own, then the stored ones.
     const TDispArhit* layout = FindControllerLayout(catalogue.Controllers, t.Controller, t.DisplaySize, t.Architecture);
     if (info.DisplayConnections) {
-        t.DisplayPins = PlaceConnections(*info.DisplayConnections, board != nullptr);
+        t.DisplayPins = PlaceStoredConnections(*info.DisplayConnections, board != nullptr);
     } else if (board) {
         t.DisplayPins = PlaceConnections(SplitConnectionEntries(board->GlcdConnections), true);
     } else if (layout) {

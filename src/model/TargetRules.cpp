@@ -84,6 +84,51 @@ QString PinOrTodo(const QString& value)
     return value;
 }
 
+namespace {
+
+bool IsDirectionLine(const QString& name)
+{
+    return name.contains(QLatin1String("Direction"));
+}
+
+// Where a slot stands in the order the project file lists the slots.
+int SlotRank(int slot)
+{
+    const auto& order = ProjectSettings::ConnectionFieldOrder();
+    return int(std::find(order.begin(), order.end(), slot) - order.begin());
+}
+
+} // namespace
+
+std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout)
+{
+    if (!boardLayout)
+        return PlaceConnections(connections, false);
+    // The slots each kind takes follow from how many there are: a board's layout of its plain
+    // connections, then its direction lines.
+    std::vector<ConnectionEntry> byKind;
+    for (bool direction : {false, true})
+        for (const ConnectionEntry& connection : connections)
+            if (IsDirectionLine(connection.name) == direction)
+                byKind.push_back(connection);
+    std::array<std::vector<int>, 2> kindSlots;
+    for (const DisplayPin& pin : PlaceConnections(byKind, true))
+        kindSlots[IsDirectionLine(pin.Name) ? 1 : 0].push_back(pin.Slot);
+    // Within a kind the lines take the slots in the order the file lists slots, so that the file
+    // written from them lists the connections as they were read.
+    for (std::vector<int>& kind : kindSlots)
+        std::sort(kind.begin(), kind.end(), [](int a, int b) { return SlotRank(a) < SlotRank(b); });
+    std::array<size_t, 2> next{};
+    std::vector<DisplayPin> pins;
+    for (const ConnectionEntry& connection : connections) {
+        const size_t kind = IsDirectionLine(connection.name) ? 1 : 0;
+        if (next[kind] < kindSlots[kind].size())
+            pins.push_back({connection.name, connection.value, kindSlots[kind][next[kind]++]});
+    }
+    std::sort(pins.begin(), pins.end(), [](const DisplayPin& a, const DisplayPin& b) { return a.Slot < b.Slot; });
+    return pins;
+}
+
 std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout)
 {
     std::vector<DisplayPin> pins;
@@ -96,7 +141,7 @@ std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& con
             return -1;
         };
         for (const ConnectionEntry& connection : connections) {
-            const bool direction = connection.name.contains(QLatin1String("Direction"));
+            const bool direction = IsDirectionLine(connection.name);
             int n =
                 direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
             if (n < 0)

@@ -55,6 +55,12 @@ QString PinOrTodo(const QString& value);
 // settings' group holds them (ProjectSettings::ConnectionFieldOrder). Connections beyond the 28
 // slots are dropped.
 std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
+// The slots of the connections a project file lists. On the Custom board as PlaceConnections; on a
+// board each kind (plain, "Direction") takes the slots PlaceConnections gives as many of that kind,
+// its lines in the order the file lists those slots (ProjectSettings::ConnectionFieldOrder), so
+// that the project written from them lists the connections as read: opening and saving again
+// keeps the file as it was.
+std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
 
 // The touch-panel drive line a connection name means, by the generated code's name or by the
 // settings' field name (any letter case); the direction lines by the generated code's names only

@@ -155,7 +155,7 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
     ExpectSameFile(again, path);
 }
 
-TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
+TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
 {
     ProjectHarness h;
     const QString path = h.Path(QStringLiteral("Twelve.pnwrt"));
@@ -176,16 +176,14 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackByPosition)
 
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
+    // Each connection is back in the slot it was saved from, so saving again lists them alike.
     const std::vector<DisplayPin> pins = reader->s().Target().DisplayPins;
-    ASSERT_GE(pins.size(), 4u);
-    EXPECT_EQ(pins[2], (DisplayPin{QStringLiteral("Conn10"), QStringLiteral("P10_bit"), 2}));
-    EXPECT_EQ(pins[3].Name, QStringLiteral("Conn11"));
-    QStringList pairs;
-    for (const DisplayPin& pin : pins)
-        pairs << pin.Name + u'=' + pin.Pin;
-    EXPECT_EQ(pairs.size(), 12);
+    ASSERT_EQ(pins.size(), 12u);
     for (int i = 0; i < 12; ++i)
-        EXPECT_TRUE(pairs.contains(QStringLiteral("Conn%1=P%1_bit").arg(i))) << i;
+        EXPECT_EQ(pins[size_t(i)], (DisplayPin{QStringLiteral("Conn%1").arg(i), QStringLiteral("P%1_bit").arg(i), i}));
+    const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+    reader->p().SaveProject(again, false, false);
+    ExpectSameFile(again, path);
 }
 
 TEST(ProjectFile, TheTargetsPinsAreListedInGroupOrderUnderTheFilesNames)

@@ -273,3 +273,69 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
     }
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }
+
+// A project whose board lays out more plain connections than the file lists before its third
+// slot (or more than a column holds) comes back with its connections where the first save put
+// them: saving it again writes the same bytes. Shipped boards, a board imported from the project
+// and the Custom board alike.
+TEST(ProjectSettingsRead, SavingAReopenedProjectAgainKeepsItsBytes)
+{
+    struct Case {
+        const char* what;
+        const char* board; // nullptr: Custom
+        bool imported;     // the board is unknown and imported on opening
+        int plain;
+        int direction;
+    };
+    const Case cases[] = {
+        {"Custom board", nullptr, false, 12, 3},
+        {"shipped board, few plain lines", "Brightslab240x128", false, 3, 2},
+        {"shipped board, twelve plain lines", "Brightslab240x128", false, 12, 2},
+        {"shipped board, plain lines over a column", "Brightslab240x128", false, 16, 2},
+        {"shipped board, direction lines over a column", "Brightslab240x128", false, 3, 16},
+        {"imported board, few plain lines", "My_Board", true, 3, 2},
+        {"imported board, twelve plain lines", "My_Board", true, 12, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectHarness h;
+        const QString source = h.Path(QStringLiteral("Source.pnwrt"));
+        {
+            auto session = h.NewSession();
+            if (c.board && !c.imported) {
+                ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QLatin1String(c.board)));
+            }
+            SaveSmallProject(*session, source);
+        }
+        std::vector<std::pair<QString, QString>> pairs;
+        for (int i = 0; i < c.plain; ++i)
+            pairs.emplace_back(QStringLiteral("Plain%1").arg(i), QStringLiteral("RA%1_bit").arg(i));
+        for (int i = 0; i < c.direction; ++i)
+            pairs.emplace_back(QStringLiteral("Line%1_Direction").arg(i), QStringLiteral("TRISA%1_bit").arg(i));
+        QStringList lines = WithConnections(ReadTextLines(source), pairs);
+        if (c.imported) {
+            for (QString& line : lines)
+                if (line.startsWith(QStringLiteral("BOARD ")))
+                    line = ProjectInfoLine(QStringLiteral("BOARD"), QLatin1String(c.board));
+            h.dialogs.fake.answers = {mrYes}; // import the board
+        }
+        const QString stored = h.Path(QStringLiteral("Stored.pnwrt"));
+        WriteTextLines(stored, lines);
+
+        const QString first = h.Path(QStringLiteral("First.pnwrt"));
+        std::vector<std::pair<QString, QString>> kept;
+        {
+            auto session = h.NewSession();
+            ASSERT_TRUE(session->p().OpenProject(stored));
+            session->p().SaveProject(first, false, false);
+            kept = ShownConnections(session->c());
+        }
+        auto sorted = [](std::vector<std::pair<QString, QString>> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        EXPECT_EQ(sorted(kept), sorted(pairs));
+        auto reader = OpenAndSaveAgain(h, first);
+        EXPECT_EQ(ShownConnections(reader->c()), kept);
+    }
+}
