@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMap>
 #include <QMenuBar>
 #include <QTest>
@@ -146,6 +147,9 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
         SCOPED_TRACE(ThemeNames()[theme].toStdString());
         window.ThemeCombo()->setCurrentIndex(theme);
         QApplication::processEvents();
+        // The page's style sheet reaches the recent list through the list's object name.
+        EXPECT_TRUE(welcome->styleSheet().contains(QLatin1Char('#') + welcome->RecentList()->objectName() +
+                                                   QLatin1String("::item:hover")));
         QWidget* bar = enabled->parentWidget();
         const double rest = TextContrast(bar->grab(enabled->geometry()).toImage());
         QTest::mouseMove(enabled, enabled->rect().center());
