@@ -99,7 +99,7 @@ struct NamedTouchPin {
 };
 
 // The touch-panel pins, in the order they are declared and checked.
-std::vector<NamedTouchPin> TouchPins(const TargetConfig& s, TArhitecture architecture)
+std::vector<NamedTouchPin> TouchPins(const TargetConfig& s, TArchitecture architecture)
 {
     const TouchPanelConfig& tp = s.TouchPanel;
     std::vector<NamedTouchPin> pins{{kDriveAName, tp.DriveA.Pin}, {kDriveBName, tp.DriveB.Pin}};

@@ -90,7 +90,7 @@ bool SetLine(QStringList& lines, int index, const QString& wanted)
 
 } // namespace
 
-QString CompilerProjectExtension(int language, TArhitecture architecture)
+QString CompilerProjectExtension(int language, TArchitecture architecture)
 {
     const char* letter = language == LanguagePascal ? "p" : language == LanguageBasic ? "b" : "c";
     const char* tail = "51";
@@ -143,7 +143,7 @@ quint16 ComputeLibrarySet(const GeneratorState& g)
     return set;
 }
 
-QStringList WantedLibraries(quint16 librarySet, int language, TArhitecture architecture)
+QStringList WantedLibraries(quint16 librarySet, int language, TArchitecture architecture)
 {
     const auto has = [librarySet](int n) { return (librarySet >> n) & 1u; };
     QStringList list;

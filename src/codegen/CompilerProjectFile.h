@@ -14,7 +14,7 @@ class GeneratorState;
 struct RunMessages;
 
 // ".qcppi", ".qpppi", ".qbppi", ... for the language (1 C, 2 Pascal, 3 Basic) and architecture.
-QString CompilerProjectExtension(int language, TArhitecture architecture);
+QString CompilerProjectExtension(int language, TArchitecture architecture);
 // The source extension of the sources a compiler project file lists, from its own extension
 // (".qcp.." C, ".qpp.." Pascal, ".qbp.." Basic); empty for any other file.
 QString SourceExtensionOfProjectFile(const QString& path);
@@ -22,7 +22,7 @@ QString SourceExtensionOfProjectFile(const QString& path);
 // The library bits of the run (LibrarySet).
 quint16 ComputeLibrarySet(const GeneratorState& g);
 // The libraries the generated code needs, in the order the compiler is given them.
-QStringList WantedLibraries(quint16 librarySet, int language, TArhitecture architecture);
+QStringList WantedLibraries(quint16 librarySet, int language, TArchitecture architecture);
 
 // The lines of a new project file.
 QStringList NewCompilerProjectLines(const GeneratorState& g);

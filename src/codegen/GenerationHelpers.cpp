@@ -80,7 +80,7 @@ int MaxObjectsPerScreen(int language)
 
 // ----- names and types ---------------------------------------------------------------------------
 
-QString GetConstTextInfix(TArhitecture architecture, bool constantForm)
+QString GetConstTextInfix(TArchitecture architecture, bool constantForm)
 {
     if (!constantForm || architecture == _arPIC32 || architecture == _arARM || architecture == _arARM_ST)
         return {};

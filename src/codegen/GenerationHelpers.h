@@ -56,7 +56,7 @@ int MaxObjectsPerScreen(int language);
 // ----- names and types ---------------------------------------------------------------------------
 
 // "Const_" for an object in constant form, unless the architecture is PIC32, ARM or ARM_ST.
-QString GetConstTextInfix(TArhitecture architecture, bool constantForm);
+QString GetConstTextInfix(TArchitecture architecture, bool constantForm);
 inline QString GetConstTextInfix(const GeneratorState& g, bool constantForm)
 {
     return GetConstTextInfix(g.Architecture(), constantForm);

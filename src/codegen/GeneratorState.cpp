@@ -14,7 +14,7 @@ GeneratorState::~GeneratorState() = default;
 
 bool GeneratorState::FarArchitecture() const
 {
-    const TArhitecture a = Architecture();
+    const TArchitecture a = Architecture();
     return a == _arDsPIC || a == _arAVR;
 }
 
@@ -164,7 +164,7 @@ int CompareWhole(QString a, QString b)
 
 } // namespace
 
-bool IsCompilerVersionRecent(const QString& version, TArhitecture architecture)
+bool IsCompilerVersionRecent(const QString& version, TArchitecture architecture)
 {
     const QStringList parts = version.trimmed().split(u'.');
     if (parts.size() < 2)

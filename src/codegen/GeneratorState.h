@@ -116,7 +116,7 @@ public:
     QString ProjectFileName;
     const TargetConfig& target() const { return Target; }
     int Language() const { return Target.Language; } // 1 C, 2 Pascal, 3 Basic
-    TArhitecture Architecture() const { return Target.Architecture; }
+    TArchitecture Architecture() const { return Target.Architecture; }
     // dsPIC and AVR put the word "far" into every code-memory qualifier.
     bool FarArchitecture() const;
 
@@ -194,6 +194,6 @@ void SetControllerNames(GeneratorState& g);
 // dsPIC and AVR 5.2, PIC32 2.0, ARM always, every other architecture never. The major number is
 // compared first, then the minor number read as a decimal fraction (5.3 is below 5.60, 10.0 above
 // both). A version that is not made of decimal numbers joined by dots is not recent.
-bool IsCompilerVersionRecent(const QString& version, TArhitecture architecture);
+bool IsCompilerVersionRecent(const QString& version, TArchitecture architecture);
 
 } // namespace pw

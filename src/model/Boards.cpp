@@ -295,7 +295,7 @@ std::unique_ptr<TBoard> ReadBoardDocument(const QDomDocument& doc, const QString
     };
     board->Controller = text("CONTROLLER");
     board->Size = text("SIZE");
-    board->Arhitecture = text("ARHITECTURE");
+    board->Architecture = text("ARHITECTURE");
     board->DefaultDevice = text("DEFAULT_DEVICE");
     board->DefaultClock = text("DEFAULT_CLOCK");
     board->GlcdConnections = ChildConnections(root, QStringLiteral("GLCD_MODULE_CONNECTIONS"), path);

@@ -47,7 +47,7 @@ class TBoard {
 public:
     int SelectedExtMem = -1;
     QString Name;
-    QString Controller, Size, Arhitecture, DefaultDevice, DefaultClock;
+    QString Controller, Size, Architecture, DefaultDevice, DefaultClock;
     QString ReadXChNo, ReadYChNo, AdcThreshold, XMin, XMax, YMin, YMax;
     QString Calibration = QStringLiteral("MANUAL");
     QStringList GlcdConnections;                   // "name;value", document order
@@ -136,7 +136,7 @@ QString FindControllersFile();
 // The path the missing-file message names.
 QString ExpectedControllersFile();
 
-// The architecture element of Controllers.xml for a TArhitecture value 1..7; empty otherwise.
+// The architecture element of Controllers.xml for a TArchitecture value 1..7; empty otherwise.
 QString ControllerArchitectureElement(int arhitecture);
 
 // ----- writing ----------------------------------------------------------------------------------

@@ -7,7 +7,7 @@ namespace pw {
 
 // Target architecture of the chosen compiler. Board definition files store the name without the
 // "_ar" prefix, in upper case.
-enum TArhitecture {
+enum TArchitecture {
     _arUnknown = 0,
     _arPIC = 1,
     _arDsPIC = 2,

@@ -244,7 +244,7 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
         const QString& boardDevice = board->DefaultDevice;
         t.Architecture = ArchitectureOfCompilerName(compilers.first(), boardDevice.startsWith(QLatin1String("STM")));
         t.Architecture = ArchitectureFollowingDevice(t.Architecture, catalogue.Devices(t.Architecture).value(0));
-        const TArhitecture boardArchitecture = ArchitectureOfWord(board->Arhitecture);
+        const TArchitecture boardArchitecture = ArchitectureOfWord(board->Architecture);
         devices = catalogue.Devices(boardArchitecture == _arARM_ST ? _arARM : boardArchitecture);
         t.Device = ListedItem(devices, boardDevice);
         if (t.Device.isEmpty())

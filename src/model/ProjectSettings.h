@@ -44,7 +44,7 @@ public:
     bool cbGenerateCodeOnSave = true;
     bool cbGenerate_CFG = true;
     bool show_gen_code_cb = false;
-    bool cbShow_Warrning = true;
+    bool WarnOnOutsideChanges = true;
     bool cb_auto_updates = true;
     bool show_hint_objects = true;
     int AdvSettingsTag = 0; // 0 collapsed, 1 expanded

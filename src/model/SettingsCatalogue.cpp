@@ -9,7 +9,7 @@ namespace pw {
 
 namespace {
 
-// Architecture words in compiler names, by TArhitecture 1..6 (ARM_ST compiles with the ARM compilers).
+// Architecture words in compiler names, by TArchitecture 1..6 (ARM_ST compiles with the ARM compilers).
 const char* const kCompilerArchWords[] = {"PIC", "DSPIC", "PIC32", "AVR", "ARM", "8051"};
 const char* const kFamilies[] = {"quillC", "quillPascal", "quillBasic"};
 
@@ -104,7 +104,7 @@ QStringList FixedDeviceList(int arhitecture)
     if (!file.isEmpty()) {
         try {
             const IniFile ini(file);
-            const QString section = ArchitectureWord(arhitecture == _arARM_ST ? _arARM : TArhitecture(arhitecture));
+            const QString section = ArchitectureWord(arhitecture == _arARM_ST ? _arARM : TArchitecture(arhitecture));
             QStringList devices;
             for (const QString& key : ini.Keys(section))
                 devices.append(ini.ReadString(section, key).trimmed());
@@ -117,11 +117,11 @@ QStringList FixedDeviceList(int arhitecture)
     return BuiltInDeviceList(arhitecture);
 }
 
-TArhitecture ArchitectureOfWord(const QString& word)
+TArchitecture ArchitectureOfWord(const QString& word)
 {
     static const struct {
         const char* word;
-        TArhitecture arhitecture;
+        TArchitecture arhitecture;
     } table[] = {
         {"PIC", _arPIC},     {"DSPIC", _arDsPIC}, {"AVR", _arAVR},       {"8051", _ar8051},
         {"PIC32", _arPIC32}, {"ARM", _arARM},     {"ARM_ST", _arARM_ST},
@@ -132,10 +132,10 @@ TArhitecture ArchitectureOfWord(const QString& word)
     return _arUnknown;
 }
 
-TArhitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm)
+TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm)
 {
     const QString word = compilerName.mid(compilerName.lastIndexOf(u' ') + 1);
-    const TArhitecture arhitecture = ArchitectureOfWord(word);
+    const TArchitecture arhitecture = ArchitectureOfWord(word);
     if (arhitecture == _arARM_ST) // no compiler is named for ARM_ST
         return _arUnknown;
     if (arhitecture == _arARM && armWithStm)
@@ -151,7 +151,7 @@ int CompilerKindOfName(const QString& compilerName)
     return 0;
 }
 
-QString ArchitectureWord(TArhitecture arhitecture)
+QString ArchitectureWord(TArchitecture arhitecture)
 {
     switch (arhitecture) {
     case _arPIC: return QStringLiteral("PIC");
@@ -186,7 +186,7 @@ const ProgramOption kProgramOptions[] = {
     {"cbGenerateCodeOnSave_Checked", &ProjectSettings::cbGenerateCodeOnSave, true},
     {"cbGenerate_CFG_Checked", &ProjectSettings::cbGenerate_CFG, true},
     {"show_gen_code_cb_Checked", &ProjectSettings::show_gen_code_cb, false},
-    {"cbShow_Warrning_Checked", &ProjectSettings::cbShow_Warrning, true},
+    {"cbShow_Warrning_Checked", &ProjectSettings::WarnOnOutsideChanges, true},
     {"cb_auto_updates_Checked", &ProjectSettings::cb_auto_updates, true},
     {"show_hint_objects_Checked", &ProjectSettings::show_hint_objects, true},
 };

@@ -19,7 +19,7 @@ namespace pw {
 namespace {
 
 // An architecture as the compiler names give it.
-QString ArchitectureTitle(TArhitecture arhitecture)
+QString ArchitectureTitle(TArchitecture arhitecture)
 {
     static const char* const titles[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};
     return arhitecture > 0 && arhitecture < int(std::size(titles)) ? QLatin1String(titles[arhitecture]) : QString();
@@ -264,8 +264,8 @@ void SettingsController::CompilerCBChange()
 {
     if (m_target.Compiler.isEmpty())
         return;
-    const TArhitecture before = m_target.Architecture;
-    const TArhitecture after = ArchitectureOfCompiler();
+    const TArchitecture before = m_target.Architecture;
+    const TArchitecture after = ArchitectureOfCompiler();
     const bool architectureChanges = after != _arUnknown && after != before;
     // The pins, the device and the code boxes give way to the new architecture's defaults only
     // when the architecture changes, and then after asking when the user has set them.
@@ -300,7 +300,7 @@ void SettingsController::CompilerCBChange()
     m_dialog.BoardModified = false;
 }
 
-TArhitecture SettingsController::ArchitectureOfCompiler() const
+TArchitecture SettingsController::ArchitectureOfCompiler() const
 {
     // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
     // sets it), else the board's device.
@@ -311,7 +311,7 @@ TArhitecture SettingsController::ArchitectureOfCompiler() const
     return ArchitectureOfCompilerName(m_target.Compiler, device.startsWith(QLatin1String("STM")));
 }
 
-bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitecture after)
+bool SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
 {
     // A board brings its own pins and device.
     if (m_dialog.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
@@ -325,7 +325,7 @@ bool SettingsController::ConfirmTargetReplacement(TArhitecture before, TArhitect
     return answer == mrYes;
 }
 
-bool SettingsController::UserSetPinsOrDevice(TArhitecture arhitecture)
+bool SettingsController::UserSetPinsOrDevice(TArchitecture arhitecture)
 {
     const QStringList devices =
         arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
@@ -445,7 +445,7 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (!SelectComboItem(Combo::CompilerCB, previousCompiler))
         SelectComboIndex(Combo::CompilerCB, 0);
 
-    const TArhitecture boardArch = ArchitectureOfWord(board->Arhitecture);
+    const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
     if (boardArch != _arUnknown)
         FillDevicesCB(boardArch == _arARM_ST ? _arARM : boardArch);
     if (!SelectComboItem(Combo::DeviceCB, board->DefaultDevice))
@@ -833,7 +833,8 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
 
     // The lists the dialog offers with this target.
     m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
-    const TArhitecture listed = board ? ArchitectureOfWord(board->Arhitecture) : ArchitectureOfCompilerName(t.Compiler);
+    const TArchitecture listed =
+        board ? ArchitectureOfWord(board->Architecture) : ArchitectureOfCompilerName(t.Compiler);
     m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
     m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
     m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
@@ -915,7 +916,7 @@ void SettingsController::BoardDef_Change(const QString& sender)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    const TArhitecture arch = ArchitectureFollowingDevice(m_target.Architecture, m_target.Device);
+    const TArchitecture arch = ArchitectureFollowingDevice(m_target.Architecture, m_target.Device);
     if (arch == m_target.Architecture)
         return;
     m_target.Architecture = arch;
@@ -1174,7 +1175,7 @@ const CheckControl kCheckControls[] = {
     {"cbGenerateCodeOnSave", [](S& s) -> bool& { return s.cbGenerateCodeOnSave; }, false, nullptr},
     {"cbGenerate_CFG", [](S& s) -> bool& { return s.cbGenerate_CFG; }, false, nullptr},
     {"show_gen_code_cb", [](S& s) -> bool& { return s.show_gen_code_cb; }, false, nullptr},
-    {"cbShow_Warrning", [](S& s) -> bool& { return s.cbShow_Warrning; }, false, nullptr},
+    {"cbShow_Warrning", [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
     {"cb_auto_updates", [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
     {"show_hint_objects", [](S& s) -> bool& { return s.show_hint_objects; }, false,
      &SettingsController::show_hint_objectsClick},

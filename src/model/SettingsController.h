@@ -90,7 +90,7 @@ public:
 struct SettingsSnapshot {
     TargetConfig target;
     SettingsDialogModel dialog;
-    bool cbShow_Warrning = true;
+    bool WarnOnOutsideChanges = true;
 };
 
 class SettingsController {
@@ -124,11 +124,11 @@ public:
     // change of language brings back what the new language's boxes held when last left.
     void SetCompilerKind(int kind, bool defaultCode = true);
     // The architecture the chosen compiler gives (the ARM variant by the device).
-    TArhitecture ArchitectureOfCompiler() const;
+    TArchitecture ArchitectureOfCompiler() const;
     // Whether the pins and the device may be replaced by the defaults of another architecture:
     // asks the user when they differ from the defaults of the present one (Custom board only).
-    bool ConfirmTargetReplacement(TArhitecture before, TArhitecture after);
-    bool UserSetPinsOrDevice(TArhitecture arhitecture);
+    bool ConfirmTargetReplacement(TArchitecture before, TArchitecture after);
+    bool UserSetPinsOrDevice(TArchitecture arhitecture);
     void BoardCBChange();
     void BoardCBSelect();
     void SelectBoard(TBoard* board);
@@ -286,13 +286,13 @@ QStringList ControllerSizes(const QString& controllerName);
 // Fixed device list of architecture 1..7 used when no compiler of it is installed.
 QStringList FixedDeviceList(int arhitecture);
 // The architecture a compiler name's last word gives (ignoring case); armWithStm picks ARM_ST.
-TArhitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
+TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
 // Language 1..3 of a compiler name by its family word (case-sensitive), 0 for none.
 int CompilerKindOfName(const QString& compilerName);
 // Board-file word of an architecture: "PIC", "DSPIC", ..., "ARM_ST" (upper case, "_ar" dropped).
-QString ArchitectureWord(TArhitecture arhitecture);
+QString ArchitectureWord(TArchitecture arhitecture);
 // Architecture of a board's ARHITECTURE word (ignoring case), 0 for an unknown word.
-TArhitecture ArchitectureOfWord(const QString& word);
+TArchitecture ArchitectureOfWord(const QString& word);
 // Black-on-white controllers: exactly "T6963C", "RA6963" and "S1D13700".
 bool IsBlackOnWhiteController(const QString& controllerText);
 

@@ -58,7 +58,7 @@ void SettingsController::FormShow()
 
 void SettingsController::TakeSnapshot()
 {
-    m_snapshot = {m_target, m_dialog, s.cbShow_Warrning};
+    m_snapshot = {m_target, m_dialog, s.WarnOnOutsideChanges};
 }
 
 void SettingsController::FormClose()
@@ -75,7 +75,7 @@ int SettingsController::CancelBtnClick()
     // fields out anew and put the saved pins into other fields.
     m_target = m_snapshot.target;
     m_dialog = m_snapshot.dialog;
-    s.cbShow_Warrning = m_snapshot.cbShow_Warrning;
+    s.WarnOnOutsideChanges = m_snapshot.WarnOnOutsideChanges;
 
     // Save As may have reloaded the boards since: point at the boards now loaded.
     m_dialog.CurrentBoard = FindBoard(m_target.Board);

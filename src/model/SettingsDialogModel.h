@@ -43,7 +43,7 @@ struct SettingsDialogModel {
     bool SuppressConnectionRefresh = false;
     // Language and architecture when the dialog was shown, for OK to see what changed.
     int LanguageWhenShown = 0;
-    TArhitecture ArchitectureWhenShown = _arUnknown;
+    TArchitecture ArchitectureWhenShown = _arUnknown;
 
     // Enabled and visible states of the other controls, by the control's name. Controls not
     // recorded are enabled and visible.

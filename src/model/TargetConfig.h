@@ -67,7 +67,7 @@ struct TargetConfig {
     QString Board;    // "Custom" or the name of a board definition
     QString Compiler; // one of the eighteen compiler names
     int Language = 0; // LanguageC, LanguagePascal, LanguageBasic; 0 none chosen
-    TArhitecture Architecture = _arUnknown;
+    TArchitecture Architecture = _arUnknown;
     QString Device;
     QString Clock;      // Hz, as typed
     QString Controller; // the display controller, in the catalogue's spelling

@@ -13,21 +13,21 @@ const TBoard* TargetCatalogue::FindBoard(const QString& name) const
     return nullptr;
 }
 
-QStringList TargetCatalogue::Devices(TArhitecture architecture) const
+QStringList TargetCatalogue::Devices(TArchitecture architecture) const
 {
     return architecture >= 1 && architecture <= 7 ? DeviceLists[size_t(architecture - 1)] : QStringList();
 }
 
 QStringList BoardCompilerNames(const TBoard& board)
 {
-    const QString arch = board.Arhitecture.compare(QLatin1String("ARM_ST"), Qt::CaseInsensitive) == 0
+    const QString arch = board.Architecture.compare(QLatin1String("ARM_ST"), Qt::CaseInsensitive) == 0
                              ? QStringLiteral("ARM")
-                             : board.Arhitecture;
+                             : board.Architecture;
     return {QStringLiteral("quillC PRO for ") + arch, QStringLiteral("quillPascal PRO for ") + arch,
             QStringLiteral("quillBasic PRO for ") + arch};
 }
 
-TArhitecture ArchitectureFollowingDevice(TArhitecture architecture, const QString& device)
+TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QString& device)
 {
     if (device.startsWith(QLatin1String("STM")))
         return _arARM_ST;
@@ -55,7 +55,7 @@ QString CatalogueControllerName(const ControllerList& controllers, const QString
 }
 
 const TDispArhit* FindControllerLayout(const ControllerList& controllers, const QString& controller,
-                                       const QString& size, TArhitecture architecture)
+                                       const QString& size, TArchitecture architecture)
 {
     const QString element = ControllerArchitectureElement(architecture);
     if (controller.isEmpty() || size.isEmpty() || element.isEmpty())
@@ -165,7 +165,7 @@ std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& con
     return pins;
 }
 
-TouchPin* TouchPinNamed(TouchPanelConfig& tp, const QString& name, TArhitecture architecture)
+TouchPin* TouchPinNamed(TouchPanelConfig& tp, const QString& name, TArchitecture architecture)
 {
     const struct {
         const QString& codeName;
@@ -202,7 +202,7 @@ std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText)
     return std::pair{width, height};
 }
 
-QStringList CodeBlockTemplate(CodeBlock block, int language, TArhitecture architecture)
+QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture)
 {
     if (language < 1 || language > 3)
         return {};

@@ -25,7 +25,7 @@ struct TargetCatalogue {
     // The first board named name (ignoring case); none for "Custom" or an unlisted name.
     const TBoard* FindBoard(const QString& name) const;
     // The devices of an architecture 1..7; none for another value.
-    QStringList Devices(TArhitecture architecture) const;
+    QStringList Devices(TArchitecture architecture) const;
 };
 
 // The three compilers of a board's architecture ("ARM_ST" boards use the ARM compilers).
@@ -33,7 +33,7 @@ QStringList BoardCompilerNames(const TBoard& board);
 
 // A device of the ARM variants decides the architecture: "STM..." ARM_ST, "LM3S..." and
 // "LM4F..." ARM; any other device leaves it as it is.
-TArhitecture ArchitectureFollowingDevice(TArhitecture architecture, const QString& device);
+TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QString& device);
 
 // The item of items equal to text without regard to case, or none.
 QString ListedItem(const QStringList& items, const QString& text);
@@ -43,7 +43,7 @@ QString CatalogueControllerName(const ControllerList& controllers, const QString
 
 // The controllers file's connections of a controller at a size on an architecture, or none.
 const TDispArhit* FindControllerLayout(const ControllerList& controllers, const QString& controller,
-                                       const QString& size, TArhitecture architecture);
+                                       const QString& size, TArchitecture architecture);
 
 // A controllers-file value that names a type instead of a pin ("char", "sbit", "unsigned int")
 // stands for a pin still to be given: "Todo".
@@ -65,7 +65,7 @@ std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry
 // The touch-panel drive line a connection name means, by the generated code's name or by the
 // settings' field name (any letter case); the direction lines by the generated code's names only
 // off ARM_ST. None for any other name.
-TouchPin* TouchPinNamed(TouchPanelConfig& touchPanel, const QString& name, TArhitecture architecture);
+TouchPin* TouchPinNamed(TouchPanelConfig& touchPanel, const QString& name, TArchitecture architecture);
 
 // The pixels of a display size text "WxH", landscape; none for a text that is no display size
 // (sides up to 4096).
@@ -74,7 +74,7 @@ std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText);
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
 // What an empty code block receives in a language 1..3 (none for another language).
-QStringList CodeBlockTemplate(CodeBlock block, int language, TArhitecture architecture);
+QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture);
 // True for a code block with no lines or one empty line.
 bool IsEmptyCodeBlock(const QStringList& lines);
 

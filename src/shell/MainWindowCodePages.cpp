@@ -69,7 +69,7 @@ void MainWindow::CheckExternalChange()
     m_askingExternalChange = true;
     const auto done = qScopeGuard([this] { m_askingExternalChange = false; });
     int answer = mrYes;
-    if (m_settingsStore.cbShow_Warrning)
+    if (m_settingsStore.WarnOnOutsideChanges)
         answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("File \"") + m_project->ProjectName + QStringLiteral("\" has changed"),
             QStringLiteral("File \"") + QDir::toNativeSeparators(path) +

@@ -17,7 +17,7 @@ struct BoardFixture {
     GeneratorState G;
     RunMessages Messages;
 
-    BoardFixture(int language, TArhitecture arch, const QString& controller, int w = 240, int h = 128)
+    BoardFixture(int language, TArchitecture arch, const QString& controller, int w = 240, int h = 128)
         : P(language, arch, controller, w, h)
     {
         TouchPanelConfig& tp = P.Target.TouchPanel;
@@ -60,7 +60,7 @@ struct BoardFixture {
 TEST(BoardConnections, DirectionValues)
 {
     const struct {
-        TArhitecture Arch;
+        TArchitecture Arch;
         const char* Value;
     } cases[] = {
         {_arPIC, "0"}, {_arDsPIC, "0"}, {_arPIC32, "0"}, {_arAVR, "1"},    {_arARM, "1"},
@@ -112,7 +112,7 @@ TEST(BoardConnections, BasicArmStS1d13700HasNoDirectionPins)
 
 TEST(BoardConnections, NoDirectionValueLeavesDirectionLinesOut)
 {
-    for (TArhitecture arch : {_ar8051, _arFT90x, _arUnknown}) {
+    for (TArchitecture arch : {_ar8051, _arFT90x, _arUnknown}) {
         BoardFixture f(LanguageC, arch, "T6963C");
         f.P.Target.Board = "Brightslab240x128_hw_rev_1.50";
         const QStringList lines = f.Write();

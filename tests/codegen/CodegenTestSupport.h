@@ -34,7 +34,7 @@ struct TestProject {
     std::vector<std::unique_ptr<TMyScreen>> Screens;
     ProjectSnapshot Snapshot;
 
-    explicit TestProject(int language = LanguageC, TArhitecture arch = _arPIC,
+    explicit TestProject(int language = LanguageC, TArchitecture arch = _arPIC,
                          const QString& controller = QStringLiteral("KS0108"), int width = 128, int height = 64)
     {
         Context = std::make_shared<DisplayContext>();
@@ -50,7 +50,7 @@ struct TestProject {
         Snapshot.FileName = QStringLiteral("/nonexistent/Demo.pnwrt");
     }
 
-    void SetLanguage(int language, TArhitecture arch)
+    void SetLanguage(int language, TArchitecture arch)
     {
         static const char* const families[] = {"", "quillC", "quillPascal", "quillBasic"};
         static const char* const archNames[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};

@@ -22,7 +22,7 @@ struct CompilerProjectFixture {
     GeneratorState G;
     RunMessages Messages;
 
-    explicit CompilerProjectFixture(int language = LanguageC, TArhitecture arch = _arPIC,
+    explicit CompilerProjectFixture(int language = LanguageC, TArchitecture arch = _arPIC,
                                     const QString& controller = QStringLiteral("KS0108"))
         : P(language, arch, controller)
     {
@@ -58,7 +58,7 @@ TEST(CompilerProjectFile, ExtensionsByLanguageAndArchitecture)
 {
     const struct {
         int Language;
-        TArhitecture Arch;
+        TArchitecture Arch;
         const char* Ext;
     } cases[] = {
         {LanguageC, _arPIC, ".qcppi"},   {LanguagePascal, _arDsPIC, ".qppds"}, {LanguageBasic, _arAVR, ".qbpav"},
@@ -169,7 +169,7 @@ TEST(CompilerProjectFile, WantedLibrariesTable)
     const struct {
         quint16 Set;
         int Language;
-        TArhitecture Arch;
+        TArchitecture Arch;
         QStringList Out;
     } cases[] = {
         {bits({10}), LanguageC, _arARM, {"GPIO"}},

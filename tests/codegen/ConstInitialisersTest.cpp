@@ -321,7 +321,7 @@ TEST(ConstInitialisers, ClosingRowsCarryTheCodeQualifiers)
 {
     const struct {
         int language;
-        TArhitecture arch;
+        TArchitecture arch;
         const char* closing;
     } cases[] = {
         {LanguageC, _arPIC, "};"},

@@ -31,7 +31,7 @@ struct EndToEnd {
     GeneratorState G;
     std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
 
-    EndToEnd(int language, const QString& controller, TArhitecture arch = _arPIC)
+    EndToEnd(int language, const QString& controller, TArchitecture arch = _arPIC)
         : P(language, arch, controller, 240, 128)
     {
         P.Snapshot.FileName = Dir.filePath("Demo.pnwrt");

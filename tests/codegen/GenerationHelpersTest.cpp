@@ -30,7 +30,7 @@ TEST(GenerationHelpers, ScreenIdentifiersCountPerStaticFlagWithBit15ForStaticScr
 TEST(GenerationHelpers, ConstInfixOnlyForConstantObjectsOffPic32AndArm)
 {
     struct Case {
-        TArhitecture arch;
+        TArchitecture arch;
         bool constant;
         const char* expected;
     };
@@ -234,7 +234,7 @@ TEST(GenerationHelpers, CompilerVersionThresholdsCompareNumbers)
 {
     struct Case {
         const char* version;
-        TArhitecture arch;
+        TArchitecture arch;
         bool recent;
     };
     const Case cases[] = {

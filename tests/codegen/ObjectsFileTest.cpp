@@ -44,7 +44,7 @@ QString WriteDeclarations(const TestProject& p, const QTemporaryDir& dir, Genera
 struct GoldenCase {
     const char* project;
     int language;
-    TArhitecture arch;
+    TArchitecture arch;
 };
 
 class ObjectsFileGolden : public ::testing::TestWithParam<GoldenCase> {};

@@ -55,7 +55,7 @@ void ExpectBuilds(const TestProject& p, const char* what)
 
 TEST(ObjectsHeaderCompile, GeneratedHeaderAndDeclarationsBuildThroughTheShim)
 {
-    for (TArhitecture arch : {_arPIC, _arDsPIC}) {
+    for (TArchitecture arch : {_arPIC, _arDsPIC}) {
         TestProject mixed(LanguageC, arch);
         BuildMixedProject(mixed);
         ExpectBuilds(mixed, arch == _arPIC ? "mixed project, PIC" : "mixed project, dsPIC");

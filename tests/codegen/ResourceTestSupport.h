@@ -21,7 +21,7 @@ namespace pw::test {
 class ResourceProject {
 public:
     explicit ResourceProject(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"),
-                             TArhitecture architecture = _arPIC)
+                             TArchitecture architecture = _arPIC)
     {
         context = std::make_shared<DisplayContext>();
         context->ControllerName = controller;

@@ -52,7 +52,7 @@ void AddPictures(ResourceProject& p)
 struct GoldenCase {
     int language;
     const char* controller;
-    TArhitecture architecture;
+    TArchitecture architecture;
     const char* golden;
 };
 
@@ -90,7 +90,7 @@ TEST(ResourcesWriterTest, FontArraysAreTheImportersInCodeMemory)
 {
     struct Case {
         int language;
-        TArhitecture architecture;
+        TArchitecture architecture;
         const char* declarationStart;
         const char* closing;
     };

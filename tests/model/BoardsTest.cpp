@@ -28,7 +28,7 @@ TEST(Boards, ReadsEveryFieldOfABoardFile)
     EXPECT_EQ(board->Name, "MixedBoard"); // the file name, not the root element
     EXPECT_EQ(board->Controller, "KS0108");
     EXPECT_EQ(board->Size, "128x64");
-    EXPECT_EQ(board->Arhitecture, "PIC");
+    EXPECT_EQ(board->Architecture, "PIC");
     EXPECT_EQ(board->DefaultDevice, "P18F8520");
     EXPECT_EQ(board->DefaultClock, "20000000");
     EXPECT_EQ(board->GlcdConnections, QStringList({"GLCD_DataPort;PORTJ", "GLCD_CS1;RH0_bit",
@@ -91,7 +91,7 @@ TEST(Boards, LoadingTheFoldersSkipsControllerFilesAndFailures)
 
     const BoardLoadResult result = LoadBoardFiles();
     EXPECT_EQ(Names(result.boards), QStringList({"mixedboard", "StBoard", "SubBoard"}));
-    EXPECT_EQ(result.boards[0]->Arhitecture, "ARM_ST");
+    EXPECT_EQ(result.boards[0]->Architecture, "ARM_ST");
     QStringList failed;
     for (const QString& file : result.failedFiles)
         failed << QFileInfo(file).fileName();
@@ -173,7 +173,7 @@ TEST(Boards, ImportsTheBoardOfAPascalProject)
     ExpectGolden(ReadFile(path), QStringLiteral("ImportedPascalBoard.xml"));
 
     const auto board = ReadBoardFile(path);
-    EXPECT_EQ(board->Arhitecture, "dsPIC");
+    EXPECT_EQ(board->Architecture, "dsPIC");
     EXPECT_EQ(board->ExtMemNames(), QStringList({"MMC"}));
     EXPECT_EQ(board->SelectedExtMem, 0);
     EXPECT_EQ(board->AdcInit.Pascal.size(), 5); // the empty line inside the block is kept

@@ -195,7 +195,7 @@ TEST(ProjectFile, TheTargetsPinsAreListedInGroupOrderUnderTheFilesNames)
     t.TouchPanel.DriveA = {QStringLiteral("RA0_bit"), true};
     t.TouchPanel.DriveB = {QStringLiteral("RA1_bit"), false}; // not listed: not written
     t.TouchPanel.DriveADirection = {QStringLiteral("TRISA0_bit"), true};
-    for (const TArhitecture arch : {_arPIC, _arARM_ST}) {
+    for (const TArchitecture arch : {_arPIC, _arARM_ST}) {
         t.Architecture = arch;
         const QStringList lines = ProjectInfoLines(t, false);
         EXPECT_EQ(Between(lines, QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("TFT_CONNECTION_END")),

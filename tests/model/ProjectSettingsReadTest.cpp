@@ -148,7 +148,7 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
         const char* controller; // Custom only
         const char* size;       // Custom only
         const char* device;
-        TArhitecture architecture;
+        TArchitecture architecture;
         int questions; // S1D13700 library questions while reading
     };
     const Case cases[] = {

@@ -395,7 +395,7 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
     EXPECT_TRUE(defaults.cbGenerateCodeOnSave);
     EXPECT_TRUE(defaults.cbGenerate_CFG);
     EXPECT_FALSE(defaults.show_gen_code_cb);
-    EXPECT_TRUE(defaults.cbShow_Warrning);
+    EXPECT_TRUE(defaults.WarnOnOutsideChanges);
     EXPECT_TRUE(defaults.cb_auto_updates);
     EXPECT_TRUE(defaults.show_hint_objects);
 
@@ -414,7 +414,7 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
     EXPECT_FALSE(read.cbGenerateCodeOnSave);
     EXPECT_TRUE(read.cbGenerate_CFG);
     EXPECT_TRUE(read.show_gen_code_cb);
-    EXPECT_TRUE(read.cbShow_Warrning);
+    EXPECT_TRUE(read.WarnOnOutsideChanges);
     EXPECT_FALSE(read.cb_auto_updates);
     EXPECT_FALSE(read.show_hint_objects);
 }

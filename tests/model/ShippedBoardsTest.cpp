@@ -26,7 +26,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
     QSet<QString> architectures;
     for (const auto& board : loaded.boards) {
         names << board->Name;
-        architectures << board->Arhitecture.toUpper();
+        architectures << board->Architecture.toUpper();
         EXPECT_EQ(ReadBoardType(ShippedBoardDefs() + u'/' + board->Name + ".xml"), "SYSTEM")
             << board->Name.toStdString();
         EXPECT_TRUE(IsSafeBoardName(board->Name));
@@ -42,7 +42,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         const TBoard* board = controller.dialog().CurrentBoard;
         ASSERT_NE(board, nullptr);
         // The board's controller and size are in the catalogue for its architecture.
-        const TArhitecture arch = ArchitectureOfWord(board->Arhitecture);
+        const TArchitecture arch = ArchitectureOfWord(board->Architecture);
         ASSERT_NE(arch, _arUnknown);
         EXPECT_EQ(s.Target().Architecture, arch);
         EXPECT_NE(s.Target().ControllerFamily(), 0);
@@ -116,7 +116,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                     pin->Pin = QStringLiteral("stale");
                 s.EditTarget().Controller = c.Name;
                 s.EditTarget().DisplaySize = d.Size;
-                s.EditTarget().Architecture = TArhitecture(arch);
+                s.EditTarget().Architecture = TArchitecture(arch);
                 controller.ChangeConnections();
                 ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 

@@ -34,7 +34,7 @@ TEST(ButtonDrawing, GoldenTextOfTheThreeLanguages)
 {
     struct Case {
         int language;
-        TArhitecture arch;
+        TArchitecture arch;
         const char* controller;
         const char* golden;
     };

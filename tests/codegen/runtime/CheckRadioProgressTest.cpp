@@ -23,7 +23,7 @@ TEST(CheckRadioProgress, GoldenTextOfTheThreeLanguages)
 {
     struct Case {
         int language;
-        TArhitecture arch;
+        TArchitecture arch;
         const char* controller;
         const char* golden;
     };

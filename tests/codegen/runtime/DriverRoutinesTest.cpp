@@ -32,7 +32,7 @@ TEST(DriverRoutines, GoldenFilesOfTheThreeLanguages)
 {
     struct Case {
         int language;
-        TArhitecture arch;
+        TArchitecture arch;
         const char* controller;
         bool staticSecond;
         const char* golden;
@@ -155,7 +155,7 @@ TEST(ShapeDrawing, FormsAndControllerNames)
     EXPECT_TRUE(text.contains("T6963C_box(ABox->Left, ABox->Top,"));
     EXPECT_TRUE(text.contains("T6963C_Write_Const_Text_Adv(ALabel->Caption, ALabel->Left, ALabel->Top);"));
 
-    for (TArhitecture arch : {_arPIC32, _arARM, _arARM_ST}) {
+    for (TArchitecture arch : {_arPIC32, _arARM, _arARM_ST}) {
         TestProject arm(LanguageC, arch);
         arm.Add<TDgrLabel>(arm.AddScreen("S"), "L", true, "x");
         text = WriteWith(arm, WriteDrawLabels).join(u'\n');

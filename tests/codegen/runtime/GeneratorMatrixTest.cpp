@@ -29,12 +29,12 @@ using namespace pw::test;
 namespace {
 
 const char* const kControllers[] = {"KS0108", "T6963C", "S1D13700", "SPI_Glcd_KS0108", "SPI_T6963C_T6963C"};
-const TArhitecture kArchitectures[] = {_arPIC, _arDsPIC, _arAVR, _ar8051, _arPIC32, _arARM};
+const TArchitecture kArchitectures[] = {_arPIC, _arDsPIC, _arAVR, _ar8051, _arPIC32, _arARM};
 
 struct Variant {
     int language;
     const char* controller;
-    TArhitecture arch;
+    TArchitecture arch;
     bool touch, byId, external;
 
     std::string name() const
@@ -49,7 +49,7 @@ std::vector<Variant> AllVariants(int language)
 {
     std::vector<Variant> variants;
     for (const char* controller : kControllers)
-        for (TArhitecture arch : kArchitectures)
+        for (TArchitecture arch : kArchitectures)
             for (bool touch : {true, false})
                 for (bool byId : {false, true})
                     for (bool external : {false, true})

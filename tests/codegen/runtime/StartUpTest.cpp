@@ -60,7 +60,7 @@ TEST(StartUp, GoldenFilesOfTheThreeLanguages)
 {
     struct Case {
         int language;
-        TArhitecture arch;
+        TArchitecture arch;
         const char* controller;
         int width, height;
         bool manual, external, staticSecond;
@@ -95,7 +95,7 @@ TEST(StartUp, GoldenFilesOfTheThreeLanguages)
 TEST(StartUp, DirectionLinesAndThePressedKindAtStart)
 {
     for (int language : {2, 3}) {
-        for (TArhitecture arch : {_ar8051, _arARM_ST, _arFT90x, _arPIC}) {
+        for (TArchitecture arch : {_ar8051, _arARM_ST, _arFT90x, _arPIC}) {
             TestProject p(language, arch, QStringLiteral("T6963C"), 240, 128);
             p.Target.Board = QStringLiteral("Brightslab240x128_hw_rev_1.50");
             p.AddScreen(QStringLiteral("Screen1"));

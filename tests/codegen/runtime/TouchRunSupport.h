@@ -24,7 +24,7 @@ struct GeneratedProgram {
     std::shared_ptr<RunMessages> Messages = std::make_shared<RunMessages>();
 
     explicit GeneratedProgram(int language = LanguageC, const QString& controller = QStringLiteral("KS0108"),
-                              int width = 128, int height = 64, TArhitecture arch = _arPIC)
+                              int width = 128, int height = 64, TArchitecture arch = _arPIC)
         : P(language, arch, controller, width, height)
     {
         P.Snapshot.FileName = Dir.filePath(QStringLiteral("Demo.pnwrt"));
