@@ -255,7 +255,8 @@ TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
     QElapsedTimer clock;
     clock.start();
     CheckManually();
-    EXPECT_LT(clock.elapsed(), 200);
+    // Waiting for the request would take its 20 s idle timeout; the bound leaves room for a busy machine.
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(test::ServeUntil([&] { return stub.Closed() >= 1; }, 3000));
 }
 

@@ -308,7 +308,8 @@ TEST_F(UpdateCheckerTest, FreeingTheCheckerAbortsTheRequestWithoutWaiting)
     QElapsedTimer clock;
     clock.start();
     running.reset();
-    EXPECT_LT(clock.elapsed(), 100);
+    // Waiting for the request would take its 20 s idle timeout; the bound leaves room for a busy machine.
+    EXPECT_LT(clock.elapsed(), 1000);
     // The connection is closed, and no event follows.
     EXPECT_TRUE(WaitFor([&] { return stub.Closed() >= 1; }, 3000));
     EXPECT_TRUE(events.events.isEmpty());
