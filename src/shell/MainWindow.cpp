@@ -145,7 +145,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
         setWindowState(windowState() | Qt::WindowMaximized);
     show();
     OpenCommandLineProjects(commandLineProjects);
-    ShowTipAtStartUp();
+    m_helpMenu->ShowTipAtStartUp();
     // "Show Page On Startup" unchecked keeps the welcome page out of sight.
     if (m_welcome && !m_welcome->show_on_startup_cb()->isChecked())
         Dock(QStringLiteral("WELCOME"))->hide();
@@ -298,7 +298,7 @@ void MainWindow::CreateResourceCollectionDialog()
     collection.OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text, percent, m_resourceCollection);
     };
-    m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { ShowHelpTopic(keyword); };
+    m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { m_helpMenu->ShowHelpTopic(keyword); };
     collection.OnChanged = [this] {
         m_project->ExternalResources = m_project->resourceCollection().HasResources();
         m_project->SetDiagramModified(true);

@@ -10,11 +10,10 @@
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
 #include "platform/IniFile.h"
-#include "shell/HelpWindow.h"
+#include "shell/HelpMenu.h"
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
 #include "shell/Themes.h"
-#include "shell/TipOfDay.h"
 #include "shell/WindowLayouts.h"
 
 #include <QHash>
@@ -177,23 +176,8 @@ public:
     // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
     QStringList ObjectsOutsideDisplay() const;
 
-    // ----- Help menu (MainWindowHelp.cpp) -----------------------------------------------------------
-    // "Help" (F1): the help page at its table of contents; ShowHelpTopic opens it at a keyword's topic.
-    void ShowHelp();
-    void ShowHelpTopic(const QString& keyword);
-    THelpWindow* helpWindow() const { return m_help; }
-    // "Show Tip of the Day", and the tip at the first show when its start-up box is checked.
-    void ShowTipOfTheDay();
-    TipOfDayDialog* tipOfDayDialog() const { return m_tipOfDay; }
-    void ShowTipAtStartUp();
-    // "About": the about box, unless one is open.
-    void ShowAboutBox();
-    // The maker's pages: Settings.ini [Links] (http or https only).
-    void OpenSupportForums();
-    void OpenMakerWebPage();
-    // "Roll back to previous version": the roll-back tool of the program folder, when it is there.
-    QString RollBackToolPath() const;
-    void StartRollBackTool();
+    // The Help menu's commands.
+    HelpMenu& help() { return *m_helpMenu; }
 
     // ----- window layouts ---------------------------------------------------------------------------
     WindowLayouts& layouts() { return m_layouts; }
@@ -266,8 +250,6 @@ private:
     void CreateDockingPanels();
     void CreateStatusBar();
     void CreateResourceCollectionDialog();
-    void CreateHelpActions();
-    void UpdateHelpActions();
     void CreateLibrary();
     LibraryPalette* Palette() const;
     void CreateOnlineActions();
@@ -339,8 +321,7 @@ private:
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     ProgressWindow* m_progress = nullptr;
     ResourceCollectionDialog* m_resourceCollection = nullptr;
-    QPointer<THelpWindow> m_help;
-    QPointer<TipOfDayDialog> m_tipOfDay;
+    HelpMenu* m_helpMenu = nullptr;
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;

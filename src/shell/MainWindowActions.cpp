@@ -1,5 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
+#include "shell/NamedAction.h"
+
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -9,10 +11,7 @@ using namespace mainwindow;
 
 QAction* MainWindow::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
+    QAction* action = NewNamedAction(this, name, caption, shortcut);
     m_actions.insert(name, action);
     return action;
 }
@@ -134,7 +133,9 @@ void MainWindow::CreateActions()
     for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
              {"actPrint", "Print"}, {"actPrintPreview", "Print Preview"}})
         AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
-    CreateHelpActions();
+    m_helpMenu = new HelpMenu(*this, m_settingsIni, [this] { SaveSettingsIni(); });
+    for (QAction* action : m_helpMenu->Actions())
+        m_actions.insert(action->objectName(), action);
     CreateOnlineActions();
 }
 
@@ -393,7 +394,7 @@ void MainWindow::UpdateActions()
     enable("actExportScreen", p.CanExportScreen());
     enable("actImportScreen", p.CanImportScreen());
     enable("actViewResourcePanel", m_settingsStore.Target().Resources.External);
-    UpdateHelpActions();
+    m_helpMenu->UpdateActions();
     enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Palette()));
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())

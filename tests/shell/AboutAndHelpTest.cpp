@@ -276,7 +276,7 @@ TEST_F(HelpMenuTest, RollBackShowsOnlyWhileItsToolIsInTheProgramFolder)
     window->UpdateActions();
     EXPECT_TRUE(Action("actUnBackup")->isVisible());
     EXPECT_TRUE(Action("actUnBackup")->isEnabled());
-    EXPECT_EQ(QFileInfo(window->RollBackToolPath()).fileName(), QStringLiteral("uninstupd.EXE"));
+    EXPECT_EQ(QFileInfo(window->help().RollBackToolPath()).fileName(), QStringLiteral("uninstupd.EXE"));
     // The same name in the user folder is not the program's tool.
     tool.remove();
     QFile(user + QStringLiteral("/Uninstupd.exe")).open(QIODevice::WriteOnly);
@@ -288,7 +288,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
 {
     Start({project});
     Action("actHelp")->trigger();
-    THelpWindow* help = window->helpWindow();
+    THelpWindow* help = window->help().helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -310,7 +310,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     QWidget* owner = nullptr;
     QTimer::singleShot(0, collection, [&] {
         collection->Button(QStringLiteral("HelpBtn"))->click();
-        if (THelpWindow* shown = window->helpWindow()) {
+        if (THelpWindow* shown = window->help().helpWindow()) {
             owner = shown->parentWidget();
             scrolled = shown->Browser()->verticalScrollBar()->value();
         }
@@ -357,7 +357,7 @@ TEST_F(HelpMenuTest, HelpWithoutItsPageSaysSo)
     const auto restore = qScopeGuard([&] { qputenv("PANELWRIGHT_DATA_DIR", oldData); });
     Start();
     Action("actHelp")->trigger();
-    EXPECT_EQ(window->helpWindow(), nullptr);
+    EXPECT_EQ(window->help().helpWindow(), nullptr);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(dialogs.fake.shown[0].instruction.startsWith(
         QStringLiteral("The help file \"Help/panelwright.html\" could not be read")));
@@ -459,10 +459,10 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
 {
     // The test folder's Settings.ini turns the tip off at start-up.
     Start();
-    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
+    EXPECT_EQ(window->help().tipOfDayDialog(), nullptr);
 
     Action("actShowTipoftheDay")->trigger();
-    TipOfDayDialog* tip = window->tipOfDayDialog();
+    TipOfDayDialog* tip = window->help().tipOfDayDialog();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->windowTitle(), QStringLiteral("Tips and Tricks"));
@@ -492,23 +492,23 @@ TEST_F(HelpMenuTest, TipOfTheDayShowsItsTipsAndKeepsItsStartUpOptionInSettings)
     tip->ShowCheckBox()->setChecked(true);
     tip->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
+    EXPECT_EQ(window->help().tipOfDayDialog(), nullptr);
     EXPECT_EQ(IniFile(user + QStringLiteral("/Settings.ini"))
                   .ReadString(QStringLiteral("ShowToolTip"), QStringLiteral("ShowOnStartUp")),
               QStringLiteral("True"));
     window.reset();
     Start();
-    ASSERT_NE(window->tipOfDayDialog(), nullptr);
-    EXPECT_TRUE(window->tipOfDayDialog()->isVisible());
-    EXPECT_TRUE(window->tipOfDayDialog()->ShowCheckBox()->isChecked());
+    ASSERT_NE(window->help().tipOfDayDialog(), nullptr);
+    EXPECT_TRUE(window->help().tipOfDayDialog()->isVisible());
+    EXPECT_TRUE(window->help().tipOfDayDialog()->ShowCheckBox()->isChecked());
 
     // Unchecked again: saved at the close, and the start after it shows nothing.
-    window->tipOfDayDialog()->ShowCheckBox()->setChecked(false);
-    window->tipOfDayDialog()->CloseButton()->click();
+    window->help().tipOfDayDialog()->ShowCheckBox()->setChecked(false);
+    window->help().tipOfDayDialog()->CloseButton()->click();
     window.reset();
     EXPECT_FALSE(ReadShowTipsOnStartup(IniFile(user + QStringLiteral("/Settings.ini"))));
     Start();
-    EXPECT_EQ(window->tipOfDayDialog(), nullptr);
+    EXPECT_EQ(window->help().tipOfDayDialog(), nullptr);
 }
 
 TEST(TipOfDaySettingsTest, MissingOptionMeansShownAndStoredTextsAreRead)

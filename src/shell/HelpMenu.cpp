@@ -1,57 +1,80 @@
-// The Help menu: the help page, the tip of the day, the about box, the maker's pages and the
-// roll-back tool.
-#include "shell/MainWindowInternal.h"
+#include "shell/HelpMenu.h"
 
-#include "model/ui/ResourceCollectionDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpWindow.h"
 #include "shell/MakerLinks.h"
+#include "shell/NamedAction.h"
 #include "shell/TipOfDay.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 
 namespace pw {
 
-using namespace mainwindow;
-
-void MainWindow::CreateHelpActions()
+HelpMenu::HelpMenu(QWidget& window, IniFile& settings, std::function<void()> saveSettings)
+    : QObject(&window), m_window(window), m_settings(settings), m_saveSettings(std::move(saveSettings))
 {
     connect(AddAction(QStringLiteral("actHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
-            this, &MainWindow::ShowHelp);
+            this, &HelpMenu::ShowHelp);
     connect(AddAction(QStringLiteral("actShowTipoftheDay"), QStringLiteral("Show Tip of the Day")), &QAction::triggered,
-            this, &MainWindow::ShowTipOfTheDay);
+            this, &HelpMenu::ShowTipOfTheDay);
     connect(AddAction(QStringLiteral("actAbout"), QStringLiteral("About")), &QAction::triggered, this,
-            &MainWindow::ShowAboutBox);
+            &HelpMenu::ShowAboutBox);
     connect(AddAction(QStringLiteral("actTessellonSupportForums"), QStringLiteral("Tessellon Support Forums")),
-            &QAction::triggered, this, &MainWindow::OpenSupportForums);
+            &QAction::triggered, this, &HelpMenu::OpenSupportForums);
     connect(AddAction(QStringLiteral("actTessellonWebPage"), QStringLiteral("Tessellon Web Page")), &QAction::triggered,
-            this, &MainWindow::OpenMakerWebPage);
-    QAction* unBackup = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
-    connect(unBackup, &QAction::triggered, this, &MainWindow::StartRollBackTool);
-    unBackup->setVisible(false);
-    unBackup->setEnabled(false);
+            this, &HelpMenu::OpenMakerWebPage);
+    m_rollBack = AddAction(QStringLiteral("actUnBackup"), QStringLiteral("Roll back to previous version"));
+    connect(m_rollBack, &QAction::triggered, this, &HelpMenu::StartRollBackTool);
+    m_rollBack->setVisible(false);
+    m_rollBack->setEnabled(false);
 }
 
-void MainWindow::UpdateHelpActions()
+QAction* HelpMenu::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* action = NewNamedAction(&m_window, name, caption, shortcut);
+    m_actions.append(action);
+    return action;
+}
+
+THelpWindow* HelpMenu::helpWindow() const
+{
+    return m_help;
+}
+
+TipOfDayDialog* HelpMenu::tipOfDayDialog() const
+{
+    return m_tipOfDay;
+}
+
+void HelpMenu::UpdateActions()
 {
     const bool rollBack = !RollBackToolPath().isEmpty();
-    QAction* unBackup = Action(QStringLiteral("actUnBackup"));
-    unBackup->setVisible(rollBack);
-    unBackup->setEnabled(rollBack);
+    m_rollBack->setVisible(rollBack);
+    m_rollBack->setEnabled(rollBack);
 }
 
 // ----- help ----------------------------------------------------------------------------------------
 
-void MainWindow::ShowHelp()
+void HelpMenu::ShowHelp()
 {
     ShowHelpTopic(QString());
 }
 
-void MainWindow::ShowHelpTopic(const QString& keyword)
+void HelpMenu::ShowHelpTopic(const QString& keyword)
 {
     const QString path = HelpFilePath();
     // Over a modal window (the resource collection) the help must belong to that window to be usable.
-    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &m_window;
     if (m_help && m_help->parentWidget() != owner)
         delete m_help;
     if (!m_help) {
@@ -74,22 +97,22 @@ void MainWindow::ShowHelpTopic(const QString& keyword)
 
 // ----- tip of the day ------------------------------------------------------------------------------
 
-void MainWindow::ShowTipAtStartUp()
+void HelpMenu::ShowTipAtStartUp()
 {
-    if (ReadShowTipsOnStartup(m_settingsIni))
+    if (ReadShowTipsOnStartup(m_settings))
         ShowTipOfTheDay();
 }
 
-void MainWindow::ShowTipOfTheDay()
+void HelpMenu::ShowTipOfTheDay()
 {
     if (!m_tipOfDay) {
         const int first = int(QRandomGenerator::global()->bounded(TipsOfTheDay().size()));
-        auto* tip = new TipOfDayDialog(ReadShowTipsOnStartup(m_settingsIni), first, this);
+        auto* tip = new TipOfDayDialog(ReadShowTipsOnStartup(m_settings), first, &m_window);
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->OnClosed = [this](bool showOnStartup) {
-            WriteShowTipsOnStartup(m_settingsIni, showOnStartup);
+            WriteShowTipsOnStartup(m_settings, showOnStartup);
             try {
-                SaveSettingsIni();
+                m_saveSettings();
             } catch (const FileError&) {
                 // Written again when the program closes.
             }
@@ -103,11 +126,11 @@ void MainWindow::ShowTipOfTheDay()
 
 // ----- about box and the maker's pages -------------------------------------------------------------
 
-void MainWindow::ShowAboutBox()
+void HelpMenu::ShowAboutBox()
 {
     if (AboutBox::Current())
         return;
-    auto* about = new AboutBox(MakerLinks::FromSettings(m_settingsIni));
+    auto* about = new AboutBox(MakerLinks::FromSettings(m_settings));
     try {
         about->ShowAboutImage();
     } catch (const FileError& e) {
@@ -116,26 +139,26 @@ void MainWindow::ShowAboutBox()
     }
 }
 
-void MainWindow::OpenSupportForums()
+void HelpMenu::OpenSupportForums()
 {
-    QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).SupportForums);
+    QDesktopServices::openUrl(MakerLinks::FromSettings(m_settings).SupportForums);
 }
 
-void MainWindow::OpenMakerWebPage()
+void HelpMenu::OpenMakerWebPage()
 {
-    QDesktopServices::openUrl(MakerLinks::FromSettings(m_settingsIni).WebPage);
+    QDesktopServices::openUrl(MakerLinks::FromSettings(m_settings).WebPage);
 }
 
 // ----- roll-back tool ------------------------------------------------------------------------------
 
-QString MainWindow::RollBackToolPath() const
+QString HelpMenu::RollBackToolPath()
 {
     // Only the program's own folder: a file of that name elsewhere is not run.
     const QString path = FindCaseInsensitive(ProgramDataDir(), QStringLiteral("Uninstupd.exe"));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-void MainWindow::StartRollBackTool()
+void HelpMenu::StartRollBackTool()
 {
     const QString tool = RollBackToolPath();
     if (tool.isEmpty())
