@@ -252,6 +252,10 @@ public:
     const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
 
 private:
+    // The controls of the Resources page that only work while resources are stored externally.
+    static const QStringList& ExternalResourceControls();
+    // Index of a touch-panel pin field in TouchPanelFieldNames (any letter case), -1 for another name.
+    static int TouchPanelFieldIndex(const QString& name);
     QString* ComboValue(Combo combo);
     QStringList* ComboList(Combo combo);
     void RunComboChange(Combo combo);

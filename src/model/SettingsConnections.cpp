@@ -1,0 +1,213 @@
+// The connection fields: the display and touch-panel pins the controller file or the board lists.
+#include "model/SettingsController.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace pw {
+
+namespace {
+
+QStringList ConnectionList(const QDomElement& container)
+{
+    QStringList entries;
+    for (QDomElement child = container.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        entries.append(child.tagName() + u';' + child.text());
+    return entries;
+}
+
+// The controllers file, parsed. Opening a project on a custom board asks for it several times,
+// and parsing the whole catalogue costs more than the rest of the board set-up: the document is
+// kept with the bytes it was parsed from and parsed again only when the file's content differs
+// (it may be edited or replaced while the program runs). Throws FileError as LoadXmlDocument.
+QDomDocument LoadControllersDocument(const QString& path)
+{
+    constexpr qint64 kLargestKept = 16 * 1024 * 1024;
+    struct Parsed {
+        QString path;
+        QByteArray bytes;
+        QDomDocument document;
+    };
+    thread_local Parsed kept;
+    const auto content = [&path]() -> std::optional<QByteArray> {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKept)
+            return std::nullopt;
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return bytes;
+    };
+    const std::optional<QByteArray> before = content();
+    if (before && !kept.document.isNull() && kept.path == path && kept.bytes == *before)
+        return kept.document;
+    QDomDocument document = LoadXmlDocument(path);
+    // A file rewritten while it was parsed is not kept: the document may hold either content.
+    if (before && content() == before)
+        kept = {path, *before, document};
+    return document;
+}
+
+} // namespace
+
+int SettingsController::TouchPanelFieldIndex(const QString& name)
+{
+    const auto& names = SettingsController::TouchPanelFieldNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// ----- connection fields -------------------------------------------------------------------------
+
+void SettingsController::ChangeConnections()
+{
+    const QString path = FindControllersFile();
+    if (path.isEmpty()) {
+        ShowMissingControllersFile();
+        return;
+    }
+    if (m_target.DisplaySize.isEmpty() || m_target.Controller.isEmpty())
+        return;
+    auto fail = [] {
+        dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
+                               MsgButtons::Ok);
+    };
+    QDomDocument doc;
+    try {
+        doc = LoadControllersDocument(path);
+    } catch (const FileError&) {
+        fail();
+        return;
+    }
+    const QDomElement controller = doc.documentElement().firstChildElement(m_target.Controller);
+    if (controller.isNull()) {
+        fail();
+        return;
+    }
+    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target.DisplaySize);
+    const QString archName = ControllerArchitectureElement(m_target.Architecture);
+    if (size.isNull() || archName.isEmpty())
+        return;
+    const QDomElement arch = size.firstChildElement(archName);
+    if (arch.isNull())
+        return;
+    const QDomElement glcd = arch.firstChildElement(QStringLiteral("GLCD_MODULE_CONNECTIONS"));
+    if (glcd.isNull()) {
+        fail();
+        return;
+    }
+    DrawGlcdEdits(ConnectionList(glcd));
+    const QDomElement touch = arch.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS"));
+    if (touch.isNull()) {
+        fail();
+        return;
+    }
+    DrawTPEdits(ConnectionList(touch));
+}
+
+void SettingsController::DrawGlcdEdits(const QStringList& connections)
+{
+    HideConnectionFields();
+    for (int i = 0; i < connections.size() && i < kConnectionFieldCount; ++i) {
+        const ConnectionEntry entry = SplitConnectionEntry(connections[i]);
+        ShowConnectionField(i, entry.name, PinOrTodo(entry.value));
+    }
+}
+
+void SettingsController::DrawTPEdits(const QStringList& connections)
+{
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    const bool listed = !connections.isEmpty();
+    tp.DriveA.Listed = tp.DriveB.Listed = listed;
+    tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && m_target.Architecture != _arARM_ST;
+    for (const QString& connection : connections) {
+        const ConnectionEntry entry = SplitConnectionEntry(connection);
+        if (TouchPin* pin = TouchPinNamed(tp, entry.name, m_target.Architecture))
+            pin->Pin = PinOrTodo(entry.value);
+    }
+}
+
+void SettingsController::ReArrangeConnFields(const QString& boardName)
+{
+    const TBoard* board = FindBoard(boardName);
+    if (!board)
+        return;
+    m_dialog.BoardLayout = true;
+
+    std::vector<ConnectionEntry> connections;
+    for (const QString& connection : board->GlcdConnections)
+        connections.push_back(SplitConnectionEntry(connection));
+    ShowDisplayPins(PlaceConnections(connections, true));
+
+    for (const QString& connection : board->TouchPanelConnections) {
+        const ConnectionEntry entry = SplitConnectionEntry(connection);
+        if (TouchPin* pin = TouchPinNamed(m_target.TouchPanel, entry.name, m_target.Architecture))
+            pin->Pin = entry.value;
+    }
+}
+
+void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
+{
+    HideConnectionFields();
+    for (const DisplayPin& pin : pins)
+        ShowConnectionField(pin.Slot, pin.Name, pin.Pin);
+}
+
+void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)
+{
+    std::vector<DisplayPin>& pins = m_target.DisplayPins;
+    auto at = std::find_if(pins.begin(), pins.end(), [slot](const DisplayPin& pin) { return pin.Slot >= slot; });
+    if (at != pins.end() && at->Slot == slot)
+        *at = {caption, text, slot};
+    else
+        pins.insert(at, {caption, text, slot});
+}
+
+LabeledField SettingsController::ConnectionField(int slot) const
+{
+    for (const DisplayPin& pin : m_target.DisplayPins)
+        if (pin.Slot == slot)
+            return {pin.Name, pin.Pin, true, true};
+    return {};
+}
+
+const std::array<QString, 8>& SettingsController::TouchPanelFieldNames()
+{
+    static const std::array<QString, 8> names = {
+        QStringLiteral("DRIVEY_UP"),
+        QStringLiteral("DRIVEY_DOWN"),
+        QStringLiteral("DRIVEY_UP_DIRECTION"),
+        QStringLiteral("DRIVEY_DOWN_DIRECTION"),
+        QStringLiteral("DRIVEX_LEFT"),
+        QStringLiteral("DRIVEX_RIGHT"),
+        QStringLiteral("DRIVEX_LEFT_DIRECTION"),
+        QStringLiteral("DRIVEX_RIGHT_DIRECTION"),
+    };
+    return names;
+}
+
+TouchPin* SettingsController::TouchPanelPin(const QString& name)
+{
+    // Board and controller files spell the field names in any letter case.
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPin* const pins[] = {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection};
+    const int n = TouchPanelFieldIndex(name);
+    return n >= 4 ? pins[n - 4] : nullptr;
+}
+
+LabeledField SettingsController::TouchPanelField(const QString& name) const
+{
+    const int n = TouchPanelFieldIndex(name);
+    if (n < 4)
+        return {n < 0 ? QString() : TouchPanelFieldNames()[size_t(n)], {}, false, true};
+    static const QString captions[] = {kDriveAName, kDriveBName, kDriveADirectionName, kDriveBDirectionName};
+    const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(name);
+    return {captions[n - 4], pin->Pin, pin->Listed, m_target.TouchPanel.Enabled};
+}
+
+} // namespace pw
