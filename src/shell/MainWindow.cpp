@@ -7,6 +7,7 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
+#include "shell/UpdateCheck.h"
 #include "shell/UpdateNotice.h"
 #include "shell/WelcomePage.h"
 #include <QCheckBox>
@@ -96,13 +97,13 @@ MainWindow::MainWindow(QWidget* parent)
     });
     m_idle->start();
     UpdateActions();
-    StartUpUpdateCheck();
+    m_updateCheck->AtStartUp();
 }
 
 MainWindow::~MainWindow()
 {
     m_idle->stop();
-    m_updateNotice.reset();
+    m_updateCheck->Stop();
     // The about box has no owner; it goes with the program's window.
     delete AboutBox::Current();
     m_project->SetViews(nullptr);

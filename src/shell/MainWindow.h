@@ -45,9 +45,8 @@ class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
 class TfrmInspector;
-class UpdateNotice;
+class UpdateCheck;
 class WelcomePage;
-struct UpdateCheckSettings;
 class LayerSelector;
 class ArrangeCommands;
 
@@ -160,11 +159,8 @@ public:
     QString ExamplesFolder() const;
 
     // ----- update check and welcome page (MainWindowOnline.cpp) --------------------------------------
-    // The update check in progress or last run, none before the first.
-    UpdateNotice* updateNotice() const { return m_updateNotice.get(); }
-    QString UpdateInfoURL() const { return m_updateInfoURL; }
-    // "Check For Updates": a new check that reports every result, the previous one freed.
-    void CheckForUpdates();
+    // The start-up check and "Check For Updates".
+    UpdateCheck& updateCheck() { return *m_updateCheck; }
     WelcomePage* welcomePage() const { return m_welcome; }
     // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
     void RecentProjectClicked(int index, int button);
@@ -254,8 +250,6 @@ private:
     LibraryPalette* Palette() const;
     void CreateOnlineActions();
     QWidget* CreateWelcomePage();
-    void StartUpUpdateCheck();
-    UpdateCheckSettings UpdateSettings() const;
     void UpdateWelcomeActions();
     QString TakeSelectedRecentProject();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
@@ -325,8 +319,7 @@ private:
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
-    std::unique_ptr<UpdateNotice> m_updateNotice;
-    QString m_updateInfoURL;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomePage* m_welcome = nullptr;
 
     int m_previousZoom = 100;

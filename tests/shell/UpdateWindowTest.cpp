@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "shell/MainWindow.h"
+#include "shell/UpdateCheck.h"
 #include "shell/UpdateNotice.h"
 #include "shell/online/UpdateInfo.h"
 
@@ -61,7 +62,7 @@ public:
     UpdateNotice* CheckManually()
     {
         window->Action("actCheckForUpdates")->trigger();
-        return window->updateNotice();
+        return window->updateCheck().notice();
     }
     // Until the notice shows text and has stopped sliding.
     static bool WaitForResult(UpdateNotice* notice, const QString& text)
@@ -141,7 +142,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     PointCheckAt(stub.Url("/setup.inf"));
     Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
     window = std::make_unique<MainWindow>();
-    UpdateNotice* notice = window->updateNotice();
+    UpdateNotice* notice = window->updateCheck().notice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->StartUp());
     ASSERT_TRUE(WaitForResult(notice, UpToDateText()));
@@ -153,16 +154,16 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     // No network is said at start-up too.
     PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf"));
     window = std::make_unique<MainWindow>();
-    ASSERT_TRUE(window->updateNotice());
-    ASSERT_TRUE(WaitForResult(window->updateNotice(), NotOnlineText("Connection refused")));
-    EXPECT_TRUE(SlidIn(window->updateNotice()));
+    ASSERT_TRUE(window->updateCheck().notice());
+    ASSERT_TRUE(WaitForResult(window->updateCheck().notice(), NotOnlineText("Connection refused")));
+    EXPECT_TRUE(SlidIn(window->updateCheck().notice()));
 }
 
 TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIni)
 {
     PointCheckAt(stub.Url("/setup.inf"));
     window = std::make_unique<MainWindow>(); // no Settings.ini yet
-    EXPECT_FALSE(window->updateNotice());
+    EXPECT_FALSE(window->updateCheck().notice());
     window.reset();
 
     CheckAtStartUp();
@@ -170,7 +171,7 @@ TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIn
     settings.WriteString("frmOptions", "cb_auto_updates_Checked", "false");
     settings.Save(user + "/Settings.ini");
     window = std::make_unique<MainWindow>();
-    EXPECT_FALSE(window->updateNotice());
+    EXPECT_FALSE(window->updateCheck().notice());
     EXPECT_EQ(stub.Requests("/setup.inf"), 0);
 }
 
@@ -293,9 +294,9 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
             window->FirstShow({});
             EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));
             best = std::min(best, painted.at >= 0 ? painted.at : clock.elapsed());
-            EXPECT_EQ(window->updateNotice() != nullptr, check);
+            EXPECT_EQ(window->updateCheck().notice() != nullptr, check);
             if (check && url == stub.Url("/setup.inf")) {
-                EXPECT_TRUE(window->updateNotice()->checker().IsRunning());
+                EXPECT_TRUE(window->updateCheck().notice()->checker().IsRunning());
             }
             window.reset();
         }

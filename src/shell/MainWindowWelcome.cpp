@@ -1,8 +1,7 @@
-// The main window's update check (at start-up and "Check For Updates") and its welcome page with
-// the recent projects and the news.
+// The main window's welcome page with the recent projects and the news, and the update check's action.
 #include "shell/MainWindowInternal.h"
 
-#include "shell/UpdateNotice.h"
+#include "shell/UpdateCheck.h"
 #include "shell/WelcomePage.h"
 #include "shell/online/UpdateInfo.h"
 
@@ -18,73 +17,20 @@ namespace {
 
 const QString kWelcomeSection = QStringLiteral("frmWelcome");
 const QString kShowOnStartupKey = QStringLiteral("show_on_startup_cb.Checked");
-// The update service's account, when it asks for one: set by hand, empty unless set.
-const QString kUpdateServiceSection = QStringLiteral("UpdateService");
-
-// The version the update check compares with: the program's own "2.6.0.0" when UpdateVersion.ini
-// names none.
-QString RunningVersion(const UpdateVersionIni& ini)
-{
-    return ini.Version.isEmpty() ? MainWindow::BuildVersion() : ini.Version;
-}
 
 } // namespace
 
 void MainWindow::CreateOnlineActions()
 {
     OpenWithShell = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    connect(AddAction(QStringLiteral("actCheckForUpdates"), QStringLiteral("Check For Updates")), &QAction::triggered,
-            this, &MainWindow::CheckForUpdates);
+    m_updateCheck = std::make_unique<UpdateCheck>(*this, m_settingsIni);
+    m_actions.insert(m_updateCheck->CheckAction()->objectName(), m_updateCheck->CheckAction());
     connect(AddAction(QStringLiteral("actopenRecentProject"), QStringLiteral("Open Recent Project")),
             &QAction::triggered, this, &MainWindow::OpenSelectedRecentProject);
     connect(AddAction(QStringLiteral("actRemoveRecentProject"), QStringLiteral("Remove Recent Project")),
             &QAction::triggered, this, &MainWindow::RemoveSelectedRecentProject);
     connect(AddAction(QStringLiteral("actOpenContainingFolder"), QStringLiteral("Open Containing Folder")),
             &QAction::triggered, this, &MainWindow::OpenSelectedProjectFolder);
-}
-
-// ----- update check --------------------------------------------------------------------------------
-
-UpdateCheckSettings MainWindow::UpdateSettings() const
-{
-    const UpdateVersionIni ini = ReadUpdateVersionIni();
-    UpdateCheckSettings settings;
-    if (ini.Exists && !ini.ToolName.isEmpty())
-        settings.ApplicationName = ini.ToolName;
-    settings.ApplicationVersion = RunningVersion(ini);
-    settings.InfoURL =
-        QUrl(m_updateInfoURL.isEmpty() ? BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini))) : m_updateInfoURL);
-    settings.UserName = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("UserName"));
-    settings.Password = m_settingsIni.ReadString(kUpdateServiceSection, QStringLiteral("Password"));
-    settings.DownloadFolder = UserDir() + QStringLiteral("/Updates");
-    return settings;
-}
-
-void MainWindow::StartUpUpdateCheck()
-{
-    const UpdateVersionIni ini = ReadUpdateVersionIni();
-    if (m_updateNotice || !ini.Exists)
-        return;
-    m_updateInfoURL = ini.URL;
-    if (m_updateInfoURL.isEmpty()) {
-        m_updateInfoURL = BuildUpdateInfoURL(ProgramVersionOf(RunningVersion(ini)));
-        try {
-            WriteUpdateUrl(m_updateInfoURL);
-        } catch (const FileError&) {
-            // Built again at the next start.
-        }
-    }
-    if (QFileInfo::exists(SettingsIniPath()) &&
-        m_settingsIni.ReadString(kOptionsSection, QStringLiteral("cb_auto_updates_Checked"))
-                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        m_updateNotice = std::make_unique<UpdateNotice>(true, UpdateSettings());
-}
-
-void MainWindow::CheckForUpdates()
-{
-    // Freeing the previous notice aborts what it still had running.
-    m_updateNotice.reset();
-    m_updateNotice = std::make_unique<UpdateNotice>(false, UpdateSettings());
 }
 
 // ----- welcome page --------------------------------------------------------------------------------
