@@ -63,7 +63,7 @@ void FillScreen(TMyScreen& screen, const DisplayContext& context, int screenInde
     }
 }
 
-// Adds screens of objects straight to the project's list, without the window's views.
+// Adds screens of objects straight to the project's list, unheard by the window's panels.
 void AddFilledScreens(Project& p, int count)
 {
     const int first = int(p.Screens.size());
@@ -267,11 +267,11 @@ Window& WindowWithScreens(int screens)
     const QString bench = BenchProject(kBenchScreens);
     if (int(p.Screens.size()) != screens || p.ProjectFileName != bench) {
         w.Open(bench);
-        ProjectViews& views = p.views();
-        p.SetViews(nullptr);
-        AddFilledScreens(p, screens - int(p.Screens.size()));
-        p.ApplyDisplayColours(); // as a read gives them: not left to the first added screen
-        p.SetViews(&views);
+        {
+            const QSignalBlocker quiet(p);
+            AddFilledScreens(p, screens - int(p.Screens.size()));
+            p.ApplyDisplayColours(); // as a read gives them: not left to the first added screen
+        }
         w.main->Designer()->RefreshFromProject();
         UntilIdle();
     }

@@ -65,7 +65,7 @@ void ProjectGenerationView::ShowGeneratedFiles() const
 
 void ProjectGenerationView::UpdateLocateResourceButton(bool) const
 {
-    m_project.views().RefreshLocateResourceButton();
+    emit m_project.resourceFileChanged();
 }
 
 void ProjectCodeGenerator::BeforeSave(Project& project)

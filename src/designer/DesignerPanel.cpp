@@ -172,6 +172,23 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
 
     DefaultCommands();
     RefreshFromProject();
+    ConnectProject();
+}
+
+void DesignerPanel::ConnectProject()
+{
+    // Built before the window's other panels connect, the surface hears every change first.
+    Project* p = &m_project;
+    connect(p, &Project::fileNameChanged, this, [this](const QString& path) { m_view->setVisible(!path.isEmpty()); });
+    connect(p, &Project::busyChanged, this,
+            [this](bool busy) { m_view->SetDiagramCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); });
+    connect(p, &Project::screenAdded, this, &DesignerPanel::OnScreenAdded);
+    connect(p, &Project::screensRead, this, &DesignerPanel::OnScreensRead);
+    connect(p, &Project::screenReadAsCurrent, this, &DesignerPanel::OnScreenReadAsCurrent);
+    connect(p, &Project::screenRemoved, this, &DesignerPanel::OnScreenRemoved);
+    connect(p, &Project::currentScreenChanged, this, &DesignerPanel::OnCurrentScreenChanged);
+    connect(p, &Project::displayColoursChanged, m_view, [this] { m_view->Refresh(); });
+    connect(p, &Project::closed, this, &DesignerPanel::OnProjectClosed);
 }
 
 DesignerPanel::~DesignerPanel()
@@ -277,7 +294,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     screen.SetShowGrid(screen.ShowGrid);
     KeepOneStartScreen(screen);
     SyncTabs();
-    m_project.views().RefreshDisplayCaption();
+    emit m_project.currentScreenNameChanged();
     m_hooks->FillScreenInspector(&screen);
     FillComponentsCB();
     layerRows().RebuildLayerList(&screen);
@@ -428,7 +445,7 @@ void DesignerPanel::OnProjectClosed()
 void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
 {
     m_view->CancelInserting();
-    m_project.views().ClearObjectInspector();
+    emit m_project.selectionCleared();
     if (!screen) {
         layerRows().RebuildLayerList(nullptr);
         m_view->SetDiagram(nullptr);
@@ -548,7 +565,7 @@ void DesignerPanel::DeleteScreen()
         m_project.DiagramModified = true;
         return;
     }
-    m_project.views().ScreenRemoved(*screen);
+    emit m_project.screenRemoved(*screen);
     DetachDiagram(*screen);
     if (m_view->diagram() == screen->Diagram.get())
         m_view->SetDiagram(nullptr);
@@ -556,15 +573,15 @@ void DesignerPanel::DeleteScreen()
     m_project.Screens.erase(m_project.Screens.begin() + index);
 
     if (m_project.Screens.empty()) {
-        m_project.views().ClearObjectInspector();
+        emit m_project.selectionCleared();
         m_project.SetCurrentScreen(nullptr);
-        m_project.views().RefreshDisplayCaption();
+        emit m_project.currentScreenNameChanged();
         hide();
     } else if (!m_project.ClosingProject) {
         // The screen before the deleted one, or the next one when the first was deleted.
         const int next = index > 0 ? index - 1 : 0;
         m_project.SelectScreen(m_project.Screens[size_t(next)].get());
-        m_project.views().RefreshDisplayCaption();
+        emit m_project.currentScreenNameChanged();
     }
     SyncTabs();
     m_project.DiagramModified = true;
@@ -597,7 +614,7 @@ void DesignerPanel::SelectScreenAt(int index)
         m_componentNames.clear();
         m_componentIndex = -1;
         m_project.SelectScreen(m_project.Screens[size_t(index)].get());
-        m_project.views().RefreshDisplayCaption();
+        emit m_project.currentScreenNameChanged();
     } catch (...) {
         m_selectingScreen = false;
         throw;

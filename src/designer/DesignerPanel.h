@@ -5,11 +5,12 @@
 // events (selection, moves and resizes with the kinds' minimum sizes, keys, wheel zoom, hints,
 // palette drops and every object added), zoom, and the one-bit screen snapshot.
 //
-// Wiring: plug a DesignerProjectViews (DesignerViews.h) into the project and a
-// DesignerSettingsObserver into the settings controller, each chained to the shell's own, so that
-// screens added, removed or made current by the project's flows reach the panel. Panels built
-// later (inspectors, layer list, popup menu, user-code dock) join through DesignerHooks; the
-// editing keys run the commands in DesignerCommands, which the shell may replace.
+// Wiring: the panel connects to the project's signals as it is built, so that screens added,
+// removed or made current by the project's flows reach it before the panels connected later;
+// plug a DesignerSettingsObserver (DesignerViews.h) into the settings controller, chained to the
+// shell's own. Panels built later (inspectors, layer list, popup menu, user-code dock) join
+// through DesignerHooks; the editing keys run the commands in DesignerCommands, which the shell
+// may replace.
 #include "designer/DesignerGeometry.h"
 #include "designer/DiagramView.h"
 #include "model/Project.h"
@@ -211,7 +212,7 @@ public:
     void AttachPalette(ObjectPalette* palette);
     ObjectPalette* palette() const;
 
-    // ----- what the project's flows and the settings tell the panel (DesignerViews.h) -------------
+    // ----- what the project's signals and the settings tell the panel -------------------------------
     void OnScreenAdded(TMyScreen& screen, bool select);
     void OnScreensRead();
     void OnScreenReadAsCurrent(TMyScreen& screen);
@@ -265,6 +266,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ConnectProject();
     void AttachDiagram(TMyScreen& screen);
     void AfterUndoStep(TMyScreen& screen);
     void KeepOneStartScreen(const TMyScreen& restored);

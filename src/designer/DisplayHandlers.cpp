@@ -74,7 +74,7 @@ bool HasOnlyModifiers(Qt::KeyboardModifiers m, Qt::KeyboardModifiers wanted)
 void DesignerPanel::UpdateStatus(const QString& selection)
 {
     const TMyScreen* s = m_project.CurrentScreen;
-    m_project.views().UpdateStatusBar(selection, s ? s->Name : QString(), m_project.ProjectFileName);
+    emit m_project.statusChanged(selection, s ? s->Name : QString(), m_project.ProjectFileName);
 }
 
 void DesignerPanel::RefreshStatus()
@@ -443,7 +443,7 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
 
 void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
 {
-    m_project.views().ClearObjectInspector();
+    emit m_project.selectionCleared();
     SelectComponent(QString());
     if (control) {
         ShowSelectionChangeOf(*control);
@@ -533,7 +533,7 @@ void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
         m_componentsText.clear();
     m_componentIndex =
         m_componentIndex > int(i) ? m_componentIndex - 1 : (m_componentIndex == int(i) ? -1 : m_componentIndex);
-    m_project.views().ClearObjectInspector();
+    emit m_project.selectionCleared();
     emit componentsChanged();
 }
 

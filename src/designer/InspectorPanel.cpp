@@ -218,7 +218,7 @@ void TfrmInspector::ObjectRenamed(const QString&, const QString& newName)
 void TfrmInspector::ScreenRenamed(TMyScreen&)
 {
     m_designer.RefreshScreenTabs();
-    m_designer.project().views().RefreshDisplayCaption();
+    emit m_designer.project().currentScreenNameChanged();
     RefreshScreensCB();
 }
 

@@ -59,9 +59,9 @@ Project::~Project()
     Screens.clear();
 }
 
-void Project::SetViews(ProjectViews* views)
+void Project::SetDialogs(ProjectDialogs* dialogs)
 {
-    m_views = views ? views : &m_noViews;
+    m_dialogs = dialogs ? dialogs : &m_noDialogs;
 }
 void Project::SetFileDialogs(ProjectFileDialogs* dialogs)
 {
@@ -102,8 +102,7 @@ QString Project::WindowCaption(const QString& path)
 void Project::SetProjectFileName(const QString& path)
 {
     ProjectFileName = path;
-    m_views->SetWindowCaption(WindowCaption(path));
-    m_views->SetCurrentDiagramVisible(!path.isEmpty());
+    emit fileNameChanged(path);
 }
 
 QString Project::OutputFolderOf(const QString& projectFile) const
@@ -131,7 +130,7 @@ void Project::AddRecentProject(const QString& path)
     MRUProjects.prepend(path);
     while (MRUProjects.size() > kMaxRecentProjects)
         MRUProjects.removeLast();
-    m_views->RecentProjectsChanged();
+    emit recentProjectsChanged();
 }
 
 void Project::ShowGeneratedFiles()
@@ -141,13 +140,13 @@ void Project::ShowGeneratedFiles()
         if (QFileInfo(events).isFile()) {
             try {
                 SrcEditor.LoadFromFile(events);
-                m_views->UserCodeReplaced();
+                emit userCodeReplaced();
             } catch (const FileError& e) {
                 ReportError(e.message());
             }
         }
     }
-    m_views->ShowGeneratedFiles();
+    emit generatedFilesChanged();
 }
 
 // ----- screens ----------------------------------------------------------------------------------------
@@ -213,11 +212,11 @@ TMyScreen* Project::AddScreen(TMyScreen* screen)
         Screens.push_back(NewScreen());
         screen = Screens.back().get();
     }
-    m_views->ScreenAdded(*screen, !LoadingProject);
+    emit screenAdded(*screen, !LoadingProject);
     if (!LoadingProject)
         SelectScreen(screen);
     if (CurrentScreen)
-        m_views->UpdateStatusBar(QStringLiteral("No object selected"), CurrentScreen->Name, ProjectFileName);
+        emit statusChanged(QStringLiteral("No object selected"), CurrentScreen->Name, ProjectFileName);
     ApplyDisplayColours();
     if (CurrentScreen)
         CurrentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
@@ -231,7 +230,7 @@ void Project::SetCurrentScreen(TMyScreen* screen)
     for (const auto& s : Screens)
         s->Diagram->Enabled = s.get() == screen;
     RefreshDisplayContext();
-    m_views->CurrentScreenChanged(screen);
+    emit currentScreenChanged(screen);
     m_settings.RefreshDisplaySize();
     RefreshDisplayContext();
 }
@@ -240,7 +239,7 @@ void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
 {
     CurrentScreen = screen;
     RefreshDisplayContext();
-    m_views->ScreenReadAsCurrent(*screen);
+    emit screenReadAsCurrent(*screen);
     m_settings.RefreshDisplaySize();
     RefreshDisplayContext();
 }
@@ -250,7 +249,7 @@ void Project::SelectScreen(TMyScreen* screen)
     SetCurrentScreen(screen);
     if (!screen)
         return;
-    m_views->ShowZoom(QString::number(screen->Diagram->Zoom) + u'%');
+    emit zoomTextChanged(QString::number(screen->Diagram->Zoom) + u'%');
     if (!screen->StartScreen && !GetStartScreen())
         screen->StartScreen = true;
     TatDiagram& d = *screen->Diagram;
@@ -286,11 +285,11 @@ void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLaye
         screen->SetGridColor(gridColor);
     if (LoadingProject) {
         SetCurrentScreenWhileReading(screen);
-        m_views->ScreenAdded(*screen, false);
+        emit screenAdded(*screen, false);
         return;
     }
     SetCurrentScreen(screen);
-    m_views->ScreenAdded(*screen, true);
+    emit screenAdded(*screen, true);
     SelectScreen(screen);
 }
 
@@ -319,7 +318,7 @@ void Project::ApplyDisplayColours()
 {
     RefreshDisplayContext();
     const DisplayColors colors = DrawColors(m_context->ControllerName);
-    m_views->DisplayColoursApplied(colors);
+    emit displayColoursChanged(colors);
     for (const auto& screen : Screens)
         screen->ApplyDisplayColors(colors);
 }

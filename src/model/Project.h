@@ -5,8 +5,11 @@
 // Save, Save As, Close, Project Settings, the copy of a project with its code folder, the screen
 // files and the clipboard commands on the current screen.
 //
-// The flows reach the user only through the message dialogs (dmDialogs()) and the interfaces of
-// ProjectServices.h; the project settings live in the settings store behind a SettingsController.
+// The project is a QObject document: it emits what changed (screens added, removed or made
+// current, the file name, the status, the user code, closing and closed, ...) and each panel of
+// the window connects to what it shows. The flows ask the user only through the message dialogs
+// (dmDialogs()) and the request interfaces of ProjectServices.h; the project settings live in the
+// settings store behind a SettingsController.
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
 #include "model/NameIndex.h"
@@ -15,6 +18,7 @@
 #include "model/Screen.h"
 #include "model/SettingsController.h"
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,17 +48,16 @@ struct UserCodeBuffer {
     void SaveToFile(const QString& path);
 };
 
-class Project {
+class Project : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kMaxRecentProjects = 10;
 
     explicit Project(SettingsController& settings);
-    ~Project();
-    Project(const Project&) = delete;
-    Project& operator=(const Project&) = delete;
+    ~Project() override;
 
     // ----- services (not owned; nullptr restores the stand-in) -------------------------------
-    void SetViews(ProjectViews* views);
+    void SetDialogs(ProjectDialogs* dialogs);
     void SetFileDialogs(ProjectFileDialogs* dialogs);
     void SetCodeGeneration(CodeGenerationHook* hook);
     void SetMigration(ProjectMigration* migration);
@@ -62,7 +65,7 @@ public:
     ProjectImporter& importer() const { return *m_importer; }
     void SetResourceCollection(ResourceCollectionStore* store);
     void SetClipboard(DiagramClipboard* clipboard);
-    ProjectViews& views() const { return *m_views; }
+    ProjectDialogs& dialogs() const { return *m_dialogs; }
     ProjectFileDialogs& fileDialogs() const { return *m_fileDialogs; }
     ResourceCollectionStore& resourceCollection() const { return *m_resources; }
     // The project's own collection (the one in use unless another store was set).
@@ -217,7 +220,6 @@ public:
     bool CanSaveAs() const { return IsProjectOpen() && !Screens.empty(); }
 
     void AddRecentProject(const QString& path);
-    void ClearGeneratedCodeViews() { m_views->ClearGeneratedCodeViews(); }
     // Loads the events-code file (when it exists) into SrcEditor and lets the views show the
     // generated files.
     void ShowGeneratedFiles();
@@ -245,6 +247,68 @@ public:
     // Renames the new controls (pasted, or about to be placed) whose names are empty or borne by
     // another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
+
+signals:
+    // What changed, for the panels that show it. Every connection is direct: a panel has caught
+    // up when the emit returns, and panels connected earlier (the design surface, which connects
+    // as it is built) hear it before those connected later (the window's).
+
+    // The project file name changed (empty: no project): the window caption (WindowCaption) and
+    // the current diagram, shown only with a name.
+    void fileNameChanged(const QString& path);
+    // A save or an export runs: hourglass over the window and the diagram.
+    void busyChanged(bool busy);
+    // A save runs: Generate Code and Save Project are disabled meanwhile; when it ends, the user
+    // code it wrote is no longer marked modified.
+    void savingChanged(bool saving);
+
+    // A screen joined the project (its tab); select: it is the one shown (false while a project
+    // is being read).
+    void screenAdded(pw::TMyScreen& screen, bool select);
+    // The screens of a project being read were all added (screenAdded came for each while
+    // LoadingProject was set): a view that held back its updates meanwhile catches up once.
+    void screensRead();
+    // While a project is read: the screen (now CurrentScreen) gets what being made current does
+    // to the screen itself, without being shown (the screen shown is made current through
+    // currentScreenChanged once the read is done).
+    void screenReadAsCurrent(pw::TMyScreen& screen);
+    // A screen leaves the project (before it is freed).
+    void screenRemoved(pw::TMyScreen& screen);
+    // The current screen changed (diagram, palette, display caption, zoom, inspector rows, layer
+    // list); nullptr: no screen.
+    void currentScreenChanged(pw::TMyScreen* screen);
+    // The current screen's name may read differently (renamed, undone, another screen made
+    // current): the display caption and the status bar's screen name.
+    void currentScreenNameChanged();
+    // The zoom the current screen is shown at ("150%").
+    void zoomTextChanged(const QString& text);
+    // The display colours were applied to every screen.
+    void displayColoursChanged(const pw::DisplayColors& colors);
+    // The status bar's texts: the selection, the screen, the project file.
+    void statusChanged(const QString& selection, const QString& screen, const QString& file);
+    // The objects the object inspector showed are no longer selected (deleted, cut, another
+    // screen made current).
+    void selectionCleared();
+
+    // A project was opened or created: its display comes forward.
+    void opened();
+    // The project was emptied: screens, inspectors, display caption, code pages, status bar,
+    // zoom controls, resource panel and undo are reset.
+    void closed();
+    // The user's Close command closed the project: the welcome page comes forward.
+    void closedByCommand();
+    // The recent-project list (MRUProjects) changed.
+    void recentProjectsChanged();
+
+    // The generated source files of the output folder are to be shown again (the events-code
+    // file is already loaded into SrcEditor, whose caret the user-code view takes).
+    void generatedFilesChanged();
+    // There are no generated files to show.
+    void generatedFilesCleared();
+    // The SrcEditor buffer was replaced (loaded from a file or emptied).
+    void userCodeReplaced();
+    // The binary resource file may have come or gone.
+    void resourceFileChanged();
 
 private:
     struct ScreenSectionResult {
@@ -280,14 +344,14 @@ private:
     std::shared_ptr<DisplayContext> m_context;
     NameIndex m_names; // follows Screens; refreshed by UniqueName and IsNameUsed
 
-    NoProjectViews m_noViews;
+    CancellingProjectDialogs m_noDialogs;
     CancellingFileDialogs m_noFileDialogs;
     NoCodeGeneration m_noGeneration;
     std::unique_ptr<ProjectImporter> m_importer;
     std::unique_ptr<ResourceCollection> m_ownResources;
     MemoryDiagramClipboard m_ownClipboard;
 
-    ProjectViews* m_views = &m_noViews;
+    ProjectDialogs* m_dialogs = &m_noDialogs;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
     CodeGenerationHook* m_generation = &m_noGeneration;
     ProjectMigration* m_migration = nullptr; // the importer unless another was set

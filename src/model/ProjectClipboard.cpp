@@ -144,7 +144,7 @@ void Project::CutSelection()
     m_clipboard->SetDiagramText(CopySelectionText(d));
     DeleteControls(d.Selection(), false);
     d.PushUndoStack(QStringLiteral("Cut"));
-    m_views->ClearObjectInspector();
+    emit selectionCleared();
     DiagramModified = true;
 }
 
@@ -155,9 +155,9 @@ void Project::PasteClipboard()
         return;
     if (!CurrentLayerEditable()) {
         const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
-        m_views->UpdateStatusBar(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
-                                     QStringLiteral(" is locked. Unlock it first, then paste."),
-                                 CurrentScreen->Name, ProjectFileName);
+        emit statusChanged(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
+                               QStringLiteral(" is locked. Unlock it first, then paste."),
+                           CurrentScreen->Name, ProjectFileName);
         return;
     }
     if (!CurrentLayerVisible()) {
@@ -217,7 +217,7 @@ void Project::DeleteSelection()
         if (answer == mrYes) {
             DeleteControls({object}, true);
             d.PushUndoStack(QStringLiteral("Delete"));
-            m_views->ClearObjectInspector();
+            emit selectionCleared();
             DiagramModified = true;
         } else if (answer != mrNo) {
             DiagramModified = true;
@@ -250,7 +250,7 @@ void Project::DeleteSelection()
     if (answer == mrYes) {
         DeleteControls(listed, true);
         d.PushUndoStack(QStringLiteral("Delete"));
-        m_views->ClearObjectInspector();
+        emit selectionCleared();
         DiagramModified = true;
     } else if (answer == mrNo) {
         DiagramModified = true;

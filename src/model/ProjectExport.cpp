@@ -204,9 +204,9 @@ int ProjectExport::ExportProject(const QString& projectFile, const QString& dest
     MissingPictures.clear();
     SkippedLinks.clear();
     m_steps = m_done = 0;
-    m_project.views().SetBusyCursor(true);
+    emit m_project.busyChanged(true);
     const auto restore = qScopeGuard([this] {
-        m_project.views().SetBusyCursor(false);
+        emit m_project.busyChanged(false);
         if (OnProgress)
             OnProgress(QString(), 100);
     });

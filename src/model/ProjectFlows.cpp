@@ -41,12 +41,12 @@ bool SameFile(const QString& a, const QString& b)
 void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
 {
     CloseAllowed = false;
-    m_views->SetSaveActionsEnabled(false);
-    m_views->SetBusyCursor(true);
+    emit savingChanged(true);
+    emit busyChanged(true);
     // However the save ends, the program can be closed again.
     const auto restore = qScopeGuard([this] {
-        m_views->SetBusyCursor(false);
-        m_views->SetSaveActionsEnabled(true);
+        emit busyChanged(false);
+        emit savingChanged(false);
         CloseAllowed = true;
     });
 
@@ -67,7 +67,7 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     SrcEditor.Modified = false;
     if (loadEventsFile && EventsFileExisted) {
         SrcEditor.LoadFromFile(eventsFile);
-        m_views->UserCodeReplaced();
+        emit userCodeReplaced();
     }
 
     // Written through a temporary file while it is built: a failed write leaves the previous
@@ -249,13 +249,13 @@ bool Project::OpenProject(const QString& fileName)
             Screens[i]->Diagram->NamesChanged();
             Screens[i]->Name = UniqueName(QStringLiteral("TMyScreen"));
             Screens[i]->Diagram->NamesChanged();
-            m_views->ScreenAdded(*Screens[i], false);
+            emit screenAdded(*Screens[i], false);
         }
         // A section that selects no screen still leaves one on the design surface.
         if (!corrupted && !CurrentScreen && !Screens.empty())
             SelectScreen(Screens.front().get());
         if (CurrentScreen)
-            m_views->ShowZoom(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
+            emit zoomTextChanged(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
         DiagramModified = false;
         OpenDialogFolder = folder;
     } catch (const ComponentTextError& e) {
@@ -267,18 +267,18 @@ bool Project::OpenProject(const QString& fileName)
         failure = e.message();
     }
     LoadingProject = false;
-    m_views->ScreensRead();
+    emit screensRead();
 
     if (!failure.isEmpty() || corrupted) {
         // A project that was not read whole is not left open as if all were well.
         if (!failure.isEmpty())
             ReportError(failure);
         CloseProject();
-        m_views->RefreshDisplayCaption();
+        emit currentScreenNameChanged();
         return false;
     }
 
-    m_views->RefreshDisplayCaption();
+    emit currentScreenNameChanged();
     ResourceCollectionShown = false;
     AddRecentProject(fileName);
     SetProjectNameAndOutputFolder(fileName);
@@ -296,9 +296,9 @@ bool Project::OpenProject(const QString& fileName)
     }
     ShowGeneratedFiles();
     if (CurrentScreen)
-        m_views->UpdateStatusBar(QStringLiteral("No object selected"), CurrentScreen->Name, fileName);
-    m_views->ActivateDisplayPanel();
-    m_views->RefreshLocateResourceButton();
+        emit statusChanged(QStringLiteral("No object selected"), CurrentScreen->Name, fileName);
+    emit opened();
+    emit resourceFileChanged();
     m_settings.ForgetBoardChanges();
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
@@ -310,9 +310,8 @@ bool Project::OpenProject(const QString& fileName)
 void Project::CloseProject()
 {
     ClosingProject = true;
-    m_views->ProjectClosing();
     while (!Screens.empty()) {
-        m_views->ScreenRemoved(*Screens.front());
+        emit screenRemoved(*Screens.front());
         Screens.front()->Diagram->ClearUndoStack();
         if (CurrentScreen == Screens.front().get())
             CurrentScreen = nullptr;
@@ -322,13 +321,13 @@ void Project::CloseProject()
     if (!KeepProjectName)
         SetProjectFileName(QString());
     SrcEditor.Clear();
-    m_views->UserCodeReplaced();
-    m_views->ClearGeneratedCodeViews();
-    m_views->UpdateStatusBar(QString(), QString(), QString());
+    emit userCodeReplaced();
+    emit generatedFilesCleared();
+    emit statusChanged(QString(), QString(), QString());
     HandlerNames.clear();
     m_resources->ResetResourceCollection();
-    m_views->ProjectClosed();
-    m_views->RecentProjectsChanged();
+    emit closed();
+    emit recentProjectsChanged();
     DiagramModified = false;
     ClosingProject = false;
     m_settings.ForgetBoardChanges();
@@ -343,7 +342,7 @@ bool Project::NewProjectFromDialog()
     ExternalResources = false;
 
     NewProjectForm form;
-    if (!m_views->ShowNewProjectDialog(form))
+    if (!m_dialogs->ShowNewProjectDialog(form))
         return false;
     if (IsProjectOpen()) {
         CloseAskingToSave();
@@ -351,14 +350,14 @@ bool Project::NewProjectFromDialog()
             return false;
     }
     while (!ValidateIdentifierName(form.FileNameEdit, QStringLiteral("project")))
-        if (!m_views->ShowNewProjectDialog(form))
+        if (!m_dialogs->ShowNewProjectDialog(form))
             return false;
 
     GenerationCount = 0;
     const bool touchPanelWas = settings().Target().TouchPanel.Enabled;
     m_settings.ShowNewProjectDefaults();
 
-    if (m_views->ShowProjectSettingsDialog() != mrOk) {
+    if (m_dialogs->ShowProjectSettingsDialog() != mrOk) {
         if (!touchPanelWas)
             m_settings.SetTouchPanelEnabled(false);
         return false;
@@ -367,7 +366,7 @@ bool Project::NewProjectFromDialog()
     SetProjectFileName(form.FileNameEdit);
     AddScreen(nullptr);
     AddRecentProject(form.FileNameEdit);
-    m_views->ActivateDisplayPanel();
+    emit opened();
     if (CurrentScreen)
         CurrentScreen->Diagram->SetUndoBaseline();
     m_settings.ForgetBoardChanges();
@@ -490,7 +489,7 @@ bool Project::CloseAskingToSave()
         }
     }
     CloseProject();
-    m_views->ActivateWelcomePanel();
+    emit closedByCommand();
     return true;
 }
 
@@ -500,7 +499,7 @@ bool Project::EditSettings()
         return false;
     m_settings.RememberLanguageAndArchitecture();
     const TargetConfig before = settings().Target();
-    if (m_views->ShowProjectSettingsDialog() != mrOk)
+    if (m_dialogs->ShowProjectSettingsDialog() != mrOk)
         return false;
     ApplyDisplayColours();
     const TargetConfig after = settings().Target();

@@ -1,10 +1,10 @@
 #pragma once
-// What the project flows need from the world around the core: the views of the main window, the
-// file dialogs, the code generator, the migration of older project files, the resource
-// collection and the clipboard. The main window plugs in its implementations; until it does (and
-// in tests) the stand-ins below answer: views and dialogs do nothing or cancel, no code is
-// generated, the resource collection file is left alone. Older project files are converted by the
-// project's own ProjectImporter.
+// What the project flows ask of the world around the core: the project's dialogs, the file
+// dialogs, the code generator, the migration of older project files, the resource collection and
+// the clipboard. (What changed reaches the panels through the project's signals instead.) The
+// main window plugs in its implementations; until it does (and in tests) the stand-ins below
+// answer: dialogs cancel, no code is generated, the resource collection file is left alone. Older
+// project files are converted by the project's own ProjectImporter.
 #include "model/DisplayContext.h"
 #include "platform/Dialogs.h"
 #include <QString>
@@ -16,84 +16,14 @@ class Project;
 class TMyScreen;
 class NewProjectForm;
 
-// The main window's panels as far as the project flows drive them. Every hook has a default that
-// does nothing, so a view implements only what it shows.
-class ProjectViews {
+// The project's own modal dialogs, asked by the New Project and Project Settings commands. The
+// new-project dialog returns true on OK with form.FileNameEdit holding the full path; the settings
+// dialog returns mrOk or mrCancel.
+class ProjectDialogs {
 public:
-    virtual ~ProjectViews() = default;
-
-    // Window caption (" Tessellon Panelwright v.<version>" and " - <file>").
-    virtual void SetWindowCaption(const QString& caption) { (void)caption; }
-    // Hourglass over the whole window and the current diagram while a save runs.
-    virtual void SetBusyCursor(bool busy) { (void)busy; }
-    // The Generate Code and Save Project actions, disabled while a save runs.
-    virtual void SetSaveActionsEnabled(bool enabled) { (void)enabled; }
-
-    // A screen joined the project (screens combo entry and screen tab); select: it is the one
-    // shown (false while a project is being read).
-    virtual void ScreenAdded(TMyScreen& screen, bool select)
-    {
-        (void)screen;
-        (void)select;
-    }
-    // The screens of a project being read were all added (ScreenAdded came for each while
-    // LoadingProject was set): a view that held back its updates meanwhile catches up once.
-    virtual void ScreensRead() {}
-    // While a project is read: the screen (now the project's CurrentScreen) gets what being
-    // made current does to the screen itself, without being shown (the screen shown is made
-    // current through CurrentScreenChanged once the read is done).
-    virtual void ScreenReadAsCurrent(TMyScreen& screen) { (void)screen; }
-    // A screen left the project (before it is freed).
-    virtual void ScreenRemoved(TMyScreen& screen) { (void)screen; }
-    // The current screen changed (diagram visibility, palette, display caption, zoom slider,
-    // inspector rows removed, layer grid rebuilt); nullptr: no screen.
-    virtual void CurrentScreenChanged(TMyScreen* screen) { (void)screen; }
-    // With a project file name the current screen's diagram is shown, without it hidden.
-    virtual void SetCurrentDiagramVisible(bool visible) { (void)visible; }
-    // The zoom selector shows the text ("150%").
-    virtual void ShowZoom(const QString& text) { (void)text; }
-    // The designer's DrawColor and ClearColor.
-    virtual void DisplayColoursApplied(const DisplayColors& colors) { (void)colors; }
-    virtual void RefreshDisplayCaption() {}
-    virtual void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
-    {
-        (void)selection;
-        (void)screen;
-        (void)file;
-    }
-    // The object inspector's rows are removed (a deletion, a cut).
-    virtual void ClearObjectInspector() {}
-
-    // The project is being emptied: the layer grid is emptied and both inspectors are disabled.
-    virtual void ProjectClosing() {}
-    // The project was emptied: screens combo, tabs, inspectors, display caption, code pager and
-    // views, status bar, zoom controls, resource panel and the Undo action are reset.
-    virtual void ProjectClosed() {}
-
-    // Loads the generated source files of the project's OutputFolder into the code views and puts
-    // the user-code editor's caret where the caret file says (the project has already loaded the
-    // events-code file into its SrcEditor buffer).
-    virtual void ShowGeneratedFiles() {}
-    // Hides the generated-code pages and empties the code views.
-    virtual void ClearGeneratedCodeViews() {}
-    // The SrcEditor buffer was replaced (loaded from a file or emptied).
-    virtual void UserCodeReplaced() {}
-
-    virtual void ActivateDisplayPanel() {}
-    virtual void ActivateWelcomePanel() {}
-    // The recent-project list changed (menus and the welcome page's list).
-    virtual void RecentProjectsChanged() {}
-    // Resource panel: the locate button follows the binary resource file.
-    virtual void RefreshLocateResourceButton() {}
-
-    // Modal dialogs. The new-project dialog returns true on OK with form.FileNameEdit holding the
-    // full path; the settings dialog returns mrOk or mrCancel.
-    virtual bool ShowNewProjectDialog(NewProjectForm& form)
-    {
-        (void)form;
-        return false;
-    }
-    virtual int ShowProjectSettingsDialog() { return mrCancel; }
+    virtual ~ProjectDialogs() = default;
+    virtual bool ShowNewProjectDialog(NewProjectForm& form) = 0;
+    virtual int ShowProjectSettingsDialog() = 0;
 };
 
 // The file dialogs. Each returns the chosen path, or an empty text when the user cancelled.
@@ -168,7 +98,12 @@ public:
 
 // ----- stand-ins ----------------------------------------------------------------------------
 
-class NoProjectViews : public ProjectViews {};
+// Cancels both dialogs.
+class CancellingProjectDialogs : public ProjectDialogs {
+public:
+    bool ShowNewProjectDialog(NewProjectForm&) override { return false; }
+    int ShowProjectSettingsDialog() override { return mrCancel; }
+};
 
 // Cancels every dialog.
 class CancellingFileDialogs : public ProjectFileDialogs {

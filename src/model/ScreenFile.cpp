@@ -141,7 +141,7 @@ bool Project::ImportScreen(const QString& fileName)
     Screens.push_back(std::move(screen));
     TMyScreen* const added = Screens.back().get();
     const auto undo = [&] {
-        m_views->ScreenRemoved(*added);
+        emit screenRemoved(*added);
         Screens.pop_back();
         HandlerNames = previousHandlers;
         SetCurrentScreen(previous);

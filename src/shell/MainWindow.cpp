@@ -52,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_controller.SetObserver(this);
     m_controller.FormCreate(&m_settingsIni);
     m_project = std::make_unique<Project>(m_controller);
-    m_project->SetViews(this);
+    m_project->SetDialogs(this);
     m_project->SetFileDialogs(this);
     m_project->SetCodeGeneration(&m_generation);
     m_project->SetClipboard(&m_clipboard);
@@ -73,10 +73,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
         ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
     };
-    // The design surface hears the project's flows and the settings first, then hands on to us.
-    m_chainViews = std::make_unique<DesignerProjectViews>(*Designer(), this);
+    // The design surface hears the project's changes and the settings first (it connected as it
+    // was built), then the window's panels.
+    ConnectProject();
     m_chainObserver = std::make_unique<DesignerSettingsObserver>(*Designer(), this);
-    m_project->SetViews(m_chainViews.get());
     m_controller.SetObserver(m_chainObserver.get());
 
     SetWindowCaption(Project::WindowCaption(QString()));
@@ -106,7 +106,9 @@ MainWindow::~MainWindow()
     m_updateCheck->Stop();
     // The about box has no owner; it goes with the program's window.
     delete AboutBox::Current();
-    m_project->SetViews(nullptr);
+    // Nothing the panels do as they go reaches back into them through the project.
+    m_project->disconnect();
+    m_project->SetDialogs(nullptr);
     m_project->SetFileDialogs(nullptr);
     m_project->SetCodeGeneration(nullptr);
     m_project->SetClipboard(nullptr);
@@ -460,7 +462,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ----- ProjectViews --------------------------------------------------------------------------------
+// ----- what the window shows of the project ---------------------------------------------------------
+
+void MainWindow::ConnectProject()
+{
+    Project* p = m_project.get();
+    connect(p, &Project::fileNameChanged, this,
+            [this](const QString& path) { SetWindowCaption(Project::WindowCaption(path)); });
+    connect(p, &Project::busyChanged, this, &MainWindow::SetBusyCursor);
+    connect(p, &Project::savingChanged, this, [this](bool saving) { SetSaveActionsEnabled(!saving); });
+    connect(p, &Project::screenAdded, this, [this](TMyScreen& screen, bool select) {
+        if (select)
+            CurrentScreenChanged(&screen);
+    });
+    connect(p, &Project::currentScreenChanged, this, &MainWindow::CurrentScreenChanged);
+    connect(p, &Project::currentScreenNameChanged, this, &MainWindow::RefreshDisplayCaption);
+    connect(p, &Project::zoomTextChanged, this, &MainWindow::ShowZoom);
+    connect(p, &Project::statusChanged, this, &MainWindow::UpdateStatusBar);
+    if (TfrmInspector* inspector = Inspector())
+        connect(p, &Project::selectionCleared, inspector, &TfrmInspector::ClearObjectInspector);
+    connect(p, &Project::opened, this, &MainWindow::ActivateDisplayPanel);
+    connect(p, &Project::closed, this, &MainWindow::ProjectClosed);
+    connect(p, &Project::closedByCommand, this, &MainWindow::ActivateWelcomePanel);
+    connect(p, &Project::recentProjectsChanged, this, &MainWindow::RecentProjectsChanged);
+    connect(p, &Project::generatedFilesChanged, this, &MainWindow::ShowGeneratedFiles);
+    connect(p, &Project::generatedFilesCleared, this, &MainWindow::ClearGeneratedCodeViews);
+    connect(p, &Project::userCodeReplaced, this, &MainWindow::ShowUserCode);
+    connect(p, &Project::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
+}
 
 void MainWindow::SetWindowCaption(const QString& caption)
 {
@@ -482,17 +511,6 @@ void MainWindow::SetSaveActionsEnabled(bool enabled)
     // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
     if (enabled && m_srcEditor && !m_project->SrcEditor.Modified)
         m_srcEditor->ClearModifiedMarks();
-}
-
-void MainWindow::ScreenAdded(TMyScreen& screen, bool select)
-{
-    if (select)
-        CurrentScreenChanged(&screen);
-}
-
-void MainWindow::ScreenRemoved(TMyScreen& screen)
-{
-    (void)screen;
 }
 
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)
@@ -552,12 +570,6 @@ void MainWindow::ProjectClosed()
     m_declinedEventsDate = {};
     if (TfrmInspector* inspector = Inspector())
         inspector->ClearAll();
-}
-
-void MainWindow::ClearObjectInspector()
-{
-    if (TfrmInspector* inspector = Inspector())
-        inspector->ClearObjectInspector();
 }
 
 void MainWindow::ActivateDisplayPanel()

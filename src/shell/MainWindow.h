@@ -2,7 +2,8 @@
 // The main window: owns the settings store, its controller and the open project, and
 // frames them with the menus, the tool bars, the seven docked panels (object inspector, display,
 // components palette, user code, generated code, layers, welcome), the status bar and the
-// resource-file bar. It is the project's views and file dialogs, the settings dialog's observer,
+// resource-file bar. Its panels connect to the project's signals; it answers the project's dialog
+// and file-dialog requests, it is the settings dialog's observer,
 // and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the user
 // folder.
 #include "model/CustomObjects.h"
@@ -50,7 +51,7 @@ class WelcomePage;
 class LayerSelector;
 class ArrangeCommands;
 
-class MainWindow : public QMainWindow, public ProjectViews, public ProjectFileDialogs, public SettingsObserver {
+class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsObserver {
     Q_OBJECT
 public:
     // The panels in the order the view commands address them.
@@ -184,25 +185,23 @@ public:
     // The arrangement of the panels when no layout file exists yet.
     void ApplyDefaultArrangement();
 
-    // ----- ProjectViews -----------------------------------------------------------------------------
-    void SetWindowCaption(const QString& caption) override;
-    void SetBusyCursor(bool busy) override;
-    void SetSaveActionsEnabled(bool enabled) override;
-    void ScreenAdded(TMyScreen& screen, bool select) override;
-    void ScreenRemoved(TMyScreen& screen) override;
-    void CurrentScreenChanged(TMyScreen* screen) override;
-    void ShowZoom(const QString& text) override;
-    void RefreshDisplayCaption() override;
-    void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file) override;
-    void ProjectClosed() override;
-    void ClearObjectInspector() override;
+    // ----- what the window shows of the project (connected to its signals in ConnectProject) ---------
+    void SetWindowCaption(const QString& caption);
+    void SetBusyCursor(bool busy);
+    void SetSaveActionsEnabled(bool enabled);
+    void CurrentScreenChanged(TMyScreen* screen);
+    void ShowZoom(const QString& text);
+    void RefreshDisplayCaption();
+    void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file);
+    void ProjectClosed();
     void ShowGeneratedFiles() override;
-    void ClearGeneratedCodeViews() override;
-    void UserCodeReplaced() override;
-    void ActivateDisplayPanel() override;
-    void ActivateWelcomePanel() override;
-    void RecentProjectsChanged() override;
+    void ClearGeneratedCodeViews();
+    void ActivateDisplayPanel();
+    void ActivateWelcomePanel();
+    void RecentProjectsChanged();
     void RefreshLocateResourceButton() override;
+
+    // ----- ProjectDialogs ---------------------------------------------------------------------------
     bool ShowNewProjectDialog(NewProjectForm& form) override;
     int ShowProjectSettingsDialog() override;
 
@@ -244,6 +243,9 @@ private:
     QToolBar* CreateAlignToolBar();
     void UpdateArrangeActions();
     void CreateDockingPanels();
+    // The window's panels follow the project's signals (after the design surface, which connects
+    // as it is built).
+    void ConnectProject();
     void CreateStatusBar();
     void CreateResourceCollectionDialog();
     void CreateLibrary();
@@ -308,8 +310,7 @@ private:
     DesignerPanel* m_designer = nullptr;
     TfrmInspector* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
-    // The designer's links in the chains of project views and settings observers.
-    std::unique_ptr<ProjectViews> m_chainViews;
+    // The designer's link in the chain of settings observers.
     std::unique_ptr<SettingsObserver> m_chainObserver;
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;

@@ -255,11 +255,6 @@ void MainWindow::GoToEventRoutine(const QString& name)
     m_srcEditor->centerCursor();
 }
 
-void MainWindow::UserCodeReplaced()
-{
-    ShowUserCode();
-}
-
 Highlighter* MainWindow::HighlighterFor(int compilerKind) const
 {
     switch (compilerKind) {

@@ -1,7 +1,7 @@
 #pragma once
 // A designer session for the widget tests: settings store and controller, a project with an open
-// file name and one screen, the display panel and the palette in one shown window, wired through
-// the designer's views and settings observer; helpers that click, drag and drop like a user.
+// file name and one screen, the display panel and the palette in one shown window, the panel on the
+// project's signals and the designer's settings observer; helpers that click, drag and drop like a user.
 #include "designer/DesignerPanel.h"
 #include "designer/DesignerViews.h"
 #include "designer/ObjectPalette.h"
@@ -51,12 +51,16 @@ public:
     void ActivateUserCode() override { calls << QStringLiteral("user code"); }
 };
 
-class StatusViews : public ProjectViews {
+// Records the status bar's texts the project asks for.
+class StatusViews {
 public:
     QStringList status;
-    void UpdateStatusBar(const QString& selection, const QString& screen, const QString&) override
+    void Attach(Project& project)
     {
-        status << selection + u'|' + screen;
+        QObject::connect(&project, &Project::statusChanged,
+                         [this](const QString& selection, const QString& screen, const QString&) {
+                             status << selection + u'|' + screen;
+                         });
     }
 };
 
@@ -75,9 +79,8 @@ struct DesignerSession {
         layout->addWidget(palette);
         layout->addWidget(panel, 1);
         palette->setFixedWidth(190);
-        views = std::make_unique<DesignerProjectViews>(*panel, &statusViews);
+        statusViews.Attach(project);
         observer = std::make_unique<DesignerSettingsObserver>(*panel);
-        project.SetViews(views.get());
         controller_.SetObserver(observer.get());
         panel->SetHooks(&hooks);
         project.SetProjectFileName(folder.filePath(QStringLiteral("Demo.pnwrt")));
@@ -88,7 +91,7 @@ struct DesignerSession {
     }
     ~DesignerSession()
     {
-        project.SetViews(nullptr);
+        project.disconnect();
         controller_.SetObserver(nullptr);
     }
 
@@ -154,7 +157,6 @@ struct DesignerSession {
     QWidget window;
     DesignerPanel* panel = nullptr;
     ObjectPalette* palette = nullptr;
-    std::unique_ptr<DesignerProjectViews> views;
     std::unique_ptr<DesignerSettingsObserver> observer;
 };
 

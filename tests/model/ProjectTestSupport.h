@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the project tests: folders of their own with the shipped board definitions,
 // the test boards and the program's pictures; sessions of a settings store, its controller and a
-// project wired to recording views, scripted file dialogs and a recording code generator; and the
+// project whose signals a recorder hears, with scripted dialogs, scripted file dialogs and a recording code generator; and the
 // golden project (one screen with an object of every kind on a defined board).
 #include "AcceptingMigration.h"
 #include "BmpBuilder.h"
@@ -38,22 +38,29 @@ inline void PrintTo(const TargetConfig& t, std::ostream* out)
 
 namespace pw::test {
 
-class RecordingViews : public ProjectViews {
+// Records what the project tells its panels, and answers the project's dialogs.
+class RecordingViews : public ProjectDialogs {
 public:
     QStringList calls;
     QString caption;
     QStringList newProjectPaths; // answers of the new-project dialog; none left: Cancel
     QList<int> settingsAnswers;  // answers of the settings dialog; none left: OK
 
-    void SetWindowCaption(const QString& text) override { caption = text; }
-    void ScreenAdded(TMyScreen& screen, bool select) override
+    void Attach(Project& project)
     {
-        calls << QStringLiteral("added %1%2").arg(screen.Name, select ? QStringLiteral(" selected") : QString());
+        project.SetDialogs(this);
+        QObject::connect(&project, &Project::fileNameChanged,
+                         [this](const QString& path) { caption = Project::WindowCaption(path); });
+        QObject::connect(&project, &Project::screenAdded, [this](TMyScreen& screen, bool select) {
+            calls << QStringLiteral("added %1%2").arg(screen.Name, select ? QStringLiteral(" selected") : QString());
+        });
+        QObject::connect(&project, &Project::screenRemoved,
+                         [this](TMyScreen& screen) { calls << QStringLiteral("removed ") + screen.Name; });
+        QObject::connect(&project, &Project::closed, [this] { calls << QStringLiteral("closed"); });
+        QObject::connect(&project, &Project::generatedFilesChanged,
+                         [this] { calls << QStringLiteral("show generated"); });
+        QObject::connect(&project, &Project::closedByCommand, [this] { calls << QStringLiteral("welcome"); });
     }
-    void ScreenRemoved(TMyScreen& screen) override { calls << QStringLiteral("removed ") + screen.Name; }
-    void ProjectClosed() override { calls << QStringLiteral("closed"); }
-    void ShowGeneratedFiles() override { calls << QStringLiteral("show generated"); }
-    void ActivateWelcomePanel() override { calls << QStringLiteral("welcome"); }
     bool ShowNewProjectDialog(NewProjectForm& form) override;
     int ShowProjectSettingsDialog() override
     {
@@ -97,7 +104,7 @@ struct Session {
     {
         controller.FormCreate();
         project = std::make_unique<Project>(controller);
-        project->SetViews(&views);
+        views.Attach(*project);
         project->SetFileDialogs(&files);
         project->SetCodeGeneration(&generation);
         project->SetClipboard(&clipboard);

@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
     QDir().mkpath(QFileInfo(events).absolutePath());
     WriteTextLines(events, {QStringLiteral("// first")});
     p.SrcEditor.LoadFromFile(events);
-    window->UserCodeReplaced();
+    emit window->project().userCodeReplaced();
     window->CheckExternalChange();
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
