@@ -120,6 +120,16 @@ public:
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
+    // The row widgets (the font-style buttons, a button row's holder) go back to the grid for the
+    // next rows that show them, instead of being deleted with the rows they stood in.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (!m_keepRowWidgets || !m_grid->KeepRowWidget(editor))
+            QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    // The grid is going: what is left goes with it.
+    void StopKeepingRowWidgets() { m_keepRowWidgets = false; }
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
@@ -129,6 +139,7 @@ public:
 
 private:
     PropertyGrid* m_grid;
+    bool m_keepRowWidgets = true;
 };
 
 PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent)
@@ -153,6 +164,12 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent)
         if (item && !m_filling)
             emit rowSelected(CaptionOf(item));
     });
+}
+
+PropertyGrid::~PropertyGrid()
+{
+    if (auto* delegate = dynamic_cast<PropertyGridDelegate*>(itemDelegate()))
+        delegate->StopKeepingRowWidgets();
 }
 
 const InspectorRow* PropertyGrid::RowOf(const QModelIndex& index) const
@@ -218,62 +235,97 @@ void PropertyGrid::ShowValues(const InspectorRows& rows)
     }
 }
 
+namespace {
+
+constexpr char kRowWidgetKey[] = "pwRowWidgetKey";
+
+// What makes two row widgets alike: the font-style row's button names, a button row's caption.
+QString RowWidgetKey(const InspectorRow& row)
+{
+    if (row.Kind == RowKind::FontStyle)
+        return QStringLiteral("FontStyle/") + row.Items.join(u'/');
+    if (row.Kind == RowKind::Button)
+        return QStringLiteral("Button/") + row.Caption;
+    return QString();
+}
+
+} // namespace
+
+bool PropertyGrid::KeepRowWidget(QWidget* widget)
+{
+    const QString key = widget->property(kRowWidgetKey).toString();
+    if (key.isEmpty() || widget->parentWidget() != viewport())
+        return false;
+    // Hidden already by the view; one kept per kind of row.
+    if (QWidget* older = m_spareRowWidgets.value(key); older && older != widget)
+        older->deleteLater();
+    m_spareRowWidgets.insert(key, widget);
+    return true;
+}
+
+QWidget* PropertyGrid::MakeRowWidget(const InspectorRow& row)
+{
+    if (QWidget* spare = m_spareRowWidgets.take(RowWidgetKey(row)))
+        return spare;
+    auto* holder = new QWidget;
+    holder->setProperty(kRowWidgetKey, RowWidgetKey(row));
+    auto* layout = new QHBoxLayout(holder);
+    if (row.Kind == RowKind::FontStyle) {
+        layout->setContentsMargins(2, 0, 2, 0);
+        layout->setSpacing(1);
+        static const char* const texts[] = {"B", "I", "U", "S"};
+        for (int i = 0; i < 4; ++i) {
+            auto* button = new QToolButton(holder);
+            button->setObjectName(row.Items.value(i));
+            button->setText(QLatin1String(texts[i]));
+            button->setToolTip(row.Items.value(i));
+            button->setCheckable(true);
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            QFont f = button->font();
+            f.setBold(i == 0);
+            f.setItalic(i == 1);
+            f.setUnderline(i == 2);
+            f.setStrikeOut(i == 3);
+            button->setFont(f);
+            layout->addWidget(button);
+            connect(button, &QToolButton::toggled, this, [this] {
+                TFontStyles styles = 0;
+                const QList<QToolButton*> buttons = FontStyleButtons();
+                for (int j = 0; j < buttons.size(); ++j)
+                    if (buttons[j]->isChecked())
+                        styles |= TFontStyles(1 << j);
+                emit fontStyleClicked(styles);
+            });
+        }
+        layout->addStretch(1);
+    } else {
+        layout->setContentsMargins(4, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(new QLabel(holder), 1);
+        auto* button = new QToolButton(holder);
+        button->setObjectName(row.Caption);
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        const QString caption = row.Caption;
+        connect(button, &QToolButton::clicked, this, [this, caption] { emit rowDoubleClicked(caption); });
+    }
+    return holder;
+}
+
 void PropertyGrid::AttachWidgets(const InspectorRows& rows)
 {
-    for (const InspectorRow* row : FlattenRows(rows)) {
-        QTreeWidgetItem* item = ItemOf(row->Caption);
-        if (row->Kind == RowKind::FontStyle) {
-            auto* holder = new QWidget;
-            auto* layout = new QHBoxLayout(holder);
-            layout->setContentsMargins(2, 0, 2, 0);
-            layout->setSpacing(1);
-            static const char* const texts[] = {"B", "I", "U", "S"};
-            for (int i = 0; i < 4; ++i) {
-                auto* button = new QToolButton(holder);
-                button->setObjectName(row->Items.value(i));
-                button->setText(QLatin1String(texts[i]));
-                button->setToolTip(row->Items.value(i));
-                button->setCheckable(true);
-                button->setAutoRaise(true);
-                button->setFocusPolicy(Qt::NoFocus);
-                QFont f = button->font();
-                f.setBold(i == 0);
-                f.setItalic(i == 1);
-                f.setUnderline(i == 2);
-                f.setStrikeOut(i == 3);
-                button->setFont(f);
-                layout->addWidget(button);
-                connect(button, &QToolButton::toggled, this, [this] {
-                    TFontStyles styles = 0;
-                    const QList<QToolButton*> buttons = FontStyleButtons();
-                    for (int j = 0; j < buttons.size(); ++j)
-                        if (buttons[j]->isChecked())
-                            styles |= TFontStyles(1 << j);
-                    emit fontStyleClicked(styles);
-                });
-            }
-            layout->addStretch(1);
-            setItemWidget(item, 1, holder);
-        } else if (row->Kind == RowKind::Button) {
-            auto* holder = new QWidget;
-            auto* layout = new QHBoxLayout(holder);
-            layout->setContentsMargins(4, 0, 0, 0);
-            layout->setSpacing(2);
-            layout->addWidget(new QLabel(holder), 1);
-            auto* button = new QToolButton(holder);
-            button->setObjectName(row->Caption);
-            button->setText(QStringLiteral("..."));
-            button->setFocusPolicy(Qt::NoFocus);
-            layout->addWidget(button);
-            const QString caption = row->Caption;
-            connect(button, &QToolButton::clicked, this, [this, caption] { emit rowDoubleClicked(caption); });
-            setItemWidget(item, 1, holder);
-        }
-    }
+    for (const InspectorRow* row : FlattenRows(rows))
+        if (row->Kind == RowKind::FontStyle || row->Kind == RowKind::Button)
+            setItemWidget(ItemOf(row->Caption), 1, MakeRowWidget(*row));
 }
 
 void PropertyGrid::SetRows(const InspectorRows& rows)
 {
+    // Nothing shown and nothing to show: the grid is left as it is, without a repaint.
+    if (rows.empty() && m_rows.empty() && topLevelItemCount() == 0)
+        return;
     const bool sameShape = RowShape(rows) == RowShape(m_rows) && topLevelItemCount() > 0;
     m_rows = rows;
     if (sameShape) {
@@ -300,8 +352,16 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
     m_filling = false;
     setEnabled(true);
     // Laid out, scroll bar and header included, now rather than after the first paint, which
-    // would then find that the rows need a scroll bar and paint the grid and the bar again.
-    executeDelayedItemsLayout();
+    // would then find that the rows need a scroll bar and paint the grid and the bar again. A
+    // scroll bar that comes or goes with the rows changes the viewport's width, and the header
+    // stretches the value column to it; told of that, the view would repaint the column once more
+    // on a timer, after the first paint. A rebuilt grid is painted whole anyway: the header stays
+    // quiet, and the row widgets are placed again for the new width after.
+    {
+        const QSignalBlocker quiet(header());
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
     updateGeometries();
 }
 

@@ -10,6 +10,7 @@
 // leaving a row commits its value too. Enter on an empty event row names its routine.
 #include "designer/InspectorRows.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 class QToolButton;
@@ -20,6 +21,7 @@ class PropertyGrid : public QTreeWidget {
     Q_OBJECT
 public:
     explicit PropertyGrid(QWidget* parent = nullptr);
+    ~PropertyGrid() override;
 
     // Shows the rows: values in place when the captions are the same, rebuilt otherwise.
     void SetRows(const InspectorRows& rows);
@@ -56,8 +58,13 @@ private:
     void ShowValues(const InspectorRows& rows);
     void AttachWidgets(const InspectorRows& rows);
     void Commit(const QString& caption, const QString& value);
+    QWidget* MakeRowWidget(const InspectorRow& row);
+    // Takes a row widget whose row went (already hidden) to be shown again; false for others.
+    bool KeepRowWidget(QWidget* widget);
 
     InspectorRows m_rows;
+    // Row widgets whose rows went, by kind of row, ready for the next rows that show one.
+    QHash<QString, QWidget*> m_spareRowWidgets;
     bool m_committing = false;
     bool m_filling = false;
 };

@@ -20,12 +20,17 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pw;
 
@@ -37,6 +42,31 @@ QRect Cell(const QTreeWidget* grid, QTreeWidgetItem* item, int column)
     const QRect row = grid->visualItemRect(item);
     return QRect(grid->header()->sectionViewportPosition(column), row.top(), grid->header()->sectionSize(column),
                  row.height());
+}
+
+// What a grid shows of its rows, line by line: caption, value, editable, expanded, and its row
+// widget's buttons (checked or not) and label.
+QStringList InspectorGridContent(PropertyGrid& grid)
+{
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(&grid); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        QString line = item->text(0) + u'=' + item->text(1);
+        if (item->flags() & Qt::ItemIsEditable)
+            line += QStringLiteral(" editable");
+        if (item->isExpanded())
+            line += QStringLiteral(" expanded");
+        if (QWidget* holder = grid.itemWidget(item, 1)) {
+            line += QStringLiteral(" [");
+            for (const QToolButton* b : holder->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                line += b->objectName() + (b->isChecked() ? u'+' : u'-');
+            if (const auto* label = holder->findChild<QLabel*>())
+                line += label->text();
+            line += holder->isVisibleTo(&grid) ? u']' : u'?';
+        }
+        lines << line;
+    }
+    return lines;
 }
 
 class InspectorWindowTest : public test::DemoWindowTest {
@@ -275,6 +305,62 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     window->Action(QStringLiteral("actCloseProject"))->trigger();
     expectInStep("project closed");
     EXPECT_EQ(screensCB->count(), 0);
+}
+
+// Objects of different kinds placed and selected in turn: the object inspector then shows exactly
+// what a grid filled afresh with the same rows shows, its row widgets (kept from earlier rows of
+// the same kind) shown on their own cells and working on the object selected now.
+TEST_F(InspectorWindowTest, RowsAfterPlacingAndSelectingEqualAFreshFill)
+{
+    const auto expectFreshFill = [&](const QString& selected) {
+        SCOPED_TRACE(selected.toStdString());
+        QApplication::processEvents();
+        ASSERT_EQ(diagram().SelectedCount(), 1);
+        ASSERT_EQ(diagram().Selection().front()->Name, selected);
+        PropertyGrid fresh;
+        fresh.SetRows(window->Inspector()->objects().Rows());
+        const QStringList shown = InspectorGridContent(*grid());
+        EXPECT_EQ(shown, InspectorGridContent(fresh));
+        EXPECT_EQ(shown.first(), QStringLiteral("Name=") + selected + QStringLiteral(" editable"));
+        for (QTreeWidgetItemIterator it(grid()); *it; ++it) {
+            if (QWidget* holder = grid()->itemWidget(*it, 1)) {
+                EXPECT_EQ(holder->geometry(), grid()->visualItemRect(*it).intersected(Cell(grid(), *it, 1)))
+                    << (*it)->text(0).toStdString();
+            }
+        }
+        // Nothing else of the grid's own stands in sight over the rows.
+        int shownWidgets = 0;
+        for (const QWidget* w : grid()->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shownWidgets += w->isVisibleTo(grid()) ? 1 : 0;
+        EXPECT_EQ(shownWidgets, int(std::count_if(shown.begin(), shown.end(),
+                                                  [](const QString& line) { return line.endsWith(u']'); })));
+    };
+
+    auto* palette = window->findChild<ObjectPalette*>();
+    DiagramView* view = window->Designer()->view();
+    QStringList placed;
+    const QPointF spots[] = {{10, 40}, {60, 40}, {110, 40}, {10, 80}, {60, 80}};
+    int spot = 0;
+    for (const char* kind : {"Button", "Image", "Label", "Button", "CheckBox"}) {
+        palette->KindButtonClicked(QLatin1String(kind));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(spots[spot++]).toPoint());
+        placed << diagram().Selection().front()->Name;
+        expectFreshFill(placed.last());
+    }
+    for (const QString& name : {placed[1], placed[0], placed[2], placed[4], placed[3], placed[1]}) {
+        ClickObject(name);
+        expectFreshFill(name);
+    }
+
+    // The font-style buttons shown now (kept from the first button's rows) style this button.
+    ClickObject(placed[3]);
+    const QList<QToolButton*> styles = grid()->FontStyleButtons();
+    ASSERT_EQ(styles.size(), 4);
+    styles[0]->click();
+    const auto* button = diagram().FindControl(placed[3]);
+    EXPECT_TRUE(button->TextCells.at(0).Font.Style & fsBold);
+    EXPECT_FALSE(diagram().FindControl(placed[0])->TextCells.at(0).Font.Style & fsBold);
+    expectFreshFill(placed[3]);
 }
 
 } // namespace
