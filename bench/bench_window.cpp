@@ -254,12 +254,15 @@ void BM_WindowGenerateCode(benchmark::State& state)
 // grid, the inspector, the status bar) and the free names of the screen edited last read again.
 // The rest is the toolkit's after it: the main window laid out again (about a quarter; the status
 // bar's count and the screen tab bar change their size hints and every dock is measured again),
-// the screen tab bar painted (a fifth) and the other widgets that changed painted. Placing an
-// object (about 27 million) spends some 30 % repainting the surface where the object lands: on
-// this crowded screen that is two thirds of its objects, as they all overlap there (only the
-// controls reaching into a repainted area are painted), a fifth painting the inspector's rows,
-// a sixth on the undo snapshot of the screen, a tenth refilling the inspector, and the rest on
-// the docks' layout and the selection.
+// the screen tab bar painted (a fifth) and the other widgets that changed painted. The free
+// screen names (a tenth) read the screens' names again: over the ten iterations every screen of the
+// project about twice.
+// Placing an object (about 24 million) spends a third repainting the surface where the object
+// lands: on this crowded screen that is two thirds of its objects, as they all overlap there (only
+// the controls reaching into a repainted area are painted), a fifth on the undo snapshot of the
+// screen, a fifth painting the inspector's rows (once, the row widgets kept from earlier rows), a
+// fifteenth refilling the inspector, and the rest on the new object's name, the docks' layout and
+// the selection.
 Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();
