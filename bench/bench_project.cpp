@@ -56,7 +56,7 @@ struct Instance {
     explicit Instance(std::shared_ptr<const TextMeasurer> measurer = std::make_shared<FixedTextMeasurer>())
     {
         Dialogs();
-        controller.FormCreate();
+        controller.Initialize();
         project = std::make_unique<Project>(controller);
         project->SetTextMeasurer(std::move(measurer));
         settings.cbGenerateCodeOnSave = false;

@@ -88,7 +88,7 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
         return it->second;
     ProjectSettings settings;
     SettingsController controller(settings);
-    controller.FormCreate();
+    controller.Initialize();
     controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("Custom"));
     controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
     controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));

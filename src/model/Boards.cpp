@@ -396,13 +396,13 @@ ControllerList ReadControllersDocument(const QDomDocument& doc)
             TDispDimension dimension;
             dimension.Size = d.tagName().mid(1);
             for (QDomElement a = d.firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
-                TDispArhit arhit;
-                arhit.Name = a.tagName();
-                arhit.GlcdConnections =
+                ControllerLayout layout;
+                layout.Name = a.tagName();
+                layout.GlcdConnections =
                     ConnectionEntries(a.firstChildElement(QStringLiteral("GLCD_MODULE_CONNECTIONS")), {}, false);
-                arhit.TouchPanelConnections =
+                layout.TouchPanelConnections =
                     ConnectionEntries(a.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS")), {}, false);
-                dimension.Architectures.push_back(std::move(arhit));
+                dimension.Architectures.push_back(std::move(layout));
             }
             controller.Dimensions.push_back(std::move(dimension));
         }

@@ -63,7 +63,7 @@ public:
 using BoardList = std::vector<std::unique_ptr<TBoard>>;
 
 // Controllers.xml: controller / "_WxH" size / architecture / the two connection lists.
-class TDispArhit {
+class ControllerLayout {
 public:
     QString Name;                // as written: PIC, DSPIC, AVR, _8051, PIC32, ARM, ARM_ST
     QStringList GlcdConnections; // "name;value"
@@ -73,7 +73,7 @@ public:
 class TDispDimension {
 public:
     QString Size; // element name without its leading "_", e.g. "128x64"
-    std::vector<TDispArhit> Architectures;
+    std::vector<ControllerLayout> Architectures;
 };
 
 class TController {

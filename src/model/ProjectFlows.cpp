@@ -349,7 +349,7 @@ bool Project::NewProjectFromDialog()
         if (IsProjectOpen())
             return false;
     }
-    while (!ValidateIdentifierName(form.FileNameEdit, QStringLiteral("project")))
+    while (!ValidateIdentifierName(form.FileName, QStringLiteral("project")))
         if (!m_dialogs->ShowNewProjectDialog(form))
             return false;
 
@@ -363,9 +363,9 @@ bool Project::NewProjectFromDialog()
         return false;
     }
 
-    SetProjectFileName(form.FileNameEdit);
+    SetProjectFileName(form.FileName);
     AddScreen(nullptr);
-    AddRecentProject(form.FileNameEdit);
+    AddRecentProject(form.FileName);
     emit opened();
     if (CurrentScreen)
         CurrentScreen->Diagram->SetUndoBaseline();

@@ -293,7 +293,8 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
     t.OnePixelSpace = info.OnePixelSpace.value_or(false);
 
     // The connections: the controllers file's layout, a board's own, then the stored ones.
-    const TDispArhit* layout = FindControllerLayout(catalogue.Controllers, t.Controller, t.DisplaySize, t.Architecture);
+    const ControllerLayout* layout =
+        FindControllerLayout(catalogue.Controllers, t.Controller, t.DisplaySize, t.Architecture);
     if (info.DisplayConnections) {
         t.DisplayPins = PlaceStoredConnections(*info.DisplayConnections, board != nullptr);
     } else if (board) {

@@ -17,7 +17,7 @@ class TMyScreen;
 class NewProjectForm;
 
 // The project's own modal dialogs, asked by the New Project and Project Settings commands. The
-// new-project dialog returns true on OK with form.FileNameEdit holding the full path; the settings
+// new-project dialog returns true on OK with form.FileName holding the full path; the settings
 // dialog returns mrOk or mrCancel.
 class ProjectDialogs {
 public:

@@ -74,9 +74,9 @@ QStringList ControllerSizes(const QString& controllerName)
 
 namespace {
 
-QStringList BuiltInDeviceList(int arhitecture)
+QStringList BuiltInDeviceList(int architecture)
 {
-    switch (arhitecture) {
+    switch (architecture) {
     case _arPIC:
         return {QStringLiteral("P18F4520"), QStringLiteral("P18F8520"), QStringLiteral("P18F8527"),
                 QStringLiteral("P18F87J50"), QStringLiteral("P18F87J60")};
@@ -94,9 +94,9 @@ QStringList BuiltInDeviceList(int arhitecture)
 
 } // namespace
 
-QStringList FixedDeviceList(int arhitecture)
+QStringList FixedDeviceList(int architecture)
 {
-    if (arhitecture < _arPIC || arhitecture > _arARM_ST)
+    if (architecture < _arPIC || architecture > _arARM_ST)
         return {};
     // The shipped list may be updated without a new program; the built-in one stands in when
     // the file is missing or has no list for the architecture.
@@ -104,7 +104,7 @@ QStringList FixedDeviceList(int arhitecture)
     if (!file.isEmpty()) {
         try {
             const IniFile ini(file);
-            const QString section = ArchitectureWord(arhitecture == _arARM_ST ? _arARM : TArchitecture(arhitecture));
+            const QString section = ArchitectureWord(architecture == _arARM_ST ? _arARM : TArchitecture(architecture));
             QStringList devices;
             for (const QString& key : ini.Keys(section))
                 devices.append(ini.ReadString(section, key).trimmed());
@@ -114,33 +114,33 @@ QStringList FixedDeviceList(int arhitecture)
         } catch (const FileError&) {
         }
     }
-    return BuiltInDeviceList(arhitecture);
+    return BuiltInDeviceList(architecture);
 }
 
 TArchitecture ArchitectureOfWord(const QString& word)
 {
     static const struct {
         const char* word;
-        TArchitecture arhitecture;
+        TArchitecture architecture;
     } table[] = {
         {"PIC", _arPIC},     {"DSPIC", _arDsPIC}, {"AVR", _arAVR},       {"8051", _ar8051},
         {"PIC32", _arPIC32}, {"ARM", _arARM},     {"ARM_ST", _arARM_ST},
     };
     for (const auto& entry : table)
         if (word.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0)
-            return entry.arhitecture;
+            return entry.architecture;
     return _arUnknown;
 }
 
 TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm)
 {
     const QString word = compilerName.mid(compilerName.lastIndexOf(u' ') + 1);
-    const TArchitecture arhitecture = ArchitectureOfWord(word);
-    if (arhitecture == _arARM_ST) // no compiler is named for ARM_ST
+    const TArchitecture architecture = ArchitectureOfWord(word);
+    if (architecture == _arARM_ST) // no compiler is named for ARM_ST
         return _arUnknown;
-    if (arhitecture == _arARM && armWithStm)
+    if (architecture == _arARM && armWithStm)
         return _arARM_ST;
-    return arhitecture;
+    return architecture;
 }
 
 int CompilerKindOfName(const QString& compilerName)
@@ -151,9 +151,9 @@ int CompilerKindOfName(const QString& compilerName)
     return 0;
 }
 
-QString ArchitectureWord(TArchitecture arhitecture)
+QString ArchitectureWord(TArchitecture architecture)
 {
-    switch (arhitecture) {
+    switch (architecture) {
     case _arPIC: return QStringLiteral("PIC");
     case _arDsPIC: return QStringLiteral("DSPIC");
     case _arAVR: return QStringLiteral("AVR");

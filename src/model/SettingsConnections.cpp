@@ -64,7 +64,7 @@ int SettingsController::TouchPanelFieldIndex(const QString& name)
 
 // ----- connection fields -------------------------------------------------------------------------
 
-void SettingsController::ChangeConnections()
+void SettingsController::LoadControllerConnections()
 {
     const QString path = FindControllersFile();
     if (path.isEmpty()) {
@@ -101,16 +101,16 @@ void SettingsController::ChangeConnections()
         fail();
         return;
     }
-    DrawGlcdEdits(ConnectionList(glcd));
+    ShowControllerPins(ConnectionList(glcd));
     const QDomElement touch = arch.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS"));
     if (touch.isNull()) {
         fail();
         return;
     }
-    DrawTPEdits(ConnectionList(touch));
+    ShowControllerTouchPins(ConnectionList(touch));
 }
 
-void SettingsController::DrawGlcdEdits(const QStringList& connections)
+void SettingsController::ShowControllerPins(const QStringList& connections)
 {
     HideConnectionFields();
     for (int i = 0; i < connections.size() && i < kConnectionFieldCount; ++i) {
@@ -119,7 +119,7 @@ void SettingsController::DrawGlcdEdits(const QStringList& connections)
     }
 }
 
-void SettingsController::DrawTPEdits(const QStringList& connections)
+void SettingsController::ShowControllerTouchPins(const QStringList& connections)
 {
     TouchPanelConfig& tp = m_target.TouchPanel;
     const bool listed = !connections.isEmpty();
@@ -132,7 +132,7 @@ void SettingsController::DrawTPEdits(const QStringList& connections)
     }
 }
 
-void SettingsController::ReArrangeConnFields(const QString& boardName)
+void SettingsController::ShowBoardConnections(const QString& boardName)
 {
     const TBoard* board = FindBoard(boardName);
     if (!board)

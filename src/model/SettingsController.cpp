@@ -21,10 +21,10 @@ namespace pw {
 namespace {
 
 // An architecture as the compiler names give it.
-QString ArchitectureTitle(TArchitecture arhitecture)
+QString ArchitectureTitle(TArchitecture architecture)
 {
     static const char* const titles[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};
-    return arhitecture > 0 && arhitecture < int(std::size(titles)) ? QLatin1String(titles[arhitecture]) : QString();
+    return architecture > 0 && architecture < int(std::size(titles)) ? QLatin1String(titles[architecture]) : QString();
 }
 
 } // namespace
@@ -50,12 +50,12 @@ SettingsController::SettingsController(ProjectSettings& settings, SettingsObserv
 
 // ----- creation ---------------------------------------------------------------------------------
 
-void SettingsController::FormCreate(const IniFile* programSettings)
+void SettingsController::Initialize(const IniFile* programSettings)
 {
     m_dialog.CurrentBoard = nullptr;
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
-    FillDevLists();
+    FillDeviceLists();
     m_observer->SetDesignerColours(clWhite, clBlack);
     m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
@@ -64,7 +64,7 @@ void SettingsController::FormCreate(const IniFile* programSettings)
         LoadProgramOptions(s, *programSettings);
 }
 
-void SettingsController::FormDestroy(IniFile* programSettings)
+void SettingsController::StoreProgramOptions(IniFile* programSettings)
 {
     if (programSettings)
         SaveProgramOptions(s, *programSettings);
@@ -137,7 +137,7 @@ void SettingsController::ShowMissingControllersFile() const
 
 // ----- compiler and devices ----------------------------------------------------------------------
 
-QString SettingsController::GetCompilerPath(const QString& compilerName)
+QString SettingsController::CompilerFolder(const QString& compilerName)
 {
     const QString key = QStringLiteral("Software\\Tessellon\\") + compilerName;
     for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
@@ -151,14 +151,14 @@ QString SettingsController::GetCompilerPath(const QString& compilerName)
     return {};
 }
 
-void SettingsController::FillDevLists()
+void SettingsController::FillDeviceLists()
 {
     static const char* const registryWords[] = {"PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM"};
     static const char* const families[] = {"quillC", "quillPascal", "quillBasic"};
     for (int arch = _arPIC; arch <= _arARM; ++arch) {
         QString folder;
         for (const char* family : families) {
-            folder = GetCompilerPath(
+            folder = CompilerFolder(
                 QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(registryWords[arch - 1])));
             if (!folder.isEmpty())
                 break;
@@ -184,15 +184,15 @@ void SettingsController::FillDevLists()
     s.DeviceLists[_arARM_ST - 1] = s.DeviceLists[_arARM - 1];
 }
 
-void SettingsController::FillDevicesCB(int arhitecture)
+void SettingsController::ListDevices(int architecture)
 {
-    if (arhitecture < 1 || arhitecture > 7)
+    if (architecture < 1 || architecture > 7)
         return;
-    m_dialog.DeviceItems = s.DeviceLists[arhitecture - 1];
+    m_dialog.DeviceItems = s.DeviceLists[architecture - 1];
     m_target.Device.clear();
 }
 
-void SettingsController::CompilerCBChange()
+void SettingsController::CompilerChosen()
 {
     if (m_target.Compiler.isEmpty())
         return;
@@ -205,11 +205,11 @@ void SettingsController::CompilerCBChange()
     if (architectureChanges) {
         m_target.Architecture = after;
         if (replace) {
-            FillDevicesCB(after);
+            ListDevices(after);
             SelectComboIndex(Combo::DeviceCB, 0);
         } else {
             const QString device = m_target.Device;
-            FillDevicesCB(after);
+            ListDevices(after);
             m_target.Device = device;
         }
     }
@@ -220,7 +220,7 @@ void SettingsController::CompilerCBChange()
     if (kind != 0)
         SetCompilerKind(kind, replace || (!architectureChanges && kind == m_target.Language));
     if (replace)
-        ChangeConnections();
+        LoadControllerConnections();
 
     const int family = CompilerKindOfName(m_target.Compiler);
     if (family != 0)
@@ -257,17 +257,17 @@ bool SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchite
     return answer == mrYes;
 }
 
-bool SettingsController::UserSetPinsOrDevice(TArchitecture arhitecture)
+bool SettingsController::UserSetPinsOrDevice(TArchitecture architecture)
 {
     const QStringList devices =
-        arhitecture >= 1 && arhitecture <= 7 ? s.DeviceLists[size_t(arhitecture - 1)] : QStringList();
+        architecture >= 1 && architecture <= 7 ? s.DeviceLists[size_t(architecture - 1)] : QStringList();
     if (!m_target.Device.isEmpty() && m_target.Device != devices.value(0))
         return true;
     // The pins the controllers file gives this architecture, laid out on the target and put back.
     const TargetConfig kept = m_target;
     const SettingsDialogModel keptDialog = m_dialog;
-    m_target.Architecture = arhitecture;
-    ChangeConnections();
+    m_target.Architecture = architecture;
+    LoadControllerConnections();
     const TargetConfig defaults = m_target;
     m_target = kept;
     m_dialog = keptDialog;
@@ -310,12 +310,12 @@ void SettingsController::SetCompilerKind(int kind, bool defaultCode)
         m_target.Resources.ReadCode = kept[4];
         return;
     }
-    LoadCodeMemos();
+    LoadCodeBoxes();
 }
 
 // ----- boards ------------------------------------------------------------------------------------
 
-void SettingsController::BoardCBChange()
+void SettingsController::BoardChosen()
 {
     if (m_target.Board.isEmpty())
         return;
@@ -330,7 +330,7 @@ void SettingsController::BoardCBChange()
     m_dialog.SuppressConnectionRefresh = false;
 }
 
-void SettingsController::BoardCBSelect()
+void SettingsController::BoardPicked()
 {
     ApplyDisplaySize(m_target.DisplaySize);
 }
@@ -379,12 +379,12 @@ void SettingsController::SetBoardComponents(const QString& boardName)
 
     const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
     if (boardArch != _arUnknown)
-        FillDevicesCB(boardArch == _arARM_ST ? _arARM : boardArch);
+        ListDevices(boardArch == _arARM_ST ? _arARM : boardArch);
     if (!SelectComboItem(Combo::DeviceCB, board->DefaultDevice))
         SelectComboIndex(Combo::DeviceCB, 0);
 
     m_target.Clock = board->DefaultClock;
-    ReArrangeConnFields(boardName);
+    ShowBoardConnections(boardName);
 
     m_target.TouchPanel.ReadXChannel = board->ReadXChNo;
     m_target.TouchPanel.ReadYChannel = board->ReadYChNo;
@@ -398,11 +398,11 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
         m_target.TouchPanel.Calibration.Preset = true;
         if (m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
-            Preset_RBClick();
+            PresetCalibrationChosen();
     } else {
         m_target.TouchPanel.Calibration.Preset = false;
         if (m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
-            Manual_RBClick();
+            ManualCalibrationChosen();
     }
 }
 
@@ -423,7 +423,7 @@ void SettingsController::LoadCustomBoard()
         SelectComboIndex(Combo::ControllerCB, 0);
         SetControllerName(m_target.ShownController);
     }
-    ControllerCBChange();
+    ControllerChosen();
 
     m_dialog.SetEnabled(QStringLiteral("SizeCB"), true);
     m_dialog.SizeItems = CustomSizeNames();
@@ -458,9 +458,9 @@ void SettingsController::LoadCustomBoard()
           &m_target.Resources.InitCode, &m_target.Resources.ReadCode})
         memo->clear();
     m_dialog.KeptCodeBoxes = {};
-    LoadCodeMemos();
+    LoadCodeBoxes();
 
-    ChangeConnections();
+    LoadControllerConnections();
     m_dialog.BoardModified = false;
 }
 
@@ -468,7 +468,7 @@ void SettingsController::ShowNewProjectDefaults()
 {
     LoadCustomBoard();
     m_target.Resources.External = false;
-    CodeRBClick();
+    ResourcesInCodeChosen();
     m_target.OnePixelSpace = false;
     SetTouchPanelEnabled(true);
 }
@@ -476,7 +476,7 @@ void SettingsController::ShowNewProjectDefaults()
 void SettingsController::SetTouchPanelEnabled(bool enabled)
 {
     m_target.TouchPanel.Enabled = enabled;
-    EnableTPCheckBoxClick();
+    TouchPanelSwitched();
 }
 
 void SettingsController::RememberLanguageAndArchitecture()
@@ -495,7 +495,7 @@ void SettingsController::FillDefaultConnectionGrid()
 
 // ----- controller and size ----------------------------------------------------------------------
 
-void SettingsController::ControllerCBChange()
+void SettingsController::ControllerChosen()
 {
     if (m_dialog.SuppressConnectionRefresh)
         return;
@@ -515,13 +515,13 @@ void SettingsController::ControllerCBChange()
 
     if (!SelectComboItem(Combo::SizeCB, rememberedSize))
         SelectComboIndex(Combo::SizeCB, 0);
-    ChangeConnections();
+    LoadControllerConnections();
 }
 
-void SettingsController::SizeCBChange()
+void SettingsController::DisplaySizeChosen()
 {
     if (!m_dialog.SuppressConnectionRefresh)
-        ChangeConnections();
+        LoadControllerConnections();
     ApplyDisplaySize(m_target.DisplaySize);
     m_observer->ProjectModified();
 }
@@ -574,7 +574,7 @@ bool SettingsController::AskForS1D13700Library()
 
 bool SettingsController::CompilerHasS1D13700Library() const
 {
-    const QString folder = GetCompilerPath(m_target.Compiler);
+    const QString folder = CompilerFolder(m_target.Compiler);
     if (folder.isEmpty())
         return false;
     // The device text is typed by the user or read from a project: it names a file, never a path.
@@ -629,17 +629,17 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     m_dialog.BoardLayout = board != nullptr;
     ApplyDisplaySize(t.DisplaySize);
 
-    EnableTPCheckBoxClick();
+    TouchPanelSwitched();
     const bool preset = t.TouchPanel.Calibration.Preset;
     if (preset && m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
-        Preset_RBClick();
+        PresetCalibrationChosen();
     else if (!preset && m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
-        Manual_RBClick();
-    EnableTPCheckBoxClick();
+        ManualCalibrationChosen();
+    TouchPanelSwitched();
     if (t.Resources.External)
-        BinaryRBClick();
+        ExternalResourcesChosen();
     else
-        CodeRBClick();
+        ResourcesInCodeChosen();
     m_dialog.BoardModified = false;
 
     if (!board && IsBlackOnWhiteController(t.ShownController))

@@ -2,11 +2,11 @@
 // The behaviour of the project settings dialog: it turns the user's choices into the project's
 // target (ProjectSettings::Target) and keeps the dialog's own model (SettingsDialogModel: the
 // lists, enabled and visible states, the connection fields' layout) in step with it. It holds
-// the handler chains of the dialog's controls (CompilerCBChange, BoardCBChange,
-// ControllerCBChange, SizeCBChange, BoardDef_Change, ...), the board list and controller
-// catalogue, showing / OK / Cancel and Save Board As. The widget dialog binds to one controller
-// and forwards its controls' events here. A project read brings a whole target (ShowReadTarget);
-// nothing of it is replayed through the chains.
+// what each choice sets off (CompilerChosen, BoardChosen, ControllerChosen, DisplaySizeChosen,
+// BoardValueEdited, ...), the board list and controller catalogue, showing / OK / Cancel and Save
+// Board As. The widget dialog binds to one controller and forwards its controls' events here. A
+// project read brings a whole target (ShowReadTarget); nothing of it is replayed through the
+// chains.
 //
 // Selecting an entry of a combo box from code runs that box's change handler exactly as a user
 // selection does (SelectCombo*); the chains rely on it.
@@ -108,18 +108,18 @@ public:
     // ----- creation and the catalogues -----
     // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
     // when a program settings store is given, the program options.
-    void FormCreate(const IniFile* programSettings = nullptr);
-    void FormDestroy(IniFile* programSettings = nullptr);
+    void Initialize(const IniFile* programSettings = nullptr);
+    void StoreProgramOptions(IniFile* programSettings = nullptr);
     void LoadBoards(bool useSaveDialogName);
     void LoadControllers();
     // The board name typed in the save-board dialog (LoadBoards(true) selects it).
     QString SaveDialogBoardName;
 
     // ----- compiler, device, board -----
-    static QString GetCompilerPath(const QString& compilerName);
-    void FillDevLists();
-    void FillDevicesCB(int arhitecture);
-    void CompilerCBChange();
+    static QString CompilerFolder(const QString& compilerName);
+    void FillDeviceLists();
+    void ListDevices(int architecture);
+    void CompilerChosen();
     // defaultCode: the code boxes take the defaults of the language (board or template), else a
     // change of language brings back what the new language's boxes held when last left.
     void SetCompilerKind(int kind, bool defaultCode = true);
@@ -128,9 +128,9 @@ public:
     // Whether the pins and the device may be replaced by the defaults of another architecture:
     // asks the user when they differ from the defaults of the present one (Custom board only).
     bool ConfirmTargetReplacement(TArchitecture before, TArchitecture after);
-    bool UserSetPinsOrDevice(TArchitecture arhitecture);
-    void BoardCBChange();
-    void BoardCBSelect();
+    bool UserSetPinsOrDevice(TArchitecture architecture);
+    void BoardChosen();
+    void BoardPicked();
     void SelectBoard(TBoard* board);
     void SetBoardComponents(const QString& boardName);
     void LoadCustomBoard();
@@ -146,8 +146,8 @@ public:
     TBoard* FindBoard(const QString& name) const { return s.FindBoard(name); }
 
     // ----- controller and size -----
-    void ControllerCBChange();
-    void SizeCBChange();
+    void ControllerChosen();
+    void DisplaySizeChosen();
     void SetControllerName(const QString& name);
     void SetDisplayWidth(int pixels) { m_target.DisplayWidth = pixels; }
     void SetDisplayHeight(int pixels) { m_target.DisplayHeight = pixels; }
@@ -169,17 +169,17 @@ public:
     // the touch-panel group holds them; the four DRIVEY_ ones are never shown.
     static const std::array<QString, 8>& TouchPanelFieldNames();
     LabeledField TouchPanelField(const QString& name) const;
-    void ChangeConnections();
-    void DrawGlcdEdits(const QStringList& connections);
-    void DrawTPEdits(const QStringList& connections);
-    void ReArrangeConnFields(const QString& boardName);
+    void LoadControllerConnections();
+    void ShowControllerPins(const QStringList& connections);
+    void ShowControllerTouchPins(const QStringList& connections);
+    void ShowBoardConnections(const QString& boardName);
     // The connection fields show exactly these pins, each in its slot; every other field is hidden.
     void ShowDisplayPins(const std::vector<DisplayPin>& pins);
-    void EnableTPCheckBoxClick();
-    void Manual_RBClick();
-    void Preset_RBClick();
+    void TouchPanelSwitched();
+    void ManualCalibrationChosen();
+    void PresetCalibrationChosen();
     // sender: the control's name ("DeviceCB", "deviceClock", "LabeledEdit3", "DRIVEX_LEFT", ...).
-    void BoardDef_Change(const QString& sender);
+    void BoardValueEdited(const QString& sender);
     // Check boxes and radio buttons by name (cbGenerateCodeOnSave, onePixelSpaceCB,
     // EnableTPCheckBox, Manual_RB, Preset_RB, CodeRB, BinaryRB, Jpeg2BmpCHB, ...). Setting one
     // runs its click handler; a radio button is only ever set on.
@@ -187,30 +187,30 @@ public:
     void SetChecked(const QString& control, bool checked);
 
     // ----- resources and code boxes -----
-    void CodeRBClick();
-    void BinaryRBClick();
-    void MediaCBSelect();
+    void ResourcesInCodeChosen();
+    void ExternalResourcesChosen();
+    void MediumPicked();
     void SelectExtMem(TExtMem* medium);
-    void LoadCodeMemos();
+    void LoadCodeBoxes();
     // sender: "InitMCU_Memo", "ADC_CODE_Memo", "GlobalDeclMEMO", "InitCodeMEMO" or "ReadCodeMEMO".
-    void MemoOnChange(const QString& sender);
-    QStringList* Memo(const QString& name);
-    const QStringList* Memo(const QString& name) const;
+    void CodeBoxEdited(const QString& sender);
+    QStringList* CodeBoxLines(const QString& name);
+    const QStringList* CodeBoxLines(const QString& name) const;
     // The template an empty code box receives in the present language (empty for none).
-    QStringList MemoTemplate(const QString& name) const;
-    void show_hint_objectsClick();
-    void AdvSettingsBTNClick();
+    QStringList CodeBoxTemplate(const QString& name) const;
+    void ObjectHintsSwitched();
+    void ToggleAdvanced();
 
     // ----- showing, OK, Cancel, Save As -----
-    void FormShow();
-    void FormClose();
+    void Shown();
+    void Closed();
     // Returns mrOk when the dialog closes accepted; 0 when it stays open (the board-modified
     // question was answered Yes and the board was not saved).
-    int Ok_BtnClick();
+    int Accept();
     // Returns mrCancel; restores the snapshot.
-    int CancelBtnClick();
+    int Cancel();
     // Returns true when a board was saved (and the board list reloaded with it selected).
-    bool SaveAsBtnClick();
+    bool SaveBoardAs();
     void SaveBoardDefinition(const QString& path) const;
     const SettingsSnapshot& SavedSettings() const { return m_snapshot; }
 
@@ -242,11 +242,11 @@ public:
     // The text of an edit by name (deviceClock, READ_X_CH_NO, ..., LabeledEditN, DRIVEX_...); none
     // for another name or a connection field the target does not list.
     const QString* EditText(const QString& control) const;
-    // Sets an edit's text and runs BoardDef_Change for it (deviceClock, READ_X_CH_NO, ...,
+    // Sets an edit's text and runs BoardValueEdited for it (deviceClock, READ_X_CH_NO, ...,
     // LabeledEditN, DRIVEX_...).
     void SetEditText(const QString& control, const QString& text);
-    // Sets a code box's lines and runs MemoOnChange for it.
-    void SetMemoLines(const QString& name, const QStringList& lines);
+    // Sets a code box's lines and runs CodeBoxEdited for it.
+    void SetCodeBoxLines(const QString& name, const QStringList& lines);
 
     // Boards whose file failed to load and were reported (each is reported once).
     const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
@@ -288,13 +288,13 @@ const QStringList& CustomSizeNames();
 // Sizes a controller offers ("128x64", ...); empty for a name outside the table (exact comparison).
 QStringList ControllerSizes(const QString& controllerName);
 // Fixed device list of architecture 1..7 used when no compiler of it is installed.
-QStringList FixedDeviceList(int arhitecture);
+QStringList FixedDeviceList(int architecture);
 // The architecture a compiler name's last word gives (ignoring case); armWithStm picks ARM_ST.
 TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
 // Language 1..3 of a compiler name by its family word (case-sensitive), 0 for none.
 int CompilerKindOfName(const QString& compilerName);
 // Board-file word of an architecture: "PIC", "DSPIC", ..., "ARM_ST" (upper case, "_ar" dropped).
-QString ArchitectureWord(TArchitecture arhitecture);
+QString ArchitectureWord(TArchitecture architecture);
 // Architecture of a board's ARHITECTURE word (ignoring case), 0 for an unknown word.
 TArchitecture ArchitectureOfWord(const QString& word);
 // Black-on-white controllers: exactly "T6963C", "RA6963" and "S1D13700".

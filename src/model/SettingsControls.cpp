@@ -31,7 +31,7 @@ int ConnectionFieldIndex(const QString& control)
 
 // ----- touch panel -------------------------------------------------------------------------------
 
-void SettingsController::EnableTPCheckBoxClick()
+void SettingsController::TouchPanelSwitched()
 {
     // The pin fields follow the touch panel's switch by themselves (TouchPanelField).
     const bool on = m_target.TouchPanel.Enabled;
@@ -43,7 +43,7 @@ void SettingsController::EnableTPCheckBoxClick()
         m_dialog.SetEnabled(edit, preset);
 }
 
-void SettingsController::Manual_RBClick()
+void SettingsController::ManualCalibrationChosen()
 {
     m_target.TouchPanel.Calibration.Preset = false;
     m_dialog.SetEnabled(QStringLiteral("Preset_GB"), false);
@@ -51,7 +51,7 @@ void SettingsController::Manual_RBClick()
         m_dialog.SetEnabled(edit, false);
 }
 
-void SettingsController::Preset_RBClick()
+void SettingsController::PresetCalibrationChosen()
 {
     m_target.TouchPanel.Calibration.Preset = true;
     m_dialog.SetEnabled(QStringLiteral("Preset_GB"), true);
@@ -71,7 +71,7 @@ bool SettingsController::ControlVisibleAndEnabled(const QString& control) const
     return m_dialog.IsVisible(control) && m_dialog.IsEnabled(control);
 }
 
-void SettingsController::BoardDef_Change(const QString& sender)
+void SettingsController::BoardValueEdited(const QString& sender)
 {
     if (!ControlVisibleAndEnabled(sender))
         return;
@@ -88,13 +88,13 @@ void SettingsController::ApplyArchitectureFromDevice()
         return;
     m_target.Architecture = arch;
     if (m_dialog.CurrentBoard)
-        ReArrangeConnFields(m_dialog.CurrentBoard->Name);
-    ChangeConnections();
+        ShowBoardConnections(m_dialog.CurrentBoard->Name);
+    LoadControllerConnections();
 }
 
 // ----- resources and code boxes -----------------------------------------------------------------
 
-void SettingsController::CodeRBClick()
+void SettingsController::ResourcesInCodeChosen()
 {
     m_target.Resources.External = false;
     for (const QString& control : ExternalResourceControls())
@@ -102,7 +102,7 @@ void SettingsController::CodeRBClick()
     m_observer->HideResourcePanel();
 }
 
-void SettingsController::BinaryRBClick()
+void SettingsController::ExternalResourcesChosen()
 {
     m_target.Resources.External = true;
     for (const QString& control : ExternalResourceControls())
@@ -110,7 +110,7 @@ void SettingsController::BinaryRBClick()
     m_observer->ShowResourcePanel();
 }
 
-void SettingsController::MediaCBSelect()
+void SettingsController::MediumPicked()
 {
     TExtMem* found = nullptr;
     if (m_dialog.CurrentBoard) {
@@ -122,7 +122,7 @@ void SettingsController::MediaCBSelect()
     }
     SelectExtMem(found);
     m_dialog.KeptCodeBoxes = {};
-    LoadCodeMemos();
+    LoadCodeBoxes();
 }
 
 void SettingsController::SelectExtMem(TExtMem* medium)
@@ -132,7 +132,7 @@ void SettingsController::SelectExtMem(TExtMem* medium)
         medium->SetCompiler(m_target.Language);
 }
 
-void SettingsController::LoadCodeMemos()
+void SettingsController::LoadCodeBoxes()
 {
     if (m_dialog.CurrentBoard) {
         m_target.McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
@@ -141,8 +141,8 @@ void SettingsController::LoadCodeMemos()
         m_target.McuInitCode.clear();
         m_target.TouchPanel.AdcInitCode.clear();
     }
-    MemoOnChange(QStringLiteral("InitMCU_Memo"));
-    MemoOnChange(QStringLiteral("ADC_CODE_Memo"));
+    CodeBoxEdited(QStringLiteral("InitMCU_Memo"));
+    CodeBoxEdited(QStringLiteral("ADC_CODE_Memo"));
     if (m_dialog.SelectedExtMem) {
         m_target.Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
         m_target.Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
@@ -152,17 +152,17 @@ void SettingsController::LoadCodeMemos()
         m_target.Resources.InitCode.clear();
         m_target.Resources.ReadCode.clear();
     }
-    MemoOnChange(QStringLiteral("GlobalDeclMEMO"));
-    MemoOnChange(QStringLiteral("InitCodeMEMO"));
-    MemoOnChange(QStringLiteral("ReadCodeMEMO"));
+    CodeBoxEdited(QStringLiteral("GlobalDeclMEMO"));
+    CodeBoxEdited(QStringLiteral("InitCodeMEMO"));
+    CodeBoxEdited(QStringLiteral("ReadCodeMEMO"));
 }
 
-const QStringList* SettingsController::Memo(const QString& name) const
+const QStringList* SettingsController::CodeBoxLines(const QString& name) const
 {
-    return const_cast<SettingsController*>(this)->Memo(name);
+    return const_cast<SettingsController*>(this)->CodeBoxLines(name);
 }
 
-QStringList* SettingsController::Memo(const QString& name)
+QStringList* SettingsController::CodeBoxLines(const QString& name)
 {
     if (name == QLatin1String("InitMCU_Memo"))
         return &m_target.McuInitCode;
@@ -177,7 +177,7 @@ QStringList* SettingsController::Memo(const QString& name)
     return nullptr;
 }
 
-QStringList SettingsController::MemoTemplate(const QString& name) const
+QStringList SettingsController::CodeBoxTemplate(const QString& name) const
 {
     static const struct {
         const char* memo;
@@ -193,20 +193,20 @@ QStringList SettingsController::MemoTemplate(const QString& name) const
     return {};
 }
 
-void SettingsController::MemoOnChange(const QString& sender)
+void SettingsController::CodeBoxEdited(const QString& sender)
 {
     m_dialog.BoardModified = true;
-    QStringList* memo = Memo(sender);
+    QStringList* memo = CodeBoxLines(sender);
     if (memo && IsEmptyCodeBlock(*memo))
-        *memo = MemoTemplate(sender);
+        *memo = CodeBoxTemplate(sender);
 }
 
-void SettingsController::show_hint_objectsClick()
+void SettingsController::ObjectHintsSwitched()
 {
     m_observer->SetScreensShowHint(s.show_hint_objects);
 }
 
-void SettingsController::AdvSettingsBTNClick()
+void SettingsController::ToggleAdvanced()
 {
     s.AdvSettingsTag = s.AdvSettingsTag == 1 ? 0 : 1;
 }
@@ -252,12 +252,12 @@ const QStringList& SettingsController::ComboItems(Combo combo) const
 void SettingsController::RunComboChange(Combo combo)
 {
     switch (combo) {
-    case Combo::BoardCB: BoardCBChange(); break;
-    case Combo::CompilerCB: CompilerCBChange(); break;
-    case Combo::DeviceCB: BoardDef_Change(kDeviceCB); break;
-    case Combo::ControllerCB: ControllerCBChange(); break;
-    case Combo::SizeCB: SizeCBChange(); break;
-    case Combo::MediaCB: break; // only a user's pick counts (MediaCBSelect)
+    case Combo::BoardCB: BoardChosen(); break;
+    case Combo::CompilerCB: CompilerChosen(); break;
+    case Combo::DeviceCB: BoardValueEdited(kDeviceCB); break;
+    case Combo::ControllerCB: ControllerChosen(); break;
+    case Combo::SizeCB: DisplaySizeChosen(); break;
+    case Combo::MediaCB: break; // only a user's pick counts (MediumPicked)
     }
 }
 
@@ -323,7 +323,7 @@ void SettingsController::SetEditText(const QString& control, const QString& text
     if (!target || *target == text)
         return;
     *target = text;
-    BoardDef_Change(control);
+    BoardValueEdited(control);
 }
 
 namespace {
@@ -345,17 +345,18 @@ const CheckControl kCheckControls[] = {
     {"cbShow_Warrning", [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
     {"cb_auto_updates", [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
     {"show_hint_objects", [](S& s) -> bool& { return s.show_hint_objects; }, false,
-     &SettingsController::show_hint_objectsClick},
+     &SettingsController::ObjectHintsSwitched},
     {"onePixelSpaceCB", [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
     {"EnableTPCheckBox", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,
-     &SettingsController::EnableTPCheckBoxClick},
+     &SettingsController::TouchPanelSwitched},
     {"Manual_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, true,
-     &SettingsController::Manual_RBClick},
+     &SettingsController::ManualCalibrationChosen},
     {"Preset_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, false,
-     &SettingsController::Preset_RBClick},
-    {"CodeRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true, &SettingsController::CodeRBClick},
+     &SettingsController::PresetCalibrationChosen},
+    {"CodeRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true,
+     &SettingsController::ResourcesInCodeChosen},
     {"BinaryRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, false,
-     &SettingsController::BinaryRBClick},
+     &SettingsController::ExternalResourcesChosen},
     {"Jpeg2BmpCHB", [](S& s) -> bool& { return s.EditTarget().Resources.JpegAsBmp; }, false, nullptr},
     {"FileSystemCHB", [](S& s) -> bool& { return s.EditTarget().Resources.FileSystem; }, false, nullptr},
 };
@@ -386,13 +387,13 @@ void SettingsController::SetChecked(const QString& control, bool checked)
         (this->*check->handler)();
 }
 
-void SettingsController::SetMemoLines(const QString& name, const QStringList& lines)
+void SettingsController::SetCodeBoxLines(const QString& name, const QStringList& lines)
 {
-    QStringList* memo = Memo(name);
+    QStringList* memo = CodeBoxLines(name);
     if (!memo)
         return;
     *memo = lines;
-    MemoOnChange(name);
+    CodeBoxEdited(name);
 }
 
 } // namespace pw

@@ -30,7 +30,7 @@ QString FolderOf(const QString& file)
 
 // ----- showing and the snapshot ------------------------------------------------------------------
 
-void SettingsController::FormShow()
+void SettingsController::Shown()
 {
     if (m_target.Board == kCustomBoard) {
         if (m_dialog.ControllerItems.contains(m_target.Controller))
@@ -61,12 +61,12 @@ void SettingsController::TakeSnapshot()
     m_snapshot = {m_target, m_dialog, s.WarnOnOutsideChanges};
 }
 
-void SettingsController::FormClose()
+void SettingsController::Closed()
 {
     m_dialog.BoardModified = false;
 }
 
-int SettingsController::CancelBtnClick()
+int SettingsController::Cancel()
 {
     const TargetConfig left = m_target;
 
@@ -108,13 +108,13 @@ int SettingsController::CancelBtnClick()
     }
 
     m_observer->RepaintCurrentScreen();
-    FormClose();
+    Closed();
     return mrCancel;
 }
 
 // ----- OK ----------------------------------------------------------------------------------------
 
-int SettingsController::Ok_BtnClick()
+int SettingsController::Accept()
 {
     if (m_dialog.BoardModified) {
         const QString crlf = QStringLiteral("\r\n");
@@ -139,7 +139,7 @@ int SettingsController::Ok_BtnClick()
         if (answer == mrYes) {
             // The settings are accepted only once the board is safely saved; otherwise the
             // dialog stays open with the question still pending.
-            if (!SaveAsBtnClick())
+            if (!SaveBoardAs())
                 return 0;
             m_dialog.BoardModified = false;
         } else if (answer == mrNo) {
@@ -165,13 +165,13 @@ int SettingsController::Ok_BtnClick()
         m_observer->ShowGeneratedFiles();
     }
     m_observer->RefreshLocateResourceButton();
-    FormClose();
+    Closed();
     return mrOk;
 }
 
 // ----- Save Board As -----------------------------------------------------------------------------
 
-bool SettingsController::SaveAsBtnClick()
+bool SettingsController::SaveBoardAs()
 {
     for (;;) {
         QString name = SaveDialogBoardName;

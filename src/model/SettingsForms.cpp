@@ -41,35 +41,35 @@ bool IsBoardIdentifier(const QString& name)
 
 SaveBoardForm::SaveBoardForm(QStringList listedBoards) : m_listed(std::move(listedBoards)) {}
 
-void SaveBoardForm::BoardNameAdvEditChange(const QString& text)
+void SaveBoardForm::NameTyped(const QString& text)
 {
-    BoardNameAdvEdit = text;
-    if (text == HiddenAdvEdit)
+    Name = text;
+    if (text == HandledName)
         return;
-    PreviousName = HiddenAdvEdit;
-    HiddenAdvEdit = text;
+    PreviousName = HandledName;
+    HandledName = text;
     Check();
 }
 
 void SaveBoardForm::Check()
 {
-    const QString name = HiddenAdvEdit;
+    const QString name = HandledName;
     if (name.isEmpty() || IsCustom(name)) {
-        OkBtnEnabled = false;
+        OkEnabled = false;
         return;
     }
-    OkBtnEnabled = true;
+    OkEnabled = true;
     if (IsBoardIdentifier(name)) {
         bool listed = false;
         for (const QString& board : m_listed)
             listed = listed || board.compare(name, Qt::CaseInsensitive) == 0;
-        OkBtnCaption = listed ? QStringLiteral("Overwrite") : QStringLiteral("OK");
+        OkCaption = listed ? QStringLiteral("Overwrite") : QStringLiteral("OK");
         return;
     }
     // The keystroke that made the name invalid is undone (a copy: the change moves PreviousName).
     const QString restored = PreviousName;
-    BoardNameAdvEditChange(restored);
-    CaretPosition = static_cast<int>(BoardNameAdvEdit.size());
+    NameTyped(restored);
+    CaretPosition = static_cast<int>(Name.size());
 }
 
 // ----- New Project -----------------------------------------------------------------------------
@@ -81,26 +81,26 @@ QString NewProjectForm::ProjectsFolder()
     return folder;
 }
 
-void NewProjectForm::FileNameEditChange(const QString& text)
+void NewProjectForm::FileNameTyped(const QString& text)
 {
-    FileNameEdit = text;
-    if (text == HiddenFileNameEdit)
+    FileName = text;
+    if (text == HandledFileName)
         return;
-    HiddenFileNameEdit = text;
-    Ok_BtnEnabled = !text.isEmpty() && !IsCustom(text);
+    HandledFileName = text;
+    OkEnabled = !text.isEmpty() && !IsCustom(text);
 }
 
-int NewProjectForm::Ok_BtnClick()
+int NewProjectForm::Accept()
 {
-    if (FileNameEdit.isEmpty()) {
+    if (FileName.isEmpty()) {
         dmDialogs().MessageBox(QStringLiteral("Project file not selected"), MsgIcon::Information, MsgButtons::Ok);
         return 0;
     }
-    QString path = ForceFileExt(FileNameEdit, QStringLiteral(".pnwrt"));
+    QString path = ForceFileExt(FileName, QStringLiteral(".pnwrt"));
     if (!path.contains(u'/') && !path.contains(u'\\'))
         path = ProjectsFolder() + u'/' + path;
     path = QDir::toNativeSeparators(NormalizeStoredPath(path));
-    FileNameEditChange(path);
+    FileNameTyped(path);
 
     const QFileInfo info(NormalizeStoredPath(path));
     if (info.exists()) {

@@ -13,19 +13,19 @@ public:
     // Board names already listed (for the "Overwrite" caption); compared without regard to case.
     explicit SaveBoardForm(QStringList listedBoards = {});
 
-    QString BoardNameAdvEdit; // the name edit's text
-    QString HiddenAdvEdit;    // the last name handled
+    QString Name;        // the name edit's text
+    QString HandledName; // the last name handled
     QString PreviousName;
-    bool OkBtnEnabled = false;
-    QString OkBtnCaption = QStringLiteral("OK"); // "OK" or "Overwrite"
-    int CaretPosition = 0;                       // where the name edit's caret goes after an undo
+    bool OkEnabled = false;
+    QString OkCaption = QStringLiteral("OK"); // "OK" or "Overwrite"
+    int CaretPosition = 0;                    // where the name edit's caret goes after an undo
 
-    void FormCreate() { PreviousName.clear(); }
-    void FormShow() { Check(); }
+    void Reset() { PreviousName.clear(); }
+    void Recheck() { Check(); }
     // The name edit's text became text (a keystroke or a paste).
-    void BoardNameAdvEditChange(const QString& text);
-    // 1 (new name) when the button reads "OK", else 10; call only while OkBtnEnabled.
-    int OkBtnClick() const { return OkBtnCaption == QStringLiteral("OK") ? 1 : 10; }
+    void NameTyped(const QString& text);
+    // 1 (new name) when the button reads "OK", else 10; call only while OkEnabled.
+    int Result() const { return OkCaption == QStringLiteral("OK") ? 1 : 10; }
 
     void SetListedBoards(const QStringList& boards) { m_listed = boards; }
 
@@ -40,18 +40,18 @@ bool IsBoardIdentifier(const QString& name);
 // NewProjectDialog: the project file name edit and the OK checks.
 class NewProjectForm {
 public:
-    QString FileNameEdit;
-    QString HiddenFileNameEdit;
-    bool Ok_BtnEnabled = false;
+    QString FileName;
+    QString HandledFileName;
+    bool OkEnabled = false;
 
     // The folder "Projects" beside the program (in the user folder on this platform).
     static QString ProjectsFolder();
 
-    void FileNameEditChange(const QString& text);
-    // 1: create (FileNameEdit holds the full path with ".pnwrt"), 2: cancel, 0: the dialog stays
+    void FileNameTyped(const QString& text);
+    // 1: create (FileName holds the full path with ".pnwrt"), 2: cancel, 0: the dialog stays
     // open. Asks and reports through the dialogs module. ZoomCurrentScreenTo100 runs before the
     // result 1.
-    int Ok_BtnClick();
+    int Accept();
     std::function<void()> ZoomCurrentScreenTo100;
 };
 

@@ -54,8 +54,8 @@ QString CatalogueControllerName(const ControllerList& controllers, const QString
     return name;
 }
 
-const TDispArhit* FindControllerLayout(const ControllerList& controllers, const QString& controller,
-                                       const QString& size, TArchitecture architecture)
+const ControllerLayout* FindControllerLayout(const ControllerList& controllers, const QString& controller,
+                                             const QString& size, TArchitecture architecture)
 {
     const QString element = ControllerArchitectureElement(architecture);
     if (controller.isEmpty() || size.isEmpty() || element.isEmpty())
@@ -66,7 +66,7 @@ const TDispArhit* FindControllerLayout(const ControllerList& controllers, const 
         for (const TDispDimension& dimension : c.Dimensions) {
             if (dimension.Size != size)
                 continue;
-            for (const TDispArhit& layout : dimension.Architectures)
+            for (const ControllerLayout& layout : dimension.Architectures)
                 if (layout.Name == element)
                     return &layout;
             return nullptr;

@@ -42,8 +42,8 @@ QString ListedItem(const QStringList& items, const QString& text);
 QString CatalogueControllerName(const ControllerList& controllers, const QString& name);
 
 // The controllers file's connections of a controller at a size on an architecture, or none.
-const TDispArhit* FindControllerLayout(const ControllerList& controllers, const QString& controller,
-                                       const QString& size, TArchitecture architecture);
+const ControllerLayout* FindControllerLayout(const ControllerList& controllers, const QString& controller,
+                                             const QString& size, TArchitecture architecture);
 
 // A controllers-file value that names a type instead of a pin ("char", "sbit", "unsigned int")
 // stands for a pin still to be given: "Todo".

@@ -50,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     // An older combined boards file becomes one file per board before the boards are loaded.
     SplitBoardDefinitionsAtStartUp();
     m_controller.SetObserver(this);
-    m_controller.FormCreate(&m_settingsIni);
+    m_controller.Initialize(&m_settingsIni);
     m_project = std::make_unique<Project>(m_controller);
     m_project->SetDialogs(this);
     m_project->SetFileDialogs(this);
@@ -640,14 +640,14 @@ bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
     NewProjectDialog dialog(this);
     if (dialog.exec() != 1)
         return false;
-    form.FileNameEdit = dialog.FileName();
+    form.FileName = dialog.FileName();
     return true;
 }
 
 int MainWindow::ShowProjectSettingsDialog()
 {
     const QString sizeBefore = m_settingsStore.Target().DisplaySize;
-    TfrmOptions dialog(m_controller, this);
+    OptionsDialog dialog(m_controller, this);
     RestoreSettingsDialogPlacement(dialog);
     if (std::exchange(m_settingsOnExternalResources, false))
         dialog.OpenOnExternalResources();

@@ -35,7 +35,7 @@ struct Reader {
 
     Reader()
     {
-        controller.FormCreate();
+        controller.Initialize();
         project = std::make_unique<Project>(controller);
         project->SetMigration(&migration);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());

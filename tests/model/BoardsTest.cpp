@@ -105,7 +105,7 @@ TEST(Boards, ReadsTheControllerCatalogue)
     EXPECT_EQ(controllers[1].Name, "T6963C");
     ASSERT_EQ(controllers[1].Dimensions.size(), 2u);
     EXPECT_EQ(controllers[1].Dimensions[0].Size, "240x128");
-    const TDispArhit& pic = controllers[0].Dimensions[0].Architectures[0];
+    const ControllerLayout& pic = controllers[0].Dimensions[0].Architectures[0];
     EXPECT_EQ(pic.Name, "PIC");
     EXPECT_EQ(pic.GlcdConnections.first(), "GLCD_DataPort;PORTD");
     EXPECT_EQ(pic.TouchPanelConnections.size(), 4);

@@ -52,10 +52,10 @@ std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path
     EXPECT_TRUE(reader->p().OpenProject(path));
     const TargetConfig read = reader->s().Target();
     const SettingsDialogModel shown = reader->c().dialog();
-    reader->c().FormShow();
+    reader->c().Shown();
     EXPECT_EQ(reader->c().SavedSettings().target, read) << "showing the settings changed them";
     EXPECT_TRUE(reader->c().SavedSettings().dialog == shown) << "showing the settings changed them";
-    reader->c().CancelBtnClick();
+    reader->c().Cancel();
     EXPECT_EQ(reader->s().Target(), read) << "cancelling the settings changed them";
     EXPECT_TRUE(reader->c().dialog() == shown) << "cancelling the settings changed them";
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));

@@ -102,7 +102,7 @@ struct Session {
 
     Session()
     {
-        controller.FormCreate();
+        controller.Initialize();
         project = std::make_unique<Project>(controller);
         views.Attach(*project);
         project->SetFileDialogs(&files);
@@ -140,7 +140,7 @@ inline bool RecordingViews::ShowNewProjectDialog(NewProjectForm& form)
     calls << QStringLiteral("new project dialog");
     if (newProjectPaths.isEmpty())
         return false;
-    form.FileNameEdit = newProjectPaths.takeFirst();
+    form.FileName = newProjectPaths.takeFirst();
     return true;
 }
 

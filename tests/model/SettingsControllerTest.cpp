@@ -19,7 +19,7 @@ protected:
     {
         if (!boardDefs.isEmpty())
             env.UseBoardDefs(boardDefs);
-        controller.FormCreate();
+        controller.Initialize();
     }
 
     int VisibleFields() const
@@ -129,9 +129,9 @@ TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)
     EXPECT_EQ(s.DeviceLists[_arDsPIC - 1], QStringList({"P33FJ256GP710"}));
     EXPECT_EQ(s.DeviceLists[_arAVR - 1], FixedDeviceList(_arAVR));
     EXPECT_EQ(s.DeviceLists[_arARM_ST - 1], s.DeviceLists[_arARM - 1]);
-    EXPECT_EQ(SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for DSPIC")),
-              SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for dsPIC")));
-    EXPECT_TRUE(SettingsController::GetCompilerPath(QStringLiteral("quillC PRO for AVR")).isEmpty());
+    EXPECT_EQ(SettingsController::CompilerFolder(QStringLiteral("quillC PRO for DSPIC")),
+              SettingsController::CompilerFolder(QStringLiteral("quillC PRO for dsPIC")));
+    EXPECT_TRUE(SettingsController::CompilerFolder(QStringLiteral("quillC PRO for AVR")).isEmpty());
 }
 
 TEST_F(SettingsTest, BoardGivesEveryField)
@@ -216,7 +216,7 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
     EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed);
     // The board's DRIVEA_DIRECTION entry finds no field on ARM_ST.
     s.EditTarget().TouchPanel.DriveADirection.Pin = QStringLiteral("before");
-    controller.ReArrangeConnFields("StBoard");
+    controller.ShowBoardConnections("StBoard");
     EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "before");
     // "Preset" in any letter case selects preset calibration.
     EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
@@ -409,7 +409,7 @@ TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
 
     // The medium chosen on the Resources page brings its own code.
     s.EditTarget().Resources.Medium = QStringLiteral("mmc");
-    controller.MediaCBSelect();
+    controller.MediumPicked();
     EXPECT_EQ(s.Target().Resources.DeclarationCode, QStringList({"// mmc decl"}));
 }
 
@@ -422,7 +422,7 @@ TEST_F(SettingsTest, OverfullBoardColumnsBorrowTheOtherColumn)
     for (int i = 0; i < 16; ++i)
         board->GlcdConnections << QStringLiteral("P%1;x").arg(i);
     board->GlcdConnections << QStringLiteral("D_Direction;y");
-    controller.ReArrangeConnFields("MixedBoard");
+    controller.ShowBoardConnections("MixedBoard");
     EXPECT_EQ(VisibleFields(), 17);
     EXPECT_EQ(Field(13), "P13=x");
     EXPECT_EQ(Field(14), "P14=x");
@@ -552,8 +552,8 @@ TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Select(Combo::CompilerCB, c.compiler));
-        controller.SetMemoLines(QLatin1String(c.memo), {});
-        EXPECT_EQ(*controller.Memo(QLatin1String(c.memo)), c.expected) << c.compiler << " " << c.memo;
+        controller.SetCodeBoxLines(QLatin1String(c.memo), {});
+        EXPECT_EQ(*controller.CodeBoxLines(QLatin1String(c.memo)), c.expected) << c.compiler << " " << c.memo;
         EXPECT_TRUE(controller.dialog().BoardModified);
     }
 }

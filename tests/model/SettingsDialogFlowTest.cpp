@@ -44,7 +44,7 @@ protected:
     void Create(const QString& boardDefs = ShippedBoardDefs())
     {
         env.UseBoardDefs(boardDefs);
-        controller.FormCreate();
+        controller.Initialize();
     }
     bool Select(SettingsController::Combo combo, const char* text)
     {
@@ -66,7 +66,7 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
     controller.SetEditText("LabeledEdit3", "RC7_bit");
     s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
-    controller.FormShow();
+    controller.Shown();
     const QStringList before = Dump(s.Target());
     EXPECT_FALSE(controller.dialog().BoardModified);
 
@@ -78,7 +78,7 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     ASSERT_EQ(s.Target().Controller, "T6963C");
     observer.calls.clear();
 
-    EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
+    EXPECT_EQ(controller.Cancel(), mrCancel);
     EXPECT_EQ(Dump(s.Target()), before);
     EXPECT_EQ(s.Target().Language, 1);
     EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
@@ -132,17 +132,17 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
         observer.calls.clear();
-        controller.FormShow();
+        controller.Shown();
         EXPECT_EQ(controller.SavedSettings().target, before) << "showing changed the settings";
         EXPECT_TRUE(controller.SavedSettings().dialog == shown) << "showing changed the settings";
-        EXPECT_EQ(controller.CancelBtnClick(), mrCancel);
+        EXPECT_EQ(controller.Cancel(), mrCancel);
         EXPECT_EQ(Dump(s.Target()), Dump(before));
         EXPECT_EQ(s.Target(), before);
         EXPECT_TRUE(controller.dialog() == shown);
         EXPECT_FALSE(observer.calls.contains("modified")) << observer.calls.join(", ").toStdString();
 
         // Another board, controller and size, then Cancel.
-        controller.FormShow();
+        controller.Shown();
         ASSERT_TRUE(
             controller.SelectComboItem(Combo::BoardCB, c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
         if (c.board != kCustomBoard) {
@@ -150,7 +150,7 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
             ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
         }
         controller.SetEditText("LabeledEdit0", "PORTA");
-        controller.CancelBtnClick();
+        controller.Cancel();
         EXPECT_EQ(Dump(s.Target()), Dump(before));
         EXPECT_EQ(s.Target(), before);
         EXPECT_TRUE(controller.dialog() == shown);
@@ -171,7 +171,7 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
     controller.ApplyDisplaySize(s.Target().DisplaySize);
     ASSERT_EQ(s.Target().DisplayWidth, 128);
     s.EditTarget().DisplaySize.clear();
-    controller.FormShow();
+    controller.Shown();
     EXPECT_EQ(s.Target().DisplaySize, "240x128");
     EXPECT_EQ(s.Target().ShownController, "T6963C");
 }
@@ -183,13 +183,13 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     QTemporaryDir projects;
     observer.projectFile = projects.path() + QStringLiteral("/Demo.pnwrt");
     controller.RememberLanguageAndArchitecture();
-    controller.FormShow();
+    controller.Shown();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
     const QString folder = projects.path() + QStringLiteral("/Demo_Code/quillBasic PRO for PIC/");
 
     // Without an events-code file of the new language nothing is converted.
     observer.calls.clear();
-    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_EQ(observer.calls, QStringList({"modified", "output folder", "show generated", "locate button"}));
     EXPECT_EQ(observer.outputFolder, folder);
     EXPECT_EQ(controller.dialog().LanguageWhenShown, 0);
@@ -199,7 +199,7 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     controller.RememberLanguageAndArchitecture();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
     observer.calls.clear();
-    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_EQ(observer.calls,
               QStringList({"modified", "convert events", "output folder", "show generated", "locate button"}));
 }
@@ -208,14 +208,14 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
 {
     Create();
     ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    controller.FormShow();
+    controller.Shown();
     controller.SetEditText("LabeledEdit0", "PORTA");
     ASSERT_TRUE(controller.dialog().BoardModified);
 
     // Cancel to the question: OK goes on and the flag stays until the dialog closes.
     dialogs.fake.answers = {mrCancel};
     observer.calls.clear();
-    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(controller.Accept(), mrOk);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& question = dialogs.fake.shown[0];
     EXPECT_EQ(question.kind, FakeDialogs::Kind::Confirm);
@@ -227,12 +227,12 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_TRUE(observer.calls.contains("modified"));
 
     // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
-    controller.BoardDef_Change(QStringLiteral("deviceClock"));
+    controller.BoardValueEdited(QStringLiteral("deviceClock"));
     ASSERT_TRUE(controller.dialog().BoardModified);
     dialogs.fake.clear();
     dialogs.fake.answers = {mrYes};
     observer.calls.clear();
-    EXPECT_EQ(controller.Ok_BtnClick(), 0);
+    EXPECT_EQ(controller.Accept(), 0);
     EXPECT_EQ(observer.calls, QStringList({"save board dialog"}));
     EXPECT_TRUE(controller.dialog().BoardModified);
 
@@ -241,7 +241,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     dialogs.fake.answers = {mrYes};
     observer.saveBoardAnswers = {{1, QStringLiteral("My_Board")}};
     observer.calls.clear();
-    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_TRUE(QFileInfo::exists(env.userBoards() + QStringLiteral("/My_Board.xml")));
     EXPECT_EQ(s.Target().Board, "My_Board");
     EXPECT_EQ(controller.ConnectionField(0).text, "PORTA");
@@ -255,7 +255,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     controller.SetEditText("LabeledEdit1", "RB7_bit");
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};
-    EXPECT_EQ(controller.Ok_BtnClick(), mrOk);
+    EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(
         "\r\n\r\nIf you choose \"No\" Panelwright will not save changes made to My_Board board definition; the "
         "project keeps the new settings.\r\n\r\n"));
@@ -276,7 +276,7 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
 
     const QStringList before = Dump(s.Target());
     observer.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
-    ASSERT_TRUE(controller.SaveAsBtnClick());
+    ASSERT_TRUE(controller.SaveBoardAs());
     EXPECT_EQ(s.Target().Board, "Saved_Board");
     // Everything but the board's name; media are written under upper-case names.
     QStringList expected = before.mid(1);
@@ -293,7 +293,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     WriteFile(env.userBoards() + QStringLiteral("/Mine.xml"), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
     observer.saveBoardAnswers = {{10, QStringLiteral("mine")}};
     dialogs.fake.answers = {mrNo};
-    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(ReadFile(env.userBoards() + QStringLiteral("/Mine.xml")), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction, "Override board definition?");
@@ -305,7 +305,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     dialogs.fake.clear();
     observer.saveBoardAnswers = {{10, QStringLiteral("Brightslab240x128")}, {1, QStringLiteral("Mine")}};
     dialogs.fake.answers = {mrYes, mrYes};
-    EXPECT_TRUE(controller.SaveAsBtnClick());
+    EXPECT_TRUE(controller.SaveBoardAs());
     ASSERT_EQ(dialogs.fake.shown.size(), 3);
     EXPECT_EQ(dialogs.fake.shown[1].kind, FakeDialogs::Kind::Error);
     EXPECT_EQ(dialogs.fake.shown[1].instruction, "Cannot override system board definition file");
@@ -325,14 +325,14 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     WriteFile(env.programBoards() + QStringLiteral("/vendor/Deep.xml"), "<Deep><BOARD_TYPE>system</BOARD_TYPE></Deep>");
     observer.saveBoardAnswers = {{1, QStringLiteral("deep")}};
     dialogs.fake.answers = {mrYes};
-    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(dialogs.fake.shown.value(1).instruction, "Cannot override system board definition file");
     EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/deep.xml")));
 
     // A name that belongs to the folder's own files is an error, not a file.
     dialogs.fake.clear();
     observer.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
-    EXPECT_FALSE(controller.SaveAsBtnClick());
+    EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occurred during saving board");
     EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/Controllers.xml")));
 }
@@ -341,7 +341,7 @@ TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
 {
     env.UseBoardDefs(ShippedBoardDefs());
     CopyTree(Fixture(QStringLiteral("broken")), env.programBoards() + QStringLiteral("/old"));
-    controller.FormCreate();
+    controller.Initialize();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const QString text = dialogs.fake.shown[0].instruction;
     EXPECT_TRUE(text.startsWith("Error occurred during loading boards")) << text.toStdString();
@@ -422,32 +422,32 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
 TEST(SaveBoardForm, NameRules)
 {
     SaveBoardForm form({QStringLiteral("Custom"), QStringLiteral("Brightslab240x128")});
-    form.FormCreate();
-    form.FormShow();
-    EXPECT_FALSE(form.OkBtnEnabled);
+    form.Reset();
+    form.Recheck();
+    EXPECT_FALSE(form.OkEnabled);
 
-    form.BoardNameAdvEditChange("7"); // a digit first is undone at once
-    EXPECT_EQ(form.BoardNameAdvEdit, "");
-    EXPECT_FALSE(form.OkBtnEnabled);
+    form.NameTyped("7"); // a digit first is undone at once
+    EXPECT_EQ(form.Name, "");
+    EXPECT_FALSE(form.OkEnabled);
 
     for (const char* text : {"M", "My", "My_", "My_2"})
-        form.BoardNameAdvEditChange(QLatin1String(text));
-    EXPECT_TRUE(form.OkBtnEnabled);
-    EXPECT_EQ(form.OkBtnCaption, "OK");
-    EXPECT_EQ(form.OkBtnClick(), 1);
+        form.NameTyped(QLatin1String(text));
+    EXPECT_TRUE(form.OkEnabled);
+    EXPECT_EQ(form.OkCaption, "OK");
+    EXPECT_EQ(form.Result(), 1);
 
-    form.BoardNameAdvEditChange("My_2 x"); // a blank is undone, the caret goes to the end
-    EXPECT_EQ(form.BoardNameAdvEdit, "My_2");
+    form.NameTyped("My_2 x"); // a blank is undone, the caret goes to the end
+    EXPECT_EQ(form.Name, "My_2");
     EXPECT_EQ(form.CaretPosition, 4);
-    form.BoardNameAdvEditChange("My_2.");
-    EXPECT_EQ(form.BoardNameAdvEdit, "My_2");
+    form.NameTyped("My_2.");
+    EXPECT_EQ(form.Name, "My_2");
 
-    form.BoardNameAdvEditChange("brightslab240x128");
-    EXPECT_EQ(form.OkBtnCaption, "Overwrite");
-    EXPECT_EQ(form.OkBtnClick(), 10);
+    form.NameTyped("brightslab240x128");
+    EXPECT_EQ(form.OkCaption, "Overwrite");
+    EXPECT_EQ(form.Result(), 10);
 
-    form.BoardNameAdvEditChange("CUSTOM");
-    EXPECT_FALSE(form.OkBtnEnabled);
+    form.NameTyped("CUSTOM");
+    EXPECT_FALSE(form.OkEnabled);
 }
 
 TEST(NewProjectForm, FileNameRules)
@@ -455,34 +455,34 @@ TEST(NewProjectForm, FileNameRules)
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     NewProjectForm form;
-    form.FileNameEditChange("custom");
-    EXPECT_FALSE(form.Ok_BtnEnabled);
-    form.FileNameEditChange("");
-    EXPECT_FALSE(form.Ok_BtnEnabled);
-    EXPECT_EQ(form.Ok_BtnClick(), 0);
+    form.FileNameTyped("custom");
+    EXPECT_FALSE(form.OkEnabled);
+    form.FileNameTyped("");
+    EXPECT_FALSE(form.OkEnabled);
+    EXPECT_EQ(form.Accept(), 0);
     EXPECT_EQ(dialogs.fake.shown.last().instruction, "Project file not selected");
 
     // No folder and no extension: the Projects folder and ".pnwrt".
     bool zoomed = false;
     form.ZoomCurrentScreenTo100 = [&] { zoomed = true; };
-    form.FileNameEditChange("Demo");
-    EXPECT_TRUE(form.Ok_BtnEnabled);
-    EXPECT_EQ(form.Ok_BtnClick(), 1);
-    EXPECT_EQ(form.FileNameEdit, QDir::toNativeSeparators(env.userDir() + "/Projects/Demo.pnwrt"));
+    form.FileNameTyped("Demo");
+    EXPECT_TRUE(form.OkEnabled);
+    EXPECT_EQ(form.Accept(), 1);
+    EXPECT_EQ(form.FileName, QDir::toNativeSeparators(env.userDir() + "/Projects/Demo.pnwrt"));
     EXPECT_TRUE(zoomed);
 
     // An existing file is replaced only after Yes.
     WriteFile(env.userDir() + "/Projects/Demo.pnwrt", "x");
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};
-    form.FileNameEditChange("Demo.PNWRT");
-    EXPECT_EQ(form.Ok_BtnClick(), mrCancel);
+    form.FileNameTyped("Demo.PNWRT");
+    EXPECT_EQ(form.Accept(), mrCancel);
     EXPECT_EQ(dialogs.fake.shown.last().instruction,
               "Project " + QDir::toNativeSeparators(env.userDir() + "/Projects/Demo.pnwrt") +
                   " already exists. Do you want to overwrite it?");
 
-    form.FileNameEditChange(env.userDir() + "/missing/Demo");
-    EXPECT_EQ(form.Ok_BtnClick(), 0);
+    form.FileNameTyped(env.userDir() + "/missing/Demo");
+    EXPECT_EQ(form.Accept(), 0);
     EXPECT_EQ(dialogs.fake.shown.last().instruction,
               "Directory \"" + QDir::toNativeSeparators(env.userDir() + "/missing") + "\" does not exist.");
 }

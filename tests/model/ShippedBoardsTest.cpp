@@ -17,7 +17,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
     SettingsController controller(s);
-    controller.FormCreate();
+    controller.Initialize();
     ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
     const BoardLoadResult loaded = LoadBoardFiles({ShippedBoardDefs()});
@@ -84,7 +84,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
     SettingsController controller(s);
-    controller.FormCreate();
+    controller.Initialize();
 
     QStringList controllerNames;
     for (const TController& c : s.Controllers)
@@ -100,7 +100,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
         for (const TDispDimension& d : c.Dimensions) {
             ASSERT_EQ(d.Architectures.size(), 7u);
             for (int arch = _arPIC; arch <= _arARM_ST; ++arch) {
-                const TDispArhit& entry = d.Architectures[arch - 1];
+                const ControllerLayout& entry = d.Architectures[arch - 1];
                 SCOPED_TRACE((c.Name + " " + d.Size + " " + entry.Name).toStdString());
                 EXPECT_EQ(entry.Name, ControllerArchitectureElement(arch));
                 ASSERT_LE(entry.GlcdConnections.size(), kConnectionFieldCount);
@@ -117,7 +117,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 s.EditTarget().Controller = c.Name;
                 s.EditTarget().DisplaySize = d.Size;
                 s.EditTarget().Architecture = TArchitecture(arch);
-                controller.ChangeConnections();
+                controller.LoadControllerConnections();
                 ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
                 for (int n = 0; n < kConnectionFieldCount; ++n) {

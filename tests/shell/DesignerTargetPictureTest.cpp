@@ -36,7 +36,7 @@ class PictureProject {
 public:
     explicit PictureProject(const QString& folder) : m_controller(m_settings), m_project(m_controller)
     {
-        m_controller.FormCreate();
+        m_controller.Initialize();
         // A shipped board with every connection the generated program needs.
         m_controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega"));
         m_controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for AVR"));

@@ -550,7 +550,7 @@ QString MakeExample(const Example& e, const QString& folder)
 {
     ProjectSettings settings;
     SettingsController controller(settings);
-    controller.FormCreate();
+    controller.Initialize();
     EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QLatin1String(e.board)));
     EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::CompilerCB, QLatin1String(e.compiler)));
     EXPECT_EQ(settings.Target().Language, e.language);
@@ -657,7 +657,7 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     ScopedFakeDialogs dialogs;
     ProjectSettings settings;
     SettingsController controller(settings);
-    controller.FormCreate();
+    controller.Initialize();
     Project project(controller);
     FullGeneration generation(project);
 
@@ -806,7 +806,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         {
             ProjectSettings settings;
             SettingsController controller(settings);
-            controller.FormCreate();
+            controller.Initialize();
             Project plain(controller);
             ASSERT_TRUE(plain.OpenProject(projectFile));
             stored = ObjectBounds(plain);

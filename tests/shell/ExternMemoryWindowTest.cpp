@@ -53,7 +53,7 @@ protected:
     {
         SeenOpen seen;
         QTimer::singleShot(0, [this, &seen, ok] {
-            auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             seen.dialog = true;

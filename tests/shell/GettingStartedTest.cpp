@@ -48,7 +48,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     test::whenModal<NewProjectDialog>([&](NewProjectDialog* dialog) {
         // What the "..." button's file dialog leaves in the name field.
         dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"))->setText(projectFile);
-        test::whenModal<TfrmOptions>([&](TfrmOptions* options) {
+        test::whenModal<OptionsDialog>([&](OptionsDialog* options) {
             settingsShown = true;
             EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("BoardCB")),
                                    QStringLiteral("lumenpad_for_ATmega")));

@@ -88,7 +88,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         const char* dialogClass;
         std::function<void()> showDialog;
     } cases[] = {
-        {"Project Settings", "pw::TfrmOptions",
+        {"Project Settings", "pw::OptionsDialog",
          [&] { window->Action(QStringLiteral("actProjectSettings"))->trigger(); }},
         {"message box", "QMessageBox",
          [&] {

@@ -195,7 +195,7 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         // The new display picked in the dialog, then Cancel or OK.
         const auto changeSettings = [&](const char* button) {
             bool seen = false;
-            test::whenModal<TfrmOptions>([&](TfrmOptions* dialog) {
+            test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
                 seen = true;
                 EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("ControllerCB")),
                                        QLatin1String(c.newController)));

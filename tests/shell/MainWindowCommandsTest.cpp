@@ -56,7 +56,7 @@ QStringList MenuTextsAndSeparators(const QMenu* menu)
 
 // Changes the settings as the dialog's controls would, then presses its OK button.
 template <typename Change>
-void ClickOk(TfrmOptions& dialog, Change change)
+void ClickOk(OptionsDialog& dialog, Change change)
 {
     change();
     dialog.RefreshFromSettings();
@@ -388,7 +388,7 @@ TEST_F(CommandsTest, ShrinkingTheDisplayNamesTheObjectsOutsideInOneWarning)
     box->SetBounds(150, 90, 40, 20);
     dialogs.fake.clear();
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         ClickOk(*dialog, [&] {
             dialog->controller().SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x64"));
@@ -475,7 +475,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
 
     // Project Settings: the Basic compiler, then OK.
     QTimer::singleShot(0, [&basic] {
-        auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsController::Combo::CompilerCB, basic); });
     });

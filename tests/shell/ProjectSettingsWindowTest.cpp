@@ -37,7 +37,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     {
         ProjectSettings settings;
         SettingsController controller(settings);
-        controller.FormCreate();
+        controller.Initialize();
         ASSERT_TRUE(
             controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
         settings.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
@@ -66,7 +66,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     for (bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel after choosing the Custom board");
         bool seen = false;
-        test::whenModal<TfrmOptions>([&](TfrmOptions* dialog) {
+        test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
             seen = true;
             if (escape) {
                 const test::Shot collapsed(dialog);

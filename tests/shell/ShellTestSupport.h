@@ -59,7 +59,7 @@ inline void SizeAsTheDesigner(Project& project)
 // on it does not generate code when saved.
 inline void ConfigureTarget(SettingsController& controller, ProjectSettings& settings, const ExampleSpec& spec)
 {
-    controller.FormCreate();
+    controller.Initialize();
     controller.SelectComboItem(SettingsController::Combo::BoardCB, spec.board);
     controller.SelectComboItem(SettingsController::Combo::CompilerCB, spec.compiler);
     controller.SelectComboItem(SettingsController::Combo::ControllerCB, spec.controller);

@@ -59,10 +59,10 @@ NewProjectDialog::NewProjectDialog(QWidget* parent) : QDialog(parent)
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("Ok_Btn"));
     m_ok = buttons.ok;
 
-    connect(m_fileName, &QLineEdit::textChanged, this, &NewProjectDialog::FileNameEditChange);
-    connect(m_fileName, &QLineEdit::returnPressed, this, &NewProjectDialog::Ok_BtnClick);
+    connect(m_fileName, &QLineEdit::textChanged, this, &NewProjectDialog::FileNameTyped);
+    connect(m_fileName, &QLineEdit::returnPressed, this, &NewProjectDialog::onOk);
     connect(m_browse, &QToolButton::clicked, this, &NewProjectDialog::Browse);
-    connect(m_ok, &QPushButton::clicked, this, &NewProjectDialog::Ok_BtnClick);
+    connect(m_ok, &QPushButton::clicked, this, &NewProjectDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &NewProjectDialog::reject);
 
     m_initialFolder = NewProjectForm::ProjectsFolder();
@@ -81,22 +81,22 @@ void NewProjectDialog::showEvent(QShowEvent* event)
         m_panel->setFocus();
 }
 
-void NewProjectDialog::FileNameEditChange(const QString& text)
+void NewProjectDialog::FileNameTyped(const QString& text)
 {
-    m_form.FileNameEditChange(text);
+    m_form.FileNameTyped(text);
     showForm();
 }
 
 void NewProjectDialog::showForm()
 {
-    if (m_fileName->text() != m_form.FileNameEdit)
-        m_fileName->setText(m_form.FileNameEdit);
-    m_ok->setEnabled(m_form.Ok_BtnEnabled);
+    if (m_fileName->text() != m_form.FileName)
+        m_fileName->setText(m_form.FileName);
+    m_ok->setEnabled(m_form.OkEnabled);
 }
 
-void NewProjectDialog::Ok_BtnClick()
+void NewProjectDialog::onOk()
 {
-    const int result = m_form.Ok_BtnClick();
+    const int result = m_form.Accept();
     showForm();
     if (result == mrOk || result == mrCancel)
         done(result);

@@ -31,8 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FileNameEditChange(const QString& text);
-    void Ok_BtnClick();
+    void FileNameTyped(const QString& text);
+    void onOk();
     void Browse();
     void showForm();
 

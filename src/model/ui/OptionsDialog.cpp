@@ -133,7 +133,8 @@ QRect rectOf(const QWidget* widget)
 
 } // namespace
 
-TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent) : QDialog(parent), m_controller(controller)
+OptionsDialog::OptionsDialog(SettingsController& controller, QWidget* parent)
+    : QDialog(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Project Settings"));
@@ -153,11 +154,11 @@ TfrmOptions::TfrmOptions(SettingsController& controller, QWidget* parent) : QDia
     RefreshFromSettings();
 }
 
-TfrmOptions::~TfrmOptions() = default;
+OptionsDialog::~OptionsDialog() = default;
 
 // ----- building ----------------------------------------------------------------------------------
 
-QComboBox* TfrmOptions::addCombo(SettingsController::Combo combo, const QString& name, bool editable)
+QComboBox* OptionsDialog::addCombo(SettingsController::Combo combo, const QString& name, bool editable)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
@@ -166,7 +167,7 @@ QComboBox* TfrmOptions::addCombo(SettingsController::Combo combo, const QString&
     box->setMinimumContentsLength(12);
     if (editable) {
         box->setInsertPolicy(QComboBox::NoInsert);
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, &TfrmOptions::onDeviceTyped);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, &OptionsDialog::onDeviceTyped);
     }
     m_combos.push_back({box, combo, name});
     const std::size_t index = m_combos.size() - 1;
@@ -175,7 +176,7 @@ QComboBox* TfrmOptions::addCombo(SettingsController::Combo combo, const QString&
     return box;
 }
 
-QLineEdit* TfrmOptions::addEdit(const QString& name, bool shown, int maxLength)
+QLineEdit* OptionsDialog::addEdit(const QString& name, bool shown, int maxLength)
 {
     auto* edit = new QLineEdit(this);
     if (shown)
@@ -189,7 +190,7 @@ QLineEdit* TfrmOptions::addEdit(const QString& name, bool shown, int maxLength)
     return edit;
 }
 
-QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption)
+QCheckBox* OptionsDialog::addCheck(const QString& name, const QString& caption)
 {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
@@ -202,7 +203,7 @@ QCheckBox* TfrmOptions::addCheck(const QString& name, const QString& caption)
 
 // The two radio pairs are kept exclusive by the controller's handlers, so Qt's own grouping is off;
 // clicking a radio button always checks it.
-QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption)
+QRadioButton* OptionsDialog::addRadio(const QString& name, const QString& caption)
 {
     auto* button = new QRadioButton(caption, this);
     button->setObjectName(name);
@@ -214,7 +215,7 @@ QRadioButton* TfrmOptions::addRadio(const QString& name, const QString& caption)
     return button;
 }
 
-QPlainTextEdit* TfrmOptions::addMemo(const QString& name, int tag, const QString& hint)
+QPlainTextEdit* OptionsDialog::addMemo(const QString& name, int tag, const QString& hint)
 {
     auto* edit = new CodeBoxEdit(this);
     edit->setObjectName(name);
@@ -236,7 +237,7 @@ QPlainTextEdit* TfrmOptions::addMemo(const QString& name, int tag, const QString
 }
 
 // A label the controller names has its own state; an unnamed one follows its control's.
-QLabel* TfrmOptions::addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name)
+QLabel* OptionsDialog::addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name)
 {
     auto* label = new QLabel(caption, this);
     label->setBuddy(buddy);
@@ -249,7 +250,7 @@ QLabel* TfrmOptions::addBuddyLabel(const QString& caption, QWidget* buddy, const
     return label;
 }
 
-QGroupBox* TfrmOptions::addGroup(const QString& name, const QString& caption)
+QGroupBox* OptionsDialog::addGroup(const QString& name, const QString& caption)
 {
     auto* group = new QGroupBox(caption, this);
     group->setObjectName(name);
@@ -258,7 +259,7 @@ QGroupBox* TfrmOptions::addGroup(const QString& name, const QString& caption)
     return group;
 }
 
-QWidget* TfrmOptions::buildTopPanel()
+QWidget* OptionsDialog::buildTopPanel()
 {
     using C = SettingsController::Combo;
     auto* panel = new QWidget(this);
@@ -278,7 +279,7 @@ QWidget* TfrmOptions::buildTopPanel()
     auto* saveAs = new QPushButton(QStringLiteral("Save As"), hardware);
     saveAs->setObjectName(QStringLiteral("SaveAsBtn"));
     saveAs->setAutoDefault(false);
-    connect(saveAs, &QPushButton::clicked, this, &TfrmOptions::onSaveAs);
+    connect(saveAs, &QPushButton::clicked, this, &OptionsDialog::onSaveAs);
     m_controls.insert(saveAs->objectName(), saveAs);
     hardwareLayout->addWidget(saveAs, 1, 1);
     hardwareLayout->setColumnStretch(0, 1);
@@ -311,7 +312,7 @@ QWidget* TfrmOptions::buildTopPanel()
     m_advancedButton = new QToolButton(panel);
     m_advancedButton->setObjectName(QStringLiteral("AdvSettingsBTN"));
     m_advancedButton->setArrowType(Qt::DownArrow);
-    connect(m_advancedButton, &QToolButton::clicked, this, &TfrmOptions::onAdvancedToggle);
+    connect(m_advancedButton, &QToolButton::clicked, this, &OptionsDialog::onAdvancedToggle);
     m_controls.insert(m_advancedButton->objectName(), m_advancedButton);
     advanced->addWidget(m_advancedButton);
     advanced->addWidget(new QLabel(QStringLiteral("Advanced Settings"), panel));
@@ -322,7 +323,7 @@ QWidget* TfrmOptions::buildTopPanel()
     return panel;
 }
 
-QWidget* TfrmOptions::buildGeneralPage()
+QWidget* OptionsDialog::buildGeneralPage()
 {
     using C = SettingsController::Combo;
     auto* page = new QWidget(this);
@@ -379,7 +380,7 @@ QWidget* TfrmOptions::buildGeneralPage()
     return page;
 }
 
-QWidget* TfrmOptions::buildGlcdPage()
+QWidget* OptionsDialog::buildGlcdPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
@@ -396,7 +397,7 @@ QWidget* TfrmOptions::buildGlcdPage()
     return page;
 }
 
-QWidget* TfrmOptions::buildTouchPanelPage()
+QWidget* OptionsDialog::buildTouchPanelPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
@@ -506,7 +507,7 @@ QWidget* TfrmOptions::buildTouchPanelPage()
     return page;
 }
 
-QWidget* TfrmOptions::buildResourcesPage()
+QWidget* OptionsDialog::buildResourcesPage()
 {
     using C = SettingsController::Combo;
     auto* page = new QWidget(this);
@@ -585,15 +586,15 @@ QWidget* TfrmOptions::buildResourcesPage()
     return page;
 }
 
-QWidget* TfrmOptions::buildBottomPanel()
+QWidget* OptionsDialog::buildBottomPanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("BottomPanel"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     const OkCancelButtons buttons = AddOkCancelRow(panel, layout, QStringLiteral("Ok_btn"));
-    connect(buttons.ok, &QPushButton::clicked, this, &TfrmOptions::onOk);
-    connect(buttons.cancel, &QPushButton::clicked, this, &TfrmOptions::onCancel);
+    connect(buttons.ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
+    connect(buttons.cancel, &QPushButton::clicked, this, &OptionsDialog::onCancel);
     m_controls.insert(buttons.ok->objectName(), buttons.ok);
     m_controls.insert(buttons.cancel->objectName(), buttons.cancel);
     return panel;
@@ -601,19 +602,19 @@ QWidget* TfrmOptions::buildBottomPanel()
 
 // ----- user actions ------------------------------------------------------------------------------
 
-void TfrmOptions::onComboActivated(const ComboBinding& binding, int index)
+void OptionsDialog::onComboActivated(const ComboBinding& binding, int index)
 {
     if (m_refreshing)
         return;
     m_controller.SelectComboIndex(binding.combo, index);
     if (binding.combo == SettingsController::Combo::BoardCB)
-        m_controller.BoardCBSelect();
+        m_controller.BoardPicked();
     else if (binding.combo == SettingsController::Combo::MediaCB)
-        m_controller.MediaCBSelect();
+        m_controller.MediumPicked();
     RefreshFromSettings();
 }
 
-void TfrmOptions::onDeviceTyped(const QString& text)
+void OptionsDialog::onDeviceTyped(const QString& text)
 {
     if (m_refreshing)
         return;
@@ -621,7 +622,7 @@ void TfrmOptions::onDeviceTyped(const QString& text)
     RefreshFromSettings();
 }
 
-void TfrmOptions::onEditTyped(const QString& name, const QString& text)
+void OptionsDialog::onEditTyped(const QString& name, const QString& text)
 {
     if (m_refreshing)
         return;
@@ -629,7 +630,7 @@ void TfrmOptions::onEditTyped(const QString& name, const QString& text)
     RefreshFromSettings();
 }
 
-void TfrmOptions::onCheckClicked(const CheckBinding& binding, bool checked)
+void OptionsDialog::onCheckClicked(const CheckBinding& binding, bool checked)
 {
     if (m_refreshing)
         return;
@@ -637,63 +638,63 @@ void TfrmOptions::onCheckClicked(const CheckBinding& binding, bool checked)
     RefreshFromSettings();
 }
 
-void TfrmOptions::onMemoChanged(const QString& name)
+void OptionsDialog::onMemoChanged(const QString& name)
 {
     if (m_refreshing)
         return;
     auto* edit = findChild<QPlainTextEdit*>(name);
-    m_controller.SetMemoLines(name, memoLines(edit));
+    m_controller.SetCodeBoxLines(name, memoLines(edit));
     RefreshFromSettings();
 }
 
-void TfrmOptions::onAdvancedToggle()
+void OptionsDialog::onAdvancedToggle()
 {
-    m_controller.AdvSettingsBTNClick();
+    m_controller.ToggleAdvanced();
     showAdvancedState();
 }
 
-void TfrmOptions::onOk()
+void OptionsDialog::onOk()
 {
-    const int result = m_controller.Ok_BtnClick();
+    const int result = m_controller.Accept();
     RefreshFromSettings();
     if (result == mrOk)
         done(mrOk);
 }
 
-void TfrmOptions::onCancel()
+void OptionsDialog::onCancel()
 {
     restoreEnlargedMemos();
-    m_controller.CancelBtnClick();
+    m_controller.Cancel();
     RefreshFromSettings();
     done(mrCancel);
 }
 
-void TfrmOptions::onSaveAs()
+void OptionsDialog::onSaveAs()
 {
-    m_controller.SaveAsBtnClick();
+    m_controller.SaveBoardAs();
     RefreshFromSettings();
 }
 
-void TfrmOptions::reject()
+void OptionsDialog::reject()
 {
     onCancel();
 }
 
-void TfrmOptions::done(int result)
+void OptionsDialog::done(int result)
 {
     if (m_closing)
         return;
     m_closing = true;
     restoreEnlargedMemos();
-    m_controller.FormClose();
+    m_controller.Closed();
     QDialog::done(result);
     m_closing = false;
 }
 
-void TfrmOptions::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        m_controller.FormShow();
+        m_controller.Shown();
         RefreshFromSettings();
         showAdvancedState(true);
         if (m_externalOnShow) {
@@ -709,7 +710,7 @@ void TfrmOptions::showEvent(QShowEvent* event)
 
 // ----- showing the settings -------------------------------------------------------------------------
 
-void TfrmOptions::RefreshFromSettings()
+void OptionsDialog::RefreshFromSettings()
 {
     const bool wasRefreshing = m_refreshing;
     m_refreshing = true;
@@ -724,7 +725,7 @@ void TfrmOptions::RefreshFromSettings()
     m_refreshing = wasRefreshing;
 }
 
-void TfrmOptions::showCombos()
+void OptionsDialog::showCombos()
 {
     for (const ComboBinding& binding : m_combos) {
         const QString& text = m_controller.ComboText(binding.combo);
@@ -747,29 +748,29 @@ void TfrmOptions::showCombos()
     }
 }
 
-void TfrmOptions::showEdits()
+void OptionsDialog::showEdits()
 {
     for (auto it = m_editValues.cbegin(); it != m_editValues.cend(); ++it)
         if (const QString* text = std::as_const(m_controller).EditText(it.value()))
             setTextIfDifferent(it.key(), *text);
 }
 
-void TfrmOptions::showChecks()
+void OptionsDialog::showChecks()
 {
     for (const CheckBinding& binding : m_checks)
         binding.box->setChecked(m_controller.IsChecked(binding.name));
 }
 
-void TfrmOptions::showMemos()
+void OptionsDialog::showMemos()
 {
     for (const CodeBox& box : m_memos) {
-        const QStringList* lines = std::as_const(m_controller).Memo(box.edit->objectName());
+        const QStringList* lines = std::as_const(m_controller).CodeBoxLines(box.edit->objectName());
         if (lines && memoLines(box.edit) != *lines)
             box.edit->setPlainText(lines->join(u'\n'));
     }
 }
 
-void TfrmOptions::showField(const LabeledField& field, QLabel* label, QLineEdit* edit)
+void OptionsDialog::showField(const LabeledField& field, QLabel* label, QLineEdit* edit)
 {
     label->setText(field.caption);
     setTextIfDifferent(edit, field.text);
@@ -779,7 +780,7 @@ void TfrmOptions::showField(const LabeledField& field, QLabel* label, QLineEdit*
     label->setEnabled(field.enabled);
 }
 
-void TfrmOptions::showConnectionFields()
+void OptionsDialog::showConnectionFields()
 {
     for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
         showField(m_controller.ConnectionField(n), m_connections->label(n), m_connections->edit(n));
@@ -788,7 +789,7 @@ void TfrmOptions::showConnectionFields()
     m_connections->setBoardLayout(boardLayout, boardLayout);
 }
 
-void TfrmOptions::showTouchPanelFields()
+void OptionsDialog::showTouchPanelFields()
 {
     for (const QString& name : SettingsController::TouchPanelFieldNames()) {
         QLineEdit* edit = m_edits.value(name);
@@ -800,7 +801,7 @@ void TfrmOptions::showTouchPanelFields()
 
 // Enabled and visible states the controller keeps by control name; a control's caption label
 // follows its control.
-void TfrmOptions::showStates()
+void OptionsDialog::showStates()
 {
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
         const bool enabled = m_controller.dialog().IsEnabled(it.key());
@@ -816,7 +817,7 @@ void TfrmOptions::showStates()
 
 // Collapsed, only the top panel and the OK / Cancel panel show. The dialog keeps the width the
 // pages need either way, so the top panel does not change its wrapping when they are toggled.
-void TfrmOptions::showAdvancedState(bool resizeAlways)
+void OptionsDialog::showAdvancedState(bool resizeAlways)
 {
     const bool expanded = settings().AdvSettingsTag == 1;
     m_advancedButton->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
@@ -846,7 +847,7 @@ void TfrmOptions::showAdvancedState(bool resizeAlways)
 
 // ----- code boxes --------------------------------------------------------------------------------
 
-TfrmOptions::CodeBox* TfrmOptions::codeBoxOf(QObject* watched)
+OptionsDialog::CodeBox* OptionsDialog::codeBoxOf(QObject* watched)
 {
     for (CodeBox& box : m_memos) {
         if (box.edit == watched || box.edit->viewport() == watched)
@@ -855,7 +856,7 @@ TfrmOptions::CodeBox* TfrmOptions::codeBoxOf(QObject* watched)
     return nullptr;
 }
 
-bool TfrmOptions::IsMemoEnlarged(const QString& name) const
+bool OptionsDialog::IsMemoEnlarged(const QString& name) const
 {
     for (const CodeBox& box : m_memos) {
         if (box.edit->objectName() == name)
@@ -864,7 +865,7 @@ bool TfrmOptions::IsMemoEnlarged(const QString& name) const
     return false;
 }
 
-bool TfrmOptions::eventFilter(QObject* watched, QEvent* event)
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     CodeBox* box = codeBoxOf(watched);
     if (!box)
@@ -900,7 +901,7 @@ bool TfrmOptions::eventFilter(QObject* watched, QEvent* event)
 
 // Enlarged, the box leaves its layout (an empty stand-in keeps its place) and covers the area of
 // its group, over its neighbours.
-void TfrmOptions::toggleEnlarged(CodeBox& box)
+void OptionsDialog::toggleEnlarged(CodeBox& box)
 {
     if (box.placeholder) {
         box.edit->setToolTip(box.hint);
@@ -924,7 +925,7 @@ void TfrmOptions::toggleEnlarged(CodeBox& box)
     m_memoResized = true;
 }
 
-void TfrmOptions::restoreMemo(CodeBox& box)
+void OptionsDialog::restoreMemo(CodeBox& box)
 {
     if (!box.placeholder)
         return;
@@ -937,7 +938,7 @@ void TfrmOptions::restoreMemo(CodeBox& box)
     m_memoResized = true;
 }
 
-void TfrmOptions::restoreEnlargedMemos()
+void OptionsDialog::restoreEnlargedMemos()
 {
     for (CodeBox& box : m_memos) {
         if (box.placeholder)

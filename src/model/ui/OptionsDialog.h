@@ -1,18 +1,18 @@
 #pragma once
-// TfrmOptions, the "Project Settings" dialog: the widgets over the project's target and the
+// OptionsDialog, the "Project Settings" dialog: the widgets over the project's target and the
 // dialog's model (SettingsDialogModel), both kept by the controller. Every control carries the name
 // the controller knows its value by (objectName), shows that value, hands the user's edits to the
-// controller (SetComboText, SetEditText, SetChecked, SetMemoLines), which runs the handler for it
-// (CompilerCBChange, BoardDef_Change, MemoOnChange, ...), and then shows everything again, since
-// a handler may change any other value. The rules live in SettingsController; this class only adds the widgets, their
-// layout and what is purely visual: the advanced toggle's collapsing and the enlargement of the
-// code boxes.
+// controller (SetComboText, SetEditText, SetChecked, SetCodeBoxLines), which runs the handler for
+// it (CompilerChosen, BoardValueEdited, CodeBoxEdited, ...), and then shows everything again, since
+// a handler may change any other value. The rules live in SettingsController; this class only adds
+// the widgets, their layout and what is purely visual: the advanced toggle's collapsing and the
+// enlargement of the code boxes.
 //
-// The controller is set up (FormCreate) by its owner before the dialog is built. Showing runs the
-// controller's FormShow (the snapshot for Cancel), every closing its FormClose; OK goes through
-// Ok_BtnClick, and Cancel, Escape (outside a code box) and the window's close box through
-// CancelBtnClick. exec() returns mrOk or mrCancel. Save As asks the controller, which shows
-// "Save Board As" through its observer (RunSaveBoardDialog in SaveBoardDialog.h).
+// The controller is set up (Initialize) by its owner before the dialog is built. Showing runs the
+// controller's Shown (the snapshot for Cancel), every closing its Closed; OK goes through Accept,
+// and Cancel, Escape (outside a code box) and the window's close box through Cancel. exec()
+// returns mrOk or mrCancel. Save As asks the controller, which shows "Save Board As" through its
+// observer (RunSaveBoardDialog in SaveBoardDialog.h).
 #include "model/SettingsController.h"
 
 #include <QDialog>
@@ -37,11 +37,11 @@ namespace pw {
 
 class ConnectionFieldsPanel;
 
-class TfrmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmOptions(SettingsController& controller, QWidget* parent = nullptr);
-    ~TfrmOptions() override;
+    explicit OptionsDialog(SettingsController& controller, QWidget* parent = nullptr);
+    ~OptionsDialog() override;
 
     SettingsController& controller() { return m_controller; }
     ProjectSettings& settings() { return m_controller.settings(); }

@@ -42,16 +42,16 @@ SaveBoardDialog::SaveBoardDialog(const QStringList& listedBoards, QWidget* paren
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral("OkBtn"));
     m_ok = buttons.ok;
 
-    connect(m_name, &QLineEdit::textEdited, this, &SaveBoardDialog::BoardNameAdvEditChange);
+    connect(m_name, &QLineEdit::textEdited, this, &SaveBoardDialog::NameTyped);
     // Enter in the name acts as OK, but only while OK can be pressed.
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_ok->isEnabled())
-            OkBtnClick();
+            onOk();
     });
-    connect(m_ok, &QPushButton::clicked, this, &SaveBoardDialog::OkBtnClick);
+    connect(m_ok, &QPushButton::clicked, this, &SaveBoardDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &SaveBoardDialog::reject);
 
-    m_form.FormCreate();
+    m_form.Reset();
     showForm();
 }
 
@@ -62,28 +62,28 @@ QString SaveBoardDialog::BoardName() const
 
 void SaveBoardDialog::SetBoardName(const QString& name)
 {
-    BoardNameAdvEditChange(name);
-    m_name->setText(m_form.BoardNameAdvEdit);
+    NameTyped(name);
+    m_name->setText(m_form.Name);
     m_name->end(false);
 }
 
 void SaveBoardDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        m_form.FormShow();
+        m_form.Recheck();
         showForm();
     }
     QDialog::showEvent(event);
 }
 
-void SaveBoardDialog::BoardNameAdvEditChange(const QString& text)
+void SaveBoardDialog::NameTyped(const QString& text)
 {
-    const QString kept = m_form.HiddenAdvEdit;
-    m_form.BoardNameAdvEditChange(text);
+    const QString kept = m_form.HandledName;
+    m_form.NameTyped(text);
     undoInvalidName(text, kept);
-    if (m_name->text() != m_form.BoardNameAdvEdit) {
+    if (m_name->text() != m_form.Name) {
         // The form undid the keystroke: the caret goes where it says.
-        m_name->setText(m_form.BoardNameAdvEdit);
+        m_name->setText(m_form.Name);
         m_name->setCursorPosition(m_form.CaretPosition);
     }
     showForm();
@@ -94,28 +94,27 @@ void SaveBoardDialog::BoardNameAdvEditChange(const QString& text)
 // copy, the undo is finished here: back to the name handled before, caret at its end.
 void SaveBoardDialog::undoInvalidName(const QString& typed, const QString& kept)
 {
-    const bool undoMissed =
-        m_form.BoardNameAdvEdit == typed && typed != kept && !typed.isEmpty() && !IsBoardIdentifier(typed);
+    const bool undoMissed = m_form.Name == typed && typed != kept && !typed.isEmpty() && !IsBoardIdentifier(typed);
     if (!undoMissed)
         return;
-    m_form.BoardNameAdvEdit = kept;
-    m_form.HiddenAdvEdit = kept;
+    m_form.Name = kept;
+    m_form.HandledName = kept;
     m_form.PreviousName = typed;
     m_form.CaretPosition = static_cast<int>(kept.size());
-    m_form.FormShow(); // checks the name kept again: OK's state and caption
+    m_form.Recheck(); // checks the name kept again: OK's state and caption
 }
 
 void SaveBoardDialog::showForm()
 {
-    if (m_name->text() != m_form.BoardNameAdvEdit)
-        m_name->setText(m_form.BoardNameAdvEdit);
-    m_ok->setEnabled(m_form.OkBtnEnabled);
-    m_ok->setText(m_form.OkBtnCaption);
+    if (m_name->text() != m_form.Name)
+        m_name->setText(m_form.Name);
+    m_ok->setEnabled(m_form.OkEnabled);
+    m_ok->setText(m_form.OkCaption);
 }
 
-void SaveBoardDialog::OkBtnClick()
+void SaveBoardDialog::onOk()
 {
-    done(m_form.OkBtnClick());
+    done(m_form.Result());
 }
 
 void SaveBoardDialog::reject()

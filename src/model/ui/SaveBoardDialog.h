@@ -26,8 +26,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BoardNameAdvEditChange(const QString& text);
-    void OkBtnClick();
+    void NameTyped(const QString& text);
+    void onOk();
     void undoInvalidName(const QString& typed, const QString& kept);
     void showForm();
 

@@ -51,7 +51,7 @@ public:
                       "DEVICE>");
         observer.project = &project;
         observer.controller = &controller;
-        controller.FormCreate();
+        controller.Initialize();
         project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
         project.SetCodeGeneration(&generator);
         GeneratorState& g = generator.state();
@@ -102,7 +102,7 @@ public:
     {
         controller.SetChecked(QStringLiteral("BinaryRB"), true);
         if (s.Target().Language == LanguageC)
-            controller.SetMemoLines(
+            controller.SetCodeBoxLines(
                 QStringLiteral("ReadCodeMEMO"),
                 {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
                  "  static char none[64];", "  *num = count < 64 ? count : 64;", "  return none;", "}"});
@@ -141,9 +141,9 @@ public:
     void ChangeCompiler(const QString& compiler)
     {
         controller.RememberLanguageAndArchitecture();
-        controller.FormShow();
+        controller.Shown();
         ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
-        ASSERT_EQ(controller.Ok_BtnClick(), mrOk);
+        ASSERT_EQ(controller.Accept(), mrOk);
     }
 
     QString Folder() { return generator.state().OutputFolder; }

@@ -136,7 +136,7 @@ const char* const kShippedBoards[] = {"Brightslab240x128",       "Brightslab240x
 void SetUserTarget(RoadProject& road)
 {
     road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
-    road.controller.SetMemoLines(QStringLiteral("InitMCU_Memo"), {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
+    road.controller.SetCodeBoxLines(QStringLiteral("InitMCU_Memo"), {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
     if (road.s.Target().Board == kCustomBoard) {
         road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("LATB7_bit"));
         ASSERT_GE(road.controller.dialog().DeviceItems.size(), 2);

@@ -239,7 +239,7 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
                      &TouchPanelConfig::DriveBDirection})
         (laidOut.TouchPanel.*pin).Pin = (t.TouchPanel.*pin).Pin;
-    SettingsController(settings).ChangeConnections();
+    SettingsController(settings).LoadControllerConnections();
     const TargetConfig chosen = settings.Target();
     t.DisplayPins = chosen.DisplayPins;
     t.TouchPanel.DriveA = chosen.TouchPanel.DriveA;

@@ -87,13 +87,13 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        controller.FormCreate();
+        controller.Initialize();
         // What the new-project command does before the settings are shown.
         controller.LoadCustomBoard();
-        controller.EnableTPCheckBoxClick();
+        controller.TouchPanelSwitched();
         controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
         controller.ForgetBoardChanges();
-        dialog = std::make_unique<TfrmOptions>(controller);
+        dialog = std::make_unique<OptionsDialog>(controller);
         dialog->show();
         expand();
     }
@@ -142,7 +142,7 @@ protected:
     ProjectSettings store;
     RecordingObserver observer{store};
     SettingsController controller{store, &observer};
-    std::unique_ptr<TfrmOptions> dialog;
+    std::unique_ptr<OptionsDialog> dialog;
 };
 
 TEST_F(OptionsDialogTest, ShowsTheCustomBoardAsTheStoreHoldsIt)
@@ -425,9 +425,9 @@ TEST(OptionsDialog, OpensCollapsedWithTheTopPanelWhole)
     ScopedFakeDialogs dialogs;
     ProjectSettings store;
     SettingsController controller(store);
-    controller.FormCreate();
+    controller.Initialize();
     controller.LoadCustomBoard();
-    TfrmOptions dialog(controller);
+    OptionsDialog dialog(controller);
     dialog.show();
     QApplication::processEvents();
     EXPECT_FALSE(dialog.pages()->isVisible());
@@ -600,7 +600,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
     ScopedFakeDialogs dialogs;
     ProjectSettings store;
     SettingsController controller(store);
-    controller.FormCreate();
+    controller.Initialize();
     using Combo = SettingsController::Combo;
 
     QStringList cases;
@@ -629,7 +629,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
         const SettingsDialogModel beforeDialog = controller.dialog();
 
         // What every page of the dialog shows.
-        const auto allPages = [](TfrmOptions& dialog) {
+        const auto allPages = [](OptionsDialog& dialog) {
             std::map<QString, QString> values;
             for (int page = 0; page < dialog.pages()->count(); ++page) {
                 dialog.pages()->setCurrentIndex(page);
@@ -639,7 +639,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
             return values;
         };
         for (bool change : {false, true}) {
-            TfrmOptions dialog(controller);
+            OptionsDialog dialog(controller);
             dialog.show();
             if (store.AdvSettingsTag == 0)
                 dialog.findChild<QToolButton*>(QStringLiteral("AdvSettingsBTN"))->click();
