@@ -89,10 +89,10 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     ProjectSettings settings;
     SettingsController controller(settings);
     controller.Initialize();
-    controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("Custom"));
-    controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
-    controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));
-    controller.SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x128"));
+    controller.SelectComboItem(SettingsField::Board, QStringLiteral("Custom"));
+    controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC"));
+    controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
+    controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("240x128"));
     settings.cbGenerateCodeOnSave = false;
     Project project(controller);
     project.SetProjectFileName(path);

@@ -51,16 +51,14 @@ QDomDocument LoadControllersDocument(const QString& path)
     return document;
 }
 
-} // namespace
-
-int SettingsController::TouchPanelFieldIndex(const QString& name)
+// Index of a touch-panel pin field in TouchPanelFields, -1 for another field.
+int TouchPanelFieldIndex(SettingsField field)
 {
-    const auto& names = SettingsController::TouchPanelFieldNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    const int n = int(field) - int(SettingsField::DriveYUp);
+    return n >= 0 && n < 8 ? n : -1;
 }
+
+} // namespace
 
 // ----- connection fields -------------------------------------------------------------------------
 
@@ -176,38 +174,42 @@ LabeledField SettingsController::ConnectionField(int slot) const
     return {};
 }
 
-const std::array<QString, 8>& SettingsController::TouchPanelFieldNames()
+const std::array<SettingsField, 8>& SettingsController::TouchPanelFields()
 {
-    static const std::array<QString, 8> names = {
+    using F = SettingsField;
+    static const std::array<SettingsField, 8> fields = {
+        F::DriveYUp,   F::DriveYDown,  F::DriveYUpDirection,   F::DriveYDownDirection,
+        F::DriveXLeft, F::DriveXRight, F::DriveXLeftDirection, F::DriveXRightDirection,
+    };
+    return fields;
+}
+
+TouchPin* SettingsController::TouchPanelPin(SettingsField field)
+{
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPin* const pins[] = {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection};
+    const int n = TouchPanelFieldIndex(field);
+    return n >= 4 ? pins[n - 4] : nullptr;
+}
+
+LabeledField SettingsController::TouchPanelField(SettingsField field) const
+{
+    // The DriveY fields are never shown; their labels keep the connection's name.
+    static const QString captions[] = {
         QStringLiteral("DRIVEY_UP"),
         QStringLiteral("DRIVEY_DOWN"),
         QStringLiteral("DRIVEY_UP_DIRECTION"),
         QStringLiteral("DRIVEY_DOWN_DIRECTION"),
-        QStringLiteral("DRIVEX_LEFT"),
-        QStringLiteral("DRIVEX_RIGHT"),
-        QStringLiteral("DRIVEX_LEFT_DIRECTION"),
-        QStringLiteral("DRIVEX_RIGHT_DIRECTION"),
+        kDriveAName,
+        kDriveBName,
+        kDriveADirectionName,
+        kDriveBDirectionName,
     };
-    return names;
-}
-
-TouchPin* SettingsController::TouchPanelPin(const QString& name)
-{
-    // Board and controller files spell the field names in any letter case.
-    TouchPanelConfig& tp = m_target.TouchPanel;
-    TouchPin* const pins[] = {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection};
-    const int n = TouchPanelFieldIndex(name);
-    return n >= 4 ? pins[n - 4] : nullptr;
-}
-
-LabeledField SettingsController::TouchPanelField(const QString& name) const
-{
-    const int n = TouchPanelFieldIndex(name);
+    const int n = TouchPanelFieldIndex(field);
     if (n < 4)
-        return {n < 0 ? QString() : TouchPanelFieldNames()[size_t(n)], {}, false, true};
-    static const QString captions[] = {kDriveAName, kDriveBName, kDriveADirectionName, kDriveBDirectionName};
-    const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(name);
-    return {captions[n - 4], pin->Pin, pin->Listed, m_target.TouchPanel.Enabled};
+        return {n < 0 ? QString() : captions[n], {}, false, true};
+    const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(field);
+    return {captions[n], pin->Pin, pin->Listed, m_target.TouchPanel.Enabled};
 }
 
 } // namespace pw

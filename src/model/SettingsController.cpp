@@ -29,23 +29,23 @@ QString ArchitectureTitle(TArchitecture architecture)
 
 } // namespace
 
-const QStringList& SettingsController::ExternalResourceControls()
+const std::vector<SettingsField>& SettingsController::ExternalResourceFields()
 {
-    static const QStringList names = {
-        QStringLiteral("MediaLBL"),      QStringLiteral("MediaCB"),         QStringLiteral("OptionsLBL"),
-        QStringLiteral("FileSystemCHB"), QStringLiteral("GlobalDeclLBL"),   QStringLiteral("GlobalDeclMEMO"),
-        QStringLiteral("InitCodeLBL"),   QStringLiteral("InitCodeMEMO"),    QStringLiteral("ReadCodeLBL"),
-        QStringLiteral("ReadCodeMEMO"),  QStringLiteral("ResourceNameLBL"),
+    using F = SettingsField;
+    static const std::vector<SettingsField> fields = {
+        F::MediumLabel,        F::Medium,        F::OptionsLabel,   F::FileSystem,    F::DeclarationsLabel,
+        F::MediumDeclarations, F::InitCodeLabel, F::MediumInitCode, F::ReadCodeLabel, F::MediumReadCode,
+        F::FileNameNote,
     };
-    return names;
+    return fields;
 }
 
 SettingsController::SettingsController(ProjectSettings& settings, SettingsObserver* observer)
     : s(settings), m_target(settings.EditTarget()), m_observer(observer ? observer : &m_noObserver)
 {
-    m_dialog.SetEnabled(QStringLiteral("Jpeg2BmpCHB"), false);
-    for (const QString& control : ExternalResourceControls())
-        m_dialog.SetEnabled(control, m_target.Resources.External);
+    m_dialog.SetEnabled(SettingsField::JpegAsBmp, false);
+    for (const SettingsField field : ExternalResourceFields())
+        m_dialog.SetEnabled(field, m_target.Resources.External);
 }
 
 // ----- creation ---------------------------------------------------------------------------------
@@ -104,7 +104,7 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
             select = item;
             break;
         }
-    SetComboText(Combo::BoardCB, select);
+    SetComboText(SettingsField::Board, select);
 }
 
 void SettingsController::LoadControllers()
@@ -206,7 +206,7 @@ void SettingsController::CompilerChosen()
         m_target.Architecture = after;
         if (replace) {
             ListDevices(after);
-            SelectComboIndex(Combo::DeviceCB, 0);
+            SelectComboIndex(SettingsField::Device, 0);
         } else {
             const QString device = m_target.Device;
             ListDevices(after);
@@ -362,26 +362,26 @@ void SettingsController::SetBoardComponents(const QString& boardName)
 
     m_dialog.ControllerItems = {board->Controller};
     m_target.ShownController.clear();
-    SelectComboIndex(Combo::ControllerCB, 0);
+    SelectComboIndex(SettingsField::Controller, 0);
     SetControllerName(board->Controller);
-    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), false);
+    m_dialog.SetEnabled(SettingsField::Controller, false);
 
     m_dialog.SizeItems = {board->Size};
     m_target.DisplaySize.clear();
-    SelectComboIndex(Combo::SizeCB, 0);
-    m_dialog.SetEnabled(QStringLiteral("SizeCB"), false);
+    SelectComboIndex(SettingsField::DisplaySize, 0);
+    m_dialog.SetEnabled(SettingsField::DisplaySize, false);
 
     const QString previousCompiler = m_target.Compiler;
     m_dialog.CompilerItems = BoardCompilerNames(*board);
     m_target.Compiler.clear();
-    if (!SelectComboItem(Combo::CompilerCB, previousCompiler))
-        SelectComboIndex(Combo::CompilerCB, 0);
+    if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
+        SelectComboIndex(SettingsField::Compiler, 0);
 
     const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
     if (boardArch != _arUnknown)
         ListDevices(boardArch == _arARM_ST ? _arARM : boardArch);
-    if (!SelectComboItem(Combo::DeviceCB, board->DefaultDevice))
-        SelectComboIndex(Combo::DeviceCB, 0);
+    if (!SelectComboItem(SettingsField::Device, board->DefaultDevice))
+        SelectComboIndex(SettingsField::Device, 0);
 
     m_target.Clock = board->DefaultClock;
     ShowBoardConnections(boardName);
@@ -397,51 +397,51 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     // Hand-edited files spell the value in any letter case.
     if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
         m_target.TouchPanel.Calibration.Preset = true;
-        if (m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
+        if (m_dialog.IsEnabled(SettingsField::PresetCalibration))
             PresetCalibrationChosen();
     } else {
         m_target.TouchPanel.Calibration.Preset = false;
-        if (m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
+        if (m_dialog.IsEnabled(SettingsField::ManualCalibration))
             ManualCalibrationChosen();
     }
 }
 
 void SettingsController::LoadCustomBoard()
 {
-    SetComboText(Combo::BoardCB, kCustomBoard);
+    SetComboText(SettingsField::Board, kCustomBoard);
 
-    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), true);
+    m_dialog.SetEnabled(SettingsField::Controller, true);
     m_dialog.ControllerItems = CustomControllerNames();
     m_target.ShownController.clear();
     if (!m_target.Controller.isEmpty()) {
         if (m_dialog.ControllerItems.contains(m_target.Controller)) {
             const QString name = m_target.Controller;
-            SetComboText(Combo::ControllerCB, name);
+            SetComboText(SettingsField::Controller, name);
             SetControllerName(name);
         }
     } else {
-        SelectComboIndex(Combo::ControllerCB, 0);
+        SelectComboIndex(SettingsField::Controller, 0);
         SetControllerName(m_target.ShownController);
     }
     ControllerChosen();
 
-    m_dialog.SetEnabled(QStringLiteral("SizeCB"), true);
+    m_dialog.SetEnabled(SettingsField::DisplaySize, true);
     m_dialog.SizeItems = CustomSizeNames();
     m_target.DisplaySize.clear();
     if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
-        if (!SelectComboItem(Combo::SizeCB,
+        if (!SelectComboItem(SettingsField::DisplaySize,
                              QStringLiteral("%1x%2").arg(m_target.DisplayWidth).arg(m_target.DisplayHeight)))
-            SelectComboIndex(Combo::SizeCB, 0);
+            SelectComboIndex(SettingsField::DisplaySize, 0);
     } else {
         m_target.DisplayWidth = 128;
         m_target.DisplayHeight = 64;
-        SelectComboIndex(Combo::SizeCB, 0);
+        SelectComboIndex(SettingsField::DisplaySize, 0);
     }
 
     const QString previousCompiler = m_target.Compiler;
     m_dialog.CompilerItems = CompilerNames();
     m_target.Compiler.clear();
-    SelectComboItem(Combo::CompilerCB, previousCompiler);
+    SelectComboItem(SettingsField::Compiler, previousCompiler);
 
     FillDefaultConnectionGrid();
 
@@ -511,10 +511,10 @@ void SettingsController::ControllerChosen()
         m_observer->SetDesignerColours(clBlack, clWhite);
 
     if (controller == QLatin1String("S1D13700") && !AskForS1D13700Library())
-        SelectComboIndex(Combo::ControllerCB, 0);
+        SelectComboIndex(SettingsField::Controller, 0);
 
-    if (!SelectComboItem(Combo::SizeCB, rememberedSize))
-        SelectComboIndex(Combo::SizeCB, 0);
+    if (!SelectComboItem(SettingsField::DisplaySize, rememberedSize))
+        SelectComboIndex(SettingsField::DisplaySize, 0);
     LoadControllerConnections();
 }
 
@@ -624,16 +624,16 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
     m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
     m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
-    m_dialog.SetEnabled(QStringLiteral("ControllerCB"), !board);
-    m_dialog.SetEnabled(QStringLiteral("SizeCB"), !board);
+    m_dialog.SetEnabled(SettingsField::Controller, !board);
+    m_dialog.SetEnabled(SettingsField::DisplaySize, !board);
     m_dialog.BoardLayout = board != nullptr;
     ApplyDisplaySize(t.DisplaySize);
 
     TouchPanelSwitched();
     const bool preset = t.TouchPanel.Calibration.Preset;
-    if (preset && m_dialog.IsEnabled(QStringLiteral("Preset_RB")))
+    if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
         PresetCalibrationChosen();
-    else if (!preset && m_dialog.IsEnabled(QStringLiteral("Manual_RB")))
+    else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
         ManualCalibrationChosen();
     TouchPanelSwitched();
     if (t.Resources.External)

@@ -95,8 +95,6 @@ struct SettingsSnapshot {
 
 class SettingsController {
 public:
-    enum class Combo { BoardCB, CompilerCB, DeviceCB, ControllerCB, SizeCB, MediaCB };
-
     explicit SettingsController(ProjectSettings& settings, SettingsObserver* observer = nullptr);
 
     ProjectSettings& settings() { return s; }
@@ -165,10 +163,10 @@ public:
     // Connection field 0..27 as the dialog shows it (hidden when the target lists no connection in
     // that slot).
     LabeledField ConnectionField(int slot) const;
-    // The touch-panel pin fields by name (DRIVEY_UP, ..., DRIVEX_RIGHT_DIRECTION) in the order
-    // the touch-panel group holds them; the four DRIVEY_ ones are never shown.
-    static const std::array<QString, 8>& TouchPanelFieldNames();
-    LabeledField TouchPanelField(const QString& name) const;
+    // The touch-panel pin fields (DriveYUp, ..., DriveXRightDirection) in the order the
+    // touch-panel group holds them; the four DriveY ones are never shown.
+    static const std::array<SettingsField, 8>& TouchPanelFields();
+    LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
     void ShowControllerPins(const QStringList& connections);
     void ShowControllerTouchPins(const QStringList& connections);
@@ -178,13 +176,15 @@ public:
     void TouchPanelSwitched();
     void ManualCalibrationChosen();
     void PresetCalibrationChosen();
-    // sender: the control's name ("DeviceCB", "deviceClock", "LabeledEdit3", "DRIVEX_LEFT", ...).
-    void BoardValueEdited(const QString& sender);
-    // Check boxes and radio buttons by name (cbGenerateCodeOnSave, onePixelSpaceCB,
-    // EnableTPCheckBox, Manual_RB, Preset_RB, CodeRB, BinaryRB, Jpeg2BmpCHB, ...). Setting one
-    // runs its click handler; a radio button is only ever set on.
-    bool IsChecked(const QString& control) const;
-    void SetChecked(const QString& control, bool checked);
+    // The user changed a value of the board's definition (the device, the clock, a touch-panel
+    // field, ...): the board counts as modified when the field is shown and enabled.
+    void BoardValueEdited(SettingsField field);
+    // The switches (GenerateCodeOnSave, ..., TouchPanelEnabled, ManualCalibration,
+    // PresetCalibration, ResourcesInCode, ResourcesExternal, JpegAsBmp, FileSystem). Setting one
+    // runs its click handler; of the two calibration and the two resource choices only the one
+    // chosen is ever set (on). False for another field.
+    bool IsChecked(SettingsField field) const;
+    void SetChecked(SettingsField field, bool checked);
 
     // ----- resources and code boxes -----
     void ResourcesInCodeChosen();
@@ -192,12 +192,13 @@ public:
     void MediumPicked();
     void SelectExtMem(TExtMem* medium);
     void LoadCodeBoxes();
-    // sender: "InitMCU_Memo", "ADC_CODE_Memo", "GlobalDeclMEMO", "InitCodeMEMO" or "ReadCodeMEMO".
-    void CodeBoxEdited(const QString& sender);
-    QStringList* CodeBoxLines(const QString& name);
-    const QStringList* CodeBoxLines(const QString& name) const;
+    // The code boxes: McuInitCode, AdcInitCode, MediumDeclarations, MediumInitCode and
+    // MediumReadCode (none for another field).
+    void CodeBoxEdited(SettingsField box);
+    QStringList* CodeBoxLines(SettingsField box);
+    const QStringList* CodeBoxLines(SettingsField box) const;
     // The template an empty code box receives in the present language (empty for none).
-    QStringList CodeBoxTemplate(const QString& name) const;
+    QStringList CodeBoxTemplate(SettingsField box) const;
     void ObjectHintsSwitched();
     void ToggleAdvanced();
 
@@ -230,40 +231,43 @@ public:
     // entry. Throws FileError (unsafe name, unreadable project, write failure).
     void ImportBoardDefinition(const QString& projectFile, const QString& boardName);
 
-    // ----- combo boxes and edits from code (run the control's change handler) -----
-    void SetComboText(Combo combo, const QString& text);
+    // ----- choices and texts from code (run the field's change handler) -----
+    // The choices: Board, Compiler, Device, Controller, DisplaySize and Medium; another field
+    // shows no text and lists nothing.
+    void SetComboText(SettingsField combo, const QString& text);
     // Selects the listed item equal to text without regard to case; false (nothing changes) when
     // it is not listed.
-    bool SelectComboItem(Combo combo, const QString& text);
-    void SelectComboIndex(Combo combo, int index);
-    // The text a box or an edit shows, and a box's items.
-    const QString& ComboText(Combo combo) const;
-    const QStringList& ComboItems(Combo combo) const;
-    // The text of an edit by name (deviceClock, READ_X_CH_NO, ..., LabeledEditN, DRIVEX_...); none
-    // for another name or a connection field the target does not list.
-    const QString* EditText(const QString& control) const;
-    // Sets an edit's text and runs BoardValueEdited for it (deviceClock, READ_X_CH_NO, ...,
-    // LabeledEditN, DRIVEX_...).
-    void SetEditText(const QString& control, const QString& text);
+    bool SelectComboItem(SettingsField combo, const QString& text);
+    void SelectComboIndex(SettingsField combo, int index);
+    // The text a choice shows, and its items.
+    const QString& ComboText(SettingsField combo) const;
+    const QStringList& ComboItems(SettingsField combo) const;
+    // The text of a text field (Clock, ReadXChannel, ..., CalibrationYMax, the touch-panel pins);
+    // none for another field.
+    const QString* EditText(SettingsField field) const;
+    // Sets a text field's text and runs BoardValueEdited for it.
+    void SetEditText(SettingsField field, const QString& text);
+    // Sets the pin of connection field 0..27; nothing when the target lists no connection there.
+    // The board counts as modified.
+    void SetConnectionPin(int slot, const QString& pin);
     // Sets a code box's lines and runs CodeBoxEdited for it.
-    void SetCodeBoxLines(const QString& name, const QStringList& lines);
+    void SetCodeBoxLines(SettingsField box, const QStringList& lines);
 
     // Boards whose file failed to load and were reported (each is reported once).
     const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
 
 private:
-    // The controls of the Resources page that only work while resources are stored externally.
-    static const QStringList& ExternalResourceControls();
-    // Index of a touch-panel pin field in TouchPanelFieldNames (any letter case), -1 for another name.
-    static int TouchPanelFieldIndex(const QString& name);
-    QString* ComboValue(Combo combo);
-    QStringList* ComboList(Combo combo);
-    void RunComboChange(Combo combo);
-    QString* EditText(const QString& control);
-    TouchPin* TouchPanelPin(const QString& name);
+    // The fields of the Resources page that only work while resources are stored externally.
+    static const std::vector<SettingsField>& ExternalResourceFields();
+    QString* ComboValue(SettingsField combo);
+    QStringList* ComboList(SettingsField combo);
+    void RunComboChange(SettingsField combo);
+    QString* EditText(SettingsField field);
+    // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
+    TouchPin* TouchPanelPin(SettingsField field);
     void HideConnectionFields() { m_target.DisplayPins.clear(); }
     void ShowConnectionField(int slot, const QString& caption, const QString& text);
-    bool ControlVisibleAndEnabled(const QString& control) const;
+    bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
     void TakeSnapshot();
     void FillDefaultConnectionGrid();

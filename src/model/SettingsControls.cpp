@@ -1,30 +1,23 @@
-// The touch panel's switches, resources and code boxes, and the dialog's controls set from code by
-// name (combo boxes, edits, check boxes and radio buttons), each running its change handler.
+// The touch panel's switches, resources and code boxes, and the dialog's fields set from code
+// (choices, texts, switches and code boxes), each running its change handler.
 #include "model/SettingsController.h"
 
 #include "model/TargetRules.h"
+
+#include <optional>
 
 namespace pw {
 
 namespace {
 
-const QString kDeviceCB = QStringLiteral("DeviceCB");
-const QString kLabeledEdit = QStringLiteral("LabeledEdit");
+using F = SettingsField;
 
-const QStringList& CalibrationEdits()
-{
-    static const QStringList names = {QStringLiteral("XMIN_Edit"), QStringLiteral("XMAX_Edit"),
-                                      QStringLiteral("YMIN_Edit"), QStringLiteral("YMAX_Edit")};
-    return names;
-}
+constexpr SettingsField kCalibrationFields[] = {F::CalibrationXMin, F::CalibrationXMax, F::CalibrationYMin,
+                                                F::CalibrationYMax};
 
-int ConnectionFieldIndex(const QString& control)
+bool IsTouchPanelPinField(SettingsField field)
 {
-    if (!control.startsWith(kLabeledEdit))
-        return -1;
-    bool ok = false;
-    const int n = control.mid(kLabeledEdit.size()).toInt(&ok);
-    return ok && n >= 0 && n < kConnectionFieldCount ? n : -1;
+    return field >= F::DriveYUp && field <= F::DriveXRightDirection;
 }
 
 } // namespace
@@ -35,48 +28,45 @@ void SettingsController::TouchPanelSwitched()
 {
     // The pin fields follow the touch panel's switch by themselves (TouchPanelField).
     const bool on = m_target.TouchPanel.Enabled;
-    for (const char* control : {"READ_X_CH_NO", "READ_Y_CH_NO", "ADC_THRESHOLD", "ADC_CODE_Memo", "ADCGroupBox",
-                                "Calibration_GB", "Manual_RB", "Preset_RB"})
-        m_dialog.SetEnabled(QLatin1String(control), on);
-    const bool preset = m_dialog.IsEnabled(QStringLiteral("Preset_RB")) && m_target.TouchPanel.Calibration.Preset;
-    for (const QString& edit : CalibrationEdits())
-        m_dialog.SetEnabled(edit, preset);
+    for (const SettingsField field : {F::ReadXChannel, F::ReadYChannel, F::AdcThreshold, F::AdcInitCode, F::AdcGroup,
+                                      F::CalibrationGroup, F::ManualCalibration, F::PresetCalibration})
+        m_dialog.SetEnabled(field, on);
+    const bool preset = m_dialog.IsEnabled(F::PresetCalibration) && m_target.TouchPanel.Calibration.Preset;
+    for (const SettingsField field : kCalibrationFields)
+        m_dialog.SetEnabled(field, preset);
 }
 
 void SettingsController::ManualCalibrationChosen()
 {
     m_target.TouchPanel.Calibration.Preset = false;
-    m_dialog.SetEnabled(QStringLiteral("Preset_GB"), false);
-    for (const QString& edit : CalibrationEdits())
-        m_dialog.SetEnabled(edit, false);
+    m_dialog.SetEnabled(F::PresetGroup, false);
+    for (const SettingsField field : kCalibrationFields)
+        m_dialog.SetEnabled(field, false);
 }
 
 void SettingsController::PresetCalibrationChosen()
 {
     m_target.TouchPanel.Calibration.Preset = true;
-    m_dialog.SetEnabled(QStringLiteral("Preset_GB"), true);
-    for (const QString& edit : CalibrationEdits())
-        m_dialog.SetEnabled(edit, true);
+    m_dialog.SetEnabled(F::PresetGroup, true);
+    for (const SettingsField field : kCalibrationFields)
+        m_dialog.SetEnabled(field, true);
 }
 
-bool SettingsController::ControlVisibleAndEnabled(const QString& control) const
+bool SettingsController::FieldVisibleAndEnabled(SettingsField field) const
 {
-    const int n = ConnectionFieldIndex(control);
-    if (n >= 0)
-        return ConnectionField(n).visible;
-    if (TouchPanelFieldIndex(control) >= 0) {
-        const LabeledField field = TouchPanelField(control);
-        return field.visible && field.enabled;
+    if (IsTouchPanelPinField(field)) {
+        const LabeledField shown = TouchPanelField(field);
+        return shown.visible && shown.enabled;
     }
-    return m_dialog.IsVisible(control) && m_dialog.IsEnabled(control);
+    return m_dialog.IsVisible(field) && m_dialog.IsEnabled(field);
 }
 
-void SettingsController::BoardValueEdited(const QString& sender)
+void SettingsController::BoardValueEdited(SettingsField field)
 {
-    if (!ControlVisibleAndEnabled(sender))
+    if (!FieldVisibleAndEnabled(field))
         return;
     m_dialog.BoardModified = true;
-    if (sender == kDeviceCB)
+    if (field == F::Device)
         ApplyArchitectureFromDevice();
 }
 
@@ -97,16 +87,16 @@ void SettingsController::ApplyArchitectureFromDevice()
 void SettingsController::ResourcesInCodeChosen()
 {
     m_target.Resources.External = false;
-    for (const QString& control : ExternalResourceControls())
-        m_dialog.SetEnabled(control, false);
+    for (const SettingsField field : ExternalResourceFields())
+        m_dialog.SetEnabled(field, false);
     m_observer->HideResourcePanel();
 }
 
 void SettingsController::ExternalResourcesChosen()
 {
     m_target.Resources.External = true;
-    for (const QString& control : ExternalResourceControls())
-        m_dialog.SetEnabled(control, true);
+    for (const SettingsField field : ExternalResourceFields())
+        m_dialog.SetEnabled(field, true);
     m_observer->ShowResourcePanel();
 }
 
@@ -141,8 +131,8 @@ void SettingsController::LoadCodeBoxes()
         m_target.McuInitCode.clear();
         m_target.TouchPanel.AdcInitCode.clear();
     }
-    CodeBoxEdited(QStringLiteral("InitMCU_Memo"));
-    CodeBoxEdited(QStringLiteral("ADC_CODE_Memo"));
+    CodeBoxEdited(F::McuInitCode);
+    CodeBoxEdited(F::AdcInitCode);
     if (m_dialog.SelectedExtMem) {
         m_target.Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
         m_target.Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
@@ -152,53 +142,49 @@ void SettingsController::LoadCodeBoxes()
         m_target.Resources.InitCode.clear();
         m_target.Resources.ReadCode.clear();
     }
-    CodeBoxEdited(QStringLiteral("GlobalDeclMEMO"));
-    CodeBoxEdited(QStringLiteral("InitCodeMEMO"));
-    CodeBoxEdited(QStringLiteral("ReadCodeMEMO"));
+    CodeBoxEdited(F::MediumDeclarations);
+    CodeBoxEdited(F::MediumInitCode);
+    CodeBoxEdited(F::MediumReadCode);
 }
 
-const QStringList* SettingsController::CodeBoxLines(const QString& name) const
+const QStringList* SettingsController::CodeBoxLines(SettingsField box) const
 {
-    return const_cast<SettingsController*>(this)->CodeBoxLines(name);
+    return const_cast<SettingsController*>(this)->CodeBoxLines(box);
 }
 
-QStringList* SettingsController::CodeBoxLines(const QString& name)
+QStringList* SettingsController::CodeBoxLines(SettingsField box)
 {
-    if (name == QLatin1String("InitMCU_Memo"))
-        return &m_target.McuInitCode;
-    if (name == QLatin1String("ADC_CODE_Memo"))
-        return &m_target.TouchPanel.AdcInitCode;
-    if (name == QLatin1String("GlobalDeclMEMO"))
-        return &m_target.Resources.DeclarationCode;
-    if (name == QLatin1String("InitCodeMEMO"))
-        return &m_target.Resources.InitCode;
-    if (name == QLatin1String("ReadCodeMEMO"))
-        return &m_target.Resources.ReadCode;
-    return nullptr;
+    switch (box) {
+    case F::McuInitCode: return &m_target.McuInitCode;
+    case F::AdcInitCode: return &m_target.TouchPanel.AdcInitCode;
+    case F::MediumDeclarations: return &m_target.Resources.DeclarationCode;
+    case F::MediumInitCode: return &m_target.Resources.InitCode;
+    case F::MediumReadCode: return &m_target.Resources.ReadCode;
+    default: return nullptr;
+    }
 }
 
-QStringList SettingsController::CodeBoxTemplate(const QString& name) const
+QStringList SettingsController::CodeBoxTemplate(SettingsField box) const
 {
-    static const struct {
-        const char* memo;
-        CodeBlock block;
-    } blocks[] = {
-        {"InitMCU_Memo", CodeBlock::McuInit},        {"ADC_CODE_Memo", CodeBlock::AdcInit},
-        {"GlobalDeclMEMO", CodeBlock::Declarations}, {"InitCodeMEMO", CodeBlock::MediumInit},
-        {"ReadCodeMEMO", CodeBlock::MediumRead},
-    };
-    for (const auto& entry : blocks)
-        if (name == QLatin1String(entry.memo))
-            return CodeBlockTemplate(entry.block, m_target.Language, m_target.Architecture);
-    return {};
+    const auto block = [box]() -> std::optional<CodeBlock> {
+        switch (box) {
+        case F::McuInitCode: return CodeBlock::McuInit;
+        case F::AdcInitCode: return CodeBlock::AdcInit;
+        case F::MediumDeclarations: return CodeBlock::Declarations;
+        case F::MediumInitCode: return CodeBlock::MediumInit;
+        case F::MediumReadCode: return CodeBlock::MediumRead;
+        default: return std::nullopt;
+        }
+    }();
+    return block ? CodeBlockTemplate(*block, m_target.Language, m_target.Architecture) : QStringList();
 }
 
-void SettingsController::CodeBoxEdited(const QString& sender)
+void SettingsController::CodeBoxEdited(SettingsField box)
 {
     m_dialog.BoardModified = true;
-    QStringList* memo = CodeBoxLines(sender);
-    if (memo && IsEmptyCodeBlock(*memo))
-        *memo = CodeBoxTemplate(sender);
+    QStringList* lines = CodeBoxLines(box);
+    if (lines && IsEmptyCodeBlock(*lines))
+        *lines = CodeBoxTemplate(box);
 }
 
 void SettingsController::ObjectHintsSwitched()
@@ -211,66 +197,70 @@ void SettingsController::ToggleAdvanced()
     s.AdvSettingsTag = s.AdvSettingsTag == 1 ? 0 : 1;
 }
 
-// ----- combo boxes and edits ---------------------------------------------------------------------
+// ----- choices, texts, switches and code boxes from code -------------------------------------------
 
-QString* SettingsController::ComboValue(Combo combo)
+QString* SettingsController::ComboValue(SettingsField combo)
 {
     switch (combo) {
-    case Combo::BoardCB: return &m_target.Board;
-    case Combo::CompilerCB: return &m_target.Compiler;
-    case Combo::DeviceCB: return &m_target.Device;
-    case Combo::ControllerCB: return &m_target.ShownController;
-    case Combo::SizeCB: return &m_target.DisplaySize;
-    case Combo::MediaCB: return &m_target.Resources.Medium;
-    }
-    return nullptr;
-}
-
-QStringList* SettingsController::ComboList(Combo combo)
-{
-    switch (combo) {
-    case Combo::BoardCB: return &s.BoardNames;
-    case Combo::CompilerCB: return &m_dialog.CompilerItems;
-    case Combo::DeviceCB: return &m_dialog.DeviceItems;
-    case Combo::ControllerCB: return &m_dialog.ControllerItems;
-    case Combo::SizeCB: return &m_dialog.SizeItems;
-    case Combo::MediaCB: return &m_dialog.MediaItems;
-    }
-    return nullptr;
-}
-
-const QString& SettingsController::ComboText(Combo combo) const
-{
-    return *const_cast<SettingsController*>(this)->ComboValue(combo);
-}
-
-const QStringList& SettingsController::ComboItems(Combo combo) const
-{
-    return *const_cast<SettingsController*>(this)->ComboList(combo);
-}
-
-void SettingsController::RunComboChange(Combo combo)
-{
-    switch (combo) {
-    case Combo::BoardCB: BoardChosen(); break;
-    case Combo::CompilerCB: CompilerChosen(); break;
-    case Combo::DeviceCB: BoardValueEdited(kDeviceCB); break;
-    case Combo::ControllerCB: ControllerChosen(); break;
-    case Combo::SizeCB: DisplaySizeChosen(); break;
-    case Combo::MediaCB: break; // only a user's pick counts (MediumPicked)
+    case F::Board: return &m_target.Board;
+    case F::Compiler: return &m_target.Compiler;
+    case F::Device: return &m_target.Device;
+    case F::Controller: return &m_target.ShownController;
+    case F::DisplaySize: return &m_target.DisplaySize;
+    case F::Medium: return &m_target.Resources.Medium;
+    default: return nullptr;
     }
 }
 
-void SettingsController::SetComboText(Combo combo, const QString& text)
+QStringList* SettingsController::ComboList(SettingsField combo)
+{
+    switch (combo) {
+    case F::Board: return &s.BoardNames;
+    case F::Compiler: return &m_dialog.CompilerItems;
+    case F::Device: return &m_dialog.DeviceItems;
+    case F::Controller: return &m_dialog.ControllerItems;
+    case F::DisplaySize: return &m_dialog.SizeItems;
+    case F::Medium: return &m_dialog.MediaItems;
+    default: return nullptr;
+    }
+}
+
+const QString& SettingsController::ComboText(SettingsField combo) const
+{
+    static const QString none;
+    const QString* text = const_cast<SettingsController*>(this)->ComboValue(combo);
+    return text ? *text : none;
+}
+
+const QStringList& SettingsController::ComboItems(SettingsField combo) const
+{
+    static const QStringList none;
+    const QStringList* items = const_cast<SettingsController*>(this)->ComboList(combo);
+    return items ? *items : none;
+}
+
+void SettingsController::RunComboChange(SettingsField combo)
+{
+    switch (combo) {
+    case F::Board: BoardChosen(); break;
+    case F::Compiler: CompilerChosen(); break;
+    case F::Device: BoardValueEdited(F::Device); break;
+    case F::Controller: ControllerChosen(); break;
+    case F::DisplaySize: DisplaySizeChosen(); break;
+    default: break; // the medium: only a user's pick counts (MediumPicked)
+    }
+}
+
+void SettingsController::SetComboText(SettingsField combo, const QString& text)
 {
     QString* current = ComboValue(combo);
-    if (*current == text)
+    if (!current || *current == text)
         return;
     *current = text;
     RunComboChange(combo);
 }
 
-bool SettingsController::SelectComboItem(Combo combo, const QString& text)
+bool SettingsController::SelectComboItem(SettingsField combo, const QString& text)
 {
     for (const QString& item : ComboItems(combo)) {
         if (item.compare(text, Qt::CaseInsensitive) == 0) {
@@ -281,119 +271,126 @@ bool SettingsController::SelectComboItem(Combo combo, const QString& text)
     return false;
 }
 
-void SettingsController::SelectComboIndex(Combo combo, int index)
+void SettingsController::SelectComboIndex(SettingsField combo, int index)
 {
     const QStringList& items = ComboItems(combo);
     if (index >= 0 && index < items.size())
         SetComboText(combo, items[index]);
 }
 
-QString* SettingsController::EditText(const QString& control)
+QString* SettingsController::EditText(SettingsField field)
 {
-    return const_cast<QString*>(std::as_const(*this).EditText(control));
-}
-
-const QString* SettingsController::EditText(const QString& control) const
-{
-    const int n = ConnectionFieldIndex(control);
-    if (n >= 0) {
-        for (const DisplayPin& pin : m_target.DisplayPins)
-            if (pin.Slot == n)
-                return &pin.Pin;
-        return nullptr;
-    }
-    if (const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(control))
+    if (TouchPin* pin = TouchPanelPin(field))
         return &pin->Pin;
-    const TouchPanelConfig& tp = m_target.TouchPanel;
-    const TouchCalibration& calibration = tp.Calibration;
-    const std::pair<const char*, const QString*> edits[] = {
-        {"deviceClock", &m_target.Clock}, {"READ_X_CH_NO", &tp.ReadXChannel}, {"READ_Y_CH_NO", &tp.ReadYChannel},
-        {"ADC_THRESHOLD", &tp.Threshold}, {"XMIN_Edit", &calibration.XMin},   {"XMAX_Edit", &calibration.XMax},
-        {"YMIN_Edit", &calibration.YMin}, {"YMAX_Edit", &calibration.YMax},
-    };
-    for (const auto& [name, text] : edits)
-        if (control == QLatin1String(name))
-            return text;
-    return nullptr;
+    TouchPanelConfig& tp = m_target.TouchPanel;
+    switch (field) {
+    case F::Clock: return &m_target.Clock;
+    case F::ReadXChannel: return &tp.ReadXChannel;
+    case F::ReadYChannel: return &tp.ReadYChannel;
+    case F::AdcThreshold: return &tp.Threshold;
+    case F::CalibrationXMin: return &tp.Calibration.XMin;
+    case F::CalibrationXMax: return &tp.Calibration.XMax;
+    case F::CalibrationYMin: return &tp.Calibration.YMin;
+    case F::CalibrationYMax: return &tp.Calibration.YMax;
+    default: return nullptr;
+    }
 }
 
-void SettingsController::SetEditText(const QString& control, const QString& text)
+const QString* SettingsController::EditText(SettingsField field) const
 {
-    QString* target = EditText(control);
+    return const_cast<SettingsController*>(this)->EditText(field);
+}
+
+void SettingsController::SetEditText(SettingsField field, const QString& text)
+{
+    QString* target = EditText(field);
     if (!target || *target == text)
         return;
     *target = text;
-    BoardValueEdited(control);
+    BoardValueEdited(field);
+}
+
+void SettingsController::SetConnectionPin(int slot, const QString& pin)
+{
+    for (DisplayPin& shown : m_target.DisplayPins) {
+        if (shown.Slot != slot)
+            continue;
+        if (shown.Pin != pin) {
+            shown.Pin = pin;
+            m_dialog.BoardModified = true;
+        }
+        return;
+    }
 }
 
 namespace {
 
-// The check boxes and radio buttons: the value each shows (the other button of a radio pair shows
-// it inverted) and the handler a click runs.
-struct CheckControl {
-    const char* name;
+// The switches: the value each shows (the other choice of a pair shows it inverted) and the
+// handler a click runs.
+struct Switch {
+    SettingsField field;
     bool& (*value)(ProjectSettings& s);
     bool inverted;
     void (SettingsController::*handler)();
 };
 
 using S = ProjectSettings;
-const CheckControl kCheckControls[] = {
-    {"cbGenerateCodeOnSave", [](S& s) -> bool& { return s.cbGenerateCodeOnSave; }, false, nullptr},
-    {"cbGenerate_CFG", [](S& s) -> bool& { return s.cbGenerate_CFG; }, false, nullptr},
-    {"show_gen_code_cb", [](S& s) -> bool& { return s.show_gen_code_cb; }, false, nullptr},
-    {"cbShow_Warrning", [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
-    {"cb_auto_updates", [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
-    {"show_hint_objects", [](S& s) -> bool& { return s.show_hint_objects; }, false,
+const Switch kSwitches[] = {
+    {F::GenerateCodeOnSave, [](S& s) -> bool& { return s.cbGenerateCodeOnSave; }, false, nullptr},
+    {F::GenerateConfigFile, [](S& s) -> bool& { return s.cbGenerate_CFG; }, false, nullptr},
+    {F::QuietCodeGeneration, [](S& s) -> bool& { return s.show_gen_code_cb; }, false, nullptr},
+    {F::WarnOnOutsideChanges, [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
+    {F::AutomaticUpdates, [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
+    {F::ShowObjectHints, [](S& s) -> bool& { return s.show_hint_objects; }, false,
      &SettingsController::ObjectHintsSwitched},
-    {"onePixelSpaceCB", [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
-    {"EnableTPCheckBox", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,
+    {F::OnePixelSpace, [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
+    {F::TouchPanelEnabled, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,
      &SettingsController::TouchPanelSwitched},
-    {"Manual_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, true,
+    {F::ManualCalibration, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, true,
      &SettingsController::ManualCalibrationChosen},
-    {"Preset_RB", [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, false,
+    {F::PresetCalibration, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, false,
      &SettingsController::PresetCalibrationChosen},
-    {"CodeRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true,
+    {F::ResourcesInCode, [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true,
      &SettingsController::ResourcesInCodeChosen},
-    {"BinaryRB", [](S& s) -> bool& { return s.EditTarget().Resources.External; }, false,
+    {F::ResourcesExternal, [](S& s) -> bool& { return s.EditTarget().Resources.External; }, false,
      &SettingsController::ExternalResourcesChosen},
-    {"Jpeg2BmpCHB", [](S& s) -> bool& { return s.EditTarget().Resources.JpegAsBmp; }, false, nullptr},
-    {"FileSystemCHB", [](S& s) -> bool& { return s.EditTarget().Resources.FileSystem; }, false, nullptr},
+    {F::JpegAsBmp, [](S& s) -> bool& { return s.EditTarget().Resources.JpegAsBmp; }, false, nullptr},
+    {F::FileSystem, [](S& s) -> bool& { return s.EditTarget().Resources.FileSystem; }, false, nullptr},
 };
 
-const CheckControl* FindCheckControl(const QString& name)
+const Switch* FindSwitch(SettingsField field)
 {
-    for (const CheckControl& control : kCheckControls)
-        if (name == QLatin1String(control.name))
-            return &control;
+    for (const Switch& entry : kSwitches)
+        if (entry.field == field)
+            return &entry;
     return nullptr;
 }
 
 } // namespace
 
-bool SettingsController::IsChecked(const QString& control) const
+bool SettingsController::IsChecked(SettingsField field) const
 {
-    const CheckControl* check = FindCheckControl(control);
-    return check && check->value(const_cast<ProjectSettings&>(s)) != check->inverted;
+    const Switch* entry = FindSwitch(field);
+    return entry && entry->value(const_cast<ProjectSettings&>(s)) != entry->inverted;
 }
 
-void SettingsController::SetChecked(const QString& control, bool checked)
+void SettingsController::SetChecked(SettingsField field, bool checked)
 {
-    const CheckControl* check = FindCheckControl(control);
-    if (!check)
+    const Switch* entry = FindSwitch(field);
+    if (!entry)
         return;
-    check->value(s) = checked != check->inverted;
-    if (check->handler)
-        (this->*check->handler)();
+    entry->value(s) = checked != entry->inverted;
+    if (entry->handler)
+        (this->*entry->handler)();
 }
 
-void SettingsController::SetCodeBoxLines(const QString& name, const QStringList& lines)
+void SettingsController::SetCodeBoxLines(SettingsField box, const QStringList& lines)
 {
-    QStringList* memo = CodeBoxLines(name);
-    if (!memo)
+    QStringList* target = CodeBoxLines(box);
+    if (!target)
         return;
-    *memo = lines;
-    CodeBoxEdited(name);
+    *target = lines;
+    CodeBoxEdited(box);
 }
 
 } // namespace pw

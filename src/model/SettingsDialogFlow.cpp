@@ -34,7 +34,7 @@ void SettingsController::Shown()
 {
     if (m_target.Board == kCustomBoard) {
         if (m_dialog.ControllerItems.contains(m_target.Controller))
-            SetComboText(Combo::ControllerCB, m_target.Controller);
+            SetComboText(SettingsField::Controller, m_target.Controller);
         else
             m_target.ShownController.clear();
         if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
@@ -43,13 +43,13 @@ void SettingsController::Shown()
             const QString landscape = SizeText(m_target.DisplayWidth, m_target.DisplayHeight);
             const QString portrait = SizeText(m_target.DisplayHeight, m_target.DisplayWidth);
             if (m_dialog.SizeItems.contains(landscape))
-                SetComboText(Combo::SizeCB, landscape);
+                SetComboText(SettingsField::DisplaySize, landscape);
             else if (m_dialog.SizeItems.contains(portrait))
-                SetComboText(Combo::SizeCB, portrait);
+                SetComboText(SettingsField::DisplaySize, portrait);
             else
                 m_target.DisplaySize.clear();
         } else {
-            SelectComboIndex(Combo::SizeCB, 0);
+            SelectComboIndex(SettingsField::DisplaySize, 0);
         }
     }
     TakeSnapshot();
@@ -215,7 +215,7 @@ bool SettingsController::SaveBoardAs()
             SaveBoardDefinition(target);
             SaveDialogBoardName = name;
             LoadBoards(true);
-            SelectComboItem(Combo::BoardCB, name);
+            SelectComboItem(SettingsField::Board, name);
             return true;
         } catch (const FileError&) {
             dmDialogs().MessageBox(QStringLiteral("Error occurred during saving board"), MsgIcon::Error,
@@ -319,7 +319,7 @@ void SettingsController::ImportBoardDefinition(const QString& projectFile, const
 {
     WriteImportedBoardDefinition(ReadTextLines(projectFile), boardName);
     LoadBoards(false);
-    SelectComboIndex(Combo::BoardCB, static_cast<int>(s.BoardNames.size()) - 1);
+    SelectComboIndex(SettingsField::Board, static_cast<int>(s.BoardNames.size()) - 1);
 }
 
 } // namespace pw

@@ -1,41 +1,23 @@
 #include "model/SettingsDialogModel.h"
 
-#include <QHash>
-
 namespace pw {
 
-void SettingsDialogModel::SetEnabled(const QString& control, bool enabled)
+QString SettingsFieldCaption(SettingsField field)
 {
-    if (enabled)
-        m_disabled.remove(control);
-    else
-        m_disabled.insert(control);
-}
-
-void SettingsDialogModel::SetVisible(const QString& control, bool visible)
-{
-    if (visible)
-        m_hidden.remove(control);
-    else
-        m_hidden.insert(control);
-}
-
-QString SettingsFieldCaption(const QString& control)
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("READ_X_CH_NO"), QStringLiteral("READ-X: A/D Channel")},
-        {QStringLiteral("READ_Y_CH_NO"), QStringLiteral("READ-Y: A/D Channel")},
-        {QStringLiteral("ADC_THRESHOLD"), QStringLiteral("ADC Threshold Value")},
-        {QStringLiteral("XMIN_Edit"), QStringLiteral("XMin")},
-        {QStringLiteral("XMAX_Edit"), QStringLiteral("XMax")},
-        {QStringLiteral("YMIN_Edit"), QStringLiteral("YMin")},
-        {QStringLiteral("YMAX_Edit"), QStringLiteral("YMax")},
-        {QStringLiteral("DRIVEX_LEFT"), QStringLiteral("DriveA")},
-        {QStringLiteral("DRIVEX_RIGHT"), QStringLiteral("DriveB")},
-        {QStringLiteral("DRIVEX_LEFT_DIRECTION"), QStringLiteral("DriveA_Direction")},
-        {QStringLiteral("DRIVEX_RIGHT_DIRECTION"), QStringLiteral("DriveB_Direction")},
-    };
-    return captions.value(control);
+    switch (field) {
+    case SettingsField::ReadXChannel: return QStringLiteral("READ-X: A/D Channel");
+    case SettingsField::ReadYChannel: return QStringLiteral("READ-Y: A/D Channel");
+    case SettingsField::AdcThreshold: return QStringLiteral("ADC Threshold Value");
+    case SettingsField::CalibrationXMin: return QStringLiteral("XMin");
+    case SettingsField::CalibrationXMax: return QStringLiteral("XMax");
+    case SettingsField::CalibrationYMin: return QStringLiteral("YMin");
+    case SettingsField::CalibrationYMax: return QStringLiteral("YMax");
+    case SettingsField::DriveXLeft: return QStringLiteral("DriveA");
+    case SettingsField::DriveXRight: return QStringLiteral("DriveB");
+    case SettingsField::DriveXLeftDirection: return QStringLiteral("DriveA_Direction");
+    case SettingsField::DriveXRightDirection: return QStringLiteral("DriveB_Direction");
+    default: return {};
+    }
 }
 
 } // namespace pw

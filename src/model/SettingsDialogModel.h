@@ -7,12 +7,75 @@
 #include "model/Boards.h"
 #include "model/Constants.h"
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <bitset>
 
 namespace pw {
+
+// The dialog's fields and the controls whose state its logic sets. The dialog maps each to its
+// widget; the 28 connection fields are addressed by slot instead (ConnectionField).
+enum class SettingsField {
+    // choices
+    Board,
+    Compiler,
+    Device,
+    Controller,
+    DisplaySize,
+    Medium,
+    // texts
+    Clock,
+    ReadXChannel,
+    ReadYChannel,
+    AdcThreshold,
+    CalibrationXMin,
+    CalibrationXMax,
+    CalibrationYMin,
+    CalibrationYMax,
+    // the touch panel's pins in the order of the touch-panel group (the four DriveY ones are never
+    // shown)
+    DriveYUp,
+    DriveYDown,
+    DriveYUpDirection,
+    DriveYDownDirection,
+    DriveXLeft,
+    DriveXRight,
+    DriveXLeftDirection,
+    DriveXRightDirection,
+    // switches: the program options, then the project's
+    GenerateCodeOnSave,
+    GenerateConfigFile,
+    QuietCodeGeneration,
+    WarnOnOutsideChanges,
+    AutomaticUpdates,
+    ShowObjectHints,
+    OnePixelSpace,
+    TouchPanelEnabled,
+    ManualCalibration,
+    PresetCalibration,
+    ResourcesInCode,
+    ResourcesExternal,
+    JpegAsBmp,
+    FileSystem,
+    // code boxes
+    McuInitCode,
+    AdcInitCode,
+    MediumDeclarations,
+    MediumInitCode,
+    MediumReadCode,
+    // groups and labels with a state of their own
+    AdcGroup,
+    CalibrationGroup,
+    PresetGroup,
+    MediumLabel,
+    OptionsLabel,
+    DeclarationsLabel,
+    InitCodeLabel,
+    ReadCodeLabel,
+    FileNameNote,
+};
+inline constexpr int kSettingsFieldCount = int(SettingsField::FileNameNote) + 1;
 
 // A labelled field of the dialog: the label shows the connection name, the field its pin.
 struct LabeledField {
@@ -45,21 +108,20 @@ struct SettingsDialogModel {
     int LanguageWhenShown = 0;
     TArchitecture ArchitectureWhenShown = _arUnknown;
 
-    // Enabled and visible states of the other controls, by the control's name. Controls not
-    // recorded are enabled and visible.
-    bool IsEnabled(const QString& control) const { return !m_disabled.contains(control); }
-    void SetEnabled(const QString& control, bool enabled);
-    bool IsVisible(const QString& control) const { return !m_hidden.contains(control); }
-    void SetVisible(const QString& control, bool visible);
+    // Enabled and visible states of the fields. Fields not recorded are enabled and visible.
+    bool IsEnabled(SettingsField field) const { return !m_disabled.test(size_t(field)); }
+    void SetEnabled(SettingsField field, bool enabled) { m_disabled.set(size_t(field), !enabled); }
+    bool IsVisible(SettingsField field) const { return !m_hidden.test(size_t(field)); }
+    void SetVisible(SettingsField field, bool visible) { m_hidden.set(size_t(field), !visible); }
 
     bool operator==(const SettingsDialogModel&) const = default;
 
 private:
-    QSet<QString> m_disabled;
-    QSet<QString> m_hidden;
+    std::bitset<kSettingsFieldCount> m_disabled;
+    std::bitset<kSettingsFieldCount> m_hidden;
 };
 
-// Captions of the touch-panel page's labels by control name ("READ-X: A/D Channel", ...).
-QString SettingsFieldCaption(const QString& control);
+// Captions of the touch-panel page's labels ("READ-X: A/D Channel", ...); empty for other fields.
+QString SettingsFieldCaption(SettingsField field);
 
 } // namespace pw

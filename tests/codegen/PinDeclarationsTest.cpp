@@ -15,7 +15,6 @@
 
 using namespace pw;
 using namespace pw::test;
-using Combo = SettingsController::Combo;
 
 namespace {
 
@@ -102,12 +101,12 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
                 auto session = h.NewSession();
                 SettingsController& sc = session->c();
                 const QString board = c.section(u'/', 0, 0);
-                ASSERT_TRUE(sc.SelectComboItem(Combo::BoardCB, board));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Board, board));
                 if (board == kCustomBoard) {
-                    sc.SelectComboIndex(Combo::CompilerCB, language * 6); // the PIC compiler of each family
-                    ASSERT_TRUE(sc.SelectComboItem(Combo::ControllerCB, c.section(u'/', 1)));
+                    sc.SelectComboIndex(SettingsField::Compiler, language * 6); // the PIC compiler of each family
+                    ASSERT_TRUE(sc.SelectComboItem(SettingsField::Controller, c.section(u'/', 1)));
                 } else {
-                    sc.SelectComboIndex(Combo::CompilerCB, language);
+                    sc.SelectComboIndex(SettingsField::Compiler, language);
                 }
                 ASSERT_EQ(session->s().Target().Language, language + 1);
                 session->p().SetProjectFileName(path);

@@ -4,7 +4,6 @@
 
 using namespace pw;
 using namespace pw::test;
-using Combo = SettingsController::Combo;
 
 namespace {
 
@@ -117,7 +116,7 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
         ProjectSettings& s = session->s();
         SettingsController& c = session->c();
         ASSERT_EQ(s.Target().Board, kCustomBoard);
-        ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
+        ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC")));
         c.LoadCustomBoard();
         // Hand-set pins and channels, everything after the connections changed from its default.
         int edited = 0;
@@ -161,7 +160,7 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
     const QString path = h.Path(QStringLiteral("Twelve.pnwrt"));
     {
         auto session = h.NewSession();
-        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwTwelveBoard")));
+        ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwTwelveBoard")));
         session->p().SetProjectFileName(path);
         session->p().AddScreen();
         session->p().SaveProject(path, false, false);
@@ -226,7 +225,7 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     ProjectHarness h;
     auto session = h.NewSession();
     Project& p = session->p();
-    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+    ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwGoldenBoard")));
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
     p.CurrentScreen->SetOrientation(1);

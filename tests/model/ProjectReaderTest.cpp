@@ -12,7 +12,6 @@
 
 using namespace pw;
 using namespace pw::test;
-using Combo = SettingsController::Combo;
 
 namespace {
 
@@ -139,7 +138,7 @@ TEST(ProjectReader, SettingsKeyRules)
              EXPECT_TRUE(t.TouchPanel.Calibration.Preset);
              EXPECT_FALSE(t.TouchPanel.Enabled);
              // The settings dialog shows the touch-panel fields disabled.
-             EXPECT_FALSE(s.c().dialog().IsEnabled(QStringLiteral("READ_X_CH_NO")));
+             EXPECT_FALSE(s.c().dialog().IsEnabled(SettingsField::ReadXChannel));
          }},
         {"resource format", L({"RSRC_FORMAT   = BINARY"}),
          [](const TargetConfig& t, Session&) { EXPECT_TRUE(t.Resources.External); }},
@@ -158,7 +157,7 @@ TEST(ProjectReader, DefinedBoardConnectionsTakeTheBoardsColumns)
 {
     ProjectHarness h;
     auto session = h.NewSession();
-    ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("PwTwelveBoard")));
+    ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwTwelveBoard")));
     session->p().LoadProject_Settings({QStringLiteral("PROJECT_INFO_START"), QStringLiteral("BOARD = PwGoldenBoard"),
                                        QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
                                        QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),

@@ -8,7 +8,6 @@
 
 using namespace pw;
 using namespace pw::test;
-using Combo = SettingsController::Combo;
 
 namespace {
 
@@ -73,8 +72,8 @@ TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
     std::vector<std::pair<QString, QString>> laidOut;
     {
         auto session = h.NewSession();
-        ASSERT_TRUE(session->c().SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
-        ASSERT_TRUE(session->c().SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
+        ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC")));
+        ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Controller, QStringLiteral("T6963C")));
         laidOut = ShownConnections(session->c());
         SaveSmallProject(*session, source);
     }
@@ -113,7 +112,7 @@ TEST(ProjectSettingsRead, DefinedBoardConnectionsAreExactlyTheStoredOnes)
     const QString source = h.Path(QStringLiteral("Source.pnwrt"));
     {
         auto session = h.NewSession();
-        ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QStringLiteral("Brightslab240x128")));
+        ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("Brightslab240x128")));
         SaveSmallProject(*session, source);
     }
     // Fewer than the board has, a name the board lacks: nothing of the board's layout is added.
@@ -171,13 +170,13 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
             auto session = h.NewSession();
             SettingsController& sc = session->c();
             if (c.board) {
-                ASSERT_TRUE(sc.SelectComboItem(Combo::BoardCB, QLatin1String(c.board)));
-                ASSERT_TRUE(sc.SelectComboItem(Combo::CompilerCB, QLatin1String(c.compiler)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Board, QLatin1String(c.board)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Compiler, QLatin1String(c.compiler)));
             } else {
-                ASSERT_TRUE(sc.SelectComboItem(Combo::CompilerCB, QLatin1String(c.compiler)));
-                ASSERT_TRUE(sc.SelectComboItem(Combo::DeviceCB, QLatin1String(c.device)));
-                ASSERT_TRUE(sc.SelectComboItem(Combo::ControllerCB, QLatin1String(c.controller)));
-                ASSERT_TRUE(sc.SelectComboItem(Combo::SizeCB, QLatin1String(c.size)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Compiler, QLatin1String(c.compiler)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Device, QLatin1String(c.device)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::Controller, QLatin1String(c.controller)));
+                ASSERT_TRUE(sc.SelectComboItem(SettingsField::DisplaySize, QLatin1String(c.size)));
             }
             ASSERT_EQ(session->s().Target().Device, QLatin1String(c.device));
             ASSERT_EQ(session->s().Target().Architecture, c.architecture);
@@ -234,8 +233,8 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
     for (const QString& board : boards)
         for (int compilerIndex = 0; compilerIndex < 3; ++compilerIndex)
             targets.push_back({board + u' ' + QString::number(compilerIndex), [=](SettingsController& c) {
-                                   ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, board));
-                                   c.SelectComboIndex(Combo::CompilerCB, compilerIndex);
+                                   ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, board));
+                                   c.SelectComboIndex(SettingsField::Compiler, compilerIndex);
                                }});
     int next = 0;
     for (const QString& controller : CustomControllerNames())
@@ -244,9 +243,9 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
                                      ? QStringLiteral("quillC PRO for PIC")
                                      : CompilerNames()[next++ % CompilerNames().size()];
             targets.push_back({name + u' ' + controller + u' ' + size, [=](SettingsController& c) {
-                                   ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, name));
-                                   ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, controller));
-                                   ASSERT_TRUE(c.SelectComboItem(Combo::SizeCB, size));
+                                   ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, name));
+                                   ASSERT_TRUE(c.SelectComboItem(SettingsField::Controller, controller));
+                                   ASSERT_TRUE(c.SelectComboItem(SettingsField::DisplaySize, size));
                                }});
         }
     ASSERT_GE(next, 18);
@@ -303,7 +302,7 @@ TEST(ProjectSettingsRead, SavingAReopenedProjectAgainKeepsItsBytes)
         {
             auto session = h.NewSession();
             if (c.board && !c.imported) {
-                ASSERT_TRUE(session->c().SelectComboItem(Combo::BoardCB, QLatin1String(c.board)));
+                ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QLatin1String(c.board)));
             }
             SaveSmallProject(*session, source);
         }

@@ -200,7 +200,7 @@ inline void BuildGoldenProject(Session& session, const QString& path)
 {
     SettingsController& c = session.c();
     ProjectSettings& s = session.s();
-    ASSERT_TRUE(c.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("PwGoldenBoard")));
+    ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("PwGoldenBoard")));
     s.EditTarget().Resources.DeclarationCode.clear();
     s.EditTarget().Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
     Project& p = session.p();

@@ -44,12 +44,11 @@ protected:
         static QString none;
         return none;
     }
-    bool Select(SettingsController::Combo combo, const char* text)
+    bool Select(SettingsField combo, const char* text)
     {
         return controller.SelectComboItem(combo, QLatin1String(text));
     }
 
-    using Combo = SettingsController::Combo;
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
@@ -74,7 +73,7 @@ TEST_F(SettingsTest, CreationShowsTheCustomBoard)
     EXPECT_EQ(s.Target().DisplayWidth, 128);
     EXPECT_EQ(s.Target().DisplayHeight, 64);
     EXPECT_EQ(s.Controllers.size(), 11u);
-    EXPECT_FALSE(controller.TouchPanelField("DRIVEY_UP").visible);
+    EXPECT_FALSE(controller.TouchPanelField(SettingsField::DriveYUp).visible);
     EXPECT_EQ(observer.drawColor, clWhite);
     EXPECT_EQ(observer.clearColor, clBlack);
     // No compiler chosen yet: the default grid of "Todo" fields stays.
@@ -87,7 +86,7 @@ TEST_F(SettingsTest, CreationShowsTheCustomBoard)
 TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for AVR"));
     EXPECT_EQ(s.Target().Language, 2);
     EXPECT_EQ(s.Target().Architecture, _arAVR);
     EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
@@ -106,13 +105,13 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     // take the new language's templates, and back in Pascal the Pascal code is there again.
     Pin(0) = QStringLiteral("edited");
     s.EditTarget().McuInitCode << QStringLiteral("// mine");
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for AVR"));
     EXPECT_EQ(s.Target().Language, 3);
     EXPECT_EQ(s.PreviousLanguage, 2);
     EXPECT_EQ(s.Target().Architecture, _arAVR);
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=edited");
     EXPECT_EQ(s.Target().McuInitCode.first(), "sub procedure Init_MCU()");
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for AVR"));
     EXPECT_EQ(s.Target().McuInitCode.last(), "// mine");
     EXPECT_EQ(s.Target().Device, "ATMEGA16");
 }
@@ -138,16 +137,16 @@ TEST_F(SettingsTest, BoardGivesEveryField)
 {
     env.InstallCompiler(QStringLiteral("quillC PRO for PIC"), {"P18F4520.qlk", "P18F87J50.qlk"});
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::BoardCB, "brightslab240x128_HW_REV_1.50"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Board, "brightslab240x128_HW_REV_1.50"));
 
     EXPECT_EQ(s.Target().Board, "Brightslab240x128_hw_rev_1.50");
     ASSERT_NE(controller.dialog().CurrentBoard, nullptr);
     EXPECT_EQ(controller.dialog().ControllerItems, QStringList({"T6963C"}));
     EXPECT_EQ(s.Target().Controller, "T6963C");
-    EXPECT_FALSE(controller.dialog().IsEnabled("ControllerCB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::Controller));
     EXPECT_EQ(s.Target().DisplaySize, "240x128");
-    EXPECT_FALSE(controller.dialog().IsEnabled("SizeCB"));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::DisplaySize));
     EXPECT_EQ(s.Target().DisplayWidth, 240);
     EXPECT_EQ(s.Target().DisplayHeight, 128);
     EXPECT_EQ(controller.dialog().CompilerItems,
@@ -168,7 +167,7 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     EXPECT_EQ(s.Target().TouchPanel.Calibration.XMax, "920");
     EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
     EXPECT_FALSE(!s.Target().TouchPanel.Calibration.Preset);
-    EXPECT_TRUE(controller.dialog().IsEnabled("XMIN_Edit"));
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::CalibrationXMin));
     EXPECT_EQ(controller.dialog().MediaItems, QStringList({"MMC"}));
     EXPECT_EQ(s.Target().Resources.Medium, "MMC");
     ASSERT_NE(controller.dialog().SelectedExtMem, nullptr);
@@ -178,19 +177,19 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     EXPECT_FALSE(controller.dialog().BoardModified);
 
     // The board's code follows the language.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillPascal PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for PIC"));
     EXPECT_EQ(s.Target().McuInitCode, controller.dialog().CurrentBoard->McuInit.Pascal);
     EXPECT_EQ(s.Target().Resources.ReadCode.first(),
               "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
     // On a board, a change of language does not lay the fields out again.
     Pin(0) = QStringLiteral("edited");
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
     EXPECT_EQ(Field(0), "T6963C_dataPort=edited");
 
     // Back to Custom: every control is open again.
-    ASSERT_TRUE(Select(Combo::BoardCB, "Custom"));
+    ASSERT_TRUE(Select(SettingsField::Board, "Custom"));
     EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
-    EXPECT_TRUE(controller.dialog().IsEnabled("ControllerCB"));
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::Controller));
     EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
     EXPECT_EQ(s.Target().ShownController, "T6963C");
     EXPECT_EQ(s.Target().DisplaySize, "240x128");
@@ -205,7 +204,7 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
 {
     env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B95.qlk", "STM32F107VC.qlk"});
     Create(Fixture(QStringLiteral("boards")));
-    ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
+    ASSERT_TRUE(Select(SettingsField::Board, "StBoard"));
     EXPECT_EQ(controller.dialog().CompilerItems,
               QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
     EXPECT_EQ(s.Target().Compiler, "quillC PRO for ARM");
@@ -228,19 +227,19 @@ TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
     WriteFile(env.userBoards() + QStringLiteral("/LUMENPAD_FOR_ATMEGA.xml"),
               ReadFile(ShippedBoardDefs() + QStringLiteral("/lumenpad_for_ATmega.xml")));
     Create();
-    ASSERT_TRUE(Select(Combo::BoardCB, "LUMENPAD_FOR_ATMEGA"));
+    ASSERT_TRUE(Select(SettingsField::Board, "LUMENPAD_FOR_ATMEGA"));
     EXPECT_EQ(s.Target().Board, "LUMENPAD_FOR_ATMEGA");
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for AVR"));
     EXPECT_TRUE(s.Target().WideCaptionCounters);
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for AVR"));
     EXPECT_FALSE(s.Target().WideCaptionCounters);
 }
 
 TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     EXPECT_EQ(controller.dialog().SizeItems, QStringList({"240x64", "240x128", "128x128"}));
     EXPECT_EQ(s.Target().DisplaySize, "240x64"); // 128x64 is not offered: the first size
     EXPECT_EQ(s.Target().Controller, "T6963C");
@@ -252,14 +251,14 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     EXPECT_TRUE(observer.calls.contains("modified"));
 
     // The remembered size stays when the next controller offers it.
-    ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "RA6963"));
+    ASSERT_TRUE(Select(SettingsField::DisplaySize, "128x128"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "RA6963"));
     EXPECT_EQ(s.Target().DisplaySize, "128x128");
     EXPECT_EQ(s.Target().DisplayWidth, 128);
     EXPECT_EQ(s.Target().DisplayHeight, 128);
 
     // The SPI form of the KS0108 family.
-    ASSERT_TRUE(Select(Combo::ControllerCB, "SPI_Glcd_KS0108"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "SPI_Glcd_KS0108"));
     const TargetConfig spi = s.Target();
     EXPECT_TRUE(spi.IsSpiController());
     EXPECT_EQ(spi.ControllerFamily(), 4);
@@ -271,9 +270,9 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
 TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     dialogs.fake.answers = {mrYes};
-    ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "S1D13700"));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction,
               "You do not have a valid patch  of quillC PRO for PIC installed, supporting EPSON's GLCD. Would you like "
@@ -292,19 +291,19 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
               "<?xml version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>Glcd</ALIAS></LIB>"
               "<LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     EXPECT_EQ(s.Target().Device, "P18F4520");
     EXPECT_FALSE(controller.CompilerHasS1D13700Library());
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("P18F8520"));
     EXPECT_TRUE(controller.CompilerHasS1D13700Library());
     // A device text that is a path finds nothing, wherever it points.
     WriteFile(folder + QStringLiteral("/Defs/sub/X.qlk"), ReadFile(folder + QStringLiteral("/Defs/P18F8520.qlk")));
     for (const char* device : {"sub/X", "sub\\X", "../Defs/P18F8520"}) {
-        controller.SetComboText(Combo::DeviceCB, QLatin1String(device));
+        controller.SetComboText(SettingsField::Device, QLatin1String(device));
         EXPECT_FALSE(controller.CompilerHasS1D13700Library()) << device;
     }
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("P18F8520"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "S1D13700"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("P18F8520"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "S1D13700"));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(s.Target().DisplaySize, "320x240");
 }
@@ -312,12 +311,12 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
 TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     observer.screen = true;
     observer.portrait = true;
     observer.calls.clear();
-    ASSERT_TRUE(Select(Combo::SizeCB, "240x128"));
+    ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
     EXPECT_EQ(s.Target().DisplayWidth, 128);
     EXPECT_EQ(s.Target().DisplayHeight, 240);
     EXPECT_TRUE(observer.calls.contains("screen 128x240 400%"));
@@ -347,7 +346,7 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
 TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
 {
     Create(Fixture(QStringLiteral("boards")));
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     // Connection i goes to field i; the type placeholders read "Todo".
     EXPECT_EQ(VisibleFields(), 6);
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
@@ -362,22 +361,22 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     EXPECT_TRUE(s.Target().TouchPanel.DriveBDirection.Listed);
 
     // An architecture without touch-panel connections hides every touch-panel field.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for AVR"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for AVR"));
     EXPECT_EQ(VisibleFields(), 1);
-    for (const QString& name : SettingsController::TouchPanelFieldNames())
-        EXPECT_FALSE(controller.TouchPanelField(name).visible);
+    for (const SettingsField field : SettingsController::TouchPanelFields())
+        EXPECT_FALSE(controller.TouchPanelField(field).visible);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
     // An architecture element without its touch-panel list is an error; the display fields
     // already drawn stay.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC32"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC32"));
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction, "Error occurred while loading controller.");
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTB");
 
     // A size the file does not describe leaves the fields as they are.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     EXPECT_EQ(s.Target().DisplaySize, "240x64");
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
 }
@@ -385,7 +384,7 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
 TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
 {
     Create(Fixture(QStringLiteral("boards")));
-    ASSERT_TRUE(Select(Combo::BoardCB, "MixedBoard"));
+    ASSERT_TRUE(Select(SettingsField::Board, "MixedBoard"));
     EXPECT_EQ(VisibleFields(), 4);
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTJ");
     EXPECT_EQ(Field(1), "GLCD_CS1=RH0_bit");
@@ -432,64 +431,66 @@ TEST_F(SettingsTest, OverfullBoardColumnsBorrowTheOtherColumn)
 TEST_F(SettingsTest, OnlyVisibleEnabledFieldsMarkTheBoardModified)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_FALSE(controller.dialog().BoardModified);
     ASSERT_FALSE(controller.ConnectionField(20).visible);
-    controller.SetEditText("LabeledEdit20", "typed");
+    controller.SetConnectionPin(20, "typed");
     EXPECT_FALSE(controller.dialog().BoardModified);
 
-    controller.SetChecked("EnableTPCheckBox", false);
-    EXPECT_FALSE(controller.TouchPanelField("DRIVEX_LEFT").enabled);
-    controller.SetEditText("DRIVEX_LEFT", "typed");
-    controller.SetEditText("READ_X_CH_NO", "typed");
+    controller.SetChecked(SettingsField::TouchPanelEnabled, false);
+    EXPECT_FALSE(controller.TouchPanelField(SettingsField::DriveXLeft).enabled);
+    controller.SetEditText(SettingsField::DriveXLeft, "typed");
+    controller.SetEditText(SettingsField::ReadXChannel, "typed");
     EXPECT_FALSE(controller.dialog().BoardModified);
 
-    controller.SetEditText("LabeledEdit0", "PORTA");
+    controller.SetConnectionPin(0, "PORTA");
     EXPECT_TRUE(controller.dialog().BoardModified);
     controller.ForgetBoardChanges();
-    controller.SetEditText("deviceClock", "4000000");
+    controller.SetEditText(SettingsField::Clock, "4000000");
     EXPECT_TRUE(controller.dialog().BoardModified);
 }
 
 TEST_F(SettingsTest, DeviceNameChoosesTheArmVariant)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for ARM"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for ARM"));
     EXPECT_EQ(s.Target().Architecture, _arARM);
     EXPECT_TRUE(s.Target().TouchPanel.DriveADirection.Listed);
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F407VG"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F407VG"));
     EXPECT_EQ(s.Target().Architecture, _arARM_ST);
     EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed); // laid out again for ARM_ST
     EXPECT_EQ(Field(0), "GLCD_DataPort=GPIOE_ODR");
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM4F120"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("LM4F120"));
     EXPECT_EQ(s.Target().Architecture, _arARM);
     // Whatever the compiler: the device name alone decides.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("STM32F107VC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F107VC"));
     EXPECT_EQ(s.Target().Architecture, _arARM_ST);
     // Only a name beginning with STM counts.
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("LM3S9B96"));
-    controller.SetComboText(Combo::DeviceCB, QStringLiteral("XSTM32"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("LM3S9B96"));
+    controller.SetComboText(SettingsField::Device, QStringLiteral("XSTM32"));
     EXPECT_EQ(s.Target().Architecture, _arARM);
 }
 
 TEST_F(SettingsTest, TouchPanelAndCalibrationControls)
 {
     Create(Fixture(QStringLiteral("boards")));
-    controller.SetChecked("EnableTPCheckBox", false);
-    for (const char* control : {"READ_X_CH_NO", "ADC_CODE_Memo", "Calibration_GB", "Preset_RB", "XMIN_Edit"})
-        EXPECT_FALSE(controller.dialog().IsEnabled(QLatin1String(control))) << control;
+    controller.SetChecked(SettingsField::TouchPanelEnabled, false);
+    using F = SettingsField;
+    for (const SettingsField field :
+         {F::ReadXChannel, F::AdcInitCode, F::CalibrationGroup, F::PresetCalibration, F::CalibrationXMin})
+        EXPECT_FALSE(controller.dialog().IsEnabled(field)) << int(field);
     // With the touch panel off, a preset board checks Preset but cannot open its edits.
-    ASSERT_TRUE(Select(Combo::BoardCB, "StBoard"));
+    ASSERT_TRUE(Select(SettingsField::Board, "StBoard"));
     EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
-    EXPECT_FALSE(controller.dialog().IsEnabled("YMAX_Edit"));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::CalibrationYMax));
 
-    controller.SetChecked("EnableTPCheckBox", true);
-    EXPECT_TRUE(controller.dialog().IsEnabled("YMAX_Edit"));
-    controller.SetChecked("Manual_RB", true);
+    controller.SetChecked(SettingsField::TouchPanelEnabled, true);
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::CalibrationYMax));
+    controller.SetChecked(SettingsField::ManualCalibration, true);
     EXPECT_FALSE(s.Target().TouchPanel.Calibration.Preset);
-    EXPECT_FALSE(controller.dialog().IsEnabled("Preset_GB"));
-    EXPECT_FALSE(controller.dialog().IsEnabled("XMIN_Edit"));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::PresetGroup));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::CalibrationXMin));
 }
 
 TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
@@ -524,36 +525,36 @@ TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
     Create();
     const struct {
         const char* compiler;
-        const char* memo;
+        SettingsField box;
         QStringList expected;
     } cases[] = {
         {"quillC PRO for PIC32",
-         "ReadCodeMEMO",
+         SettingsField::MediumReadCode,
          {"char* GLCD_Get_Data(unsigned long offset, unsigned long count, unsigned long *num) {",
           "  // Place your code here", "}"}},
         {"quillC PRO for PIC",
-         "ReadCodeMEMO",
+         SettingsField::MediumReadCode,
          {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
           "  // Place your code here", "}"}},
         {"quillPascal PRO for PIC32",
-         "ReadCodeMEMO",
+         SettingsField::MediumReadCode,
          {"function GLCD_Get_Data(offset: dword; count: dword; var num: dword): ^byte;", "  begin",
           "    // Place your code here", "  end;"}},
         {"quillBasic PRO for AVR",
-         "ReadCodeMEMO",
+         SettingsField::MediumReadCode,
          {"sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte",
           "  ' Place your code here", "end sub"}},
-        {"quillPascal PRO for AVR", "GlobalDeclMEMO", {"// Place your global declarations here"}},
-        {"quillBasic PRO for AVR", "GlobalDeclMEMO", {"' Place your global declarations here"}},
+        {"quillPascal PRO for AVR", SettingsField::MediumDeclarations, {"// Place your global declarations here"}},
+        {"quillBasic PRO for AVR", SettingsField::MediumDeclarations, {"' Place your global declarations here"}},
         {"quillBasic PRO for AVR",
-         "InitCodeMEMO",
+         SettingsField::MediumInitCode,
          {"sub procedure Init_Ext_Mem()", "  ' Place your code here", "end sub"}},
-        {"quillC PRO for AVR", "ADC_CODE_Memo", {"void Init_ADC() {", "  // Place your code here", "}"}},
+        {"quillC PRO for AVR", SettingsField::AdcInitCode, {"void Init_ADC() {", "  // Place your code here", "}"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Select(Combo::CompilerCB, c.compiler));
-        controller.SetCodeBoxLines(QLatin1String(c.memo), {});
-        EXPECT_EQ(*controller.CodeBoxLines(QLatin1String(c.memo)), c.expected) << c.compiler << " " << c.memo;
+        ASSERT_TRUE(Select(SettingsField::Compiler, c.compiler));
+        controller.SetCodeBoxLines(c.box, {});
+        EXPECT_EQ(*controller.CodeBoxLines(c.box), c.expected) << c.compiler << " " << int(c.box);
         EXPECT_TRUE(controller.dialog().BoardModified);
     }
 }
@@ -561,16 +562,16 @@ TEST_F(SettingsTest, CodeBoxTemplatesFollowLanguageAndArchitecture)
 TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
 {
     Create();
-    EXPECT_FALSE(controller.dialog().IsEnabled("MediaCB"));
-    EXPECT_FALSE(controller.dialog().IsEnabled("Jpeg2BmpCHB"));
-    controller.SetChecked("BinaryRB", true);
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::Medium));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::JpegAsBmp));
+    controller.SetChecked(SettingsField::ResourcesExternal, true);
     EXPECT_TRUE(s.Target().Resources.External);
-    EXPECT_TRUE(controller.dialog().IsEnabled("ReadCodeMEMO"));
-    EXPECT_TRUE(controller.dialog().IsEnabled("FileSystemCHB"));
-    EXPECT_FALSE(controller.dialog().IsEnabled("Jpeg2BmpCHB"));
-    controller.SetChecked("CodeRB", true);
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::MediumReadCode));
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::FileSystem));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::JpegAsBmp));
+    controller.SetChecked(SettingsField::ResourcesInCode, true);
     EXPECT_FALSE(s.Target().Resources.External);
-    EXPECT_FALSE(controller.dialog().IsEnabled("GlobalDeclMEMO"));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumDeclarations));
     EXPECT_EQ(observer.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
 }
 

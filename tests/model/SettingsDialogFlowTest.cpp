@@ -46,12 +46,11 @@ protected:
         env.UseBoardDefs(boardDefs);
         controller.Initialize();
     }
-    bool Select(SettingsController::Combo combo, const char* text)
+    bool Select(SettingsField combo, const char* text)
     {
         return controller.SelectComboItem(combo, QLatin1String(text));
     }
 
-    using Combo = SettingsController::Combo;
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
@@ -62,19 +61,19 @@ protected:
 TEST_F(FlowTest, CancelRestoresTheSnapshot)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
-    controller.SetEditText("LabeledEdit3", "RC7_bit");
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
+    controller.SetConnectionPin(3, "RC7_bit");
     s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
     controller.Shown();
     const QStringList before = Dump(s.Target());
     EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Change the language, the storage, the board and some texts, then cancel.
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
-    controller.SetChecked("BinaryRB", true);
-    controller.SetEditText("READ_X_CH_NO", "9");
-    ASSERT_TRUE(Select(Combo::BoardCB, "Brightslab240x128"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
+    controller.SetChecked(SettingsField::ResourcesExternal, true);
+    controller.SetEditText(SettingsField::ReadXChannel, "9");
+    ASSERT_TRUE(Select(SettingsField::Board, "Brightslab240x128"));
     ASSERT_EQ(s.Target().Controller, "T6963C");
     observer.calls.clear();
 
@@ -82,8 +81,8 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     EXPECT_EQ(Dump(s.Target()), before);
     EXPECT_EQ(s.Target().Language, 1);
     EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
-    EXPECT_TRUE(controller.dialog().IsEnabled("ControllerCB"));
-    EXPECT_FALSE(controller.dialog().IsEnabled("ReadCodeMEMO"));
+    EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::Controller));
+    EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumReadCode));
     EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(observer.calls.contains("hide resources"));
     EXPECT_EQ(observer.calls.last(), "repaint");
@@ -114,12 +113,12 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
 
     for (const Case& c : cases) {
         SCOPED_TRACE((c.board + u' ' + c.controller).toStdString());
-        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, c.board));
+        ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, c.board));
         if (!c.controller.isEmpty()) {
-            ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-            ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.controller));
+            ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+            ASSERT_TRUE(controller.SelectComboItem(SettingsField::Controller, c.controller));
             ASSERT_EQ(s.Target().Controller, c.controller);
-            controller.SelectComboIndex(Combo::SizeCB, int(controller.dialog().SizeItems.size()) - 1);
+            controller.SelectComboIndex(SettingsField::DisplaySize, int(controller.dialog().SizeItems.size()) - 1);
         }
         // The pins a project put into the fields differ from the board's and the catalogue's.
         int pin = 0;
@@ -143,13 +142,13 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
 
         // Another board, controller and size, then Cancel.
         controller.Shown();
-        ASSERT_TRUE(
-            controller.SelectComboItem(Combo::BoardCB, c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
+        ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board,
+                                               c.board == kCustomBoard ? "Tessel_Wren8051" : kCustomBoard));
         if (c.board != kCustomBoard) {
-            ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
-            ASSERT_TRUE(Select(Combo::SizeCB, "128x128"));
+            ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
+            ASSERT_TRUE(Select(SettingsField::DisplaySize, "128x128"));
         }
-        controller.SetEditText("LabeledEdit0", "PORTA");
+        controller.SetConnectionPin(0, "PORTA");
         controller.Cancel();
         EXPECT_EQ(Dump(s.Target()), Dump(before));
         EXPECT_EQ(s.Target(), before);
@@ -162,9 +161,9 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
 TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    ASSERT_TRUE(Select(Combo::ControllerCB, "T6963C"));
-    ASSERT_TRUE(Select(Combo::SizeCB, "240x128"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
+    ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
     // A portrait screen swapped the display fields; the list still shows the landscape size.
     observer.screen = true;
     observer.portrait = true;
@@ -179,12 +178,12 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
 TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     QTemporaryDir projects;
     observer.projectFile = projects.path() + QStringLiteral("/Demo.pnwrt");
     controller.RememberLanguageAndArchitecture();
     controller.Shown();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
     const QString folder = projects.path() + QStringLiteral("/Demo_Code/quillBasic PRO for PIC/");
 
     // Without an events-code file of the new language nothing is converted.
@@ -195,9 +194,9 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     EXPECT_EQ(controller.dialog().LanguageWhenShown, 0);
 
     WriteFile(folder + QStringLiteral("Demo_events_code.qbas"), "sub procedure x()\r\nend sub\r\n");
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     controller.RememberLanguageAndArchitecture();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillBasic PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
     observer.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_EQ(observer.calls,
@@ -207,9 +206,9 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
 TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     controller.Shown();
-    controller.SetEditText("LabeledEdit0", "PORTA");
+    controller.SetConnectionPin(0, "PORTA");
     ASSERT_TRUE(controller.dialog().BoardModified);
 
     // Cancel to the question: OK goes on and the flag stays until the dialog closes.
@@ -227,7 +226,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_TRUE(observer.calls.contains("modified"));
 
     // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
-    controller.BoardValueEdited(QStringLiteral("deviceClock"));
+    controller.BoardValueEdited(SettingsField::Clock);
     ASSERT_TRUE(controller.dialog().BoardModified);
     dialogs.fake.clear();
     dialogs.fake.answers = {mrYes};
@@ -252,7 +251,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     // On a defined board the detail names it. No, as the detail says, keeps the new setting in
     // the project and leaves the board definition as it was.
     const QByteArray savedBoard = ReadFile(env.userBoards() + QStringLiteral("/My_Board.xml"));
-    controller.SetEditText("LabeledEdit1", "RB7_bit");
+    controller.SetConnectionPin(1, "RB7_bit");
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};
     EXPECT_EQ(controller.Accept(), mrOk);
@@ -267,9 +266,9 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
 TEST_F(FlowTest, SavedBoardReloadsEqual)
 {
     Create(Fixture(QStringLiteral("boards")));
-    ASSERT_TRUE(Select(Combo::BoardCB, "MixedBoard"));
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
-    controller.SetEditText("LabeledEdit14", "TRISH7_bit");
+    ASSERT_TRUE(Select(SettingsField::Board, "MixedBoard"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    controller.SetConnectionPin(14, "TRISH7_bit");
     const QString path = env.userDir() + QStringLiteral("/Saved_Board.xml");
     controller.SaveBoardDefinition(path);
     ExpectGolden(ReadFile(path), QStringLiteral("SavedMixedBoard.xml"));
@@ -288,7 +287,7 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
 TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
 {
     Create();
-    ASSERT_TRUE(Select(Combo::CompilerCB, "quillC PRO for PIC"));
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     // A user board of that name exists: No leaves it untouched.
     WriteFile(env.userBoards() + QStringLiteral("/Mine.xml"), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
     observer.saveBoardAnswers = {{10, QStringLiteral("mine")}};
@@ -350,7 +349,7 @@ TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
     EXPECT_EQ(s.BoardNames.size(), 9); // Custom and the eight shipped boards
     EXPECT_EQ(s.Target().Board, "Custom");
 
-    ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, "Tessel_Wren8051"));
+    ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, "Tessel_Wren8051"));
     controller.LoadBoards(false);
     EXPECT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(s.Target().Board, "Tessel_Wren8051");

@@ -38,7 +38,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
 
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, name));
+        ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, name));
         const TBoard* board = controller.dialog().CurrentBoard;
         ASSERT_NE(board, nullptr);
         // The board's controller and size are in the catalogue for its architecture.
@@ -64,7 +64,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
             EXPECT_FALSE(text.isEmpty());
         // Each board carries its code in all three languages.
         for (int i = 0; i < 3; ++i) {
-            controller.SelectComboIndex(SettingsController::Combo::CompilerCB, i);
+            controller.SelectComboIndex(SettingsField::Compiler, i);
             EXPECT_EQ(s.Target().Language, i + 1);
             EXPECT_EQ(s.Target().McuInitCode, board->McuInit.Lines(i + 1));
             EXPECT_EQ(s.Target().TouchPanel.AdcInitCode, board->AdcInit.Lines(i + 1));
@@ -136,8 +136,8 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 EXPECT_TRUE(s.Target().TouchPanel.DriveA.Listed && s.Target().TouchPanel.DriveB.Listed);
                 EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Listed, arch != _arARM_ST);
                 EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Listed, arch != _arARM_ST);
-                for (const QString& name : SettingsController::TouchPanelFieldNames())
-                    if (const LabeledField field = controller.TouchPanelField(name); field.visible) {
+                for (const SettingsField pin : SettingsController::TouchPanelFields())
+                    if (const LabeledField field = controller.TouchPanelField(pin); field.visible) {
                         EXPECT_NE(field.text, "stale") << field.caption.toStdString();
                     }
                 ++layouts;

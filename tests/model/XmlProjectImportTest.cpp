@@ -260,7 +260,6 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
 // settings stay as they were.
 TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
 {
-    using Combo = SettingsController::Combo;
     ProjectHarness h;
     QStringList saved;
     for (int before = 0; before < 3; ++before) {
@@ -271,7 +270,7 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         SettingsController& c = session->c();
         const QString folder = QStringLiteral("Before%1").arg(before);
         if (before == 1) {
-            ASSERT_TRUE(c.SelectComboItem(Combo::BoardCB, QStringLiteral("Tessel_Wren8051")));
+            ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("Tessel_Wren8051")));
             s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
             s.EditTarget().Resources.ReadCode =
                 QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
@@ -280,8 +279,8 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
             s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
             s.EditTarget().OnePixelSpace = true;
         } else if (before == 2) {
-            ASSERT_TRUE(c.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillPascal PRO for PIC")));
-            ASSERT_TRUE(c.SelectComboItem(Combo::ControllerCB, QStringLiteral("T6963C")));
+            ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillPascal PRO for PIC")));
+            ASSERT_TRUE(c.SelectComboItem(SettingsField::Controller, QStringLiteral("T6963C")));
             s.EditTarget().OnePixelSpace = true;
             s.EditTarget().Resources.JpegAsBmp = false;
         }

@@ -38,10 +38,10 @@ public:
     {
         m_controller.Initialize();
         // A shipped board with every connection the generated program needs.
-        m_controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega"));
-        m_controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for AVR"));
-        m_controller.SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("KS0108"));
-        m_controller.SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("128x64"));
+        m_controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega"));
+        m_controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for AVR"));
+        m_controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
+        m_controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("128x64"));
         m_settings.cbGenerateCodeOnSave = true;
         m_controller.SetTouchPanelEnabled(false);
         m_project.SetCodeGeneration(&m_generation);

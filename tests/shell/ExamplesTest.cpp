@@ -551,8 +551,8 @@ QString MakeExample(const Example& e, const QString& folder)
     ProjectSettings settings;
     SettingsController controller(settings);
     controller.Initialize();
-    EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::BoardCB, QLatin1String(e.board)));
-    EXPECT_TRUE(controller.SelectComboItem(SettingsController::Combo::CompilerCB, QLatin1String(e.compiler)));
+    EXPECT_TRUE(controller.SelectComboItem(SettingsField::Board, QLatin1String(e.board)));
+    EXPECT_TRUE(controller.SelectComboItem(SettingsField::Compiler, QLatin1String(e.compiler)));
     EXPECT_EQ(settings.Target().Language, e.language);
     EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
     EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));

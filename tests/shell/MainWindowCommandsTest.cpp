@@ -390,9 +390,8 @@ TEST_F(CommandsTest, ShrinkingTheDisplayNamesTheObjectsOutsideInOneWarning)
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        ClickOk(*dialog, [&] {
-            dialog->controller().SelectComboItem(SettingsController::Combo::SizeCB, QStringLiteral("240x64"));
-        });
+        ClickOk(*dialog,
+                [&] { dialog->controller().SelectComboItem(SettingsField::DisplaySize, QStringLiteral("240x64")); });
     });
     EXPECT_EQ(window->ShowProjectSettingsDialog(), mrOk);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
@@ -477,7 +476,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     QTimer::singleShot(0, [&basic] {
         auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsController::Combo::CompilerCB, basic); });
+        ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsField::Compiler, basic); });
     });
     w.UpdateActions();
     w.Action(QStringLiteral("actProjectSettings"))->trigger();
@@ -506,7 +505,7 @@ TEST_F(CommandsTest, YesToTheMissingS1D13700LibraryOpensTheUpgradePage)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     dialogs.fake.answers = {mrYes};
-    window->settingsLogic().SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("S1D13700"));
+    window->settingsLogic().SelectComboItem(SettingsField::Controller, QStringLiteral("S1D13700"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("www.tessellon.com"));
@@ -516,7 +515,7 @@ TEST_F(CommandsTest, YesToTheMissingS1D13700LibraryOpensTheUpgradePage)
     // No, and nothing opens.
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     dialogs.fake.answers = {mrNo};
-    window->settingsLogic().SelectComboItem(SettingsController::Combo::ControllerCB, QStringLiteral("S1D13700"));
+    window->settingsLogic().SelectComboItem(SettingsField::Controller, QStringLiteral("S1D13700"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.urls.size(), 1);
 }

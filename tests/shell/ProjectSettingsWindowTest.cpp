@@ -38,8 +38,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         ProjectSettings settings;
         SettingsController controller(settings);
         controller.Initialize();
-        ASSERT_TRUE(
-            controller.SelectComboItem(SettingsController::Combo::BoardCB, QStringLiteral("lumenpad_for_ATmega")));
+        ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega")));
         settings.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
         settings.EditTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
         settings.cbGenerateCodeOnSave = false;

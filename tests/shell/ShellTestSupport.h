@@ -60,10 +60,10 @@ inline void SizeAsTheDesigner(Project& project)
 inline void ConfigureTarget(SettingsController& controller, ProjectSettings& settings, const ExampleSpec& spec)
 {
     controller.Initialize();
-    controller.SelectComboItem(SettingsController::Combo::BoardCB, spec.board);
-    controller.SelectComboItem(SettingsController::Combo::CompilerCB, spec.compiler);
-    controller.SelectComboItem(SettingsController::Combo::ControllerCB, spec.controller);
-    controller.SelectComboItem(SettingsController::Combo::SizeCB, spec.size);
+    controller.SelectComboItem(SettingsField::Board, spec.board);
+    controller.SelectComboItem(SettingsField::Compiler, spec.compiler);
+    controller.SelectComboItem(SettingsField::Controller, spec.controller);
+    controller.SelectComboItem(SettingsField::DisplaySize, spec.size);
     settings.cbGenerateCodeOnSave = false;
 }
 

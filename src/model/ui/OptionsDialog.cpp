@@ -75,20 +75,75 @@ public:
     }
 };
 
-// Labels of the touch-panel pin fields, by field.
-const QHash<QString, QString>& touchPanelLabelNames()
+// The object names of the fields' widgets: the old form's control names, kept inside this dialog
+// (tests and style sheets find the widgets by them).
+const char* FieldObjectName(SettingsField field)
 {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("DRIVEX_LEFT"), QStringLiteral("DriveX_Left_Label")},
-        {QStringLiteral("DRIVEX_RIGHT"), QStringLiteral("DriveX_Right_Label")},
-        {QStringLiteral("DRIVEX_LEFT_DIRECTION"), QStringLiteral("DriveX_Left_Direction_Label")},
-        {QStringLiteral("DRIVEX_RIGHT_DIRECTION"), QStringLiteral("DriveX_Right_Direction_Label")},
-        {QStringLiteral("DRIVEY_UP"), QStringLiteral("DriveY_Up_Label")},
-        {QStringLiteral("DRIVEY_DOWN"), QStringLiteral("DriveY_Down_Label")},
-        {QStringLiteral("DRIVEY_UP_DIRECTION"), QStringLiteral("DriveY_Up_Direction_Label")},
-        {QStringLiteral("DRIVEY_DOWN_DIRECTION"), QStringLiteral("DriveY_Down_Direction_Label")},
-    };
-    return names;
+    using F = SettingsField;
+    switch (field) {
+    case F::Board: return "BoardCB";
+    case F::Compiler: return "CompilerCB";
+    case F::Device: return "DeviceCB";
+    case F::Controller: return "ControllerCB";
+    case F::DisplaySize: return "SizeCB";
+    case F::Medium: return "MediaCB";
+    case F::Clock: return "deviceClock";
+    case F::ReadXChannel: return "READ_X_CH_NO";
+    case F::ReadYChannel: return "READ_Y_CH_NO";
+    case F::AdcThreshold: return "ADC_THRESHOLD";
+    case F::CalibrationXMin: return "XMIN_Edit";
+    case F::CalibrationXMax: return "XMAX_Edit";
+    case F::CalibrationYMin: return "YMIN_Edit";
+    case F::CalibrationYMax: return "YMAX_Edit";
+    case F::DriveYUp: return "DRIVEY_UP";
+    case F::DriveYDown: return "DRIVEY_DOWN";
+    case F::DriveYUpDirection: return "DRIVEY_UP_DIRECTION";
+    case F::DriveYDownDirection: return "DRIVEY_DOWN_DIRECTION";
+    case F::DriveXLeft: return "DRIVEX_LEFT";
+    case F::DriveXRight: return "DRIVEX_RIGHT";
+    case F::DriveXLeftDirection: return "DRIVEX_LEFT_DIRECTION";
+    case F::DriveXRightDirection: return "DRIVEX_RIGHT_DIRECTION";
+    case F::GenerateCodeOnSave: return "cbGenerateCodeOnSave";
+    case F::GenerateConfigFile: return "cbGenerate_CFG";
+    case F::QuietCodeGeneration: return "show_gen_code_cb";
+    case F::WarnOnOutsideChanges: return "cbShow_Warrning";
+    case F::AutomaticUpdates: return "cb_auto_updates";
+    case F::ShowObjectHints: return "show_hint_objects";
+    case F::OnePixelSpace: return "onePixelSpaceCB";
+    case F::TouchPanelEnabled: return "EnableTPCheckBox";
+    case F::ManualCalibration: return "Manual_RB";
+    case F::PresetCalibration: return "Preset_RB";
+    case F::ResourcesInCode: return "CodeRB";
+    case F::ResourcesExternal: return "BinaryRB";
+    case F::JpegAsBmp: return "Jpeg2BmpCHB";
+    case F::FileSystem: return "FileSystemCHB";
+    case F::McuInitCode: return "InitMCU_Memo";
+    case F::AdcInitCode: return "ADC_CODE_Memo";
+    case F::MediumDeclarations: return "GlobalDeclMEMO";
+    case F::MediumInitCode: return "InitCodeMEMO";
+    case F::MediumReadCode: return "ReadCodeMEMO";
+    case F::AdcGroup: return "ADCGroupBox";
+    case F::CalibrationGroup: return "Calibration_GB";
+    case F::PresetGroup: return "Preset_GB";
+    case F::MediumLabel: return "MediaLBL";
+    case F::OptionsLabel: return "OptionsLBL";
+    case F::DeclarationsLabel: return "GlobalDeclLBL";
+    case F::InitCodeLabel: return "InitCodeLBL";
+    case F::ReadCodeLabel: return "ReadCodeLBL";
+    case F::FileNameNote: return "ResourceNameLBL";
+    }
+    return "";
+}
+
+// Object names of the touch-panel pin fields' labels, in the order of TouchPanelFields.
+const char* const kTouchPinLabelNames[] = {
+    "DriveY_Up_Label",   "DriveY_Down_Label",  "DriveY_Up_Direction_Label",   "DriveY_Down_Direction_Label",
+    "DriveX_Left_Label", "DriveX_Right_Label", "DriveX_Left_Direction_Label", "DriveX_Right_Direction_Label",
+};
+
+bool IsTouchPinField(SettingsField field)
+{
+    return field >= SettingsField::DriveYUp && field <= SettingsField::DriveXRightDirection;
 }
 
 // A memo's lines as the target keeps them: none for an empty box, no empty line for a final line end.
@@ -158,10 +213,16 @@ OptionsDialog::~OptionsDialog() = default;
 
 // ----- building ----------------------------------------------------------------------------------
 
-QComboBox* OptionsDialog::addCombo(SettingsController::Combo combo, const QString& name, bool editable)
+void OptionsDialog::bindField(SettingsField field, QWidget* widget)
+{
+    widget->setObjectName(QLatin1String(FieldObjectName(field)));
+    m_fields[size_t(field)] = widget;
+}
+
+QComboBox* OptionsDialog::addCombo(SettingsField field, bool editable)
 {
     auto* box = new QComboBox(this);
-    box->setObjectName(name);
+    bindField(field, box);
     box->setEditable(editable);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(12);
@@ -169,56 +230,51 @@ QComboBox* OptionsDialog::addCombo(SettingsController::Combo combo, const QStrin
         box->setInsertPolicy(QComboBox::NoInsert);
         connect(box->lineEdit(), &QLineEdit::textEdited, this, &OptionsDialog::onDeviceTyped);
     }
-    m_combos.push_back({box, combo, name});
+    m_combos.push_back({box, field});
     const std::size_t index = m_combos.size() - 1;
     connect(box, &QComboBox::activated, this, [this, index](int row) { onComboActivated(m_combos[index], row); });
-    m_controls.insert(name, box);
     return box;
 }
 
-QLineEdit* OptionsDialog::addEdit(const QString& name, bool shown, int maxLength)
+QLineEdit* OptionsDialog::addEdit(SettingsField field, bool shown, int maxLength)
 {
     auto* edit = new QLineEdit(this);
     if (shown)
-        m_editValues.insert(edit, name);
-    edit->setObjectName(name);
+        m_editValues.emplace_back(edit, field);
+    bindField(field, edit);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
-    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) { onEditTyped(name, text); });
-    m_edits.insert(name, edit);
-    m_controls.insert(name, edit);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { onEditTyped(field, text); });
     return edit;
 }
 
-QCheckBox* OptionsDialog::addCheck(const QString& name, const QString& caption)
+QCheckBox* OptionsDialog::addCheck(SettingsField field, const QString& caption)
 {
     auto* box = new QCheckBox(caption, this);
-    box->setObjectName(name);
-    m_checks.push_back({box, name});
+    bindField(field, box);
+    m_checks.push_back({box, field});
     const std::size_t index = m_checks.size() - 1;
     connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { onCheckClicked(m_checks[index], checked); });
-    m_controls.insert(name, box);
     return box;
 }
 
 // The two radio pairs are kept exclusive by the controller's handlers, so Qt's own grouping is off;
 // clicking a radio button always checks it.
-QRadioButton* OptionsDialog::addRadio(const QString& name, const QString& caption)
+QRadioButton* OptionsDialog::addRadio(SettingsField field, const QString& caption)
 {
     auto* button = new QRadioButton(caption, this);
-    button->setObjectName(name);
+    bindField(field, button);
     button->setAutoExclusive(false);
-    m_checks.push_back({button, name});
+    m_checks.push_back({button, field});
     const std::size_t index = m_checks.size() - 1;
     connect(button, &QRadioButton::clicked, this, [this, index] { onCheckClicked(m_checks[index], true); });
-    m_controls.insert(name, button);
     return button;
 }
 
-QPlainTextEdit* OptionsDialog::addMemo(const QString& name, int tag, const QString& hint)
+QPlainTextEdit* OptionsDialog::addMemo(SettingsField field, int tag, const QString& hint)
 {
     auto* edit = new CodeBoxEdit(this);
-    edit->setObjectName(name);
+    bindField(field, edit);
     edit->setToolTip(hint);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -226,69 +282,65 @@ QPlainTextEdit* OptionsDialog::addMemo(const QString& name, int tag, const QStri
     edit->installEventFilter(this);
     edit->viewport()->installEventFilter(this);
     edit->viewport()->setMouseTracking(true);
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, name] { onMemoChanged(name); });
+    const std::size_t index = m_memos.size();
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, index] { onMemoChanged(m_memos[index]); });
     CodeBox box;
+    box.field = field;
     box.edit = edit;
     box.tag = tag;
     box.hint = hint;
     m_memos.push_back(box);
-    m_controls.insert(name, edit);
     return edit;
 }
 
-// A label the controller names has its own state; an unnamed one follows its control's.
-QLabel* OptionsDialog::addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name)
+QLabel* OptionsDialog::addBuddyLabel(const QString& caption, QWidget* buddy, std::optional<SettingsField> field)
 {
     auto* label = new QLabel(caption, this);
     label->setBuddy(buddy);
-    if (name.isEmpty()) {
+    if (field)
+        bindField(*field, label);
+    else
         m_buddyLabels.insert(buddy, label);
-    } else {
-        label->setObjectName(name);
-        m_controls.insert(name, label);
-    }
     return label;
 }
 
-QGroupBox* OptionsDialog::addGroup(const QString& name, const QString& caption)
+QGroupBox* OptionsDialog::addGroup(const QString& caption, std::optional<SettingsField> field)
 {
     auto* group = new QGroupBox(caption, this);
-    group->setObjectName(name);
-    if (!name.isEmpty())
-        m_controls.insert(name, group);
+    if (field)
+        bindField(*field, group);
     return group;
 }
 
 QWidget* OptionsDialog::buildTopPanel()
 {
-    using C = SettingsController::Combo;
+    using F = SettingsField;
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("TopPanel"));
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    QGroupBox* hardware = addGroup(QString(), QStringLiteral("Hardware Patterns"));
+    QGroupBox* hardware = addGroup(QStringLiteral("Hardware Patterns"));
     auto* hardwareLayout = new QGridLayout(hardware);
     hardwareLayout->addWidget(
         hintLabel(QStringLiteral("Select among sets of hardware patterns which include all Tessel Development Boards"),
                   hardware),
         0, 0, 1, 2);
-    QComboBox* boards = addCombo(C::BoardCB, QStringLiteral("BoardCB"));
+    QComboBox* boards = addCombo(F::Board);
     boards->setParent(hardware);
     hardwareLayout->addWidget(boards, 1, 0);
     auto* saveAs = new QPushButton(QStringLiteral("Save As"), hardware);
     saveAs->setObjectName(QStringLiteral("SaveAsBtn"));
     saveAs->setAutoDefault(false);
     connect(saveAs, &QPushButton::clicked, this, &OptionsDialog::onSaveAs);
-    m_controls.insert(saveAs->objectName(), saveAs);
     hardwareLayout->addWidget(saveAs, 1, 1);
     hardwareLayout->setColumnStretch(0, 1);
     hardwareLayout->setRowStretch(2, 1);
 
-    QGroupBox* compiler = addGroup(QString(), QStringLiteral("Target Compiler"));
+    QGroupBox* compiler = addGroup(QStringLiteral("Target Compiler"));
     auto* compilerLayout = new QGridLayout(compiler);
     compilerLayout->addWidget(hintLabel(QStringLiteral("Choose your compiler from the list"), compiler), 0, 0);
-    QComboBox* compilers = addCombo(C::CompilerCB, QStringLiteral("CompilerCB"));
+    QComboBox* compilers = addCombo(F::Compiler);
     compilers->setParent(compiler);
     compilerLayout->addWidget(compilers, 1, 0);
     compilerLayout->setRowStretch(2, 1);
@@ -298,14 +350,12 @@ QWidget* OptionsDialog::buildTopPanel()
 
     // Program options: they belong to the program, not to the project.
     auto* options = new QGridLayout;
-    options->addWidget(addCheck(QStringLiteral("cbGenerateCodeOnSave"), QStringLiteral("Generate code on save")), 0, 0);
-    options->addWidget(addCheck(QStringLiteral("cbGenerate_CFG"), QStringLiteral("Generate config (.cfg) file ")), 1,
-                       0);
-    options->addWidget(
-        addCheck(QStringLiteral("show_gen_code_cb"), QStringLiteral("Don't show message on code generation")), 2, 0);
-    options->addWidget(
-        addCheck(QStringLiteral("cbShow_Warrning"), QStringLiteral("Show warning for externally changed files")), 0, 1);
-    options->addWidget(addCheck(QStringLiteral("cb_auto_updates"), QStringLiteral("Enable automatic updates")), 1, 1);
+    options->addWidget(addCheck(F::GenerateCodeOnSave, QStringLiteral("Generate code on save")), 0, 0);
+    options->addWidget(addCheck(F::GenerateConfigFile, QStringLiteral("Generate config (.cfg) file ")), 1, 0);
+    options->addWidget(addCheck(F::QuietCodeGeneration, QStringLiteral("Don't show message on code generation")), 2, 0);
+    options->addWidget(addCheck(F::WarnOnOutsideChanges, QStringLiteral("Show warning for externally changed files")),
+                       0, 1);
+    options->addWidget(addCheck(F::AutomaticUpdates, QStringLiteral("Enable automatic updates")), 1, 1);
     layout->addLayout(options, 1, 0, 1, 2);
 
     auto* advanced = new QHBoxLayout;
@@ -313,7 +363,6 @@ QWidget* OptionsDialog::buildTopPanel()
     m_advancedButton->setObjectName(QStringLiteral("AdvSettingsBTN"));
     m_advancedButton->setArrowType(Qt::DownArrow);
     connect(m_advancedButton, &QToolButton::clicked, this, &OptionsDialog::onAdvancedToggle);
-    m_controls.insert(m_advancedButton->objectName(), m_advancedButton);
     advanced->addWidget(m_advancedButton);
     advanced->addWidget(new QLabel(QStringLiteral("Advanced Settings"), panel));
     advanced->addStretch(1);
@@ -325,26 +374,25 @@ QWidget* OptionsDialog::buildTopPanel()
 
 QWidget* OptionsDialog::buildGeneralPage()
 {
-    using C = SettingsController::Combo;
+    using F = SettingsField;
     auto* page = new QWidget(this);
     auto* layout = new QHBoxLayout(page);
 
-    QGroupBox* device = addGroup(QString(), QStringLiteral("Device Settings "));
+    QGroupBox* device = addGroup(QStringLiteral("Device Settings "));
     auto* deviceLayout = new QGridLayout(device);
     QLabel* deviceHint = hintLabel(QStringLiteral("Select your microcontroller and set clock frequency"), device);
     deviceLayout->addWidget(deviceHint, 0, 0, 1, 2);
-    QComboBox* devices = addCombo(C::DeviceCB, QStringLiteral("DeviceCB"), true);
+    QComboBox* devices = addCombo(F::Device, true);
     devices->setParent(device);
     deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Target Device"), devices), 1, 0);
     deviceLayout->addWidget(devices, 1, 1);
-    QLineEdit* clock = addEdit(QStringLiteral("deviceClock"), true);
+    QLineEdit* clock = addEdit(F::Clock, true);
     clock->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), clock));
     deviceLayout->addWidget(addBuddyLabel(QStringLiteral("Device Clock [Hz]"), clock), 2, 0);
     deviceLayout->addWidget(clock, 2, 1);
     deviceLayout->addWidget(hintLabel(QStringLiteral("Optionally add your MCU specific initialization code"), device),
                             3, 0, 1, 2);
-    QPlainTextEdit* initMcu =
-        addMemo(QStringLiteral("InitMCU_Memo"), 2, QStringLiteral("Double click to enlarge/reduce size"));
+    QPlainTextEdit* initMcu = addMemo(F::McuInitCode, 2, QStringLiteral("Double click to enlarge/reduce size"));
     QLabel* initLabel = addBuddyLabel(QStringLiteral("Init Code:"), initMcu);
     deviceLayout->addWidget(initLabel, 4, 0, Qt::AlignTop);
     deviceLayout->addWidget(initMcu, 4, 1);
@@ -359,19 +407,18 @@ QWidget* OptionsDialog::buildGeneralPage()
         return area.united(rectOf(initMcu));
     };
 
-    QGroupBox* display = addGroup(QString(), QStringLiteral("Display Settings "));
+    QGroupBox* display = addGroup(QStringLiteral("Display Settings "));
     auto* displayLayout = new QGridLayout(display);
     displayLayout->addWidget(hintLabel(QStringLiteral("Select your display controller and size"), display), 0, 0, 1, 2);
-    QComboBox* controllers = addCombo(C::ControllerCB, QStringLiteral("ControllerCB"));
-    QComboBox* sizes = addCombo(C::SizeCB, QStringLiteral("SizeCB"));
+    QComboBox* controllers = addCombo(F::Controller);
+    QComboBox* sizes = addCombo(F::DisplaySize);
     displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Controller"), controllers), 1, 0);
     displayLayout->addWidget(controllers, 1, 1);
     displayLayout->addWidget(addBuddyLabel(QStringLiteral("Display Size"), sizes), 2, 0);
     displayLayout->addWidget(sizes, 2, 1);
-    displayLayout->addWidget(addCheck(QStringLiteral("onePixelSpaceCB"), QStringLiteral("One Pixel Space Width")), 3, 0,
-                             1, 2);
-    displayLayout->addWidget(
-        addCheck(QStringLiteral("show_hint_objects"), QStringLiteral("Show hint on unselected object")), 4, 0, 1, 2);
+    displayLayout->addWidget(addCheck(F::OnePixelSpace, QStringLiteral("One Pixel Space Width")), 3, 0, 1, 2);
+    displayLayout->addWidget(addCheck(F::ShowObjectHints, QStringLiteral("Show hint on unselected object")), 4, 0, 1,
+                             2);
     displayLayout->setRowStretch(5, 1);
     displayLayout->setColumnStretch(1, 1);
 
@@ -384,14 +431,13 @@ QWidget* OptionsDialog::buildGlcdPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    QGroupBox* group = addGroup(QString(), QStringLiteral("Connections "));
+    QGroupBox* group = addGroup(QStringLiteral("Connections "));
     auto* groupLayout = new QVBoxLayout(group);
     m_connections = new ConnectionFieldsPanel;
     groupLayout->addWidget(new ShrinkableArea(m_connections, group));
     for (int n = 0; n < ConnectionFieldsPanel::kFields; ++n) {
-        const QString name = QStringLiteral("LabeledEdit%1").arg(n);
         connect(m_connections->edit(n), &QLineEdit::textEdited, this,
-                [this, name](const QString& text) { onEditTyped(name, text); });
+                [this, n](const QString& text) { onConnectionTyped(n, text); });
     }
     layout->addWidget(group);
     return page;
@@ -399,26 +445,25 @@ QWidget* OptionsDialog::buildGlcdPage()
 
 QWidget* OptionsDialog::buildTouchPanelPage()
 {
+    using F = SettingsField;
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
-    layout->addWidget(addCheck(QStringLiteral("EnableTPCheckBox"), QStringLiteral("Enable Touch Panel")), 0, 0, 1, 2);
+    layout->addWidget(addCheck(F::TouchPanelEnabled, QStringLiteral("Enable Touch Panel")), 0, 0, 1, 2);
 
     // A/D settings
-    QGroupBox* adc = addGroup(QStringLiteral("ADCGroupBox"), QStringLiteral("A/D Settings "));
+    QGroupBox* adc = addGroup(QStringLiteral("A/D Settings "), F::AdcGroup);
     auto* adcLayout = new QGridLayout(adc);
     int row = 0;
-    for (const char* adcEdit : {"READ_X_CH_NO", "READ_Y_CH_NO", "ADC_THRESHOLD"}) {
-        const QString name = QString::fromLatin1(adcEdit);
-        QLineEdit* edit = addEdit(name, true, kTouchPanelTextLength);
+    for (const SettingsField field : {F::ReadXChannel, F::ReadYChannel, F::AdcThreshold}) {
+        QLineEdit* edit = addEdit(field, true, kTouchPanelTextLength);
         edit->setParent(adc);
-        QLabel* label = addBuddyLabel(SettingsFieldCaption(name), edit);
+        QLabel* label = addBuddyLabel(SettingsFieldCaption(field), edit);
         label->setParent(adc);
         adcLayout->addWidget(label, row, 0);
         adcLayout->addWidget(edit, row, 1);
         ++row;
     }
-    QPlainTextEdit* adcCode =
-        addMemo(QStringLiteral("ADC_CODE_Memo"), 1, QStringLiteral("Write code for A/D module setup"));
+    QPlainTextEdit* adcCode = addMemo(F::AdcInitCode, 1, QStringLiteral("Write code for A/D module setup"));
     adcCode->setParent(adc);
     QLabel* adcCodeLabel = addBuddyLabel(QStringLiteral("Init Code:"), adcCode);
     adcCodeLabel->setParent(adc);
@@ -426,8 +471,8 @@ QWidget* OptionsDialog::buildTouchPanelPage()
     adcLayout->addWidget(adcCode, row, 0, 1, 2);
     adcLayout->setRowStretch(row, 1);
     adcLayout->setColumnStretch(1, 1);
-    QLineEdit* readX = m_edits.value(QStringLiteral("READ_X_CH_NO"));
-    QLineEdit* threshold = m_edits.value(QStringLiteral("ADC_THRESHOLD"));
+    QWidget* readX = m_fields[size_t(F::ReadXChannel)];
+    QWidget* threshold = m_fields[size_t(F::AdcThreshold)];
     m_memos.back().area = [readX, threshold, adcCode, adcLayout] {
         const QRect content = adcLayout->contentsRect();
         QRect area(QPoint(content.left(), readX->geometry().top()),
@@ -437,18 +482,19 @@ QWidget* OptionsDialog::buildTouchPanelPage()
     layout->addWidget(adc, 1, 0, 2, 1);
 
     // Touch-panel connections: the four DRIVEX_ fields; the DRIVEY_ ones exist but are never shown.
-    QGroupBox* connections = addGroup(QStringLiteral("TP_Connections_GB"), QStringLiteral("Connections "));
+    QGroupBox* connections = addGroup(QStringLiteral("Connections "));
+    connections->setObjectName(QStringLiteral("TP_Connections_GB"));
     auto* connectionsLayout = new QGridLayout(connections);
     row = 0;
-    for (const QString& name : SettingsController::TouchPanelFieldNames()) {
-        QLineEdit* edit = addEdit(name, false, kTouchPanelTextLength);
+    for (size_t n = 0; n < SettingsController::TouchPanelFields().size(); ++n) {
+        const SettingsField field = SettingsController::TouchPanelFields()[n];
+        QLineEdit* edit = addEdit(field, false, kTouchPanelTextLength);
         edit->setParent(connections);
-        m_controls.remove(name); // shown from the touch panel's pin field, not from the control states
         auto* label = new QLabel(connections);
-        label->setObjectName(touchPanelLabelNames().value(name));
+        label->setObjectName(QLatin1String(kTouchPinLabelNames[n]));
         label->setBuddy(edit);
-        m_touchPanelLabels.insert(name, label);
-        if (name.startsWith(QStringLiteral("DRIVEY_"))) {
+        m_touchPins.push_back({field, edit, label});
+        if (field < F::DriveXLeft) {
             edit->hide();
             label->hide();
             continue;
@@ -462,36 +508,35 @@ QWidget* OptionsDialog::buildTouchPanelPage()
     layout->addWidget(connections, 1, 1);
 
     // Calibration
-    QGroupBox* calibration = addGroup(QStringLiteral("Calibration_GB"), QStringLiteral("Calibration "));
+    QGroupBox* calibration = addGroup(QStringLiteral("Calibration "), F::CalibrationGroup);
     auto* calibrationLayout = new QHBoxLayout(calibration);
     auto* radios = new QVBoxLayout;
-    QRadioButton* manual = addRadio(QStringLiteral("Manual_RB"), QStringLiteral("Manual"));
-    QRadioButton* preset = addRadio(QStringLiteral("Preset_RB"), QStringLiteral("Preset"));
+    QRadioButton* manual = addRadio(F::ManualCalibration, QStringLiteral("Manual"));
+    QRadioButton* preset = addRadio(F::PresetCalibration, QStringLiteral("Preset"));
     manual->setParent(calibration);
     preset->setParent(calibration);
     radios->addWidget(manual);
     radios->addWidget(preset);
     radios->addStretch(1);
     calibrationLayout->addLayout(radios);
-    QGroupBox* presetGroup = addGroup(QStringLiteral("Preset_GB"), QString());
+    QGroupBox* presetGroup = addGroup(QString(), F::PresetGroup);
     presetGroup->setParent(calibration);
     auto* presetLayout = new QGridLayout(presetGroup);
     const struct {
-        const char* name;
+        SettingsField field;
         int row;
         int column;
     } presetEdits[] = {
-        {"XMIN_Edit", 0, 0},
-        {"XMAX_Edit", 0, 2},
-        {"YMIN_Edit", 1, 0},
-        {"YMAX_Edit", 1, 2},
+        {F::CalibrationXMin, 0, 0},
+        {F::CalibrationXMax, 0, 2},
+        {F::CalibrationYMin, 1, 0},
+        {F::CalibrationYMax, 1, 2},
     };
     for (const auto& entry : presetEdits) {
-        const QString name = QString::fromLatin1(entry.name);
-        QLineEdit* edit = addEdit(name, true, kTouchPanelTextLength);
+        QLineEdit* edit = addEdit(entry.field, true, kTouchPanelTextLength);
         edit->setParent(presetGroup);
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
-        QLabel* label = addBuddyLabel(SettingsFieldCaption(name), edit);
+        QLabel* label = addBuddyLabel(SettingsFieldCaption(entry.field), edit);
         label->setParent(presetGroup);
         presetLayout->addWidget(label, entry.row, entry.column);
         presetLayout->addWidget(edit, entry.row, entry.column + 1);
@@ -509,10 +554,10 @@ QWidget* OptionsDialog::buildTouchPanelPage()
 
 QWidget* OptionsDialog::buildResourcesPage()
 {
-    using C = SettingsController::Combo;
+    using F = SettingsField;
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    QGroupBox* group = addGroup(QString(), QStringLiteral("Store Resources "));
+    QGroupBox* group = addGroup(QStringLiteral("Store Resources "));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(
         hintLabel(QStringLiteral(
@@ -521,9 +566,9 @@ QWidget* OptionsDialog::buildResourcesPage()
                   group));
 
     auto* storage = new QHBoxLayout;
-    QRadioButton* code = addRadio(QStringLiteral("CodeRB"), QStringLiteral("Internally"));
+    QRadioButton* code = addRadio(F::ResourcesInCode, QStringLiteral("Internally"));
     code->setToolTip(QStringLiteral("Internal MCU flash"));
-    QRadioButton* binary = addRadio(QStringLiteral("BinaryRB"), QStringLiteral("Externally"));
+    QRadioButton* binary = addRadio(F::ResourcesExternal, QStringLiteral("Externally"));
     binary->setToolTip(QStringLiteral("External media (MMC/SD cards, serial FLASH...)"));
     storage->addWidget(code);
     storage->addWidget(binary);
@@ -533,42 +578,40 @@ QWidget* OptionsDialog::buildResourcesPage()
     const QString memoHint = QStringLiteral("Double click to enlarge/reduce size");
     auto* columns = new QHBoxLayout;
     auto* left = new QGridLayout;
-    QComboBox* media = addCombo(C::MediaCB, QStringLiteral("MediaCB"));
-    left->addWidget(addBuddyLabel(QStringLiteral("Select Media: "), media, QStringLiteral("MediaLBL")), 0, 0);
+    QComboBox* media = addCombo(F::Medium);
+    left->addWidget(addBuddyLabel(QStringLiteral("Select Media: "), media, F::MediumLabel), 0, 0);
     left->addWidget(media, 0, 1);
-    QCheckBox* jpeg = addCheck(QStringLiteral("Jpeg2BmpCHB"), QStringLiteral("JPEG as BMP"));
+    QCheckBox* jpeg = addCheck(F::JpegAsBmp, QStringLiteral("JPEG as BMP"));
     jpeg->setToolTip(QStringLiteral("Convert and store JPEGs as bitmaps"));
-    QCheckBox* fileSystem = addCheck(QStringLiteral("FileSystemCHB"), QStringLiteral("Use Tessel file system"));
-    left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, QStringLiteral("OptionsLBL")), 1, 0,
-                    Qt::AlignTop);
+    QCheckBox* fileSystem = addCheck(F::FileSystem, QStringLiteral("Use Tessel file system"));
+    left->addWidget(addBuddyLabel(QStringLiteral("Options: "), fileSystem, F::OptionsLabel), 1, 0, Qt::AlignTop);
     auto* optionBoxes = new QVBoxLayout;
     optionBoxes->addWidget(jpeg);
     optionBoxes->addWidget(fileSystem);
     left->addLayout(optionBoxes, 1, 1);
-    QPlainTextEdit* globalDecl = addMemo(QStringLiteral("GlobalDeclMEMO"), 0, memoHint);
-    left->addWidget(addBuddyLabel(QStringLiteral("Global Declarations:"), globalDecl, QStringLiteral("GlobalDeclLBL")),
-                    2, 0, 1, 2);
+    QPlainTextEdit* globalDecl = addMemo(F::MediumDeclarations, 0, memoHint);
+    left->addWidget(addBuddyLabel(QStringLiteral("Global Declarations:"), globalDecl, F::DeclarationsLabel), 2, 0, 1,
+                    2);
     left->addWidget(globalDecl, 3, 0, 1, 2);
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
     columns->addLayout(left, 1);
 
     auto* middle = new QVBoxLayout;
-    QPlainTextEdit* initCode = addMemo(QStringLiteral("InitCodeMEMO"), 0, memoHint);
-    middle->addWidget(addBuddyLabel(QStringLiteral("Init Code:"), initCode, QStringLiteral("InitCodeLBL")));
+    QPlainTextEdit* initCode = addMemo(F::MediumInitCode, 0, memoHint);
+    middle->addWidget(addBuddyLabel(QStringLiteral("Init Code:"), initCode, F::InitCodeLabel));
     middle->addWidget(initCode, 1);
     columns->addLayout(middle, 1);
 
     auto* right = new QVBoxLayout;
-    QPlainTextEdit* readCode = addMemo(QStringLiteral("ReadCodeMEMO"), 0, memoHint);
-    right->addWidget(addBuddyLabel(QStringLiteral("Get Data Code:"), readCode, QStringLiteral("ReadCodeLBL")));
+    QPlainTextEdit* readCode = addMemo(F::MediumReadCode, 0, memoHint);
+    right->addWidget(addBuddyLabel(QStringLiteral("Get Data Code:"), readCode, F::ReadCodeLabel));
     right->addWidget(readCode, 1);
     columns->addLayout(right, 1);
     groupLayout->addLayout(columns, 1);
 
     auto* note = new QLabel(QStringLiteral("* Use %FILE_NAME for resource file name      in code"), group);
-    note->setObjectName(QStringLiteral("ResourceNameLBL"));
-    m_controls.insert(note->objectName(), note);
+    bindField(SettingsField::FileNameNote, note);
     groupLayout->addWidget(note);
 
     const auto area = [media, initCode, readCode](QPlainTextEdit* self) {
@@ -595,8 +638,6 @@ QWidget* OptionsDialog::buildBottomPanel()
     const OkCancelButtons buttons = AddOkCancelRow(panel, layout, QStringLiteral("Ok_btn"));
     connect(buttons.ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &OptionsDialog::onCancel);
-    m_controls.insert(buttons.ok->objectName(), buttons.ok);
-    m_controls.insert(buttons.cancel->objectName(), buttons.cancel);
     return panel;
 }
 
@@ -606,10 +647,10 @@ void OptionsDialog::onComboActivated(const ComboBinding& binding, int index)
 {
     if (m_refreshing)
         return;
-    m_controller.SelectComboIndex(binding.combo, index);
-    if (binding.combo == SettingsController::Combo::BoardCB)
+    m_controller.SelectComboIndex(binding.field, index);
+    if (binding.field == SettingsField::Board)
         m_controller.BoardPicked();
-    else if (binding.combo == SettingsController::Combo::MediaCB)
+    else if (binding.field == SettingsField::Medium)
         m_controller.MediumPicked();
     RefreshFromSettings();
 }
@@ -618,15 +659,23 @@ void OptionsDialog::onDeviceTyped(const QString& text)
 {
     if (m_refreshing)
         return;
-    m_controller.SetComboText(SettingsController::Combo::DeviceCB, text);
+    m_controller.SetComboText(SettingsField::Device, text);
     RefreshFromSettings();
 }
 
-void OptionsDialog::onEditTyped(const QString& name, const QString& text)
+void OptionsDialog::onEditTyped(SettingsField field, const QString& text)
 {
     if (m_refreshing)
         return;
-    m_controller.SetEditText(name, text);
+    m_controller.SetEditText(field, text);
+    RefreshFromSettings();
+}
+
+void OptionsDialog::onConnectionTyped(int slot, const QString& text)
+{
+    if (m_refreshing)
+        return;
+    m_controller.SetConnectionPin(slot, text);
     RefreshFromSettings();
 }
 
@@ -634,16 +683,15 @@ void OptionsDialog::onCheckClicked(const CheckBinding& binding, bool checked)
 {
     if (m_refreshing)
         return;
-    m_controller.SetChecked(binding.name, checked);
+    m_controller.SetChecked(binding.field, checked);
     RefreshFromSettings();
 }
 
-void OptionsDialog::onMemoChanged(const QString& name)
+void OptionsDialog::onMemoChanged(const CodeBox& box)
 {
     if (m_refreshing)
         return;
-    auto* edit = findChild<QPlainTextEdit*>(name);
-    m_controller.SetCodeBoxLines(name, memoLines(edit));
+    m_controller.SetCodeBoxLines(box.field, memoLines(box.edit));
     RefreshFromSettings();
 }
 
@@ -701,7 +749,7 @@ void OptionsDialog::showEvent(QShowEvent* event)
             m_externalOnShow = false;
             m_pages->setCurrentIndex(ResourcesPage);
             for (const CheckBinding& binding : m_checks)
-                if (binding.name == QLatin1String("BinaryRB"))
+                if (binding.field == SettingsField::ResourcesExternal)
                     onCheckClicked(binding, true);
         }
     }
@@ -728,8 +776,8 @@ void OptionsDialog::RefreshFromSettings()
 void OptionsDialog::showCombos()
 {
     for (const ComboBinding& binding : m_combos) {
-        const QString& text = m_controller.ComboText(binding.combo);
-        const QStringList& items = m_controller.ComboItems(binding.combo);
+        const QString& text = m_controller.ComboText(binding.field);
+        const QStringList& items = m_controller.ComboItems(binding.field);
         QComboBox* box = binding.box;
         if (itemsOf(box) != items) {
             box->clear();
@@ -750,21 +798,21 @@ void OptionsDialog::showCombos()
 
 void OptionsDialog::showEdits()
 {
-    for (auto it = m_editValues.cbegin(); it != m_editValues.cend(); ++it)
-        if (const QString* text = std::as_const(m_controller).EditText(it.value()))
-            setTextIfDifferent(it.key(), *text);
+    for (const auto& [edit, field] : m_editValues)
+        if (const QString* text = std::as_const(m_controller).EditText(field))
+            setTextIfDifferent(edit, *text);
 }
 
 void OptionsDialog::showChecks()
 {
     for (const CheckBinding& binding : m_checks)
-        binding.box->setChecked(m_controller.IsChecked(binding.name));
+        binding.box->setChecked(m_controller.IsChecked(binding.field));
 }
 
 void OptionsDialog::showMemos()
 {
     for (const CodeBox& box : m_memos) {
-        const QStringList* lines = std::as_const(m_controller).CodeBoxLines(box.edit->objectName());
+        const QStringList* lines = std::as_const(m_controller).CodeBoxLines(box.field);
         if (lines && memoLines(box.edit) != *lines)
             box.edit->setPlainText(lines->join(u'\n'));
     }
@@ -791,24 +839,24 @@ void OptionsDialog::showConnectionFields()
 
 void OptionsDialog::showTouchPanelFields()
 {
-    for (const QString& name : SettingsController::TouchPanelFieldNames()) {
-        QLineEdit* edit = m_edits.value(name);
-        QLabel* label = m_touchPanelLabels.value(name);
-        if (edit && label)
-            showField(m_controller.TouchPanelField(name), label, edit);
-    }
+    for (const TouchPinWidgets& pin : m_touchPins)
+        showField(m_controller.TouchPanelField(pin.field), pin.label, pin.edit);
 }
 
-// Enabled and visible states the controller keeps by control name; a control's caption label
-// follows its control.
+// Enabled and visible states the dialog's model keeps by field; a field's caption label follows
+// its field. The touch panel's pin fields follow their own (showTouchPanelFields).
 void OptionsDialog::showStates()
 {
-    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
-        const bool enabled = m_controller.dialog().IsEnabled(it.key());
-        const bool visible = m_controller.dialog().IsVisible(it.key());
-        it.value()->setEnabled(enabled);
-        it.value()->setVisible(visible);
-        if (QLabel* label = m_buddyLabels.value(it.value())) {
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        const auto field = SettingsField(n);
+        QWidget* widget = m_fields[n];
+        if (!widget || IsTouchPinField(field))
+            continue;
+        const bool enabled = m_controller.dialog().IsEnabled(field);
+        const bool visible = m_controller.dialog().IsVisible(field);
+        widget->setEnabled(enabled);
+        widget->setVisible(visible);
+        if (QLabel* label = m_buddyLabels.value(widget)) {
             label->setEnabled(enabled);
             label->setVisible(visible);
         }
@@ -856,10 +904,10 @@ OptionsDialog::CodeBox* OptionsDialog::codeBoxOf(QObject* watched)
     return nullptr;
 }
 
-bool OptionsDialog::IsMemoEnlarged(const QString& name) const
+bool OptionsDialog::IsMemoEnlarged(SettingsField field) const
 {
     for (const CodeBox& box : m_memos) {
-        if (box.edit->objectName() == name)
+        if (box.field == field)
             return box.placeholder != nullptr;
     }
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // OptionsDialog, the "Project Settings" dialog: the widgets over the project's target and the
-// dialog's model (SettingsDialogModel), both kept by the controller. Every control carries the name
-// the controller knows its value by (objectName), shows that value, hands the user's edits to the
-// controller (SetComboText, SetEditText, SetChecked, SetCodeBoxLines), which runs the handler for
+// dialog's model (SettingsDialogModel), both kept by the controller. Each of the dialog's fields
+// (SettingsField) has one widget, found in one table (m_fields); the widget shows the field's
+// value and state and hands the user's edits to the controller (SetComboText, SetEditText, SetChecked, SetCodeBoxLines), which runs the handler for
 // it (CompilerChosen, BoardValueEdited, CodeBoxEdited, ...), and then shows everything again, since
 // a handler may change any other value. The rules live in SettingsController; this class only adds
 // the widgets, their layout and what is purely visual: the advanced toggle's collapsing and the
@@ -18,7 +18,9 @@
 #include <QDialog>
 #include <QHash>
 #include <QRect>
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -56,8 +58,8 @@ public:
     // Extern Memory: the dialog comes up on its "Resources" page with "Externally" chosen, as if
     // the user had clicked it once the dialog was shown, so that Cancel puts the storage back.
     void OpenOnExternalResources() { m_externalOnShow = true; }
-    // The code box of that name currently shown enlarged.
-    bool IsMemoEnlarged(const QString& name) const;
+    // Whether that code box is shown enlarged.
+    bool IsMemoEnlarged(SettingsField box) const;
 
     void reject() override; // Escape and the close box: the same as Cancel
     void done(int result) override;
@@ -69,14 +71,19 @@ protected:
 private:
     struct ComboBinding {
         QComboBox* box;
-        SettingsController::Combo combo;
-        QString name;
+        SettingsField field;
     };
     struct CheckBinding {
         QAbstractButton* box;
-        QString name;
+        SettingsField field;
+    };
+    struct TouchPinWidgets {
+        SettingsField field;
+        QLineEdit* edit;
+        QLabel* label;
     };
     struct CodeBox {
+        SettingsField field = SettingsField::McuInitCode;
         QPlainTextEdit* edit = nullptr;
         int tag = 0; // 0 external-memory boxes, 1 ADC_CODE_Memo, 2 InitMCU_Memo
         QString hint;
@@ -92,21 +99,25 @@ private:
     QWidget* buildResourcesPage();
     QWidget* buildBottomPanel();
 
-    QComboBox* addCombo(SettingsController::Combo combo, const QString& name, bool editable = false);
-    // shown: the edit shows the controller's text of its name; false for a pin field shown from
+    // Enters the field's widget in the table and gives it the field's object name.
+    void bindField(SettingsField field, QWidget* widget);
+    QComboBox* addCombo(SettingsField field, bool editable = false);
+    // shown: the edit shows the controller's text of its field; false for a pin field shown from
     // the touch panel's fields.
-    QLineEdit* addEdit(const QString& name, bool shown, int maxLength = 0);
-    QCheckBox* addCheck(const QString& name, const QString& caption);
-    QRadioButton* addRadio(const QString& name, const QString& caption);
-    QPlainTextEdit* addMemo(const QString& name, int tag, const QString& hint);
-    QLabel* addBuddyLabel(const QString& caption, QWidget* buddy, const QString& name = {});
-    QGroupBox* addGroup(const QString& name, const QString& caption);
+    QLineEdit* addEdit(SettingsField field, bool shown, int maxLength = 0);
+    QCheckBox* addCheck(SettingsField field, const QString& caption);
+    QRadioButton* addRadio(SettingsField field, const QString& caption);
+    QPlainTextEdit* addMemo(SettingsField field, int tag, const QString& hint);
+    // A label of a field has its own state; without one it follows its buddy's.
+    QLabel* addBuddyLabel(const QString& caption, QWidget* buddy, std::optional<SettingsField> field = {});
+    QGroupBox* addGroup(const QString& caption, std::optional<SettingsField> field = {});
 
     void onComboActivated(const ComboBinding& binding, int index);
     void onDeviceTyped(const QString& text);
-    void onEditTyped(const QString& name, const QString& text);
+    void onEditTyped(SettingsField field, const QString& text);
+    void onConnectionTyped(int slot, const QString& text);
     void onCheckClicked(const CheckBinding& binding, bool checked);
-    void onMemoChanged(const QString& name);
+    void onMemoChanged(const CodeBox& box);
     void onAdvancedToggle();
     void onOk();
     void onCancel();
@@ -137,14 +148,14 @@ private:
     QToolButton* m_advancedButton = nullptr;
     ConnectionFieldsPanel* m_connections = nullptr;
 
+    // The widget of each field (none for a field the dialog does not show).
+    std::array<QWidget*, kSettingsFieldCount> m_fields{};
     std::vector<ComboBinding> m_combos;
-    QHash<QString, QLineEdit*> m_edits;      // edits by name
-    QHash<QLineEdit*, QString> m_editValues; // plain edits and the names of their texts
+    std::vector<std::pair<QLineEdit*, SettingsField>> m_editValues; // plain edits and their fields
     std::vector<CheckBinding> m_checks;
     std::vector<CodeBox> m_memos;
-    QHash<QString, QWidget*> m_controls;        // every named control, for enabled / visible
-    QHash<QWidget*, QLabel*> m_buddyLabels;     // a control's caption label follows its state
-    QHash<QString, QLabel*> m_touchPanelLabels; // DRIVEX_LEFT -> DriveX_Left_Label, ...
+    std::vector<TouchPinWidgets> m_touchPins; // shown from the touch panel's fields, not the states
+    QHash<QWidget*, QLabel*> m_buddyLabels;   // a field's caption label follows its state
 };
 
 } // namespace pw

@@ -35,8 +35,6 @@ public:
 
 class RoadProject {
 public:
-    using Combo = SettingsController::Combo;
-
     RoadProject()
     {
         env.UseShippedBoardDefs();
@@ -63,16 +61,16 @@ public:
         project.SetProjectFileName(dir.filePath(QStringLiteral("Demo.pnwrt")));
     }
 
-    bool Select(Combo combo, const QString& text) { return controller.SelectComboItem(combo, text); }
+    bool Select(SettingsField combo, const QString& text) { return controller.SelectComboItem(combo, text); }
 
     // The Custom board with the given compiler, controller and size; the fields the controllers
     // file leaves to the user are filled as a user would.
     void UseCustomBoard(const QString& compiler, const QString& controllerName, const QString& size)
     {
-        ASSERT_TRUE(Select(Combo::BoardCB, kCustomBoard));
-        ASSERT_TRUE(Select(Combo::CompilerCB, compiler));
-        ASSERT_TRUE(Select(Combo::ControllerCB, controllerName)) << controllerName.toStdString();
-        ASSERT_TRUE(Select(Combo::SizeCB, size)) << size.toStdString();
+        ASSERT_TRUE(Select(SettingsField::Board, kCustomBoard));
+        ASSERT_TRUE(Select(SettingsField::Compiler, compiler));
+        ASSERT_TRUE(Select(SettingsField::Controller, controllerName)) << controllerName.toStdString();
+        ASSERT_TRUE(Select(SettingsField::DisplaySize, size)) << size.toStdString();
         controller.ApplyDisplaySize(s.Target().DisplaySize);
         s.EditTarget().TouchPanel.ReadXChannel = QStringLiteral("0");
         s.EditTarget().TouchPanel.ReadYChannel = QStringLiteral("1");
@@ -84,13 +82,13 @@ public:
     }
 
     // The calibration values are taken as set: the program starts without asking for touches.
-    void UsePresetCalibration() { controller.SetChecked(QStringLiteral("Preset_RB"), true); }
+    void UsePresetCalibration() { controller.SetChecked(SettingsField::PresetCalibration, true); }
 
     void UseBoard(const QString& board, const QString& compiler = QString())
     {
-        ASSERT_TRUE(Select(Combo::BoardCB, board)) << board.toStdString();
+        ASSERT_TRUE(Select(SettingsField::Board, board)) << board.toStdString();
         if (!compiler.isEmpty()) {
-            ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
+            ASSERT_TRUE(Select(SettingsField::Compiler, compiler)) << compiler.toStdString();
         }
         controller.ApplyDisplaySize(s.Target().DisplaySize);
         UsePresetCalibration();
@@ -100,10 +98,10 @@ public:
     // one that serves empty bytes; Pascal and Basic keep the template).
     void UseExternalResources()
     {
-        controller.SetChecked(QStringLiteral("BinaryRB"), true);
+        controller.SetChecked(SettingsField::ResourcesExternal, true);
         if (s.Target().Language == LanguageC)
             controller.SetCodeBoxLines(
-                QStringLiteral("ReadCodeMEMO"),
+                SettingsField::MediumReadCode,
                 {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
                  "  static char none[64];", "  *num = count < 64 ? count : 64;", "  return none;", "}"});
     }
@@ -142,7 +140,7 @@ public:
     {
         controller.RememberLanguageAndArchitecture();
         controller.Shown();
-        ASSERT_TRUE(Select(Combo::CompilerCB, compiler)) << compiler.toStdString();
+        ASSERT_TRUE(Select(SettingsField::Compiler, compiler)) << compiler.toStdString();
         ASSERT_EQ(controller.Accept(), mrOk);
     }
 

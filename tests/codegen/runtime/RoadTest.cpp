@@ -79,8 +79,7 @@ void GenerateClickProgram(RoadProject& road, const QString& board, int language,
         road.UseCustomBoard(CompilerFor(compiler, language), controller, size);
     } else {
         road.UseBoard(board);
-        ASSERT_TRUE(
-            road.Select(RoadProject::Combo::CompilerCB, road.controller.dialog().CompilerItems.value(language - 1)));
+        ASSERT_TRUE(road.Select(SettingsField::Compiler, road.controller.dialog().CompilerItems.value(language - 1)));
     }
     if (external)
         road.UseExternalResources();
@@ -135,12 +134,12 @@ const char* const kShippedBoards[] = {"Brightslab240x128",       "Brightslab240x
 // Custom board a display pin and a device other than the first.
 void SetUserTarget(RoadProject& road)
 {
-    road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
-    road.controller.SetCodeBoxLines(QStringLiteral("InitMCU_Memo"), {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
+    road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("LATC0_bit"));
+    road.controller.SetCodeBoxLines(SettingsField::McuInitCode, {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
     if (road.s.Target().Board == kCustomBoard) {
-        road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("LATB7_bit"));
+        road.controller.SetConnectionPin(1, QStringLiteral("LATB7_bit"));
         ASSERT_GE(road.controller.dialog().DeviceItems.size(), 2);
-        ASSERT_TRUE(road.Select(RoadProject::Combo::DeviceCB, road.controller.dialog().DeviceItems[1]));
+        ASSERT_TRUE(road.Select(SettingsField::Device, road.controller.dialog().DeviceItems[1]));
     }
 }
 
@@ -242,10 +241,10 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
 {
     RoadProject road;
     road.UseCustomBoard(QStringLiteral("quillBasic PRO for ARM"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
-    road.controller.SetComboText(RoadProject::Combo::DeviceCB, QStringLiteral("STM32F107VC"));
+    road.controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F107VC"));
     ASSERT_EQ(road.s.Target().Architecture, _arARM_ST);
-    road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("GPIOB_ODR.B3"));
-    road.controller.SetEditText(QStringLiteral("LabeledEdit1"), QStringLiteral("GPIOE_ODR.B9"));
+    road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("GPIOB_ODR.B3"));
+    road.controller.SetConnectionPin(1, QStringLiteral("GPIOE_ODR.B9"));
     road.AddButton();
     road.Generate();
     const std::vector<DisplayPin> pins = road.s.Target().DisplayPins;
@@ -274,7 +273,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
     for (const int answer : {mrNo, mrYes}) {
         RoadProject road;
         road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
-        road.controller.SetEditText(QStringLiteral("DRIVEX_LEFT"), QStringLiteral("LATC0_bit"));
+        road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("LATC0_bit"));
         road.dialogs.fake.answers = {answer};
         road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
         ASSERT_EQ(road.dialogs.fake.shown.size(), 1);

@@ -91,7 +91,7 @@ protected:
         // What the new-project command does before the settings are shown.
         controller.LoadCustomBoard();
         controller.TouchPanelSwitched();
-        controller.SelectComboItem(SettingsController::Combo::CompilerCB, QStringLiteral("quillC PRO for PIC"));
+        controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC"));
         controller.ForgetBoardChanges();
         dialog = std::make_unique<OptionsDialog>(controller);
         dialog->show();
@@ -395,28 +395,28 @@ TEST_F(OptionsDialogTest, DoubleClickEnlargesACodeBoxAndEscapeOrLeavingShrinksIt
     const auto doubleClick = [memo] { OptionsDialogTest::doubleClick(memo); };
 
     doubleClick();
-    ASSERT_TRUE(dialog->IsMemoEnlarged(QStringLiteral("ADC_CODE_Memo")));
+    ASSERT_TRUE(dialog->IsMemoEnlarged(SettingsField::AdcInitCode));
     EXPECT_TRUE(memo->geometry().contains(normal));
     EXPECT_GT(memo->height(), normal.height());
     EXPECT_TRUE(memo->geometry().contains(edit("READ_X_CH_NO")->geometry()));
     EXPECT_TRUE(memo->toolTip().isEmpty());
 
     pressKey(memo, Qt::Key_Escape);
-    EXPECT_FALSE(dialog->IsMemoEnlarged(QStringLiteral("ADC_CODE_Memo")));
+    EXPECT_FALSE(dialog->IsMemoEnlarged(SettingsField::AdcInitCode));
     EXPECT_TRUE(dialog->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(memo->geometry(), normal);
 
     doubleClick();
-    ASSERT_TRUE(dialog->IsMemoEnlarged(QStringLiteral("ADC_CODE_Memo")));
+    ASSERT_TRUE(dialog->IsMemoEnlarged(SettingsField::AdcInitCode));
     doubleClick();
-    EXPECT_FALSE(dialog->IsMemoEnlarged(QStringLiteral("ADC_CODE_Memo")));
+    EXPECT_FALSE(dialog->IsMemoEnlarged(SettingsField::AdcInitCode));
     EXPECT_EQ(memo->toolTip(), "Write code for A/D module setup");
 
     // Closing the dialog never leaves a box enlarged.
     doubleClick();
     find<QPushButton>(QStringLiteral("Ok_btn"))->click();
-    EXPECT_FALSE(dialog->IsMemoEnlarged(QStringLiteral("ADC_CODE_Memo")));
+    EXPECT_FALSE(dialog->IsMemoEnlarged(SettingsField::AdcInitCode));
 }
 
 TEST(OptionsDialog, OpensCollapsedWithTheTopPanelWhole)
@@ -555,7 +555,7 @@ TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
     shoot(QStringLiteral("Touch Panel"), QStringLiteral("settings_touch_panel.png"));
     shoot(QStringLiteral("Resources"), QStringLiteral("settings_resources.png"));
     doubleClick(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO")));
-    ASSERT_TRUE(dialog->IsMemoEnlarged(QStringLiteral("ReadCodeMEMO")));
+    ASSERT_TRUE(dialog->IsMemoEnlarged(SettingsField::MediumReadCode));
     shoot(QStringLiteral("Resources"), QStringLiteral("settings_resources_enlarged.png"));
     pressKey(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO")), Qt::Key_Escape);
 
@@ -601,7 +601,6 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
     ProjectSettings store;
     SettingsController controller(store);
     controller.Initialize();
-    using Combo = SettingsController::Combo;
 
     QStringList cases;
     for (const QString& board : store.BoardNames)
@@ -615,11 +614,11 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
     for (const QString& c : cases) {
         SCOPED_TRACE(c.toStdString());
         const QString board = c.section(u'/', 0, 0);
-        ASSERT_TRUE(controller.SelectComboItem(Combo::BoardCB, board));
+        ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, board));
         if (board == kCustomBoard) {
-            ASSERT_TRUE(controller.SelectComboItem(Combo::CompilerCB, QStringLiteral("quillC PRO for PIC")));
-            ASSERT_TRUE(controller.SelectComboItem(Combo::ControllerCB, c.section(u'/', 1)));
-            controller.SelectComboIndex(Combo::SizeCB, int(controller.dialog().SizeItems.size()) - 1);
+            ASSERT_TRUE(controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC")));
+            ASSERT_TRUE(controller.SelectComboItem(SettingsField::Controller, c.section(u'/', 1)));
+            controller.SelectComboIndex(SettingsField::DisplaySize, int(controller.dialog().SizeItems.size()) - 1);
         }
         int pin = 0;
         for (DisplayPin& field : store.EditTarget().DisplayPins)
