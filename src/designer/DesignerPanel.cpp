@@ -197,36 +197,16 @@ DesignerPanel::~DesignerPanel()
         DetachDiagram(*screen);
 }
 
-void DesignerPanel::SetHooks(DesignerHooks* hooks)
-{
-    m_hooks = hooks ? hooks : &m_noHooks;
-}
-
-namespace {
-
-// The surface's layer-row requests answered by the layer list.
-class LayerListRows : public DesignerHooks {
-public:
-    explicit LayerListRows(LayerManager& layers) : m_layers(layers) {}
-    int SelectedLayerRow() const override { return m_layers.SelectedRow(); }
-    void SelectLayerRow(int row) override { m_layers.SelectRow(row); }
-    void SelectLayerRows(const std::vector<int>& rows) override { m_layers.SelectRows(rows); }
-    void DeselectLayerRow(int row) override { m_layers.DeselectRow(row); }
-    void DeselectAllLayerRows() override { m_layers.DeselectAllRows(); }
-    void RebuildLayerList(TMyScreen* screen) override { m_layers.Rebuild(screen); }
-
-private:
-    LayerManager& m_layers;
-};
-
-} // namespace
-
 void DesignerPanel::SetLayerList(LayerManager* layers)
 {
     m_layerList = layers;
-    m_layerRows = layers ? std::make_unique<LayerListRows>(*layers) : nullptr;
     if (layers)
         layers->Rebuild(m_project.CurrentScreen);
+}
+
+int DesignerPanel::SelectedLayerRow() const
+{
+    return m_layerList ? m_layerList->SelectedRow() : -1;
 }
 
 void DesignerPanel::AttachPalette(ObjectPalette* palette)
@@ -295,9 +275,10 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     KeepOneStartScreen(screen);
     SyncTabs();
     emit m_project.currentScreenNameChanged();
-    m_hooks->FillScreenInspector(&screen);
+    emit screenInspected(&screen);
     FillComponentsCB();
-    layerRows().RebuildLayerList(&screen);
+    if (m_layerList)
+        m_layerList->Rebuild(&screen);
     SelectLastControl(*screen.Diagram);
     m_view->UpdateScrollRange();
     m_view->Refresh();
@@ -401,7 +382,7 @@ void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
     }
     // A project being read fills the inspector once, for the screen it shows at the end.
     if (!m_project.LoadingProject)
-        m_hooks->FillScreenInspector(&screen);
+        emit screenInspected(&screen);
 }
 
 void DesignerPanel::OnScreensRead()
@@ -447,7 +428,8 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
     m_view->CancelInserting();
     emit m_project.selectionCleared();
     if (!screen) {
-        layerRows().RebuildLayerList(nullptr);
+        if (m_layerList)
+            m_layerList->Rebuild(nullptr);
         m_view->SetDiagram(nullptr);
         m_componentNames.clear();
         m_componentIndex = -1;
@@ -466,9 +448,10 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
         m_syncingTabs = false;
     }
     ApplyScreenMinimumSizes(*screen);
-    m_hooks->FillScreenInspector(screen);
+    emit screenInspected(screen);
     FillComponentsCB();
-    layerRows().RebuildLayerList(screen);
+    if (m_layerList)
+        m_layerList->Rebuild(screen);
     atDiagram1SelectionChanged();
     emit currentScreenChanged(screen);
     emit zoomChanged(Zoom());

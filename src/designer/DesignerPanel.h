@@ -8,9 +8,9 @@
 // Wiring: the panel connects to the project's signals as it is built, so that screens added,
 // removed or made current by the project's flows reach it before the panels connected later;
 // plug a DesignerSettingsObserver (DesignerViews.h) into the settings controller, chained to the
-// shell's own. Panels built later (inspectors, layer list, popup menu, user-code dock) join
-// through DesignerHooks; the editing keys run the commands in DesignerCommands, which the shell
-// may replace.
+// shell's own. Panels built later (inspectors, popup menu, user-code dock) connect to the
+// panel's signals; the layer list is read and kept in step directly (SetLayerList); the editing
+// keys run the commands in DesignerCommands, which the shell may replace.
 #include "designer/DesignerGeometry.h"
 #include "designer/DiagramView.h"
 #include "model/Project.h"
@@ -28,38 +28,6 @@ namespace pw {
 class LayerManager;
 class ObjectPalette;
 class TDgrImage;
-
-// What the surface asks of the panels around it. Every hook does nothing by default.
-class DesignerHooks {
-public:
-    virtual ~DesignerHooks() = default;
-    // The object inspector: rows of one object, rows common to the selection, whether it has
-    // rows, and one row's text (which also becomes the row's restore text).
-    virtual void FillObjectInspector(DiagramControl& control) { (void)control; }
-    virtual void BuildSelectionInspector() {}
-    virtual bool ObjectInspectorHasRows() const { return false; }
-    virtual void SetInspectorRowText(int rowId, const QString& text)
-    {
-        (void)rowId;
-        (void)text;
-    }
-    virtual void FillScreenInspector(TMyScreen* screen) { (void)screen; }
-    // The layer list: its selected row (-1: none), row selection, and a rebuild for a screen.
-    virtual int SelectedLayerRow() const { return -1; }
-    virtual void SelectLayerRow(int row) { (void)row; }
-    // Several rows at once, the last one focused: the list refreshed once.
-    virtual void SelectLayerRows(const std::vector<int>& rows)
-    {
-        for (int row : rows)
-            SelectLayerRow(row);
-    }
-    virtual void DeselectLayerRow(int row) { (void)row; }
-    virtual void DeselectAllLayerRows() {}
-    virtual void RebuildLayerList(TMyScreen* screen) { (void)screen; }
-    // The main window's popup menu at a screen position, and the user-code dock (F12).
-    virtual void ShowPopupMenu(QPoint globalPos) { (void)globalPos; }
-    virtual void ActivateUserCode() {}
-};
 
 // The commands the surface's keys and wheel run. Filled with the designer's own behaviour; the
 // shell may replace any of them with its actions.
@@ -111,9 +79,8 @@ public:
     Project& project() const { return m_project; }
     DiagramView* view() const { return m_view; }
     QTabBar* screenTabs() const { return m_tabs; } // advOfficeTabSet1
-    void SetHooks(DesignerHooks* hooks);           // nullptr: the do-nothing hooks
-    DesignerHooks& hooks() const { return *m_hooks; }
-    // The layer list the surface keeps in step with the selection (nullptr: the hooks' rows).
+    // The layer list the surface keeps in step with the selection and whose selected row names
+    // the layer of new objects (nullptr: none).
     void SetLayerList(LayerManager* layers);
     LayerManager* layerList() const { return m_layerList; }
     // Several objects selected: the components combo selects nothing and shows the text.
@@ -256,6 +223,16 @@ public:
     DiagramControl* PlaceLibraryObject(const QString& registryId, QPointF at);
 
 signals:
+    // What the object inspector shows: one object's rows, the rows common to the selection, a
+    // screen's rows (nullptr: none); a row's text changed (it also becomes the row's restore text).
+    void objectInspected(pw::DiagramControl& control);
+    void selectionInspected();
+    void screenInspected(pw::TMyScreen* screen);
+    void inspectorRowTextChanged(int rowId, const QString& text);
+    // The main window's pop-up menu at a screen position, and the user-code panel (F12).
+    void popupMenuRequested(QPoint globalPos);
+    void userCodeRequested();
+
     void currentScreenChanged(pw::TMyScreen* screen);
     void selectionChanged();
     void zoomChanged(double percent);
@@ -274,6 +251,8 @@ private:
     void SyncTabs();
     void ScreenTabChanged(int index);
     void UpdateStatus(const QString& selection);
+    // The layer list's selected row, -1 without a list or a selected row.
+    int SelectedLayerRow() const;
     void ShowRows(const DiagramControl& control,
                   std::vector<InspectorRowText> (*rowsOf)(const DiagramControl&, double, double));
     void SelectLastControl(Diagram& diagram);
@@ -290,12 +269,7 @@ private:
     Project& m_project;
     DiagramView* m_view = nullptr;
     QTabBar* m_tabs = nullptr;
-    DesignerHooks m_noHooks;
-    DesignerHooks* m_hooks = &m_noHooks;
-    // The layer rows the surface selects: the layer list's when one is attached.
-    DesignerHooks& layerRows() const { return m_layerRows ? *m_layerRows : *m_hooks; }
     LayerManager* m_layerList = nullptr;
-    std::unique_ptr<DesignerHooks> m_layerRows;
     QPointer<ObjectPalette> m_palette;
 
     QStringList m_componentNames;

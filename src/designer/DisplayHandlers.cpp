@@ -157,21 +157,18 @@ void DesignerPanel::RefreshSizeRows(DiagramControl& control)
 void DesignerPanel::ShowRows(const DiagramControl& control,
                              std::vector<InspectorRowText> (*rowsOf)(const DiagramControl&, double, double))
 {
-    if (!m_hooks->ObjectInspectorHasRows())
-        return;
+    // An inspector without an object's rows passes the texts by.
     const Diagram* d = control.diagram();
     for (const InspectorRowText& row : rowsOf(control, d ? d->Grid.SizeX : 1, d ? d->Grid.SizeY : 1))
-        m_hooks->SetInspectorRowText(row.Id, row.Text);
+        emit inspectorRowTextChanged(row.Id, row.Text);
 }
 
 void DesignerPanel::SnapSizeToGrid(DiagramControl& control)
 {
-    // The size is rounded whether or not an inspector shows it; only the rows wait for one.
+    // The size is rounded whether or not an inspector shows it.
     const std::vector<InspectorRowText> rows = pw::SnapSizeToGrid(control);
-    if (!m_hooks->ObjectInspectorHasRows())
-        return;
     for (const InspectorRowText& row : rows)
-        m_hooks->SetInspectorRowText(row.Id, row.Text);
+        emit inspectorRowTextChanged(row.Id, row.Text);
 }
 
 void DesignerPanel::CentreIfOutside(DiagramControl& control)
@@ -320,11 +317,11 @@ void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
     }
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if ((mods & Qt::ControlModifier) && arrow && s && s->Diagram->SelectedCount() > 0) {
-        m_hooks->FillObjectInspector(*s->Diagram->Selection().front());
+        emit objectInspected(*s->Diagram->Selection().front());
         m_project.DiagramModified = true;
     }
     if (key == Qt::Key_F12)
-        m_hooks->ActivateUserCode();
+        emit userCodeRequested();
 
     // The editing keys act only on an editable current layer; a paste there is refused with a
     // word in the status bar.
@@ -360,7 +357,7 @@ void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
 void DesignerPanel::FormKeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F12) {
-        m_hooks->ActivateUserCode();
+        emit userCodeRequested();
     } else if (event->key() == Qt::Key_Escape) {
         m_view->CancelInserting();
         if (m_palette)
@@ -372,7 +369,7 @@ void DesignerPanel::FormKeyDown(QKeyEvent* event)
 void DesignerPanel::atDiagram1MouseDown(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
-        m_hooks->ShowPopupMenu(event->globalPosition().toPoint());
+        emit popupMenuRequested(event->globalPosition().toPoint());
 }
 
 bool DesignerPanel::atDiagram1MouseWheel(bool up)
@@ -418,7 +415,8 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
     TatDiagram& d = *s->Diagram;
     if (d.SelectedCount() == int(controls.size())) {
         // One by one, the first would have been a selection of one: its layer made active.
-        layerRows().DeselectAllLayerRows();
+        if (m_layerList)
+            m_layerList->DeselectAllRows();
         d.SetLayerActive(controls.front()->Layer, true);
     }
     for (DiagramControl* c : controls)
@@ -447,7 +445,8 @@ void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
     SelectComponent(QString());
     if (control) {
         ShowSelectionChangeOf(*control);
-        layerRows().DeselectLayerRow(control->Layer);
+        if (m_layerList)
+            m_layerList->DeselectRow(control->Layer);
     }
 }
 
@@ -475,9 +474,11 @@ void DesignerPanel::atDiagram1SelectionChanged()
         // Left alone after a shift-click took the others away: the object is named again.
         if (m_componentNames.contains(c->Name))
             SelectComponent(c->Name);
-        m_hooks->FillObjectInspector(*c);
-        layerRows().DeselectAllLayerRows();
-        layerRows().SelectLayerRow(c->Layer);
+        emit objectInspected(*c);
+        if (m_layerList) {
+            m_layerList->DeselectAllRows();
+            m_layerList->SelectRow(c->Layer);
+        }
         d.SetLayerActive(c->Layer, true);
     } else if (selection.size() > 1) {
         int k = 0;
@@ -502,10 +503,12 @@ void DesignerPanel::atDiagram1SelectionChanged()
         }
         if (k > 0)
             SetComponentsText(QString::number(k) + QStringLiteral(" objects selected"));
-        layerRows().SelectLayerRows(layers);
-        m_hooks->BuildSelectionInspector();
+        if (m_layerList)
+            m_layerList->SelectRows(layers);
+        emit selectionInspected();
     } else {
-        layerRows().DeselectAllLayerRows();
+        if (m_layerList)
+            m_layerList->DeselectAllRows();
     }
     RefreshStatus();
     if (!shownInPlace)
@@ -545,7 +548,7 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
     TatDiagram& d = *s->Diagram;
     // The layer list's selected row names the layer, but only a layer that exists: a new object
     // never lands on a layer that is not there.
-    const int row = layerRows().SelectedLayerRow();
+    const int row = SelectedLayerRow();
     if (d.LayerAt(row))
         s->CurrentLayer = row;
     const int layer = EnsureCurrentLayer();

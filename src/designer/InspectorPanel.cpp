@@ -44,7 +44,7 @@ void SyncComboItems(QComboBox& combo, QStringList& shown, const QStringList& nam
 } // namespace
 
 TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
-    : QWidget(parent), m_designer(designer), m_designerAlive(&designer), m_userCodeRoutines(designer.project())
+    : QWidget(parent), m_designer(designer), m_userCodeRoutines(designer.project())
 {
     setObjectName(QStringLiteral("frmInspector"));
     Project& project = designer.project();
@@ -101,16 +101,15 @@ TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
     connect(&m_designer, &DesignerPanel::currentScreenChanged, this, [this] { RefreshScreensCB(); });
     connect(&m_designer, &DesignerPanel::componentsChanged, this, [this] { RefreshComponentsCB(); });
 
-    m_designer.SetHooks(this);
+    connect(&m_designer, &DesignerPanel::objectInspected, this, &TfrmInspector::FillObjectInspector);
+    connect(&m_designer, &DesignerPanel::selectionInspected, this, &TfrmInspector::BuildSelectionInspector);
+    connect(&m_designer, &DesignerPanel::screenInspected, this, &TfrmInspector::FillScreenInspector);
+    connect(&m_designer, &DesignerPanel::inspectorRowTextChanged, this, &TfrmInspector::SetInspectorRowText);
     RefreshScreensCB();
     RefreshComponentsCB();
 }
 
-TfrmInspector::~TfrmInspector()
-{
-    if (m_designerAlive)
-        m_designer.SetHooks(nullptr);
-}
+TfrmInspector::~TfrmInspector() = default;
 
 void TfrmInspector::SetEventRoutines(EventRoutineService* routines)
 {
@@ -155,7 +154,7 @@ void TfrmInspector::ClearAll()
     RefreshComponentsCB();
 }
 
-// ----- DesignerHooks ---------------------------------------------------------------------------------------
+// ----- the design surface's signals ------------------------------------------------------------------------------------
 
 void TfrmInspector::FillObjectInspector(DiagramControl& control)
 {
@@ -165,11 +164,6 @@ void TfrmInspector::FillObjectInspector(DiagramControl& control)
 void TfrmInspector::BuildSelectionInspector()
 {
     m_objects->BuildSelectionInspector();
-}
-
-bool TfrmInspector::ObjectInspectorHasRows() const
-{
-    return m_objects->HasRows();
 }
 
 void TfrmInspector::SetInspectorRowText(int rowId, const QString& text)

@@ -2,12 +2,11 @@
 // The docked inspector panel: the group "Screens" with the screens combo and the
 // screen inspector, and the group "Components" with the components combo and the object
 // inspector. It shows the inspector models' rows in property grids and passes the grids' edits to
-// them; it is the designer's hooks for everything the surface asks of the inspectors.
+// them; it connects to the design surface's signals for what the surface shows in the inspectors.
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorModel.h"
 #include "designer/UserCodeEventRoutines.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,7 +17,7 @@ namespace pw {
 
 class PropertyGrid;
 
-class TfrmInspector : public QWidget, public DesignerHooks, public InspectorHost {
+class TfrmInspector : public QWidget, public InspectorHost {
     Q_OBJECT
 public:
     explicit TfrmInspector(DesignerPanel& designer, QWidget* parent = nullptr);
@@ -41,12 +40,11 @@ public:
     void ClearAll();
     void ClearObjectInspector();
 
-    // ----- DesignerHooks ----------------------------------------------------------------------------
-    void FillObjectInspector(DiagramControl& control) override;
-    void BuildSelectionInspector() override;
-    bool ObjectInspectorHasRows() const override;
-    void SetInspectorRowText(int rowId, const QString& text) override;
-    void FillScreenInspector(TMyScreen* screen) override;
+    // ----- what the design surface shows in the inspectors (connected to its signals) ---------------
+    void FillObjectInspector(DiagramControl& control);
+    void BuildSelectionInspector();
+    void SetInspectorRowText(int rowId, const QString& text);
+    void FillScreenInspector(TMyScreen* screen);
 
     // ----- InspectorHost ----------------------------------------------------------------------------
     bool ObjectMouseDown() const override;
@@ -62,7 +60,6 @@ private:
     void RefreshComponentsCB();
 
     DesignerPanel& m_designer;
-    QPointer<DesignerPanel> m_designerAlive; // the panels may go in any order
     UserCodeEventRoutines m_userCodeRoutines;
     EventRoutineService* m_routines = &m_userCodeRoutines;
     std::unique_ptr<ObjectInspectorModel> m_objects;

@@ -164,9 +164,9 @@ LayerSelector::LayerSelector(DesignerPanel& designer, QWidget* parent)
 
     m_layers.Host.RowsChanged = [this] { RefreshGrid(); };
     m_layers.Host.Repaint = [this] { m_designer.view()->Refresh(); };
-    m_layers.Host.FillObjectInspector = [this](DiagramControl& c) { m_designer.hooks().FillObjectInspector(c); };
+    m_layers.Host.FillObjectInspector = [this](DiagramControl& c) { emit m_designer.objectInspected(c); };
     m_layers.Host.ShowSelectionText = [this](const QString& text) { m_designer.ShowSelectionText(text); };
-    m_layers.Host.BuildSelectionInspector = [this] { m_designer.hooks().BuildSelectionInspector(); };
+    m_layers.Host.BuildSelectionInspector = [this] { emit m_designer.selectionInspected(); };
     m_layers.Host.ObjectsDeleted = [this] { m_designer.RefreshStatus(); };
     m_designer.SetLayerList(&m_layers);
     RefreshGrid();

@@ -84,7 +84,7 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     image.SizePixelMatrix(RoundHalfEven(image.Width()), RoundHalfEven(image.Height()), *m_project.displayContext());
     FillPixelMatrix(image, *m_project.displayContext(), picture);
     OpenPictureDialogFolder = QFileInfo(fullPath).absolutePath();
-    m_hooks->SetInspectorRowText(opPicturePath, QFileInfo(fullPath).fileName());
+    emit inspectorRowTextChanged(opPicturePath, QFileInfo(fullPath).fileName());
     m_view->Refresh();
     return true;
 }

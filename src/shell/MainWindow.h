@@ -37,7 +37,6 @@ class QToolBar;
 namespace pw {
 
 class CodeView;
-class DesignerHooks;
 class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
@@ -295,7 +294,6 @@ private:
     QMenu* m_popupMenu = nullptr;
     QMenu* m_palettePopup = nullptr;
     CustomObjectLibrary m_library;
-    std::unique_ptr<DesignerHooks> m_designerHooks;
     std::unique_ptr<ArrangeCommands> m_arrange;
     QComboBox* m_layoutCombo = nullptr;
     QComboBox* m_themeCombo = nullptr;

@@ -73,31 +73,6 @@
 
 namespace pw::mainwindow {
 
-// What the design surface asks of the main window: its pop-up menu and the user-code panel.
-// Everything else goes on to the panels that were hooked in before (the inspector).
-class ShellDesignerHooks : public DesignerHooks {
-public:
-    ShellDesignerHooks(MainWindow& window, DesignerHooks& next) : m_window(window), m_next(next) {}
-    void ShowPopupMenu(QPoint globalPos) override { m_window.ShowPopupMenu(globalPos); }
-    void ActivateUserCode() override { m_window.ActivateUserCode(); }
-
-    void FillObjectInspector(DiagramControl& control) override { m_next.FillObjectInspector(control); }
-    void BuildSelectionInspector() override { m_next.BuildSelectionInspector(); }
-    bool ObjectInspectorHasRows() const override { return m_next.ObjectInspectorHasRows(); }
-    void SetInspectorRowText(int rowId, const QString& text) override { m_next.SetInspectorRowText(rowId, text); }
-    void FillScreenInspector(TMyScreen* screen) override { m_next.FillScreenInspector(screen); }
-    int SelectedLayerRow() const override { return m_next.SelectedLayerRow(); }
-    void SelectLayerRow(int row) override { m_next.SelectLayerRow(row); }
-    void SelectLayerRows(const std::vector<int>& rows) override { m_next.SelectLayerRows(rows); }
-    void DeselectLayerRow(int row) override { m_next.DeselectLayerRow(row); }
-    void DeselectAllLayerRows() override { m_next.DeselectAllLayerRows(); }
-    void RebuildLayerList(TMyScreen* screen) override { m_next.RebuildLayerList(screen); }
-
-private:
-    MainWindow& m_window;
-    DesignerHooks& m_next;
-};
-
 // Whether the user sees a panel: shown and, when it shares its place with other panels as tabs,
 // the tab in front. Qt keeps a tab behind another one "visible", so that is not enough.
 inline bool IsPanelInSight(const QDockWidget* dock)

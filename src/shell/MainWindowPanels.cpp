@@ -31,9 +31,8 @@ void MainWindow::CreateDockingPanels()
     AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120, 100);
     designer->Commands.ZoomIn = [this] { ZoomBy(10); };
     designer->Commands.ZoomOut = [this] { ZoomBy(-10); };
-    // Hooked in last: the window's own hooks hand the rest on to the inspector.
-    m_designerHooks = std::make_unique<ShellDesignerHooks>(*this, designer->hooks());
-    designer->SetHooks(m_designerHooks.get());
+    connect(designer, &DesignerPanel::popupMenuRequested, this, &MainWindow::ShowPopupMenu);
+    connect(designer, &DesignerPanel::userCodeRequested, this, &MainWindow::ActivateUserCode);
     m_srcEditor = NewCodeView(false);
     m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
     // The user's own code gets the editing aids; the generated-code views stay plain.

@@ -7,6 +7,7 @@
 #include "designer/ObjectPalette.h"
 #include "diagram/TextMeasurer.h"
 #include "model/DisplayObjects.h"
+#include "model/LayerManager.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
 #include "model/SettingsController.h"
@@ -33,22 +34,22 @@ static inline void PrintTo(const QStringList& list, std::ostream* out)
 
 namespace pw::test {
 
-// Records what the surface asks of the panels around it.
-class RecordingHooks : public DesignerHooks {
+// Records what the surface tells the panels around it.
+class RecordingHooks {
 public:
     QStringList calls;
-    int layerRow = -1;
-    bool rows = true;
-    void FillObjectInspector(DiagramControl& c) override { calls << QStringLiteral("inspect ") + c.Name; }
-    void BuildSelectionInspector() override { calls << QStringLiteral("inspect selection"); }
-    bool ObjectInspectorHasRows() const override { return rows; }
-    void SetInspectorRowText(int rowId, const QString& text) override
+    void Attach(DesignerPanel& panel)
     {
-        calls << QStringLiteral("row %1=%2").arg(InspectorRowCaption(rowId), text);
+        QObject::connect(&panel, &DesignerPanel::objectInspected,
+                         [this](DiagramControl& c) { calls << QStringLiteral("inspect ") + c.Name; });
+        QObject::connect(&panel, &DesignerPanel::selectionInspected,
+                         [this] { calls << QStringLiteral("inspect selection"); });
+        QObject::connect(&panel, &DesignerPanel::inspectorRowTextChanged, [this](int rowId, const QString& text) {
+            calls << QStringLiteral("row %1=%2").arg(InspectorRowCaption(rowId), text);
+        });
+        QObject::connect(&panel, &DesignerPanel::popupMenuRequested, [this] { calls << QStringLiteral("popup"); });
+        QObject::connect(&panel, &DesignerPanel::userCodeRequested, [this] { calls << QStringLiteral("user code"); });
     }
-    int SelectedLayerRow() const override { return layerRow; }
-    void ShowPopupMenu(QPoint) override { calls << QStringLiteral("popup"); }
-    void ActivateUserCode() override { calls << QStringLiteral("user code"); }
 };
 
 // Records the status bar's texts the project asks for.
@@ -82,7 +83,7 @@ struct DesignerSession {
         statusViews.Attach(project);
         observer = std::make_unique<DesignerSettingsObserver>(*panel);
         controller_.SetObserver(observer.get());
-        panel->SetHooks(&hooks);
+        hooks.Attach(*panel);
         project.SetProjectFileName(folder.filePath(QStringLiteral("Demo.pnwrt")));
         project.AddScreen(nullptr);
         window.resize(1000, 640);
@@ -93,6 +94,13 @@ struct DesignerSession {
     {
         project.disconnect();
         controller_.SetObserver(nullptr);
+    }
+
+    // The layer list attached to the surface, its selected row set as a click on it would.
+    void SelectLayerRow(int row)
+    {
+        panel->SetLayerList(&layers);
+        layers.SelectOnly(row);
     }
 
     TMyScreen& screen() const { return *project.CurrentScreen; }
@@ -152,6 +160,7 @@ struct DesignerSession {
     ProjectSettings settings;
     SettingsController controller_{settings};
     Project project{controller_};
+    LayerManager layers{project};
     StatusViews statusViews;
     RecordingHooks hooks;
     QWidget window;

@@ -30,7 +30,7 @@ TEST(Creation, ClickOnPaletteThenOnSurfaceCreatesEveryKindSnappedOnTheCurrentLay
     DesignerSession s;
     s.diagram().AddLayer(QStringLiteral("Layer1"));
     s.screen().CurrentLayer = 1;
-    s.hooks.layerRow = 1;
+    s.SelectLayerRow(1);
     const QStringList captions = kCommon + kBasic;
     const QStringList classes = {"TDgrLabel", "TDgrButton",   "TDgrButtonRound", "TDgrCircleButton",
                                  "TDgrImage", "TDgrCheckBox", "TDgrRadioButton", "TDgrProgressBar",
@@ -100,14 +100,20 @@ TEST(Creation, NewObjectsNeverLandOnAMissingLayer)
 {
     DesignerSession s;
     s.screen().CurrentLayer = -1;
-    s.hooks.layerRow = -1; // no row selected in the layer list
+    s.SelectLayerRow(-1); // no row selected in the layer list
     s.ClickPalette(QStringLiteral("Box"));
     s.ClickSurface(s.At(10, 10));
     ASSERT_EQ(s.diagram().ControlCount(), 1);
     EXPECT_EQ(s.diagram().Control(0)->Layer, 0);
     EXPECT_EQ(s.screen().CurrentLayer, 0);
 
-    s.hooks.layerRow = 7; // a row beyond the layers
+    // The list's row names a layer the diagram no longer has.
+    for (int i = 1; i <= 7; ++i)
+        s.diagram().AddLayer(QStringLiteral("Layer%1").arg(i));
+    s.layers.SelectOnly(7);
+    ASSERT_EQ(s.layers.SelectedRow(), 7);
+    for (int i = 7; i >= 1; --i)
+        s.diagram().DeleteLayer(i);
     s.ClickPalette(QStringLiteral("Circle"));
     s.ClickSurface(s.At(40, 10));
     ASSERT_EQ(s.diagram().ControlCount(), 2);
