@@ -8,6 +8,7 @@
 #include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
 #include "shell/UpdateCheck.h"
+#include "shell/WelcomeCommands.h"
 #include "shell/UpdateNotice.h"
 #include "shell/WelcomePage.h"
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
     OpenCommandLineProjects(commandLineProjects);
     m_helpMenu->ShowTipAtStartUp();
     // "Show Page On Startup" unchecked keeps the welcome page out of sight.
-    if (m_welcome && !m_welcome->show_on_startup_cb()->isChecked())
+    if (m_welcome->page() && !m_welcome->page()->show_on_startup_cb()->isChecked())
         Dock(QStringLiteral("WELCOME"))->hide();
 }
 
@@ -347,8 +348,8 @@ void MainWindow::RefreshRecentProjects()
         }
     }
     m_recentMenu->setEnabled(!m_recentProjects.empty());
-    if (m_welcome)
-        m_welcome->RefreshProjectlist(m_recentProjects);
+    if (WelcomePage* page = m_welcome->page())
+        page->RefreshProjectlist(m_recentProjects);
 }
 
 void MainWindow::OpenRecentProjectFromMenu(const QString& caption)

@@ -46,7 +46,7 @@ class ResourceCollectionDialog;
 class ExportProjectDialog;
 class TfrmInspector;
 class UpdateCheck;
-class WelcomePage;
+class WelcomeCommands;
 class LayerSelector;
 class ArrangeCommands;
 
@@ -158,17 +158,10 @@ public:
     void ActivateUserCode();
     QString ExamplesFolder() const;
 
-    // ----- update check and welcome page (MainWindowOnline.cpp) --------------------------------------
     // The start-up check and "Check For Updates".
     UpdateCheck& updateCheck() { return *m_updateCheck; }
-    WelcomePage* welcomePage() const { return m_welcome; }
-    // A click on the welcome page's recent list: 0 left (opens it), 1 right (its pop-up menu).
-    void RecentProjectClicked(int index, int button);
-    void OpenSelectedRecentProject();
-    void RemoveSelectedRecentProject();
-    void OpenSelectedProjectFolder();
-    // Opens a folder or a web address with the desktop (tests record instead).
-    std::function<void(const QUrl& url)> OpenWithShell;
+    // The welcome page and its commands.
+    WelcomeCommands& welcome() { return *m_welcome; }
     // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
     QStringList ObjectsOutsideDisplay() const;
 
@@ -249,10 +242,6 @@ private:
     void CreateResourceCollectionDialog();
     void CreateLibrary();
     LibraryPalette* Palette() const;
-    void CreateOnlineActions();
-    QWidget* CreateWelcomePage();
-    void UpdateWelcomeActions();
-    QString TakeSelectedRecentProject();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
@@ -319,7 +308,7 @@ private:
     QTimer* m_idle = nullptr;
     std::vector<TRecentProject> m_recentProjects;
     std::unique_ptr<UpdateCheck> m_updateCheck;
-    WelcomePage* m_welcome = nullptr;
+    WelcomeCommands* m_welcome = nullptr;
 
     int m_previousZoom = 100;
     bool m_closingApplication = false;

@@ -1,6 +1,8 @@
 #include "shell/MainWindowInternal.h"
 
 #include "shell/NamedAction.h"
+#include "shell/UpdateCheck.h"
+#include "shell/WelcomeCommands.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -136,7 +138,10 @@ void MainWindow::CreateActions()
     m_helpMenu = new HelpMenu(*this, m_settingsIni, [this] { SaveSettingsIni(); });
     for (QAction* action : m_helpMenu->Actions())
         m_actions.insert(action->objectName(), action);
-    CreateOnlineActions();
+    m_updateCheck = std::make_unique<UpdateCheck>(*this, m_settingsIni);
+    m_welcome = new WelcomeCommands(*this, [this] { SaveSettingsIni(); });
+    for (QAction* action : QList<QAction*>{m_updateCheck->CheckAction()} + m_welcome->Actions())
+        m_actions.insert(action->objectName(), action);
 }
 
 void MainWindow::CreateMenus()

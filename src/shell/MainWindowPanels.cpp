@@ -1,5 +1,8 @@
 #include "shell/MainWindowInternal.h"
 
+#include "shell/WelcomeCommands.h"
+#include "shell/WelcomePage.h"
+
 namespace pw {
 
 using namespace mainwindow;
@@ -92,7 +95,7 @@ void MainWindow::CreateDockingPanels()
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
     m_layerSelector = new LayerSelector(*Designer());
     AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);
-    AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), CreateWelcomePage(), 250);
+    AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), m_welcome->Page(), 250);
 
     static const char* const captions[] = {"Inspector",      "Display", "Components Palette", "User Code",
                                            "Generated Code", "Layers",  "Welcome Page"};

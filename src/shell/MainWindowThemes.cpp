@@ -2,6 +2,7 @@
 // gives the window's parts, and the choice kept in Settings.ini.
 #include "shell/MainWindowInternal.h"
 #include "shell/Themes.h"
+#include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 
 #include <QTabBar>
@@ -59,8 +60,8 @@ void MainWindow::ApplyChosenTheme()
 
 void MainWindow::ApplyThemeToWelcomePage()
 {
-    if (m_welcome)
-        m_welcome->ApplyStyle(m_styles.Pagers);
+    if (WelcomePage* page = m_welcome->page())
+        page->ApplyStyle(m_styles.Pagers);
 }
 
 } // namespace pw

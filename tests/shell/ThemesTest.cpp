@@ -4,6 +4,7 @@
 #include "shell/AppFonts.h"
 #include "shell/MainWindow.h"
 #include "shell/Themes.h"
+#include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 #include "platform/FakeDialogs.h"
 
@@ -126,7 +127,7 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QToolButton* disabled = button("actUndo");
     ASSERT_TRUE(enabled && disabled);
     ASSERT_FALSE(disabled->isEnabled());
-    WelcomePage* welcome = window.welcomePage();
+    WelcomePage* welcome = window.welcome().page();
     ASSERT_NE(welcome, nullptr);
     QLabel* pageLink = nullptr;  // a link on the page itself
     QLabel* panelLink = nullptr; // a link on a link panel

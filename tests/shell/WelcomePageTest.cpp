@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "shell/MainWindow.h"
+#include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 #include "shell/online/NewsFeed.h"
 
@@ -41,8 +42,8 @@ protected:
         QFile::copy(project, second);
         window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
-        window->OpenWithShell = [this](const QUrl& url) { opened << url; };
-        welcome = window->welcomePage();
+        window->welcome().OpenWithShell = [this](const QUrl& url) { opened << url; };
+        welcome = window->welcome().page();
     }
     void TearDown() override
     {
@@ -80,7 +81,7 @@ TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
     // "dddd, mmmm d,  yyyy hh:nn:ss": English day and month names, two blanks before the year.
     EXPECT_TRUE(hint.contains(QRegularExpression(",  \\d{4} \\d\\d:\\d\\d:\\d\\d$"))) << hint.toStdString();
 
-    window->RecentProjectClicked(1, 0);
+    window->welcome().RecentProjectClicked(1, 0);
     EXPECT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
     EXPECT_EQ(welcome->SelectedProject(), -1);
     // Opening puts it first, and the page follows.
@@ -91,7 +92,7 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
 {
     ShowRecent({second, project});
     QFile::remove(second);
-    window->RecentProjectClicked(0, 0);
+    window->welcome().RecentProjectClicked(0, 0);
     EXPECT_TRUE(window->project().ProjectFileName.isEmpty());
     EXPECT_EQ(welcome->RecentList()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
 
@@ -124,7 +125,7 @@ TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
 
     const QColor missing(0xFF, 0, 0);
     ASSERT_TRUE(QFile::rename(second, second + ".away"));
-    window->RecentProjectClicked(1, 0);
+    window->welcome().RecentProjectClicked(1, 0);
     ASSERT_EQ(list->item(1)->foreground().color(), missing);
     ASSERT_TRUE(QFile::rename(second + ".away", second));
     ShowRecent({project, second});
@@ -341,7 +342,7 @@ TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
     EXPECT_FALSE(IniFile(UserDir() + "/Settings.ini").ReadBool("frmWelcome", "show_on_startup_cb.Checked", true));
 
     window = std::make_unique<MainWindow>();
-    EXPECT_FALSE(window->welcomePage()->show_on_startup_cb()->isChecked());
+    EXPECT_FALSE(window->welcome().page()->show_on_startup_cb()->isChecked());
     window->FirstShow({});
     EXPECT_FALSE(window->Dock("WELCOME")->isVisible());
 }
