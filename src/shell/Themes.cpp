@@ -18,26 +18,25 @@ struct ThemeRow {
     const char* codePages;
     const char* statusBar;
     const char* resourcePanel;
-    int resourceGrids; // -1 keeps
 };
 
 const ThemeRow kThemes[] = {
     {"bsOffice2003Blue", "psOffice2007Luna", "psOffice2003Blue", "tsOffice2003Blue", "psOffice2003Blue",
-     "psOffice2003Blue", "psOffice2003Blue", 1},
+     "psOffice2003Blue", "psOffice2003Blue"},
     {"bsOffice2003Silver", "psWindowsXP", "psOffice2003Silver", "tsOffice2003Silver", "psOffice2003Silver",
-     "psOffice2003Silver", "psOffice2003Silver", 3},
+     "psOffice2003Silver", "psOffice2003Silver"},
     {"bsOffice2003Olive", "psOffice2007Obsidian", "psOffice2003Olive", "tsOffice2003Olive", "psOffice2003Olive",
-     "psOffice2003Olive", "psOffice2003Olive", 2},
+     "psOffice2003Olive", "psOffice2003Olive"},
     {"bsOffice2003Classic", "psWhidbey", "psOffice2003Classic", "tsOffice2003Classic", "psOffice2003Classic",
-     "psOffice2003Classic", "psOffice2003Classic", -1},
+     "psOffice2003Classic", "psOffice2003Classic"},
     {"bsOffice2007Luna", "psCustom", "psOffice2007Luna", "tsOffice2007Luna", "psOffice2007Luna", "psOffice2007Luna",
-     "psOffice2007Luna", -1},
+     "psOffice2007Luna"},
     {"bsOffice2007Obsidian", "psOffice2007Silver", "psOffice2007Obsidian", "tsOffice2007Obsidian",
-     "psOffice2007Obsidian", "psOffice2007Obsidian", "psOffice2007Obsidian", 4},
-    {"bsOfficeXP", "psFlat", "psWindowsXP", "tsWindowsXP", "psWindowsXP", "psWindowsXP", "psWindowsXP", 0},
-    {"bsWhidbeyStyle", "psXP", "psWhidbey", "tsWhidbey", "psOffice2007Luna", "psOffice2007Luna", "=", -1},
+     "psOffice2007Obsidian", "psOffice2007Obsidian", "psOffice2007Obsidian"},
+    {"bsOfficeXP", "psFlat", "psWindowsXP", "tsWindowsXP", "psWindowsXP", "psWindowsXP", "psWindowsXP"},
+    {"bsWhidbeyStyle", "psXP", "psWhidbey", "tsWhidbey", "psOffice2007Luna", "psOffice2007Luna", "="},
     {"bsOffice2007Silver", "psClassic", "psOffice2007Silver", "tsOffice2007Silver", "psOffice2007Silver",
-     "psOffice2007Silver", "psOffice2007Silver", -1},
+     "psOffice2007Silver", "psOffice2007Silver"},
 };
 
 QString Keep(const char* value, const QString& current)
@@ -103,7 +102,6 @@ ThemeStyles ThemeStylesFor(int index, const ThemeStyles& current)
     s.CodePages = Keep(row.codePages, current.CodePages);
     s.StatusBar = Keep(row.statusBar, current.StatusBar);
     s.ResourcePanel = Keep(row.resourcePanel, current.ResourcePanel);
-    s.ResourceGrids = row.resourceGrids < 0 ? current.ResourceGrids : row.resourceGrids;
     return s;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The colour themes of the window: the nine items of the theme combo on the "Themes" tool bar and
 // the visual style each gives the parts of the window (tool bars, panels, pagers, screen tabs,
-// code pages, status bar, resource panel, resource grids). Each style name ("bsOffice2003Blue",
-// "psWhidbey", "tsWindowsXP") stands for a set of colours that the window's style sheets and
-// palettes are made from.
+// code pages, status bar, resource panel). Each style name ("bsOffice2003Blue", "psWhidbey",
+// "tsWindowsXP") stands for a set of colours that the window's style sheets and palettes are made
+// from.
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -22,7 +22,6 @@ struct ThemeStyles {
     QString CodePages;
     QString StatusBar;
     QString ResourcePanel;
-    int ResourceGrids = 0; // colour scheme of the resource collection's grids
     bool operator==(const ThemeStyles&) const = default;
 };
 

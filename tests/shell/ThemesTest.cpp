@@ -195,13 +195,10 @@ TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
     const ThemeStyles blue = ThemeStylesFor(0, {});
     EXPECT_EQ(blue.ToolBars, QStringLiteral("bsOffice2003Blue"));
     EXPECT_EQ(blue.Panels, QStringLiteral("psOffice2007Luna"));
-    EXPECT_EQ(blue.ResourceGrids, 1);
     const ThemeStyles whidbey = ThemeStylesFor(7, blue);
     EXPECT_EQ(whidbey.ToolBars, QStringLiteral("bsWhidbeyStyle"));
     EXPECT_EQ(whidbey.CodePages, QStringLiteral("psOffice2007Luna"));
     EXPECT_EQ(whidbey.ResourcePanel, QStringLiteral("psOffice2003Blue"));
-    EXPECT_EQ(whidbey.ResourceGrids, 1);
-    EXPECT_EQ(ThemeStylesFor(3, ThemeStylesFor(5, {})).ResourceGrids, 4);
     EXPECT_EQ(ThemeStylesFor(9, whidbey), whidbey);
     EXPECT_EQ(ThemeStylesFor(-1, whidbey), whidbey);
     // Every style of the table has colours of its own.
