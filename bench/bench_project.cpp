@@ -59,7 +59,7 @@ struct Instance {
         controller.Initialize();
         project = std::make_unique<Project>(controller);
         project->SetTextMeasurer(std::move(measurer));
-        settings.cbGenerateCodeOnSave = false;
+        settings.GenerateCodeOnSave = false;
     }
 };
 

@@ -93,7 +93,7 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC"));
     controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
     controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("240x128"));
-    settings.cbGenerateCodeOnSave = false;
+    settings.GenerateCodeOnSave = false;
     Project project(controller);
     project.SetProjectFileName(path);
     AddFilledScreens(project, screens);
@@ -119,8 +119,8 @@ struct Window {
     {
         main = std::make_unique<MainWindow>();
         main->resize(1280, 800);
-        main->settings().cbGenerateCodeOnSave = false;
-        main->settings().show_gen_code_cb = false;
+        main->settings().GenerateCodeOnSave = false;
+        main->settings().QuietCodeGeneration = false;
         if (shown)
             Show({});
     }

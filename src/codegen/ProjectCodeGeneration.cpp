@@ -25,7 +25,7 @@ TargetConfig ProjectGenerationView::Target() const
 }
 bool ProjectGenerationView::WritesDeviceConfigFile() const
 {
-    return m_project.settings().cbGenerate_CFG;
+    return m_project.settings().GenerateConfigFile;
 }
 int ProjectGenerationView::LanguageBeforeChange() const
 {

@@ -372,7 +372,7 @@ void DesignerPanel::SyncTabs()
 void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
 {
     AttachDiagram(screen);
-    screen.Diagram->ShowHint = m_project.settings().show_hint_objects;
+    screen.Diagram->ShowHint = m_project.settings().ShowObjectHints;
     show();
     SyncTabs();
     if (select) {

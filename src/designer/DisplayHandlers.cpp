@@ -209,7 +209,7 @@ void DesignerPanel::atDiagram1AfterPaint(QPainter& p)
 void DesignerPanel::atDiagram1DControlMouseMove(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
-    if (!control || !s || !m_project.settings().show_hint_objects)
+    if (!control || !s || !m_project.settings().ShowObjectHints)
         return;
     TatDiagram& d = *s->Diagram;
     if (d.IsSelected(control)) {

@@ -202,7 +202,7 @@ std::unique_ptr<TMyScreen> Project::NewScreen()
     auto screen = std::make_unique<TMyScreen>(m_context);
     screen->Name = UniqueName(QStringLiteral("TMyScreen"));
     screen->Diagram->Name = UniqueName(QStringLiteral("TatDiagram"));
-    screen->Diagram->ShowHint = settings().show_hint_objects;
+    screen->Diagram->ShowHint = settings().ShowObjectHints;
     return screen;
 }
 

@@ -422,7 +422,7 @@ bool Project::Save()
     if (!IsProjectOpen())
         return false;
     try {
-        SaveProject(ProjectFileName, false, settings().cbGenerateCodeOnSave);
+        SaveProject(ProjectFileName, false, settings().GenerateCodeOnSave);
     } catch (const FileError& e) {
         ReportError(e.message());
         return false;
@@ -447,7 +447,7 @@ bool Project::SaveAs()
 
     // Without a generation run nothing writes the user's code into the new project's code folder,
     // and opening the copy loads its events-code file: the editor's text goes there first.
-    const bool generate = settings().cbGenerateCodeOnSave;
+    const bool generate = settings().GenerateCodeOnSave;
     const bool takeUserCode = !generate && !SrcEditor.Lines.isEmpty();
     try {
         SaveProject(fileName, false, generate);
@@ -479,7 +479,7 @@ bool Project::CloseAskingToSave()
         if (answer == mrYes) {
             // A save that fails keeps the project open: closing it would lose the changes.
             try {
-                SaveProject(ProjectFileName, false, settings().cbGenerateCodeOnSave);
+                SaveProject(ProjectFileName, false, settings().GenerateCodeOnSave);
             } catch (const FileError& e) {
                 ReportError(e.message());
                 return false;

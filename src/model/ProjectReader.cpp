@@ -483,7 +483,7 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
             if (!SizeAndLoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
                 m_readingNotes.Pictures.append(PictureNote(*image));
         }
-    d.ShowHint = settings().show_hint_objects;
+    d.ShowHint = settings().ShowObjectHints;
 }
 
 void Project::LoadDiagramsFromFile(const QStringList& lines)

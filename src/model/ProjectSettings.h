@@ -41,12 +41,12 @@ public:
     std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
 
     // program options (kept in Settings.ini, not in the project)
-    bool cbGenerateCodeOnSave = true;
-    bool cbGenerate_CFG = true;
-    bool show_gen_code_cb = false;
+    bool GenerateCodeOnSave = true;
+    bool GenerateConfigFile = true;
+    bool QuietCodeGeneration = false; // no message after generating code
     bool WarnOnOutsideChanges = true;
-    bool cb_auto_updates = true;
-    bool show_hint_objects = true;
+    bool AutomaticUpdates = true;
+    bool ShowObjectHints = true;
     int AdvSettingsTag = 0; // 0 collapsed, 1 expanded
 
     // The first board named name (ignoring case), none for "Custom" or an unlisted name.

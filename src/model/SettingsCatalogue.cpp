@@ -183,12 +183,12 @@ struct ProgramOption {
 };
 
 const ProgramOption kProgramOptions[] = {
-    {"cbGenerateCodeOnSave_Checked", &ProjectSettings::cbGenerateCodeOnSave, true},
-    {"cbGenerate_CFG_Checked", &ProjectSettings::cbGenerate_CFG, true},
-    {"show_gen_code_cb_Checked", &ProjectSettings::show_gen_code_cb, false},
+    {"cbGenerateCodeOnSave_Checked", &ProjectSettings::GenerateCodeOnSave, true},
+    {"cbGenerate_CFG_Checked", &ProjectSettings::GenerateConfigFile, true},
+    {"show_gen_code_cb_Checked", &ProjectSettings::QuietCodeGeneration, false},
     {"cbShow_Warrning_Checked", &ProjectSettings::WarnOnOutsideChanges, true},
-    {"cb_auto_updates_Checked", &ProjectSettings::cb_auto_updates, true},
-    {"show_hint_objects_Checked", &ProjectSettings::show_hint_objects, true},
+    {"cb_auto_updates_Checked", &ProjectSettings::AutomaticUpdates, true},
+    {"show_hint_objects_Checked", &ProjectSettings::ShowObjectHints, true},
 };
 
 } // namespace

@@ -189,7 +189,7 @@ void SettingsController::CodeBoxEdited(SettingsField box)
 
 void SettingsController::ObjectHintsSwitched()
 {
-    m_observer->SetScreensShowHint(s.show_hint_objects);
+    m_observer->SetScreensShowHint(s.ShowObjectHints);
 }
 
 void SettingsController::ToggleAdvanced()
@@ -336,12 +336,12 @@ struct Switch {
 
 using S = ProjectSettings;
 const Switch kSwitches[] = {
-    {F::GenerateCodeOnSave, [](S& s) -> bool& { return s.cbGenerateCodeOnSave; }, false, nullptr},
-    {F::GenerateConfigFile, [](S& s) -> bool& { return s.cbGenerate_CFG; }, false, nullptr},
-    {F::QuietCodeGeneration, [](S& s) -> bool& { return s.show_gen_code_cb; }, false, nullptr},
+    {F::GenerateCodeOnSave, [](S& s) -> bool& { return s.GenerateCodeOnSave; }, false, nullptr},
+    {F::GenerateConfigFile, [](S& s) -> bool& { return s.GenerateConfigFile; }, false, nullptr},
+    {F::QuietCodeGeneration, [](S& s) -> bool& { return s.QuietCodeGeneration; }, false, nullptr},
     {F::WarnOnOutsideChanges, [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
-    {F::AutomaticUpdates, [](S& s) -> bool& { return s.cb_auto_updates; }, false, nullptr},
-    {F::ShowObjectHints, [](S& s) -> bool& { return s.show_hint_objects; }, false,
+    {F::AutomaticUpdates, [](S& s) -> bool& { return s.AutomaticUpdates; }, false, nullptr},
+    {F::ShowObjectHints, [](S& s) -> bool& { return s.ShowObjectHints; }, false,
      &SettingsController::ObjectHintsSwitched},
     {F::OnePixelSpace, [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
     {F::TouchPanelEnabled, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,

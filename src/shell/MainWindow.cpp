@@ -199,7 +199,7 @@ void MainWindow::GenerateCode()
         m_project->ShowGeneratedFiles();
         return;
     }
-    if (m_settingsStore.show_gen_code_cb)
+    if (m_settingsStore.QuietCodeGeneration)
         return;
     if (dmDialogs().ShowConfirmDialog(
             QStringLiteral("Generated code"),

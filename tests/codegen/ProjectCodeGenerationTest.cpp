@@ -25,7 +25,7 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     settings.EditTarget().Controller = "KS0108";
     settings.EditTarget().DisplayWidth = 128;
     settings.EditTarget().DisplayHeight = 64;
-    settings.cbGenerate_CFG = false;
+    settings.GenerateConfigFile = false;
 
     TMyScreen* screen = project.AddScreen();
     auto button = std::make_unique<TDgrButton>(*project.displayContext());

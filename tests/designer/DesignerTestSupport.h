@@ -72,7 +72,7 @@ struct DesignerSession {
         settings.EditTarget().DisplaySize = size;
         settings.EditTarget().ShownController = controller;
         settings.EditTarget().Controller = controller;
-        settings.show_hint_objects = true;
+        settings.ShowObjectHints = true;
         project.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         panel = new DesignerPanel(project);
         palette = new ObjectPalette(*panel);

@@ -171,7 +171,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     EXPECT_EQ(m.session->generation.runs, 0);
 
     // With generation the run rebuilds the file from the editor; the save leaves it to it.
-    m.session->s().cbGenerateCodeOnSave = true;
+    m.session->s().GenerateCodeOnSave = true;
     p.SrcEditor.Lines = {QStringLiteral("void later() {}")};
     p.SrcEditor.Modified = true;
     ASSERT_TRUE(p.Save());

@@ -109,7 +109,7 @@ struct Session {
         project->SetCodeGeneration(&generation);
         project->SetClipboard(&clipboard);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
-        settings.cbGenerateCodeOnSave = false;
+        settings.GenerateCodeOnSave = false;
     }
     Project& p() { return *project; }
     ProjectSettings& s() { return settings; }

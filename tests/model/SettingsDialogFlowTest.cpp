@@ -391,18 +391,18 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
     ProjectSettings defaults;
     IniFile empty;
     LoadProgramOptions(defaults, empty);
-    EXPECT_TRUE(defaults.cbGenerateCodeOnSave);
-    EXPECT_TRUE(defaults.cbGenerate_CFG);
-    EXPECT_FALSE(defaults.show_gen_code_cb);
+    EXPECT_TRUE(defaults.GenerateCodeOnSave);
+    EXPECT_TRUE(defaults.GenerateConfigFile);
+    EXPECT_FALSE(defaults.QuietCodeGeneration);
     EXPECT_TRUE(defaults.WarnOnOutsideChanges);
-    EXPECT_TRUE(defaults.cb_auto_updates);
-    EXPECT_TRUE(defaults.show_hint_objects);
+    EXPECT_TRUE(defaults.AutomaticUpdates);
+    EXPECT_TRUE(defaults.ShowObjectHints);
 
     ProjectSettings changed;
-    changed.cbGenerateCodeOnSave = false;
-    changed.show_gen_code_cb = true;
-    changed.cb_auto_updates = false;
-    changed.show_hint_objects = false;
+    changed.GenerateCodeOnSave = false;
+    changed.QuietCodeGeneration = true;
+    changed.AutomaticUpdates = false;
+    changed.ShowObjectHints = false;
     IniFile ini;
     SaveProgramOptions(changed, ini);
     ini.Save(path);
@@ -410,12 +410,12 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
 
     ProjectSettings read;
     LoadProgramOptions(read, IniFile(path));
-    EXPECT_FALSE(read.cbGenerateCodeOnSave);
-    EXPECT_TRUE(read.cbGenerate_CFG);
-    EXPECT_TRUE(read.show_gen_code_cb);
+    EXPECT_FALSE(read.GenerateCodeOnSave);
+    EXPECT_TRUE(read.GenerateConfigFile);
+    EXPECT_TRUE(read.QuietCodeGeneration);
     EXPECT_TRUE(read.WarnOnOutsideChanges);
-    EXPECT_FALSE(read.cb_auto_updates);
-    EXPECT_FALSE(read.show_hint_objects);
+    EXPECT_FALSE(read.AutomaticUpdates);
+    EXPECT_FALSE(read.ShowObjectHints);
 }
 
 TEST(SaveBoardForm, NameRules)

@@ -42,7 +42,7 @@ public:
         m_controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for AVR"));
         m_controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
         m_controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("128x64"));
-        m_settings.cbGenerateCodeOnSave = true;
+        m_settings.GenerateCodeOnSave = true;
         m_controller.SetTouchPanelEnabled(false);
         m_project.SetCodeGeneration(&m_generation);
         m_path = folder + QStringLiteral("/Picture.pnwrt");

@@ -41,7 +41,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega")));
         settings.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
         settings.EditTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
-        settings.cbGenerateCodeOnSave = false;
+        settings.GenerateCodeOnSave = false;
         Project project(controller);
         project.SetProjectFileName(path);
         project.AddScreen();
@@ -52,7 +52,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     window->resize(1180, 780);
     window->FirstShow({path});
     ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());
-    window->settings().cbGenerateCodeOnSave = false;
+    window->settings().GenerateCodeOnSave = false;
     // The command notes the language and architecture it opens the dialog with.
     const TargetConfig opened = window->settings().Target();
     SettingsDialogModel shown = window->settingsLogic().dialog();

@@ -64,7 +64,7 @@ inline void ConfigureTarget(SettingsController& controller, ProjectSettings& set
     controller.SelectComboItem(SettingsField::Compiler, spec.compiler);
     controller.SelectComboItem(SettingsField::Controller, spec.controller);
     controller.SelectComboItem(SettingsField::DisplaySize, spec.size);
-    settings.cbGenerateCodeOnSave = false;
+    settings.GenerateCodeOnSave = false;
 }
 
 // Writes a project of one screen (a button with an OnUp routine, a label, a box) to path, sized as

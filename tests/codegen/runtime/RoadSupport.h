@@ -57,7 +57,7 @@ public:
         InstallResourceWriters(g.Writers, messages);
         InstallConstInitialisers(g);
         InstallTargetRuntime(g);
-        s.cbGenerate_CFG = false;
+        s.GenerateConfigFile = false;
         project.SetProjectFileName(dir.filePath(QStringLiteral("Demo.pnwrt")));
     }
 
