@@ -145,23 +145,23 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     });
 
     DiagramViewEvents& e = m_view->Events;
-    e.AfterPaint = [this](QPainter& p) { atDiagram1AfterPaint(p); };
-    e.DControlMouseMove = [this](DiagramControl* c) { atDiagram1DControlMouseMove(c); };
-    e.DControlMouseDown = [this](DiagramControl* c) { atDiagram1DControlMouseDown(c); };
-    e.DControlMouseUp = [this](DiagramControl* c) { atDiagram1DControlMouseUp(c); };
-    e.DControlClick = [this](DiagramControl* c) { atDiagram1DControlClick(c); };
-    e.DControlDblClick = [this](DiagramControl* c) { atDiagram1DControlDblClick(c); };
-    e.DControlResizing = [this](DiagramControl* c) { atDiagram1DControlResizing(c); };
-    e.AfterMove = [this] { atDiagram1AfterMove(); };
-    e.AfterResize = [this] { atDiagram1AfterResize(); };
+    e.AfterPaint = [this](QPainter& p) { SurfacePainted(p); };
+    e.DControlMouseMove = [this](DiagramControl* c) { ControlMouseMove(c); };
+    e.DControlMouseDown = [this](DiagramControl* c) { ControlMouseDown(c); };
+    e.DControlMouseUp = [this](DiagramControl* c) { ControlMouseUp(c); };
+    e.DControlClick = [this](DiagramControl* c) { ControlClicked(c); };
+    e.DControlDblClick = [this](DiagramControl* c) { ControlDoubleClicked(c); };
+    e.DControlResizing = [this](DiagramControl* c) { ControlResizing(c); };
+    e.AfterMove = [this] { ControlsMoved(); };
+    e.AfterResize = [this] { ControlsResized(); };
     e.KeyDown = [this](QKeyEvent* k) {
         FormKeyDown(k);
-        atDiagram1KeyDown(k);
+        SurfaceKeyDown(k);
     };
-    e.MouseDown = [this](QMouseEvent* m) { atDiagram1MouseDown(m); };
-    e.MouseWheel = [this](bool up) { return atDiagram1MouseWheel(up); };
-    e.DragOver = [this](const QMimeData* d) { return atDiagram1DragOver(d); };
-    e.DragDrop = [this](const QMimeData* d, QPoint pos) { atDiagram1DragDrop(d, pos); };
+    e.MouseDown = [this](QMouseEvent* m) { SurfaceMouseDown(m); };
+    e.MouseWheel = [this](bool up) { return SurfaceMouseWheel(up); };
+    e.DragOver = [this](const QMimeData* d) { return DragOverSurface(d); };
+    e.DragDrop = [this](const QMimeData* d, QPoint pos) { DropOnSurface(d, pos); };
     e.PlaceLibraryItem = [this](const QString& id, QPointF at) { return PlaceLibraryObject(id, at); };
     // Moves and resizes keep on the display what the target draws, which may reach past the
     // object's bounds.
@@ -306,7 +306,7 @@ void DesignerPanel::SelectLastControl(Diagram& diagram)
     // count and the components combo up to date; a group may be resized again but not rotated.
     DiagramControl* last = diagram.Control(diagram.ControlCount() - 1);
     if (!last) {
-        atDiagram1SelectionChanged();
+        SurfaceSelectionChanged();
         return;
     }
     if (last->IsGroup())
@@ -319,13 +319,13 @@ void DesignerPanel::SelectLastControl(Diagram& diagram)
 void DesignerPanel::AttachDiagram(TMyScreen& screen)
 {
     DiagramEvents& e = screen.Diagram->Events;
-    e.InsertDControl = [this](DiagramControl* c) { atDiagram1InsertDControl(c); };
-    e.RemoveDControl = [this](DiagramControl* c) { atDiagram1RemoveDControl(c); };
-    e.SelectDControl = [this](DiagramControl* c) { atDiagram1SelectDControl(c); };
-    e.SelectDControls = [this](const std::vector<DiagramControl*>& c) { atDiagram1SelectDControls(c); };
-    e.UnselectDControl = [this](DiagramControl* c) { atDiagram1UnselectDControl(c); };
-    e.SelectionChanged = [this] { atDiagram1SelectionChanged(); };
-    e.Modified = [this] { atDiagram1Modified(); };
+    e.InsertDControl = [this](DiagramControl* c) { ControlInserted(c); };
+    e.RemoveDControl = [this](DiagramControl* c) { ControlRemoved(c); };
+    e.SelectDControl = [this](DiagramControl* c) { ControlSelected(c); };
+    e.SelectDControls = [this](const std::vector<DiagramControl*>& c) { ControlsSelected(c); };
+    e.UnselectDControl = [this](DiagramControl* c) { ControlUnselected(c); };
+    e.SelectionChanged = [this] { SurfaceSelectionChanged(); };
+    e.Modified = [this] { SurfaceModified(); };
 }
 
 void DesignerPanel::DetachDiagram(TMyScreen& screen)
@@ -452,7 +452,7 @@ void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
     FillComponentsCB();
     if (m_layerList)
         m_layerList->Rebuild(screen);
-    atDiagram1SelectionChanged();
+    SurfaceSelectionChanged();
     emit currentScreenChanged(screen);
     emit zoomChanged(Zoom());
 }

@@ -189,28 +189,28 @@ public:
     void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText);
     void SetScreensShowHint(bool show);
 
-    // ----- handlers of the diagram events (the display form's) -------------------------------------
-    void atDiagram1AfterPaint(QPainter& painter);
-    void atDiagram1DControlMouseMove(DiagramControl* control);
-    void atDiagram1DControlMouseDown(DiagramControl* control);
-    void atDiagram1DControlMouseUp(DiagramControl* control);
-    void atDiagram1DControlClick(DiagramControl* control);
-    void atDiagram1DControlResizing(DiagramControl* control);
-    void atDiagram1AfterResize();
-    void atDiagram1AfterMove();
-    void atDiagram1KeyDown(QKeyEvent* event);
-    void atDiagram1MouseDown(QMouseEvent* event);
-    bool atDiagram1MouseWheel(bool up);
-    void atDiagram1SelectDControl(DiagramControl* control);
-    void atDiagram1SelectDControls(const std::vector<DiagramControl*>& controls);
-    void atDiagram1UnselectDControl(DiagramControl* control);
-    void atDiagram1SelectionChanged();
-    void atDiagram1DControlDblClick(DiagramControl* control);
-    void atDiagram1Modified();
-    void atDiagram1RemoveDControl(DiagramControl* control);
-    void atDiagram1InsertDControl(DiagramControl* control);
-    bool atDiagram1DragOver(const QMimeData* data);
-    void atDiagram1DragDrop(const QMimeData* data, QPoint windowPos);
+    // ----- what the design surface's events do --------------------------------------------------------
+    void SurfacePainted(QPainter& painter);
+    void ControlMouseMove(DiagramControl* control);
+    void ControlMouseDown(DiagramControl* control);
+    void ControlMouseUp(DiagramControl* control);
+    void ControlClicked(DiagramControl* control);
+    void ControlResizing(DiagramControl* control);
+    void ControlsResized();
+    void ControlsMoved();
+    void SurfaceKeyDown(QKeyEvent* event);
+    void SurfaceMouseDown(QMouseEvent* event);
+    bool SurfaceMouseWheel(bool up);
+    void ControlSelected(DiagramControl* control);
+    void ControlsSelected(const std::vector<DiagramControl*>& controls);
+    void ControlUnselected(DiagramControl* control);
+    void SurfaceSelectionChanged();
+    void ControlDoubleClicked(DiagramControl* control);
+    void SurfaceModified();
+    void ControlRemoved(DiagramControl* control);
+    void ControlInserted(DiagramControl* control);
+    bool DragOverSurface(const QMimeData* data);
+    void DropOnSurface(const QMimeData* data, QPoint windowPos);
     void FormKeyDown(QKeyEvent* event);
 
     // ----- library objects ------------------------------------------------------------------------------

@@ -179,7 +179,7 @@ void DesignerPanel::CentreIfOutside(DiagramControl& control)
 
 // ----- painting and hints ----------------------------------------------------------------------------------------
 
-void DesignerPanel::atDiagram1AfterPaint(QPainter& p)
+void DesignerPanel::SurfacePainted(QPainter& p)
 {
     const Diagram* d = m_view->diagram();
     if (!d)
@@ -206,7 +206,7 @@ void DesignerPanel::atDiagram1AfterPaint(QPainter& p)
     p.restore();
 }
 
-void DesignerPanel::atDiagram1DControlMouseMove(DiagramControl* control)
+void DesignerPanel::ControlMouseMove(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!control || !s || !m_project.settings().ShowObjectHints)
@@ -227,23 +227,23 @@ void DesignerPanel::atDiagram1DControlMouseMove(DiagramControl* control)
 
 // ----- mouse on objects, moves and resizes ------------------------------------------------------------------------
 
-void DesignerPanel::atDiagram1DControlMouseDown(DiagramControl*)
+void DesignerPanel::ControlMouseDown(DiagramControl*)
 {
     m_objectMouseDown = true;
 }
 
-void DesignerPanel::atDiagram1DControlMouseUp(DiagramControl*)
+void DesignerPanel::ControlMouseUp(DiagramControl*)
 {
     m_objectMouseDown = false;
 }
 
-void DesignerPanel::atDiagram1DControlClick(DiagramControl* control)
+void DesignerPanel::ControlClicked(DiagramControl* control)
 {
     if (TMyScreen* s = m_project.CurrentScreen; s && control)
         s->CurrentLayer = control->Layer;
 }
 
-void DesignerPanel::atDiagram1DControlResizing(DiagramControl* control)
+void DesignerPanel::ControlResizing(DiagramControl* control)
 {
     m_objectMouseDown = false;
     // The kinds' minimum sizes hold at every step of the drag; a group's frame is its members'
@@ -252,7 +252,7 @@ void DesignerPanel::atDiagram1DControlResizing(DiagramControl* control)
         ApplyMinimumSizes(*control);
 }
 
-void DesignerPanel::atDiagram1AfterResize()
+void DesignerPanel::ControlsResized()
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!s)
@@ -270,7 +270,7 @@ void DesignerPanel::atDiagram1AfterResize()
     m_view->Refresh();
 }
 
-void DesignerPanel::atDiagram1AfterMove()
+void DesignerPanel::ControlsMoved()
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!s)
@@ -280,7 +280,7 @@ void DesignerPanel::atDiagram1AfterMove()
     m_project.DiagramModified = true;
 }
 
-void DesignerPanel::atDiagram1DControlDblClick(DiagramControl* control)
+void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!s || !control || !control->group())
@@ -299,7 +299,7 @@ void DesignerPanel::atDiagram1DControlDblClick(DiagramControl* control)
 
 // ----- keys, mouse buttons, wheel -----------------------------------------------------------------------------------
 
-void DesignerPanel::atDiagram1KeyDown(QKeyEvent* event)
+void DesignerPanel::SurfaceKeyDown(QKeyEvent* event)
 {
     TMyScreen* s = m_project.CurrentScreen;
     const int key = event->key();
@@ -366,13 +366,13 @@ void DesignerPanel::FormKeyDown(QKeyEvent* event)
     }
 }
 
-void DesignerPanel::atDiagram1MouseDown(QMouseEvent* event)
+void DesignerPanel::SurfaceMouseDown(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         emit popupMenuRequested(event->globalPosition().toPoint());
 }
 
-bool DesignerPanel::atDiagram1MouseWheel(bool up)
+bool DesignerPanel::SurfaceMouseWheel(bool up)
 {
     if (up)
         Commands.ZoomIn();
@@ -383,7 +383,7 @@ bool DesignerPanel::atDiagram1MouseWheel(bool up)
 
 // ----- selection ---------------------------------------------------------------------------------------------------
 
-void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
+void DesignerPanel::ControlSelected(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!s || !control)
@@ -401,7 +401,7 @@ void DesignerPanel::atDiagram1SelectDControl(DiagramControl* control)
     s->SelectedName = control->Name;
 }
 
-void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>& controls)
+void DesignerPanel::ControlsSelected(const std::vector<DiagramControl*>& controls)
 {
     // Several objects selected by one command (Select All): the panels hear of it once, and show
     // what they would have shown after the objects were selected one by one.
@@ -409,7 +409,7 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
     if (!s || controls.empty())
         return;
     if (controls.size() == 1) {
-        atDiagram1SelectDControl(controls.front());
+        ControlSelected(controls.front());
         return;
     }
     TatDiagram& d = *s->Diagram;
@@ -439,7 +439,7 @@ void DesignerPanel::atDiagram1SelectDControls(const std::vector<DiagramControl*>
     s->SelectedName = last.Name;
 }
 
-void DesignerPanel::atDiagram1UnselectDControl(DiagramControl* control)
+void DesignerPanel::ControlUnselected(DiagramControl* control)
 {
     emit m_project.selectionCleared();
     SelectComponent(QString());
@@ -457,7 +457,7 @@ void DesignerPanel::ShowSelectionChangeOf(const DiagramControl& control)
     m_selectionChangeShown = true;
 }
 
-void DesignerPanel::atDiagram1SelectionChanged()
+void DesignerPanel::SurfaceSelectionChanged()
 {
     // Called by the diagram after one control was selected or unselected (already repainted in
     // place), or by a command that changed the screen in other ways too.
@@ -518,12 +518,12 @@ void DesignerPanel::atDiagram1SelectionChanged()
 
 // ----- modified, removal, insertion ------------------------------------------------------------------------------------
 
-void DesignerPanel::atDiagram1Modified()
+void DesignerPanel::SurfaceModified()
 {
     m_project.DiagramModified = true;
 }
 
-void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
+void DesignerPanel::ControlRemoved(DiagramControl* control)
 {
     if (!control)
         return;
@@ -540,7 +540,7 @@ void DesignerPanel::atDiagram1RemoveDControl(DiagramControl* control)
     emit componentsChanged();
 }
 
-void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
+void DesignerPanel::ControlInserted(DiagramControl* control)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (!control || control->IsGroup() || !s || m_readingDiagram > 0)
@@ -583,7 +583,7 @@ void DesignerPanel::atDiagram1InsertDControl(DiagramControl* control)
 
 // ----- drag and drop from the palette ---------------------------------------------------------------------------------
 
-bool DesignerPanel::atDiagram1DragOver(const QMimeData* mime)
+bool DesignerPanel::DragOverSurface(const QMimeData* mime)
 {
     return mime && mime->hasFormat(QString::fromLatin1(ObjectPalette::kMimeType));
 }
@@ -642,7 +642,7 @@ DiagramControl* DesignerPanel::PlaceLibraryObject(const QString& registryId, QPo
     return result;
 }
 
-void DesignerPanel::atDiagram1DragDrop(const QMimeData*, QPoint windowPos)
+void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
 {
     TMyScreen* s = m_project.CurrentScreen;
     const QString caption = m_palette ? m_palette->DraggedItem() : QString();

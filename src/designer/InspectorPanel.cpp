@@ -43,7 +43,7 @@ void SyncComboItems(QComboBox& combo, QStringList& shown, const QStringList& nam
 
 } // namespace
 
-TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
+InspectorPanel::InspectorPanel(DesignerPanel& designer, QWidget* parent)
     : QWidget(parent), m_designer(designer), m_userCodeRoutines(designer.project())
 {
     setObjectName(QStringLiteral("frmInspector"));
@@ -101,23 +101,23 @@ TfrmInspector::TfrmInspector(DesignerPanel& designer, QWidget* parent)
     connect(&m_designer, &DesignerPanel::currentScreenChanged, this, [this] { RefreshScreensCB(); });
     connect(&m_designer, &DesignerPanel::componentsChanged, this, [this] { RefreshComponentsCB(); });
 
-    connect(&m_designer, &DesignerPanel::objectInspected, this, &TfrmInspector::FillObjectInspector);
-    connect(&m_designer, &DesignerPanel::selectionInspected, this, &TfrmInspector::BuildSelectionInspector);
-    connect(&m_designer, &DesignerPanel::screenInspected, this, &TfrmInspector::FillScreenInspector);
-    connect(&m_designer, &DesignerPanel::inspectorRowTextChanged, this, &TfrmInspector::SetInspectorRowText);
+    connect(&m_designer, &DesignerPanel::objectInspected, this, &InspectorPanel::FillObjectInspector);
+    connect(&m_designer, &DesignerPanel::selectionInspected, this, &InspectorPanel::BuildSelectionInspector);
+    connect(&m_designer, &DesignerPanel::screenInspected, this, &InspectorPanel::FillScreenInspector);
+    connect(&m_designer, &DesignerPanel::inspectorRowTextChanged, this, &InspectorPanel::SetInspectorRowText);
     RefreshScreensCB();
     RefreshComponentsCB();
 }
 
-TfrmInspector::~TfrmInspector() = default;
+InspectorPanel::~InspectorPanel() = default;
 
-void TfrmInspector::SetEventRoutines(EventRoutineService* routines)
+void InspectorPanel::SetEventRoutines(EventRoutineService* routines)
 {
     m_routines = routines ? routines : &m_userCodeRoutines;
     m_objects->SetEventRoutines(*m_routines);
 }
 
-void TfrmInspector::RefreshScreensCB()
+void InspectorPanel::RefreshScreensCB()
 {
     const Project& project = m_designer.project();
     QStringList names;
@@ -130,7 +130,7 @@ void TfrmInspector::RefreshScreensCB()
         m_screens->Clear();
 }
 
-void TfrmInspector::RefreshComponentsCB()
+void InspectorPanel::RefreshComponentsCB()
 {
     SyncComboItems(*m_componentsCB, m_componentsShown, m_designer.ComponentNames());
     const int index = m_designer.ComponentIndex();
@@ -141,12 +141,12 @@ void TfrmInspector::RefreshComponentsCB()
         m_componentsCB->setEditText(m_designer.ComponentsText());
 }
 
-void TfrmInspector::ClearObjectInspector()
+void InspectorPanel::ClearObjectInspector()
 {
     m_objects->Clear();
 }
 
-void TfrmInspector::ClearAll()
+void InspectorPanel::ClearAll()
 {
     m_objects->Clear();
     m_screens->Clear();
@@ -156,22 +156,22 @@ void TfrmInspector::ClearAll()
 
 // ----- the design surface's signals ------------------------------------------------------------------------------------
 
-void TfrmInspector::FillObjectInspector(DiagramControl& control)
+void InspectorPanel::FillObjectInspector(DiagramControl& control)
 {
     m_objects->FillObjectInspector(&control);
 }
 
-void TfrmInspector::BuildSelectionInspector()
+void InspectorPanel::BuildSelectionInspector()
 {
     m_objects->BuildSelectionInspector();
 }
 
-void TfrmInspector::SetInspectorRowText(int rowId, const QString& text)
+void InspectorPanel::SetInspectorRowText(int rowId, const QString& text)
 {
     m_objects->SetRowText(rowId, text);
 }
 
-void TfrmInspector::FillScreenInspector(TMyScreen* screen)
+void InspectorPanel::FillScreenInspector(TMyScreen* screen)
 {
     m_screens->FillScreenInspector(screen);
     RefreshScreensCB();
@@ -179,12 +179,12 @@ void TfrmInspector::FillScreenInspector(TMyScreen* screen)
 
 // ----- InspectorHost ---------------------------------------------------------------------------------------
 
-bool TfrmInspector::ObjectMouseDown() const
+bool InspectorPanel::ObjectMouseDown() const
 {
     return m_designer.ObjectMouseDown();
 }
 
-void TfrmInspector::ObjectChanged(DiagramControl& control)
+void InspectorPanel::ObjectChanged(DiagramControl& control)
 {
     m_designer.ApplyMinimumSizes(control);
     // The object shown alone may have grown to fit a new caption or font.
@@ -193,13 +193,13 @@ void TfrmInspector::ObjectChanged(DiagramControl& control)
         m_designer.RefreshSizeRows(control);
 }
 
-void TfrmInspector::Repaint()
+void InspectorPanel::Repaint()
 {
     m_designer.view()->UpdateScrollRange();
     m_designer.view()->Refresh();
 }
 
-void TfrmInspector::ObjectRenamed(const QString&, const QString& newName)
+void InspectorPanel::ObjectRenamed(const QString&, const QString& newName)
 {
     m_designer.FillComponentsCB();
     const qsizetype i = m_designer.ComponentNames().indexOf(newName);
@@ -209,20 +209,20 @@ void TfrmInspector::ObjectRenamed(const QString&, const QString& newName)
         s->SelectedName = newName;
 }
 
-void TfrmInspector::ScreenRenamed(TMyScreen&)
+void InspectorPanel::ScreenRenamed(TMyScreen&)
 {
     m_designer.RefreshScreenTabs();
     emit m_designer.project().currentScreenNameChanged();
     RefreshScreensCB();
 }
 
-void TfrmInspector::ShowEventRoutine(const QString& name)
+void InspectorPanel::ShowEventRoutine(const QString& name)
 {
     if (ShowUserCode)
         ShowUserCode(name);
 }
 
-void TfrmInspector::LoadImage()
+void InspectorPanel::LoadImage()
 {
     if (LoadImageCommand)
         LoadImageCommand();

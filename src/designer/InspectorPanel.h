@@ -17,11 +17,11 @@ namespace pw {
 
 class PropertyGrid;
 
-class TfrmInspector : public QWidget, public InspectorHost {
+class InspectorPanel : public QWidget, public InspectorHost {
     Q_OBJECT
 public:
-    explicit TfrmInspector(DesignerPanel& designer, QWidget* parent = nullptr);
-    ~TfrmInspector() override;
+    explicit InspectorPanel(DesignerPanel& designer, QWidget* parent = nullptr);
+    ~InspectorPanel() override;
 
     ObjectInspectorModel& objects() { return *m_objects; }
     ScreenInspectorModel& screens() { return *m_screens; }

@@ -124,7 +124,7 @@ DesignerPanel* MainWindow::Designer() const
     return m_designer;
 }
 
-TfrmInspector* MainWindow::Inspector() const
+InspectorPanel* MainWindow::Inspector() const
 {
     return m_inspector;
 }
@@ -480,8 +480,8 @@ void MainWindow::ConnectProject()
     connect(p, &Project::currentScreenNameChanged, this, &MainWindow::RefreshDisplayCaption);
     connect(p, &Project::zoomTextChanged, this, &MainWindow::ShowZoom);
     connect(p, &Project::statusChanged, this, &MainWindow::UpdateStatusBar);
-    if (TfrmInspector* inspector = Inspector())
-        connect(p, &Project::selectionCleared, inspector, &TfrmInspector::ClearObjectInspector);
+    if (InspectorPanel* inspector = Inspector())
+        connect(p, &Project::selectionCleared, inspector, &InspectorPanel::ClearObjectInspector);
     connect(p, &Project::opened, this, &MainWindow::ActivateDisplayPanel);
     connect(p, &Project::closed, this, &MainWindow::ProjectClosed);
     connect(p, &Project::closedByCommand, this, &MainWindow::ActivateWelcomePanel);
@@ -569,7 +569,7 @@ void MainWindow::ProjectClosed()
     m_zoomSlider->setEnabled(false);
     m_resourcePanel->hide();
     m_declinedEventsDate = {};
-    if (TfrmInspector* inspector = Inspector())
+    if (InspectorPanel* inspector = Inspector())
         inspector->ClearAll();
 }
 

@@ -44,7 +44,7 @@ class StatusPanel;
 class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
-class TfrmInspector;
+class InspectorPanel;
 class UpdateCheck;
 class WelcomeCommands;
 class LayerSelector;
@@ -102,7 +102,7 @@ public:
     // The design surface of the display panel (none while the window is being built).
     DesignerPanel* Designer() const;
     // The object and screen inspectors.
-    TfrmInspector* Inspector() const;
+    InspectorPanel* Inspector() const;
     // The layer list.
     LayerSelector* LayerPanel() const { return m_layerSelector; }
     const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
@@ -295,7 +295,7 @@ private:
     QTabWidget* m_pager = nullptr;
     QLabel* m_generatedHint = nullptr;
     DesignerPanel* m_designer = nullptr;
-    TfrmInspector* m_inspector = nullptr;
+    InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
     // The designer's link in the chain of settings observers.
     std::unique_ptr<SettingsObserver> m_chainObserver;

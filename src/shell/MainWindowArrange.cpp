@@ -55,7 +55,7 @@ void MainWindow::CreateArrangeActions()
         // Names (a new group), inspector rows and the surface follow the change.
         if (DesignerPanel* designer = Designer()) {
             designer->FillComponentsCB();
-            designer->atDiagram1SelectionChanged();
+            designer->SurfaceSelectionChanged();
         }
         UpdateActions();
     };

@@ -27,7 +27,7 @@ void MainWindow::CreateDockingPanels()
 {
     auto* designer = new DesignerPanel(*m_project);
     m_designer = designer;
-    auto* inspector = new TfrmInspector(*designer);
+    auto* inspector = new InspectorPanel(*designer);
     m_inspector = inspector;
     AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), inspector, 301);
     AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), designer, 320);

@@ -138,14 +138,14 @@ TEST(PropertyGrid, ListsEventRowsAndFontStyleButtons)
 TEST(InspectorPanel, FollowsTheSurfaceAndPicksComponentsByName)
 {
     DesignerSession s;
-    TfrmInspector inspector(*s.panel);
+    InspectorPanel inspector(*s.panel);
     inspector.objects().SetScreenFonts({QStringLiteral("Tahoma")});
     DiagramControl* button = s.Add(ObjectKind::Button, 10, 10);
     s.panel->FillComponentsCB();
     s.diagram().Select(button);
     ASSERT_EQ(inspector.objects().RowText(QStringLiteral("Width")), QStringLiteral("30"));
     static_cast<Block*>(button)->SetWidth(44.4);
-    s.panel->atDiagram1AfterResize();
+    s.panel->ControlsResized();
     EXPECT_EQ(inspector.ObjInspector()->ItemOf(QStringLiteral("Width"))->text(1), QStringLiteral("44"));
     EXPECT_EQ(inspector.objects().RestoreTexts.value(QStringLiteral("Width")), QStringLiteral("44"));
 
@@ -174,7 +174,7 @@ namespace {
 TEST(InspectorPanel, UndoingAStartScreenChangeKeepsOneStartScreen)
 {
     DesignerSession s;
-    TfrmInspector inspector(*s.panel);
+    InspectorPanel inspector(*s.panel);
     s.panel->AddNewScreen();
     s.panel->AddNewScreen();
     s.panel->SelectScreenAt(1);

@@ -273,7 +273,7 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
         d.Control(i)->Layer = (i + 1) % 3;
     d.ActiveLayers = 1;
     auto* layers = window->findChild<LayerSelector*>();
-    auto* inspector = window->findChild<TfrmInspector*>();
+    auto* inspector = window->findChild<InspectorPanel*>();
     ASSERT_TRUE(layers && inspector);
     const auto shown = [&] {
         QApplication::processEvents();
