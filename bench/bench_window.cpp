@@ -135,7 +135,7 @@ struct Window {
     {
         main->FirstShow(projects);
         // Generate Code then refreshes the code pages in sight, the user's usual set-up.
-        if (QDockWidget* code = main->Dock(QStringLiteral("GENERATED_CODE")))
+        if (QDockWidget* code = main->frame().Dock(QStringLiteral("GENERATED_CODE")))
             code->show();
         UntilIdle();
     }
@@ -193,7 +193,7 @@ void BM_WindowOpen(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<Window>(false);
-        w->main->Dock(QStringLiteral("USER_CODE"))->raise();
+        w->main->frame().Dock(QStringLiteral("USER_CODE"))->raise();
         state.ResumeTiming();
         w->Show({path});
         state.PauseTiming();
@@ -213,7 +213,7 @@ void BM_WindowSave(benchmark::State& state)
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
     w.Open(GeneratedBenchProject(w, screens));
-    w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     QAction* save = w.main->Action(QStringLiteral("actSaveProject"));
     for (auto _ : state) {
@@ -234,7 +234,7 @@ void BM_WindowGenerateCode(benchmark::State& state)
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
     w.Open(GeneratedBenchProject(w, screens));
-    w.main->Dock(QStringLiteral("GENERATED_CODE"))->raise();
+    w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     for (auto _ : state) {
         w.main->GenerateCode();

@@ -17,15 +17,6 @@ namespace pw {
 
 using namespace mainwindow;
 
-const QStringList& MainWindow::PanelNames()
-{
-    static const QStringList names = {
-        QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("DISPLAY"),        QStringLiteral("TOOLS"),
-        QStringLiteral("USER_CODE"),        QStringLiteral("GENERATED_CODE"), QStringLiteral("LAYERS"),
-        QStringLiteral("WELCOME")};
-    return names;
-}
-
 QString MainWindow::BuildVersion()
 {
     return QStringLiteral(PW_PROGRAM_VERSION);
@@ -62,6 +53,7 @@ MainWindow::MainWindow(QWidget* parent)
     setDockNestingEnabled(true);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     setAcceptDrops(true);
+    m_frame = new WindowFrame(*this, m_settingsIni, [this] { SaveProgramSettings(); });
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -87,7 +79,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_zoomSlider->setEnabled(false);
     SetCodeLanguage(m_settingsStore.Target().Language);
     RefreshRecentProjects();
-    ApplyChosenTheme();
+    m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_pager, m_welcome});
+    m_frame->ApplyChosenTheme();
 
     // Actions follow the project at idle time, and the user code's file is watched then too.
     m_idle = new QTimer(this);
@@ -115,8 +108,7 @@ MainWindow::~MainWindow()
     m_project->SetClipboard(nullptr);
     m_controller.SetObserver(nullptr);
     // The panels work on the project: they go before it does.
-    qDeleteAll(m_docks);
-    m_docks.clear();
+    m_frame->DeletePanels();
 }
 
 DesignerPanel* MainWindow::Designer() const
@@ -143,7 +135,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     RefreshDisplayCaption();
-    LoadLayoutList();
+    m_frame->LoadLayoutList();
     const int showCmd = m_settingsIni.ReadInteger(kMainSection, QStringLiteral("ShowCmd"), 1);
     if (showCmd == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -152,7 +144,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
     m_helpMenu->ShowTipAtStartUp();
     // "Show Page On Startup" unchecked keeps the welcome page out of sight.
     if (m_welcome->page() && !m_welcome->page()->show_on_startup_cb()->isChecked())
-        Dock(QStringLiteral("WELCOME"))->hide();
+        m_frame->Dock(QStringLiteral("WELCOME"))->hide();
 }
 
 void MainWindow::OpenCommandLineProjects(const QStringList& paths)
@@ -194,7 +186,7 @@ void MainWindow::GenerateCode()
     UpdateActions();
     if (m_generation.GenerationStopped)
         return;
-    QDockWidget* generated = Dock(QStringLiteral("GENERATED_CODE"));
+    QDockWidget* generated = m_frame->Dock(QStringLiteral("GENERATED_CODE"));
     if (IsPanelInSight(generated)) {
         m_project->ShowGeneratedFiles();
         return;
@@ -386,7 +378,7 @@ void MainWindow::SaveProgramSettings()
 {
     m_settingsIni.WriteString(kMainSection, QStringLiteral("Geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), m_layoutCombo->currentText());
+    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), m_frame->LayoutCombo()->currentText());
     m_settingsIni.WriteString(kMainSection, QStringLiteral("LastProject"), m_project->ProjectFileName);
     WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
     try {
@@ -412,18 +404,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    const QString layout = m_layoutCombo->currentText().trimmed();
-    if (!IsDefaultLayoutName(layout) && IsValidLayoutName(layout)) {
-        try {
-            m_layouts.Write(layout, saveState(kLayoutVersion));
-        } catch (const FileError& e) {
-            dmDialogs().ShowErrorDialog(
-                QStringLiteral("File not accessible."), u'"' + layout + QStringLiteral("\" could not be accessed"),
-                QStringLiteral("IDE attempted to write settings to \"") +
-                    QDir::toNativeSeparators(m_layouts.FileToWrite(layout)) + QStringLiteral("\".\r\n") +
-                    QStringLiteral("The following error occurred: \"") + e.message() + u'"');
-        }
-    }
+    m_frame->KeepChosenLayout();
     m_closingApplication = true;
     p.KeepProjectName = true;
     const bool closed = p.CloseAskingToSave();
@@ -533,7 +514,7 @@ void MainWindow::RefreshDisplayCaption()
     TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
     // The status bar names the same screen as the caption, a renamed one too.
     m_statusPanels[1]->SetText(screen ? screen->Name : QString());
-    QDockWidget* display = Dock(QStringLiteral("DISPLAY"));
+    QDockWidget* display = m_frame->Dock(QStringLiteral("DISPLAY"));
     const QString caption = screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display");
     if (display->windowTitle() == caption)
         return;
@@ -576,7 +557,7 @@ void MainWindow::ProjectClosed()
 void MainWindow::ActivateDisplayPanel()
 {
     WITH_DESIGNER(RefreshFromProject());
-    QDockWidget* dock = Dock(QStringLiteral("DISPLAY"));
+    QDockWidget* dock = m_frame->Dock(QStringLiteral("DISPLAY"));
     dock->show();
     dock->raise();
     // The keys go to the design surface, not to the tool bar's edit box that had the focus.
@@ -585,7 +566,7 @@ void MainWindow::ActivateDisplayPanel()
 
 void MainWindow::ActivateWelcomePanel()
 {
-    QDockWidget* dock = Dock(QStringLiteral("WELCOME"));
+    QDockWidget* dock = m_frame->Dock(QStringLiteral("WELCOME"));
     dock->show();
     dock->raise();
 }

@@ -14,8 +14,7 @@
 #include "shell/HelpMenu.h"
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
-#include "shell/Themes.h"
-#include "shell/WindowLayouts.h"
+#include "shell/WindowFrame.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -53,9 +52,6 @@ class ArrangeCommands;
 class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsObserver {
     Q_OBJECT
 public:
-    // The panels in the order the view commands address them.
-    static const QStringList& PanelNames();
-
     explicit MainWindow(QWidget* parent = nullptr);
     // The four-part version of the program ("2.6.0.17"): the build's version and build number.
     static QString BuildVersion();
@@ -68,19 +64,12 @@ public:
     IniFile& programSettings() { return m_settingsIni; }
 
     QAction* Action(const QString& name) const { return m_actions.value(name); }
-    QDockWidget* Dock(const QString& panelName) const;
     QTabWidget* GeneratedCodePager() const { return m_pager; }
     // What the Generated Code panel says while it has no pages.
     QLabel* GeneratedCodeHint() const { return m_generatedHint; }
     // The generated-code views in page order.
     QList<CodeView*> GeneratedCodeViews() const;
     CodeView* SrcEditorView() const { return m_srcEditor; }
-    QComboBox* LayoutCombo() const { return m_layoutCombo; }
-    // The theme combo of the "Themes" tool bar and the styles in force (MainWindowThemes.cpp).
-    QComboBox* ThemeCombo() const { return m_themeCombo; }
-    const ThemeStyles& Styles() const { return m_styles; }
-    void ApplyChosenTheme();
-    void ApplyThemeToWelcomePage();
     QMenu* RecentProjectsMenu() const { return m_recentMenu; }
     QMenu* RecentProjectsPopup() const { return m_recentPopup; }
     ProgressWindow* progressWindow() const { return m_progress; }
@@ -168,14 +157,8 @@ public:
     // The Help menu's commands.
     HelpMenu& help() { return *m_helpMenu; }
 
-    // ----- window layouts ---------------------------------------------------------------------------
-    WindowLayouts& layouts() { return m_layouts; }
-    void LoadLayoutList();
-    void ApplyChosenLayout();
-    void SaveChosenLayout();
-    void RemoveChosenLayout();
-    // The arrangement of the panels when no layout file exists yet.
-    void ApplyDefaultArrangement();
+    // The docked panels, the window layouts and the themes.
+    WindowFrame& frame() const { return *m_frame; }
 
     // ----- what the window shows of the project (connected to its signals in ConnectProject) ---------
     void SetWindowCaption(const QString& caption);
@@ -227,7 +210,6 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();
-    void CreateThemesToolBar();
     // MainWindowArrange.cpp
     void CreateArrangeActions();
     QMenu* AddAlignMenu(QMenu* menu);
@@ -242,8 +224,6 @@ private:
     void CreateResourceCollectionDialog();
     void CreateLibrary();
     LibraryPalette* Palette() const;
-    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
-                          int minHeight = 0);
     CodeView* NewCodeView(bool readOnly);
     Highlighter* HighlighterFor(int compilerKind) const;
     // Loads the current generated-code page when the panel is in sight and its file changed.
@@ -257,8 +237,6 @@ private:
     // Writes Settings.ini (throws FileError); with onlyWhenChanged, only when what the window holds
     // differs from what it last read or wrote there.
     void SaveSettingsIni(bool onlyWhenChanged = false);
-    void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
-    void ShowDamagedLayoutError(const QString& name, const QString& path);
     // A dialog's size and position, kept in Settings.ini (the settings dialog's in [frmOptions]).
     void RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section = QStringLiteral("frmOptions")) const;
     void KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section = QStringLiteral("frmOptions"));
@@ -273,10 +251,8 @@ private:
     SystemDiagramClipboard m_clipboard;
     IniFile m_settingsIni;
     QStringList m_settingsIniOnDisk; // the lines of Settings.ini as last read or written
-    WindowLayouts m_layouts;
 
     QHash<QString, QAction*> m_actions;
-    QHash<QString, QDockWidget*> m_docks;
     QList<QToolBar*> m_toolBars;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_recentPopup = nullptr;
@@ -284,9 +260,7 @@ private:
     QMenu* m_palettePopup = nullptr;
     CustomObjectLibrary m_library;
     std::unique_ptr<ArrangeCommands> m_arrange;
-    QComboBox* m_layoutCombo = nullptr;
-    QComboBox* m_themeCombo = nullptr;
-    ThemeStyles m_styles;
+    WindowFrame* m_frame = nullptr;
     QComboBox* m_zoomCombo = nullptr;
     QSlider* m_zoomSlider = nullptr;
     QList<StatusPanel*> m_statusPanels;

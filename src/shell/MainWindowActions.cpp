@@ -97,12 +97,12 @@ void MainWindow::CreateActions()
     connect(AddAction(QStringLiteral("actZoomOut"), QStringLiteral("Zoom Out (-)")), &QAction::triggered, this,
             [this] { ZoomBy(-10); });
 
-    connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, this,
-            &MainWindow::ApplyChosenLayout);
-    connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, this,
-            &MainWindow::SaveChosenLayout);
-    connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, this,
-            &MainWindow::RemoveChosenLayout);
+    connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, m_frame,
+            &WindowFrame::ApplyChosenLayout);
+    connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, m_frame,
+            &WindowFrame::SaveChosenLayout);
+    connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, m_frame,
+            &WindowFrame::RemoveChosenLayout);
 
     auto* resourcePanel = AddAction(QStringLiteral("actViewResourcePanel"), QStringLiteral("View Resource Panel"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
@@ -257,16 +257,11 @@ void MainWindow::CreateToolBars()
         screens->addAction(a(name));
     CreateAlignToolBar();
     QToolBar* layouts = add(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
-    m_layoutCombo = new QComboBox(layouts);
-    m_layoutCombo->setObjectName(QStringLiteral("layoutCB"));
-    m_layoutCombo->setEditable(true);
-    m_layoutCombo->setInsertPolicy(QComboBox::NoInsert);
-    m_layoutCombo->setMinimumWidth(120);
-    layouts->addWidget(m_layoutCombo);
+    m_frame->CreateLayoutCombo(*layouts);
     for (const char* name : {"actSetLayout", "actSaveLayout", "actRemoveLayout"})
         layouts->addAction(a(name));
 
-    CreateThemesToolBar();
+    m_toolBars << m_frame->CreateThemesToolBar();
     QToolBar* zoom = add(QStringLiteral("ToolbarZoom"), QStringLiteral("Zoom"));
     zoom->addAction(a("actZoomIn"));
     zoom->addAction(a("actZoomOut"));
@@ -404,12 +399,7 @@ void MainWindow::UpdateActions()
     // Without a current screen the command keeps its state.
     if (p.CurrentScreen && Designer())
         enable("actLoadImage", Designer()->CanLoadImage());
-    for (int i = 0; i < PanelNames().size(); ++i) {
-        static const char* const names[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
-                                            "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",
-                                            "actViewWelcome"};
-        Action(QLatin1String(names[i]))->setChecked(Dock(PanelNames()[i])->isVisible());
-    }
+    m_frame->UpdatePanelActions();
     if (m_layerSelector)
         m_layerSelector->UpdateActions();
     m_zoomCombo->setEnabled(p.CurrentScreen != nullptr);

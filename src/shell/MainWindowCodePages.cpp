@@ -240,7 +240,7 @@ void MainWindow::SyncUserCodeView()
 void MainWindow::GoToEventRoutine(const QString& name)
 {
     SyncUserCodeView();
-    QDockWidget* dock = Dock(QStringLiteral("USER_CODE"));
+    QDockWidget* dock = m_frame->Dock(QStringLiteral("USER_CODE"));
     dock->show();
     dock->raise();
     if (m_srcEditor->isVisible())

@@ -37,7 +37,7 @@ protected:
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
         ASSERT_TRUE(window->project().IsProjectOpen());
-        window->Dock(QStringLiteral("TOOLS"))->show();
+        window->frame().Dock(QStringLiteral("TOOLS"))->show();
         QApplication::processEvents();
     }
     void TearDown() override

@@ -72,7 +72,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     EXPECT_EQ(editor->textCursor().blockNumber(), shown.size() - 2);
     EXPECT_EQ(window.project().SrcEditor.Lines, shown);
     EXPECT_TRUE(QDir().mkpath(QStringLiteral(PW_TEST_BINARY_DIR)));
-    const test::Shot shot(window.Dock(QStringLiteral("USER_CODE")));
+    const test::Shot shot(window.frame().Dock(QStringLiteral("USER_CODE")));
     EXPECT_TRUE(shot.Save(QStringLiteral("event_routine_user_code.png")));
     // The routine's first and last lines are drawn; below the last line the page is empty (left
     // of the right margin's line).

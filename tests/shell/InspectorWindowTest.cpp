@@ -78,7 +78,7 @@ protected:
     void Shot(const QString& name) const
     {
         SCOPED_TRACE(name.toStdString());
-        QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
+        QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
         dock->raise();
         QApplication::processEvents();
         const test::Shot shot(dock);
@@ -217,7 +217,7 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("MainMenu"));
     EXPECT_EQ(window->Inspector()->ScreensCB()->currentText(), QStringLiteral("MainMenu"));
-    EXPECT_EQ(window->Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: MainMenu"));
+    EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: MainMenu"));
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Obj name"));
 
     // A name in use (an object's, in other letter case) puts the old name back.
@@ -225,7 +225,7 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("MainMenu"));
 
-    QDockWidget* dock = window->Dock(QStringLiteral("OBJECT_INSPECTOR"));
+    QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
     dock->raise();
     QApplication::processEvents();
     const test::Shot renamed(window->Inspector());

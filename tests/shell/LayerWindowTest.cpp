@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         DemoWindowTest::SetUp();
-        window->Dock(QStringLiteral("LAYERS"))->show();
-        window->Dock(QStringLiteral("LAYERS"))->raise();
+        window->frame().Dock(QStringLiteral("LAYERS"))->show();
+        window->frame().Dock(QStringLiteral("LAYERS"))->raise();
         QApplication::processEvents();
         ASSERT_NE(window->LayerPanel(), nullptr);
     }
@@ -105,7 +105,7 @@ TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
     QApplication::processEvents();
     EXPECT_EQ(diagram().Layers[0].LayerName, QStringLiteral("Background"));
 
-    QDockWidget* dock = window->Dock(QStringLiteral("LAYERS"));
+    QDockWidget* dock = window->frame().Dock(QStringLiteral("LAYERS"));
     dock->raise();
     dock->resize(320, 240);
     QApplication::processEvents();

@@ -320,7 +320,7 @@ TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
     Start();
     window->show();
     QApplication::setActiveWindow(window.get());
-    window->LayoutCombo()->setFocus();
+    window->frame().LayoutCombo()->setFocus();
     QApplication::processEvents();
     Open();
     EXPECT_EQ(QApplication::focusWidget(), window->Designer()->view());
@@ -328,7 +328,7 @@ TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
     QTest::keyClick(window->Designer()->view(), Qt::Key_F12);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), window->SrcEditorView());
-    EXPECT_TRUE(window->Dock(QStringLiteral("USER_CODE"))->isVisible());
+    EXPECT_TRUE(window->frame().Dock(QStringLiteral("USER_CODE"))->isVisible());
     // F12 in the editor goes back to the design surface.
     QTest::keyClick(window->SrcEditorView(), Qt::Key_F12);
     QApplication::processEvents();

@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 {
     Open();
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Demo.pnwrt")));
-    EXPECT_EQ(window->Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: Screen1"));
+    EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: Screen1"));
     EXPECT_EQ(window->StatusText(1), QStringLiteral("Screen1"));
     EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_FALSE(hint->isHidden());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Generate Code (Ctrl+F9)"))) << hint->text().toStdString();
 
-    window->Dock(QStringLiteral("GENERATED_CODE"))->hide();
+    window->frame().Dock(QStringLiteral("GENERATED_CODE"))->hide();
     dialogs.fake.answers = {mrOk, mrYes};
     window->GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
     EXPECT_EQ(dialogs.fake.shown[1].content,
               QStringLiteral("Your code has been successfully generated. Would you like to see your code?"));
-    EXPECT_TRUE(window->Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
+    EXPECT_TRUE(window->frame().Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.
     const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
 {
     Open();
-    QDockWidget* generated = window->Dock(QStringLiteral("GENERATED_CODE"));
+    QDockWidget* generated = window->frame().Dock(QStringLiteral("GENERATED_CODE"));
     generated->hide();
     dialogs.fake.answers = {mrOk, mrNo};
     window->GenerateCode();
@@ -230,8 +230,8 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
 TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
 {
     Open();
-    QDockWidget* generated = window->Dock(QStringLiteral("GENERATED_CODE"));
-    QDockWidget* display = window->Dock(QStringLiteral("DISPLAY"));
+    QDockWidget* generated = window->frame().Dock(QStringLiteral("GENERATED_CODE"));
+    QDockWidget* display = window->frame().Dock(QStringLiteral("DISPLAY"));
     generated->show();
     display->show();
     window->tabifyDockWidget(generated, display);
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
 TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
 {
     Open();
-    window->Dock(QStringLiteral("GENERATED_CODE"))->show();
+    window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
     window->GenerateCode();
     ASSERT_GT(window->GeneratedCodeViews().size(), 0);
     CodeView* view = window->GeneratedCodeViews()[0];
@@ -377,37 +377,37 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     window->FirstShow({});
     const QString layouts = user + QStringLiteral("/Layouts");
     EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Default.dat")));
-    QComboBox* combo = window->LayoutCombo();
+    QComboBox* combo = window->frame().LayoutCombo();
     EXPECT_EQ(combo->currentText(), QStringLiteral("Default"));
 
     combo->setCurrentText(QStringLiteral("Mine"));
-    window->SaveChosenLayout();
+    window->frame().SaveChosenLayout();
     EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     EXPECT_GE(combo->findText(QStringLiteral("Mine")), 0);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
     // Overwrite asked: Cancel keeps the file.
-    window->Dock(QStringLiteral("LAYERS"))->hide();
+    window->frame().Dock(QStringLiteral("LAYERS"))->hide();
     const QByteArray mine = test::ReadBytes(layouts + QStringLiteral("/Mine.dat"));
     dialogs.fake.answers = {mrCancel};
-    window->SaveChosenLayout();
+    window->frame().SaveChosenLayout();
     EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Overwrite \"Mine\"?"));
     EXPECT_EQ(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
     dialogs.fake.answers = {mrYes};
-    window->SaveChosenLayout();
+    window->frame().SaveChosenLayout();
     EXPECT_NE(test::ReadBytes(layouts + QStringLiteral("/Mine.dat")), mine);
 
     // Set brings the saved arrangement back.
-    window->Dock(QStringLiteral("LAYERS"))->show();
-    window->ApplyChosenLayout();
-    EXPECT_FALSE(window->Dock(QStringLiteral("LAYERS"))->isVisible());
+    window->frame().Dock(QStringLiteral("LAYERS"))->show();
+    window->frame().ApplyChosenLayout();
+    EXPECT_FALSE(window->frame().Dock(QStringLiteral("LAYERS"))->isVisible());
 
     // Names that are not plain file names, and "Default", are refused with a message.
     for (const QString& name :
          {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral("..\\x"), QStringLiteral("DEFAULT")}) {
         dialogs.fake.clear();
         combo->setCurrentText(name);
-        window->SaveChosenLayout();
+        window->frame().SaveChosenLayout();
         ASSERT_EQ(dialogs.fake.shown.size(), 1) << name.toStdString();
         EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Error);
     }
@@ -417,10 +417,10 @@ TEST_F(MainWindowTest, LayoutsAreSavedSetAndRemovedByNameInsideTheLayoutsFolder)
     // Remove: Cancel keeps it, Yes deletes it and selects the first name.
     combo->setCurrentText(QStringLiteral("Mine"));
     dialogs.fake.answers = {mrCancel};
-    window->RemoveChosenLayout();
+    window->frame().RemoveChosenLayout();
     EXPECT_TRUE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     dialogs.fake.answers = {mrYes};
-    window->RemoveChosenLayout();
+    window->frame().RemoveChosenLayout();
     EXPECT_FALSE(QFileInfo::exists(layouts + QStringLiteral("/Mine.dat")));
     EXPECT_LT(combo->findText(QStringLiteral("Mine")), 0);
     EXPECT_EQ(combo->currentIndex(), 0);
@@ -434,9 +434,9 @@ TEST_F(MainWindowTest, ADamagedLayoutFileIsReportedAsDamagedWithItsName)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x00\x00\x00\xffnot a window layout");
     broken.close();
-    window->LayoutCombo()->setCurrentText(QStringLiteral("Broken"));
+    window->frame().LayoutCombo()->setCurrentText(QStringLiteral("Broken"));
     dialogs.fake.clear();
-    window->ApplyChosenLayout();
+    window->frame().ApplyChosenLayout();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const auto& shown = dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Error);
@@ -591,14 +591,14 @@ TEST(ProgressWindowTest, CentresOverLargerFormsOnly)
 TEST_F(MainWindowTest, Screenshot)
 {
     Open();
-    window->Dock(QStringLiteral("GENERATED_CODE"))->show();
+    window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
     window->GenerateCode();
     window->ActivateDisplayPanel();
     window->show();
     QApplication::processEvents();
     const test::Shot display(window.get());
     EXPECT_TRUE(display.Save(QStringLiteral("main_window.png")));
-    QDockWidget* code = window->Dock(QStringLiteral("GENERATED_CODE"));
+    QDockWidget* code = window->frame().Dock(QStringLiteral("GENERATED_CODE"));
     code->raise();
     QApplication::processEvents();
     const test::Shot generated(window.get());

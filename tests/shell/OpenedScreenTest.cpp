@@ -92,7 +92,7 @@ protected:
             EXPECT_EQ(screen->Diagram->Enabled, screen.get() == shown) << screen->Name.toStdString();
         EXPECT_EQ(designer.screenTabs()->count(), 3);
         EXPECT_EQ(designer.screenTabs()->currentIndex(), index);
-        EXPECT_EQ(window->Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: ") + name);
+        EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: ") + name);
         EXPECT_EQ(window->StatusText(1), name);
         EXPECT_EQ(window->StatusText(3),
                   QStringLiteral("Total objects on screen: ") + QString::number(objectNames.size()));

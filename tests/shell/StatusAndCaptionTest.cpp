@@ -164,7 +164,7 @@ TEST_F(StatusAndCaptionTest, ATextOfTheSameSizeRepaintsItsPanelOnly)
 TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
 {
     Project& p = window->project();
-    QDockWidget* display = window->Dock(QStringLiteral("DISPLAY"));
+    QDockWidget* display = window->frame().Dock(QStringLiteral("DISPLAY"));
     QTabBar* tabs = nullptr;
     for (QTabBar* bar : window->findChildren<QTabBar*>())
         for (int i = 0; i < bar->count(); ++i)

@@ -60,9 +60,10 @@ void ExpectReadableToolBar(const MainWindow& window)
 {
     const int enabled = InkContrast(window, QStringLiteral("actNewProject"));
     const int disabled = InkContrast(window, QStringLiteral("actUndo"));
-    EXPECT_GE(enabled, 120) << window.Styles().ToolBars.toStdString();
-    EXPECT_GE(disabled, 40) << window.Styles().ToolBars.toStdString();
-    EXPECT_GE(enabled - disabled, 30) << window.Styles().ToolBars.toStdString() << " " << enabled << " " << disabled;
+    EXPECT_GE(enabled, 120) << window.frame().Styles().ToolBars.toStdString();
+    EXPECT_GE(disabled, 40) << window.frame().Styles().ToolBars.toStdString();
+    EXPECT_GE(enabled - disabled, 30) << window.frame().Styles().ToolBars.toStdString() << " " << enabled << " "
+                                      << disabled;
 }
 
 // A main window of the test's own, with a user folder of its own and recording message dialogs.
@@ -146,7 +147,7 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(1, 1));
     for (int theme = 0; theme < ThemeNames().size(); ++theme) {
         SCOPED_TRACE(ThemeNames()[theme].toStdString());
-        window.ThemeCombo()->setCurrentIndex(theme);
+        window.frame().ThemeCombo()->setCurrentIndex(theme);
         QApplication::processEvents();
         // The page's style sheet reaches the recent list through the list's object name.
         EXPECT_TRUE(welcome->styleSheet().contains(QLatin1Char('#') + welcome->RecentList()->objectName() +
@@ -213,11 +214,11 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
         window.resize(1000, 640);
         window.FirstShow({});
         QApplication::processEvents();
-        QComboBox* colors = window.ThemeCombo();
+        QComboBox* colors = window.frame().ThemeCombo();
         ASSERT_NE(colors, nullptr);
         EXPECT_EQ(colors->count(), 9);
         EXPECT_EQ(colors->currentIndex(), 0);
-        EXPECT_EQ(window.Styles().ToolBars, QStringLiteral("bsOffice2003Blue"));
+        EXPECT_EQ(window.frame().Styles().ToolBars, QStringLiteral("bsOffice2003Blue"));
         const QString blueSheet = window.styleSheet();
         EXPECT_TRUE(blueSheet.contains(ColorsOfStyle(QStringLiteral("bsOffice2003Blue")).Dark.name()))
             << blueSheet.toStdString();
@@ -229,7 +230,7 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
 
         colors->setCurrentIndex(5);
         QApplication::processEvents();
-        EXPECT_EQ(window.Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
+        EXPECT_EQ(window.frame().Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
         EXPECT_NE(window.styleSheet(), blueSheet);
         EXPECT_TRUE(window.styleSheet().contains(ColorsOfStyle(QStringLiteral("bsOffice2007Obsidian")).Dark.name()));
         EXPECT_TRUE(
@@ -239,8 +240,8 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
     }
     MainWindow again;
     again.FirstShow({});
-    EXPECT_EQ(again.ThemeCombo()->currentIndex(), 5);
-    EXPECT_EQ(again.Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
+    EXPECT_EQ(again.frame().ThemeCombo()->currentIndex(), 5);
+    EXPECT_EQ(again.frame().Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
     again.close();
 }
 

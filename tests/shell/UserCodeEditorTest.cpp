@@ -416,7 +416,7 @@ protected:
         ASSERT_TRUE(window->project().IsProjectOpen());
         // Generating writes the events-code file and loads it; a handler typed in and saved
         // makes the text the editor starts from.
-        window->Dock(QStringLiteral("GENERATED_CODE"))->show();
+        window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
         dialogs.fake.answers = {mrOk};
         window->GenerateCode();
         ASSERT_FALSE(window->generation().GenerationStopped);
@@ -510,7 +510,7 @@ TEST_F(UserCodeEditorWindow, EditingMarksLinesAndTheSaveClearsThem)
 
 TEST_F(UserCodeEditorWindow, ScreenshotShowsMarksMarginAndAFoldedBlock)
 {
-    QDockWidget* dock = window->Dock(QStringLiteral("USER_CODE"));
+    QDockWidget* dock = window->frame().Dock(QStringLiteral("USER_CODE"));
     dock->show();
     dock->setFloating(true);
     dock->resize(900, 520);

@@ -73,7 +73,7 @@ protected:
 TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
 {
     ASSERT_TRUE(welcome);
-    ASSERT_EQ(window->Dock("WELCOME")->widget(), welcome);
+    ASSERT_EQ(window->frame().Dock("WELCOME")->widget(), welcome);
     ShowRecent({second, work.filePath("Gone.pnwrt"), project});
     EXPECT_EQ(ListedNames(), QStringList({"Second.pnwrt", "Demo.pnwrt"}));
     const QString hint = welcome->RecentList()->item(0)->toolTip();
@@ -186,8 +186,8 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
     EXPECT_TRUE(window->project().ownResourceCollection().HasResources());
 
     window->show();
-    window->Dock("WELCOME")->show();
-    window->Dock("WELCOME")->raise();
+    window->frame().Dock("WELCOME")->show();
+    window->frame().Dock("WELCOME")->raise();
     welcome->Pager()->setCurrentIndex(0);
     welcome->GetStartedPager()->setCurrentIndex(1);
     QApplication::processEvents();
@@ -212,7 +212,7 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
         QApplication::processEvents();
     };
     EXPECT_EQ(welcome->HighlightedPanel(), nullptr);
-    QWidget* dock = window->Dock("WELCOME");
+    QWidget* dock = window->frame().Dock("WELCOME");
     moveTo(panels[0], panels[0]->rect().center());
     EXPECT_EQ(welcome->HighlightedPanel(), panels[0]);
     EXPECT_NE(panels[0]->graphicsEffect(), nullptr);
@@ -266,12 +266,12 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
 
     welcome->Pager()->setCurrentIndex(1);
     EXPECT_EQ(welcome->NewsItems(), QStringList{NewsDownloadingHtml()});
-    const test::Shot downloading(window->Dock("WELCOME"));
+    const test::Shot downloading(window->frame().Dock("WELCOME"));
     ASSERT_TRUE(test::ServeUntil([&] { return welcome->NewsItems().size() == 2; }, 10000));
     EXPECT_TRUE(welcome->NewsItems()[0].contains("Panelwright 2.7 &lt;b&gt;released&lt;/b&gt;"));
     EXPECT_FALSE(welcome->NewsItems()[1].contains("<A href"));
     EXPECT_TRUE(QFile::exists(NewsFeedCachePath()));
-    const test::Shot news(window->Dock("WELCOME"));
+    const test::Shot news(window->frame().Dock("WELCOME"));
     EXPECT_TRUE(news.Save("welcome_news.png"));
     // The items' blue titles and olive dates are drawn in the news box; while downloading it
     // showed no date.
@@ -319,7 +319,7 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
 
     welcome->Pager()->setCurrentIndex(0);
     QApplication::processEvents();
-    const test::Shot page(window->Dock("WELCOME"));
+    const test::Shot page(window->frame().Dock("WELCOME"));
     EXPECT_TRUE(page.Save("welcome_page.png"));
     // Each recent project's row is drawn with its icon and name; below them the list is empty.
     QListWidget* recent = welcome->RecentList();
@@ -335,7 +335,7 @@ TEST_F(WelcomePageTest, LatestNewsIsFetchedOnEveryShowingAndOnlyWebLinksOpen)
 TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
 {
     window->FirstShow({});
-    EXPECT_TRUE(window->Dock("WELCOME")->isVisible());
+    EXPECT_TRUE(window->frame().Dock("WELCOME")->isVisible());
     welcome->show_on_startup_cb()->setChecked(false);
     window->close();
     window.reset();
@@ -344,7 +344,7 @@ TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
     window = std::make_unique<MainWindow>();
     EXPECT_FALSE(window->welcome().page()->show_on_startup_cb()->isChecked());
     window->FirstShow({});
-    EXPECT_FALSE(window->Dock("WELCOME")->isVisible());
+    EXPECT_FALSE(window->frame().Dock("WELCOME")->isVisible());
 }
 
 } // namespace

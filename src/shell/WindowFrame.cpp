@@ -1,0 +1,320 @@
+#include "shell/WindowFrame.h"
+
+#include "shell/MainWindowInternal.h"
+#include "shell/NamedAction.h"
+#include "shell/WelcomeCommands.h"
+#include "shell/WelcomePage.h"
+
+#include <QTabBar>
+
+namespace pw {
+
+using namespace mainwindow;
+
+namespace {
+
+void PaintPanel(QWidget* panel, const QString& style)
+{
+    if (!panel)
+        return;
+    const StyleColors c = ColorsOfStyle(style);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, c.Light);
+    palette.setColor(QPalette::WindowText, c.Text);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+void ShowSystemLayoutError()
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("Cannot delete system section"),
+                                QStringLiteral("Cannot delete system section"),
+                                QStringLiteral("System section cannot be deleted."));
+}
+
+} // namespace
+
+const QStringList& WindowFrame::PanelNames()
+{
+    static const QStringList names = {
+        QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("DISPLAY"),        QStringLiteral("TOOLS"),
+        QStringLiteral("USER_CODE"),        QStringLiteral("GENERATED_CODE"), QStringLiteral("LAYERS"),
+        QStringLiteral("WELCOME")};
+    return names;
+}
+
+WindowFrame::WindowFrame(QMainWindow& window, IniFile& settings, std::function<void()> saveProgramSettings)
+    : QObject(&window), m_window(window), m_settings(settings), m_saveProgramSettings(std::move(saveProgramSettings))
+{
+}
+
+// ----- docked panels --------------------------------------------------------------------------------
+
+QDockWidget* WindowFrame::AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth,
+                                   int minHeight)
+{
+    auto* dock = new QDockWidget(caption, &m_window);
+    dock->setObjectName(name);
+    dock->setWidget(content);
+    if (minWidth > 0)
+        dock->setMinimumWidth(minWidth);
+    if (minHeight > 0)
+        dock->setMinimumHeight(minHeight);
+    m_window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->hide();
+    m_docks.insert(name, dock);
+    return dock;
+}
+
+void WindowFrame::DeletePanels()
+{
+    qDeleteAll(m_docks);
+    m_docks.clear();
+}
+
+void WindowFrame::CreatePanelActions()
+{
+    static const char* const captions[] = {"Inspector",      "Display", "Components Palette", "User Code",
+                                           "Generated Code", "Layers",  "Welcome Page"};
+    static const char* const actionNames[] = {"actViewInspector", "actViewDisplay",       "actViewTools",
+                                              "actViewUserCode",  "actViewGeneratedCode", "actViewLayers",
+                                              "actViewWelcome"};
+    for (int i = 0; i < PanelNames().size(); ++i) {
+        QDockWidget* dock = Dock(PanelNames()[i]);
+        QAction* toggle = NewNamedAction(&m_window, QLatin1String(actionNames[i]), QLatin1String(captions[i]));
+        toggle->setCheckable(true);
+        connect(toggle, &QAction::triggered, dock, [dock] {
+            dock->setVisible(!dock->isVisible());
+            if (dock->isVisible())
+                dock->raise();
+        });
+        m_panelActions << toggle;
+    }
+}
+
+void WindowFrame::UpdatePanelActions()
+{
+    for (int i = 0; i < m_panelActions.size(); ++i)
+        m_panelActions[i]->setChecked(Dock(PanelNames()[i])->isVisible());
+}
+
+void WindowFrame::ApplyDefaultArrangement()
+{
+    auto d = [this](const char* name) { return m_docks.value(QLatin1String(name)); };
+    for (QDockWidget* dock : m_docks)
+        dock->setFloating(false);
+    m_window.addDockWidget(Qt::LeftDockWidgetArea, d("TOOLS"));
+    m_window.splitDockWidget(d("TOOLS"), d("DISPLAY"), Qt::Horizontal);
+    m_window.splitDockWidget(d("DISPLAY"), d("OBJECT_INSPECTOR"), Qt::Horizontal);
+    m_window.tabifyDockWidget(d("DISPLAY"), d("USER_CODE"));
+    m_window.tabifyDockWidget(d("USER_CODE"), d("GENERATED_CODE"));
+    m_window.tabifyDockWidget(d("GENERATED_CODE"), d("WELCOME"));
+    m_window.tabifyDockWidget(d("OBJECT_INSPECTOR"), d("LAYERS"));
+    for (QDockWidget* dock : m_docks)
+        dock->show();
+    m_window.resizeDocks({d("TOOLS"), d("DISPLAY"), d("OBJECT_INSPECTOR")}, {180, 650, 310},
+                         Qt::Horizontal); // the palette wide enough for its longest captions
+    d("DISPLAY")->raise();
+    d("OBJECT_INSPECTOR")->raise();
+}
+
+// ----- window layouts -------------------------------------------------------------------------------
+
+void WindowFrame::CreateLayoutCombo(QToolBar& bar)
+{
+    m_layoutCombo = new QComboBox(&bar);
+    m_layoutCombo->setObjectName(QStringLiteral("layoutCB"));
+    m_layoutCombo->setEditable(true);
+    m_layoutCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_layoutCombo->setMinimumWidth(120);
+    bar.addWidget(m_layoutCombo);
+}
+
+void WindowFrame::LoadLayoutList()
+{
+    m_layoutCombo->clear();
+    if (m_layouts.Names().isEmpty()) {
+        // The default arrangement is made by the program and kept as the layout "Default".
+        ApplyDefaultArrangement();
+        try {
+            m_layouts.Write(QLatin1String(kDefaultLayoutName), m_window.saveState(kLayoutVersion));
+        } catch (const FileError&) {
+            // Without a writable layouts folder the program still runs with its arrangement.
+        }
+    }
+    m_layoutCombo->addItems(m_layouts.Names());
+    const QString last = m_settings.ReadString(kMainSection, QStringLiteral("LastLayout"));
+    int index = m_layoutCombo->findText(last, Qt::MatchFixedString);
+    if (last.isEmpty() || index < 0)
+        index = m_layoutCombo->findText(QLatin1String(kDefaultLayoutName), Qt::MatchFixedString);
+    if (index >= 0)
+        m_layoutCombo->setCurrentIndex(index);
+    ApplyChosenLayout();
+}
+
+void WindowFrame::ApplyChosenLayout()
+{
+    const QString name = m_layoutCombo->currentText();
+    const QString path = m_layouts.FileToRead(name);
+    if (path.isEmpty())
+        return;
+    QByteArray state;
+    try {
+        state = m_layouts.Read(name);
+    } catch (const FileError& e) {
+        ShowSetLayoutError(name, path, e.message());
+        return;
+    }
+    if (!m_window.restoreState(state, kLayoutVersion)) {
+        ShowDamagedLayoutError(name, path);
+        return;
+    }
+    m_settings.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
+}
+
+void WindowFrame::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
+                                QStringLiteral("Failed to load \"") + name + u'"',
+                                QStringLiteral("Error occurred in attempt to load \"") +
+                                    QDir::toNativeSeparators(path) + QStringLiteral("\"\r\n") + reason);
+}
+
+// The file was read but holds no arrangement this program can restore: saying that it cannot be
+// accessed would send the user looking at permissions.
+void WindowFrame::ShowDamagedLayoutError(const QString& name, const QString& path)
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("Layout file damaged"),
+                                QStringLiteral("The layout file \"") + QDir::toNativeSeparators(path) +
+                                    QStringLiteral("\" is damaged."),
+                                QStringLiteral("The layout \"") + name +
+                                    QStringLiteral("\" was not loaded; the window keeps its arrangement. Save the "
+                                                   "layout again to replace the damaged file."));
+}
+
+void WindowFrame::SaveChosenLayout()
+{
+    const QString name = m_layoutCombo->currentText().trimmed();
+    if (IsDefaultLayoutName(name)) {
+        ShowSystemLayoutError();
+        return;
+    }
+    const bool listed = m_layoutCombo->findText(name, Qt::MatchFixedString) >= 0;
+    if (listed &&
+        dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("Do you want to overwrite \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("You are trying to modify an existing layout. If you choose \"Yes\", the old layout "
+                           "will be replaced by the new one. Choose \"No\" to keep the old layout intact.")) != mrYes)
+        return;
+    try {
+        m_layouts.Write(name, m_window.saveState(kLayoutVersion));
+    } catch (const FileError& e) {
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("File not accessible"), QStringLiteral("Failed to save \"") + name + u'"',
+            QStringLiteral("Error occurred in attempt to save \"") +
+                QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + QStringLiteral("\"\r\n") + e.message());
+        return;
+    }
+    m_settings.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
+    if (!listed)
+        m_layoutCombo->addItem(name);
+    m_layoutCombo->setCurrentText(name);
+    m_saveProgramSettings();
+}
+
+void WindowFrame::RemoveChosenLayout()
+{
+    const QString name = m_layoutCombo->currentText().trimmed();
+    if (IsDefaultLayoutName(name)) {
+        ShowSystemLayoutError();
+        return;
+    }
+    const int index = m_layoutCombo->findText(name, Qt::MatchFixedString);
+    const auto failed = [&](const QString& why) {
+        dmDialogs().ShowErrorDialog(QStringLiteral("File not accessible"),
+                                    QStringLiteral("Failed to delete \"") + name + u'"',
+                                    QStringLiteral("Error occurred in attempt to delete \"") +
+                                        QDir::toNativeSeparators(m_layouts.FileToWrite(name)) + u'"' +
+                                        (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+    };
+    // Only a listed layout is deleted: a typed name is never turned into a file to remove.
+    if (index < 0 || !IsValidLayoutName(name)) {
+        failed({});
+        return;
+    }
+    if (dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Delete \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("Do you want to delete \"") + name + QStringLiteral("\"?"),
+            QStringLiteral("You are trying to delete existing layout. If you choose \"Yes\", the "
+                           "layout will be permanently deleted. Choose \"No\" to keep the layout.")) != mrYes)
+        return;
+    try {
+        m_layouts.Remove(name);
+    } catch (const FileError& e) {
+        failed(e.message());
+        return;
+    }
+    // A layout shipped with the program stays listed while its file is there.
+    if (!m_layouts.Exists(name))
+        m_layoutCombo->removeItem(index);
+    if (m_layoutCombo->count() > 0)
+        m_layoutCombo->setCurrentIndex(0);
+}
+
+void WindowFrame::KeepChosenLayout()
+{
+    const QString layout = m_layoutCombo->currentText().trimmed();
+    if (IsDefaultLayoutName(layout) || !IsValidLayoutName(layout))
+        return;
+    try {
+        m_layouts.Write(layout, m_window.saveState(kLayoutVersion));
+    } catch (const FileError& e) {
+        dmDialogs().ShowErrorDialog(
+            QStringLiteral("File not accessible."), u'"' + layout + QStringLiteral("\" could not be accessed"),
+            QStringLiteral("IDE attempted to write settings to \"") +
+                QDir::toNativeSeparators(m_layouts.FileToWrite(layout)) + QStringLiteral("\".\r\n") +
+                QStringLiteral("The following error occurred: \"") + e.message() + u'"');
+    }
+}
+
+// ----- themes ---------------------------------------------------------------------------------------
+
+QToolBar* WindowFrame::CreateThemesToolBar()
+{
+    QToolBar* bar = m_window.addToolBar(QStringLiteral("Themes"));
+    bar->setObjectName(QStringLiteral("ToolbarThemes"));
+    m_themeCombo = new QComboBox(bar);
+    m_themeCombo->setObjectName(QStringLiteral("ColorsCB"));
+    m_themeCombo->addItems(ThemeNames());
+    m_themeCombo->setMinimumWidth(140);
+    bar->addWidget(m_themeCombo);
+    const int index = m_settings.ReadInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), 0);
+    m_themeCombo->setCurrentIndex(index >= 0 && index < m_themeCombo->count() ? index : 0);
+    connect(m_themeCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyChosenTheme(); });
+    return bar;
+}
+
+void WindowFrame::ApplyChosenTheme()
+{
+    m_styles = ThemeStylesFor(m_themeCombo->currentIndex(), m_styles);
+    m_window.setStyleSheet(WindowStyleSheet(m_styles));
+    PaintPanel(m_themed.inspector, m_styles.Panels);
+    PaintPanel(m_themed.designer, m_styles.Panels);
+    PaintPanel(m_themed.resourcePanel, m_styles.ResourcePanel);
+    if (m_themed.codePages)
+        m_themed.codePages->tabBar()->setStyleSheet(TabBarStyleSheet(m_styles.CodePages));
+    if (m_themed.designer)
+        m_themed.designer->screenTabs()->setStyleSheet(TabBarStyleSheet(m_styles.DisplayTabs));
+    ApplyThemeToWelcomePage();
+    m_settings.WriteInteger(kMainSection, QStringLiteral("ColorsCB.ItemIndex"), m_themeCombo->currentIndex());
+    m_settings.WriteString(kMainSection, QStringLiteral("ColorsCB.Text"), m_themeCombo->currentText());
+}
+
+void WindowFrame::ApplyThemeToWelcomePage()
+{
+    if (WelcomePage* page = m_themed.welcome ? m_themed.welcome->page() : nullptr)
+        page->ApplyStyle(m_styles.Pagers);
+}
+
+} // namespace pw

@@ -1,0 +1,99 @@
+#pragma once
+// The frame of the main window: its docked panels, the named window layouts of the "Layouts" tool
+// bar and the colour theme of the "Themes" tool bar. The window docks its panels here; the frame
+// arranges them, saves and restores their arrangement and paints them in the chosen theme.
+#include "shell/Themes.h"
+#include "shell/WindowLayouts.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QMainWindow;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+
+namespace pw {
+
+class DesignerPanel;
+class IniFile;
+class WelcomeCommands;
+
+class WindowFrame : public QObject {
+    Q_OBJECT
+public:
+    // The panels in the order the view commands address them.
+    static const QStringList& PanelNames();
+
+    // settings: the program settings (Settings.ini), where the chosen layout and theme are kept;
+    // saveProgramSettings writes them all when the user saves a layout.
+    WindowFrame(QMainWindow& window, IniFile& settings, std::function<void()> saveProgramSettings);
+
+    // ----- docked panels ----------------------------------------------------------------------------
+    // Docks a panel, hidden until the window's arrangement shows it.
+    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
+                          int minHeight = 0);
+    QDockWidget* Dock(const QString& panelName) const { return m_docks.value(panelName); }
+    // The panels go before the project they work on.
+    void DeletePanels();
+    // The View menu's commands that show and hide each panel (checked while it shows), in the order
+    // of PanelNames.
+    const QList<QAction*>& PanelActions() const { return m_panelActions; }
+    void CreatePanelActions();
+    void UpdatePanelActions();
+    // The arrangement of the panels when no layout file exists yet.
+    void ApplyDefaultArrangement();
+
+    // ----- window layouts ---------------------------------------------------------------------------
+    WindowLayouts& layouts() { return m_layouts; }
+    // The editable combo of the "Layouts" tool bar, made at its start.
+    QComboBox* LayoutCombo() const { return m_layoutCombo; }
+    void CreateLayoutCombo(QToolBar& bar);
+    void LoadLayoutList();
+    void ApplyChosenLayout();
+    void SaveChosenLayout();
+    void RemoveChosenLayout();
+    // At closing, the chosen layout keeps the window's arrangement ("Default" is never written).
+    void KeepChosenLayout();
+
+    // ----- themes -----------------------------------------------------------------------------------
+    // The parts of the window a theme paints besides its style sheet.
+    struct ThemedParts {
+        QWidget* inspector = nullptr;
+        DesignerPanel* designer = nullptr;
+        QWidget* resourcePanel = nullptr;
+        QTabWidget* codePages = nullptr;
+        WelcomeCommands* welcome = nullptr;
+    };
+    void SetThemedParts(const ThemedParts& parts) { m_themed = parts; }
+    // The "Themes" tool bar with its theme combo, at the theme kept in Settings.ini.
+    QToolBar* CreateThemesToolBar();
+    QComboBox* ThemeCombo() const { return m_themeCombo; }
+    const ThemeStyles& Styles() const { return m_styles; }
+    void ApplyChosenTheme();
+    void ApplyThemeToWelcomePage();
+
+private:
+    void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
+    void ShowDamagedLayoutError(const QString& name, const QString& path);
+
+    QMainWindow& m_window;
+    IniFile& m_settings;
+    std::function<void()> m_saveProgramSettings;
+    QHash<QString, QDockWidget*> m_docks;
+    QList<QAction*> m_panelActions;
+    WindowLayouts m_layouts;
+    QComboBox* m_layoutCombo = nullptr;
+    QComboBox* m_themeCombo = nullptr;
+    ThemeStyles m_styles;
+    ThemedParts m_themed;
+};
+
+} // namespace pw
