@@ -7,6 +7,7 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/MakerLinks.h"
+#include "shell/StatusAndZoom.h"
 #include "shell/UpdateCheck.h"
 #include "shell/WelcomeCommands.h"
 #include "shell/UpdateNotice.h"
@@ -54,12 +55,14 @@ MainWindow::MainWindow(QWidget* parent)
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     setAcceptDrops(true);
     m_frame = new WindowFrame(*this, m_settingsIni, [this] { SaveProgramSettings(); });
+    m_status = new StatusAndZoom(*this, *m_project, [this] { return Designer(); });
     CreateActions();
     CreateMenus();
     CreateToolBars();
     CreateDockingPanels();
     CreateLibrary();
-    CreateStatusBar();
+    m_status->CreateStatusBar();
+    CreateResourceBar();
     m_progress = new ProgressWindow(this);
     CreateResourceCollectionDialog();
     m_exportProject = new ExportProjectDialog(*m_project, this);
@@ -75,8 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
     SetWindowCaption(Project::WindowCaption(QString()));
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
     resize(1500, 860);
-    m_zoomCombo->setEnabled(false);
-    m_zoomSlider->setEnabled(false);
+    m_status->EnableZoom(false);
     SetCodeLanguage(m_settingsStore.Target().Language);
     RefreshRecentProjects();
     m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_pager, m_welcome});
@@ -119,11 +121,6 @@ DesignerPanel* MainWindow::Designer() const
 InspectorPanel* MainWindow::Inspector() const
 {
     return m_inspector;
-}
-
-QString MainWindow::StatusText(int panel) const
-{
-    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->label()->text() : QString();
 }
 
 // ----- start-up ------------------------------------------------------------------------------------
@@ -238,28 +235,6 @@ bool MainWindow::AskToStartCompilerFromView()
                                MsgIcon::Question, MsgButtons::YesNo) == mrYes)
         return LaunchCompiler();
     return false;
-}
-
-void MainWindow::SetZoom(int percent)
-{
-    TMyScreen* screen = m_project->CurrentScreen;
-    if (!screen)
-        return;
-    percent = qBound(kMinZoom, percent, kMaxZoom);
-    screen->Diagram->Zoom = percent;
-    const QSignalBlocker blockSlider(m_zoomSlider);
-    const QSignalBlocker blockBox(m_zoomCombo);
-    m_zoomSlider->setValue(percent);
-    m_zoomCombo->setCurrentText(QString::number(percent) + u'%');
-    WITH_DESIGNER(SetZoom(percent));
-}
-
-void MainWindow::ZoomBy(int delta)
-{
-    if (!m_project->CurrentScreen)
-        return;
-    m_previousZoom = int(m_project->CurrentScreen->Diagram->Zoom);
-    SetZoom(m_previousZoom + delta);
 }
 
 QString MainWindow::ExamplesFolder() const
@@ -459,8 +434,8 @@ void MainWindow::ConnectProject()
     });
     connect(p, &Project::currentScreenChanged, this, &MainWindow::CurrentScreenChanged);
     connect(p, &Project::currentScreenNameChanged, this, &MainWindow::RefreshDisplayCaption);
-    connect(p, &Project::zoomTextChanged, this, &MainWindow::ShowZoom);
-    connect(p, &Project::statusChanged, this, &MainWindow::UpdateStatusBar);
+    connect(p, &Project::zoomTextChanged, m_status, &StatusAndZoom::ShowZoom);
+    connect(p, &Project::statusChanged, m_status, &StatusAndZoom::UpdateStatusBar);
     if (InspectorPanel* inspector = Inspector())
         connect(p, &Project::selectionCleared, inspector, &InspectorPanel::ClearObjectInspector);
     connect(p, &Project::opened, this, &MainWindow::ActivateDisplayPanel);
@@ -499,21 +474,16 @@ void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 {
     RefreshDisplayCaption();
     if (screen)
-        SetZoom(int(screen->Diagram->Zoom));
-    UpdateStatusBar(QString(), screen ? screen->Name : QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
-}
-
-void MainWindow::ShowZoom(const QString& text)
-{
-    const QSignalBlocker block(m_zoomCombo);
-    m_zoomCombo->setCurrentText(text);
+        m_status->SetZoom(int(screen->Diagram->Zoom));
+    m_status->UpdateStatusBar(QString(), screen ? screen->Name : QString(),
+                              QDir::toNativeSeparators(m_project->ProjectFileName));
 }
 
 void MainWindow::RefreshDisplayCaption()
 {
     TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
     // The status bar names the same screen as the caption, a renamed one too.
-    m_statusPanels[1]->SetText(screen ? screen->Name : QString());
+    m_status->ShowScreenName(screen ? screen->Name : QString());
     QDockWidget* display = m_frame->Dock(QStringLiteral("DISPLAY"));
     const QString caption = screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display");
     if (display->windowTitle() == caption)
@@ -527,27 +497,11 @@ void MainWindow::RefreshDisplayCaption()
     display->layout()->activate();
 }
 
-void MainWindow::UpdateStatusBar(const QString& selection, const QString& screen, const QString& file)
-{
-    m_statusPanels[0]->SetText(selection);
-    m_statusPanels[1]->SetText(screen);
-    m_statusPanels[2]->SetText(m_statusPanels[2]->label()->fontMetrics().elidedText(file, Qt::ElideMiddle, 400));
-    m_statusPanels[2]->label()->setToolTip(file);
-    if (TMyScreen* current = m_project->CurrentScreen) {
-        int count = 0;
-        for (const DiagramControl* control : current->Diagram->Controls())
-            if (!control->group())
-                ++count;
-        m_statusPanels[3]->SetText(QStringLiteral("Total objects on screen: ") + QString::number(count));
-    }
-}
-
 void MainWindow::ProjectClosed()
 {
     RefreshDisplayCaption();
-    m_statusPanels[3]->SetText(QString());
-    m_zoomCombo->setEnabled(false);
-    m_zoomSlider->setEnabled(false);
+    m_status->ClearObjectCount();
+    m_status->EnableZoom(false);
     m_resourcePanel->hide();
     m_declinedEventsDate = {};
     if (InspectorPanel* inspector = Inspector())

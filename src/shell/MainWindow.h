@@ -14,6 +14,7 @@
 #include "shell/HelpMenu.h"
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
+#include "shell/StatusAndZoom.h"
 #include "shell/WindowFrame.h"
 
 #include <QHash>
@@ -39,7 +40,6 @@ class CodeView;
 class DesignerPanel;
 class Highlighter;
 class SingleInstanceServer;
-class StatusPanel;
 class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
@@ -87,7 +87,6 @@ public:
     void ImportCustomObject();
     void DeleteCustomObject();
     QMenu* PalettePopupMenu() const { return m_palettePopup; }
-    QString StatusText(int panel) const;
     // The design surface of the display panel (none while the window is being built).
     DesignerPanel* Designer() const;
     // The object and screen inspectors.
@@ -114,10 +113,6 @@ public:
     void GenerateCode();
     // Returns whether the compiler was started.
     bool StartCompiler();
-    void ZoomBy(int delta);
-    void SetZoom(int percent);
-    static constexpr int kMinZoom = 10;
-    static constexpr int kMaxZoom = 999;
     void CheckExternalChange();
     // The user-code editor shows the project's user-code text again, changing only the lines
     // that differ (the editor's undo and modified marks stay usable).
@@ -159,15 +154,15 @@ public:
 
     // The docked panels, the window layouts and the themes.
     WindowFrame& frame() const { return *m_frame; }
+    // The status bar and the zoom of the current screen.
+    StatusAndZoom& status() const { return *m_status; }
 
     // ----- what the window shows of the project (connected to its signals in ConnectProject) ---------
     void SetWindowCaption(const QString& caption);
     void SetBusyCursor(bool busy);
     void SetSaveActionsEnabled(bool enabled);
     void CurrentScreenChanged(TMyScreen* screen);
-    void ShowZoom(const QString& text);
     void RefreshDisplayCaption();
-    void UpdateStatusBar(const QString& selection, const QString& screen, const QString& file);
     void ProjectClosed();
     void ShowGeneratedFiles() override;
     void ClearGeneratedCodeViews();
@@ -220,7 +215,7 @@ private:
     // The window's panels follow the project's signals (after the design surface, which connects
     // as it is built).
     void ConnectProject();
-    void CreateStatusBar();
+    void CreateResourceBar();
     void CreateResourceCollectionDialog();
     void CreateLibrary();
     LibraryPalette* Palette() const;
@@ -261,9 +256,7 @@ private:
     CustomObjectLibrary m_library;
     std::unique_ptr<ArrangeCommands> m_arrange;
     WindowFrame* m_frame = nullptr;
-    QComboBox* m_zoomCombo = nullptr;
-    QSlider* m_zoomSlider = nullptr;
-    QList<StatusPanel*> m_statusPanels;
+    StatusAndZoom* m_status = nullptr;
     QWidget* m_resourcePanel = nullptr;
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
     QTabWidget* m_pager = nullptr;
@@ -284,7 +277,6 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
 
-    int m_previousZoom = 100;
     bool m_closingApplication = false;
     bool m_askingExternalChange = false;
     QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to

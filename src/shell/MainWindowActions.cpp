@@ -1,6 +1,7 @@
 #include "shell/MainWindowInternal.h"
 
 #include "shell/NamedAction.h"
+#include "shell/StatusAndZoom.h"
 #include "shell/UpdateCheck.h"
 #include "shell/WelcomeCommands.h"
 
@@ -93,9 +94,9 @@ void MainWindow::CreateActions()
             this, &MainWindow::DeleteCustomObject);
 
     connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, this,
-            [this] { ZoomBy(10); });
+            [this] { m_status->ZoomBy(10); });
     connect(AddAction(QStringLiteral("actZoomOut"), QStringLiteral("Zoom Out (-)")), &QAction::triggered, this,
-            [this] { ZoomBy(-10); });
+            [this] { m_status->ZoomBy(-10); });
 
     connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, m_frame,
             &WindowFrame::ApplyChosenLayout);
@@ -265,38 +266,7 @@ void MainWindow::CreateToolBars()
     QToolBar* zoom = add(QStringLiteral("ToolbarZoom"), QStringLiteral("Zoom"));
     zoom->addAction(a("actZoomIn"));
     zoom->addAction(a("actZoomOut"));
-    m_zoomSlider = new QSlider(Qt::Horizontal, zoom);
-    m_zoomSlider->setObjectName(QStringLiteral("JvxSlider1"));
-    m_zoomSlider->setRange(kMinZoom, 500);
-    m_zoomSlider->setValue(100);
-    m_zoomSlider->setFixedWidth(120);
-    zoom->addWidget(m_zoomSlider);
-    m_zoomCombo = new QComboBox(zoom);
-    m_zoomCombo->setObjectName(QStringLiteral("DgrZoomSelector1"));
-    m_zoomCombo->setEditable(true);
-    m_zoomCombo->setInsertPolicy(QComboBox::NoInsert);
-    for (int z : {25, 50, 100, 150, 200, 300, 400, 500})
-        m_zoomCombo->addItem(QString::number(z) + u'%');
-    m_zoomCombo->setCurrentText(QStringLiteral("100%"));
-    zoom->addWidget(m_zoomCombo);
-    connect(m_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_project->CurrentScreen && int(m_project->CurrentScreen->Diagram->Zoom) != value)
-            SetZoom(value);
-    });
-    // The zoom box takes a typed or chosen "<number>%": larger numbers stop at the largest zoom,
-    // a text without a number brings back the zoom before the edit.
-    auto applyZoomText = [this] {
-        if (!m_project->CurrentScreen)
-            return;
-        m_previousZoom = int(m_project->CurrentScreen->Diagram->Zoom);
-        QString text = m_zoomCombo->currentText().trimmed();
-        const qsizetype percent = text.indexOf(u'%');
-        bool ok = false;
-        const int value = (percent < 0 ? text : text.left(percent)).trimmed().toInt(&ok);
-        SetZoom(ok && value > 0 ? value : m_previousZoom);
-    };
-    connect(m_zoomCombo, &QComboBox::textActivated, this, applyZoomText);
-    connect(m_zoomCombo->lineEdit(), &QLineEdit::returnPressed, this, applyZoomText);
+    m_status->CreateZoomControls(*zoom);
 
     add(QStringLiteral("ToolBarHelp"), QStringLiteral("Help"))->addAction(a("actHelp"));
 
@@ -318,15 +288,8 @@ void MainWindow::CreateToolBars()
     }
 }
 
-void MainWindow::CreateStatusBar()
+void MainWindow::CreateResourceBar()
 {
-    static const char* const hints[] = {"Current object name", "Current Screen Name", "Current Project Name", ""};
-    for (int i = 0; i < 4; ++i) {
-        auto* panel = new StatusPanel(i == 2 ? 400 : 120, this);
-        panel->label()->setToolTip(QLatin1String(hints[i]));
-        m_statusPanels << panel;
-        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
-    }
     // The resource-file bar sits above the status bar and shows only for external resources.
     m_resourcePanel = new QWidget(this);
     m_resourcePanel->setObjectName(QStringLiteral("resourcePanel"));
@@ -402,8 +365,7 @@ void MainWindow::UpdateActions()
     m_frame->UpdatePanelActions();
     if (m_layerSelector)
         m_layerSelector->UpdateActions();
-    m_zoomCombo->setEnabled(p.CurrentScreen != nullptr);
-    m_zoomSlider->setEnabled(p.CurrentScreen != nullptr);
+    m_status->EnableZoom(p.CurrentScreen != nullptr);
 }
 
 void MainWindow::Undo()

@@ -1,5 +1,6 @@
 #include "shell/MainWindowInternal.h"
 
+#include "shell/StatusAndZoom.h"
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 
@@ -17,8 +18,8 @@ void MainWindow::CreateDockingPanels()
     m_frame->AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), designer, 320);
     m_frame->AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120,
                       100);
-    designer->Commands.ZoomIn = [this] { ZoomBy(10); };
-    designer->Commands.ZoomOut = [this] { ZoomBy(-10); };
+    designer->Commands.ZoomIn = [this] { m_status->ZoomBy(10); };
+    designer->Commands.ZoomOut = [this] { m_status->ZoomBy(-10); };
     connect(designer, &DesignerPanel::popupMenuRequested, this, &MainWindow::ShowPopupMenu);
     connect(designer, &DesignerPanel::userCodeRequested, this, &MainWindow::ActivateUserCode);
     m_srcEditor = NewCodeView(false);

@@ -129,7 +129,7 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
     EXPECT_EQ(diagram().Control(0)->Name, QStringLiteral("Button2"));
     EXPECT_EQ(Entries(components()), QStringList{QStringLiteral("Button2")});
     EXPECT_EQ(components()->currentText(), QStringLiteral("Button2"));
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("Button2"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("Button2"));
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Button2"));
 
     // Onto the same screen again: the next free name, the combo listing each name once and the
@@ -137,7 +137,7 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Entries(components()), (QStringList{QStringLiteral("Button2"), QStringLiteral("Button3")}));
     EXPECT_EQ(components()->currentText(), QStringLiteral("Button3"));
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("Button3"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("Button3"));
     QTest::keyClick(components(), Qt::Key_Up);
     QApplication::processEvents();
     ASSERT_EQ(diagram().SelectedCount(), 1);

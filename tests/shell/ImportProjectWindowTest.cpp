@@ -116,7 +116,7 @@ TEST_F(ImportProjectWindowTest, OlderVersionIsBackedUpMigratedAndShown)
     EXPECT_EQ(Bytes(backup + QStringLiteral("/v2.pnwrt")), before);
     EXPECT_EQ(Bytes(path), Bytes(Fixture(QStringLiteral("expected/migration/v2.pnwrt"))));
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - v2.pnwrt")));
-    EXPECT_EQ(window->StatusText(1), QStringLiteral("Screen2"));
+    EXPECT_EQ(window->status().StatusText(1), QStringLiteral("Screen2"));
 }
 
 // Cancel in every dialog of the flows: the backup folder of a migration, the backup folder of an

@@ -172,13 +172,13 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     EXPECT_EQ(diagram().ControlCount(), count);
     // The status bar says why, after the menu as after the keys.
     const QString why = QStringLiteral("Nothing pasted: layer Layer0 is locked. Unlock it first, then paste.");
-    EXPECT_EQ(window->StatusText(0), why);
+    EXPECT_EQ(window->status().StatusText(0), why);
     ClickObject(QStringLiteral("Label1"));
-    ASSERT_EQ(window->StatusText(0), QStringLiteral("Label1"));
+    ASSERT_EQ(window->status().StatusText(0), QStringLiteral("Label1"));
     window->Designer()->view()->setFocus();
     QTest::keyClick(window->Designer()->view(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(diagram().ControlCount(), count);
-    EXPECT_EQ(window->StatusText(0), why);
+    EXPECT_EQ(window->status().StatusText(0), why);
 }
 
 // A hidden layer's objects are no longer selected: Delete then offers nothing unseen.
@@ -190,7 +190,7 @@ TEST_F(LayerWindowTest, HidingALayerDeselectsItsObjects)
     DoubleClickCell(0, 0);
     ASSERT_FALSE(diagram().Layers[0].Visible);
     EXPECT_EQ(diagram().SelectedCount(), 0);
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("No object selected"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("No object selected"));
     window->Designer()->view()->setFocus();
     QTest::keyClick(window->Designer()->view(), Qt::Key_Delete);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -204,14 +204,14 @@ TEST_F(LayerWindowTest, StatusBarCountsTheObjectsLeftAfterALayerIsDeleted)
     PlaceFromPalette(QStringLiteral("Box"), QPointF(30, 30));
     PlaceFromPalette(QStringLiteral("Circle"), QPointF(60, 30));
     ASSERT_EQ(diagram().ControlCount(), 5);
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 5"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 5"));
     const QRect row = grid().visualItemRect(grid().item(1, 1));
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, row.center());
     dialogs.fake.answers = {mrYes};
     Trigger("actDeleteLayer");
     ASSERT_EQ(diagram().Layers.size(), 1u);
     ASSERT_EQ(diagram().ControlCount(), 3);
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 }
 
 TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)

@@ -216,7 +216,7 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
 TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
 {
     Open();
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
     window->UpdateActions();
     Action("actSelectAll")->trigger();
     EXPECT_EQ(Diagram().SelectedCount(), 3);
@@ -230,18 +230,18 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     Action("actUndo")->trigger();
     EXPECT_EQ(Diagram().Control(0)->Bounds().topLeft(), before);
     // The restored objects are counted, and the last of them is selected.
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
     EXPECT_EQ(Diagram().SelectedCount(), 1);
     EXPECT_TRUE(Diagram().IsSelected(Diagram().Control(2)));
     EXPECT_TRUE(Action("actRedo")->isEnabled());
     Action("actRedo")->trigger();
     EXPECT_EQ(Diagram().Control(0)->Bounds().topLeft(), before + QPointF(0, 1));
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     // Closing leaves no count behind.
     window->project().DiagramModified = false;
     Action("actCloseProject")->trigger();
-    EXPECT_EQ(window->StatusText(3), QString());
+    EXPECT_EQ(window->status().StatusText(3), QString());
 }
 
 // What the panels show of the selection: the status bar, the components box, the object inspector,
@@ -286,7 +286,7 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
                          window->project().CurrentScreen->CurrentLayer,
                          window->project().CurrentScreen->SelectedName};
         for (int panel = 0; panel < 4; ++panel)
-            s.status << window->StatusText(panel);
+            s.status << window->status().StatusText(panel);
         return s;
     };
     for (DiagramControl* c : d.Controls())

@@ -96,8 +96,8 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     Open();
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Demo.pnwrt")));
     EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: Screen1"));
-    EXPECT_EQ(window->StatusText(1), QStringLiteral("Screen1"));
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(1), QStringLiteral("Screen1"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     // Before the first generation the panel says what fills it.
     QLabel* hint = window->GeneratedCodeHint();
@@ -449,16 +449,16 @@ TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
 {
     Open();
     TMyScreen* screen = window->project().CurrentScreen;
-    window->SetZoom(100);
-    window->ZoomBy(10);
+    window->status().SetZoom(100);
+    window->status().ZoomBy(10);
     EXPECT_EQ(screen->Diagram->Zoom, 110);
-    window->SetZoom(5000);
-    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMaxZoom);
-    window->ZoomBy(10);
-    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMaxZoom);
+    window->status().SetZoom(5000);
+    EXPECT_EQ(screen->Diagram->Zoom, StatusAndZoom::kMaxZoom);
+    window->status().ZoomBy(10);
+    EXPECT_EQ(screen->Diagram->Zoom, StatusAndZoom::kMaxZoom);
     for (int i = 0; i < 200; ++i)
-        window->ZoomBy(-10);
-    EXPECT_EQ(screen->Diagram->Zoom, MainWindow::kMinZoom);
+        window->status().ZoomBy(-10);
+    EXPECT_EQ(screen->Diagram->Zoom, StatusAndZoom::kMinZoom);
 }
 
 TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)

@@ -93,8 +93,8 @@ protected:
         EXPECT_EQ(designer.screenTabs()->count(), 3);
         EXPECT_EQ(designer.screenTabs()->currentIndex(), index);
         EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: ") + name);
-        EXPECT_EQ(window->StatusText(1), name);
-        EXPECT_EQ(window->StatusText(3),
+        EXPECT_EQ(window->status().StatusText(1), name);
+        EXPECT_EQ(window->status().StatusText(3),
                   QStringLiteral("Total objects on screen: ") + QString::number(objectNames.size()));
         auto* screens = window->findChild<QComboBox*>(QStringLiteral("ScreensCB"));
         ASSERT_NE(screens, nullptr);

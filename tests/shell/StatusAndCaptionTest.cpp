@@ -68,9 +68,9 @@ protected:
         // The project's panel carries the file name as its tip.
         static const char* const hints[] = {"Current object name", "Current Screen Name", "", ""};
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
-            if (panel == 2
-                    ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
-                    : label->toolTip() == QLatin1String(hints[panel]) && label->text() == window->StatusText(panel))
+            if (panel == 2 ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
+                           : label->toolTip() == QLatin1String(hints[panel]) &&
+                                 label->text() == window->status().StatusText(panel))
                 return label;
         return nullptr;
     }
@@ -99,7 +99,7 @@ protected:
         QLabel* label = Panel(panel);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), text);
-        EXPECT_EQ(window->StatusText(panel), text);
+        EXPECT_EQ(window->status().StatusText(panel), text);
         EXPECT_TRUE(label->isVisible());
         EXPECT_EQ(label->width(), std::max(120, label->sizeHint().width())) << text.toStdString();
         EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text)) << text.toStdString();
@@ -107,7 +107,7 @@ protected:
 
     void ShowStatus(const QString& selection, const QString& screen)
     {
-        window->UpdateStatusBar(selection, screen, window->project().ProjectFileName);
+        window->status().UpdateStatusBar(selection, screen, window->project().ProjectFileName);
         Settle();
     }
 
@@ -134,8 +134,8 @@ TEST_F(StatusAndCaptionTest, StatusPanelsFollowLongAndShortTextsInFull)
         Settle();
         for (const auto& step : steps) {
             ShowStatus(step.selection, step.screen);
-            EXPECT_EQ(window->StatusText(0), step.selection);
-            EXPECT_EQ(window->StatusText(1), step.screen);
+            EXPECT_EQ(window->status().StatusText(0), step.selection);
+            EXPECT_EQ(window->status().StatusText(1), step.screen);
             ExpectLaidOutAfresh(step.selection + QLatin1Char(' ') + step.screen + QStringLiteral(" at ") +
                                 QString::number(width));
             if (width > 1180) {

@@ -60,22 +60,22 @@ TEST_F(WindowStateTest, StatusBarFollowsShiftClicksAndAScreenRename)
     ClickObject(QStringLiteral("Box1"), Qt::ShiftModifier);
     ClickObject(QStringLiteral("Label1"), Qt::ShiftModifier);
     ASSERT_EQ(diagram().SelectedCount(), 3);
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("3 objects selected"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("3 objects selected"));
     ClickObject(QStringLiteral("Label1"), Qt::ShiftModifier);
     ASSERT_EQ(diagram().SelectedCount(), 2);
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("2 objects selected"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("2 objects selected"));
     ClickObject(QStringLiteral("Box1"), Qt::ShiftModifier);
     ASSERT_EQ(diagram().SelectedCount(), 1);
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("Button1"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("Button1"));
     EXPECT_EQ(Row(QStringLiteral("Name")), QStringLiteral("Button1"));
     ClickObject(QStringLiteral("Button1"), Qt::ShiftModifier);
     ASSERT_EQ(diagram().SelectedCount(), 0);
-    EXPECT_EQ(window->StatusText(0), QStringLiteral("No object selected"));
-    EXPECT_EQ(window->StatusText(3), QStringLiteral("Total objects on screen: 3"));
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("No object selected"));
+    EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     TypeInto(window->Inspector()->ScreenInspector(), QStringLiteral("Name"), QStringLiteral("MainMenu"));
     ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
-    EXPECT_EQ(window->StatusText(1), QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->status().StatusText(1), QStringLiteral("MainMenu"));
 }
 
 TEST_F(WindowStateTest, InspectorFollowsNudgesAndACaptionThatGrowsItsObject)
