@@ -188,7 +188,7 @@ void BM_WindowOpen(benchmark::State& state)
 {
     const int screens = int(state.range(0));
     const QString path = GeneratedBenchProject(SharedWindow(), screens);
-    SharedWindow().main->Action(QStringLiteral("actCloseProject"))->trigger();
+    SharedWindow().main->windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
     bool opened = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -215,10 +215,10 @@ void BM_WindowSave(benchmark::State& state)
     w.Open(GeneratedBenchProject(w, screens));
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
-    QAction* save = w.main->Action(QStringLiteral("actSaveProject"));
+    QAction* save = w.main->windowActions().Action(QStringLiteral("actSaveProject"));
     for (auto _ : state) {
         w.main->project().DiagramModified = true;
-        w.main->UpdateActions();
+        w.main->windowActions().UpdateActions();
         save->trigger();
         UntilIdle();
     }
@@ -301,7 +301,7 @@ void BM_WindowAddScreen(benchmark::State& state)
     const int screens = int(state.range(0));
     Window& w = WindowWithScreens(screens);
     Project& p = w.main->project();
-    QAction* add = w.main->Action(QStringLiteral("actNewScreen"));
+    QAction* add = w.main->windowActions().Action(QStringLiteral("actNewScreen"));
     for (auto _ : state) {
         AddScreenUntilIdle(add);
         state.PauseTiming();
@@ -360,9 +360,9 @@ void BM_WindowSelectAll(benchmark::State& state)
     }
     d.UnselectAll();
     UntilIdle();
-    QAction* selectAll = w.main->Action(QStringLiteral("actSelectAll"));
+    QAction* selectAll = w.main->windowActions().Action(QStringLiteral("actSelectAll"));
     for (auto _ : state) {
-        w.main->UpdateActions();
+        w.main->windowActions().UpdateActions();
         selectAll->trigger();
         UntilIdle();
         state.PauseTiming();

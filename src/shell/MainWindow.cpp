@@ -56,9 +56,15 @@ MainWindow::MainWindow(QWidget* parent)
     setAcceptDrops(true);
     m_frame = new WindowFrame(*this, m_settingsIni, [this] { SaveProgramSettings(); });
     m_status = new StatusAndZoom(*this, *m_project, [this] { return Designer(); });
-    CreateActions();
-    CreateMenus();
-    CreateToolBars();
+    m_windowActions = new WindowActions(*this, [this] { SaveSettingsIni(true); });
+    m_windowActions->CreateActions();
+    m_helpMenu = new HelpMenu(*this, m_settingsIni, [this] { SaveSettingsIni(); });
+    m_updateCheck = std::make_unique<UpdateCheck>(*this, m_settingsIni);
+    m_welcome = new WelcomeCommands(*this, [this] { SaveSettingsIni(); });
+    m_windowActions->Register(m_helpMenu->Actions() + QList<QAction*>{m_updateCheck->CheckAction()} +
+                              m_welcome->Actions());
+    m_windowActions->CreateMenus();
+    m_windowActions->CreateToolBars();
     CreateDockingPanels();
     CreateLibrary();
     m_status->CreateStatusBar();
@@ -80,7 +86,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(1500, 860);
     m_status->EnableZoom(false);
     SetCodeLanguage(m_settingsStore.Target().Language);
-    RefreshRecentProjects();
+    m_windowActions->RefreshRecentProjects();
     m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_pager, m_welcome});
     m_frame->ApplyChosenTheme();
 
@@ -88,11 +94,11 @@ MainWindow::MainWindow(QWidget* parent)
     m_idle = new QTimer(this);
     m_idle->setInterval(400);
     connect(m_idle, &QTimer::timeout, this, [this] {
-        UpdateActions();
+        m_windowActions->UpdateActions();
         CheckExternalChange();
     });
     m_idle->start();
-    UpdateActions();
+    m_windowActions->UpdateActions();
     m_updateCheck->AtStartUp();
 }
 
@@ -180,7 +186,7 @@ void MainWindow::GenerateCode()
     if (!m_project->IsProjectOpen())
         return;
     SaveWithGeneration();
-    UpdateActions();
+    m_windowActions->UpdateActions();
     if (m_generation.GenerationStopped)
         return;
     QDockWidget* generated = m_frame->Dock(QStringLiteral("GENERATED_CODE"));
@@ -297,47 +303,6 @@ void MainWindow::ShowImportProject()
     KeepSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
 }
 
-// ----- recent projects -----------------------------------------------------------------------------
-
-void MainWindow::RefreshRecentProjects()
-{
-    std::vector<TRecentProject> recent = ExistingRecentProjects(m_project->MRUProjects);
-    // Reopening a recent project, or closing one, leaves the menus as they are.
-    if (recent != m_recentProjects || m_recentMenu->actions().size() != qsizetype(recent.size())) {
-        m_recentMenu->clear();
-        m_recentPopup->clear();
-        m_recentProjects = std::move(recent);
-        for (const TRecentProject& entry : m_recentProjects) {
-            const QString caption = RecentMenuCaption(entry.Index, QDir::toNativeSeparators(entry.Path));
-            for (QMenu* menu : {m_recentMenu, m_recentPopup})
-                connect(menu->addAction(caption), &QAction::triggered, this,
-                        [this, path = entry.Path] { OpenRecentProjectFromMenu(RecentMenuCaption(0, path)); });
-        }
-    }
-    m_recentMenu->setEnabled(!m_recentProjects.empty());
-    if (WelcomePage* page = m_welcome->page())
-        page->RefreshProjectlist(m_recentProjects);
-}
-
-void MainWindow::OpenRecentProjectFromMenu(const QString& caption)
-{
-    const QString path = PathOfRecentMenuCaption(caption);
-    if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
-        m_project->OpenProject(path);
-}
-
-void MainWindow::RecentProjectsChanged()
-{
-    RefreshRecentProjects();
-    WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
-    // Every open and close comes here; reopening a recent project leaves the list as it was.
-    try {
-        SaveSettingsIni(true);
-    } catch (const FileError&) {
-        // The list is written again when the program closes.
-    }
-}
-
 void MainWindow::SaveSettingsIni(bool onlyWhenChanged)
 {
     QStringList lines = m_settingsIni.ToLines();
@@ -441,7 +406,7 @@ void MainWindow::ConnectProject()
     connect(p, &Project::opened, this, &MainWindow::ActivateDisplayPanel);
     connect(p, &Project::closed, this, &MainWindow::ProjectClosed);
     connect(p, &Project::closedByCommand, this, &MainWindow::ActivateWelcomePanel);
-    connect(p, &Project::recentProjectsChanged, this, &MainWindow::RecentProjectsChanged);
+    connect(p, &Project::recentProjectsChanged, m_windowActions, &WindowActions::RecentProjectsChanged);
     connect(p, &Project::generatedFilesChanged, this, &MainWindow::ShowGeneratedFiles);
     connect(p, &Project::generatedFilesCleared, this, &MainWindow::ClearGeneratedCodeViews);
     connect(p, &Project::userCodeReplaced, this, &MainWindow::ShowUserCode);
@@ -463,8 +428,8 @@ void MainWindow::SetBusyCursor(bool busy)
 
 void MainWindow::SetSaveActionsEnabled(bool enabled)
 {
-    Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
-    Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
+    m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
+    m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
     // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
     if (enabled && m_srcEditor && !m_project->SrcEditor.Modified)
         m_srcEditor->ClearModifiedMarks();
@@ -527,9 +492,10 @@ void MainWindow::ActivateWelcomePanel()
 
 void MainWindow::RefreshLocateResourceButton()
 {
-    if (!m_project || !Action(QStringLiteral("LocateResourceBtn")))
+    QAction* locate = m_windowActions ? m_windowActions->Action(QStringLiteral("LocateResourceBtn")) : nullptr;
+    if (!m_project || !locate)
         return;
-    Action(QStringLiteral("LocateResourceBtn"))->setEnabled(QFileInfo::exists(ResourceFilePath()));
+    locate->setEnabled(QFileInfo::exists(ResourceFilePath()));
 }
 
 QString MainWindow::ResourceFilePath() const
@@ -549,7 +515,7 @@ void MainWindow::OpenResourceFileFolder()
 
 void MainWindow::ShowResourcePanel()
 {
-    if (Action(QStringLiteral("actViewResourcePanel"))->isChecked())
+    if (m_windowActions->Action(QStringLiteral("actViewResourcePanel"))->isChecked())
         m_resourcePanel->show();
     if (!m_resourcePanel->isHidden())
         RefreshLocateResourceButton();

@@ -1,11 +1,12 @@
 #pragma once
 // The main window: owns the settings store, its controller and the open project, and
-// frames them with the menus, the tool bars, the seven docked panels (object inspector, display,
-// components palette, user code, generated code, layers, welcome), the status bar and the
-// resource-file bar. Its panels connect to the project's signals; it answers the project's dialog
-// and file-dialog requests, it is the settings dialog's observer,
-// and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the user
-// folder.
+// frames them with the seven docked panels (object inspector, display, components palette, user
+// code, generated code, layers, welcome) and the resource-file bar. Its managers hold the rest of
+// the frame: the actions, menus and tool bars (WindowActions), the docks, layouts and themes
+// (WindowFrame), the status bar and zoom (StatusAndZoom). Its panels connect to the project's
+// signals; it answers the project's dialog and file-dialog requests, it is the settings dialog's
+// observer, and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the
+// user folder.
 #include "model/CustomObjects.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
@@ -15,6 +16,7 @@
 #include "shell/RecentProjects.h"
 #include "shell/ShellGeneration.h"
 #include "shell/StatusAndZoom.h"
+#include "shell/WindowActions.h"
 #include "shell/WindowFrame.h"
 
 #include <QHash>
@@ -47,7 +49,6 @@ class InspectorPanel;
 class UpdateCheck;
 class WelcomeCommands;
 class LayerSelector;
-class ArrangeCommands;
 
 class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsObserver {
     Q_OBJECT
@@ -63,15 +64,12 @@ public:
     ShellGeneration& generation() { return m_generation; }
     IniFile& programSettings() { return m_settingsIni; }
 
-    QAction* Action(const QString& name) const { return m_actions.value(name); }
     QTabWidget* GeneratedCodePager() const { return m_pager; }
     // What the Generated Code panel says while it has no pages.
     QLabel* GeneratedCodeHint() const { return m_generatedHint; }
     // The generated-code views in page order.
     QList<CodeView*> GeneratedCodeViews() const;
     CodeView* SrcEditorView() const { return m_srcEditor; }
-    QMenu* RecentProjectsMenu() const { return m_recentMenu; }
-    QMenu* RecentProjectsPopup() const { return m_recentPopup; }
     ProgressWindow* progressWindow() const { return m_progress; }
     ResourceCollectionDialog* resourceCollectionDialog() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
@@ -93,7 +91,6 @@ public:
     InspectorPanel* Inspector() const;
     // The layer list.
     LayerSelector* LayerPanel() const { return m_layerSelector; }
-    const std::vector<TRecentProject>& RecentProjects() const { return m_recentProjects; }
 
     // ----- start-up ---------------------------------------------------------------------------------
     // First show: layouts, window state, the command line's projects (or the welcome panel).
@@ -119,9 +116,6 @@ public:
     void SyncUserCodeView();
     // The user-code panel comes forward with the caret in the routine's body.
     void GoToEventRoutine(const QString& name);
-    void UpdateActions();
-    void RefreshRecentProjects();
-    void OpenRecentProjectFromMenu(const QString& caption);
     void ReportProgress(const QString& text, int percent, QWidget* form);
     // Undo, Redo, Select All and Save Screen To BMP on the current screen.
     void Undo();
@@ -133,11 +127,6 @@ public:
     // The resource-file bar's button: the folder of the binary resource file, when it exists.
     QString ResourceFilePath() const;
     void OpenResourceFileFolder();
-    // The align, size, spacing, stick, group and drawing-order commands on the selection.
-    ArrangeCommands& arrange() { return *m_arrange; }
-    // The design surface's pop-up menu, shown at a screen position.
-    QMenu* PopupMenu() const { return m_popupMenu; }
-    void ShowPopupMenu(QPoint globalPos);
     // F12 on the design surface: the user-code panel comes to the front with the keyboard focus.
     void ActivateUserCode();
     QString ExamplesFolder() const;
@@ -154,6 +143,8 @@ public:
 
     // The docked panels, the window layouts and the themes.
     WindowFrame& frame() const { return *m_frame; }
+    // Every action of the window by name, the menus, the tool bars and the commands' states.
+    WindowActions& windowActions() const { return *m_windowActions; }
     // The status bar and the zoom of the current screen.
     StatusAndZoom& status() const { return *m_status; }
 
@@ -168,7 +159,6 @@ public:
     void ClearGeneratedCodeViews();
     void ActivateDisplayPanel();
     void ActivateWelcomePanel();
-    void RecentProjectsChanged();
     void RefreshLocateResourceButton() override;
 
     // ----- ProjectDialogs ---------------------------------------------------------------------------
@@ -201,16 +191,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut = {});
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBars();
-    // MainWindowArrange.cpp
-    void CreateArrangeActions();
-    QMenu* AddAlignMenu(QMenu* menu);
-    void AddArrangeCommands(QMenu* menu, bool separateGroupCommands);
-    QToolBar* CreateAlignToolBar();
-    void UpdateArrangeActions();
     void CreateDockingPanels();
     // The window's panels follow the project's signals (after the design surface, which connects
     // as it is built).
@@ -247,15 +227,10 @@ private:
     IniFile m_settingsIni;
     QStringList m_settingsIniOnDisk; // the lines of Settings.ini as last read or written
 
-    QHash<QString, QAction*> m_actions;
-    QList<QToolBar*> m_toolBars;
-    QMenu* m_recentMenu = nullptr;
-    QMenu* m_recentPopup = nullptr;
-    QMenu* m_popupMenu = nullptr;
     QMenu* m_palettePopup = nullptr;
     CustomObjectLibrary m_library;
-    std::unique_ptr<ArrangeCommands> m_arrange;
     WindowFrame* m_frame = nullptr;
+    WindowActions* m_windowActions = nullptr;
     StatusAndZoom* m_status = nullptr;
     QWidget* m_resourcePanel = nullptr;
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
@@ -273,7 +248,6 @@ private:
     HelpMenu* m_helpMenu = nullptr;
     ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
-    std::vector<TRecentProject> m_recentProjects;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
 

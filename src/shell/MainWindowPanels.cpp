@@ -20,7 +20,7 @@ void MainWindow::CreateDockingPanels()
                       100);
     designer->Commands.ZoomIn = [this] { m_status->ZoomBy(10); };
     designer->Commands.ZoomOut = [this] { m_status->ZoomBy(-10); };
-    connect(designer, &DesignerPanel::popupMenuRequested, this, &MainWindow::ShowPopupMenu);
+    connect(designer, &DesignerPanel::popupMenuRequested, m_windowActions, &WindowActions::ShowPopupMenu);
     connect(designer, &DesignerPanel::userCodeRequested, this, &MainWindow::ActivateUserCode);
     m_srcEditor = NewCodeView(false);
     m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
@@ -45,7 +45,7 @@ void MainWindow::CreateDockingPanels()
     m_frame->AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_srcEditor);
     Inspector()->userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     Inspector()->ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
-    QAction* loadImage = Action(QStringLiteral("actLoadImage"));
+    QAction* loadImage = m_windowActions->Action(QStringLiteral("actLoadImage"));
     const auto loadImageExecute = [this] {
         QtPictureFileDialog dialog(this);
         Designer()->LoadImageFromDialog(dialog);
@@ -83,16 +83,8 @@ void MainWindow::CreateDockingPanels()
     m_frame->AddPanel(QStringLiteral("LAYERS"), QStringLiteral("Layers"), m_layerSelector, 250);
     m_frame->AddPanel(QStringLiteral("WELCOME"), QStringLiteral("Welcome"), m_welcome->Page(), 250);
 
-    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
     m_frame->CreatePanelActions();
-    for (QAction* toggle : m_frame->PanelActions()) {
-        m_actions.insert(toggle->objectName(), toggle);
-        view->addAction(toggle);
-    }
-    QMenu* bars = view->addMenu(QStringLiteral("Toolbars"));
-    for (QToolBar* bar : m_toolBars)
-        bars->addAction(bar->toggleViewAction());
-    view->addAction(Action(QStringLiteral("actViewResourcePanel")));
+    m_windowActions->CreateViewMenu(m_frame->PanelActions());
     m_frame->ApplyDefaultArrangement();
 }
 

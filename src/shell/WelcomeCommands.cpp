@@ -39,10 +39,10 @@ WelcomePage* WelcomeCommands::Page()
     if (m_page)
         return m_page;
     WelcomePage::Commands commands;
-    commands.OpenProject = m_window.Action(QStringLiteral("actOpenProject"));
-    commands.NewProject = m_window.Action(QStringLiteral("actNewProject"));
-    commands.OpenExamples = m_window.Action(QStringLiteral("actExamplesProject"));
-    commands.Help = m_window.Action(QStringLiteral("actHelp"));
+    commands.OpenProject = m_window.windowActions().Action(QStringLiteral("actOpenProject"));
+    commands.NewProject = m_window.windowActions().Action(QStringLiteral("actNewProject"));
+    commands.OpenExamples = m_window.windowActions().Action(QStringLiteral("actExamplesProject"));
+    commands.Help = m_window.windowActions().Action(QStringLiteral("actHelp"));
     commands.OpenExample = [this](const QString& relative) { OpenExample(relative); };
     commands.ProjectItemClicked = [this](int index, int button) { RecentProjectClicked(index, button); };
     commands.OpenLink = [this](const QUrl& url) { OpenWithShell(url); };
@@ -90,14 +90,14 @@ void WelcomeCommands::UpdateActions()
 
 void WelcomeCommands::RecentProjectClicked(int index, int button)
 {
-    if (index < 0 || index >= int(m_window.RecentProjects().size()))
+    if (index < 0 || index >= int(m_window.windowActions().RecentProjects().size()))
         return;
     if (button == 1) {
         UpdateActions();
         m_page->ppmWelcome()->popup(QCursor::pos());
         return;
     }
-    const TRecentProject entry = m_window.RecentProjects()[size_t(index)];
+    const TRecentProject entry = m_window.windowActions().RecentProjects()[size_t(index)];
     if (!QFileInfo(entry.Path).isFile()) {
         m_page->MarkProjectMissing(index);
         return;
@@ -111,10 +111,10 @@ void WelcomeCommands::RecentProjectClicked(int index, int button)
 QString WelcomeCommands::TakeSelectedRecentProject()
 {
     const int index = m_page->SelectedProject();
-    if (index < 0 || index >= int(m_window.RecentProjects().size()))
+    if (index < 0 || index >= int(m_window.windowActions().RecentProjects().size()))
         return {};
     m_page->ClearProjectSelection();
-    return m_window.RecentProjects()[size_t(index)].Path;
+    return m_window.windowActions().RecentProjects()[size_t(index)].Path;
 }
 
 void WelcomeCommands::OpenSelectedRecentProject()
@@ -132,7 +132,7 @@ void WelcomeCommands::RemoveSelectedRecentProject()
     m_window.project().MRUProjects.removeIf(
         [&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
     // The menus, the welcome list and Settings.ini follow.
-    m_window.RecentProjectsChanged();
+    m_window.windowActions().RecentProjectsChanged();
 }
 
 void WelcomeCommands::OpenSelectedProjectFolder()

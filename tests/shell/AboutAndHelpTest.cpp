@@ -229,7 +229,7 @@ protected:
         window->FirstShow(projects);
         QApplication::processEvents();
     }
-    QAction* Action(const char* name) const { return window->Action(QLatin1String(name)); }
+    QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
 
     ScopedFakeDialogs dialogs;
     std::unique_ptr<MainWindow> window;
@@ -238,7 +238,7 @@ protected:
 TEST_F(HelpMenuTest, HelpMenuHoldsItsCommandsEnabledAndTheRollBackHidden)
 {
     Start();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     QMenu* help = nullptr;
     for (QAction* item : window->menuBar()->actions())
         if (item->text() == QLatin1String("Help"))
@@ -268,19 +268,19 @@ TEST_F(HelpMenuTest, RollBackShowsOnlyWhileItsToolIsInTheProgramFolder)
     qputenv("PANELWRIGHT_DATA_DIR", data.path().toLocal8Bit());
     const auto restore = qScopeGuard([&] { qputenv("PANELWRIGHT_DATA_DIR", oldData); });
     Start();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_FALSE(Action("actUnBackup")->isVisible());
     QFile tool(data.filePath(QStringLiteral("uninstupd.EXE")));
     ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
     tool.close();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_TRUE(Action("actUnBackup")->isVisible());
     EXPECT_TRUE(Action("actUnBackup")->isEnabled());
     EXPECT_EQ(QFileInfo(window->help().RollBackToolPath()).fileName(), QStringLiteral("uninstupd.EXE"));
     // The same name in the user folder is not the program's tool.
     tool.remove();
     QFile(user + QStringLiteral("/Uninstupd.exe")).open(QIODevice::WriteOnly);
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_FALSE(Action("actUnBackup")->isVisible());
 }
 

@@ -48,8 +48,8 @@ class ArrangeWindowTest : public test::DemoWindowTest {
 protected:
     bool Enabled(const char* name) const
     {
-        window->UpdateActions();
-        return window->Action(QLatin1String(name))->isEnabled();
+        window->windowActions().UpdateActions();
+        return window->windowActions().Action(QLatin1String(name))->isEnabled();
     }
     QMenu* EditMenu() const
     {
@@ -67,18 +67,18 @@ TEST_F(ArrangeWindowTest, CommandsAreInTheMenusToolBarAndPopup)
     const QList<QAction*> inEdit = ActionsOf(edit);
     auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("ToolBarAlign"));
     ASSERT_NE(toolBar, nullptr);
-    QMenu* popup = window->PopupMenu();
+    QMenu* popup = window->windowActions().PopupMenu();
     ASSERT_NE(popup, nullptr);
     const QList<QAction*> inPopup = ActionsOf(popup);
     for (const char* name : kAlignCommands) {
-        QAction* action = window->Action(QLatin1String(name));
+        QAction* action = window->windowActions().Action(QLatin1String(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(inEdit.contains(action)) << name;
         EXPECT_TRUE(toolBar->actions().contains(action)) << name;
         EXPECT_TRUE(inPopup.contains(action)) << name;
     }
     for (const char* name : kOrderCommands) {
-        QAction* action = window->Action(QLatin1String(name));
+        QAction* action = window->windowActions().Action(QLatin1String(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(inEdit.contains(action)) << name;
         EXPECT_TRUE(inPopup.contains(action)) << name;
@@ -122,16 +122,16 @@ TEST_F(ArrangeWindowTest, MenuCommandsChangeTheScreenInOneUndoStepEach)
     auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
     diagram().Select(button);
     diagram().Select(box);
-    window->UpdateActions(); // as at idle time
-    window->Action(QStringLiteral("actAlignTop"))->trigger();
+    window->windowActions().UpdateActions(); // as at idle time
+    window->windowActions().Action(QStringLiteral("actAlignTop"))->trigger();
     EXPECT_EQ(box->Top(), button->Top());
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("AlignTop"));
     EXPECT_TRUE(window->project().DiagramModified);
 
     diagram().Select(button);
     diagram().Select(box);
-    window->UpdateActions();
-    window->Action(QStringLiteral("actGroupSelecteds"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actGroupSelecteds"))->trigger();
     ASSERT_NE(box->group(), nullptr);
     EXPECT_EQ(box->group()->Name, QStringLiteral("GroupObj1"));
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("GroupSelected"));
@@ -144,8 +144,8 @@ TEST_F(ArrangeWindowTest, PopupLoadImageFollowsTheFirstSelectedObject)
     auto image = CreateDisplayObject(ObjectKind::Image, *window->project().displayContext());
     DiagramControl* picture = image.get();
     diagram().AddControl(std::move(image));
-    QAction* loadImage = window->Action(QStringLiteral("actLoadImage"));
-    ASSERT_TRUE(ActionsOf(window->PopupMenu()).contains(loadImage));
+    QAction* loadImage = window->windowActions().Action(QStringLiteral("actLoadImage"));
+    ASSERT_TRUE(ActionsOf(window->windowActions().PopupMenu()).contains(loadImage));
 
     EXPECT_FALSE(Enabled("actLoadImage"));
     diagram().Select(picture);
@@ -170,11 +170,11 @@ TEST_F(ArrangeWindowTest, PopupMenuScreenshot)
     const QPoint at = window->Designer()->view()->ToWindow(QPointF(box->Left() + 4, box->Top() + 4)).toPoint();
     QTest::mouseClick(surface, Qt::RightButton, {}, at);
     QApplication::processEvents();
-    QMenu* popup = window->PopupMenu();
+    QMenu* popup = window->windowActions().PopupMenu();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(diagram().SelectedCount(), 2);
-    EXPECT_TRUE(window->Action(QStringLiteral("actAlignLeft"))->isEnabled());
-    EXPECT_FALSE(window->Action(QStringLiteral("actSpaceEquallyVert"))->isEnabled());
+    EXPECT_TRUE(window->windowActions().Action(QStringLiteral("actAlignLeft"))->isEnabled());
+    EXPECT_FALSE(window->windowActions().Action(QStringLiteral("actSpaceEquallyVert"))->isEnabled());
     QMenu* align = nullptr;
     for (QAction* a : popup->actions())
         if (a->menu())

@@ -49,13 +49,13 @@ protected:
     }
     ObjectPalette& Palette() const { return *window->Designer()->palette(); }
     TatDiagram& Diagram() const { return *window->project().CurrentScreen->Diagram; }
-    QAction* Action(const char* name) const { return window->Action(QLatin1String(name)); }
+    QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
     void Select(const QString& caption) const
     {
         const QRect r = Palette().ButtonRect(caption);
         ASSERT_FALSE(r.isEmpty()) << caption.toStdString();
         QTest::mouseClick(Palette().tree()->viewport(), Qt::LeftButton, {}, r.center());
-        window->UpdateActions();
+        window->windowActions().UpdateActions();
     }
     // The demo's button and label grouped and written to a custom object file outside the library.
     QString ExportPair() const

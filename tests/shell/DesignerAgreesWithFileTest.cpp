@@ -117,8 +117,8 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
 {
     ClickObject(QStringLiteral("Button1"));
     Key(Qt::Key_C, Qt::ControlModifier);
-    window->UpdateActions();
-    window->Action(QStringLiteral("actNewScreen"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actNewScreen"))->trigger();
     QApplication::processEvents();
     ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen2"));
     view()->setFocus();
@@ -176,8 +176,8 @@ TEST_F(DesignerAgreesWithFileTest, EveryKindStaysOnTheDisplayWhateverTheEdit)
                             "ProgressBar", "Label",          "Box",           "Rounded Box", "Circle",   "Line"};
     for (const QString& kind : kinds) {
         SCOPED_TRACE(kind.toStdString());
-        window->UpdateActions();
-        window->Action(QStringLiteral("actNewScreen"))->trigger();
+        window->windowActions().UpdateActions();
+        window->windowActions().Action(QStringLiteral("actNewScreen"))->trigger();
         QApplication::processEvents();
         PlaceFromPalette(kind, QPointF(127, 63));
         ASSERT_EQ(diagram().ControlCount(), 1);
@@ -300,8 +300,8 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     // The change is not silent: the project asks to be saved.
     EXPECT_TRUE(window->project().DiagramModified);
 
-    window->UpdateActions();
-    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
     ASSERT_FALSE(window->project().DiagramModified);
     const QByteArray saved = test::ReadBytes(path);
     const QRectF checkBounds = check->Bounds();
@@ -309,8 +309,8 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_EQ(diagram().FindControl(QStringLiteral("CheckBox1"))->Bounds(), checkBounds);
     expectInside("opened again");
-    window->UpdateActions();
-    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
     EXPECT_EQ(test::ReadBytes(path), saved);
 }
 
@@ -328,8 +328,8 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
         return static_cast<Block*>(window->project().Screens[size_t(screen)]->Diagram->Control(0));
     };
     const auto save = [&] {
-        window->UpdateActions();
-        window->Action(QStringLiteral("actSaveProject"))->trigger();
+        window->windowActions().UpdateActions();
+        window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
         ASSERT_FALSE(window->project().DiagramModified);
     };
     window->project().DiagramModified = false;

@@ -726,8 +726,8 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
     const QString examples = window.ExamplesFolder();
     EXPECT_EQ(QDir(examples).canonicalPath(),
               QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
-    window.UpdateActions();
-    EXPECT_TRUE(window.Action(QStringLiteral("actExamplesProject"))->isEnabled());
+    window.windowActions().UpdateActions();
+    EXPECT_TRUE(window.windowActions().Action(QStringLiteral("actExamplesProject"))->isEnabled());
 
     // The open dialog starts in the examples folder; the person picks an example there.
     struct PickExample : CancellingFileDialogs {
@@ -741,7 +741,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
     const auto openExample = [&](const QString& pick) {
         picker.pick = pick;
         window.project().SetFileDialogs(&picker);
-        window.Action(QStringLiteral("actExamplesProject"))->trigger();
+        window.windowActions().Action(QStringLiteral("actExamplesProject"))->trigger();
         window.project().SetFileDialogs(&window);
         EXPECT_EQ(picker.initialFolder, examples);
     };
@@ -759,7 +759,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
 
         // Once copied, the user's copy is what opens, as the user left it.
         window.project().DiagramModified = false;
-        window.Action(QStringLiteral("actCloseProject"))->trigger();
+        window.windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
         const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
         WriteTextLines(copy, mine);
         openExample(shipped);

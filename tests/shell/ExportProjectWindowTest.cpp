@@ -59,9 +59,9 @@ protected:
             if (dialog.isVisible())
                 dialog.reject();
         });
-        window->UpdateActions();
-        ASSERT_TRUE(window->Action(QStringLiteral("actExportProject"))->isEnabled());
-        window->Action(QStringLiteral("actExportProject"))->trigger();
+        window->windowActions().UpdateActions();
+        ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actExportProject"))->isEnabled());
+        window->windowActions().Action(QStringLiteral("actExportProject"))->trigger();
         EXPECT_TRUE(shown);
         EXPECT_FALSE(dialog.isVisible());
     }
@@ -75,13 +75,13 @@ protected:
 TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNothing)
 {
     window->FirstShow({});
-    QAction* command = window->Action(QStringLiteral("actExportProject"));
+    QAction* command = window->windowActions().Action(QStringLiteral("actExportProject"));
     ASSERT_NE(command, nullptr);
     const QList<QAction*> menus = window->menuBar()->actions();
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Project"));
     EXPECT_TRUE(menus[0]->menu()->actions().contains(command));
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_FALSE(command->isEnabled()); // no project open
 
     ASSERT_TRUE(window->project().OpenProject(folders.project));

@@ -67,20 +67,20 @@ protected:
                 if (button->text() == QLatin1String(ok ? "OK" : "Cancel"))
                     button->click();
         });
-        window->UpdateActions();
-        window->Action(QStringLiteral("actExternMemory"))->trigger();
+        window->windowActions().UpdateActions();
+        window->windowActions().Action(QStringLiteral("actExternMemory"))->trigger();
         return seen;
     }
 };
 
 TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeavesTheProject)
 {
-    QAction* command = window->Action(QStringLiteral("actExternMemory"));
+    QAction* command = window->windowActions().Action(QStringLiteral("actExternMemory"));
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_TRUE(command->isEnabled());
     ASSERT_FALSE(window->settings().Target().Resources.External);
-    window->Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
+    window->windowActions().Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
 
     const SeenOpen seen = RunExternMemory(false);
     ASSERT_TRUE(seen.dialog);
@@ -98,7 +98,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
 
     // Without a project there is nothing to set.
     window->project().CloseAskingToSave();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     EXPECT_FALSE(command->isEnabled());
 }
 
@@ -119,7 +119,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     QFile file(res.absoluteFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    window->Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
+    window->windowActions().Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
     seen = RunExternMemory(true);
     EXPECT_TRUE(seen.barShown);
     EXPECT_TRUE(seen.locateEnabled);

@@ -58,7 +58,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
         });
         dialog->findChild<QPushButton*>(QStringLiteral("Ok_Btn"))->click();
     });
-    window.Action(QStringLiteral("actNewProject"))->trigger();
+    window.windowActions().Action(QStringLiteral("actNewProject"))->trigger();
     ASSERT_TRUE(settingsShown);
     ASSERT_EQ(window.project().ProjectFileName, projectFile);
     ASSERT_NE(window.project().CurrentScreen, nullptr);
@@ -90,9 +90,9 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
 
     // 5. Generate Code: the files go to <project>_Code/<compiler>/.
     dialogs.fake.answers = {mrOk, mrYes, mrYes, mrYes};
-    window.UpdateActions(); // as at idle time
-    ASSERT_TRUE(window.Action(QStringLiteral("actGenerateCode"))->isEnabled());
-    window.Action(QStringLiteral("actGenerateCode"))->trigger();
+    window.windowActions().UpdateActions(); // as at idle time
+    ASSERT_TRUE(window.windowActions().Action(QStringLiteral("actGenerateCode"))->isEnabled());
+    window.windowActions().Action(QStringLiteral("actGenerateCode"))->trigger();
     ASSERT_FALSE(window.generation().GenerationStopped);
     const QString codeFolder = folder.work.filePath(QStringLiteral("Blinky_Code/quillC PRO for AVR/"));
     for (const char* file : {"Blinky_main.c", "Blinky_driver.c", "Blinky_objects.h", "Blinky_events_code.c"})

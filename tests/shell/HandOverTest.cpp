@@ -89,20 +89,21 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         std::function<void()> showDialog;
     } cases[] = {
         {"Project Settings", "pw::OptionsDialog",
-         [&] { window->Action(QStringLiteral("actProjectSettings"))->trigger(); }},
+         [&] { window->windowActions().Action(QStringLiteral("actProjectSettings"))->trigger(); }},
         {"message box", "QMessageBox",
          [&] {
              SetDialogs(&realDialogs);
              dmDialogs().MessageBox(QStringLiteral("Note"), MsgIcon::Information, MsgButtons::Ok);
              SetDialogs(&dialogs.fake);
          }},
-        {"file dialog", "QFileDialog", [&] { window->Action(QStringLiteral("actOpenProject"))->trigger(); }},
+        {"file dialog", "QFileDialog",
+         [&] { window->windowActions().Action(QStringLiteral("actOpenProject"))->trigger(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->project().OpenProject(first);
         ASSERT_EQ(window->project().ProjectFileName, first);
-        window->UpdateActions();
+        window->windowActions().UpdateActions();
         QString seenClass;
         bool takenOver = false;
         QString openUnderDialog;

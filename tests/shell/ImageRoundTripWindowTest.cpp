@@ -69,13 +69,13 @@ void LoadPicture(MainWindow& window, TDgrImage* image, const QString& picture)
     TatDiagram& d = *window.project().CurrentScreen->Diagram;
     d.UnselectAll();
     d.Select(image);
-    window.UpdateActions();
-    ASSERT_TRUE(window.Action(QStringLiteral("actLoadImage"))->isEnabled());
+    window.windowActions().UpdateActions();
+    ASSERT_TRUE(window.windowActions().Action(QStringLiteral("actLoadImage"))->isEnabled());
     test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
         dialog->selectFile(picture);
         static_cast<QDialog*>(dialog)->accept();
     });
-    window.Action(QStringLiteral("actLoadImage"))->trigger();
+    window.windowActions().Action(QStringLiteral("actLoadImage"))->trigger();
     ASSERT_EQ(image->PicturePath, picture);
 }
 
@@ -205,8 +205,8 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
                 }
                 dialog->findChild<QPushButton*>(QLatin1String(button))->click();
             });
-            window.UpdateActions();
-            window.Action(QStringLiteral("actProjectSettings"))->trigger();
+            window.windowActions().UpdateActions();
+            window.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
             ASSERT_TRUE(seen);
         };
         changeSettings("CancelBtn");

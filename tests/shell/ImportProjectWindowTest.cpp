@@ -172,7 +172,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     const QString destination = work.filePath(QStringLiteral("imported"));
     QDir().mkpath(destination);
     window->FirstShow({});
-    ASSERT_TRUE(window->Action(QStringLiteral("actImportProject"))->isEnabled());
+    ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actImportProject"))->isEnabled());
 
     ImportProjectDialog dialog(window->project(), window.get());
     dialog.show();

@@ -171,8 +171,8 @@ TEST_F(InspectorWindowTest, MultiSelectionEditChangesAllAndUndoesInOneStep)
 TEST_F(InspectorWindowTest, ASelectedGroupIsMovedByNumbers)
 {
     window->Designer()->Commands.SelectAll();
-    window->UpdateActions();
-    window->Action(QStringLiteral("actGroupSelecteds"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actGroupSelecteds"))->trigger();
     QApplication::processEvents();
     // A click on a member selects its group.
     diagram().UnselectAll();
@@ -200,7 +200,7 @@ TEST_F(InspectorWindowTest, ASelectedGroupIsMovedByNumbers)
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(group->Bounds().size(), bounds.size());
 
-    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
     ASSERT_TRUE(window->project().OpenProject(project));
     for (const auto& [name, at] : members) {
         DiagramControl* c = diagram().FindControl(name);
@@ -269,8 +269,8 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
         EXPECT_EQ(screensCB->currentIndex(), p.IndexOfScreen(p.CurrentScreen)) << when;
         EXPECT_EQ(texts(componentsCB), window->Designer()->ComponentNames()) << when;
     };
-    window->UpdateActions();
-    QAction* newScreen = window->Action(QStringLiteral("actNewScreen"));
+    window->windowActions().UpdateActions();
+    QAction* newScreen = window->windowActions().Action(QStringLiteral("actNewScreen"));
     for (int i = 0; i < 4; ++i)
         newScreen->trigger();
     ASSERT_EQ(window->project().Screens.size(), 5u);
@@ -301,8 +301,8 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     expectInStep("first screen selected");
 
     window->project().DiagramModified = false;
-    window->UpdateActions();
-    window->Action(QStringLiteral("actCloseProject"))->trigger();
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
     expectInStep("project closed");
     EXPECT_EQ(screensCB->count(), 0);
 }

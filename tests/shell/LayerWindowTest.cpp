@@ -158,7 +158,7 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     diagram().UnselectAll();
     diagram().Select(box);
     dialogs.fake.answers = {mrYes, mrYes};
-    window->Action(QStringLiteral("actDeleteSelected"))->trigger();
+    window->windowActions().Action(QStringLiteral("actDeleteSelected"))->trigger();
     EXPECT_EQ(diagram().FindControl(QStringLiteral("Box1")), box);
 
     // Copied, then pasted onto the locked layer: nothing is added.
@@ -166,9 +166,9 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     ASSERT_TRUE(window->project().CanPasteClipboard());
     const int count = diagram().ControlCount();
     window->project().CurrentScreen->CurrentLayer = 0;
-    window->UpdateActions(); // as the idle update does
-    ASSERT_TRUE(window->Action(QStringLiteral("actPaste"))->isEnabled());
-    window->Action(QStringLiteral("actPaste"))->trigger();
+    window->windowActions().UpdateActions(); // as the idle update does
+    ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actPaste"))->isEnabled());
+    window->windowActions().Action(QStringLiteral("actPaste"))->trigger();
     EXPECT_EQ(diagram().ControlCount(), count);
     // The status bar says why, after the menu as after the keys.
     const QString why = QStringLiteral("Nothing pasted: layer Layer0 is locked. Unlock it first, then paste.");

@@ -89,7 +89,7 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(window->project().IsProjectOpen());
     }
-    QAction* Action(const char* name) const { return window->Action(QLatin1String(name)); }
+    QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
     TatDiagram& Diagram() const { return *window->project().CurrentScreen->Diagram; }
     QWidget* Surface() const { return window->Designer()->view()->viewport(); }
     QPoint At(double x, double y) const { return window->Designer()->view()->ToWindow(QPointF(x, y)).toPoint(); }
@@ -122,7 +122,7 @@ TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
         if (dialog->isVisible())
             dialog->reject();
     });
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     Action("actImportScreen")->trigger();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(openEnabled);
@@ -170,7 +170,7 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     const QStringList grouping{"Group Selected", "Ungroup Selected"};
     EXPECT_EQ(MenuTextsAndSeparators(edit), editing + grouping);
     // The pop-up menu sets the group commands apart.
-    EXPECT_EQ(MenuTextsAndSeparators(window->PopupMenu()), editing + QStringList{"-"} + grouping);
+    EXPECT_EQ(MenuTextsAndSeparators(window->windowActions().PopupMenu()), editing + QStringList{"-"} + grouping);
     const QStringList aligning{"Align Left",
                                "Align Right",
                                "Align Vertical Centers",
@@ -186,7 +186,7 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
                                "Space Equally Vertical",
                                "Stick Horizontal",
                                "Stick Vertical"};
-    for (const QMenu* menu : {edit, static_cast<const QMenu*>(window->PopupMenu())})
+    for (const QMenu* menu : {edit, static_cast<const QMenu*>(window->windowActions().PopupMenu())})
         EXPECT_EQ(MenuTextsAndSeparators(menu->actions().value(editing.indexOf("Align and Distribute"))->menu()),
                   aligning);
     const auto* screen = window->menuBar()->findChild<QMenu*>(QStringLiteral("ScreenMenu"));
@@ -202,12 +202,12 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     EXPECT_EQ(editBar->actions().size(), 5);
 
     // Without a project nothing of a screen can be done.
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     for (const char* name : {"actNewScreen", "actDeleteScreen", "actNextScreen", "actPreviousScreen",
                              "actSaveScreenToBMP", "actUndo", "actRedo", "actSelectAll"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     Open();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     for (const char* name : {"actNewScreen", "actDeleteScreen", "actNextScreen", "actPreviousScreen",
                              "actSaveScreenToBMP", "actSelectAll"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -217,7 +217,7 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
 {
     Open();
     EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     Action("actSelectAll")->trigger();
     EXPECT_EQ(Diagram().SelectedCount(), 3);
 
@@ -225,7 +225,7 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     const QPointF before = Diagram().Control(0)->Bounds().topLeft();
     QTest::keyClick(window->Designer()->view(), Qt::Key_Down);
     ASSERT_EQ(Diagram().Control(0)->Bounds().topLeft(), before + QPointF(0, 1));
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     ASSERT_TRUE(Action("actUndo")->isEnabled());
     Action("actUndo")->trigger();
     EXPECT_EQ(Diagram().Control(0)->Bounds().topLeft(), before);
@@ -306,7 +306,7 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
     };
     QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
     QSignalSpy boxChanges(window->Designer(), &DesignerPanel::componentsChanged);
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     Action("actSelectAll")->trigger();
     EXPECT_EQ(d.SelectedCount(), d.ControlCount());
     EXPECT_EQ(selectionChanges.count(), 1);
@@ -342,8 +342,8 @@ TEST_F(CommandsTest, RightButtonOnTheSurfaceOpensThePopupMenu)
     QApplication::processEvents();
     QTest::mouseClick(Surface(), Qt::RightButton, {}, At(20, 20));
     QApplication::processEvents();
-    EXPECT_TRUE(window->PopupMenu()->isVisible());
-    window->PopupMenu()->hide();
+    EXPECT_TRUE(window->windowActions().PopupMenu()->isVisible());
+    window->windowActions().PopupMenu()->hide();
 }
 
 TEST_F(CommandsTest, DraggingAndNudgingStopAtThePageEdges)
@@ -478,8 +478,8 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
         ASSERT_NE(dialog, nullptr);
         ClickOk(*dialog, [&] { dialog->controller().SelectComboItem(SettingsField::Compiler, basic); });
     });
-    w.UpdateActions();
-    w.Action(QStringLiteral("actProjectSettings"))->trigger();
+    w.windowActions().UpdateActions();
+    w.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
     ASSERT_EQ(w.settings().Target().Language, LanguageBasic);
     const QStringList shown = w.SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
@@ -526,11 +526,11 @@ TEST_F(CommandsTest, ScreenshotsOfTheEditAndPopupMenus)
 {
     Open();
     window->show();
-    window->UpdateActions();
+    window->windowActions().UpdateActions();
     Action("actSelectAll")->trigger();
     QApplication::processEvents();
     const auto picture = [this](QMenu* menu, QPoint globalPos, const QString& name) {
-        window->UpdateActions();
+        window->windowActions().UpdateActions();
         menu->popup(globalPos);
         QApplication::processEvents();
         QImage image = window->grab().toImage();
@@ -543,7 +543,8 @@ TEST_F(CommandsTest, ScreenshotsOfTheEditAndPopupMenus)
     auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
     const QRect editTitle = window->menuBar()->actionGeometry(edit->menuAction());
     picture(edit, window->menuBar()->mapToGlobal(editTitle.bottomLeft()), QStringLiteral("main_window_edit_menu.png"));
-    picture(window->PopupMenu(), Surface()->mapToGlobal(At(60, 30)), QStringLiteral("main_window_popup_menu.png"));
+    picture(window->windowActions().PopupMenu(), Surface()->mapToGlobal(At(60, 30)),
+            QStringLiteral("main_window_popup_menu.png"));
 }
 
 } // namespace

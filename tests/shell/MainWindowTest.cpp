@@ -322,21 +322,21 @@ TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
     test::WriteProject(third,
                        {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
     window->project().MRUProjects = {project, second, third};
-    window->RecentProjectsChanged();
+    window->windowActions().RecentProjectsChanged();
 
     QStringList captions;
-    for (QAction* a : window->RecentProjectsMenu()->actions())
+    for (QAction* a : window->windowActions().RecentProjectsMenu()->actions())
         captions << a->text();
     EXPECT_EQ(captions, QStringList({RecentMenuCaption(0, QDir::toNativeSeparators(project)),
                                      RecentMenuCaption(2, QDir::toNativeSeparators(third))}));
-    EXPECT_EQ(window->RecentProjectsPopup()->actions().size(), 2);
-    ASSERT_EQ(window->RecentProjects().size(), 2u);
-    EXPECT_EQ(window->RecentProjects()[1].Name, QStringLiteral("Other.pnwrt"));
+    EXPECT_EQ(window->windowActions().RecentProjectsPopup()->actions().size(), 2);
+    ASSERT_EQ(window->windowActions().RecentProjects().size(), 2u);
+    EXPECT_EQ(window->windowActions().RecentProjects()[1].Name, QStringLiteral("Other.pnwrt"));
 
     // Stored and read back in the same order; opening one puts it first.
     const IniFile ini(user + QStringLiteral("/Settings.ini"));
     EXPECT_EQ(ReadRecentProjects(ini, 10), QStringList({project, second, third}));
-    window->RecentProjectsMenu()->actions()[1]->trigger();
+    window->windowActions().RecentProjectsMenu()->actions()[1]->trigger();
     EXPECT_EQ(window->project().MRUProjects.first(), third);
     EXPECT_EQ(window->project().MRUProjects.mid(1), QStringList({project, second}));
 }

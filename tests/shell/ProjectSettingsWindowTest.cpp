@@ -84,8 +84,8 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
                 dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
             }
         });
-        window->UpdateActions();
-        window->Action(QStringLiteral("actProjectSettings"))->trigger();
+        window->windowActions().UpdateActions();
+        window->windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
         ASSERT_TRUE(seen);
         EXPECT_EQ(window->settings().Target(), opened);
         EXPECT_TRUE(window->settingsLogic().dialog() == shown);

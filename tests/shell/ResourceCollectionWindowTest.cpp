@@ -155,9 +155,9 @@ protected:
             else
                 form.reject();
         });
-        window->UpdateActions();
-        ASSERT_TRUE(window->Action(QStringLiteral("actBatchTool"))->isEnabled());
-        window->Action(QStringLiteral("actBatchTool"))->trigger();
+        window->windowActions().UpdateActions();
+        ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actBatchTool"))->isEnabled());
+        window->windowActions().Action(QStringLiteral("actBatchTool"))->trigger();
         EXPECT_FALSE(window->project().ResourceCollectionShown);
     }
     QString Generate()

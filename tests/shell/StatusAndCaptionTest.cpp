@@ -53,7 +53,7 @@ protected:
         window->FirstShow({project});
         ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
         // The actions as the idle update leaves them, so that its next rounds change nothing.
-        window->UpdateActions();
+        window->windowActions().UpdateActions();
         Settle();
     }
     void TearDown() override
@@ -174,7 +174,7 @@ TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
     const QString names[] = {QStringLiteral("Screen2"), QStringLiteral("SettingsScreenWithAVeryLongNameIndeed"),
                              QStringLiteral("S")};
     for (const QString& name : names) {
-        window->Action(QStringLiteral("actNewScreen"))->trigger();
+        window->windowActions().Action(QStringLiteral("actNewScreen"))->trigger();
         p.CurrentScreen->Name = name;
         p.CurrentScreen->Diagram->NamesChanged();
         window->RefreshDisplayCaption();

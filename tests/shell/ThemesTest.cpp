@@ -34,7 +34,7 @@ namespace {
 int InkContrast(const MainWindow& window, const QString& action)
 {
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-        QWidget* button = bar->widgetForAction(window.Action(action));
+        QWidget* button = bar->widgetForAction(window.windowActions().Action(action));
         if (!button || !button->isVisible())
             continue;
         const QImage image = bar->grab(button->geometry()).toImage();
@@ -119,7 +119,8 @@ TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
     QApplication::processEvents();
     const auto button = [&](const char* action) {
         for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window.Action(QLatin1String(action))));
+            if (auto* b = qobject_cast<QToolButton*>(
+                    bar->widgetForAction(window.windowActions().Action(QLatin1String(action))));
                 b && b->isVisible())
                 return b;
         return static_cast<QToolButton*>(nullptr);
@@ -224,8 +225,8 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
             << blueSheet.toStdString();
         EXPECT_TRUE(
             window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/theme_office2003blue.png")));
-        ASSERT_TRUE(window.Action(QStringLiteral("actNewProject"))->isEnabled());
-        ASSERT_FALSE(window.Action(QStringLiteral("actUndo"))->isEnabled());
+        ASSERT_TRUE(window.windowActions().Action(QStringLiteral("actNewProject"))->isEnabled());
+        ASSERT_FALSE(window.windowActions().Action(QStringLiteral("actUndo"))->isEnabled());
         ExpectReadableToolBar(window);
 
         colors->setCurrentIndex(5);

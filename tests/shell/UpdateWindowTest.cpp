@@ -61,7 +61,7 @@ public:
     }
     UpdateNotice* CheckManually()
     {
-        window->Action("actCheckForUpdates")->trigger();
+        window->windowActions().Action("actCheckForUpdates")->trigger();
         return window->updateCheck().notice();
     }
     // Until the notice shows text and has stopped sliding.

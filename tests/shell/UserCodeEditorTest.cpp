@@ -439,8 +439,8 @@ protected:
     }
     void Save()
     {
-        window->UpdateActions();
-        QAction* save = window->Action(QStringLiteral("actSaveProject"));
+        window->windowActions().UpdateActions();
+        QAction* save = window->windowActions().Action(QStringLiteral("actSaveProject"));
         ASSERT_TRUE(save->isEnabled());
         save->trigger();
     }

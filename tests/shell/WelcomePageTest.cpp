@@ -60,7 +60,7 @@ protected:
     void ShowRecent(const QStringList& paths)
     {
         window->project().MRUProjects = paths;
-        window->RefreshRecentProjects();
+        window->windowActions().RefreshRecentProjects();
     }
 
     QString second;
@@ -97,17 +97,17 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
     EXPECT_EQ(welcome->RecentList()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
 
     welcome->RecentList()->setCurrentRow(1);
-    ASSERT_TRUE(window->Action("actRemoveRecentProject")->isEnabled());
-    window->Action("actRemoveRecentProject")->trigger();
+    ASSERT_TRUE(window->windowActions().Action("actRemoveRecentProject")->isEnabled());
+    window->windowActions().Action("actRemoveRecentProject")->trigger();
     EXPECT_EQ(window->project().MRUProjects, QStringList{second});
-    EXPECT_EQ(window->RecentProjectsMenu()->actions().size(), 0);
+    EXPECT_EQ(window->windowActions().RecentProjectsMenu()->actions().size(), 0);
     EXPECT_EQ(ListedNames(), QStringList());
-    EXPECT_FALSE(window->Action("actRemoveRecentProject")->isEnabled());
+    EXPECT_FALSE(window->windowActions().Action("actRemoveRecentProject")->isEnabled());
     EXPECT_EQ(IniFile(UserDir() + "/Settings.ini").ReadString("MRUProjects", "Count"), "1");
 
     ShowRecent({project});
     welcome->RecentList()->setCurrentRow(0);
-    window->Action("actOpenContainingFolder")->trigger();
+    window->windowActions().Action("actOpenContainingFolder")->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(project).absolutePath())});
 }
 
@@ -139,7 +139,7 @@ TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
     ShowRecent({project, second});
     EXPECT_NE(list->item(0)->toolTip(), hint);
     EXPECT_EQ(ListedNames(), QStringList({"Demo.pnwrt", "Second.pnwrt"}));
-    EXPECT_EQ(window->RecentProjectsMenu()->actions().size(), 2);
+    EXPECT_EQ(window->windowActions().RecentProjectsMenu()->actions().size(), 2);
 }
 
 TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)

@@ -151,7 +151,7 @@ TEST_F(WindowStateTest, RedoOnCtrlYAndShiftCtrlZ)
         Key(redo.first, redo.second);
         EXPECT_EQ(Object(QStringLiteral("Box1")).Left(), left + 1) << redo.first;
     }
-    EXPECT_EQ(window->Action(QStringLiteral("actRedo"))->text(), QStringLiteral("Redo (Ctrl + Y)"));
+    EXPECT_EQ(window->windowActions().Action(QStringLiteral("actRedo"))->text(), QStringLiteral("Redo (Ctrl + Y)"));
 }
 
 // Each font colour of a label painted as set on the surface, and again after saving and opening
@@ -167,8 +167,8 @@ TEST_F(WindowStateTest, LabelFontColourIsPaintedAsSet)
         const int lit = Count(Surface(Object(QStringLiteral("Label1"))), DrawColour());
         EXPECT_EQ(lit > 0, qstrcmp(colour, "Clear") != 0) << lit;
         if (qstrcmp(colour, "Clear") == 0) {
-            window->UpdateActions();
-            window->Action(QStringLiteral("actSaveProject"))->trigger();
+            window->windowActions().UpdateActions();
+            window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
             ASSERT_FALSE(window->project().DiagramModified);
             window.reset();
             window = std::make_unique<MainWindow>();

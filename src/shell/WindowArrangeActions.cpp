@@ -1,6 +1,8 @@
 // The designer's commands on the selection in the main window: the "Align and Distribute" family,
 // grouping, send to back and bring to front, with their menu, tool bar and enabled states. What
 // they do is ArrangeCommands' (model); here they become actions.
+#include "shell/WindowActions.h"
+
 #include "shell/MainWindowInternal.h"
 
 #include "model/ArrangeCommands.h"
@@ -48,9 +50,9 @@ const ArrangeAction kOrderActions[] = {
 
 } // namespace
 
-void MainWindow::CreateArrangeActions()
+void WindowActions::CreateArrangeActions()
 {
-    m_arrange = std::make_unique<ArrangeCommands>(*m_project);
+    m_arrange = std::make_unique<ArrangeCommands>(m_window.project());
     m_arrange->Changed = [this] {
         // Names (a new group), inspector rows and the surface follow the change.
         if (DesignerPanel* designer = Designer()) {
@@ -62,7 +64,7 @@ void MainWindow::CreateArrangeActions()
     const auto add = [this](const ArrangeAction& a) {
         QAction* action = AddAction(QLatin1String(a.name), QLatin1String(a.caption));
         const auto run = a.run;
-        connect(action, &QAction::triggered, this, [this, run] { ((*m_arrange).*run)(); });
+        connect(action, &QAction::triggered, &m_window, [this, run] { ((*m_arrange).*run)(); });
     };
     for (const ArrangeAction& a : kAlignActions)
         if (a.name)
@@ -71,7 +73,7 @@ void MainWindow::CreateArrangeActions()
         add(a);
 }
 
-QMenu* MainWindow::AddAlignMenu(QMenu* menu)
+QMenu* WindowActions::AddAlignMenu(QMenu* menu)
 {
     QMenu* align = menu->addMenu(QStringLiteral("Align and Distribute"));
     for (const ArrangeAction& a : kAlignActions) {
@@ -83,7 +85,7 @@ QMenu* MainWindow::AddAlignMenu(QMenu* menu)
     return align;
 }
 
-void MainWindow::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
+void WindowActions::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
 {
     menu->addSeparator();
     AddAlignMenu(menu);
@@ -96,10 +98,9 @@ void MainWindow::AddArrangeCommands(QMenu* menu, bool separateGroupCommands)
     menu->addAction(Action(QStringLiteral("actUngroupSelecteds")));
 }
 
-QToolBar* MainWindow::CreateAlignToolBar()
+void WindowActions::CreateAlignToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Align and Distribute"));
-    bar->setObjectName(QStringLiteral("ToolBarAlign"));
+    QToolBar* bar = AddToolBar(QStringLiteral("ToolBarAlign"), QStringLiteral("Align and Distribute"));
     for (const ArrangeAction& a : kAlignActions)
         if (a.name) {
             QAction* action = Action(QLatin1String(a.name));
@@ -107,11 +108,9 @@ QToolBar* MainWindow::CreateAlignToolBar()
             action->setToolTip(QLatin1String(a.caption));
             bar->addAction(action);
         }
-    m_toolBars << bar;
-    return bar;
 }
 
-void MainWindow::UpdateArrangeActions()
+void WindowActions::UpdateArrangeActions()
 {
     for (const ArrangeAction& a : kAlignActions)
         if (a.name)

@@ -1,0 +1,408 @@
+#include "shell/WindowActions.h"
+
+#include "shell/MainWindowInternal.h"
+#include "shell/NamedAction.h"
+#include "shell/StatusAndZoom.h"
+#include "shell/WelcomeCommands.h"
+#include "shell/WelcomePage.h"
+
+namespace pw {
+
+using namespace mainwindow;
+
+WindowActions::WindowActions(MainWindow& window, std::function<void()> saveSettingsIfChanged)
+    : QObject(&window), m_window(window), m_saveSettingsIfChanged(std::move(saveSettingsIfChanged))
+{
+}
+
+WindowActions::~WindowActions() = default;
+
+QAction* WindowActions::AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* action = NewNamedAction(&m_window, name, caption, shortcut);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void WindowActions::Register(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions)
+        m_actions.insert(action->objectName(), action);
+}
+
+DesignerPanel* WindowActions::Designer() const
+{
+    return m_window.Designer();
+}
+
+void WindowActions::CreateActions()
+{
+    MainWindow* w = &m_window;
+    Project& p = m_window.project();
+    connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
+            &QAction::triggered, w, [&p] { p.NewProjectFromDialog(); });
+    connect(AddAction(QStringLiteral("actOpenProject"), QStringLiteral("Open Project"), QKeySequence::Open),
+            &QAction::triggered, w, [&p] { p.OpenProjectFromDialog(); });
+    connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
+            &QAction::triggered, w, [&p] { p.Save(); });
+    connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered, w,
+            [&p] { p.SaveAs(); });
+    connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, w,
+            [&p] { p.CloseAskingToSave(); });
+    connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, w,
+            [w, &p] { p.OpenExampleFromDialog(w->ExamplesFolder()); });
+    connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered, w,
+            [&p] { p.EditSettings(); });
+    connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, w,
+            &MainWindow::ShowExportProject);
+    connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
+            &QAction::triggered, w, &QWidget::close);
+
+    connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F9)),
+            &QAction::triggered, w, &MainWindow::GenerateCode);
+    connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, w, [w] { w->StartCompiler(); });
+
+    connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, w,
+            [&p] { p.CutSelection(); });
+    connect(AddAction(QStringLiteral("actCopy"), QStringLiteral("Copy (Ctrl + C)")), &QAction::triggered, w,
+            [&p] { p.CopySelection(); });
+    connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, w,
+            [&p] { p.PasteClipboard(); });
+    connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")),
+            &QAction::triggered, w, [&p] { p.DeleteSelection(); });
+    // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
+    // same commands. A menu caption names the key, the tool-bar button only the command.
+    const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
+        QAction* action = AddAction(QLatin1String(name), QLatin1String(menuCaption));
+        action->setIconText(QLatin1String(buttonCaption));
+        return action;
+    };
+    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, w, &MainWindow::Undo);
+    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, w, &MainWindow::Redo);
+    connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, w,
+            &MainWindow::SelectAll);
+    // Load Image is wired to the design surface with the panels; until an image is selected it waits.
+    AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
+    for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
+        Action(QLatin1String(name))
+            ->setIconText(Action(QLatin1String(name))->text().section(QStringLiteral(" ("), 0, 0));
+
+    // The screen list of the design surface.
+    connect(captioned("actNewScreen", "Add", "New Screen"), &QAction::triggered, w,
+            [this] { WITH_DESIGNER(AddNewScreen()); });
+    connect(captioned("actDeleteScreen", "Delete", "Delete Screen"), &QAction::triggered, w,
+            [this] { WITH_DESIGNER(AskAndDeleteScreen()); });
+    connect(AddAction(QStringLiteral("actNextScreen"), QStringLiteral("Next Screen")), &QAction::triggered, w,
+            [this] { WITH_DESIGNER(NextScreen()); });
+    connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered, w,
+            [this] { WITH_DESIGNER(PreviousScreen()); });
+    connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
+            w, &MainWindow::SaveScreenToBitmap);
+    connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, w,
+            [&p] { p.ExportScreenFromDialog(); });
+    connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, w,
+            [&p] { p.ImportScreenFromDialog(); });
+
+    connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, w,
+            &MainWindow::ImportCustomObject);
+    connect(AddAction(QStringLiteral("actDeleteObject"), QStringLiteral("Delete Custom Object")), &QAction::triggered,
+            w, &MainWindow::DeleteCustomObject);
+
+    connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, w,
+            [w] { w->status().ZoomBy(10); });
+    connect(AddAction(QStringLiteral("actZoomOut"), QStringLiteral("Zoom Out (-)")), &QAction::triggered, w,
+            [w] { w->status().ZoomBy(-10); });
+
+    WindowFrame* frame = &m_window.frame();
+    connect(AddAction(QStringLiteral("actSetLayout"), QStringLiteral("Set Layout")), &QAction::triggered, frame,
+            &WindowFrame::ApplyChosenLayout);
+    connect(AddAction(QStringLiteral("actSaveLayout"), QStringLiteral("Save Layout")), &QAction::triggered, frame,
+            &WindowFrame::SaveChosenLayout);
+    connect(AddAction(QStringLiteral("actRemoveLayout"), QStringLiteral("Remove Layout")), &QAction::triggered, frame,
+            &WindowFrame::RemoveChosenLayout);
+
+    // The resource-file bar shows and hides with this command (the window wires it to the bar).
+    AddAction(QStringLiteral("actViewResourcePanel"), QStringLiteral("View Resource Panel"),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R))
+        ->setCheckable(true);
+    connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")),
+            &QAction::triggered, w, &MainWindow::OpenResourceFileFolder);
+    connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F11)),
+            &QAction::triggered, w, &MainWindow::ShowResourceCollection);
+
+    connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F10)),
+            &QAction::triggered, w, &MainWindow::ShowExternalMemorySettings);
+
+    CreateArrangeActions();
+
+    // "Import Project" stands hidden in the Project menu: the window holds it, so that its
+    // shortcut reaches it.
+    auto* importProject = AddAction(QStringLiteral("actImportProject"), QStringLiteral("Import Project"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(importProject, &QAction::triggered, w, &MainWindow::ShowImportProject);
+    m_window.addAction(importProject);
+
+    // Print and Print Preview keep their places in the Screen menu and tool bar, always disabled:
+    // the program does not print.
+    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"actPrint", "Print"}, {"actPrintPreview", "Print Preview"}})
+        AddAction(QLatin1String(name), QLatin1String(caption))->setEnabled(false);
+}
+
+void WindowActions::CreateMenus()
+{
+    QMenuBar* bar = m_window.menuBar();
+    auto a = [this](const char* name) { return Action(QLatin1String(name)); };
+
+    QMenu* project = bar->addMenu(QStringLiteral("Project"));
+    project->addAction(a("actNewProject"));
+    project->addAction(a("actOpenProject"));
+    m_recentMenu = project->addMenu(QStringLiteral("Recent Projects"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentProjects1"));
+    project->addAction(a("actSaveProject"));
+    project->addAction(a("actSaveProjectAs"));
+    project->addAction(a("actCloseProject"));
+    project->addAction(a("actExportProject"));
+    project->addAction(a("actExamplesProject"));
+    project->addSeparator();
+    project->addAction(a("actExit"));
+    m_recentPopup = new QMenu(&m_window);
+    m_recentPopup->setObjectName(QStringLiteral("RecentPrjPopupMenu"));
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    // The design surface's pop-up menu holds the same commands as the Edit menu.
+    m_popupMenu = new QMenu(&m_window);
+    m_popupMenu->setObjectName(QStringLiteral("AdvPopupMenu1"));
+    for (QMenu* menu : {edit, m_popupMenu}) {
+        menu->addAction(a("actUndo"));
+        menu->addAction(a("actRedo"));
+        menu->addSeparator();
+        menu->addAction(a("actCut"));
+        menu->addAction(a("actCopy"));
+        menu->addAction(a("actPaste"));
+        menu->addSeparator();
+        menu->addAction(a("actLoadImage"));
+        menu->addSeparator();
+        menu->addAction(a("actDeleteSelected"));
+        menu->addAction(a("actSelectAll"));
+        // The pop-up menu sets the group commands apart from the drawing order.
+        AddArrangeCommands(menu, menu == m_popupMenu);
+    }
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    QMenu* screen = bar->addMenu(QStringLiteral("Screen"));
+    screen->setObjectName(QStringLiteral("ScreenMenu"));
+    screen->addAction(a("actNewScreen"));
+    screen->addAction(a("actDeleteScreen"));
+    screen->addSeparator();
+    screen->addAction(a("actSaveScreenToBMP"));
+    screen->addSeparator();
+    screen->addAction(a("actNextScreen"));
+    screen->addAction(a("actPreviousScreen"));
+    screen->addSeparator();
+    screen->addAction(a("actImportScreen"));
+    screen->addAction(a("actExportScreen"));
+    screen->addSeparator();
+    screen->addAction(a("actPrintPreview"));
+    screen->addAction(a("actPrint"));
+
+    QMenu* zoom = bar->addMenu(QStringLiteral("Zoom"));
+    zoom->addAction(a("actZoomIn"));
+    zoom->addAction(a("actZoomOut"));
+
+    QMenu* options = bar->addMenu(QStringLiteral("Options"));
+    options->addAction(a("actGenerateCode"));
+    options->addAction(a("actStartComiler"));
+    options->addAction(a("actExternMemory"));
+    options->addAction(a("actBatchTool"));
+    options->addAction(a("actProjectSettings"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->addAction(a("actHelp"));
+    help->addSeparator();
+    help->addAction(a("actCheckForUpdates"));
+    help->addAction(a("actUnBackup"));
+    help->addAction(a("actShowTipoftheDay"));
+    help->addAction(a("actTessellonSupportForums"));
+    help->addAction(a("actTessellonWebPage"));
+    help->addSeparator();
+    help->addAction(a("actAbout"));
+
+    // A menu shows its commands' states as they are now, not as at the last idle time.
+    for (QMenu* menu : {edit, screen, m_popupMenu})
+        connect(menu, &QMenu::aboutToShow, this, &WindowActions::UpdateActions);
+}
+
+QToolBar* WindowActions::AddToolBar(const QString& name, const QString& caption)
+{
+    QToolBar* bar = m_window.addToolBar(caption);
+    bar->setObjectName(name);
+    m_toolBars << bar;
+    return bar;
+}
+
+void WindowActions::CreateToolBars()
+{
+    auto a = [this](const char* name) { return Action(QLatin1String(name)); };
+
+    QToolBar* project = AddToolBar(QStringLiteral("ToolbarProject"), QStringLiteral("Project"));
+    for (const char* name : {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject",
+                             "actExamplesProject"})
+        project->addAction(a(name));
+    QToolBar* edit = AddToolBar(QStringLiteral("ToolbarEdit"), QStringLiteral("Edit"));
+    for (const char* name : {"actUndo", "actRedo", "actCut", "actCopy", "actPaste"})
+        edit->addAction(a(name));
+    QToolBar* options = AddToolBar(QStringLiteral("ToolbarOptions"), QStringLiteral("Options"));
+    for (const char* name : {"actProjectSettings", "actExternMemory", "actGenerateCode", "actStartComiler"})
+        options->addAction(a(name));
+
+    QToolBar* screens = AddToolBar(QStringLiteral("ToolbarScreen"), QStringLiteral("Screen"));
+    for (const char* name : {"actDeleteScreen", "actNewScreen", "actSaveScreenToBMP", "actPrintPreview", "actPrint",
+                             "actExportScreen", "actImportScreen"})
+        screens->addAction(a(name));
+    CreateAlignToolBar();
+    QToolBar* layouts = AddToolBar(QStringLiteral("ToolbarLayouts"), QStringLiteral("Layouts"));
+    m_window.frame().CreateLayoutCombo(*layouts);
+    for (const char* name : {"actSetLayout", "actSaveLayout", "actRemoveLayout"})
+        layouts->addAction(a(name));
+
+    m_toolBars << m_window.frame().CreateThemesToolBar();
+    QToolBar* zoom = AddToolBar(QStringLiteral("ToolbarZoom"), QStringLiteral("Zoom"));
+    zoom->addAction(a("actZoomIn"));
+    zoom->addAction(a("actZoomOut"));
+    m_window.status().CreateZoomControls(*zoom);
+
+    AddToolBar(QStringLiteral("ToolBarHelp"), QStringLiteral("Help"))->addAction(a("actHelp"));
+
+    // Three rows, so that at the default size every bar shows all its buttons.
+    const char* const rows[][4] = {{"ToolbarProject", "ToolbarEdit", "ToolbarOptions", "ToolBarHelp"},
+                                   {"ToolbarScreen", "ToolbarZoom", "ToolbarLayouts", nullptr},
+                                   {"ToolBarAlign", "ToolbarThemes", nullptr, nullptr}};
+    for (const auto& row : rows) {
+        if (&row != &rows[0])
+            m_window.addToolBarBreak();
+        for (const char* name : row)
+            if (name)
+                m_window.addToolBar(m_window.findChild<QToolBar*>(QLatin1String(name)));
+    }
+
+    for (QToolBar* bar : m_toolBars) {
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setText(QStringLiteral("View ") + bar->windowTitle().section(u' ', 0, 0) + QStringLiteral(" Toolbar"));
+    }
+}
+
+void WindowActions::CreateViewMenu(const QList<QAction*>& panelActions)
+{
+    QMenu* view = m_window.menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+    Register(panelActions);
+    view->addActions(panelActions);
+    QMenu* bars = view->addMenu(QStringLiteral("Toolbars"));
+    for (QToolBar* bar : m_toolBars)
+        bars->addAction(bar->toggleViewAction());
+    view->addAction(Action(QStringLiteral("actViewResourcePanel")));
+}
+
+void WindowActions::UpdateActions()
+{
+    Project& p = m_window.project();
+    const bool open = p.IsProjectOpen();
+    const bool saving = !p.CloseAllowed;
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* a = Action(QLatin1String(name)))
+            a->setEnabled(on);
+    };
+    enable("actSaveProject", p.CanSave() && !saving);
+    enable("actSaveProjectAs", p.CanSaveAs() && !saving);
+    enable("actCloseProject", p.CanClose());
+    enable("actProjectSettings", p.CanEditSettings());
+    enable("actExternMemory", open);
+    enable("actGenerateCode", open && !saving);
+    enable("actStartComiler", open && !saving);
+    enable("actBatchTool", open && !saving);
+    enable("actExportProject", open && !saving);
+    enable("actExamplesProject", !m_window.ExamplesFolder().isEmpty());
+    enable("actZoomIn", open && p.CurrentScreen);
+    enable("actZoomOut", open && p.CurrentScreen);
+    enable("actCopy", p.CanCopySelection());
+    enable("actCut", p.CanCopySelection());
+    enable("actPaste", p.CanPasteClipboard());
+    enable("actDeleteSelected", p.CanDeleteSelection());
+    const TatDiagram* diagram = p.CurrentScreen ? p.CurrentScreen->Diagram.get() : nullptr;
+    enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
+    enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
+    enable("actSelectAll", diagram && diagram->ControlCount() > 0);
+    const bool withScreens = open && !p.Screens.empty();
+    enable("actNewScreen", open);
+    enable("actDeleteScreen", withScreens);
+    enable("actNextScreen", withScreens);
+    enable("actPreviousScreen", withScreens);
+    enable("actSaveScreenToBMP", withScreens);
+    UpdateArrangeActions();
+    enable("actExportScreen", p.CanExportScreen());
+    enable("actImportScreen", p.CanImportScreen());
+    enable("actViewResourcePanel", m_window.settings().Target().Resources.External);
+    m_window.help().UpdateActions();
+    enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
+    // Without a current screen the command keeps its state.
+    if (p.CurrentScreen && Designer())
+        enable("actLoadImage", Designer()->CanLoadImage());
+    m_window.frame().UpdatePanelActions();
+    if (LayerSelector* layers = m_window.LayerPanel())
+        layers->UpdateActions();
+    m_window.status().EnableZoom(p.CurrentScreen != nullptr);
+}
+
+void WindowActions::ShowPopupMenu(QPoint globalPos)
+{
+    m_popupMenu->popup(globalPos);
+}
+
+// ----- recent projects ------------------------------------------------------------------------------
+
+void WindowActions::RefreshRecentProjects()
+{
+    std::vector<TRecentProject> recent = ExistingRecentProjects(m_window.project().MRUProjects);
+    // Reopening a recent project, or closing one, leaves the menus as they are.
+    if (recent != m_recentProjects || m_recentMenu->actions().size() != qsizetype(recent.size())) {
+        m_recentMenu->clear();
+        m_recentPopup->clear();
+        m_recentProjects = std::move(recent);
+        for (const TRecentProject& entry : m_recentProjects) {
+            const QString caption = RecentMenuCaption(entry.Index, QDir::toNativeSeparators(entry.Path));
+            for (QMenu* menu : {m_recentMenu, m_recentPopup})
+                connect(menu->addAction(caption), &QAction::triggered, &m_window,
+                        [this, path = entry.Path] { OpenRecentProjectFromMenu(RecentMenuCaption(0, path)); });
+        }
+    }
+    m_recentMenu->setEnabled(!m_recentProjects.empty());
+    if (WelcomePage* page = m_window.welcome().page())
+        page->RefreshProjectlist(m_recentProjects);
+}
+
+void WindowActions::OpenRecentProjectFromMenu(const QString& caption)
+{
+    const QString path = PathOfRecentMenuCaption(caption);
+    if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
+        m_window.project().OpenProject(path);
+}
+
+void WindowActions::RecentProjectsChanged()
+{
+    RefreshRecentProjects();
+    WriteRecentProjects(m_window.programSettings(), m_window.project().MRUProjects);
+    // Every open and close comes here; reopening a recent project leaves the list as it was.
+    try {
+        m_saveSettingsIfChanged();
+    } catch (const FileError&) {
+        // The list is written again when the program closes.
+    }
+}
+
+} // namespace pw
