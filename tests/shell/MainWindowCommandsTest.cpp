@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -211,6 +212,54 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
     for (const char* name : {"actNewScreen", "actDeleteScreen", "actNextScreen", "actPreviousScreen",
                              "actSaveScreenToBMP", "actSelectAll"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
+}
+
+// The other menus, the tool bars in their rows and the View menu's panel and tool-bar switches.
+TEST_F(CommandsTest, MenuBarViewMenuAndToolBarsKeepTheirOrder)
+{
+    Open();
+    QStringList titles;
+    for (const QAction* menu : window->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"Project", "Edit", "View", "Screen", "Zoom", "Options", "Help"}));
+    const auto menu = [this](int index) { return window->menuBar()->actions().value(index)->menu(); };
+    EXPECT_EQ(MenuTextsAndSeparators(menu(0)),
+              (QStringList{"New Project", "Open Project", "Recent Projects", "Save Project", "Save Project As",
+                           "Close Project", "Export Project", "Open Examples", "-", "Exit"}));
+    EXPECT_EQ(MenuTextsAndSeparators(menu(2)),
+              (QStringList{"Inspector", "Display", "Components Palette", "User Code", "Generated Code", "Layers",
+                           "Welcome Page", "Toolbars", "View Resource Panel"}));
+    EXPECT_EQ(MenuTextsAndSeparators(menu(2)->actions().value(7)->menu()),
+              (QStringList{"View Project Toolbar", "View Edit Toolbar", "View Options Toolbar", "View Screen Toolbar",
+                           "View Align Toolbar", "View Layouts Toolbar", "View Themes Toolbar", "View Zoom Toolbar",
+                           "View Help Toolbar"}));
+    EXPECT_EQ(MenuTextsAndSeparators(menu(4)), (QStringList{"Zoom In (+)", "Zoom Out (-)"}));
+    EXPECT_EQ(MenuTextsAndSeparators(menu(5)), (QStringList{"Generate Code", "Start Compiler", "Extern Memory",
+                                                            "Resource Collection", "Project Settings"}));
+    EXPECT_EQ(MenuTextsAndSeparators(menu(6)),
+              (QStringList{"Help", "-", "Check For Updates", "Roll back to previous version", "Show Tip of the Day",
+                           "Tessellon Support Forums", "Tessellon Web Page", "-", "About"}));
+
+    // Three rows of bars, each row left to right.
+    QList<std::pair<int, QString>> rows;
+    for (const QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        rows.append({bar->y() * 10000 + bar->x(), bar->objectName()});
+    std::sort(rows.begin(), rows.end());
+    QStringList order;
+    for (const auto& row : rows)
+        order << row.second;
+    EXPECT_EQ(order, (QStringList{"ToolbarProject", "ToolbarEdit", "ToolbarOptions", "ToolBarHelp", "ToolbarScreen",
+                                  "ToolbarZoom", "ToolbarLayouts", "ToolBarAlign", "ToolbarThemes"}));
+
+    // A panel's switch is checked while the panel shows, and brings it back.
+    QDockWidget* layers = window->frame().Dock(QStringLiteral("LAYERS"));
+    layers->hide();
+    window->windowActions().UpdateActions();
+    EXPECT_FALSE(Action("actViewLayers")->isChecked());
+    Action("actViewLayers")->trigger();
+    window->windowActions().UpdateActions();
+    EXPECT_TRUE(layers->isVisible());
+    EXPECT_TRUE(Action("actViewLayers")->isChecked());
 }
 
 TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
