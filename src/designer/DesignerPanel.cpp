@@ -189,6 +189,11 @@ void DesignerPanel::ConnectProject()
     connect(p, &Project::currentScreenChanged, this, &DesignerPanel::OnCurrentScreenChanged);
     connect(p, &Project::displayColoursChanged, m_view, [this] { m_view->Refresh(); });
     connect(p, &Project::closed, this, &DesignerPanel::OnProjectClosed);
+    const SettingsController* settings = &m_project.settingsLogic();
+    connect(settings, &SettingsController::designerColoursChanged, m_view, [this] { m_view->Refresh(); });
+    connect(settings, &SettingsController::screenRepaintNeeded, m_view, [this] { m_view->Refresh(); });
+    connect(settings, &SettingsController::displaySizeApplied, this, &DesignerPanel::ApplyDisplaySizeToCurrentScreen);
+    connect(settings, &SettingsController::objectHintsSwitched, this, &DesignerPanel::SetScreensShowHint);
 }
 
 DesignerPanel::~DesignerPanel()

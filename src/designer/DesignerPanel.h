@@ -5,10 +5,9 @@
 // events (selection, moves and resizes with the kinds' minimum sizes, keys, wheel zoom, hints,
 // palette drops and every object added), zoom, and the one-bit screen snapshot.
 //
-// Wiring: the panel connects to the project's signals as it is built, so that screens added,
-// removed or made current by the project's flows reach it before the panels connected later;
-// plug a DesignerSettingsObserver (DesignerViews.h) into the settings controller, chained to the
-// shell's own. Panels built later (inspectors, popup menu, user-code dock) connect to the
+// Wiring: the panel connects to the project's and its settings' signals as it is built, so that
+// screens added, removed or made current by the project's flows and the display sizes and colours
+// the settings apply reach it before the panels connected later. Panels built later (inspectors, popup menu, user-code dock) connect to the
 // panel's signals; the layer list is read and kept in step directly (SetLayerList); the editing
 // keys run the commands in DesignerCommands, which the shell may replace.
 #include "designer/DesignerGeometry.h"

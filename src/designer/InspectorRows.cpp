@@ -9,10 +9,6 @@ namespace pw {
 
 namespace {
 
-int Round(double v)
-{
-    return RoundHalfEven(v);
-}
 QString Int(int v)
 {
     return QString::number(v);
@@ -179,25 +175,25 @@ private:
     void Name() { Add(Text(rowName, m_object.Name)); }
     void Position()
     {
-        Add(Text(opLeft, Int(Round(block().Left() / m_gx))));
-        Add(Text(opTop, Int(Round(block().Top() / m_gy))));
+        Add(Text(opLeft, Int(RoundHalfEven(block().Left() / m_gx))));
+        Add(Text(opTop, Int(RoundHalfEven(block().Top() / m_gy))));
     }
     void Width(bool normalise)
     {
-        const int w = Round(block().Width() / m_gx);
+        const int w = RoundHalfEven(block().Width() / m_gx);
         if (normalise)
-            block().SetWidth(Round(w * m_gx));
+            block().SetWidth(RoundHalfEven(w * m_gx));
         Add(Text(opWidth, Int(w)));
     }
     void Height()
     {
-        const int h = Round(block().Height() / m_gy);
-        block().SetHeight(Round(h * m_gy));
+        const int h = RoundHalfEven(block().Height() / m_gy);
+        block().SetHeight(RoundHalfEven(h * m_gy));
         Add(Text(opHeight, Int(h)));
     }
     void Radius()
     {
-        const int r = Round(block().Width() / m_gx) / 2;
+        const int r = RoundHalfEven(block().Width() / m_gx) / 2;
         block().SetWidth((2 * r + 1) * m_gx);
         block().SetHeight((2 * r + 1) * m_gy);
         Add(Text(opRadius, Int(r)));
@@ -284,7 +280,7 @@ void ObjectRowBuilder::Font(bool fontColor)
     name.Value = m_env.ScreenFonts.contains(font.Name) ? font.Name : QString();
     children.push_back(std::move(name));
 
-    const int size = font.Size / std::max(1, Round(m_gy));
+    const int size = font.Size / std::max(1, RoundHalfEven(m_gy));
     children.push_back(Combo(opFontSize, FontSizeItems(), Int(size)));
 
     if (fontColor) {
@@ -307,10 +303,10 @@ void ObjectRowBuilder::Font(bool fontColor)
 void ObjectRowBuilder::Line()
 {
     const auto& line = static_cast<const DiagramLine&>(m_object);
-    Add(Group(opFirstPoint,
-              {Text(rowFirstLeft, Int(Round(line.X0 / m_gx))), Text(rowFirstTop, Int(Round(line.Y0 / m_gy)))}));
-    Add(Group(opSecondPoint,
-              {Text(rowSecondLeft, Int(Round(line.X1 / m_gx))), Text(rowSecondTop, Int(Round(line.Y1 / m_gy)))}));
+    Add(Group(opFirstPoint, {Text(rowFirstLeft, Int(RoundHalfEven(line.X0 / m_gx))),
+                             Text(rowFirstTop, Int(RoundHalfEven(line.Y0 / m_gy)))}));
+    Add(Group(opSecondPoint, {Text(rowSecondLeft, Int(RoundHalfEven(line.X1 / m_gx))),
+                              Text(rowSecondTop, Int(RoundHalfEven(line.Y1 / m_gy)))}));
 }
 
 InspectorRows ObjectRowBuilder::Build()
@@ -419,13 +415,13 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
     const auto* text = dynamic_cast<const TDgrTextBlock*>(&c);
     const auto* button = dynamic_cast<const TDgrTextButton*>(&c);
     const TTextCell* cell = Caption(c);
-    const double rgx = std::max(1, Round(gx));
-    const double rgy = std::max(1, Round(gy));
+    const double rgx = std::max(1, RoundHalfEven(gx));
+    const double rgy = std::max(1, RoundHalfEven(gy));
     switch (id) {
-    case opLeft: return b ? Int(Round(b->Left() / rgx)) : QString();
-    case opTop: return b ? Int(Round(b->Top() / rgy)) : QString();
-    case opWidth: return b ? Int(Round(b->Width() / rgx)) : QString();
-    case opHeight: return b ? Int(Round(b->Height() / rgy)) : QString();
+    case opLeft: return b ? Int(RoundHalfEven(b->Left() / rgx)) : QString();
+    case opTop: return b ? Int(RoundHalfEven(b->Top() / rgy)) : QString();
+    case opWidth: return b ? Int(RoundHalfEven(b->Width() / rgx)) : QString();
+    case opHeight: return b ? Int(RoundHalfEven(b->Height() / rgy)) : QString();
     case opPenWidth: return c.IsLine() ? Int(static_cast<const DiagramLine&>(c).Pen.Width) : QString();
     case opVisible: return TrueFalse(o.IsVisible());
     case opActive: return TrueFalse(o.IsActive());
@@ -467,9 +463,9 @@ QString TextOfProperty(const DiagramControl& c, const DisplayObject& o, int id, 
         const auto& l = static_cast<const DiagramLine&>(c);
         const bool first = id == opFirstPoint;
         const bool x = key.endsWith(u'x');
-        return Int(Round((first ? (x ? l.X0 : l.Y0) : (x ? l.X1 : l.Y1)) / (x ? gx : gy)));
+        return Int(RoundHalfEven((first ? (x ? l.X0 : l.Y0) : (x ? l.X1 : l.Y1)) / (x ? gx : gy)));
     }
-    case opRadius: return b ? Int(Round(b->Width() / gx) / 2) : QString();
+    case opRadius: return b ? Int(RoundHalfEven(b->Width() / gx) / 2) : QString();
     case opStatic: return TrueFalse(o.Static_);
     default: break;
     }
@@ -625,9 +621,10 @@ InspectorRows BuildObjectRows(DiagramControl& object, const RowEnvironment& env)
     if (object.IsGroup()) {
         const QRectF bounds = object.Bounds();
         const double gx = env.GridX > 0 ? env.GridX : 1, gy = env.GridY > 0 ? env.GridY : 1;
-        InspectorRows rows{Text(opLeft, Int(Round(bounds.left() / gx))), Text(opTop, Int(Round(bounds.top() / gy))),
-                           Text(opWidth, Int(Round(bounds.width() / gx))),
-                           Text(opHeight, Int(Round(bounds.height() / gy)))};
+        InspectorRows rows{Text(opLeft, Int(RoundHalfEven(bounds.left() / gx))),
+                           Text(opTop, Int(RoundHalfEven(bounds.top() / gy))),
+                           Text(opWidth, Int(RoundHalfEven(bounds.width() / gx))),
+                           Text(opHeight, Int(RoundHalfEven(bounds.height() / gy)))};
         rows[2].ReadOnly = rows[3].ReadOnly = true;
         return rows;
     }

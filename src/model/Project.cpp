@@ -51,10 +51,18 @@ Project::Project(SettingsController& settings) : m_settings(settings), m_context
     m_resources = m_ownResources.get();
     m_importer = std::make_unique<ProjectImporter>();
     m_migration = m_importer.get();
+    // The settings read the current screen and the file name from here, and what they change of
+    // the project comes back here first.
+    m_settings.SetProject(this);
+    connect(&m_settings, &SettingsController::projectModified, this, [this] { SetDiagramModified(true); });
+    connect(&m_settings, &SettingsController::outputFolderChanged, this,
+            [this](const QString& folder) { OutputFolder = folder; });
 }
 
 Project::~Project()
 {
+    if (m_settings.project() == this)
+        m_settings.SetProject(nullptr);
     CurrentScreen = nullptr;
     Screens.clear();
 }

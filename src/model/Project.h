@@ -9,7 +9,7 @@
 // current, the file name, the status, the user code, closing and closed, ...) and each panel of
 // the window connects to what it shows. The flows ask the user only through the message dialogs
 // (dmDialogs()) and the request interfaces of ProjectServices.h; the project settings live in the
-// settings store behind a SettingsController.
+// settings store behind a SettingsController, to which the project attaches itself.
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
 #include "model/NameIndex.h"

@@ -3,6 +3,7 @@
 #include "model/SettingsController.h"
 
 #include "model/NameHelpers.h"
+#include "model/Project.h"
 #include "model/TargetRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -40,8 +41,18 @@ const std::vector<SettingsField>& SettingsController::ExternalResourceFields()
     return fields;
 }
 
-SettingsController::SettingsController(ProjectSettings& settings, SettingsObserver* observer)
-    : s(settings), m_target(settings.EditTarget()), m_observer(observer ? observer : &m_noObserver)
+int CancellingSettingsRequests::ShowSaveBoardDialog(QString& boardName)
+{
+    (void)boardName;
+    return mrCancel;
+}
+
+void CancellingSettingsRequests::OpenCompilerUpgradePage(const QString& compilerName)
+{
+    (void)compilerName;
+}
+
+SettingsController::SettingsController(ProjectSettings& settings) : s(settings), m_target(settings.EditTarget())
 {
     m_dialog.SetEnabled(SettingsField::JpegAsBmp, false);
     for (const SettingsField field : ExternalResourceFields())
@@ -56,7 +67,7 @@ void SettingsController::Initialize(const IniFile* programSettings)
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
     FillDeviceLists();
-    m_observer->SetDesignerColours(clWhite, clBlack);
+    emit designerColoursChanged(clWhite, clBlack);
     m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
     LoadControllers();
@@ -224,7 +235,7 @@ void SettingsController::CompilerChosen()
 
     const int family = CompilerKindOfName(m_target.Compiler);
     if (family != 0)
-        m_observer->SetCodeLanguage(family);
+        emit codeLanguageChanged(family);
 
     const bool sixteenBit = m_target.Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
                             m_target.Language != 1;
@@ -508,7 +519,7 @@ void SettingsController::ControllerChosen()
         SetControllerName(controller);
     }
     if (IsBlackOnWhiteController(controller))
-        m_observer->SetDesignerColours(clBlack, clWhite);
+        emit designerColoursChanged(clBlack, clWhite);
 
     if (controller == QLatin1String("S1D13700") && !AskForS1D13700Library())
         SelectComboIndex(SettingsField::Controller, 0);
@@ -523,7 +534,7 @@ void SettingsController::DisplaySizeChosen()
     if (!m_dialog.SuppressConnectionRefresh)
         LoadControllerConnections();
     ApplyDisplaySize(m_target.DisplaySize);
-    m_observer->ProjectModified();
+    emit projectModified();
 }
 
 void SettingsController::SetControllerName(const QString& name)
@@ -538,7 +549,7 @@ void SettingsController::ApplyDisplaySize(const QString& sizeText)
     if (!pixels)
         return;
     const auto [width, height] = *pixels;
-    const bool portrait = m_observer->HasCurrentScreen() && m_observer->CurrentScreenIsPortrait();
+    const bool portrait = HasCurrentScreen() && CurrentScreenIsPortrait();
     m_target.DisplayWidth = portrait ? height : width;
     m_target.DisplayHeight = portrait ? width : height;
     ShowDisplaySizeOnScreen();
@@ -551,11 +562,26 @@ bool SettingsController::IsKnownBoard(const QString& boardName) const
 
 void SettingsController::ShowDisplaySizeOnScreen()
 {
-    if (!m_observer->HasCurrentScreen())
+    if (!HasCurrentScreen())
         return;
     const bool small = m_target.DisplayWidth < 320 || m_target.DisplayHeight < 240;
-    m_observer->ApplyDisplaySizeToCurrentScreen(m_target.DisplayWidth, m_target.DisplayHeight,
-                                                small ? QStringLiteral("400%") : QStringLiteral("200%"));
+    emit displaySizeApplied(m_target.DisplayWidth, m_target.DisplayHeight,
+                            small ? QStringLiteral("400%") : QStringLiteral("200%"));
+}
+
+bool SettingsController::HasCurrentScreen() const
+{
+    return m_project && m_project->CurrentScreen;
+}
+
+bool SettingsController::CurrentScreenIsPortrait() const
+{
+    return HasCurrentScreen() && m_project->CurrentScreen->Orientation != 0;
+}
+
+QString SettingsController::ProjectFileName() const
+{
+    return m_project ? m_project->ProjectFileName : QString();
 }
 
 bool SettingsController::AskForS1D13700Library()
@@ -568,7 +594,7 @@ bool SettingsController::AskForS1D13700Library()
                            "compiler upgrade?"),
         MsgIcon::Warning, MsgButtons::YesNo);
     if (answer == mrYes)
-        m_observer->OpenCompilerUpgradePage(m_target.Compiler);
+        m_requests->OpenCompilerUpgradePage(m_target.Compiler);
     return false;
 }
 
@@ -615,7 +641,7 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     if (m_dialog.SelectedExtMem)
         m_dialog.SelectedExtMem->SetCompiler(t.Language);
     if (t.Language != 0)
-        m_observer->SetCodeLanguage(t.Language);
+        emit codeLanguageChanged(t.Language);
 
     // The lists the dialog offers with this target.
     m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
@@ -643,7 +669,7 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     m_dialog.BoardModified = false;
 
     if (!board && IsBlackOnWhiteController(t.ShownController))
-        m_observer->SetDesignerColours(clBlack, clWhite);
+        emit designerColoursChanged(clBlack, clWhite);
     if (!board && t.ShownController == QLatin1String("S1D13700"))
         AskForS1D13700Library();
 }

@@ -11,13 +11,16 @@
 // Selecting an entry of a combo box from code runs that box's change handler exactly as a user
 // selection does (SelectCombo*); the chains rely on it.
 //
-// What the settings must change outside the target and the dialog (designer colours, the current screen's page,
-// highlighters, code views, the resource panel) goes through SettingsObserver, which the main
-// window implements.
+// What the settings change outside the target and the dialog (designer colours, the current
+// screen's page, highlighters, code views, the resource panel) is emitted as signals, to which the
+// design surface and the window's panels connect (directly: every panel has caught up when the
+// emit returns, those connected first hearing it first). What they need to know of the open
+// project they read from it: the project attaches itself to its controller.
 #include "model/ProjectSettings.h"
 #include "model/SettingsDialogModel.h"
 #include "model/TargetRules.h"
 #include "platform/ColorText.h"
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -27,62 +30,25 @@
 namespace pw {
 
 class IniFile;
+class Project;
 
-class SettingsObserver {
+// What the settings ask of the user beyond the message dialogs: the "Save Board As" dialog and
+// the compiler maker's upgrade page in the browser.
+class SettingsRequests {
 public:
-    virtual ~SettingsObserver() = default;
-
-    // The designer's DrawColor and ClearColor.
-    virtual void SetDesignerColours(TColor drawColor, TColor clearColor)
-    {
-        (void)drawColor;
-        (void)clearColor;
-    }
-    // The generated-code views and the user-code editor take the highlighter of language 1..3.
-    virtual void SetCodeLanguage(int compilerKind) { (void)compilerKind; }
-
-    // The current screen, as far as the display size needs it.
-    virtual bool HasCurrentScreen() const { return false; }
-    virtual bool CurrentScreenIsPortrait() const { return false; }
-    // A display size was applied while a screen is current: the screen's snap grid becomes 1 x 1,
-    // the zoom selector takes zoomText ("400%" / "200%") and runs its change handler, the page of
-    // the current diagram becomes width x height display pixels (portrait page orientation), the
-    // diagram is refreshed and the screen tab bar follows the diagram.
-    virtual void ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
-    {
-        (void)width;
-        (void)height;
-        (void)zoomText;
-    }
-    virtual void RepaintCurrentScreen() {}
-    // Every screen's diagram shows object hints or not.
-    virtual void SetScreensShowHint(bool show) { (void)show; }
-
-    // The project counts as modified.
-    virtual void ProjectModified() {}
-
-    // Resources stored externally: show the resource panel when its view action is checked, and
-    // while it is visible enable the locate button exactly when the binary resource file exists.
-    virtual void ShowResourcePanel() {}
-    virtual void HideResourcePanel() {}
-    virtual void RefreshLocateResourceButton() {}
-
-    // Yes to the missing S1D13700 library question: open the compiler's upgrade page.
-    virtual void OpenCompilerUpgradePage(const QString& compilerName) { (void)compilerName; }
-
-    // OK's follow-up steps.
-    virtual QString ProjectFileName() const { return {}; }
-    virtual void ConvertEventsCode() {}
-    virtual void SetOutputFolder(const QString& folder) { (void)folder; }
-    virtual void ShowGeneratedFiles() {}
-
+    virtual ~SettingsRequests() = default;
     // Shows the "Save Board As" dialog modally (see SaveBoardForm); returns 1 (new name),
     // 10 (overwrite a listed board) or 2 (cancel) and the name typed.
-    virtual int ShowSaveBoardDialog(QString& boardName)
-    {
-        (void)boardName;
-        return 2;
-    }
+    virtual int ShowSaveBoardDialog(QString& boardName) = 0;
+    // Yes to the missing S1D13700 library question: opens the compiler's upgrade page.
+    virtual void OpenCompilerUpgradePage(const QString& compilerName) = 0;
+};
+
+// The stand-in while nobody answers: every "Save Board As" is cancelled, no page opens.
+class CancellingSettingsRequests : public SettingsRequests {
+public:
+    int ShowSaveBoardDialog(QString& boardName) override;
+    void OpenCompilerUpgradePage(const QString& compilerName) override;
 };
 
 // What Cancel restores, taken when the dialog is shown: the project's target, the dialog's model
@@ -93,15 +59,21 @@ struct SettingsSnapshot {
     bool WarnOnOutsideChanges = true;
 };
 
-class SettingsController {
+class SettingsController : public QObject {
+    Q_OBJECT
 public:
-    explicit SettingsController(ProjectSettings& settings, SettingsObserver* observer = nullptr);
+    explicit SettingsController(ProjectSettings& settings);
 
     ProjectSettings& settings() { return s; }
     const ProjectSettings& settings() const { return s; }
     const SettingsDialogModel& dialog() const { return m_dialog; }
-    void SetObserver(SettingsObserver* observer) { m_observer = observer ? observer : &m_noObserver; }
-    SettingsObserver& observer() { return *m_observer; }
+    // The answers to the requests to the user (not owned; nullptr restores the stand-in).
+    void SetRequests(SettingsRequests* requests) { m_requests = requests ? requests : &m_noRequests; }
+    SettingsRequests& requests() const { return *m_requests; }
+    // The project the settings belong to (set by the project itself; nullptr: none, as while the
+    // program starts). Its current screen and file name are what the display size and OK read.
+    void SetProject(const Project* project) { m_project = project; }
+    const Project* project() const { return m_project; }
 
     // ----- creation and the catalogues -----
     // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
@@ -256,6 +228,35 @@ public:
     // Boards whose file failed to load and were reported (each is reported once).
     const QSet<QString>& ReportedBoardFailures() const { return m_reportedFailures; }
 
+signals:
+    // The designer's draw and clear colours.
+    void designerColoursChanged(pw::TColor drawColor, pw::TColor clearColor);
+    // The generated-code views and the user-code editor take the highlighter of language 1..3.
+    void codeLanguageChanged(int compilerKind);
+    // A display size was applied while a screen is current: the screen's snap grid becomes 1 x 1,
+    // the zoom selector takes zoomText ("400%" / "200%") and runs its change handler, the page of
+    // the current diagram becomes width x height display pixels (portrait page orientation), the
+    // diagram is refreshed and the screen tab bar follows the diagram.
+    void displaySizeApplied(int width, int height, const QString& zoomText);
+    // The current screen is to be painted again (Cancel restored the settings).
+    void screenRepaintNeeded();
+    // Every screen's diagram shows object hints or not.
+    void objectHintsSwitched(bool show);
+    // The project counts as modified.
+    void projectModified();
+    // Resources stored externally or in the code: the resource panel shows while its view action
+    // is checked, or hides.
+    void externalResourcesSwitched(bool external);
+    // The binary resource file may have come or gone (the locate button follows it).
+    void resourceFileChanged();
+    // OK after a change of language, with an events-code file of the new language in the code
+    // folder: the user code is taken from it.
+    void eventsCodeLanguageChanged();
+    // OK after a change of language or architecture: the project's code folder (ends with "/"),
+    // and then the generated files of that folder are to be shown.
+    void outputFolderChanged(const QString& folder);
+    void generatedFilesChanged();
+
 private:
     // The fields of the Resources page that only work while resources are stored externally.
     static const std::vector<SettingsField>& ExternalResourceFields();
@@ -274,12 +275,16 @@ private:
     void ApplyArchitectureFromDevice();
     // The current screen takes the display fields (page, zoom), when there is one.
     void ShowDisplaySizeOnScreen();
+    bool HasCurrentScreen() const;
+    bool CurrentScreenIsPortrait() const;
+    QString ProjectFileName() const;
 
     ProjectSettings& s;
     TargetConfig& m_target;
     SettingsDialogModel m_dialog;
-    SettingsObserver m_noObserver;
-    SettingsObserver* m_observer;
+    CancellingSettingsRequests m_noRequests;
+    SettingsRequests* m_requests = &m_noRequests;
+    const Project* m_project = nullptr;
     SettingsSnapshot m_snapshot;
     QSet<QString> m_reportedFailures;
 };

@@ -89,7 +89,7 @@ void SettingsController::ResourcesInCodeChosen()
     m_target.Resources.External = false;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, false);
-    m_observer->HideResourcePanel();
+    emit externalResourcesSwitched(false);
 }
 
 void SettingsController::ExternalResourcesChosen()
@@ -97,7 +97,7 @@ void SettingsController::ExternalResourcesChosen()
     m_target.Resources.External = true;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, true);
-    m_observer->ShowResourcePanel();
+    emit externalResourcesSwitched(true);
 }
 
 void SettingsController::MediumPicked()
@@ -189,7 +189,7 @@ void SettingsController::CodeBoxEdited(SettingsField box)
 
 void SettingsController::ObjectHintsSwitched()
 {
-    m_observer->SetScreensShowHint(s.ShowObjectHints);
+    emit objectHintsSwitched(s.ShowObjectHints);
 }
 
 void SettingsController::ToggleAdvanced()

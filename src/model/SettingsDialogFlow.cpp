@@ -93,21 +93,21 @@ int SettingsController::Cancel()
 
     // What lives outside the store follows the restored values.
     if (m_target.Language != left.Language && m_target.Language >= 1 && m_target.Language <= 3)
-        m_observer->SetCodeLanguage(m_target.Language);
+        emit codeLanguageChanged(m_target.Language);
     if (m_target.ShownController != left.ShownController) {
         const DisplayColors colors = DrawColors(m_target.ShownController);
-        m_observer->SetDesignerColours(colors.Draw, colors.Clear);
+        emit designerColoursChanged(colors.Draw, colors.Clear);
     }
     if (m_target.DisplayWidth != left.DisplayWidth || m_target.DisplayHeight != left.DisplayHeight)
         ShowDisplaySizeOnScreen();
     if (m_target.Resources.External != left.Resources.External) {
         if (m_target.Resources.External)
-            m_observer->ShowResourcePanel();
+            emit externalResourcesSwitched(true);
         else
-            m_observer->HideResourcePanel();
+            emit externalResourcesSwitched(false);
     }
 
-    m_observer->RepaintCurrentScreen();
+    emit screenRepaintNeeded();
     Closed();
     return mrCancel;
 }
@@ -147,9 +147,9 @@ int SettingsController::Accept()
         }
     }
 
-    m_observer->ProjectModified();
+    emit projectModified();
 
-    const QString projectFile = m_observer->ProjectFileName();
+    const QString projectFile = ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();
     const QString outputFolder =
         FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + m_target.Compiler + u'/';
@@ -158,13 +158,13 @@ int SettingsController::Accept()
         const QString eventsFile =
             outputFolder + projectName + QStringLiteral("_events_code") + SourceExtensionOf(m_target.Language);
         if (!projectFile.isEmpty() && QFileInfo(eventsFile).isFile())
-            m_observer->ConvertEventsCode();
+            emit eventsCodeLanguageChanged();
     }
     if (m_dialog.ArchitectureWhenShown != m_target.Architecture || m_dialog.LanguageWhenShown != m_target.Language) {
-        m_observer->SetOutputFolder(outputFolder);
-        m_observer->ShowGeneratedFiles();
+        emit outputFolderChanged(outputFolder);
+        emit generatedFilesChanged();
     }
-    m_observer->RefreshLocateResourceButton();
+    emit resourceFileChanged();
     Closed();
     return mrOk;
 }
@@ -175,7 +175,7 @@ bool SettingsController::SaveBoardAs()
 {
     for (;;) {
         QString name = SaveDialogBoardName;
-        if (m_observer->ShowSaveBoardDialog(name) == mrCancel)
+        if (m_requests->ShowSaveBoardDialog(name) == mrCancel)
             return false;
         try {
             const QString fileName = name + QStringLiteral(".xml");

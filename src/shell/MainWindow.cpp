@@ -42,7 +42,7 @@ MainWindow::MainWindow(QWidget* parent)
     }
     // An older combined boards file becomes one file per board before the boards are loaded.
     SplitBoardDefinitionsAtStartUp();
-    m_controller.SetObserver(this);
+    m_controller.SetRequests(this);
     m_controller.Initialize(&m_settingsIni);
     m_project = std::make_unique<Project>(m_controller);
     m_project->SetDialogs(this);
@@ -78,8 +78,6 @@ MainWindow::MainWindow(QWidget* parent)
     // The design surface hears the project's changes and the settings first (it connected as it
     // was built), then the window's panels.
     ConnectProject();
-    m_chainObserver = std::make_unique<DesignerSettingsObserver>(*Designer(), this);
-    m_controller.SetObserver(m_chainObserver.get());
 
     SetWindowCaption(Project::WindowCaption(QString()));
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
@@ -114,7 +112,8 @@ MainWindow::~MainWindow()
     m_project->SetFileDialogs(nullptr);
     m_project->SetCodeGeneration(nullptr);
     m_project->SetClipboard(nullptr);
-    m_controller.SetObserver(nullptr);
+    m_controller.disconnect(this);
+    m_controller.SetRequests(nullptr);
     // The panels work on the project: they go before it does.
     m_frame->DeletePanels();
 }
@@ -411,6 +410,13 @@ void MainWindow::ConnectProject()
     connect(p, &Project::generatedFilesCleared, this, &MainWindow::ClearGeneratedCodeViews);
     connect(p, &Project::userCodeReplaced, this, &MainWindow::ShowUserCode);
     connect(p, &Project::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
+
+    const SettingsController* settings = &m_controller;
+    connect(settings, &SettingsController::codeLanguageChanged, this, &MainWindow::SetCodeLanguage);
+    connect(settings, &SettingsController::externalResourcesSwitched, this, &MainWindow::ShowResourcePanel);
+    connect(settings, &SettingsController::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
+    connect(settings, &SettingsController::eventsCodeLanguageChanged, this, &MainWindow::ConvertEventsCode);
+    connect(settings, &SettingsController::generatedFilesChanged, this, &MainWindow::ShowGeneratedFiles);
 }
 
 void MainWindow::SetWindowCaption(const QString& caption)
@@ -513,17 +519,16 @@ void MainWindow::OpenResourceFileFolder()
         QDesktopServices::openUrl(QUrl::fromLocalFile(res.absolutePath()));
 }
 
-void MainWindow::ShowResourcePanel()
+void MainWindow::ShowResourcePanel(bool external)
 {
+    if (!external) {
+        m_resourcePanel->hide();
+        return;
+    }
     if (m_windowActions->Action(QStringLiteral("actViewResourcePanel"))->isChecked())
         m_resourcePanel->show();
     if (!m_resourcePanel->isHidden())
         RefreshLocateResourceButton();
-}
-
-void MainWindow::HideResourcePanel()
-{
-    m_resourcePanel->hide();
 }
 
 void MainWindow::ShowExternalMemorySettings()
@@ -648,28 +653,6 @@ QString MainWindow::GetSaveFileName(Kind kind, const QString& initialFolder)
 QString MainWindow::GetFolder(const QString& initialFolder)
 {
     return QFileDialog::getExistingDirectory(this, QString(), initialFolder);
-}
-
-bool MainWindow::HasCurrentScreen() const
-{
-    return m_project && m_project->CurrentScreen;
-}
-
-void MainWindow::ProjectModified()
-{
-    if (m_project)
-        m_project->SetDiagramModified(true);
-}
-
-QString MainWindow::ProjectFileName() const
-{
-    return m_project ? m_project->ProjectFileName : QString();
-}
-
-void MainWindow::SetOutputFolder(const QString& folder)
-{
-    if (m_project)
-        m_project->OutputFolder = folder;
 }
 
 int MainWindow::ShowSaveBoardDialog(QString& boardName)

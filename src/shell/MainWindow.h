@@ -3,10 +3,10 @@
 // frames them with the seven docked panels (object inspector, display, components palette, user
 // code, generated code, layers, welcome) and the resource-file bar. Its managers hold the rest of
 // the frame: the actions, menus and tool bars (WindowActions), the docks, layouts and themes
-// (WindowFrame), the status bar and zoom (StatusAndZoom). Its panels connect to the project's
-// signals; it answers the project's dialog and file-dialog requests, it is the settings dialog's
-// observer, and it keeps the program settings (Settings.ini, docking.ini, window layouts) in the
-// user folder.
+// (WindowFrame), the status bar and zoom (StatusAndZoom). Its panels connect to the project's and
+// the settings' signals; it answers the project's dialog and file-dialog requests and the
+// settings' requests, and it keeps the program settings (Settings.ini, docking.ini, window
+// layouts) in the user folder.
 #include "model/CustomObjects.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
@@ -50,7 +50,7 @@ class UpdateCheck;
 class WelcomeCommands;
 class LayerSelector;
 
-class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsObserver {
+class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsRequests {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -155,11 +155,11 @@ public:
     void CurrentScreenChanged(TMyScreen* screen);
     void RefreshDisplayCaption();
     void ProjectClosed();
-    void ShowGeneratedFiles() override;
+    void ShowGeneratedFiles();
     void ClearGeneratedCodeViews();
     void ActivateDisplayPanel();
     void ActivateWelcomePanel();
-    void RefreshLocateResourceButton() override;
+    void RefreshLocateResourceButton();
 
     // ----- ProjectDialogs ---------------------------------------------------------------------------
     bool ShowNewProjectDialog(NewProjectForm& form) override;
@@ -170,16 +170,13 @@ public:
     QString GetSaveFileName(Kind kind, const QString& initialFolder) override;
     QString GetFolder(const QString& initialFolder) override;
 
-    // ----- SettingsObserver -------------------------------------------------------------------------
-    void SetCodeLanguage(int compilerKind) override;
-    bool HasCurrentScreen() const override;
-    void ProjectModified() override;
-    QString ProjectFileName() const override;
-    void SetOutputFolder(const QString& folder) override;
-    void ConvertEventsCode() override;
+    // ----- what the window does of the settings' changes (connected in ConnectProject) ---------------
+    void SetCodeLanguage(int compilerKind);
+    void ConvertEventsCode();
+    void ShowResourcePanel(bool external);
+
+    // ----- SettingsRequests -------------------------------------------------------------------------
     void OpenCompilerUpgradePage(const QString& compilerName) override;
-    void ShowResourcePanel() override;
-    void HideResourcePanel() override;
     // The upgrade page of a compiler (the maker's download page, Settings.ini [Compilers] UpgradePage).
     QString CompilerUpgradePage(const QString& compilerName) const;
     int ShowSaveBoardDialog(QString& boardName) override;
@@ -239,8 +236,6 @@ private:
     DesignerPanel* m_designer = nullptr;
     InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
-    // The designer's link in the chain of settings observers.
-    std::unique_ptr<SettingsObserver> m_chainObserver;
     CodeView* m_srcEditor = nullptr;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     ProgressWindow* m_progress = nullptr;

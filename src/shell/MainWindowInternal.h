@@ -58,7 +58,6 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerPanel.h"
-#include "designer/DesignerViews.h"
 #include "designer/InspectorPanel.h"
 #include "designer/LayerSelector.h"
 #include "designer/ObjectPalette.h"

@@ -1,9 +1,8 @@
 #pragma once
 // A designer session for the widget tests: settings store and controller, a project with an open
 // file name and one screen, the display panel and the palette in one shown window, the panel on the
-// project's signals and the designer's settings observer; helpers that click, drag and drop like a user.
+// project's and the settings' signals; helpers that click, drag and drop like a user.
 #include "designer/DesignerPanel.h"
-#include "designer/DesignerViews.h"
 #include "designer/ObjectPalette.h"
 #include "diagram/TextMeasurer.h"
 #include "model/DisplayObjects.h"
@@ -81,8 +80,6 @@ struct DesignerSession {
         layout->addWidget(panel, 1);
         palette->setFixedWidth(190);
         statusViews.Attach(project);
-        observer = std::make_unique<DesignerSettingsObserver>(*panel);
-        controller_.SetObserver(observer.get());
         hooks.Attach(*panel);
         project.SetProjectFileName(folder.filePath(QStringLiteral("Demo.pnwrt")));
         project.AddScreen(nullptr);
@@ -90,11 +87,7 @@ struct DesignerSession {
         window.show();
         QApplication::processEvents();
     }
-    ~DesignerSession()
-    {
-        project.disconnect();
-        controller_.SetObserver(nullptr);
-    }
+    ~DesignerSession() { project.disconnect(); }
 
     // The layer list attached to the surface, its selected row set as a click on it would.
     void SelectLayerRow(int row)
@@ -166,7 +159,6 @@ struct DesignerSession {
     QWidget window;
     DesignerPanel* panel = nullptr;
     ObjectPalette* palette = nullptr;
-    std::unique_ptr<DesignerSettingsObserver> observer;
 };
 
 } // namespace pw::test

@@ -52,8 +52,8 @@ protected:
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
-    RecordingObserver observer;
-    SettingsController controller{s, &observer};
+    SettingsController controller{s};
+    SettingsRecorder recorder{controller};
 };
 
 TEST_F(SettingsTest, CreationShowsTheCustomBoard)
@@ -74,8 +74,8 @@ TEST_F(SettingsTest, CreationShowsTheCustomBoard)
     EXPECT_EQ(s.Target().DisplayHeight, 64);
     EXPECT_EQ(s.Controllers.size(), 11u);
     EXPECT_FALSE(controller.TouchPanelField(SettingsField::DriveYUp).visible);
-    EXPECT_EQ(observer.drawColor, clWhite);
-    EXPECT_EQ(observer.clearColor, clBlack);
+    EXPECT_EQ(recorder.drawColor, clWhite);
+    EXPECT_EQ(recorder.clearColor, clBlack);
     // No compiler chosen yet: the default grid of "Todo" fields stays.
     EXPECT_EQ(VisibleFields(), 28);
     EXPECT_EQ(Field(27), "Label_27=Todo");
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(s.Target().Architecture, _arAVR);
     EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
     EXPECT_EQ(s.Target().Device, "ATMEGA16");
-    EXPECT_EQ(observer.codeLanguage, 2);
+    EXPECT_EQ(recorder.codeLanguage, 2);
     // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
     EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "PORTG3_bit");
@@ -243,12 +243,12 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     EXPECT_EQ(controller.dialog().SizeItems, QStringList({"240x64", "240x128", "128x128"}));
     EXPECT_EQ(s.Target().DisplaySize, "240x64"); // 128x64 is not offered: the first size
     EXPECT_EQ(s.Target().Controller, "T6963C");
-    EXPECT_EQ(observer.drawColor, clBlack);
-    EXPECT_EQ(observer.clearColor, clWhite);
+    EXPECT_EQ(recorder.drawColor, clBlack);
+    EXPECT_EQ(recorder.clearColor, clWhite);
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
     EXPECT_EQ(Field(8), "T6963C_ctrlwr_Direction=TRISB0_bit");
     EXPECT_EQ(VisibleFields(), 15);
-    EXPECT_TRUE(observer.calls.contains("modified"));
+    EXPECT_TRUE(recorder.calls.contains("modified"));
 
     // The remembered size stays when the next controller offers it.
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "128x128"));
@@ -278,7 +278,7 @@ TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
               "You do not have a valid patch  of quillC PRO for PIC installed, supporting EPSON's GLCD. Would you like "
               "to open a page for downloading a compiler upgrade?");
     EXPECT_EQ(dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(observer.calls.contains("upgrade quillC PRO for PIC"));
+    EXPECT_TRUE(recorder.calls.contains("upgrade quillC PRO for PIC"));
     EXPECT_EQ(s.Target().ShownController, "KS0108");
     EXPECT_EQ(s.Target().DisplaySize, "128x64");
     EXPECT_EQ(s.Target().Controller, "KS0108");
@@ -313,15 +313,15 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
-    observer.screen = true;
-    observer.portrait = true;
-    observer.calls.clear();
+    Project project{controller};
+    TMyScreen& screen = AddCurrentScreen(project, 1);
+    recorder.calls.clear();
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
     EXPECT_EQ(s.Target().DisplayWidth, 128);
     EXPECT_EQ(s.Target().DisplayHeight, 240);
-    EXPECT_TRUE(observer.calls.contains("screen 128x240 400%"));
+    EXPECT_TRUE(recorder.calls.contains("screen 128x240 400%"));
 
-    observer.portrait = false;
+    screen.Orientation = 0;
     const struct {
         const char* size;
         const char* call;
@@ -330,16 +330,16 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
                  {"128x128", "screen 128x128 400%"},
                  {"240x64", "screen 240x64 400%"}};
     for (const auto& c : cases) {
-        observer.calls.clear();
+        recorder.calls.clear();
         controller.ApplyDisplaySize(QLatin1String(c.size));
-        EXPECT_EQ(observer.calls, QStringList({QLatin1String(c.call)})) << c.size;
+        EXPECT_EQ(recorder.calls, QStringList({QLatin1String(c.call)})) << c.size;
     }
     // Texts that are not sizes change nothing.
     for (const char* text : {"", "240", "240X128", "axb", "0x10", "99999x99999"}) {
-        observer.calls.clear();
+        recorder.calls.clear();
         controller.ApplyDisplaySize(QLatin1String(text));
         EXPECT_EQ(s.Target().DisplayWidth, 240) << text;
-        EXPECT_TRUE(observer.calls.isEmpty()) << text;
+        EXPECT_TRUE(recorder.calls.isEmpty()) << text;
     }
 }
 
@@ -572,7 +572,7 @@ TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
     controller.SetChecked(SettingsField::ResourcesInCode, true);
     EXPECT_FALSE(s.Target().Resources.External);
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumDeclarations));
-    EXPECT_EQ(observer.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
+    EXPECT_EQ(recorder.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
 }
 
 } // namespace

@@ -54,8 +54,8 @@ protected:
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     ProjectSettings s;
-    RecordingObserver observer;
-    SettingsController controller{s, &observer};
+    SettingsController controller{s};
+    SettingsRecorder recorder{controller};
 };
 
 TEST_F(FlowTest, CancelRestoresTheSnapshot)
@@ -75,7 +75,7 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     controller.SetEditText(SettingsField::ReadXChannel, "9");
     ASSERT_TRUE(Select(SettingsField::Board, "Brightslab240x128"));
     ASSERT_EQ(s.Target().Controller, "T6963C");
-    observer.calls.clear();
+    recorder.calls.clear();
 
     EXPECT_EQ(controller.Cancel(), mrCancel);
     EXPECT_EQ(Dump(s.Target()), before);
@@ -84,8 +84,8 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::Controller));
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumReadCode));
     EXPECT_FALSE(controller.dialog().BoardModified);
-    EXPECT_TRUE(observer.calls.contains("hide resources"));
-    EXPECT_EQ(observer.calls.last(), "repaint");
+    EXPECT_TRUE(recorder.calls.contains("hide resources"));
+    EXPECT_EQ(recorder.calls.last(), "repaint");
 }
 
 // Cancel after nothing was changed, and after the board, controller and size were changed: every
@@ -130,7 +130,7 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         const SettingsDialogModel shown = controller.dialog();
         ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
-        observer.calls.clear();
+        recorder.calls.clear();
         controller.Shown();
         EXPECT_EQ(controller.SavedSettings().target, before) << "showing changed the settings";
         EXPECT_TRUE(controller.SavedSettings().dialog == shown) << "showing changed the settings";
@@ -138,7 +138,7 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         EXPECT_EQ(Dump(s.Target()), Dump(before));
         EXPECT_EQ(s.Target(), before);
         EXPECT_TRUE(controller.dialog() == shown);
-        EXPECT_FALSE(observer.calls.contains("modified")) << observer.calls.join(", ").toStdString();
+        EXPECT_FALSE(recorder.calls.contains("modified")) << recorder.calls.join(", ").toStdString();
 
         // Another board, controller and size, then Cancel.
         controller.Shown();
@@ -165,8 +165,8 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
     // A portrait screen swapped the display fields; the list still shows the landscape size.
-    observer.screen = true;
-    observer.portrait = true;
+    Project project{controller};
+    AddCurrentScreen(project, 1);
     controller.ApplyDisplaySize(s.Target().DisplaySize);
     ASSERT_EQ(s.Target().DisplayWidth, 128);
     s.EditTarget().DisplaySize.clear();
@@ -180,26 +180,27 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     QTemporaryDir projects;
-    observer.projectFile = projects.path() + QStringLiteral("/Demo.pnwrt");
+    Project project{controller};
+    project.ProjectFileName = projects.path() + QStringLiteral("/Demo.pnwrt");
     controller.RememberLanguageAndArchitecture();
     controller.Shown();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
     const QString folder = projects.path() + QStringLiteral("/Demo_Code/quillBasic PRO for PIC/");
 
     // Without an events-code file of the new language nothing is converted.
-    observer.calls.clear();
+    recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
-    EXPECT_EQ(observer.calls, QStringList({"modified", "output folder", "show generated", "locate button"}));
-    EXPECT_EQ(observer.outputFolder, folder);
+    EXPECT_EQ(recorder.calls, QStringList({"modified", "output folder", "show generated", "locate button"}));
+    EXPECT_EQ(recorder.outputFolder, folder);
     EXPECT_EQ(controller.dialog().LanguageWhenShown, 0);
 
     WriteFile(folder + QStringLiteral("Demo_events_code.qbas"), "sub procedure x()\r\nend sub\r\n");
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     controller.RememberLanguageAndArchitecture();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
-    observer.calls.clear();
+    recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
-    EXPECT_EQ(observer.calls,
+    EXPECT_EQ(recorder.calls,
               QStringList({"modified", "convert events", "output folder", "show generated", "locate button"}));
 }
 
@@ -213,7 +214,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
 
     // Cancel to the question: OK goes on and the flag stays until the dialog closes.
     dialogs.fake.answers = {mrCancel};
-    observer.calls.clear();
+    recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& question = dialogs.fake.shown[0];
@@ -223,30 +224,30 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     EXPECT_EQ(question.detail,
               "If you choose \"No\" the project keeps the new settings, but no board definition is saved.\r\n\r\n"
               "Choosing \"Yes\" will also save them as a board definition under a new name (Recommended).");
-    EXPECT_TRUE(observer.calls.contains("modified"));
+    EXPECT_TRUE(recorder.calls.contains("modified"));
 
     // Yes, then the save-board dialog cancelled: the settings are not accepted yet.
     controller.BoardValueEdited(SettingsField::Clock);
     ASSERT_TRUE(controller.dialog().BoardModified);
     dialogs.fake.clear();
     dialogs.fake.answers = {mrYes};
-    observer.calls.clear();
+    recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), 0);
-    EXPECT_EQ(observer.calls, QStringList({"save board dialog"}));
+    EXPECT_EQ(recorder.calls, QStringList({"save board dialog"}));
     EXPECT_TRUE(controller.dialog().BoardModified);
 
     // Yes and a name: the board is saved and selected, and OK goes on with its steps.
     dialogs.fake.clear();
     dialogs.fake.answers = {mrYes};
-    observer.saveBoardAnswers = {{1, QStringLiteral("My_Board")}};
-    observer.calls.clear();
+    recorder.saveBoardAnswers = {{1, QStringLiteral("My_Board")}};
+    recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_TRUE(QFileInfo::exists(env.userBoards() + QStringLiteral("/My_Board.xml")));
     EXPECT_EQ(s.Target().Board, "My_Board");
     EXPECT_EQ(controller.ConnectionField(0).text, "PORTA");
     EXPECT_FALSE(controller.dialog().BoardModified);
-    EXPECT_TRUE(observer.calls.contains("modified"));
-    EXPECT_EQ(observer.calls.last(), "locate button");
+    EXPECT_TRUE(recorder.calls.contains("modified"));
+    EXPECT_EQ(recorder.calls.last(), "locate button");
 
     // On a defined board the detail names it. No, as the detail says, keeps the new setting in
     // the project and leaves the board definition as it was.
@@ -274,7 +275,7 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
     ExpectGolden(ReadFile(path), QStringLiteral("SavedMixedBoard.xml"));
 
     const QStringList before = Dump(s.Target());
-    observer.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
+    recorder.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
     ASSERT_TRUE(controller.SaveBoardAs());
     EXPECT_EQ(s.Target().Board, "Saved_Board");
     // Everything but the board's name; media are written under upper-case names.
@@ -290,7 +291,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     // A user board of that name exists: No leaves it untouched.
     WriteFile(env.userBoards() + QStringLiteral("/Mine.xml"), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
-    observer.saveBoardAnswers = {{10, QStringLiteral("mine")}};
+    recorder.saveBoardAnswers = {{10, QStringLiteral("mine")}};
     dialogs.fake.answers = {mrNo};
     EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(ReadFile(env.userBoards() + QStringLiteral("/Mine.xml")), "<Mine><BOARD_TYPE>USER</BOARD_TYPE></Mine>");
@@ -302,7 +303,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
 
     // A shipped board lives in the program data: refused, and the name is asked again.
     dialogs.fake.clear();
-    observer.saveBoardAnswers = {{10, QStringLiteral("Brightslab240x128")}, {1, QStringLiteral("Mine")}};
+    recorder.saveBoardAnswers = {{10, QStringLiteral("Brightslab240x128")}, {1, QStringLiteral("Mine")}};
     dialogs.fake.answers = {mrYes, mrYes};
     EXPECT_TRUE(controller.SaveBoardAs());
     ASSERT_EQ(dialogs.fake.shown.size(), 3);
@@ -322,7 +323,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     // Also a shipped board kept in a subfolder.
     dialogs.fake.clear();
     WriteFile(env.programBoards() + QStringLiteral("/vendor/Deep.xml"), "<Deep><BOARD_TYPE>system</BOARD_TYPE></Deep>");
-    observer.saveBoardAnswers = {{1, QStringLiteral("deep")}};
+    recorder.saveBoardAnswers = {{1, QStringLiteral("deep")}};
     dialogs.fake.answers = {mrYes};
     EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(dialogs.fake.shown.value(1).instruction, "Cannot override system board definition file");
@@ -330,7 +331,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
 
     // A name that belongs to the folder's own files is an error, not a file.
     dialogs.fake.clear();
-    observer.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
+    recorder.saveBoardAnswers = {{1, QStringLiteral("Controllers")}};
     EXPECT_FALSE(controller.SaveBoardAs());
     EXPECT_EQ(dialogs.fake.shown.last().instruction, "Error occurred during saving board");
     EXPECT_FALSE(QFileInfo::exists(env.userBoards() + QStringLiteral("/Controllers.xml")));

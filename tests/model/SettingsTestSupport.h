@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the settings and board tests: a program data folder and a user folder of
 // their own (with "Board Defs" copied from a fixture or from the shipped data), an optional fake
-// compiler install, and an observer that records what the settings asked of the main window.
+// compiler install, and a recorder of what the settings emit and ask of the user.
+#include "model/Project.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 #include "TestFolders.h"
@@ -108,12 +109,49 @@ private:
     QByteArray m_registry;
 };
 
-class RecordingObserver : public SettingsObserver {
+// Gives the project a current screen of the orientation (0 landscape), as the settings read it.
+inline TMyScreen& AddCurrentScreen(Project& project, int orientation)
+{
+    project.Screens.push_back(project.NewScreen());
+    project.CurrentScreen = project.Screens.back().get();
+    project.CurrentScreen->Orientation = orientation;
+    return *project.CurrentScreen;
+}
+
+// Records what the settings emit and asks of the user, in order, and answers the "Save Board As"
+// dialog as scripted (Cancel when nothing is left).
+class SettingsRecorder : public SettingsRequests {
 public:
+    explicit SettingsRecorder(SettingsController& controller) : m_controller(controller)
+    {
+        using C = SettingsController;
+        QObject* r = &m_receiver;
+        QObject::connect(&controller, &C::designerColoursChanged, r, [this](TColor draw, TColor clear) {
+            drawColor = draw;
+            clearColor = clear;
+            calls << QStringLiteral("colours");
+        });
+        QObject::connect(&controller, &C::codeLanguageChanged, r, [this](int kind) { codeLanguage = kind; });
+        QObject::connect(&controller, &C::displaySizeApplied, r, [this](int w, int h, const QString& zoom) {
+            calls << QStringLiteral("screen %1x%2 %3").arg(w).arg(h).arg(zoom);
+        });
+        Record(&C::screenRepaintNeeded, "repaint");
+        Record(&C::projectModified, "modified");
+        QObject::connect(&controller, &C::externalResourcesSwitched, r, [this](bool external) {
+            calls << (external ? QStringLiteral("show resources") : QStringLiteral("hide resources"));
+        });
+        Record(&C::resourceFileChanged, "locate button");
+        Record(&C::eventsCodeLanguageChanged, "convert events");
+        QObject::connect(&controller, &C::outputFolderChanged, r, [this](const QString& folder) {
+            outputFolder = folder;
+            calls << QStringLiteral("output folder");
+        });
+        Record(&C::generatedFilesChanged, "show generated");
+        controller.SetRequests(this);
+    }
+    ~SettingsRecorder() override { m_controller.SetRequests(nullptr); }
+
     QStringList calls;
-    bool screen = false;
-    bool portrait = false;
-    QString projectFile;
     TColor drawColor = -1;
     TColor clearColor = -1;
     int codeLanguage = 0;
@@ -121,33 +159,7 @@ public:
     // Answers of the "Save Board As" dialog: result code and name.
     QList<std::pair<int, QString>> saveBoardAnswers;
 
-    void SetDesignerColours(TColor draw, TColor clear) override
-    {
-        drawColor = draw;
-        clearColor = clear;
-        calls << QStringLiteral("colours");
-    }
-    void SetCodeLanguage(int kind) override { codeLanguage = kind; }
-    bool HasCurrentScreen() const override { return screen; }
-    bool CurrentScreenIsPortrait() const override { return portrait; }
-    void ApplyDisplaySizeToCurrentScreen(int w, int h, const QString& zoom) override
-    {
-        calls << QStringLiteral("screen %1x%2 %3").arg(w).arg(h).arg(zoom);
-    }
-    void RepaintCurrentScreen() override { calls << QStringLiteral("repaint"); }
-    void ProjectModified() override { calls << QStringLiteral("modified"); }
-    void ShowResourcePanel() override { calls << QStringLiteral("show resources"); }
-    void HideResourcePanel() override { calls << QStringLiteral("hide resources"); }
-    void RefreshLocateResourceButton() override { calls << QStringLiteral("locate button"); }
     void OpenCompilerUpgradePage(const QString& compiler) override { calls << QStringLiteral("upgrade ") + compiler; }
-    QString ProjectFileName() const override { return projectFile; }
-    void ConvertEventsCode() override { calls << QStringLiteral("convert events"); }
-    void SetOutputFolder(const QString& folder) override
-    {
-        outputFolder = folder;
-        calls << QStringLiteral("output folder");
-    }
-    void ShowGeneratedFiles() override { calls << QStringLiteral("show generated"); }
     int ShowSaveBoardDialog(QString& name) override
     {
         calls << QStringLiteral("save board dialog");
@@ -157,6 +169,15 @@ public:
         name = answer.second;
         return answer.first;
     }
+
+private:
+    void Record(void (SettingsController::*signal)(), const char* entry)
+    {
+        QObject::connect(&m_controller, signal, &m_receiver, [this, entry] { calls << QLatin1String(entry); });
+    }
+
+    SettingsController& m_controller;
+    QObject m_receiver; // the recording ends with the recorder
 };
 
 } // namespace pw::test

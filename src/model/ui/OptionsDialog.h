@@ -12,7 +12,7 @@
 // controller's Shown (the snapshot for Cancel), every closing its Closed; OK goes through Accept,
 // and Cancel, Escape (outside a code box) and the window's close box through Cancel. exec()
 // returns mrOk or mrCancel. Save As asks the controller, which shows "Save Board As" through its
-// observer (RunSaveBoardDialog in SaveBoardDialog.h).
+// requests (RunSaveBoardDialog in SaveBoardDialog.h).
 #include "model/SettingsController.h"
 
 #include <QDialog>

@@ -37,7 +37,7 @@ private:
 };
 
 // Shows "Save Board As" modally for the settings controller's Save As (the main window's
-// SettingsObserver::ShowSaveBoardDialog calls it). boardName comes in as the name to offer and
+// SettingsRequests::ShowSaveBoardDialog calls it). boardName comes in as the name to offer and
 // goes out as the name typed.
 int RunSaveBoardDialog(QWidget* parent, const QStringList& listedBoards, QString& boardName);
 

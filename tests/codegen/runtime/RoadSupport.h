@@ -20,19 +20,6 @@
 
 namespace pw::test {
 
-// The main window's part in the settings dialog's OK: the project's file name, and the events
-// code of the new language taken into the editor.
-class RoadObserver : public SettingsObserver {
-public:
-    Project* project = nullptr;
-    SettingsController* controller = nullptr;
-    QString ProjectFileName() const override { return project->ProjectFileName; }
-    void ConvertEventsCode() override
-    {
-        TakeEventsCodeOfNewLanguage(*project, controller->SavedSettings().target.Compiler);
-    }
-};
-
 class RoadProject {
 public:
     RoadProject()
@@ -47,8 +34,10 @@ public:
                       "<?xml "
                       "version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></"
                       "DEVICE>");
-        observer.project = &project;
-        observer.controller = &controller;
+        // The main window's part in the settings dialog's OK: the events code of the new
+        // language taken into the editor.
+        QObject::connect(&controller, &SettingsController::eventsCodeLanguageChanged, &project,
+                         [this] { TakeEventsCodeOfNewLanguage(project, controller.SavedSettings().target.Compiler); });
         controller.Initialize();
         project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
         project.SetCodeGeneration(&generator);
@@ -164,8 +153,7 @@ public:
     ScopedFakeDialogs dialogs;
     QTemporaryDir dir;
     ProjectSettings s;
-    RoadObserver observer;
-    SettingsController controller{s, &observer};
+    SettingsController controller{s};
     ProjectCodeGenerator generator;
     Project project{controller};
     std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();

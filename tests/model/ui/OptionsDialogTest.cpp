@@ -31,28 +31,37 @@ using namespace pw::test;
 
 namespace {
 
-// The main window's side of the settings, as far as these tests look at it; Save As shows the
+// What the settings emit to the main window, as far as these tests look at it; Save As shows the
 // real "Save Board As" dialog.
-class RecordingObserver : public SettingsObserver {
+class DialogRecorder : public SettingsRequests {
 public:
-    explicit RecordingObserver(ProjectSettings& store) : m_store(store) {}
-    void SetDesignerColours(TColor draw, TColor clear) override
+    DialogRecorder(SettingsController& controller, ProjectSettings& store) : m_controller(controller), m_store(store)
     {
-        drawColor = draw;
-        clearColor = clear;
+        QObject::connect(&controller, &SettingsController::designerColoursChanged, &m_receiver,
+                         [this](TColor draw, TColor clear) {
+                             drawColor = draw;
+                             clearColor = clear;
+                         });
+        QObject::connect(&controller, &SettingsController::codeLanguageChanged, &m_receiver,
+                         [this](int kind) { codeLanguage = kind; });
+        controller.SetRequests(this);
     }
-    void SetCodeLanguage(int kind) override { codeLanguage = kind; }
+    ~DialogRecorder() override { m_controller.SetRequests(nullptr); }
+
     int ShowSaveBoardDialog(QString& name) override
     {
         return RunSaveBoardDialog(QApplication::activeWindow(), m_store.BoardNames, name);
     }
+    void OpenCompilerUpgradePage(const QString&) override {}
 
     TColor drawColor = clWhite;
     TColor clearColor = clBlack;
     int codeLanguage = 0;
 
 private:
+    SettingsController& m_controller;
     ProjectSettings& m_store;
+    QObject m_receiver; // the recording ends with the recorder
 };
 
 // Every value the dialog shows, by control name: texts, check states, the captions of the
@@ -140,8 +149,8 @@ protected:
     DataFolders folders;
     ScopedFakeDialogs dialogs;
     ProjectSettings store;
-    RecordingObserver observer{store};
-    SettingsController controller{store, &observer};
+    SettingsController controller{store};
+    DialogRecorder recorder{controller, store};
     std::unique_ptr<OptionsDialog> dialog;
 };
 
@@ -182,7 +191,7 @@ TEST_F(OptionsDialogTest, ChoosingACompilerUpdatesTheStoreAndTheFields)
     EXPECT_EQ(store.Target().Compiler, "quillPascal PRO for AVR");
     EXPECT_EQ(store.Target().Language, 2);
     EXPECT_EQ(store.Target().Architecture, _arAVR);
-    EXPECT_EQ(observer.codeLanguage, 2);
+    EXPECT_EQ(recorder.codeLanguage, 2);
     EXPECT_EQ(itemsOf(combo("DeviceCB")), FixedDeviceList(_arAVR));
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA16");
     // The AVR connections of KS0108 / 128x64.
@@ -249,8 +258,8 @@ TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections
     EXPECT_EQ(store.Target().Controller, "T6963C");
     EXPECT_EQ(itemsOf(combo("SizeCB")), (QStringList{"240x64", "240x128", "128x128"}));
     EXPECT_EQ(combo("SizeCB")->currentText(), "240x64"); // 128x64 is not offered
-    EXPECT_EQ(observer.drawColor, clBlack);
-    EXPECT_EQ(observer.clearColor, clWhite);
+    EXPECT_EQ(recorder.drawColor, clBlack);
+    EXPECT_EQ(recorder.clearColor, clWhite);
     // The T6963C / 240x64 / PIC connections, in the order of the file, down the Custom grid.
     EXPECT_EQ(fieldLabel(0)->text(), "T6963C_dataPort");
     EXPECT_EQ(fieldLabel(14)->text(), "T6963C_ctrlmd_Direction");
