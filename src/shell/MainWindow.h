@@ -27,14 +27,10 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
-class QDockWidget;
 class QLabel;
 class QMenu;
-class QSlider;
 class QTabWidget;
 class QTimer;
-class QToolBar;
 
 namespace pw {
 
