@@ -12,6 +12,7 @@
 #include "model/DisplayObjects.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 #include "shell/online/OnlineRequest.h"
 
@@ -240,7 +241,7 @@ void BM_WindowGenerateCode(benchmark::State& state)
         w.main->GenerateCode();
         UntilIdle();
     }
-    if (w.main->GeneratedCodeViews().isEmpty())
+    if (w.main->codePanels().GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
     state.counters["budget_ms"] = 500.0 * screens / kBenchScreens;
 }

@@ -6,6 +6,7 @@
 #include "model/ui/ImportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/CodePanels.h"
 #include "shell/MakerLinks.h"
 #include "shell/StatusAndZoom.h"
 #include "shell/UpdateCheck.h"
@@ -23,16 +24,11 @@ QString MainWindow::BuildVersion()
     return QStringLiteral(PW_PROGRAM_VERSION);
 }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()),
-      m_vb(std::make_unique<TSynVBSyn>())
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     if (ProgramVersion.isEmpty())
         ProgramVersion = BuildVersion();
-    m_cpp->LoadDefaultScheme();
-    m_pas->LoadDefaultScheme();
-    m_vb->LoadDefaultScheme();
 
     try {
         m_settingsIni.Load(SettingsIniPath());
@@ -83,9 +79,9 @@ MainWindow::MainWindow(QWidget* parent)
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
     resize(1500, 860);
     m_status->EnableZoom(false);
-    SetCodeLanguage(m_settingsStore.Target().Language);
+    m_codePanels->SetCodeLanguage(m_settingsStore.Target().Language);
     m_windowActions->RefreshRecentProjects();
-    m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_pager, m_welcome});
+    m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_codePanels->GeneratedCodePager(), m_welcome});
     m_frame->ApplyChosenTheme();
 
     // Actions follow the project at idle time, and the user code's file is watched then too.
@@ -93,7 +89,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_idle->setInterval(400);
     connect(m_idle, &QTimer::timeout, this, [this] {
         m_windowActions->UpdateActions();
-        CheckExternalChange();
+        m_codePanels->CheckExternalChange();
     });
     m_idle->start();
     m_windowActions->UpdateActions();
@@ -358,31 +354,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == m_srcEditor) {
-        if (m_project->IsProjectOpen())
-            m_project->SetDiagramModified(true);
-        if (key->key() == Qt::Key_F12) {
-            ActivateDisplayPanel();
-            return true;
-        }
-        return false;
-    }
-    if (auto* view = qobject_cast<CodeView*>(watched); view && view->isReadOnly()) {
-        // Reading and copying are free; only what would edit the text is refused.
-        if (IsNavigationKey(key->key()) || IsModifierKey(key->key()) || key->matches(QKeySequence::Copy) ||
-            key->matches(QKeySequence::SelectAll))
-            return false;
-        AskToStartCompilerFromView();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ----- what the window shows of the project ---------------------------------------------------------
 
 void MainWindow::ConnectProject()
@@ -406,17 +377,15 @@ void MainWindow::ConnectProject()
     connect(p, &Project::closed, this, &MainWindow::ProjectClosed);
     connect(p, &Project::closedByCommand, this, &MainWindow::ActivateWelcomePanel);
     connect(p, &Project::recentProjectsChanged, m_windowActions, &WindowActions::RecentProjectsChanged);
-    connect(p, &Project::generatedFilesChanged, this, &MainWindow::ShowGeneratedFiles);
-    connect(p, &Project::generatedFilesCleared, this, &MainWindow::ClearGeneratedCodeViews);
-    connect(p, &Project::userCodeReplaced, this, &MainWindow::ShowUserCode);
+    m_codePanels->ConnectProject();
     connect(p, &Project::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
 
     const SettingsController* settings = &m_controller;
-    connect(settings, &SettingsController::codeLanguageChanged, this, &MainWindow::SetCodeLanguage);
+    connect(settings, &SettingsController::codeLanguageChanged, m_codePanels, &CodePanels::SetCodeLanguage);
     connect(settings, &SettingsController::externalResourcesSwitched, this, &MainWindow::ShowResourcePanel);
     connect(settings, &SettingsController::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
     connect(settings, &SettingsController::eventsCodeLanguageChanged, this, &MainWindow::ConvertEventsCode);
-    connect(settings, &SettingsController::generatedFilesChanged, this, &MainWindow::ShowGeneratedFiles);
+    connect(settings, &SettingsController::generatedFilesChanged, m_codePanels, &CodePanels::ShowGeneratedFiles);
 }
 
 void MainWindow::SetWindowCaption(const QString& caption)
@@ -436,9 +405,6 @@ void MainWindow::SetSaveActionsEnabled(bool enabled)
 {
     m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
     m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
-    // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
-    if (enabled && m_srcEditor && !m_project->SrcEditor.Modified)
-        m_srcEditor->ClearModifiedMarks();
 }
 
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)
@@ -474,7 +440,6 @@ void MainWindow::ProjectClosed()
     m_status->ClearObjectCount();
     m_status->EnableZoom(false);
     m_resourcePanel->hide();
-    m_declinedEventsDate = {};
     if (InspectorPanel* inspector = Inspector())
         inspector->ClearAll();
 }

@@ -34,9 +34,9 @@ class QTimer;
 
 namespace pw {
 
+class CodePanels;
 class CodeView;
 class DesignerPanel;
-class Highlighter;
 class SingleInstanceServer;
 class ProgressWindow;
 class ResourceCollectionDialog;
@@ -60,12 +60,8 @@ public:
     ShellGeneration& generation() { return m_generation; }
     IniFile& programSettings() { return m_settingsIni; }
 
-    QTabWidget* GeneratedCodePager() const { return m_pager; }
-    // What the Generated Code panel says while it has no pages.
-    QLabel* GeneratedCodeHint() const { return m_generatedHint; }
-    // The generated-code views in page order.
-    QList<CodeView*> GeneratedCodeViews() const;
-    CodeView* SrcEditorView() const { return m_srcEditor; }
+    // The user-code editor and the generated-code pages.
+    CodePanels& codePanels() { return *m_codePanels; }
     ProgressWindow* progressWindow() const { return m_progress; }
     ResourceCollectionDialog* resourceCollectionDialog() const { return m_resourceCollection; }
     // "Resource Collection": the collection window, modal.
@@ -106,12 +102,6 @@ public:
     void GenerateCode();
     // Returns whether the compiler was started.
     bool StartCompiler();
-    void CheckExternalChange();
-    // The user-code editor shows the project's user-code text again, changing only the lines
-    // that differ (the editor's undo and modified marks stay usable).
-    void SyncUserCodeView();
-    // The user-code panel comes forward with the caret in the routine's body.
-    void GoToEventRoutine(const QString& name);
     void ReportProgress(const QString& text, int percent, QWidget* form);
     // Undo, Redo, Select All and Save Screen To BMP on the current screen.
     void Undo();
@@ -123,8 +113,6 @@ public:
     // The resource-file bar's button: the folder of the binary resource file, when it exists.
     QString ResourceFilePath() const;
     void OpenResourceFileFolder();
-    // F12 on the design surface: the user-code panel comes to the front with the keyboard focus.
-    void ActivateUserCode();
     QString ExamplesFolder() const;
 
     // The start-up check and "Check For Updates".
@@ -151,8 +139,6 @@ public:
     void CurrentScreenChanged(TMyScreen* screen);
     void RefreshDisplayCaption();
     void ProjectClosed();
-    void ShowGeneratedFiles();
-    void ClearGeneratedCodeViews();
     void ActivateDisplayPanel();
     void ActivateWelcomePanel();
     void RefreshLocateResourceButton();
@@ -167,7 +153,6 @@ public:
     QString GetFolder(const QString& initialFolder) override;
 
     // ----- what the window does of the settings' changes (connected in ConnectProject) ---------------
-    void SetCodeLanguage(int compilerKind);
     void ConvertEventsCode();
     void ShowResourcePanel(bool external);
 
@@ -181,7 +166,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateDockingPanels();
@@ -192,12 +176,6 @@ private:
     void CreateResourceCollectionDialog();
     void CreateLibrary();
     LibraryPalette* Palette() const;
-    CodeView* NewCodeView(bool readOnly);
-    Highlighter* HighlighterFor(int compilerKind) const;
-    // Loads the current generated-code page when the panel is in sight and its file changed.
-    void ShowCurrentGeneratedPage();
-    void RemoveGeneratedPage(int index);
-    void ShowUserCode();
     bool AskToStartCompilerFromView();
     bool LaunchCompiler();
     bool SaveWithGeneration();
@@ -227,13 +205,9 @@ private:
     StatusAndZoom* m_status = nullptr;
     QWidget* m_resourcePanel = nullptr;
     bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
-    QTabWidget* m_pager = nullptr;
-    QLabel* m_generatedHint = nullptr;
     DesignerPanel* m_designer = nullptr;
     InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
-    CodeView* m_srcEditor = nullptr;
-    std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     ProgressWindow* m_progress = nullptr;
     ResourceCollectionDialog* m_resourceCollection = nullptr;
     HelpMenu* m_helpMenu = nullptr;
@@ -241,23 +215,12 @@ private:
     QTimer* m_idle = nullptr;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
+    CodePanels* m_codePanels = nullptr;
 
     bool m_closingApplication = false;
-    bool m_askingExternalChange = false;
-    QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to
-    bool m_loadingUserCode = false;
     QStringList m_handOvers;
     QTimer* m_handOverTimer = nullptr; // looks again while a hand-over waits
     bool m_handingOver = false;
-    // A generated-code page shows its file's text once the page is in sight, and takes it again
-    // only when the file's bytes differ from those it shows.
-    struct GeneratedPage {
-        QString path;
-        QByteArray shownBytes; // null: nothing shown yet (or the file could not be read)
-        bool checked = false;  // the file was compared since the last generation
-    };
-    QHash<const CodeView*, GeneratedPage> m_generatedPages;
-    bool m_generatedCodeInSight = false;
 };
 
 } // namespace pw

@@ -13,6 +13,7 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 #include "target/TargetRun.h"
 
@@ -64,7 +65,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     EXPECT_TRUE(window.project().HandlerNames.contains(QStringLiteral("Button1OnClick")));
 
     // The user-code panel is in front, the routine at the end of its text, the caret in its body.
-    CodeView* editor = window.SrcEditorView();
+    CodeView* editor = window.codePanels().SrcEditorView();
     EXPECT_TRUE(editor->isVisible());
     const QStringList shown = editor->toPlainText().split(u'\n');
     ASSERT_GE(shown.size(), 3);
@@ -101,7 +102,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     ASSERT_GE(header, 0) << events.join(u'\n').toStdString();
     EXPECT_EQ(events.mid(header, 3), (QStringList{"void Button1OnClick() {", "  pw_target_note(\"pressed\");", "}"}));
     EXPECT_EQ(events.count(QStringLiteral("void Button1OnClick() {")), 1);
-    EXPECT_EQ(window.SrcEditorView()->toPlainText().count(QStringLiteral("void Button1OnClick() {")), 1);
+    EXPECT_EQ(window.codePanels().SrcEditorView()->toPlainText().count(QStringLiteral("void Button1OnClick() {")), 1);
 
     // The program on the host: two presses calibrate the panel, the third presses the button.
     const int x = int(button->Left() + button->Width() / 2);

@@ -16,6 +16,7 @@
 #include "model/ui/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 #include "target/TargetRun.h"
 
@@ -83,7 +84,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     ASSERT_NE(row, nullptr);
     const QString routine = row->text(1);
     ASSERT_FALSE(routine.isEmpty());
-    CodeView* editor = window.SrcEditorView();
+    CodeView* editor = window.codePanels().SrcEditorView();
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("  pw_target_note(\"pressed\");"));
     QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "editor/CodeView.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -376,10 +377,10 @@ TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
 
     QTest::keyClick(window->Designer()->view(), Qt::Key_F12);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), window->SrcEditorView());
+    EXPECT_EQ(QApplication::focusWidget(), window->codePanels().SrcEditorView());
     EXPECT_TRUE(window->frame().Dock(QStringLiteral("USER_CODE"))->isVisible());
     // F12 in the editor goes back to the design surface.
-    QTest::keyClick(window->SrcEditorView(), Qt::Key_F12);
+    QTest::keyClick(window->codePanels().SrcEditorView(), Qt::Key_F12);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), window->Designer()->view());
 }
@@ -512,7 +513,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     // The user writes the routine in the editor and does not save.
     for (const QString& line : EventRoutineLines(LanguageC, QStringLiteral("Button1Up"),
                                                  {QStringLiteral("  Button1.Caption = \"Pressed\";")}))
-        w.SrcEditorView()->appendPlainText(line);
+        w.codePanels().SrcEditorView()->appendPlainText(line);
 
     const QString basic = QStringLiteral("quillBasic PRO for PIC");
     const QString basicEvents = EventsCodeFilePath(w.project().ProjectFileName, basic, LanguageBasic);
@@ -530,7 +531,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     w.windowActions().UpdateActions();
     w.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
     ASSERT_EQ(w.settings().Target().Language, LanguageBasic);
-    const QStringList shown = w.SrcEditorView()->toPlainText().split(u'\n');
+    const QStringList shown = w.codePanels().SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
     ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();
     EXPECT_EQ(shown.mid(routine, 3),

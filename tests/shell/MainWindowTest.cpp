@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "editor/CodeView.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/RecentProjects.h"
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     // Before the first generation the panel says what fills it.
-    QLabel* hint = window->GeneratedCodeHint();
+    QLabel* hint = window->codePanels().GeneratedCodeHint();
     EXPECT_FALSE(hint->isHidden());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Generate Code (Ctrl+F9)"))) << hint->text().toStdString();
 
@@ -125,13 +126,13 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     QStringList files = QDir(folder).entryList({QStringLiteral("Demo_*.h"), QStringLiteral("Demo_*.c")}, QDir::Files);
     files.removeAll(QStringLiteral("Demo_events_code.c"));
     ASSERT_FALSE(files.isEmpty());
-    QTabWidget* pager = window->GeneratedCodePager();
+    QTabWidget* pager = window->codePanels().GeneratedCodePager();
     ASSERT_EQ(pager->count(), files.size());
     for (int i = 0; i < pager->count(); ++i) {
         pager->setCurrentIndex(i);
-        const QString text = window->GeneratedCodeViews()[i]->toPlainText();
+        const QString text = window->codePanels().GeneratedCodeViews()[i]->toPlainText();
         EXPECT_EQ(text, ReadTextLines(folder + pager->tabText(i)).join(u'\n')) << pager->tabText(i).toStdString();
-        EXPECT_TRUE(window->GeneratedCodeViews()[i]->isReadOnly());
+        EXPECT_TRUE(window->codePanels().GeneratedCodeViews()[i]->isReadOnly());
     }
 
     // A second run with the panel showing asks nothing and refreshes the pages.
@@ -152,9 +153,9 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     generated->hide();
     dialogs.fake.answers = {mrOk, mrNo};
     window->GenerateCode();
-    QTabWidget* pager = window->GeneratedCodePager();
+    QTabWidget* pager = window->codePanels().GeneratedCodePager();
     ASSERT_GE(pager->count(), 2);
-    const QList<CodeView*> views = window->GeneratedCodeViews();
+    const QList<CodeView*> views = window->codePanels().GeneratedCodeViews();
     for (CodeView* view : views)
         EXPECT_TRUE(view->toPlainText().isEmpty()) << "out of sight, nothing is loaded";
 
@@ -176,13 +177,13 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     EXPECT_EQ(loads, 0) << "the same bytes are not loaded again";
 
     WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed outside")});
-    window->ShowGeneratedFiles();
+    window->codePanels().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
     EXPECT_EQ(views[1]->toPlainText(), QStringLiteral("// changed outside"));
 
     // A change that keeps the file's size is seen too: the bytes are compared, not the size.
     WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed inside")});
-    window->ShowGeneratedFiles();
+    window->codePanels().ShowGeneratedFiles();
     EXPECT_EQ(views[1]->toPlainText(), QStringLiteral("// changed inside"));
 }
 
@@ -259,8 +260,8 @@ TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
     Open();
     window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
     window->GenerateCode();
-    ASSERT_GT(window->GeneratedCodeViews().size(), 0);
-    CodeView* view = window->GeneratedCodeViews()[0];
+    ASSERT_GT(window->codePanels().GeneratedCodeViews().size(), 0);
+    CodeView* view = window->codePanels().GeneratedCodeViews()[0];
     const QString before = view->toPlainText();
     dialogs.fake.clear();
     for (const auto& [key, mods] :
@@ -470,7 +471,7 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
     WriteTextLines(events, {QStringLiteral("// first")});
     p.SrcEditor.LoadFromFile(events);
     emit window->project().userCodeReplaced();
-    window->CheckExternalChange();
+    window->codePanels().CheckExternalChange();
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
     auto touch = [&](const QString& text, int seconds) {
@@ -481,18 +482,18 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
     };
     touch(QStringLiteral("// second"), 10);
     dialogs.fake.answers = {mrCancel};
-    window->CheckExternalChange();
-    window->CheckExternalChange();
+    window->codePanels().CheckExternalChange();
+    window->codePanels().CheckExternalChange();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].instruction, QStringLiteral("File \"Demo\" has changed"));
-    EXPECT_EQ(window->SrcEditorView()->toPlainText(), QStringLiteral("// first"));
+    EXPECT_EQ(window->codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// first"));
 
     touch(QStringLiteral("// third"), 20);
     dialogs.fake.answers = {mrYes};
-    window->CheckExternalChange();
+    window->codePanels().CheckExternalChange();
     EXPECT_EQ(dialogs.fake.shown.size(), 2);
-    EXPECT_EQ(window->SrcEditorView()->toPlainText(), QStringLiteral("// third"));
-    window->CheckExternalChange();
+    EXPECT_EQ(window->codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// third"));
+    window->codePanels().CheckExternalChange();
     EXPECT_EQ(dialogs.fake.shown.size(), 2);
 }
 

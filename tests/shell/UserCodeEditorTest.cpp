@@ -10,6 +10,7 @@
 #include "editor/CodeFolding.h"
 #include "editor/CodeView.h"
 #include "editor/CppHighlighter.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 #include "editor/PasHighlighter.h"
 #include "editor/VbHighlighter.h"
@@ -420,7 +421,7 @@ protected:
         dialogs.fake.answers = {mrOk};
         window->GenerateCode();
         ASSERT_FALSE(window->generation().GenerationStopped);
-        editor = window->SrcEditorView();
+        editor = window->codePanels().SrcEditorView();
         editor->moveCursor(QTextCursor::End);
         editor->insertPlainText(QStringLiteral("\nvoid Button1Up() {\n  if (PenDown) {\n    Count++;\n  }\n}\n"));
         EXPECT_FALSE(ModifiedLines(*editor).empty());
@@ -469,8 +470,8 @@ TEST_F(UserCodeEditorWindow, OnlyTheUserCodeEditorHasTheAids)
     EXPECT_TRUE(editor->AutoIndent());
     ASSERT_NE(editor->EditMenu(), nullptr);
     EXPECT_TRUE(ModifiedLines(*editor).empty()); // just loaded
-    ASSERT_FALSE(window->GeneratedCodeViews().isEmpty());
-    for (CodeView* view : window->GeneratedCodeViews()) {
+    ASSERT_FALSE(window->codePanels().GeneratedCodeViews().isEmpty());
+    for (CodeView* view : window->codePanels().GeneratedCodeViews()) {
         EXPECT_FALSE(view->ModifiedMarks());
         EXPECT_EQ(view->RightMargin(), 0);
         EXPECT_FALSE(view->Folding());

@@ -1,0 +1,391 @@
+#include "shell/CodePanels.h"
+
+#include "shell/MainWindowInternal.h"
+
+#include "codegen/GenerationHelpers.h"
+#include "codegen/ProjectCodeGeneration.h"
+#include "model/DisplayObjects.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+namespace pw {
+
+using namespace mainwindow;
+
+namespace {
+
+// Whether the file holds exactly these bytes, read in pieces: a run writes every page's file
+// again, mostly unchanged, and the driver of a large project runs to tens of megabytes.
+bool FileHoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    QByteArray piece(std::min<qsizetype>(kTextReadPiece, bytes.size()), Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = file.read(piece.data(), std::min(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    return true;
+}
+
+// The dock a panel's content sits in.
+QDockWidget* DockOf(QWidget* content)
+{
+    for (QWidget* widget = content; widget; widget = widget->parentWidget())
+        if (auto* dock = qobject_cast<QDockWidget*>(widget))
+            return dock;
+    return nullptr;
+}
+
+} // namespace
+
+CodePanels::CodePanels(Project& project, ProjectSettings& settings, InspectorPanel& inspector, QObject* parent)
+    : QObject(parent), m_project(project), m_settings(settings), m_inspector(inspector),
+      m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()), m_vb(std::make_unique<TSynVBSyn>())
+{
+    m_cpp->LoadDefaultScheme();
+    m_pas->LoadDefaultScheme();
+    m_vb->LoadDefaultScheme();
+
+    m_srcEditor = NewCodeView(false);
+    m_srcEditor->setObjectName(QStringLiteral("SrcEditor"));
+    // The user's own code gets the editing aids; the generated-code views stay plain.
+    m_srcEditor->SetModifiedMarks(true);
+    m_srcEditor->SetRightMargin(80);
+    m_srcEditor->SetFolding(true);
+    m_srcEditor->SetSmartTabs(true, 2);
+    m_srcEditor->SetAutoIndent(true);
+    m_srcEditor->SetEditMenu(true);
+    connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loadingUserCode)
+            return;
+        m_project.SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
+        m_project.SrcEditor.Modified = true;
+    });
+    connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = m_srcEditor->textCursor();
+        m_project.SrcEditor.CaretLine = cursor.blockNumber() + 1;
+        m_project.SrcEditor.CaretColumn = cursor.positionInBlock() + 1;
+    });
+    m_inspector.userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
+    m_inspector.ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
+
+    m_pager = new QTabWidget;
+    m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));
+    m_pager->setTabPosition(QTabWidget::South);
+    m_pager->setDocumentMode(true);
+    m_generatedPanel = new QWidget;
+    auto* holderLayout = new QVBoxLayout(m_generatedPanel);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(m_pager);
+    m_pager->hide();
+    // Until code is generated the panel says where its pages come from.
+    m_generatedHint = new QLabel(QStringLiteral("The generated files are shown here once the code is generated: "
+                                                "Options > Generate Code (Ctrl+F9)."));
+    m_generatedHint->setObjectName(QStringLiteral("GeneratedCodeHint"));
+    m_generatedHint->setAlignment(Qt::AlignCenter);
+    m_generatedHint->setWordWrap(true);
+    m_generatedHint->setMargin(12);
+    holderLayout->addWidget(m_generatedHint);
+    connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
+}
+
+CodePanels::~CodePanels() = default;
+
+void CodePanels::FollowGeneratedCodeDock(QDockWidget* dock)
+{
+    // The code pages load their files when they come into sight: the panel shown or its tab
+    // brought to the front, or another page chosen.
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        m_generatedCodeInSight = visible;
+        ShowCurrentGeneratedPage();
+    });
+}
+
+void CodePanels::ConnectProject()
+{
+    Project* p = &m_project;
+    connect(p, &Project::generatedFilesChanged, this, &CodePanels::ShowGeneratedFiles);
+    connect(p, &Project::generatedFilesCleared, this, &CodePanels::ClearGeneratedCodeViews);
+    connect(p, &Project::userCodeReplaced, this, &CodePanels::ShowUserCode);
+    // An outside change answered with Cancel is asked about again in the next project.
+    connect(p, &Project::closed, this, [this] { m_declinedEventsDate = {}; });
+    // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
+    connect(p, &Project::savingChanged, this, [this](bool saving) {
+        if (!saving && !m_project.SrcEditor.Modified)
+            m_srcEditor->ClearModifiedMarks();
+    });
+}
+
+bool CodePanels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_srcEditor) {
+        if (m_project.IsProjectOpen())
+            m_project.SetDiagramModified(true);
+        if (key->key() == Qt::Key_F12) {
+            emit displayRequested();
+            return true;
+        }
+        return false;
+    }
+    if (auto* view = qobject_cast<CodeView*>(watched); view && view->isReadOnly()) {
+        // Reading and copying are free; only what would edit the text is refused.
+        if (IsNavigationKey(key->key()) || IsModifierKey(key->key()) || key->matches(QKeySequence::Copy) ||
+            key->matches(QKeySequence::SelectAll))
+            return false;
+        emit editOfGeneratedCodeRefused();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+CodeView* CodePanels::NewCodeView(bool readOnly)
+{
+    auto* view = new CodeView;
+    view->setReadOnly(readOnly);
+    if (readOnly)
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->installEventFilter(this);
+    return view;
+}
+
+QList<CodeView*> CodePanels::GeneratedCodeViews() const
+{
+    QList<CodeView*> views;
+    for (int i = 0; i < m_pager->count(); ++i)
+        views << qobject_cast<CodeView*>(m_pager->widget(i));
+    return views;
+}
+
+void CodePanels::CheckExternalChange()
+{
+    if (m_askingExternalChange || !m_project.IsProjectOpen())
+        return;
+    UserCodeBuffer& code = m_project.SrcEditor;
+    const QString path = code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName) : code.FileName;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return;
+    const QDateTime date = info.lastModified();
+    // One question per outside change: after Cancel the same change is not asked about again.
+    if (date == code.FileDate || date == m_declinedEventsDate)
+        return;
+    m_askingExternalChange = true;
+    const auto done = qScopeGuard([this] { m_askingExternalChange = false; });
+    int answer = mrYes;
+    if (m_settings.WarnOnOutsideChanges)
+        answer = dmDialogs().ShowConfirmDialog(
+            QStringLiteral("File \"") + m_project.ProjectName + QStringLiteral("\" has changed"),
+            QStringLiteral("File \"") + QDir::toNativeSeparators(path) +
+                QStringLiteral("\" has changed outside of\r\n") + QStringLiteral("Do you want to load new content?"),
+            QStringLiteral("Choose \"Yes\" to load new file content. Existing content will be lost.\r\n") +
+                QStringLiteral("Choose \"No\" to keep current content and to ignore external changes."));
+    try {
+        if (answer == mrYes) {
+            const int firstVisible = m_srcEditor->verticalScrollBar()->value();
+            code.LoadFromFile(path);
+            ShowUserCode();
+            m_srcEditor->verticalScrollBar()->setValue(firstVisible);
+            m_declinedEventsDate = {};
+        } else if (answer == mrNo) {
+            code.FileDate = date;
+            m_declinedEventsDate = {};
+        } else {
+            m_declinedEventsDate = date;
+        }
+    } catch (const FileError&) {
+        // A file that cannot be read now is looked at again at the next idle time.
+    }
+}
+
+void CodePanels::ShowGeneratedFiles()
+{
+    Project& p = m_project;
+    const QString folder = p.OutputFolder.isEmpty() ? p.OutputFolderOf(p.ProjectFileName) : p.OutputFolder;
+    const QString name = QFileInfo(p.ProjectFileName).completeBaseName();
+    const QStringList files = GeneratedCodeFiles(folder, name, m_settings.Target().Language);
+    if (!files.isEmpty()) {
+        m_pager->show();
+        m_generatedHint->hide();
+        while (m_pager->count() > files.size())
+            RemoveGeneratedPage(m_pager->count() - 1);
+        while (m_pager->count() < files.size())
+            m_pager->addTab(NewCodeView(true), QString());
+        // Every generated file has a page of its own that shows that file. A file's text is
+        // loaded (and highlighted) only when its page comes into sight: the driver alone runs to
+        // a hundred thousand lines.
+        for (int i = 0; i < files.size(); ++i) {
+            if (m_pager->tabText(i) != files[i])
+                m_pager->setTabText(i, files[i]);
+            auto* view = qobject_cast<CodeView*>(m_pager->widget(i));
+            view->setObjectName(QStringLiteral("SynEdit") + QString::number(i + 1));
+            view->SetHighlighter(HighlighterFor(m_settings.Target().Language));
+            GeneratedPage& page = m_generatedPages[view];
+            page.path = folder + files[i];
+            page.checked = false;
+        }
+        ShowCurrentGeneratedPage();
+    }
+    ShowUserCode();
+    const CaretPosition caret = ReadCaretFile(p.EventsFileName(p.ProjectFileName));
+    QTextBlock block = m_srcEditor->document()->findBlockByNumber(qMax(0, caret.Line - 1));
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                            qBound(0, caret.Column - 1, block.length() - 1));
+        m_srcEditor->setTextCursor(cursor);
+    }
+}
+
+void CodePanels::ShowCurrentGeneratedPage()
+{
+    auto* view = qobject_cast<CodeView*>(m_pager->currentWidget());
+    const auto page = m_generatedPages.find(view);
+    if (!m_generatedCodeInSight || m_pager->isHidden() || page == m_generatedPages.end() || page->checked)
+        return;
+    page->checked = true;
+    try {
+        if (!page->shownBytes.isNull() && FileHoldsBytes(page->path, page->shownBytes))
+            return;
+        QByteArray bytes = ReadFileBytes(page->path);
+        view->setPlainText(DecodeTextLines(bytes).join(u'\n'));
+        page->shownBytes = std::move(bytes);
+    } catch (const FileError& e) {
+        view->setPlainText(e.message());
+        page->shownBytes = QByteArray();
+    }
+}
+
+void CodePanels::RemoveGeneratedPage(int index)
+{
+    QWidget* page = m_pager->widget(index);
+    m_generatedPages.remove(qobject_cast<CodeView*>(page));
+    m_pager->removeTab(index);
+    delete page;
+}
+
+void CodePanels::ClearGeneratedCodeViews()
+{
+    while (m_pager->count() > 0)
+        RemoveGeneratedPage(0);
+    m_pager->hide();
+    m_generatedHint->show();
+}
+
+void CodePanels::ShowUserCode()
+{
+    m_loadingUserCode = true;
+    // Every save and every generation reads the user code back, mostly unchanged: the same text
+    // is not laid out and highlighted again, only what a new text would reset is reset.
+    const QString text = m_project.SrcEditor.Lines.join(u'\n');
+    if (m_srcEditor->toPlainText() == text) {
+        m_srcEditor->document()->clearUndoRedoStacks();
+        m_srcEditor->moveCursor(QTextCursor::Start);
+    } else {
+        m_srcEditor->setPlainText(text);
+    }
+    m_srcEditor->document()->setModified(false);
+    m_srcEditor->ClearModifiedMarks();
+    m_loadingUserCode = false;
+}
+
+void CodePanels::SyncUserCodeView()
+{
+    QStringList lines = m_project.SrcEditor.Lines;
+    if (lines.isEmpty())
+        lines.append(QString());
+    const QStringList shown = m_srcEditor->toPlainText().split(u'\n');
+    if (shown == lines)
+        return;
+    // The lines between the common head and the common tail are replaced.
+    qsizetype head = 0;
+    while (head < shown.size() && head < lines.size() && shown[head] == lines[head])
+        ++head;
+    qsizetype shownEnd = shown.size();
+    qsizetype linesEnd = lines.size();
+    while (shownEnd > head && linesEnd > head && shown[shownEnd - 1] == lines[linesEnd - 1]) {
+        --shownEnd;
+        --linesEnd;
+    }
+    const QStringList middle = lines.mid(head, linesEnd - head);
+    QTextDocument* document = m_srcEditor->document();
+    const int documentEnd = document->characterCount() - 1;
+    int start = 0;
+    int end = 0;
+    QString text;
+    if (shownEnd < shown.size()) {
+        start = document->findBlockByNumber(int(head)).position();
+        end = document->findBlockByNumber(int(shownEnd)).position();
+        for (const QString& line : middle)
+            text += line + u'\n';
+    } else if (head < shown.size()) {
+        start = document->findBlockByNumber(int(head)).position();
+        end = documentEnd;
+        text = middle.join(u'\n');
+        if (middle.isEmpty())
+            start = qMax(0, start - 1); // the line break before the removed lines goes too
+    } else {
+        start = end = documentEnd;
+        text = u'\n' + middle.join(u'\n');
+    }
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    m_project.SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
+    m_project.SrcEditor.Modified = true;
+}
+
+void CodePanels::GoToEventRoutine(const QString& name)
+{
+    SyncUserCodeView();
+    QDockWidget* dock = DockOf(m_srcEditor);
+    dock->show();
+    dock->raise();
+    if (m_srcEditor->isVisible())
+        m_srcEditor->setFocus();
+    const int line = m_inspector.userCodeRoutines().RoutineBodyLine(name);
+    const QTextBlock block = m_srcEditor->document()->findBlockByNumber(line);
+    if (line < 0 || !block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    m_srcEditor->setTextCursor(cursor);
+    m_srcEditor->centerCursor();
+}
+
+void CodePanels::ActivateUserCode()
+{
+    QDockWidget* dock = DockOf(m_srcEditor);
+    dock->show();
+    dock->raise();
+    m_srcEditor->setFocus(Qt::ShortcutFocusReason);
+}
+
+Highlighter* CodePanels::HighlighterFor(int compilerKind) const
+{
+    switch (compilerKind) {
+    case 2: return m_pas.get();
+    case 3: return m_vb.get();
+    default: return m_cpp.get();
+    }
+}
+
+void CodePanels::SetCodeLanguage(int compilerKind)
+{
+    m_srcEditor->SetHighlighter(HighlighterFor(compilerKind));
+    for (CodeView* view : GeneratedCodeViews())
+        view->SetHighlighter(HighlighterFor(compilerKind));
+}
+} // namespace pw
