@@ -8,6 +8,7 @@
 #include "shell/AboutBox.h"
 #include "shell/CodePanels.h"
 #include "shell/MakerLinks.h"
+#include "shell/SettingsCommands.h"
 #include "shell/StatusAndZoom.h"
 #include "shell/UpdateCheck.h"
 #include "shell/WelcomeCommands.h"
@@ -30,15 +31,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (ProgramVersion.isEmpty())
         ProgramVersion = BuildVersion();
 
+    QStringList settingsIniOnDisk;
     try {
         m_settingsIni.Load(SettingsIniPath());
-        m_settingsIniOnDisk = m_settingsIni.ToLines();
+        settingsIniOnDisk = m_settingsIni.ToLines();
     } catch (const FileError&) {
         // An unreadable Settings.ini starts the program with its defaults.
     }
     // An older combined boards file becomes one file per board before the boards are loaded.
     SplitBoardDefinitionsAtStartUp();
-    m_controller.SetRequests(this);
     m_controller.Initialize(&m_settingsIni);
     m_project = std::make_unique<Project>(m_controller);
     m_project->SetDialogs(this);
@@ -46,17 +47,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_project->SetCodeGeneration(&m_generation);
     m_project->SetClipboard(&m_clipboard);
     m_project->MRUProjects = ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects);
+    m_settingsCommands = new SettingsCommands(*this, *m_project, m_settingsIni, std::move(settingsIniOnDisk));
 
     setDockNestingEnabled(true);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     setAcceptDrops(true);
-    m_frame = new WindowFrame(*this, m_settingsIni, [this] { SaveProgramSettings(); });
+    m_frame = new WindowFrame(*this, m_settingsIni, [this] {
+        m_settingsCommands->SaveProgramSettings(m_frame->LayoutCombo()->currentText());
+    });
     m_status = new StatusAndZoom(*this, *m_project, [this] { return Designer(); });
-    m_windowActions = new WindowActions(*this, [this] { SaveSettingsIni(true); });
+    m_windowActions = new WindowActions(*this, [this] { m_settingsCommands->SaveSettingsIni(true); });
     m_windowActions->CreateActions();
-    m_helpMenu = new HelpMenu(*this, m_settingsIni, [this] { SaveSettingsIni(); });
+    m_helpMenu = new HelpMenu(*this, m_settingsIni, [this] { m_settingsCommands->SaveSettingsIni(); });
     m_updateCheck = std::make_unique<UpdateCheck>(*this, m_settingsIni);
-    m_welcome = new WelcomeCommands(*this, [this] { SaveSettingsIni(); });
+    m_welcome = new WelcomeCommands(*this, [this] { m_settingsCommands->SaveSettingsIni(); });
     m_windowActions->Register(m_helpMenu->Actions() + QList<QAction*>{m_updateCheck->CheckAction()} +
                               m_welcome->Actions());
     m_windowActions->CreateMenus();
@@ -64,7 +68,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     CreateDockingPanels();
     CreateLibrary();
     m_status->CreateStatusBar();
-    CreateResourceBar();
+    m_settingsCommands->CreateResourceBar(*statusBar(), m_windowActions->Action(QStringLiteral("actViewResourcePanel")),
+                                          m_windowActions->Action(QStringLiteral("LocateResourceBtn")));
     m_progress = new ProgressWindow(this);
     CreateResourceCollectionDialog();
     m_exportProject = new ExportProjectDialog(*m_project, this);
@@ -81,7 +86,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_status->EnableZoom(false);
     m_codePanels->SetCodeLanguage(m_settingsStore.Target().Language);
     m_windowActions->RefreshRecentProjects();
-    m_frame->SetThemedParts({m_inspector, m_designer, m_resourcePanel, m_codePanels->GeneratedCodePager(), m_welcome});
+    m_frame->SetThemedParts(
+        {m_inspector, m_designer, m_settingsCommands->resourceBar(), m_codePanels->GeneratedCodePager(), m_welcome});
     m_frame->ApplyChosenTheme();
 
     // Actions follow the project at idle time, and the user code's file is watched then too.
@@ -293,40 +299,12 @@ void MainWindow::ShowImportProject()
 {
     ImportProjectDialog dialog(*m_project, this);
     // The import dialog shares its place with the export dialog.
-    RestoreSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
+    m_settingsCommands->RestoreDialogPlacement(dialog, QStringLiteral("frmExportProject"));
     dialog.exec();
-    KeepSettingsDialogPlacement(dialog, QStringLiteral("frmExportProject"));
-}
-
-void MainWindow::SaveSettingsIni(bool onlyWhenChanged)
-{
-    QStringList lines = m_settingsIni.ToLines();
-    if (onlyWhenChanged && lines == m_settingsIniOnDisk)
-        return;
-    m_settingsIni.Save(SettingsIniPath());
-    m_settingsIniOnDisk = std::move(lines);
+    m_settingsCommands->KeepDialogPlacement(dialog, QStringLiteral("frmExportProject"));
 }
 
 // ----- closing -------------------------------------------------------------------------------------
-
-void MainWindow::SaveProgramSettings()
-{
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("Geometry"), QString::fromLatin1(saveGeometry().toBase64()));
-    m_settingsIni.WriteInteger(kMainSection, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastLayout"), m_frame->LayoutCombo()->currentText());
-    m_settingsIni.WriteString(kMainSection, QStringLiteral("LastProject"), m_project->ProjectFileName);
-    WriteRecentProjects(m_settingsIni, m_project->MRUProjects);
-    try {
-        SaveProgramOptions(m_settingsStore, m_settingsIni);
-        SaveSettingsIni();
-        IniFile docking(DockingIniPath());
-        docking.WriteString(kDockingSection, QStringLiteral("State"),
-                            QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
-        docking.Save(DockingIniPath());
-    } catch (const FileError&) {
-        // Program settings that cannot be written are lost, the project is not.
-    }
-}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -349,7 +327,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    SaveProgramSettings();
+    m_settingsCommands->SaveProgramSettings(m_frame->LayoutCombo()->currentText());
     m_idle->stop();
     event->accept();
 }
@@ -378,12 +356,10 @@ void MainWindow::ConnectProject()
     connect(p, &Project::closedByCommand, this, &MainWindow::ActivateWelcomePanel);
     connect(p, &Project::recentProjectsChanged, m_windowActions, &WindowActions::RecentProjectsChanged);
     m_codePanels->ConnectProject();
-    connect(p, &Project::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
 
+    connect(m_settingsCommands, &SettingsCommands::displaySizeChanged, this, &MainWindow::WarnObjectsOutsideDisplay);
     const SettingsController* settings = &m_controller;
     connect(settings, &SettingsController::codeLanguageChanged, m_codePanels, &CodePanels::SetCodeLanguage);
-    connect(settings, &SettingsController::externalResourcesSwitched, this, &MainWindow::ShowResourcePanel);
-    connect(settings, &SettingsController::resourceFileChanged, this, &MainWindow::RefreshLocateResourceButton);
     connect(settings, &SettingsController::eventsCodeLanguageChanged, this, &MainWindow::ConvertEventsCode);
     connect(settings, &SettingsController::generatedFilesChanged, m_codePanels, &CodePanels::ShowGeneratedFiles);
 }
@@ -439,7 +415,7 @@ void MainWindow::ProjectClosed()
     RefreshDisplayCaption();
     m_status->ClearObjectCount();
     m_status->EnableZoom(false);
-    m_resourcePanel->hide();
+    m_settingsCommands->ShowResourceBar(false);
     if (InspectorPanel* inspector = Inspector())
         inspector->ClearAll();
 }
@@ -461,52 +437,6 @@ void MainWindow::ActivateWelcomePanel()
     dock->raise();
 }
 
-void MainWindow::RefreshLocateResourceButton()
-{
-    QAction* locate = m_windowActions ? m_windowActions->Action(QStringLiteral("LocateResourceBtn")) : nullptr;
-    if (!m_project || !locate)
-        return;
-    locate->setEnabled(QFileInfo::exists(ResourceFilePath()));
-}
-
-QString MainWindow::ResourceFilePath() const
-{
-    // The name the generation run gives the binary resource file.
-    const QString& file = m_project->ProjectFileName;
-    return BinaryResourceFilePath(m_project->OutputFolderOf(file), ProjectNameOf(file));
-}
-
-void MainWindow::OpenResourceFileFolder()
-{
-    // The file manager opens on the folder that holds the file, ready to copy it to the card.
-    const QFileInfo res(ResourceFilePath());
-    if (res.exists())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(res.absolutePath()));
-}
-
-void MainWindow::ShowResourcePanel(bool external)
-{
-    if (!external) {
-        m_resourcePanel->hide();
-        return;
-    }
-    if (m_windowActions->Action(QStringLiteral("actViewResourcePanel"))->isChecked())
-        m_resourcePanel->show();
-    if (!m_resourcePanel->isHidden())
-        RefreshLocateResourceButton();
-}
-
-void MainWindow::ShowExternalMemorySettings()
-{
-    if (!m_project->IsProjectOpen())
-        return;
-    // The pages must show for the "Resources" page to be seen.
-    m_settingsStore.AdvSettingsTag = 1;
-    m_settingsOnExternalResources = true;
-    m_project->EditSettings();
-    m_settingsOnExternalResources = false;
-}
-
 bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
 {
     NewProjectDialog dialog(this);
@@ -518,44 +448,7 @@ bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
 
 int MainWindow::ShowProjectSettingsDialog()
 {
-    const QString sizeBefore = m_settingsStore.Target().DisplaySize;
-    OptionsDialog dialog(m_controller, this);
-    RestoreSettingsDialogPlacement(dialog);
-    if (std::exchange(m_settingsOnExternalResources, false))
-        dialog.OpenOnExternalResources();
-    const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
-    KeepSettingsDialogPlacement(dialog);
-    if (result == mrOk && m_settingsStore.Target().DisplaySize != sizeBefore)
-        WarnObjectsOutsideDisplay();
-    return result;
-}
-
-void MainWindow::RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section) const
-{
-    const int width = m_settingsIni.ReadInteger(section, QStringLiteral("Width"), 0);
-    const int height = m_settingsIni.ReadInteger(section, QStringLiteral("Height"), 0);
-    if (width > 0 && height > 0)
-        dialog.resize(QSize(width, height).expandedTo(dialog.minimumSize()));
-    const QPoint topLeft(m_settingsIni.ReadInteger(section, QStringLiteral("Left"), 0),
-                         m_settingsIni.ReadInteger(section, QStringLiteral("Top"), 0));
-    // A place on a screen that is no longer there is forgotten.
-    if (m_settingsIni.ReadString(section, QStringLiteral("Left")).isEmpty() || !QGuiApplication::screenAt(topLeft))
-        return;
-    dialog.setGeometry(QRect(topLeft, dialog.size()));
-}
-
-void MainWindow::KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section)
-{
-    const QRect placement = dialog.geometry();
-    m_settingsIni.WriteInteger(section, QStringLiteral("Left"), placement.left());
-    m_settingsIni.WriteInteger(section, QStringLiteral("Top"), placement.top());
-    m_settingsIni.WriteInteger(section, QStringLiteral("Width"), placement.width());
-    m_settingsIni.WriteInteger(section, QStringLiteral("Height"), placement.height());
-    try {
-        SaveSettingsIni();
-    } catch (const FileError&) {
-        // Written again when the program closes.
-    }
+    return m_settingsCommands->ShowProjectSettingsDialog();
 }
 
 QStringList MainWindow::ObjectsOutsideDisplay() const
@@ -575,21 +468,6 @@ void MainWindow::WarnObjectsOutsideDisplay()
                                outside.join(lineBreak) + lineBreak +
                                QStringLiteral("Move or resize them to bring them back onto the display."),
                            MsgIcon::Warning, MsgButtons::Ok);
-}
-
-QString MainWindow::CompilerUpgradePage(const QString& compilerName) const
-{
-    QUrl page = WebLinkSetting(m_settingsIni, QStringLiteral("CompilerUpgradePage"),
-                               QStringLiteral("https://www.tessellon.com/compilers/upgrade"));
-    QUrlQuery query(page);
-    query.addQueryItem(QStringLiteral("compiler"), compilerName);
-    page.setQuery(query);
-    return page.toString(QUrl::FullyEncoded);
-}
-
-void MainWindow::OpenCompilerUpgradePage(const QString& compilerName)
-{
-    QDesktopServices::openUrl(QUrl(CompilerUpgradePage(compilerName)));
 }
 
 // ----- file dialogs --------------------------------------------------------------------------------
@@ -618,11 +496,6 @@ QString MainWindow::GetSaveFileName(Kind kind, const QString& initialFolder)
 QString MainWindow::GetFolder(const QString& initialFolder)
 {
     return QFileDialog::getExistingDirectory(this, QString(), initialFolder);
-}
-
-int MainWindow::ShowSaveBoardDialog(QString& boardName)
-{
-    return RunSaveBoardDialog(this, m_settingsStore.BoardNames, boardName);
 }
 
 } // namespace pw

@@ -1,12 +1,11 @@
 #pragma once
 // The main window: owns the settings store, its controller and the open project, and
 // frames them with the seven docked panels (object inspector, display, components palette, user
-// code, generated code, layers, welcome) and the resource-file bar. Its managers hold the rest of
-// the frame: the actions, menus and tool bars (WindowActions), the docks, layouts and themes
-// (WindowFrame), the status bar and zoom (StatusAndZoom). Its panels connect to the project's and
-// the settings' signals; it answers the project's dialog and file-dialog requests and the
-// settings' requests, and it keeps the program settings (Settings.ini, docking.ini, window
-// layouts) in the user folder.
+// code, generated code, layers, welcome). Its managers hold the rest of the frame: the actions,
+// menus and tool bars (WindowActions), the docks, layouts and themes (WindowFrame), the status bar
+// and zoom (StatusAndZoom), the settings dialog, the resource-file bar and the program settings in
+// the user folder (SettingsCommands). Its panels connect to the project's and the settings'
+// signals; it answers the project's dialog and file-dialog requests.
 #include "model/CustomObjects.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
@@ -45,8 +44,9 @@ class InspectorPanel;
 class UpdateCheck;
 class WelcomeCommands;
 class LayerSelector;
+class SettingsCommands;
 
-class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs, public SettingsRequests {
+class MainWindow : public QMainWindow, public ProjectDialogs, public ProjectFileDialogs {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -108,11 +108,6 @@ public:
     void Redo();
     void SelectAll();
     void SaveScreenToBitmap();
-    // Extern Memory: the project settings on their "Resources" page with external storage chosen.
-    void ShowExternalMemorySettings();
-    // The resource-file bar's button: the folder of the binary resource file, when it exists.
-    QString ResourceFilePath() const;
-    void OpenResourceFileFolder();
     QString ExamplesFolder() const;
 
     // The start-up check and "Check For Updates".
@@ -124,6 +119,8 @@ public:
 
     // The Help menu's commands.
     HelpMenu& help() { return *m_helpMenu; }
+    // The settings dialog, the settings' requests, the resource-file bar and the program settings.
+    SettingsCommands& settingsCommands() { return *m_settingsCommands; }
 
     // The docked panels, the window layouts and the themes.
     WindowFrame& frame() const { return *m_frame; }
@@ -141,7 +138,6 @@ public:
     void ProjectClosed();
     void ActivateDisplayPanel();
     void ActivateWelcomePanel();
-    void RefreshLocateResourceButton();
 
     // ----- ProjectDialogs ---------------------------------------------------------------------------
     bool ShowNewProjectDialog(NewProjectForm& form) override;
@@ -154,13 +150,6 @@ public:
 
     // ----- what the window does of the settings' changes (connected in ConnectProject) ---------------
     void ConvertEventsCode();
-    void ShowResourcePanel(bool external);
-
-    // ----- SettingsRequests -------------------------------------------------------------------------
-    void OpenCompilerUpgradePage(const QString& compilerName) override;
-    // The upgrade page of a compiler (the maker's download page, Settings.ini [Compilers] UpgradePage).
-    QString CompilerUpgradePage(const QString& compilerName) const;
-    int ShowSaveBoardDialog(QString& boardName) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,20 +161,12 @@ private:
     // The window's panels follow the project's signals (after the design surface, which connects
     // as it is built).
     void ConnectProject();
-    void CreateResourceBar();
     void CreateResourceCollectionDialog();
     void CreateLibrary();
     LibraryPalette* Palette() const;
     bool AskToStartCompilerFromView();
     bool LaunchCompiler();
     bool SaveWithGeneration();
-    void SaveProgramSettings();
-    // Writes Settings.ini (throws FileError); with onlyWhenChanged, only when what the window holds
-    // differs from what it last read or wrote there.
-    void SaveSettingsIni(bool onlyWhenChanged = false);
-    // A dialog's size and position, kept in Settings.ini (the settings dialog's in [frmOptions]).
-    void RestoreSettingsDialogPlacement(QWidget& dialog, const QString& section = QStringLiteral("frmOptions")) const;
-    void KeepSettingsDialogPlacement(const QWidget& dialog, const QString& section = QStringLiteral("frmOptions"));
     void WarnObjectsOutsideDisplay();
     bool CanCarryOutHandOver() const;
     void CarryOutHandOvers();
@@ -196,15 +177,13 @@ private:
     ShellGeneration m_generation;
     SystemDiagramClipboard m_clipboard;
     IniFile m_settingsIni;
-    QStringList m_settingsIniOnDisk; // the lines of Settings.ini as last read or written
 
     QMenu* m_palettePopup = nullptr;
     CustomObjectLibrary m_library;
     WindowFrame* m_frame = nullptr;
     WindowActions* m_windowActions = nullptr;
     StatusAndZoom* m_status = nullptr;
-    QWidget* m_resourcePanel = nullptr;
-    bool m_settingsOnExternalResources = false; // the next settings dialog is Extern Memory's
+    SettingsCommands* m_settingsCommands = nullptr;
     DesignerPanel* m_designer = nullptr;
     InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;

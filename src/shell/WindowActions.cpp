@@ -2,6 +2,7 @@
 
 #include "shell/MainWindowInternal.h"
 #include "shell/NamedAction.h"
+#include "shell/SettingsCommands.h"
 #include "shell/StatusAndZoom.h"
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
@@ -128,14 +129,14 @@ void WindowActions::CreateActions()
               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R))
         ->setCheckable(true);
     connect(AddAction(QStringLiteral("LocateResourceBtn"), QStringLiteral("Locate resource  file")),
-            &QAction::triggered, w, &MainWindow::OpenResourceFileFolder);
+            &QAction::triggered, w, [w] { w->settingsCommands().OpenResourceFileFolder(); });
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
                       QKeySequence(Qt::CTRL | Qt::Key_F11)),
             &QAction::triggered, w, &MainWindow::ShowResourceCollection);
 
     connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
                       QKeySequence(Qt::CTRL | Qt::Key_F10)),
-            &QAction::triggered, w, &MainWindow::ShowExternalMemorySettings);
+            &QAction::triggered, w, [w] { w->settingsCommands().ShowExternalMemorySettings(); });
 
     CreateArrangeActions();
 

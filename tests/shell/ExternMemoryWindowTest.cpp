@@ -7,6 +7,7 @@
 #include "UrlCatcher.h"
 
 #include "model/ui/OptionsDialog.h"
+#include "shell/SettingsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +115,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     const test::Shot withoutBar(window.get());
 
     // With the resource file generated and the bar asked for, its button finds the file's folder.
-    const QFileInfo res(window->ResourceFilePath());
+    const QFileInfo res(window->settingsCommands().ResourceFilePath());
     ASSERT_TRUE(QDir().mkpath(res.absolutePath()));
     QFile file(res.absoluteFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
