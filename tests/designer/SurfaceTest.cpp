@@ -383,5 +383,26 @@ TEST(Selection, HintsNameTheObjectOrItsGroup)
     EXPECT_FALSE(s.diagram().ShowHint);
 }
 
+// The settings reach the screens through the surface: a display size chosen in the settings
+// becomes the current screen's page with the zoom for its size and a grid of one pixel, and the
+// object-hints switch reaches every screen.
+TEST(Settings, DisplaySizeAndObjectHintsReachTheScreens)
+{
+    DesignerSession s;
+    TMyScreen* second = s.project.AddScreen(nullptr);
+    ASSERT_EQ(s.project.CurrentScreen, second);
+    s.diagram().Grid.SizeX = 5;
+    s.controller_.ApplyDisplaySize(QStringLiteral("240x128"));
+    EXPECT_EQ(s.diagram().Page.PaperName, QStringLiteral("240x128"));
+    EXPECT_EQ(s.diagram().Zoom, 400);
+    EXPECT_EQ(s.diagram().Grid.SizeX, 1);
+    s.controller_.ApplyDisplaySize(QStringLiteral("320x240"));
+    EXPECT_EQ(s.diagram().Zoom, 200);
+
+    s.controller_.SetChecked(SettingsField::ShowObjectHints, false);
+    for (const auto& screen : s.project.Screens)
+        EXPECT_FALSE(screen->Diagram->ShowHint) << screen->Name.toStdString();
+}
+
 } // namespace
 } // namespace pw::test
