@@ -13,6 +13,7 @@
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"
+#include "shell/HandOver.h"
 #include "shell/MainWindow.h"
 #include "shell/online/OnlineRequest.h"
 
@@ -143,7 +144,7 @@ struct Window {
     void Open(const QString& path)
     {
         main->project().DiagramModified = false;
-        main->OpenProjectFromOutside(path);
+        main->handOver().OpenProjectFromOutside(path);
         UntilIdle();
     }
     bool IsOpen(int screens) const { return int(main->project().Screens.size()) == screens; }

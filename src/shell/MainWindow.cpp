@@ -7,6 +7,7 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/CodePanels.h"
+#include "shell/HandOver.h"
 #include "shell/MakerLinks.h"
 #include "shell/SettingsCommands.h"
 #include "shell/StatusAndZoom.h"
@@ -79,6 +80,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // The design surface hears the project's changes and the settings first (it connected as it
     // was built), then the window's panels.
     ConnectProject();
+    m_handOver = new HandOver(*this, *m_project, m_closingApplication);
+    connect(m_handOver, &HandOver::displayRequested, this, &MainWindow::ActivateDisplayPanel);
+    connect(m_handOver, &HandOver::welcomeRequested, this, &MainWindow::ActivateWelcomePanel);
 
     SetWindowCaption(Project::WindowCaption(QString()));
     // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
@@ -144,25 +148,11 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
     if (showCmd == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
     show();
-    OpenCommandLineProjects(commandLineProjects);
+    m_handOver->OpenCommandLineProjects(commandLineProjects);
     m_helpMenu->ShowTipAtStartUp();
     // "Show Page On Startup" unchecked keeps the welcome page out of sight.
     if (m_welcome->page() && !m_welcome->page()->show_on_startup_cb()->isChecked())
         m_frame->Dock(QStringLiteral("WELCOME"))->hide();
-}
-
-void MainWindow::OpenCommandLineProjects(const QStringList& paths)
-{
-    if (paths.isEmpty()) {
-        ActivateWelcomePanel();
-        return;
-    }
-    for (const QString& path : paths) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        m_project->OpenProject(QFileInfo(path).absoluteFilePath());
-        ActivateDisplayPanel();
-    }
 }
 
 // ----- commands ------------------------------------------------------------------------------------

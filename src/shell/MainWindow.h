@@ -35,8 +35,8 @@ namespace pw {
 
 class CodePanels;
 class CodeView;
+class HandOver;
 class DesignerPanel;
-class SingleInstanceServer;
 class ProgressWindow;
 class ResourceCollectionDialog;
 class ExportProjectDialog;
@@ -87,16 +87,8 @@ public:
     // ----- start-up ---------------------------------------------------------------------------------
     // First show: layouts, window state, the command line's projects (or the welcome panel).
     void FirstShow(const QStringList& commandLineProjects);
-    void OpenCommandLineProjects(const QStringList& paths);
-    // ----- hand-over from a second start (MainWindowHandOver.cpp) ------------------------------------
-    // Listens to the single-instance server: its projects and restore requests reach this window.
-    void AcceptHandOvers(SingleInstanceServer& server);
-    // A project handed over by a second instance. It is opened as soon as no modal dialog is up
-    // and no save, load or close is under way, so the project never changes under a dialog.
-    void OpenProjectFromOutside(const QString& path);
-    // Handed-over projects not yet opened, oldest first.
-    const QStringList& PendingHandOvers() const { return m_handOvers; }
-    void RestoreInstance();
+    // The command line's projects and those a second start of the program hands over.
+    HandOver& handOver() { return *m_handOver; }
 
     // ----- commands ---------------------------------------------------------------------------------
     void GenerateCode();
@@ -168,8 +160,6 @@ private:
     bool LaunchCompiler();
     bool SaveWithGeneration();
     void WarnObjectsOutsideDisplay();
-    bool CanCarryOutHandOver() const;
-    void CarryOutHandOvers();
 
     ProjectSettings m_settingsStore;
     SettingsController m_controller{m_settingsStore};
@@ -195,11 +185,9 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
     CodePanels* m_codePanels = nullptr;
+    HandOver* m_handOver = nullptr;
 
     bool m_closingApplication = false;
-    QStringList m_handOvers;
-    QTimer* m_handOverTimer = nullptr; // looks again while a hand-over waits
-    bool m_handingOver = false;
 };
 
 } // namespace pw

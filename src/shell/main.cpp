@@ -1,6 +1,7 @@
 #include "model/ui/QtDialogs.h"
 #include "shell/AppFonts.h"
 #include "model/Constants.h"
+#include "shell/HandOver.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/SingleInstance.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
         pw::SingleInstanceServer instance;
         instance.Listen(instanceName);
         const auto window = pw::CreateMainWindowBehindSplash(std::move(splash));
-        window->AcceptHandOvers(instance);
+        window->handOver().AcceptHandOvers(instance);
         window->FirstShow(parameters);
         status = app.exec();
     }

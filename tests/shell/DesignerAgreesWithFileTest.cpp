@@ -10,6 +10,7 @@
 #include "designer/ObjectPalette.h"
 #include "designer/PropertyGrid.h"
 #include "model/DrawnExtent.h"
+#include "shell/HandOver.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
@@ -255,7 +256,7 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
     auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
     box->SetBounds(100, 55, 30, 15);
     window->project().SaveProject(project, false, false);
-    window->OpenProjectFromOutside(project);
+    window->handOver().OpenProjectFromOutside(project);
     ASSERT_TRUE(window->project().IsProjectOpen());
     box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
     EXPECT_EQ(box->Bounds(), QRectF(100, 55, 30, 15));
@@ -281,7 +282,7 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
     WriteBottomEdgeProject(path);
     window->project().DiagramModified = false;
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     const auto expectInside = [&](const char* when) {
         for (const DiagramControl* c : diagram().Controls())
@@ -305,7 +306,7 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     ASSERT_FALSE(window->project().DiagramModified);
     const QByteArray saved = test::ReadBytes(path);
     const QRectF checkBounds = check->Bounds();
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_EQ(diagram().FindControl(QStringLiteral("CheckBox1"))->Bounds(), checkBounds);
     expectInside("opened again");
@@ -333,7 +334,7 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
         ASSERT_FALSE(window->project().DiagramModified);
     };
     window->project().DiagramModified = false;
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     ASSERT_EQ(window->project().Screens.size(), 2u);
     for (int i : {0, 1}) {
@@ -344,7 +345,7 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     save();
     const QByteArray saved = test::ReadBytes(path);
 
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     EXPECT_FALSE(window->project().DiagramModified);
     for (int i : {1, 0}) {
         ShowScreen(i);

@@ -8,6 +8,7 @@
 #include "model/ui/OptionsDialog.h"
 #include "model/ui/QtDialogs.h"
 #include "platform/FakeDialogs.h"
+#include "shell/HandOver.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 
@@ -50,7 +51,7 @@ protected:
         serverName = work.filePath(QStringLiteral("instance"));
         ASSERT_TRUE(server.Listen(serverName));
         window = std::make_unique<MainWindow>();
-        window->AcceptHandOvers(server);
+        window->handOver().AcceptHandOvers(server);
         window->FirstShow({first});
         ASSERT_EQ(window->project().ProjectFileName, first);
     }
@@ -123,7 +124,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         EXPECT_TRUE(takenOver);
         EXPECT_EQ(openUnderDialog.toStdString(), first.toStdString());
         EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
-        EXPECT_TRUE(window->PendingHandOvers().isEmpty());
+        EXPECT_TRUE(window->handOver().PendingHandOvers().isEmpty());
         for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
             EXPECT_EQ(shown.instruction.toStdString(), "Save First ?");
         // The new project keeps its own settings: the closed dialog's Cancel did not reach it.

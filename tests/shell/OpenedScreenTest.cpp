@@ -7,6 +7,7 @@
 #include "designer/DiagramView.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
+#include "shell/HandOver.h"
 #include "shell/MainWindow.h"
 
 #include <QComboBox>
@@ -125,7 +126,7 @@ protected:
 TEST_F(OpenedScreenTest, TheActiveScreenIsShownWithItsObjectsAndEveryScreenIsSettled)
 {
     const QString path = WriteThreeScreens(work.filePath(QStringLiteral("Three.pnwrt")));
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     ExpectShown(1, {QStringLiteral("Button2"), QStringLiteral("Label2"), QStringLiteral("Button3")});
 
@@ -154,7 +155,7 @@ TEST_F(OpenedScreenTest, WithoutAnActiveScreenTheLastScreenReadIsShown)
     ASSERT_EQ(removed, 1);
     WriteTextLines(path, lines);
 
-    window->OpenProjectFromOutside(path);
+    window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     ExpectShown(2, {QStringLiteral("Button4")});
     ExpectEveryScreenSettled();
