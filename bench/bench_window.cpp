@@ -14,6 +14,7 @@
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"
 #include "shell/HandOver.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/online/OnlineRequest.h"
 
@@ -156,7 +157,7 @@ QString GeneratedBenchProject(Window& w, int screens)
     const QString path = BenchProject(screens);
     if (!QDir(w.main->project().OutputFolderOf(path)).exists()) {
         w.Open(path);
-        w.main->GenerateCode();
+        w.main->compile().GenerateCode();
         UntilIdle();
     }
     return path;
@@ -239,7 +240,7 @@ void BM_WindowGenerateCode(benchmark::State& state)
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     for (auto _ : state) {
-        w.main->GenerateCode();
+        w.main->compile().GenerateCode();
         UntilIdle();
     }
     if (w.main->codePanels().GeneratedCodeViews().isEmpty())
@@ -408,7 +409,7 @@ void BM_WindowPeakMemory(benchmark::State& state)
         Window w;
         w.Open(GeneratedBenchProject(w, screens));
         for (int i = 0; i < 7; ++i) {
-            w.main->GenerateCode();
+            w.main->compile().GenerateCode();
             UntilIdle();
         }
         peak = std::max(peak, PeakMegabytesSinceReset());

@@ -7,6 +7,8 @@
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/CodePanels.h"
+#include "shell/CompileCommands.h"
+#include "shell/ProjectCommands.h"
 #include "shell/HandOver.h"
 #include "shell/MakerLinks.h"
 #include "shell/SettingsCommands.h"
@@ -67,16 +69,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_windowActions->CreateMenus();
     m_windowActions->CreateToolBars();
     CreateDockingPanels();
-    CreateLibrary();
     m_status->CreateStatusBar();
     m_settingsCommands->CreateResourceBar(*statusBar(), m_windowActions->Action(QStringLiteral("actViewResourcePanel")),
                                           m_windowActions->Action(QStringLiteral("LocateResourceBtn")));
-    m_progress = new ProgressWindow(this);
-    CreateResourceCollectionDialog();
-    m_exportProject = new ExportProjectDialog(*m_project, this);
-    m_exportProject->form().OnProgress = [this](const QString& text, int percent) {
-        ReportProgress(text.isEmpty() ? text : QStringLiteral("Exporting ") + text, percent, m_exportProject);
-    };
+    m_projectCommands = new ProjectCommands(*this, *this, *m_project, m_settingsStore, *m_helpMenu, *Designer(),
+                                            {m_windowActions->Action(QStringLiteral("actImportObject")),
+                                             m_windowActions->Action(QStringLiteral("actDeleteObject"))},
+                                            [this] { m_windowActions->UpdateActions(); });
+    m_compile = new CompileCommands(
+        *m_project, m_settingsStore, m_generation, *m_frame->Dock(QStringLiteral("GENERATED_CODE")),
+        [this] { m_windowActions->UpdateActions(); }, this);
+    connect(m_codePanels, &CodePanels::editOfGeneratedCodeRefused, m_compile,
+            &CompileCommands::AskToStartCompilerFromView);
     // The design surface hears the project's changes and the settings first (it connected as it
     // was built), then the window's panels.
     ConnectProject();
@@ -157,134 +161,6 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
 
 // ----- commands ------------------------------------------------------------------------------------
 
-bool MainWindow::SaveWithGeneration()
-{
-    try {
-        m_project->SaveProject(m_project->ProjectFileName, false, true);
-        return !m_generation.GenerationStopped;
-    } catch (const FileError& e) {
-        m_generation.GenerationStopped = true;
-        dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
-    } catch (const std::exception& e) {
-        m_generation.GenerationStopped = true;
-        dmDialogs().MessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error, MsgButtons::Ok);
-    }
-    return false;
-}
-
-void MainWindow::GenerateCode()
-{
-    if (!m_project->IsProjectOpen())
-        return;
-    SaveWithGeneration();
-    m_windowActions->UpdateActions();
-    if (m_generation.GenerationStopped)
-        return;
-    QDockWidget* generated = m_frame->Dock(QStringLiteral("GENERATED_CODE"));
-    if (IsPanelInSight(generated)) {
-        m_project->ShowGeneratedFiles();
-        return;
-    }
-    if (m_settingsStore.QuietCodeGeneration)
-        return;
-    if (dmDialogs().ShowConfirmDialog(
-            QStringLiteral("Generated code"),
-            QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
-            QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
-        return;
-    m_project->ShowGeneratedFiles();
-    generated->show();
-    generated->raise();
-}
-
-bool MainWindow::StartCompiler()
-{
-    if (!m_project->IsProjectOpen())
-        return false;
-    // The compiler gets only code that the last save generated in full: after unsaved changes, or
-    // when the last save failed or generated nothing, the project is saved and generated again,
-    // and a failure there starts nothing (the code on disk would not match the design).
-    if ((m_project->DiagramModified || m_generation.GenerationStopped) && !SaveWithGeneration())
-        return false;
-    return LaunchCompiler();
-}
-
-bool MainWindow::LaunchCompiler()
-{
-    const QString compiler = m_settingsStore.Target().Compiler;
-    const CompilerInfo info = CompilerOf(compiler);
-    const QString projectFile = m_project->OutputFolderOf(m_project->ProjectFileName) +
-                                QFileInfo(m_project->ProjectFileName).completeBaseName() + info.ProjectExtension;
-    const CompilerCommand command = FindCompilerCommand(compiler, projectFile, SettingsIniPath());
-    if (command.Program.isEmpty() || (info.ExecutableName.isEmpty() && command.Arguments.isEmpty())) {
-        dmDialogs().MessageBox(QStringLiteral("Registry entry for compiler not found. Please install ") + compiler +
-                                   QStringLiteral(" and then try again."),
-                               MsgIcon::Error, MsgButtons::Ok);
-        return false;
-    }
-    return QProcess::startDetached(command.Program, command.Arguments, QFileInfo(projectFile).absolutePath());
-}
-
-bool MainWindow::AskToStartCompilerFromView()
-{
-    if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
-                                   m_settingsStore.Target().Compiler + u'?',
-                               MsgIcon::Question, MsgButtons::YesNo) == mrYes)
-        return LaunchCompiler();
-    return false;
-}
-
-QString MainWindow::ExamplesFolder() const
-{
-    const auto folder = RegReadValue({RegRoot::LocalMachine, RegRoot::CurrentUser},
-                                     QStringLiteral("Software\\Tessellon\\Panelwright"), QStringLiteral("Projects"));
-    if (!folder || folder->isEmpty())
-        return {};
-    const QString path = NormalizeStoredPath(*folder);
-    // A relative folder lies in the program data.
-    return QDir::isAbsolutePath(path) ? path : QDir(ProgramDataDir()).absoluteFilePath(path);
-}
-
-void MainWindow::ReportProgress(const QString& text, int percent, QWidget* form)
-{
-    m_progress->Report(text, percent, form ? form : this);
-}
-
-// ----- resource collection -------------------------------------------------------------------------
-
-// One window for every project; the collection reports its progress here and tells the project
-// when OK changed it. Its "Add Font" shows a font selector of its own, made with it, owned by the
-// main window, whose OK reads "Add".
-void MainWindow::CreateResourceCollectionDialog()
-{
-    ResourceCollection& collection = m_project->ownResourceCollection();
-    m_resourceCollection = new ResourceCollectionDialog(collection, this);
-    m_resourceCollection->ShownFlag = &m_project->ResourceCollectionShown;
-    auto* fontSelector = new FontSelectorDialog(this);
-    fontSelector->Ok_btn->setText(QStringLiteral("Add"));
-    m_resourceCollection->ChooseFont = [fontSelector] { return RunFontSelector(*fontSelector); };
-    collection.OnProgress = [this](const QString& text, int percent) {
-        ReportProgress(text, percent, m_resourceCollection);
-    };
-    m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { m_helpMenu->ShowHelpTopic(keyword); };
-    collection.OnChanged = [this] {
-        m_project->ExternalResources = m_project->resourceCollection().HasResources();
-        m_project->SetDiagramModified(true);
-    };
-}
-
-void MainWindow::ShowResourceCollection()
-{
-    m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
-    m_project->ResourceCollectionShown = true;
-    m_resourceCollection->exec();
-}
-
-void MainWindow::ShowExportProject()
-{
-    m_exportProject->exec();
-}
-
 void MainWindow::ShowImportProject()
 {
     ImportProjectDialog dialog(*m_project, this);
@@ -347,7 +223,8 @@ void MainWindow::ConnectProject()
     connect(p, &Project::recentProjectsChanged, m_windowActions, &WindowActions::RecentProjectsChanged);
     m_codePanels->ConnectProject();
 
-    connect(m_settingsCommands, &SettingsCommands::displaySizeChanged, this, &MainWindow::WarnObjectsOutsideDisplay);
+    connect(m_settingsCommands, &SettingsCommands::displaySizeChanged, m_projectCommands,
+            &ProjectCommands::WarnObjectsOutsideDisplay);
     const SettingsController* settings = &m_controller;
     connect(settings, &SettingsController::codeLanguageChanged, m_codePanels, &CodePanels::SetCodeLanguage);
     connect(settings, &SettingsController::eventsCodeLanguageChanged, this, &MainWindow::ConvertEventsCode);
@@ -439,25 +316,6 @@ bool MainWindow::ShowNewProjectDialog(NewProjectForm& form)
 int MainWindow::ShowProjectSettingsDialog()
 {
     return m_settingsCommands->ShowProjectSettingsDialog();
-}
-
-QStringList MainWindow::ObjectsOutsideDisplay() const
-{
-    return pw::ObjectsOutsideDisplay(m_project->Screens, m_settingsStore.Target().DisplaySize);
-}
-
-void MainWindow::WarnObjectsOutsideDisplay()
-{
-    // Objects are not moved for the user: one warning names those that no longer fit.
-    const QStringList outside = ObjectsOutsideDisplay();
-    if (outside.isEmpty())
-        return;
-    const QString lineBreak = QStringLiteral("\n\r");
-    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_settingsStore.Target().DisplaySize +
-                               QStringLiteral(" pixels. These objects lie partly or wholly outside it:") + lineBreak +
-                               outside.join(lineBreak) + lineBreak +
-                               QStringLiteral("Move or resize them to bring them back onto the display."),
-                           MsgIcon::Warning, MsgButtons::Ok);
 }
 
 // ----- file dialogs --------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ namespace pw {
 
 class CodePanels;
 class CodeView;
+class CompileCommands;
+class ProjectCommands;
 class HandOver;
 class DesignerPanel;
 class ProgressWindow;
@@ -62,21 +64,12 @@ public:
 
     // The user-code editor and the generated-code pages.
     CodePanels& codePanels() { return *m_codePanels; }
-    ProgressWindow* progressWindow() const { return m_progress; }
-    ResourceCollectionDialog* resourceCollectionDialog() const { return m_resourceCollection; }
-    // "Resource Collection": the collection window, modal.
-    void ShowResourceCollection();
-    ExportProjectDialog* exportProjectDialog() const { return m_exportProject; }
-    // "Export Project": the export dialog, modal.
-    void ShowExportProject();
+    // Generate Code and Start Compiler.
+    CompileCommands& compile() { return *m_compile; }
+    // The resource collection, export, the custom-object library and the edit commands.
+    ProjectCommands& projectCommands() { return *m_projectCommands; }
     // "Import Project": the import dialog for pre-2.0 projects, modal.
     void ShowImportProject();
-    // The custom-object library and its commands, reached from the pop-up menu of the object
-    // palette (PalettePopupMenu).
-    CustomObjectLibrary& library() { return m_library; }
-    void ImportCustomObject();
-    void DeleteCustomObject();
-    QMenu* PalettePopupMenu() const { return m_palettePopup; }
     // The design surface of the display panel (none while the window is being built).
     DesignerPanel* Designer() const;
     // The object and screen inspectors.
@@ -91,23 +84,11 @@ public:
     HandOver& handOver() { return *m_handOver; }
 
     // ----- commands ---------------------------------------------------------------------------------
-    void GenerateCode();
-    // Returns whether the compiler was started.
-    bool StartCompiler();
-    void ReportProgress(const QString& text, int percent, QWidget* form);
-    // Undo, Redo, Select All and Save Screen To BMP on the current screen.
-    void Undo();
-    void Redo();
-    void SelectAll();
-    void SaveScreenToBitmap();
-    QString ExamplesFolder() const;
 
     // The start-up check and "Check For Updates".
     UpdateCheck& updateCheck() { return *m_updateCheck; }
     // The welcome page and its commands.
     WelcomeCommands& welcome() { return *m_welcome; }
-    // "<screen>: <object>, <object>" for every screen with objects that reach past the display.
-    QStringList ObjectsOutsideDisplay() const;
 
     // The Help menu's commands.
     HelpMenu& help() { return *m_helpMenu; }
@@ -153,13 +134,6 @@ private:
     // The window's panels follow the project's signals (after the design surface, which connects
     // as it is built).
     void ConnectProject();
-    void CreateResourceCollectionDialog();
-    void CreateLibrary();
-    LibraryPalette* Palette() const;
-    bool AskToStartCompilerFromView();
-    bool LaunchCompiler();
-    bool SaveWithGeneration();
-    void WarnObjectsOutsideDisplay();
 
     ProjectSettings m_settingsStore;
     SettingsController m_controller{m_settingsStore};
@@ -168,8 +142,6 @@ private:
     SystemDiagramClipboard m_clipboard;
     IniFile m_settingsIni;
 
-    QMenu* m_palettePopup = nullptr;
-    CustomObjectLibrary m_library;
     WindowFrame* m_frame = nullptr;
     WindowActions* m_windowActions = nullptr;
     StatusAndZoom* m_status = nullptr;
@@ -177,14 +149,13 @@ private:
     DesignerPanel* m_designer = nullptr;
     InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
-    ProgressWindow* m_progress = nullptr;
-    ResourceCollectionDialog* m_resourceCollection = nullptr;
     HelpMenu* m_helpMenu = nullptr;
-    ExportProjectDialog* m_exportProject = nullptr;
     QTimer* m_idle = nullptr;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
     CodePanels* m_codePanels = nullptr;
+    CompileCommands* m_compile = nullptr;
+    ProjectCommands* m_projectCommands = nullptr;
     HandOver* m_handOver = nullptr;
 
     bool m_closingApplication = false;

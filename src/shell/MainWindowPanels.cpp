@@ -25,7 +25,6 @@ void MainWindow::CreateDockingPanels()
     m_codePanels = new CodePanels(*m_project, m_settingsStore, *inspector, this);
     connect(designer, &DesignerPanel::userCodeRequested, m_codePanels, &CodePanels::ActivateUserCode);
     connect(m_codePanels, &CodePanels::displayRequested, this, &MainWindow::ActivateDisplayPanel);
-    connect(m_codePanels, &CodePanels::editOfGeneratedCodeRefused, this, &MainWindow::AskToStartCompilerFromView);
     m_frame->AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_codePanels->SrcEditorView());
     QAction* loadImage = m_windowActions->Action(QStringLiteral("actLoadImage"));
     const auto loadImageExecute = [this] {

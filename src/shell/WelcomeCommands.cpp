@@ -2,6 +2,7 @@
 
 #include "shell/MainWindowInternal.h"
 #include "shell/NamedAction.h"
+#include "shell/ProjectCommands.h"
 #include "shell/WelcomePage.h"
 #include "shell/online/UpdateInfo.h"
 
@@ -69,7 +70,7 @@ WelcomePage* WelcomeCommands::Page()
 
 void WelcomeCommands::OpenExample(const QString& relative)
 {
-    const QString folder = m_window.ExamplesFolder();
+    const QString folder = ExamplesFolder();
     const QString path = folder.isEmpty() ? QString() : FindCaseInsensitive(folder, relative);
     if (path.isEmpty()) {
         dmDialogs().MessageBox(QStringLiteral("The example project ") + QDir::toNativeSeparators(relative) +

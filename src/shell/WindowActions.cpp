@@ -1,5 +1,8 @@
 #include "shell/WindowActions.h"
 
+#include "shell/CompileCommands.h"
+#include "shell/ProjectCommands.h"
+
 #include "shell/MainWindowInternal.h"
 #include "shell/NamedAction.h"
 #include "shell/SettingsCommands.h"
@@ -51,19 +54,19 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, w,
             [&p] { p.CloseAskingToSave(); });
     connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, w,
-            [w, &p] { p.OpenExampleFromDialog(w->ExamplesFolder()); });
+            [&p] { p.OpenExampleFromDialog(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered, w,
             [&p] { p.EditSettings(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, w,
-            &MainWindow::ShowExportProject);
+            [w] { w->projectCommands().ShowExportProject(); });
     connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X)),
             &QAction::triggered, w, &QWidget::close);
 
     connect(AddAction(QStringLiteral("actGenerateCode"), QStringLiteral("Generate Code"),
                       QKeySequence(Qt::CTRL | Qt::Key_F9)),
-            &QAction::triggered, w, &MainWindow::GenerateCode);
+            &QAction::triggered, w, [w] { w->compile().GenerateCode(); });
     connect(AddAction(QStringLiteral("actStartComiler"), QStringLiteral("Start Compiler"), QKeySequence(Qt::Key_F9)),
-            &QAction::triggered, w, [w] { w->StartCompiler(); });
+            &QAction::triggered, w, [w] { w->compile().StartCompiler(); });
 
     connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, w,
             [&p] { p.CutSelection(); });
@@ -80,10 +83,12 @@ void WindowActions::CreateActions()
         action->setIconText(QLatin1String(buttonCaption));
         return action;
     };
-    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, w, &MainWindow::Undo);
-    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, w, &MainWindow::Redo);
+    connect(captioned("actUndo", "Undo (Ctrl + Z)", "Undo"), &QAction::triggered, w,
+            [w] { w->projectCommands().Undo(); });
+    connect(captioned("actRedo", "Redo (Ctrl + Y)", "Redo"), &QAction::triggered, w,
+            [w] { w->projectCommands().Redo(); });
     connect(captioned("actSelectAll", "Select All (Ctrl + A)", "Select All"), &QAction::triggered, w,
-            &MainWindow::SelectAll);
+            [w] { w->projectCommands().SelectAll(); });
     // Load Image is wired to the design surface with the panels; until an image is selected it waits.
     AddAction(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"))->setEnabled(false);
     for (const char* name : {"actCut", "actCopy", "actPaste", "actDeleteSelected"})
@@ -100,16 +105,16 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actPreviousScreen"), QStringLiteral("Previous Screen")), &QAction::triggered, w,
             [this] { WITH_DESIGNER(PreviousScreen()); });
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
-            w, &MainWindow::SaveScreenToBitmap);
+            w, [w] { w->projectCommands().SaveScreenToBitmap(); });
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, w,
             [&p] { p.ExportScreenFromDialog(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, w,
             [&p] { p.ImportScreenFromDialog(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, w,
-            &MainWindow::ImportCustomObject);
+            [w] { w->projectCommands().ImportCustomObject(); });
     connect(AddAction(QStringLiteral("actDeleteObject"), QStringLiteral("Delete Custom Object")), &QAction::triggered,
-            w, &MainWindow::DeleteCustomObject);
+            w, [w] { w->projectCommands().DeleteCustomObject(); });
 
     connect(AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom In (+)")), &QAction::triggered, w,
             [w] { w->status().ZoomBy(10); });
@@ -132,7 +137,7 @@ void WindowActions::CreateActions()
             &QAction::triggered, w, [w] { w->settingsCommands().OpenResourceFileFolder(); });
     connect(AddAction(QStringLiteral("actBatchTool"), QStringLiteral("Resource Collection"),
                       QKeySequence(Qt::CTRL | Qt::Key_F11)),
-            &QAction::triggered, w, &MainWindow::ShowResourceCollection);
+            &QAction::triggered, w, [w] { w->projectCommands().ShowResourceCollection(); });
 
     connect(AddAction(QStringLiteral("actExternMemory"), QStringLiteral("Extern Memory"),
                       QKeySequence(Qt::CTRL | Qt::Key_F10)),
@@ -328,7 +333,7 @@ void WindowActions::UpdateActions()
     enable("actStartComiler", open && !saving);
     enable("actBatchTool", open && !saving);
     enable("actExportProject", open && !saving);
-    enable("actExamplesProject", !m_window.ExamplesFolder().isEmpty());
+    enable("actExamplesProject", !ExamplesFolder().isEmpty());
     enable("actZoomIn", open && p.CurrentScreen);
     enable("actZoomOut", open && p.CurrentScreen);
     enable("actCopy", p.CanCopySelection());

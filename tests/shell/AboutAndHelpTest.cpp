@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpWindow.h"
+#include "shell/ProjectCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/TipOfDay.h"
@@ -305,7 +306,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
     EXPECT_TRUE(test::Shows(shot.image, top, help->Browser()->palette().color(QPalette::Link), 0.0, 40));
 
     // "What is this?" in the modal collection window: the help belongs to that window, at its topic.
-    ResourceCollectionDialog* collection = window->resourceCollectionDialog();
+    ResourceCollectionDialog* collection = window->projectCommands().resourceCollectionDialog();
     int scrolled = -1;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, collection, [&] {
@@ -317,7 +318,7 @@ TEST_F(HelpMenuTest, HelpShowsTheLocalPageAndWhatIsThisItsResourceCollectionTopi
         collection->reject();
     });
     EXPECT_TRUE(collection->Button(QStringLiteral("HelpBtn"))->isEnabled());
-    window->ShowResourceCollection();
+    window->projectCommands().ShowResourceCollection();
     EXPECT_EQ(owner, collection);
     EXPECT_GT(scrolled, 0);
 }

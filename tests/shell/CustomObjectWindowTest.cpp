@@ -11,6 +11,7 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/ProjectCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -43,8 +44,8 @@ protected:
     void TearDown() override
     {
         window->project().DiagramModified = false;
-        QDir(window->library().Folder()).removeRecursively();
-        window->library().Load();
+        QDir(window->projectCommands().library().Folder()).removeRecursively();
+        window->projectCommands().library().Load();
         window.reset();
     }
     ObjectPalette& Palette() const { return *window->Designer()->palette(); }
@@ -100,8 +101,9 @@ QStringList MenuTexts(const QMenu* menu)
 
 TEST_F(CustomObjectWindowTest, ImportShowsTheItemOnThePaletteAndDeleteRemovesIt)
 {
-    ASSERT_NE(window->PalettePopupMenu(), nullptr);
-    EXPECT_EQ(MenuTexts(window->PalettePopupMenu()), (QStringList{"Import Object", "Delete Custom Object"}));
+    ASSERT_NE(window->projectCommands().PalettePopupMenu(), nullptr);
+    EXPECT_EQ(MenuTexts(window->projectCommands().PalettePopupMenu()),
+              (QStringList{"Import Object", "Delete Custom Object"}));
     EXPECT_TRUE(Action("actImportObject")->isEnabled());
     for (const char* builtIn : {"Button", "Line"}) {
         Select(QLatin1String(builtIn));
@@ -113,7 +115,7 @@ TEST_F(CustomObjectWindowTest, ImportShowsTheItemOnThePaletteAndDeleteRemovesIt)
     const test::Shot beforeImport(&Palette());
     ImportThroughDialog(QString());
     EXPECT_EQ(Palette().Categories(), categories);
-    EXPECT_FALSE(QDir(window->library().Folder()).exists());
+    EXPECT_FALSE(QDir(window->projectCommands().library().Folder()).exists());
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 
     ImportThroughDialog(file);

@@ -12,6 +12,7 @@
 #include "model/DrawnExtent.h"
 #include "shell/HandOver.h"
 #include "platform/TextFile.h"
+#include "shell/CompileCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -152,7 +153,7 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
         shown += Entries(components());
     }
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     QStringList saved;
     const QRegularExpression object(QStringLiteral("^\\s*object (\\w+): TDgr"));
@@ -263,7 +264,7 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrOk, mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     QStringList warnings;
     for (const FakeDialogs::Shown& shown : dialogs.fake.shown)

@@ -14,6 +14,7 @@
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 #include "target/TargetRun.h"
 
@@ -95,7 +96,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
 
     // Generate Code keeps the body in the events-code file.
     dialogs.fake.answers = {mrOk, mrNo};
-    window.GenerateCode();
+    window.compile().GenerateCode();
     const QString folder = window.project().OutputFolderOf(window.project().ProjectFileName);
     const QStringList events = ReadTextLines(folder + QStringLiteral("Demo_events_code.c"));
     const qsizetype header = events.indexOf(QStringLiteral("void Button1OnClick() {"));

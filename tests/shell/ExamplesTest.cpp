@@ -26,6 +26,7 @@
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "shell/MainWindow.h"
+#include "shell/ProjectCommands.h"
 #include "shell/ShellGeneration.h"
 // test_shell is not linked with the target-run helper of the code generator's tests; its one
 // source is compiled in here instead.
@@ -723,7 +724,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
     ExampleFolders folders;
     ScopedFakeDialogs dialogs;
     MainWindow window;
-    const QString examples = window.ExamplesFolder();
+    const QString examples = ExamplesFolder();
     EXPECT_EQ(QDir(examples).canonicalPath(),
               QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
     window.windowActions().UpdateActions();

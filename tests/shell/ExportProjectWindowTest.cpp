@@ -9,6 +9,8 @@
 #include "model/ui/ExportProjectDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
+#include "shell/CompileCommands.h"
+#include "shell/ProjectCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -51,7 +53,7 @@ protected:
     // Runs the command; while the dialog is up, act does its clicks.
     void RunCommand(const std::function<void(ExportProjectDialog&)>& act)
     {
-        ExportProjectDialog& dialog = *window->exportProjectDialog();
+        ExportProjectDialog& dialog = *window->projectCommands().exportProjectDialog();
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();
@@ -168,7 +170,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     const auto openAndGenerate = [&](const QString& file) {
         dialogs.fake.clear();
         EXPECT_TRUE(project.OpenProject(file));
-        window->GenerateCode();
+        window->compile().GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
         return test::GeneratedFiles(QFileInfo(file).absolutePath() + code);
     };

@@ -11,6 +11,7 @@
 #include "designer/PropertyGrid.h"
 #include "model/ui/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ void LoadPicture(MainWindow& window, TDgrImage* image, const QString& picture)
 QMap<QString, QString> GenerateCode(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& codeFolder)
 {
     dialogs.fake.clear();
-    window.GenerateCode();
+    window.compile().GenerateCode();
     EXPECT_FALSE(window.generation().GenerationStopped);
     return test::GeneratedFiles(codeFolder);
 }

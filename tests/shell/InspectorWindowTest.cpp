@@ -13,6 +13,7 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     Shot(QStringLiteral("inspector_button.png"));
 
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     const QStringList file = ReadTextLines(project);
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("Left = 20.0"))) << file.join(u'\n').toStdString();
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("'Start'")));

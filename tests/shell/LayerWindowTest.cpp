@@ -12,6 +12,7 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     DoubleClickCell(1, 0); // hidden
     DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     window->project().DiagramModified = false;
 
     window.reset();
@@ -238,7 +239,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
 
     // Objects of a hidden layer are generated like any other.
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
     QString generated;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c")}, QDir::Files))

@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "editor/CodeView.h"
 #include "shell/CodePanels.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/RecentProjects.h"
@@ -107,7 +108,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 
     window->frame().Dock(QStringLiteral("GENERATED_CODE"))->hide();
     dialogs.fake.answers = {mrOk, mrYes};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     EXPECT_TRUE(hint->isHidden());
     // The test project leaves its board fields empty, so the run's warning about them comes
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
 
     // A second run with the panel showing asks nothing and refreshes the pages.
     dialogs.fake.clear();
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
     EXPECT_EQ(pager->count(), files.size());
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     QDockWidget* generated = window->frame().Dock(QStringLiteral("GENERATED_CODE"));
     generated->hide();
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     QTabWidget* pager = window->codePanels().GeneratedCodePager();
     ASSERT_GE(pager->count(), 2);
     const QList<CodeView*> views = window->codePanels().GeneratedCodeViews();
@@ -173,7 +174,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     int loads = 0;
     QObject::connect(views[1], &QPlainTextEdit::textChanged, [&] { ++loads; });
     dialogs.fake.answers = {mrOk};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     EXPECT_EQ(loads, 0) << "the same bytes are not loaded again";
 
     WriteTextLines(folder + pager->tabText(1), {QStringLiteral("// changed outside")});
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
 {
     Open();
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     CodeView* editor = window->findChild<CodeView*>(QStringLiteral("SrcEditor"));
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->toPlainText().isEmpty());
@@ -209,7 +210,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     int loads = 0;
     QObject::connect(editor, &QPlainTextEdit::textChanged, [&] { ++loads; });
     dialogs.fake.answers = {mrOk, mrNo};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(editor->toPlainText(), shown);
     EXPECT_FALSE(editor->document()->isUndoAvailable());
@@ -241,7 +242,7 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
     ASSERT_TRUE(generated->isVisible()) << "a tab behind another still counts as visible to Qt";
 
     dialogs.fake.answers = {mrOk, mrYes};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     ASSERT_EQ(dialogs.fake.shown.size(), 2);
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
@@ -250,7 +251,7 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrOk};
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Message);
 }
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, GeneratedCodeViewsAllowCopyingButRefuseEditing)
 {
     Open();
     window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_GT(window->codePanels().GeneratedCodeViews().size(), 0);
     CodeView* view = window->codePanels().GeneratedCodeViews()[0];
     const QString before = view->toPlainText();
@@ -506,7 +507,7 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     Project& p = window->project();
     p.ProjectFileName = work.filePath(QStringLiteral("missing/folder/Demo.pnwrt"));
     p.SetDiagramModified(true);
-    EXPECT_FALSE(window->StartCompiler());
+    EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
 
@@ -516,7 +517,7 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     ini.DeleteKey(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"));
     ini.Save(user + QStringLiteral("/Settings.ini"));
     dialogs.fake.clear();
-    EXPECT_FALSE(window->StartCompiler());
+    EXPECT_FALSE(window->compile().StartCompiler());
     // The failed save is made good first (its run warns of the empty board fields).
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(
@@ -545,18 +546,18 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     Project& p = window->project();
     const QString codeRoot = work.filePath(QStringLiteral("Demo_Code"));
     WriteTextLines(codeRoot, {QStringLiteral("in the way")});
-    window->GenerateCode();
+    window->compile().GenerateCode();
     ASSERT_TRUE(window->generation().GenerationStopped);
     ASSERT_FALSE(p.DiagramModified); // the project file itself was saved
     dialogs.fake.clear();
-    EXPECT_FALSE(window->StartCompiler());
+    EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
     QThread::msleep(300);
     EXPECT_FALSE(QFileInfo::exists(started));
 
     ASSERT_TRUE(QFile::remove(codeRoot));
-    EXPECT_TRUE(window->StartCompiler());
+    EXPECT_TRUE(window->compile().StartCompiler());
     EXPECT_FALSE(window->generation().GenerationStopped);
     for (int i = 0; i < 50 && !QFileInfo::exists(started); ++i)
         QThread::msleep(100);
@@ -593,7 +594,7 @@ TEST_F(MainWindowTest, Screenshot)
 {
     Open();
     window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
-    window->GenerateCode();
+    window->compile().GenerateCode();
     window->ActivateDisplayPanel();
     window->show();
     QApplication::processEvents();

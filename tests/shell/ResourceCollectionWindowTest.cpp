@@ -11,6 +11,8 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/CompileCommands.h"
+#include "shell/ProjectCommands.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -146,7 +148,7 @@ protected:
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.
     void RunCommand(const std::function<void(ResourceCollectionDialog&)>& add, bool ok)
     {
-        ResourceCollectionDialog& form = *window->resourceCollectionDialog();
+        ResourceCollectionDialog& form = *window->projectCommands().resourceCollectionDialog();
         form.ChoosePictures = [this] { return QStringList{logo}; };
         QTimer::singleShot(0, &form, [&] {
             add(form);
@@ -163,7 +165,7 @@ protected:
     QString Generate()
     {
         dialogs.fake.answers = {mrOk, mrYes, mrYes};
-        window->GenerateCode();
+        window->compile().GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
         return window->project().OutputFolderOf(window->project().ProjectFileName);
     }
@@ -186,7 +188,8 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
         false);
     EXPECT_FALSE(window->project().DiagramModified);
     EXPECT_FALSE(window->project().ExternalResources);
-    EXPECT_EQ(window->resourceCollectionDialog()->Pages()->tabText(0), QStringLiteral("Image List (0)"));
+    EXPECT_EQ(window->projectCommands().resourceCollectionDialog()->Pages()->tabText(0),
+              QStringLiteral("Image List (0)"));
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "editor/CodeView.h"
 #include "editor/CppHighlighter.h"
 #include "shell/CodePanels.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 #include "editor/PasHighlighter.h"
 #include "editor/VbHighlighter.h"
@@ -419,7 +420,7 @@ protected:
         // makes the text the editor starts from.
         window->frame().Dock(QStringLiteral("GENERATED_CODE"))->show();
         dialogs.fake.answers = {mrOk};
-        window->GenerateCode();
+        window->compile().GenerateCode();
         ASSERT_FALSE(window->generation().GenerationStopped);
         editor = window->codePanels().SrcEditorView();
         editor->moveCursor(QTextCursor::End);

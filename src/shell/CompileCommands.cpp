@@ -1,0 +1,93 @@
+#include "shell/CompileCommands.h"
+
+#include "shell/MainWindowInternal.h"
+
+namespace pw {
+
+using namespace mainwindow;
+
+CompileCommands::CompileCommands(Project& project, ProjectSettings& settings, ShellGeneration& generation,
+                                 QDockWidget& generatedCode, std::function<void()> updateActions, QObject* parent)
+    : QObject(parent), m_project(project), m_settings(settings), m_generation(generation),
+      m_generatedCode(generatedCode), m_updateActions(std::move(updateActions))
+{
+}
+
+bool CompileCommands::SaveWithGeneration()
+{
+    try {
+        m_project.SaveProject(m_project.ProjectFileName, false, true);
+        return !m_generation.GenerationStopped;
+    } catch (const FileError& e) {
+        m_generation.GenerationStopped = true;
+        dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
+    } catch (const std::exception& e) {
+        m_generation.GenerationStopped = true;
+        dmDialogs().MessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error, MsgButtons::Ok);
+    }
+    return false;
+}
+
+void CompileCommands::GenerateCode()
+{
+    if (!m_project.IsProjectOpen())
+        return;
+    SaveWithGeneration();
+    m_updateActions();
+    if (m_generation.GenerationStopped)
+        return;
+    QDockWidget* generated = &m_generatedCode;
+    if (IsPanelInSight(generated)) {
+        m_project.ShowGeneratedFiles();
+        return;
+    }
+    if (m_settings.QuietCodeGeneration)
+        return;
+    if (dmDialogs().ShowConfirmDialog(
+            QStringLiteral("Generated code"),
+            QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
+            QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
+        return;
+    m_project.ShowGeneratedFiles();
+    generated->show();
+    generated->raise();
+}
+
+bool CompileCommands::StartCompiler()
+{
+    if (!m_project.IsProjectOpen())
+        return false;
+    // The compiler gets only code that the last save generated in full: after unsaved changes, or
+    // when the last save failed or generated nothing, the project is saved and generated again,
+    // and a failure there starts nothing (the code on disk would not match the design).
+    if ((m_project.DiagramModified || m_generation.GenerationStopped) && !SaveWithGeneration())
+        return false;
+    return LaunchCompiler();
+}
+
+bool CompileCommands::LaunchCompiler()
+{
+    const QString compiler = m_settings.Target().Compiler;
+    const CompilerInfo info = CompilerOf(compiler);
+    const QString projectFile = m_project.OutputFolderOf(m_project.ProjectFileName) +
+                                QFileInfo(m_project.ProjectFileName).completeBaseName() + info.ProjectExtension;
+    const CompilerCommand command = FindCompilerCommand(compiler, projectFile, SettingsIniPath());
+    if (command.Program.isEmpty() || (info.ExecutableName.isEmpty() && command.Arguments.isEmpty())) {
+        dmDialogs().MessageBox(QStringLiteral("Registry entry for compiler not found. Please install ") + compiler +
+                                   QStringLiteral(" and then try again."),
+                               MsgIcon::Error, MsgButtons::Ok);
+        return false;
+    }
+    return QProcess::startDetached(command.Program, command.Arguments, QFileInfo(projectFile).absolutePath());
+}
+
+bool CompileCommands::AskToStartCompilerFromView()
+{
+    if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
+                                   m_settings.Target().Compiler + u'?',
+                               MsgIcon::Question, MsgButtons::YesNo) == mrYes)
+        return LaunchCompiler();
+    return false;
+}
+
+} // namespace pw
