@@ -388,4 +388,15 @@ void CodePanels::SetCodeLanguage(int compilerKind)
     for (CodeView* view : GeneratedCodeViews())
         view->SetHighlighter(HighlighterFor(compilerKind));
 }
+void CodePanels::ConvertEventsCode(const QString& previousCompiler)
+{
+    try {
+        TakeEventsCodeOfNewLanguage(m_project, previousCompiler);
+    } catch (const FileError& e) {
+        dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    ShowUserCode();
+}
+
 } // namespace pw

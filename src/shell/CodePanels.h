@@ -53,6 +53,9 @@ public:
     void ClearGeneratedCodeViews();
     // The user-code editor shows the project's user code.
     void ShowUserCode();
+    // The events file was taken in the language of the compiler chosen in the settings (the user's
+    // routines carried over from previousCompiler's file); the editor shows it.
+    void ConvertEventsCode(const QString& previousCompiler);
     // The user-code editor shows the project's user-code text again, changing only the lines
     // that differ (the editor's undo and modified marks stay usable).
     void SyncUserCodeView();

@@ -3,7 +3,6 @@
 #include "designer/FontSelector.h"
 #include "model/DrawnExtent.h"
 #include "model/ui/ExportProjectDialog.h"
-#include "model/ui/ImportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/CodePanels.h"
@@ -72,10 +71,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_status->CreateStatusBar();
     m_settingsCommands->CreateResourceBar(*statusBar(), m_windowActions->Action(QStringLiteral("actViewResourcePanel")),
                                           m_windowActions->Action(QStringLiteral("LocateResourceBtn")));
-    m_projectCommands = new ProjectCommands(*this, *this, *m_project, m_settingsStore, *m_helpMenu, *Designer(),
-                                            {m_windowActions->Action(QStringLiteral("actImportObject")),
-                                             m_windowActions->Action(QStringLiteral("actDeleteObject"))},
-                                            [this] { m_windowActions->UpdateActions(); });
+    m_projectCommands =
+        new ProjectCommands(*this, *this, *m_project, m_settingsStore, *m_helpMenu, *m_settingsCommands, *Designer(),
+                            {m_windowActions->Action(QStringLiteral("actImportObject")),
+                             m_windowActions->Action(QStringLiteral("actDeleteObject"))},
+                            [this] { m_windowActions->UpdateActions(); });
     m_compile = new CompileCommands(
         *m_project, m_settingsStore, m_generation, *m_frame->Dock(QStringLiteral("GENERATED_CODE")),
         [this] { m_windowActions->UpdateActions(); }, this);
@@ -161,15 +161,6 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
 
 // ----- commands ------------------------------------------------------------------------------------
 
-void MainWindow::ShowImportProject()
-{
-    ImportProjectDialog dialog(*m_project, this);
-    // The import dialog shares its place with the export dialog.
-    m_settingsCommands->RestoreDialogPlacement(dialog, QStringLiteral("frmExportProject"));
-    dialog.exec();
-    m_settingsCommands->KeepDialogPlacement(dialog, QStringLiteral("frmExportProject"));
-}
-
 // ----- closing -------------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -205,8 +196,17 @@ void MainWindow::ConnectProject()
     Project* p = m_project.get();
     connect(p, &Project::fileNameChanged, this,
             [this](const QString& path) { SetWindowCaption(Project::WindowCaption(path)); });
-    connect(p, &Project::busyChanged, this, &MainWindow::SetBusyCursor);
-    connect(p, &Project::savingChanged, this, [this](bool saving) { SetSaveActionsEnabled(!saving); });
+    connect(p, &Project::busyChanged, this, [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    // Saving and generating wait while a save is under way.
+    connect(p, &Project::savingChanged, this, [this](bool saving) {
+        m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(!saving);
+        m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(!saving);
+    });
     connect(p, &Project::screenAdded, this, [this](TMyScreen& screen, bool select) {
         if (select)
             CurrentScreenChanged(&screen);
@@ -227,27 +227,14 @@ void MainWindow::ConnectProject()
             &ProjectCommands::WarnObjectsOutsideDisplay);
     const SettingsController* settings = &m_controller;
     connect(settings, &SettingsController::codeLanguageChanged, m_codePanels, &CodePanels::SetCodeLanguage);
-    connect(settings, &SettingsController::eventsCodeLanguageChanged, this, &MainWindow::ConvertEventsCode);
+    connect(settings, &SettingsController::eventsCodeLanguageChanged, m_codePanels,
+            [this] { m_codePanels->ConvertEventsCode(m_controller.SavedSettings().target.Compiler); });
     connect(settings, &SettingsController::generatedFilesChanged, m_codePanels, &CodePanels::ShowGeneratedFiles);
 }
 
 void MainWindow::SetWindowCaption(const QString& caption)
 {
     setWindowTitle(caption);
-}
-
-void MainWindow::SetBusyCursor(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-void MainWindow::SetSaveActionsEnabled(bool enabled)
-{
-    m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(enabled);
-    m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(enabled);
 }
 
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)

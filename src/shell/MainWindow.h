@@ -68,8 +68,6 @@ public:
     CompileCommands& compile() { return *m_compile; }
     // The resource collection, export, the custom-object library and the edit commands.
     ProjectCommands& projectCommands() { return *m_projectCommands; }
-    // "Import Project": the import dialog for pre-2.0 projects, modal.
-    void ShowImportProject();
     // The design surface of the display panel (none while the window is being built).
     DesignerPanel* Designer() const;
     // The object and screen inspectors.
@@ -104,8 +102,6 @@ public:
 
     // ----- what the window shows of the project (connected to its signals in ConnectProject) ---------
     void SetWindowCaption(const QString& caption);
-    void SetBusyCursor(bool busy);
-    void SetSaveActionsEnabled(bool enabled);
     void CurrentScreenChanged(TMyScreen* screen);
     void RefreshDisplayCaption();
     void ProjectClosed();
@@ -120,9 +116,6 @@ public:
     QString GetOpenFileName(Kind kind, const QString& initialFolder) override;
     QString GetSaveFileName(Kind kind, const QString& initialFolder) override;
     QString GetFolder(const QString& initialFolder) override;
-
-    // ----- what the window does of the settings' changes (connected in ConnectProject) ---------------
-    void ConvertEventsCode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,8 +5,10 @@
 #include "designer/FontSelector.h"
 #include "model/DrawnExtent.h"
 #include "model/ui/ExportProjectDialog.h"
+#include "model/ui/ImportProjectDialog.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/HelpMenu.h"
+#include "shell/SettingsCommands.h"
 
 #include <QMenu>
 #include <QTreeWidget>
@@ -27,10 +29,11 @@ QString ExamplesFolder()
 }
 
 ProjectCommands::ProjectCommands(QWidget& window, ProjectFileDialogs& fileDialogs, Project& project,
-                                 ProjectSettings& settings, HelpMenu& help, DesignerPanel& designer,
-                                 const QList<QAction*>& paletteActions, std::function<void()> updateActions)
+                                 ProjectSettings& settings, HelpMenu& help, SettingsCommands& placements,
+                                 DesignerPanel& designer, const QList<QAction*>& paletteActions,
+                                 std::function<void()> updateActions)
     : QObject(&window), m_window(window), m_fileDialogs(fileDialogs), m_project(project), m_settings(settings),
-      m_help(help), m_designer(designer), m_updateActions(std::move(updateActions))
+      m_help(help), m_placements(placements), m_designer(designer), m_updateActions(std::move(updateActions))
 {
     CreateLibrary(paletteActions);
     m_progress = new ProgressWindow(&m_window);
@@ -79,6 +82,15 @@ void ProjectCommands::ShowResourceCollection()
 void ProjectCommands::ShowExportProject()
 {
     m_exportProject->exec();
+}
+
+void ProjectCommands::ShowImportProject()
+{
+    ImportProjectDialog dialog(m_project, &m_window);
+    // The import dialog shares its place with the export dialog.
+    m_placements.RestoreDialogPlacement(dialog, QStringLiteral("frmExportProject"));
+    dialog.exec();
+    m_placements.KeepDialogPlacement(dialog, QStringLiteral("frmExportProject"));
 }
 
 // ----- custom objects ---------------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class ProjectFileDialogs;
 class ProjectSettings;
 class ProgressWindow;
 class ResourceCollectionDialog;
+class SettingsCommands;
 
 // The folder of the example projects ("Open Examples"); empty when none is set up.
 QString ExamplesFolder();
@@ -34,8 +35,8 @@ public:
     // window is the program's window: it owns the dialogs and asks for the files; the palette's
     // pop-up menu holds paletteActions; updateActions brings the window's commands up to date.
     ProjectCommands(QWidget& window, ProjectFileDialogs& fileDialogs, Project& project, ProjectSettings& settings,
-                    HelpMenu& help, DesignerPanel& designer, const QList<QAction*>& paletteActions,
-                    std::function<void()> updateActions);
+                    HelpMenu& help, SettingsCommands& placements, DesignerPanel& designer,
+                    const QList<QAction*>& paletteActions, std::function<void()> updateActions);
 
     ProgressWindow* progressWindow() const { return m_progress; }
     void ReportProgress(const QString& text, int percent, QWidget* form);
@@ -46,6 +47,8 @@ public:
     ExportProjectDialog* exportProjectDialog() const { return m_exportProject; }
     // "Export Project": the export dialog, modal.
     void ShowExportProject();
+    // "Import Project": the import dialog for pre-2.0 projects, modal, in the export dialog's place.
+    void ShowImportProject();
 
     // The custom-object library and its commands, reached from the pop-up menu of the object
     // palette (PalettePopupMenu).
@@ -74,6 +77,7 @@ private:
     Project& m_project;
     ProjectSettings& m_settings;
     HelpMenu& m_help;
+    SettingsCommands& m_placements;
     DesignerPanel& m_designer;
     std::function<void()> m_updateActions;
     CustomObjectLibrary m_library;

@@ -149,7 +149,7 @@ void WindowActions::CreateActions()
     // shortcut reaches it.
     auto* importProject = AddAction(QStringLiteral("actImportProject"), QStringLiteral("Import Project"),
                                     QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(importProject, &QAction::triggered, w, &MainWindow::ShowImportProject);
+    connect(importProject, &QAction::triggered, w, [w] { w->projectCommands().ShowImportProject(); });
     m_window.addAction(importProject);
 
     // Print and Print Preview keep their places in the Screen menu and tool bar, always disabled:

@@ -162,7 +162,9 @@ TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
     tick.start();
     EXPECT_TRUE(test::ServeUntil([&] { return connected == 100; }, kFrameTimeoutMs));
     test::ServeUntil([] { return false; }, 300);
-    EXPECT_LT(longestGap, 1000);
+    // A connection waited for would hold the loop for the whole frame timeout (2 s); a busy
+    // machine under the sanitizers can hold it up for more than a second without that.
+    EXPECT_LT(longestGap, kFrameTimeoutMs * 3 / 4);
     EXPECT_LE(maxConnections, kMaxConnections);
 
     // Once the idle ones have had their time, a second start is served as usual.

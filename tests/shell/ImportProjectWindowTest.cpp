@@ -11,8 +11,11 @@
 #include "platform/TextFile.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowActions.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -217,6 +220,28 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
     EXPECT_EQ(dialogs.fake.shown.value(1).detail,
               QStringLiteral("Error occurred while importing the project \"Old.pnwrt\"."));
     EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(ImportProjectWindowTest, ImportCommandShowsItsDialogInTheExportDialogsPlace)
+{
+    window->FirstShow({});
+    bool shown = false;
+    QRect placed;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dynamic_cast<ImportProjectDialog*>(dialog) != nullptr;
+            dialog->setGeometry(40, 50, 500, 320);
+            placed = dialog->geometry();
+            dialog->reject();
+        }
+    });
+    window->windowActions().Action(QStringLiteral("actImportProject"))->trigger();
+    EXPECT_TRUE(shown) << "the import dialog was not the one shown";
+    // The place it was left at is the export dialog's, kept for the next time.
+    const IniFile& ini = window->programSettings();
+    const QString section = QStringLiteral("frmExportProject");
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Left"), -1), placed.left());
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Width"), -1), placed.width());
 }
 
 } // namespace
