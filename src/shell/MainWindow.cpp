@@ -333,4 +333,20 @@ QString MainWindow::GetFolder(const QString& initialFolder)
     return QFileDialog::getExistingDirectory(this, QString(), initialFolder);
 }
 
+// ----- projects dropped on the window -------------------------------------------------------------
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        m_project->OpenProject(urls.first().toLocalFile());
+    event->acceptProposedAction();
+}
+
 } // namespace pw

@@ -4,8 +4,11 @@
 // code, generated code, layers, welcome). Its managers hold the rest of the frame: the actions,
 // menus and tool bars (WindowActions), the docks, layouts and themes (WindowFrame), the status bar
 // and zoom (StatusAndZoom), the settings dialog, the resource-file bar and the program settings in
-// the user folder (SettingsCommands). Its panels connect to the project's and the settings'
-// signals; it answers the project's dialog and file-dialog requests.
+// the user folder (SettingsCommands), the user-code and generated-code panels (CodePanels),
+// Generate Code and the compiler (CompileCommands), the project tools and edit commands
+// (ProjectCommands) and the projects handed over from outside (HandOver). Its panels connect to
+// the project's and the settings' signals; it answers the project's dialog and file-dialog
+// requests and opens a project dropped on it.
 #include "model/CustomObjects.h"
 #include "model/Project.h"
 #include "model/ProjectSettings.h"
