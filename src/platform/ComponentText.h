@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -252,6 +253,7 @@ private:
     std::vector<ComponentObject*> m_objects;                                 // open objects, innermost last
     std::vector<std::vector<ComponentProperty>*> m_lists;                    // where properties go, innermost last
     std::vector<std::vector<std::vector<ComponentProperty>>*> m_collections; // open collections
+    std::deque<std::vector<ComponentProperty>> m_gathered;                   // properties of the open objects, by depth
 };
 
 // Writes the parts in the layout of WriteComponentText, giving the same bytes.

@@ -3,6 +3,8 @@
 #include "platform/ComponentTextChars.h"
 
 #include <QVarLengthArray>
+#include <array>
+#include <iterator>
 
 namespace pw {
 
@@ -227,7 +229,7 @@ void WriteComponentText(const ComponentObject& object, TextFileBuffer& out)
 // Sinks
 
 namespace {
-QString PropertyName(QStringView prefix, QStringView name)
+QString ComposedPropertyName(QStringView prefix, QStringView name)
 {
     if (prefix.isEmpty())
         return SharedWrittenText(name);
@@ -237,6 +239,33 @@ QString PropertyName(QStringView prefix, QStringView name)
     full.append(name.data(), name.size());
     return SharedWrittenText(QStringView(full.data(), full.size()));
 }
+
+// "prefix.name" (or name alone), shared. A whole screen is written for every undo step, and its
+// names are the same few hundred literals each time: a slot chosen by where prefix and name lie
+// remembers the text made for them last, and is given out only when its letters are those asked.
+QString PropertyName(QStringView prefix, QStringView name)
+{
+    struct Slot {
+        QString text;
+        qsizetype prefixSize = -1;
+    };
+    constexpr int kSlotBits = 10;
+    thread_local std::array<Slot, (size_t(1) << kSlotBits)> recent;
+    const uint64_t key =
+        uint64_t(reinterpret_cast<quintptr>(name.data())) * 0x9E3779B97F4A7C15u ^
+        (uint64_t(reinterpret_cast<quintptr>(prefix.data())) + uint64_t(name.size())) * 0xC2B2AE3D27D4EB4Fu;
+    Slot& slot = recent[size_t(key >> (64 - kSlotBits))];
+    const QStringView text(slot.text);
+    if (slot.prefixSize == prefix.size()) {
+        const qsizetype nameAt = prefix.isEmpty() ? 0 : prefix.size() + 1;
+        if (text.size() == nameAt + name.size() && text.sliced(nameAt) == name &&
+            (prefix.isEmpty() || (text.first(prefix.size()) == prefix && text[prefix.size()] == u'.')))
+            return slot.text;
+    }
+    slot.text = ComposedPropertyName(prefix, name);
+    slot.prefixSize = prefix.size();
+    return slot.text;
+}
 } // namespace
 
 void ComponentObjectBuilder::BeginObject(const QString& name, const QString& className)
@@ -244,12 +273,24 @@ void ComponentObjectBuilder::BeginObject(const QString& name, const QString& cla
     ComponentObject& o = m_objects.empty() ? m_root : m_objects.back()->children.emplace_back();
     o.name = name;
     o.className = className;
+    // The properties gather in a list kept for objects at this depth, and move to the object at
+    // its end at their own size: an object of some seventy properties would otherwise grow its
+    // list seven times and keep room for more than a hundred.
+    if (m_gathered.size() <= m_objects.size())
+        m_gathered.emplace_back();
+    std::vector<ComponentProperty>& gathered = m_gathered[m_objects.size()];
+    gathered.clear();
     m_objects.push_back(&o);
-    m_lists.push_back(&o.properties);
+    m_lists.push_back(&gathered);
 }
 
 void ComponentObjectBuilder::EndObject()
 {
+    std::vector<ComponentProperty>& gathered = *m_lists.back();
+    std::vector<ComponentProperty>& properties = m_objects.back()->properties;
+    properties.reserve(properties.size() + gathered.size());
+    std::move(gathered.begin(), gathered.end(), std::back_inserter(properties));
+    gathered.clear();
     m_objects.pop_back();
     m_lists.pop_back();
 }
