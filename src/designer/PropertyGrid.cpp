@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDataStream>
+#include <QPaintEngine>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <type_traits>
 
 namespace pw {
 
@@ -160,6 +164,7 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(true);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
     setColumnWidth(0, 130);
+    m_rowPictures.setMaxCost(8 * 1024 * 1024); // bytes: some two hundred rows
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && !m_filling)
             emit rowSelected(CaptionOf(item));
@@ -466,7 +471,12 @@ void PropertyGrid::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
-void PropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void PropertyGrid::KeepRowPictures(bool keep)
+{
+    m_keepRowPictures = keep;
+}
+
+void PropertyGrid::PaintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QTreeWidget::drawRow(painter, option, index);
     // Thin lines between the rows and between caption and value, as inspectors draw them.
@@ -476,6 +486,177 @@ void PropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     const int x = columnViewportPosition(1) - 1;
     painter->drawLine(QPoint(x, option.rect.top()), QPoint(x, option.rect.bottom()));
     painter->restore();
+}
+
+namespace {
+
+// The image a painter paints on (a window's backing store), when it is one.
+const QImage* TargetImage(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    return static_cast<const QImage*>(engine->paintDevice());
+}
+
+// A key made of the values appended: numbers as their bytes, texts with their length.
+class KeyWriter {
+public:
+    KeyWriter(QByteArray& key, std::vector<std::pair<QFont, QString>>& fonts) : m_key(key), m_fonts(fonts)
+    {
+        m_key.reserve(512);
+    }
+
+    template <typename T>
+    KeyWriter& operator<<(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    KeyWriter& operator<<(QStringView text)
+    {
+        *this << text.size();
+        m_key.append(reinterpret_cast<const char*>(text.data()), text.size() * qsizetype(sizeof(QChar)));
+        return *this;
+    }
+    KeyWriter& operator<<(const QString& text) { return *this << QStringView(text); }
+    // Fonts compare quicker than their keys are made: the few fonts of a grid keep theirs.
+    KeyWriter& operator<<(const QFont& font)
+    {
+        auto it = std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const std::pair<QFont, QString>& known) {
+            return known.first == font && known.first.resolveMask() == font.resolveMask();
+        });
+        if (it == m_fonts.end()) {
+            if (m_fonts.size() >= 8)
+                m_fonts.erase(m_fonts.begin());
+            m_fonts.emplace_back(font, font.key());
+            it = m_fonts.end() - 1;
+        }
+        return *this << it->second;
+    }
+    KeyWriter& operator<<(const QPen& pen)
+    {
+        return *this << pen.color().rgba() << pen.widthF() << int(pen.style()) << int(pen.capStyle())
+                     << int(pen.joinStyle()) << int(pen.brush().style());
+    }
+    KeyWriter& operator<<(const QVariant& value)
+    {
+        if (!value.isValid())
+            return *this << char(0);
+        if (value.typeId() == QMetaType::QString)
+            return *this << char(1) << value.toString();
+        QByteArray other;
+        QDataStream out(&other, QIODevice::WriteOnly);
+        out << value;
+        return *this << char(2) << other.size() << QLatin1StringView(other);
+    }
+    KeyWriter& operator<<(QLatin1StringView bytes)
+    {
+        m_key.append(bytes.data(), bytes.size());
+        return *this;
+    }
+
+private:
+    QByteArray& m_key;
+    std::vector<std::pair<QFont, QString>>& m_fonts;
+};
+
+} // namespace
+
+// Everything the painting of the row reads: its cells' data and state, the view's geometry, focus,
+// palette and font, the painter's state. Empty when the row is to be painted directly: the selected
+// row, any row while the mouse is over the grid (the style may mark the row under it) or while a
+// value is being edited, and on a painter that is not plainly moved or a background that is not a
+// plain colour.
+QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    const QWidget* port = viewport();
+    const QBrush background = port->palette().brush(port->backgroundRole());
+    const QTransform& moved = painter.worldTransform();
+    const QImage* target = TargetImage(painter);
+    if (!m_keepRowPictures || !target || target->devicePixelRatio() != 1.0 || state() == EditingState ||
+        port->underMouse() || !port->autoFillBackground() || background.style() != Qt::SolidPattern ||
+        moved.type() > QTransform::TxTranslate || moved.dx() != 0 || moved.dy() != 0 || painter.opacity() != 1.0)
+        return {};
+    // The selected row is painted in place: its highlight is shaded by where it lies on the device.
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    if (!item || (option.state & QStyle::State_Selected) ||
+        selectionModel()->isRowSelected(index.row(), index.parent()))
+        return {};
+    QByteArray key;
+    KeyWriter out(key, m_fontKeys);
+    out << int(target->format());
+    out << option.rect << int(option.state) << int(option.features) << int(option.direction)
+        << option.palette.cacheKey() << int(option.palette.currentColorGroup()) << option.font
+        << option.showDecorationSelected << int(option.viewItemPosition) << int(option.decorationPosition)
+        << int(option.displayAlignment) << int(option.textElideMode) << option.decorationSize;
+    out << background.color().rgba() << palette().cacheKey() << int(palette().currentColorGroup())
+        << palette().color(QPalette::Midlight).rgba() << font();
+    out << painter.font() << int(painter.renderHints()) << int(painter.layoutDirection())
+        << int(painter.compositionMode()) << int(painter.backgroundMode()) << painter.brushOrigin() << painter.pen()
+        << int(painter.brush().style()) << painter.brush().color().rgba();
+    out << port->width() << header()->offset() << indentation() << rootIsDecorated() << itemsExpandable() << isEnabled()
+        << hasFocus() << isActiveWindow() << int(selectionBehavior());
+    const QModelIndex current = currentIndex();
+    out << (current.isValid() && current.parent() == index.parent() && current.row() == index.row() ? current.column()
+                                                                                                    : -1);
+    out << item->childCount() << item->isExpanded() << isFirstColumnSpanned(index.row(), index.parent());
+    // The branch column shows the item's depth and, for each level, whether more rows follow.
+    for (const QTreeWidgetItem* at = item; at; at = at->parent()) {
+        const QTreeWidgetItem* parent = at->parent();
+        auto* self = const_cast<QTreeWidgetItem*>(at);
+        const int position = parent ? parent->indexOfChild(self) : indexOfTopLevelItem(self);
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        out << (position + 1 < count);
+    }
+    static const int roles[] = {Qt::DisplayRole,    Qt::DecorationRole, Qt::FontRole,          Qt::ForegroundRole,
+                                Qt::BackgroundRole, Qt::CheckStateRole, Qt::TextAlignmentRole, Qt::ToolTipRole};
+    for (int column = 0; column < columnCount(); ++column) {
+        const QModelIndex cell = index.siblingAtColumn(column);
+        out << column << columnViewportPosition(column) << columnWidth(column) << isColumnHidden(column)
+            << int(cell.flags()) << selectionModel()->isSelected(cell) << (indexWidget(cell) != nullptr)
+            << isPersistentEditorOpen(cell);
+        for (int role : roles)
+            out << item->data(column, role);
+    }
+    return key;
+}
+
+void PropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QByteArray key = RowPictureKey(*painter, option, index);
+    if (key.isEmpty()) {
+        PaintRow(painter, option, index);
+        return;
+    }
+    // The row is pictured over the whole width of the grid, on the background the grid is filled
+    // with before its rows are painted, and shown where it stands.
+    const QPoint at(0, option.rect.top());
+    if (const QImage* picture = m_rowPictures.object(key)) {
+        painter->drawImage(at, *picture);
+        return;
+    }
+    auto picture = std::make_unique<QImage>(viewport()->width(), option.rect.height(), TargetImage(*painter)->format());
+    picture->fill(viewport()->palette().brush(viewport()->backgroundRole()).color());
+    {
+        QPainter p(picture.get());
+        p.translate(-at);
+        p.setFont(painter->font());
+        p.setPen(painter->pen());
+        p.setBrush(painter->brush());
+        p.setBrushOrigin(painter->brushOrigin());
+        p.setBackground(painter->background());
+        p.setBackgroundMode(painter->backgroundMode());
+        p.setRenderHints(painter->renderHints());
+        p.setLayoutDirection(painter->layoutDirection());
+        PaintRow(&p, option, index);
+    }
+    painter->drawImage(at, *picture);
+    const qsizetype bytes = picture->sizeInBytes();
+    m_rowPictures.insert(key, picture.release(), bytes);
 }
 
 } // namespace pw

@@ -10,7 +10,10 @@
 // leaving a row commits its value too. Enter on an empty event row names its routine.
 #include "designer/InspectorRows.h"
 
+#include <QCache>
+#include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QTreeWidget>
 
 class QToolButton;
@@ -35,6 +38,10 @@ public:
     int SplitterPosition() const { return columnWidth(0); }
     // Opens the editor of the next (or previous) row that takes a value.
     void EditNeighbour(bool forward);
+    // Rows painted before are shown again from their pictures (on by default); off, every row is
+    // painted anew, as the tests compare, and the pictures kept wait.
+    void KeepRowPictures(bool keep);
+    int KeptRowPictures() const { return int(m_rowPictures.count()); }
 
 signals:
     void rowCommitted(const QString& caption, const QString& value);
@@ -61,12 +68,20 @@ private:
     QWidget* MakeRowWidget(const InspectorRow& row);
     // Takes a row widget whose row went (already hidden) to be shown again; false for others.
     bool KeepRowWidget(QWidget* widget);
+    void PaintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    QByteArray RowPictureKey(const QPainter& painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const;
 
     InspectorRows m_rows;
     // Row widgets whose rows went, by kind of row, ready for the next rows that show one.
     QHash<QString, QWidget*> m_spareRowWidgets;
     bool m_committing = false;
     bool m_filling = false;
+    // Pictures of rows as painted, by all that their painting depends on: showing another object
+    // of a kind shown before paints only the rows whose values differ.
+    bool m_keepRowPictures = true;
+    mutable QCache<QByteArray, QImage> m_rowPictures;
+    mutable std::vector<std::pair<QFont, QString>> m_fontKeys; // fonts met, with their keys
 };
 
 } // namespace pw

@@ -364,4 +364,52 @@ TEST_F(InspectorWindowTest, RowsAfterPlacingAndSelectingEqualAFreshFill)
     expectFreshFill(placed[3]);
 }
 
+// Rows shown again from the pictures the grid keeps are the rows it paints anew, pixel for pixel,
+// as painted in the shown window (a widget's grab paints afresh; the screen's grab of the window
+// gives what was painted there): rows of another object and kind, a current row in a focused grid,
+// the grid scrolled.
+TEST_F(InspectorWindowTest, RowsShownFromPicturesEqualRowsPaintedAnew)
+{
+    QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
+    dock->raise();
+    QApplication::processEvents();
+    QWidget* port = grid()->viewport();
+    const auto painted = [&] {
+        port->repaint();
+        const QPoint at = port->mapTo(window.get(), QPoint());
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), port->width(), port->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The first paint shows rows kept from earlier steps and pictures the others, the second
+    // shows every row from its picture; both must equal the rows painted anew.
+    const auto expectSamePixels = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QImage first = painted();
+        const int kept = grid()->KeptRowPictures();
+        const QImage again = painted();
+        EXPECT_EQ(grid()->KeptRowPictures(), kept);
+        grid()->KeepRowPictures(false);
+        const QImage anew = painted();
+        grid()->KeepRowPictures(true);
+        EXPECT_GE(kept, 4);
+        EXPECT_TRUE(first == anew);
+        EXPECT_TRUE(again == anew);
+        EXPECT_TRUE(test::IsPainted(anew, anew.rect()));
+    };
+
+    ClickObject(QStringLiteral("Button1"));
+    expectSamePixels("a button's rows");
+    grid()->setFocus();
+    grid()->setCurrentItem(grid()->ItemOf(QStringLiteral("Left")), 1);
+    expectSamePixels("a current row in the focused grid");
+    ClickObject(QStringLiteral("Label1"));
+    expectSamePixels("a label's rows after the button's");
+    ClickObject(QStringLiteral("Button1"));
+    expectSamePixels("the button's rows again after the label's");
+    grid()->scrollToBottom();
+    expectSamePixels("scrolled to the last rows");
+}
+
 } // namespace
