@@ -293,20 +293,70 @@ QColor PaintColor(TColor color)
     return ToQColor(color);
 }
 
-QPainterPath ShapeOutline::Path() const
+namespace {
+
+QPainterPath MakePath(const ShapeOutline& shape)
 {
     QPainterPath path;
-    switch (Shape) {
-    case Rectangle: path.addRect(Rect); break;
-    case Ellipse: path.addEllipse(Rect); break;
-    case RoundedRectangle:
-        if (Radius > 0)
-            path.addRoundedRect(Rect, Radius, Radius);
+    switch (shape.Shape) {
+    case ShapeOutline::Rectangle: path.addRect(shape.Rect); break;
+    case ShapeOutline::Ellipse: path.addEllipse(shape.Rect); break;
+    case ShapeOutline::RoundedRectangle:
+        if (shape.Radius > 0)
+            path.addRoundedRect(shape.Rect, shape.Radius, shape.Radius);
         else
-            path.addRect(Rect);
+            path.addRect(shape.Rect);
         break;
     }
     return path;
+}
+
+// Paths made lately, by the numbers they were made of: a repaint fills the outlines of the same
+// controls, at the same places, again and again, and a rounded corner costs four arcs. The same
+// numbers make the same path.
+class RecentPaths {
+public:
+    // ring: the band of the given thickness inside the edge, else the whole shape.
+    template <typename Make>
+    QPainterPath Get(const ShapeOutline& shape, bool ring, double thickness, Make make)
+    {
+        const Key key{int(shape.Shape),    ring,         shape.Rect.x(),      shape.Rect.y(), shape.Rect.width(),
+                      shape.Rect.height(), shape.Radius, ring ? thickness : 0};
+        if (const auto it = m_paths.constFind(key); it != m_paths.constEnd())
+            return *it;
+        if (m_paths.size() >= kMaxPaths)
+            m_paths.clear();
+        QPainterPath path = make();
+        m_paths.insert(key, path);
+        return path;
+    }
+
+private:
+    static constexpr qsizetype kMaxPaths = 1024;
+    struct Key {
+        int shape;
+        bool ring;
+        double x, y, w, h, radius, thickness;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, k.shape, k.ring, k.x, k.y, k.w, k.h, k.radius, k.thickness);
+    }
+    QHash<Key, QPainterPath> m_paths;
+};
+
+RecentPaths& Paths()
+{
+    thread_local RecentPaths paths;
+    return paths;
+}
+
+} // namespace
+
+QPainterPath ShapeOutline::Path() const
+{
+    return Paths().Get(*this, false, 0, [this] { return MakePath(*this); });
 }
 
 ShapeOutline ShapeOutline::Inset(double d) const
@@ -319,13 +369,15 @@ ShapeOutline ShapeOutline::Inset(double d) const
 
 QPainterPath RingPath(const ShapeOutline& shape, double thickness)
 {
-    QPainterPath path = shape.Path();
-    const ShapeOutline inner = shape.Inset(thickness);
-    if (inner.Rect.width() > 0 && inner.Rect.height() > 0) {
-        path.addPath(inner.Path());
-        path.setFillRule(Qt::OddEvenFill);
-    }
-    return path;
+    return Paths().Get(shape, true, thickness, [&shape, thickness] {
+        QPainterPath path = MakePath(shape);
+        const ShapeOutline inner = shape.Inset(thickness);
+        if (inner.Rect.width() > 0 && inner.Rect.height() > 0) {
+            path.addPath(MakePath(inner));
+            path.setFillRule(Qt::OddEvenFill);
+        }
+        return path;
+    });
 }
 
 QBrush BlockFillBrush(const Block& block, const QRectF& area)

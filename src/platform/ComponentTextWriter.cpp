@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace pw {
@@ -255,11 +256,14 @@ QString PropertyName(QStringView prefix, QStringView name)
         uint64_t(reinterpret_cast<quintptr>(name.data())) * 0x9E3779B97F4A7C15u ^
         (uint64_t(reinterpret_cast<quintptr>(prefix.data())) + uint64_t(name.size())) * 0xC2B2AE3D27D4EB4Fu;
     Slot& slot = recent[size_t(key >> (64 - kSlotBits))];
-    const QStringView text(slot.text);
+    const auto same = [](const QChar* a, QStringView b) {
+        return std::memcmp(a, b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
+    };
     if (slot.prefixSize == prefix.size()) {
+        const QChar* text = slot.text.constData();
         const qsizetype nameAt = prefix.isEmpty() ? 0 : prefix.size() + 1;
-        if (text.size() == nameAt + name.size() && text.sliced(nameAt) == name &&
-            (prefix.isEmpty() || (text.first(prefix.size()) == prefix && text[prefix.size()] == u'.')))
+        if (slot.text.size() == nameAt + name.size() && same(text + nameAt, name) &&
+            (prefix.isEmpty() || (same(text, prefix) && text[prefix.size()] == u'.')))
             return slot.text;
     }
     slot.text = ComposedPropertyName(prefix, name);

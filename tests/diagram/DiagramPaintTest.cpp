@@ -185,6 +185,31 @@ TEST(DiagramPaint, FilledShapesMatchTheirPaths)
     }
 }
 
+// Outlines are kept by the numbers they are made of: asked again, a shape's path is the path made
+// anew, and its body and its rings of other thicknesses (inwards or out) made of the same numbers
+// stay apart.
+TEST(DiagramPaint, KeptOutlinesEqualOutlinesMadeAnew)
+{
+    const ShapeOutline rounded{ShapeOutline::RoundedRectangle, QRectF(3, 4, 20, 10), 4};
+    QPainterPath body;
+    body.addRoundedRect(rounded.Rect, 4, 4);
+    QPainterPath ring = body;
+    ring.addRoundedRect(QRectF(5, 6, 16, 6), 2, 2);
+    ring.setFillRule(Qt::OddEvenFill);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(rounded.Path(), body);
+        EXPECT_EQ(RingPath(rounded, 2), ring);
+        const QPainterPath others[] = {RingPath(rounded, 0), RingPath(rounded, 1), RingPath(rounded, -2),
+                                       ShapeOutline{ShapeOutline::RoundedRectangle, rounded.Rect, 3}.Path(),
+                                       ShapeOutline{ShapeOutline::Ellipse, rounded.Rect, 4}.Path()};
+        for (const QPainterPath& other : others) {
+            EXPECT_NE(other, body);
+            EXPECT_NE(other, ring);
+        }
+    }
+}
+
 // A repaint of part of the surface (a control placed, moved or selected) paints only the controls
 // that reach into that part, a text that runs past its cell as far as it runs, and leaves the
 // same pixels there as a paint of the whole surface.
