@@ -260,12 +260,14 @@ void BM_WindowGenerateCode(benchmark::State& state)
 // the screen tab bar painted (a fifth) and the other widgets that changed painted. The free
 // screen names (a tenth) read the screens' names again: over the ten iterations every screen of the
 // project about twice.
-// Placing an object (about 24 million) spends a third repainting the surface where the object
-// lands: on this crowded screen that is two thirds of its objects, as they all overlap there (only
-// the controls reaching into a repainted area are painted), a fifth on the undo snapshot of the
-// screen, a fifth painting the inspector's rows (once, the row widgets kept from earlier rows), a
-// fifteenth refilling the inspector, and the rest on the new object's name, the docks' layout and
-// the selection.
+// Placing an object (about 17 million, leaving out the first placing after opening, which reads
+// every screen's names once) spends nearly half repainting the surface where the object lands: on
+// this crowded screen that is two thirds of its objects, as they all overlap there (only the
+// controls reaching into a repainted area are painted), a quarter on the undo snapshot of the
+// screen, a tenth refilling the inspector (its rows are rebuilt, as the bench empties it by
+// taking the object away), and a twentieth painting its rows: most are shown again from the
+// pictures the grid keeps, and only the rows whose values changed (the name, the selected row)
+// are painted. The rest is the docks' layout and the selection.
 Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();
@@ -305,11 +307,15 @@ void BM_WindowAddScreen(benchmark::State& state)
     Window& w = WindowWithScreens(screens);
     Project& p = w.main->project();
     QAction* add = w.main->windowActions().Action(QStringLiteral("actNewScreen"));
+    // The actions follow a project just opened at the window's next idle tick (within 400 ms).
+    w.main->windowActions().UpdateActions();
     for (auto _ : state) {
         AddScreenUntilIdle(add);
         state.PauseTiming();
-        if (int(p.Screens.size()) != screens + 1)
+        if (int(p.Screens.size()) != screens + 1) {
             state.SkipWithError("no screen was added");
+            break;
+        }
         w.main->Designer()->DeleteScreen();
         UntilIdle();
         state.ResumeTiming();
@@ -335,8 +341,10 @@ void BM_WindowPlaceObject(benchmark::State& state)
         PlaceObjectUntilIdle(palette, surface, at);
         state.PauseTiming();
         TatDiagram& d = *p.CurrentScreen->Diagram;
-        if (d.ControlCount() != kObjectsPerScreen + 1)
+        if (d.ControlCount() != kObjectsPerScreen + 1) {
             state.SkipWithError("no object was placed");
+            break;
+        }
         d.RemoveControl(d.Control(d.ControlCount() - 1));
         UntilIdle();
         state.ResumeTiming();
@@ -369,8 +377,10 @@ void BM_WindowSelectAll(benchmark::State& state)
         selectAll->trigger();
         UntilIdle();
         state.PauseTiming();
-        if (d.SelectedCount() != objects)
+        if (d.SelectedCount() != objects) {
             state.SkipWithError("not every object was selected");
+            break;
+        }
         d.UnselectAll();
         UntilIdle();
         state.ResumeTiming();
