@@ -567,9 +567,9 @@ private:
 
 // Everything the painting of the row reads: its cells' data and state, the view's geometry, focus,
 // palette and font, the painter's state. Empty when the row is to be painted directly: the selected
-// row, any row while the mouse is over the grid (the style may mark the row under it) or while a
-// value is being edited, and on a painter that is not plainly moved or a background that is not a
-// plain colour.
+// and the current row, any row while the mouse is over the grid (the style may mark the row under
+// it) or while a value is being edited, and on a painter that is not plainly moved or a background
+// that is not a plain colour.
 QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const
 {
@@ -581,10 +581,13 @@ QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOpti
         port->underMouse() || !port->autoFillBackground() || background.style() != Qt::SolidPattern ||
         moved.type() > QTransform::TxTranslate || moved.dx() != 0 || moved.dy() != 0 || painter.opacity() != 1.0)
         return {};
-    // The selected row is painted in place: its highlight is shaded by where it lies on the device.
+    // The selected and the current row are painted in place: their highlight is shaded by where
+    // it lies on the device.
     const QTreeWidgetItem* item = itemFromIndex(index);
+    const QModelIndex current = currentIndex();
     if (!item || (option.state & QStyle::State_Selected) ||
-        selectionModel()->isRowSelected(index.row(), index.parent()))
+        selectionModel()->isRowSelected(index.row(), index.parent()) ||
+        (current.isValid() && current.parent() == index.parent() && current.row() == index.row()))
         return {};
     QByteArray key;
     KeyWriter out(key, m_fontKeys);
@@ -600,9 +603,6 @@ QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOpti
         << int(painter.brush().style()) << painter.brush().color().rgba();
     out << port->width() << header()->offset() << indentation() << rootIsDecorated() << itemsExpandable() << isEnabled()
         << hasFocus() << isActiveWindow() << int(selectionBehavior());
-    const QModelIndex current = currentIndex();
-    out << (current.isValid() && current.parent() == index.parent() && current.row() == index.row() ? current.column()
-                                                                                                    : -1);
     out << item->childCount() << item->isExpanded() << isFirstColumnSpanned(index.row(), index.parent());
     // The branch column shows the item's depth and, for each level, whether more rows follow.
     for (const QTreeWidgetItem* at = item; at; at = at->parent()) {

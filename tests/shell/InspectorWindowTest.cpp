@@ -366,8 +366,8 @@ TEST_F(InspectorWindowTest, RowsAfterPlacingAndSelectingEqualAFreshFill)
 
 // Rows shown again from the pictures the grid keeps are the rows it paints anew, pixel for pixel,
 // as painted in the shown window (a widget's grab paints afresh; the screen's grab of the window
-// gives what was painted there): rows of another object and kind, a current row in a focused grid,
-// the grid scrolled.
+// gives what was painted there): rows of another object and kind, a current row in a focused grid
+// (selected or not), the grid scrolled.
 TEST_F(InspectorWindowTest, RowsShownFromPicturesEqualRowsPaintedAnew)
 {
     QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
@@ -404,6 +404,8 @@ TEST_F(InspectorWindowTest, RowsShownFromPicturesEqualRowsPaintedAnew)
     grid()->setFocus();
     grid()->setCurrentItem(grid()->ItemOf(QStringLiteral("Left")), 1);
     expectSamePixels("a current row in the focused grid");
+    grid()->selectionModel()->clearSelection();
+    expectSamePixels("the current row, not selected, in the focused grid");
     ClickObject(QStringLiteral("Label1"));
     expectSamePixels("a label's rows after the button's");
     ClickObject(QStringLiteral("Button1"));
