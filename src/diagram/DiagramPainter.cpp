@@ -312,7 +312,7 @@ QPainterPath MakePath(const ShapeOutline& shape)
 }
 
 // Paths made lately, by the numbers they were made of: a repaint fills the outlines of the same
-// controls, at the same places, again and again, and a rounded corner costs four arcs. The same
+// controls, at the same places, again and again, and each rounded corner costs an arc. The same
 // numbers make the same path.
 class RecentPaths {
 public:
