@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -567,9 +568,9 @@ private:
 
 // Everything the painting of the row reads: its cells' data and state, the view's geometry, focus,
 // palette and font, the painter's state. Empty when the row is to be painted directly: the selected
-// and the current row, any row while the mouse is over the grid (the style may mark the row under
-// it) or while a value is being edited, and on a painter that is not plainly moved or a background
-// that is not a plain colour.
+// and the current row, any row of a paint that does not reach across the grid, while the mouse is
+// over the grid (the style may mark the row under it) or while a value is being edited, and on a
+// painter that is not plainly moved or a background that is not a plain colour.
 QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const
 {
@@ -577,9 +578,10 @@ QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOpti
     const QBrush background = port->palette().brush(port->backgroundRole());
     const QTransform& moved = painter.worldTransform();
     const QImage* target = TargetImage(painter);
-    if (!m_keepRowPictures || !target || target->devicePixelRatio() != 1.0 || state() == EditingState ||
-        port->underMouse() || !port->autoFillBackground() || background.style() != Qt::SolidPattern ||
-        moved.type() > QTransform::TxTranslate || moved.dx() != 0 || moved.dy() != 0 || painter.opacity() != 1.0)
+    if (!m_keepRowPictures || !m_wholeWidthExposed || !target || target->devicePixelRatio() != 1.0 ||
+        state() == EditingState || port->underMouse() || !port->autoFillBackground() ||
+        background.style() != Qt::SolidPattern || moved.type() > QTransform::TxTranslate || moved.dx() != 0 ||
+        moved.dy() != 0 || painter.opacity() != 1.0)
         return {};
     // The selected and the current row are painted in place: their highlight is shaded by where
     // it lies on the device.
@@ -623,6 +625,15 @@ QByteArray PropertyGrid::RowPictureKey(const QPainter& painter, const QStyleOpti
             out << item->data(column, role);
     }
     return key;
+}
+
+void PropertyGrid::paintEvent(QPaintEvent* event)
+{
+    // The view paints a row only in the columns the exposed part reaches: a row is pictured only
+    // when it is painted across the whole grid.
+    m_wholeWidthExposed = event->rect().left() <= 0 && event->rect().right() >= viewport()->width() - 1;
+    QTreeWidget::paintEvent(event);
+    m_wholeWidthExposed = false;
 }
 
 void PropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

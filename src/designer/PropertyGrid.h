@@ -56,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class PropertyGridDelegate;
@@ -80,6 +81,7 @@ private:
     // Pictures of rows as painted, by all that their painting depends on: showing another object
     // of a kind shown before paints only the rows whose values differ.
     bool m_keepRowPictures = true;
+    bool m_wholeWidthExposed = false; // the paint under way reaches across the grid
     mutable QCache<QByteArray, QImage> m_rowPictures;
     mutable std::vector<std::pair<QFont, QString>> m_fontKeys; // fonts met, with their keys
 };

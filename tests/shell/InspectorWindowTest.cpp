@@ -386,6 +386,9 @@ TEST_F(InspectorWindowTest, RowsShownFromPicturesEqualRowsPaintedAnew)
     // shows every row from its picture; both must equal the rows painted anew.
     const auto expectSamePixels = [&](const char* what) {
         SCOPED_TRACE(what);
+        // Values repainted alone, as an edit repaints them, leave no row pictured in part.
+        for (QTreeWidgetItemIterator it(grid()); *it; ++it)
+            port->repaint(Cell(grid(), *it, 1));
         const QImage first = painted();
         const int kept = grid()->KeptRowPictures();
         const QImage again = painted();
