@@ -1,7 +1,9 @@
 // links: pw_model
 // Opening and saving a large project: 64 screens of 100 objects each, the twelve kinds in turn.
 // Budgets: opening under 0.3 s, peak memory of the process under 300 MB (reported as the
-// counter peak_MB).
+// counter peak_MB). And a project whose one property is about as large as the file, written on
+// one line or continued over many as the program writes it, opened in a process of its own:
+// its peak under three times the file.
 #include "diagram/TextMeasurer.h"
 #include "model/DisplayObjects.h"
 #include "model/Project.h"
@@ -9,12 +11,19 @@
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 
+#include "BenchRun.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace pw;
@@ -174,4 +183,112 @@ void BM_SaveLargeProject(benchmark::State& state)
 }
 BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
 
+// The large-property files: a one-screen project whose button's hint holds this many characters.
+constexpr qsizetype kLargePropertyChars = qsizetype(128) << 20;
+
+struct LargePropertyFiles {
+    QTemporaryDir folder;
+    QString oneLine, continued;
+
+    LargePropertyFiles()
+    {
+        qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
+        qputenv("PANELWRIGHT_USER_DIR", folder.filePath(QStringLiteral("user")).toLocal8Bit());
+        const QString small = folder.filePath(QStringLiteral("Small.pnwrt"));
+        {
+            Instance writer;
+            Project& p = *writer.project;
+            p.SetProjectFileName(small);
+            p.AddScreen();
+            DisplayContext context = *p.displayContext();
+            auto button = CreateDisplayObject(ObjectKind::Button, context);
+            button->Hint = QStringLiteral("LARGE");
+            p.CurrentScreen->Diagram->AddControl(std::move(button));
+            p.SaveProject(small, false, false);
+        }
+        const QByteArray bytes = ReadFileBytes(small);
+        const qsizetype at = bytes.indexOf("'LARGE'");
+        const QByteArray run(kLargePropertyChars, 'h');
+        QByteArray lines;
+        for (qsizetype i = 0; i < kLargePropertyChars; i += 64)
+            lines += "\r\n      '" + run.mid(i, 64) + (i + 64 < kLargePropertyChars ? "' +" : "'");
+        oneLine = folder.filePath(QStringLiteral("OneLine.pnwrt"));
+        continued = folder.filePath(QStringLiteral("Continued.pnwrt"));
+        WriteFileBytes(oneLine, bytes.left(at) + '\'' + run + '\'' + bytes.mid(at + 7));
+        WriteFileBytes(continued, bytes.left(at) + lines + bytes.mid(at + 7));
+    }
+};
+
+LargePropertyFiles& LargeProperty()
+{
+    static LargePropertyFiles files;
+    return files;
+}
+
+// The child process: opens the project and prints its peak memory (KiB) and the opening's time
+// (ms), or fails.
+int OpenAndReportPeak(const char* path)
+{
+    Instance reader;
+    QElapsedTimer timer;
+    timer.start();
+    const bool opened = reader.project->OpenProject(QString::fromLocal8Bit(path));
+    const qint64 elapsed = timer.elapsed();
+    const auto* button = opened ? reader.project->Screens.front()->Diagram->Control(0) : nullptr;
+    if (!button || button->Hint.size() != kLargePropertyChars || !Dialogs().shown.isEmpty())
+        return 1;
+    // The peak of this program's own memory (the process's maximum of getrusage would count the
+    // bench program that started it as well).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            std::printf("%s %lld\n", line.mid(6).trimmed().split(' ').value(0).constData(),
+                        static_cast<long long>(elapsed));
+    return 0;
+}
+
+void OpenLargeProperty(benchmark::State& state, const QString& path)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                    {QStringLiteral("--open-and-report-peak"), path});
+        const QList<QByteArray> figures = child.waitForFinished(-1) && child.exitCode() == 0
+                                              ? child.readAllStandardOutput().split(' ')
+                                              : QList<QByteArray>{};
+        if (figures.size() != 2) {
+            state.SkipWithError("the large-property project did not open");
+            return;
+        }
+        peak = std::max(peak, figures[0].trimmed().toDouble() / 1024.0);
+        state.SetIterationTime(figures[1].trimmed().toDouble() / 1000.0);
+    }
+    const double fileMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = fileMB;
+    state.counters["peak_MB"] = peak;
+    state.counters["budget_MB"] = 3 * fileMB;
+}
+
+void BM_OpenLargePropertyOneLine(benchmark::State& state)
+{
+    OpenLargeProperty(state, LargeProperty().oneLine);
+}
+BENCHMARK(BM_OpenLargePropertyOneLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_OpenLargePropertyContinued(benchmark::State& state)
+{
+    OpenLargeProperty(state, LargeProperty().continued);
+}
+BENCHMARK(BM_OpenLargePropertyContinued)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--open-and-report-peak") == 0)
+        return OpenAndReportPeak(argv[2]);
+    return pw::bench::RunBenchmarks(argc, argv);
+}

@@ -332,8 +332,17 @@ void CheckProjectFileHead(const QString& fileName)
     static const QByteArray xmlForm = QByteArrayLiteral("<?xml version=\"1.0\"?>");
     if (line == 1 && head.startsWith(xmlForm)) {
         const QByteArray next = head.mid(xmlForm.size()).trimmed();
-        if (next.startsWith("<TESSEL_TP_PRJ>"))
+        if (next.startsWith("<TESSEL_TP_PRJ>")) {
+            // The converter reads such a file whole: one larger than an old project can be is
+            // refused here, before it is read or anything is asked.
+            if (file.size() > kMaxXmlProjectBytes)
+                throw DamagedProjectError(
+                    QStringLiteral("the file begins as an older XML project but holds %1 MB, more than the %2 MB "
+                                   "such a project can hold.")
+                        .arg((file.size() + (1 << 20) - 1) >> 20)
+                        .arg(kMaxXmlProjectBytes >> 20));
             return;
+        }
     }
     // The first word (or sign) is the reader's first token; named as the reader would name it.
     const auto isWordChar = [&head](qsizetype i) {

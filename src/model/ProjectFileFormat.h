@@ -104,10 +104,14 @@ public:
 private:
     int m_line;
 };
+// The largest project of the pre-2.0 XML form that is converted: old projects are small.
+constexpr qint64 kMaxXmlProjectBytes = 16 * 1024 * 1024;
+
 // Looks at the head of a file before it is read whole: a project begins with its first diagram
-// ("object", after blank lines at most) or is of the pre-2.0 XML form. Throws DamagedProjectError
-// for a file that does not begin so ("the file is empty." for one without text) and FileError
-// when the file cannot be read; reads no further than the first text.
+// ("object", after blank lines at most) or is of the pre-2.0 XML form, no larger than such a
+// project can be. Throws DamagedProjectError for a file that does not begin so ("the file is
+// empty." for one without text) and FileError when the file cannot be read; reads no further
+// than the first text.
 void CheckProjectFileHead(const QString& fileName);
 // The diagram texts of a project file after checking the file as a whole, before anything is
 // opened: the diagram texts read, the screen section and the project information stand there

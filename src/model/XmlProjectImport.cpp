@@ -590,7 +590,6 @@ QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileN
     // The old program wrote its documents without an encoding declaration, in the system's code
     // page: text that is not UTF-8 is read as Windows-1252.
     // Old projects are small; a document this size is not one of them.
-    constexpr qsizetype kMaxXmlProjectBytes = 16 * 1024 * 1024;
     if (bytes.size() > kMaxXmlProjectBytes)
         throw FileError(QStringLiteral("The project is too large."));
     QByteArray text = bytes;

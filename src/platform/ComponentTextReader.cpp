@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pw {
 
@@ -22,8 +25,10 @@ enum class TokenType { End, Symbol, Integer, Float, String, Char };
 
 struct Token {
     TokenType type = TokenType::End;
-    QStringView view; // Symbol/Integer/Float/Char: as written, inside the text being read
-    QString text;     // String: decoded
+    // Symbol/Integer/Float/Char: as written, inside the text being read. String: empty, or the
+    // writing of a long string in lines the reader takes, decoded only when it is taken.
+    QStringView view;
+    QString text; // String: decoded (unless view holds its writing)
     int line = 1;
 
     bool isChar(char16_t c) const { return type == TokenType::Char && view.front() == c; }
@@ -71,16 +76,30 @@ bool IsSingleCharToken(QChar c)
     }
 }
 
+// A string of at least this many characters, in lines the reader takes, is decoded in the line
+// that holds it: a value as large as the file is not held twice.
+constexpr qsizetype kLongString = qsizetype(1) << 16;
+
 // Reads text given as one or more pieces, each piece followed by a line end (CR LF) except the
 // last: a whole text is one piece, a list of lines is read without joining the lines first.
-// Tokens never run over a line end, so none spans two pieces.
+// Tokens never run over a line end, so none spans two pieces. Pieces given as owned are the
+// reader's to change: a long string is decoded in its own line, and the lines read through are
+// let go.
 class Lexer {
 public:
-    Lexer(const QString* pieces, qsizetype count) : m_pieces(pieces), m_pieceCount(count)
+    Lexer(const QString* pieces, qsizetype count, QString* owned = nullptr)
+        : m_pieces(pieces), m_pieceCount(count), m_owned(owned)
     {
+        for (qsizetype i = 0; i < count; ++i)
+            m_size += pieces[i].size();
         if (count > 0)
             m_s = pieces[0];
     }
+
+    // The characters of the pieces, line ends not counted.
+    qsizetype size() const { return m_size; }
+    // At least as many characters as are left to read.
+    qsizetype charsLeft() const { return m_size - m_passed - m_pos; }
 
     // Fills t with the next token.
     void next(Token& t)
@@ -108,7 +127,7 @@ public:
             readNumber(t);
         } else if (c == u'\'' || c == u'#') {
             t.type = TokenType::String;
-            readString(t.text);
+            readString(t);
         } else if (IsSingleCharToken(c)) {
             t.type = TokenType::Char;
             t.view = m_s.mid(m_pos, 1);
@@ -154,6 +173,48 @@ public:
     // The piece being read: those before it are read through.
     qsizetype piece() const { return m_piece; }
 
+    // The decoded text of the string token t, which t gives up. A long one is decoded in the
+    // line that holds it, which the text then keeps; the rest of the line stays to be read.
+    QString takeString(Token& t)
+    {
+        if (t.view.isEmpty())
+            return std::move(t.text);
+        const qsizetype start = t.view.data() - m_s.data();
+        const qsizetype end = start + t.view.size();
+        t.view = {};
+        QString line = std::move(m_owned[m_piece]);
+        QChar* d = line.data();
+        qsizetype count = 0;
+        decodeString(d, line.size(), start, d, count);
+        m_owned[m_piece] = line.sliced(end);
+        m_s = m_owned[m_piece];
+        m_pos = 0;
+        line.truncate(count);
+        line.squeeze();
+        return line;
+    }
+
+    // Lets go of the owned pieces before the one being read. Called only where no token read
+    // earlier is looked at again.
+    void releaseReadPieces()
+    {
+        if (!m_owned)
+            return;
+        for (; m_released < m_piece; ++m_released) {
+            m_releasedChars += m_owned[m_released].size();
+            m_owned[m_released] = QString();
+        }
+        // The lines are many small blocks, which the allocator keeps for blocks of their size:
+        // given back, their memory can hold the value they are read into.
+        constexpr qsizetype kGiveBackChars = qsizetype(1) << 20;
+        if (m_releasedChars >= kGiveBackChars) {
+            m_releasedChars = 0;
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }
+    }
+
 private:
     void skipBlanks()
     {
@@ -168,14 +229,21 @@ private:
             if (m_pos < n || m_piece + 1 >= m_pieceCount)
                 return;
             // The line end after the piece.
+            m_passed += m_s.size();
             m_s = m_pieces[++m_piece];
             m_pos = 0;
             ++m_line;
         }
     }
 
-    bool at(QChar c) const { return m_pos < m_s.size() && m_s[m_pos] == c; }
-    bool atDigit() const { return m_pos < m_s.size() && IsDigit(m_s[m_pos]); }
+    bool at(QChar c) const
+    {
+        return m_pos < m_s.size() && m_s[m_pos] == c;
+    }
+    bool atDigit() const
+    {
+        return m_pos < m_s.size() && IsDigit(m_s[m_pos]);
+    }
 
     void skipDigits()
     {
@@ -232,44 +300,73 @@ private:
         }
     }
 
-    // Quoted parts and #nnn codes written together without blanks form one string.
-    void readString(QString& value)
+    // Quoted parts and #nnn codes written together without blanks form one string. It is checked
+    // whole first; a long one in an owned piece waits in t.view to be decoded where it stands.
+    void readString(Token& t)
     {
+        const qsizetype start = m_pos;
+        qsizetype count = 0;
+        m_pos = decodeString(m_s.data(), m_s.size(), start, nullptr, count);
+        if (m_owned && count >= kLongString) {
+            t.view = m_s.mid(start, m_pos - start);
+            return;
+        }
+        t.text.resize(count);
+        decodeString(m_s.data(), m_s.size(), start, t.text.data(), count);
+    }
+
+    // The string written in text from pos on: returns where it ends, and count gets the number of
+    // its characters, which are written to out when given. out may point into text at or before
+    // pos, as a decoded string is never longer than its writing.
+    qsizetype decodeString(const QChar* text, qsizetype size, qsizetype pos, QChar* out, qsizetype& count) const
+    {
+        count = 0;
         for (;;) {
-            if (at(u'\'')) {
-                ++m_pos;
+            if (pos < size && text[pos] == u'\'') {
+                ++pos;
                 for (;;) {
-                    const qsizetype from = m_pos;
-                    while (m_pos < m_s.size() && m_s[m_pos] != u'\'' && m_s[m_pos] != u'\r' && m_s[m_pos] != u'\n')
-                        ++m_pos;
-                    value.append(m_s.mid(from, m_pos - from));
-                    if (!at(u'\''))
+                    const qsizetype from = pos;
+                    while (pos < size && text[pos] != u'\'' && text[pos] != u'\r' && text[pos] != u'\n')
+                        ++pos;
+                    if (out)
+                        std::memmove(out + count, text + from, size_t(pos - from) * sizeof(QChar));
+                    count += pos - from;
+                    if (pos >= size || text[pos] != u'\'')
                         fail(QStringLiteral("Unterminated string"));
-                    ++m_pos;
-                    if (!at(u'\''))
+                    ++pos;
+                    if (pos >= size || text[pos] != u'\'')
                         break;
-                    value.append(u'\''); // '' stands for one quote
-                    ++m_pos;
+                    if (out)
+                        out[count] = u'\''; // '' stands for one quote
+                    ++count;
+                    ++pos;
                 }
-            } else if (at(u'#')) {
-                ++m_pos;
-                if (!atDigit())
+            } else if (pos < size && text[pos] == u'#') {
+                ++pos;
+                if (pos >= size || !IsDigit(text[pos]))
                     fail(QStringLiteral("Invalid character code"));
                 int code = 0;
-                while (atDigit()) {
-                    code = code * 10 + (m_s[m_pos++].unicode() - u'0');
+                while (pos < size && IsDigit(text[pos])) {
+                    code = code * 10 + (text[pos++].unicode() - u'0');
                     if (code > 0xFFFF)
                         fail(QStringLiteral("Invalid character code"));
                 }
-                value.append(CharOfCode(code));
+                if (out)
+                    out[count] = CharOfCode(code);
+                ++count;
             } else {
-                return;
+                return pos;
             }
         }
     }
 
     const QString* m_pieces;
     qsizetype m_pieceCount;
+    QString* m_owned;              // the pieces again, when they are the reader's to change
+    qsizetype m_released = 0;      // the owned pieces before this one are let go
+    qsizetype m_releasedChars = 0; // let go since the allocator last gave memory back
+    qsizetype m_size = 0;          // of all pieces as given
+    qsizetype m_passed = 0;        // of the pieces read through
     qsizetype m_piece = 0;
     QStringView m_s; // the piece being read
     qsizetype m_pos = 0;
@@ -286,9 +383,11 @@ private:
 class SharedTexts {
 public:
     // A text not held yet is taken in while fewer than maxTexts are held, and only made beyond.
+    // Longer texts are not shared: they rarely repeat.
+    static constexpr qsizetype kMaxShared = 64;
+
     QString get(QStringView text, size_t maxTexts = std::numeric_limits<size_t>::max())
     {
-        constexpr qsizetype kMaxShared = 64;
         if (text.size() > kMaxShared)
             return text.toString();
         if (2 * (m_count + 1) > m_slots.size())
@@ -387,12 +486,12 @@ namespace {
 class Parser {
 public:
     // lines: the pieces are lines, the last one ended by a line end too (which the limit counts).
-    Parser(const QString* pieces, qsizetype count, bool lines, const ComponentTextLimits& limits)
-        : m_lexer(pieces, count), m_limits(limits)
+    // owned: the pieces again, when the reader may change them (TakeComponentTexts).
+    Parser(const QString* pieces, qsizetype count, bool lines, const ComponentTextLimits& limits,
+           QString* owned = nullptr)
+        : m_lexer(pieces, count, owned), m_limits(limits)
     {
-        qsizetype size = 0;
-        for (qsizetype i = 0; i < count; ++i)
-            size += pieces[i].size() + (lines ? 2 : 0);
+        const qsizetype size = m_lexer.size() + (lines ? 2 * count : 0);
         if (size > limits.MaxTextChars)
             throw ComponentTextError(QStringLiteral("Component text larger than %1 bytes").arg(limits.MaxTextChars), 1);
         advance();
@@ -455,6 +554,14 @@ private:
     }
 
     QString shared(QStringView text) { return m_shared.get(text); }
+
+    // The string token's text: a short one shared, a long one taken as it is.
+    QString takeString()
+    {
+        if (m_tok.view.isEmpty() && m_tok.text.size() <= SharedTexts::kMaxShared)
+            return m_tok.text.isEmpty() ? QString() : shared(m_tok.text);
+        return m_lexer.takeString(m_tok);
+    }
 
     // The symbol's text inside the text being read.
     QStringView takeSymbol()
@@ -528,15 +635,28 @@ private:
             return;
         case TokenType::String:
             v.type = ComponentValue::Type::String;
-            v.text = m_tok.text.isEmpty() ? QString() : shared(m_tok.text);
+            v.text = takeString();
             advance();
-            while (m_tok.isChar(u'+')) {
+            for (bool roomGiven = false; m_tok.isChar(u'+');) {
+                // A long value runs over many lines: those it is read from go as it grows, and
+                // it is given room for the rest of the text at once (grown step by step, it
+                // would be copied into ever larger blocks; the room not taken is given back).
+                m_lexer.releaseReadPieces();
+                if (!roomGiven && v.text.size() >= kLongString) {
+                    v.text.reserve(v.text.size() + m_lexer.charsLeft());
+                    roomGiven = true;
+                }
                 advance();
                 if (m_tok.type != TokenType::String)
                     expected(QStringLiteral("String"));
-                v.text += m_tok.text;
+                if (m_tok.view.isEmpty())
+                    v.text += m_tok.text;
+                else
+                    v.text += m_lexer.takeString(m_tok);
                 advance();
             }
+            if (v.text.capacity() > v.text.size() + kLongString)
+                v.text.squeeze();
             return;
         case TokenType::Symbol:
             v.type = ComponentValue::Type::Ident;
@@ -674,7 +794,7 @@ std::vector<ComponentObject> ReadComponentTexts(const QStringList& lines, qsizet
 std::vector<ComponentObject> TakeComponentTexts(QStringList& lines, qsizetype count, const ComponentTextLimits& limits)
 {
     QString* pieces = lines.data();
-    Parser parser(pieces, std::clamp<qsizetype>(count, 0, lines.size()), true, limits);
+    Parser parser(pieces, std::clamp<qsizetype>(count, 0, lines.size()), true, limits, pieces);
     std::vector<ComponentObject> objects;
     qsizetype emptied = 0;
     while (!parser.atEnd()) {

@@ -76,19 +76,32 @@ bool IsAscii(const char* bytes, qsizetype size)
     return true;
 }
 
-QString DecodeCp1252(const char* bytes, qsizetype size)
+// The characters of the 0x80..0x9F block put in place in out, the bytes read as Latin-1.
+void FixHighBlock(const char* bytes, qsizetype size, char16_t* out)
 {
-    // Latin-1 but for the 0x80..0x9F block; Qt's Latin-1 conversion is the quick one.
-    QString text = QString::fromLatin1(bytes, size);
-    if (IsAscii(bytes, size))
-        return text;
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0x80 && b < 0xA0)
             out[i] = kHighBlock[b - 0x80];
     }
+}
+
+QString DecodeCp1252(const char* bytes, qsizetype size)
+{
+    // Latin-1 but for the 0x80..0x9F block; Qt's Latin-1 conversion is the quick one.
+    QString text = QString::fromLatin1(bytes, size);
+    if (!IsAscii(bytes, size))
+        FixHighBlock(bytes, size, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+// Appends the bytes decoded to text, with no copy between.
+void AppendDecodedCp1252(QString& text, const char* bytes, qsizetype size)
+{
+    const qsizetype start = text.size();
+    text.append(QLatin1StringView(bytes, size));
+    if (!IsAscii(bytes, size))
+        FixHighBlock(bytes, size, reinterpret_cast<char16_t*>(text.data()) + start);
 }
 
 } // namespace
@@ -346,7 +359,8 @@ QString ReadTextFile(const QString& path)
 // DecodeTextLines(ReadFileBytes(path)) without the whole file in memory at once: it is read a
 // piece at a time, each line decoded straight from the bytes. A project file runs to tens of
 // megabytes, and a buffer of that size would be memory the system hands out afresh for every
-// opening.
+// opening. A line longer than a piece is decoded as it is read: its bytes and its text are not
+// held at once.
 QStringList ReadTextLines(const QString& path)
 {
     QFile file(path);
@@ -359,9 +373,22 @@ QStringList ReadTextLines(const QString& path)
     // and unmaps afresh for every opening.
     QByteArray buffer(qsizetype(std::clamp<qint64>(file.size() + 1, 4096, kTextReadPiece)), Qt::Uninitialized);
     qsizetype held = 0; // the start of a line whose end has not been read yet
+    QString longLine;   // the text of a line longer than the buffer, decoded so far
+    // The lines between begin and end; the first one goes on the long line, if any.
+    const auto appendLines = [&](const char* begin, const char* end) {
+        if (!longLine.isNull() && begin != end) {
+            const char* stop = FindLineEnd(begin, end);
+            AppendDecodedCp1252(longLine, begin, stop - begin);
+            longLine.squeeze();
+            lines.append(std::move(longLine));
+            longLine = QString();
+            if (stop != end && *stop == '\r' && stop + 1 != end && stop[1] == '\n')
+                ++stop;
+            begin = stop == end ? end : stop + 1;
+        }
+        AppendLineRuns(lines, begin, end, DecodeLine);
+    };
     for (;;) {
-        if (held == buffer.size()) // a line longer than the buffer
-            buffer.resize(2 * buffer.size());
         const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
         if (got < 0) {
             throw FileError(
@@ -378,17 +405,36 @@ QStringList ReadTextLines(const QString& path)
             lines.reserve(qsizetype(perByte * double(std::max<qint64>(file.size(), size))) + 1);
         }
         if (got == 0) {
-            AppendLineRuns(lines, begin, begin + size, DecodeLine);
+            appendLines(begin, begin + size);
+            if (!longLine.isNull()) {
+                longLine.squeeze();
+                lines.append(std::move(longLine));
+            }
             return lines;
         }
         // The lines up to the last LF are whole (a CR before it belongs to them); the rest waits
         // for the next piece.
-        const auto* lf = static_cast<const char*>(memrchr(begin, '\n', size_t(size)));
+        const char* lf = static_cast<const char*>(memrchr(begin, '\n', size_t(size)));
+        if (!lf && size == buffer.size()) {
+            // A line longer than the buffer: the lines ended by a lone CR go, and the rest is
+            // decoded onto the long line but for a CR at the very end, which a LF may follow.
+            const auto* cr = static_cast<const char*>(memrchr(begin, '\r', size_t(size - 1)));
+            const char* cut = cr ? cr + 1 : begin;
+            if (cr)
+                appendLines(begin, cut);
+            const char* keep = begin[size - 1] == '\r' ? begin + size - 1 : begin + size;
+            if (longLine.isNull())
+                longLine = QLatin1String(""); // not null: a line is under way
+            AppendDecodedCp1252(longLine, cut, keep - cut);
+            held = begin + size - keep;
+            std::memmove(buffer.data(), keep, size_t(held));
+            continue;
+        }
         if (!lf) {
             held = size;
             continue;
         }
-        AppendLineRuns(lines, begin, lf + 1, DecodeLine);
+        appendLines(begin, lf + 1);
         held = begin + size - (lf + 1);
         std::memmove(buffer.data(), lf + 1, size_t(held));
     }

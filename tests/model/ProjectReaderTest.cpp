@@ -465,46 +465,114 @@ TEST(ProjectReader, EveryOpeningErrorNamesTheFileAndItsLine)
     }
 }
 
-// A file that does not begin as a project is refused from its head: the rest is never read, so a
-// huge one costs neither time nor memory.
+namespace {
+
+// The peak of the process's resident memory since ResetPeakMemory, in KiB; -1 when the system
+// does not tell.
+qint64 PeakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+bool ResetPeakMemory()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    return reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+}
+
+} // namespace
+
+// A file that does not begin as a project, in either form the reader takes, is refused from its
+// head: the rest is never read, so a huge one costs neither time nor memory.
 TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
 {
-    QFile peak(QStringLiteral("/proc/self/clear_refs"));
-    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+    if (!ResetPeakMemory())
         GTEST_SKIP() << "the peak memory of the process cannot be reset here";
-    peak.close();
-    const auto residentKiB = [](const char* key) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return qint64(-1);
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith(key))
-                return line.mid(qsizetype(strlen(key))).trimmed().split(' ').first().toLongLong();
-        return qint64(-1);
+    const struct {
+        QByteArray head;
+        qint64 size;
+        QString message;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n", 200ll << 20,
+         QStringLiteral("line 1: 'object' expected but '<' found")},
+        // The head of an older XML project, but larger than any: the converter would read it whole.
+        {"<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n", 1ll << 30,
+         QStringLiteral("the file begins as an older XML project but holds 1024 MB, more than the 16 MB such a "
+                        "project can hold.")},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ProjectHarness h;
+        const QString path = h.Path(QStringLiteral("Huge.pnwrt"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.head);
+            ASSERT_TRUE(file.resize(c.size)); // the rest a hole: made at once
+        }
+        auto session = h.NewSession();
+        ASSERT_TRUE(ResetPeakMemory());
+        const qint64 before = PeakMemoryKiB();
+        EXPECT_FALSE(session->p().OpenProject(path));
+        EXPECT_LT(PeakMemoryKiB() - before, 16 * 1024) << "KiB";
+        // Nothing was asked before the refusal.
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
+                  QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: ") +
+                      c.message);
+    }
+}
 
-    ProjectHarness h;
-    const QString path = h.Path(QStringLiteral("Huge.pnwrt"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n");
-        ASSERT_TRUE(file.resize(200ll * 1024 * 1024)); // the rest a hole: made at once
+// A property as large as the file, written on one line or continued over many as the program
+// writes it, is read without copies of it beside the file's text: the peak stays under three
+// times the file. (The sanitizers' allocator keeps what is freed and copies what is resized.)
+TEST(ProjectReader, ALargePropertyIsReadWithoutCopiesOfIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
+#endif
+#endif
+    if (!ResetPeakMemory())
+        GTEST_SKIP() << "the peak memory of the process cannot be reset here";
+    const QString hint = QStringLiteral("    Hint = 'This is a button'");
+    const qsizetype characters = 24 << 20;
+    const QString run(characters, u'h');
+    QStringList continued;
+    for (qsizetype at = 0; at < characters; at += 64)
+        continued << QStringLiteral("      '") + run.mid(at, 64) + (at + 64 < characters ? "' +" : "'");
+    const QStringList forms[] = {{QStringLiteral("    Hint = '") + run + u'\''},
+                                 QStringList{QStringLiteral("    Hint = ")} + continued};
+    for (const QStringList& form : forms) {
+        SCOPED_TRACE(form.size());
+        ProjectHarness h;
+        QStringList lines = GoldenLines();
+        const qsizetype at = lines.indexOf(hint);
+        ASSERT_GE(at, 0);
+        lines.removeAt(at);
+        for (qsizetype i = 0; i < form.size(); ++i)
+            lines.insert(at + i, form[i]);
+        const QString path = h.Path(QStringLiteral("Large.pnwrt"));
+        WriteTextLines(path, lines);
+        lines.clear();
+        const qint64 fileKiB = QFileInfo(path).size() / 1024;
+        auto session = h.NewSession();
+        ASSERT_TRUE(ResetPeakMemory());
+        const qint64 before = PeakMemoryKiB();
+        ASSERT_TRUE(session->p().OpenProject(path));
+        EXPECT_LT(PeakMemoryKiB() - before, 3 * fileKiB) << "KiB, for a file of " << fileKiB << " KiB";
+        const auto* button = session->p().Screens.front()->Diagram->FindControl(QStringLiteral("Button1"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Hint.size(), characters);
     }
-    auto session = h.NewSession();
-    {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        ASSERT_TRUE(reset.open(QIODevice::WriteOnly));
-        reset.write("5");
-    }
-    const qint64 before = residentKiB("VmHWM:");
-    EXPECT_FALSE(session->p().OpenProject(path));
-    const qint64 grown = residentKiB("VmHWM:") - before;
-    EXPECT_LT(grown, 16 * 1024) << "KiB";
-    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
-              QDir::toNativeSeparators(path) + QStringLiteral(" is not a Panelwright project or is damaged: line 1: "
-                                                              "'object' expected but '<' found"));
 }
 
 namespace {

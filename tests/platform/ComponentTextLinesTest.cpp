@@ -78,6 +78,20 @@ TEST(ComponentTextLines, LinesReadAsTheirJoinedText)
     for (const char* text : texts)
         ExpectLinesReadAsJoined(SplitLines(QString::fromLatin1(text)), QString::fromLatin1(text));
 
+    // Long strings (decoded where they stand when the lines are taken): alone, with quotes and
+    // codes inside, continued, followed by more on their line, in lists, and broken.
+    const QString longRun(70000, u'x');
+    const QString longTexts[] = {
+        "object A: TB\n  S = '" + longRun + "'\nend",
+        "object A: TB\n  S = '" + longRun + "''q'#13#10'" + longRun + "'#233\n  N = 1\nend",
+        "object A: TB\n  S = 'a' +\n    '" + longRun + "' +\n    '" + longRun + "'\n  T = 'b'\nend",
+        "object A: TB\n  S = '" + longRun + "' + 'tail' L = ('" + longRun + "' 5)\nend\nobject C: TD\nend",
+        "object A: TB\n  S = '" + longRun + "\nend",
+        "object A: TB\n  S = '" + longRun + "'#99999\nend",
+    };
+    for (const QString& text : longTexts)
+        ExpectLinesReadAsJoined(SplitLines(text), text.left(20) + QString::number(text.size()));
+
     // Lines built in code may hold line ends of their own.
     ExpectLinesReadAsJoined({"object A: TB\r", "\n  X = 1\r\n  Y = 'a", "'\r", "end"},
                             QStringLiteral("line ends inside"));

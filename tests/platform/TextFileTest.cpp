@@ -212,7 +212,8 @@ TEST(TextFile, ReadersAcceptEveryLineEnd)
 }
 
 // Files larger than the piece ReadTextLines reads at a time: every line end, a CR LF cut by
-// the piece's end, and a line longer than a piece read as the whole file's bytes read at once.
+// the piece's end, and a line longer than a piece (decoded as it is read) read as the whole
+// file's bytes read at once.
 TEST(TextFile, ReadingInPiecesGivesTheLinesOfTheWholeFile)
 {
     const QByteArray filler(kTextReadPiece - 1, 'x');
@@ -229,6 +230,11 @@ TEST(TextFile, ReadingInPiecesGivesTheLinesOfTheWholeFile)
         {"no line end at all", QByteArray(kTextReadPiece + 3, 'q')},
         {"CR only", filler + "a\r" + filler + "\r" + filler},
         {"code page bytes on both sides", filler + "\x80\xE9\r\n\x9F" + filler + "\n\xFF"},
+        {"long line, CR LF across the piece end", filler + "y\r\nz"},
+        {"long line, CR at the piece end then more", filler + "y\rz" + filler + filler},
+        {"long line ended by a lone CR inside a piece",
+         filler + filler + "\x80\rmid\r" + QByteArray(kTextReadPiece, 'w') + "\x9F\n"},
+        {"long line, then a short one", "\x85" + filler + filler + filler + "\nshort\r\n"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("big.txt");
