@@ -183,6 +183,12 @@ void BM_WindowStart(benchmark::State& state)
     }
 }
 
+// The timed part of the opening below (valgrind --tool=callgrind --toggle-collect='*ShowWithProject*').
+[[gnu::noinline]] void ShowWithProject(Window& w, const QString& path)
+{
+    w.Show({path});
+}
+
 // The program started with the project (and its code folder) on its command line, until the window
 // is idle: shown, its docks laid out, the screen and the code pages in sight painted. The code
 // panel waits behind the user code, as the default arrangement has it. Budget 300 ms at 64 screens,
@@ -198,7 +204,7 @@ void BM_WindowOpen(benchmark::State& state)
         auto w = std::make_unique<Window>(false);
         w->main->frame().Dock(QStringLiteral("USER_CODE"))->raise();
         state.ResumeTiming();
-        w->Show({path});
+        ShowWithProject(*w, path);
         state.PauseTiming();
         opened = opened && w->IsOpen(screens);
         w.reset();
@@ -209,25 +215,51 @@ void BM_WindowOpen(benchmark::State& state)
     state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
 }
 
-// Save with the code folder there and the code panel in sight, until the window is idle. Budget
-// 100 ms at 64 screens, in proportion at the other sizes.
-void BM_WindowSave(benchmark::State& state)
+// The timed parts of Save and Generate Code, apart so that a profiler can count them alone
+// (valgrind --tool=callgrind --toggle-collect='*SaveUntilIdle*').
+[[gnu::noinline]] void SaveUntilIdle(QAction* save)
+{
+    save->trigger();
+    UntilIdle();
+}
+
+[[gnu::noinline]] void GenerateCodeUntilIdle(MainWindow& main)
+{
+    main.compile().GenerateCode();
+    UntilIdle();
+}
+
+// Save with the code folder there and the code panel in sight, until the window is idle, with
+// "generate on save" off or on. Budget 100 ms at 64 screens (300 ms generating), in proportion
+// at the other sizes.
+void WindowSave(benchmark::State& state, bool generating)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
     w.Open(GeneratedBenchProject(w, screens));
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
+    w.main->settings().GenerateCodeOnSave = generating;
     QAction* save = w.main->windowActions().Action(QStringLiteral("actSaveProject"));
     for (auto _ : state) {
         w.main->project().DiagramModified = true;
         w.main->windowActions().UpdateActions();
-        save->trigger();
-        UntilIdle();
+        SaveUntilIdle(save);
     }
+    w.main->settings().GenerateCodeOnSave = false;
     if (w.main->project().DiagramModified)
         state.SkipWithError("the project was not saved");
-    state.counters["budget_ms"] = 100.0 * screens / kBenchScreens;
+    state.counters["budget_ms"] = (generating ? 300.0 : 100.0) * screens / kBenchScreens;
+}
+
+void BM_WindowSave(benchmark::State& state)
+{
+    WindowSave(state, false);
+}
+
+void BM_WindowSaveGenerating(benchmark::State& state)
+{
+    WindowSave(state, true);
 }
 
 // The code panel in front: its page is refreshed by every run. Budget 500 ms at 64 screens, in
@@ -239,10 +271,8 @@ void BM_WindowGenerateCode(benchmark::State& state)
     w.Open(GeneratedBenchProject(w, screens));
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
-    for (auto _ : state) {
-        w.main->compile().GenerateCode();
-        UntilIdle();
-    }
+    for (auto _ : state)
+        GenerateCodeUntilIdle(*w.main);
     if (w.main->codePanels().GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
     state.counters["budget_ms"] = 500.0 * screens / kBenchScreens;
@@ -441,6 +471,7 @@ BENCHMARK(BM_WindowPeakMemory)
 BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowOpen)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowSave)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowSaveGenerating)->ArgName("screens")->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowGenerateCode)
     ->ArgName("screens")
     ->Arg(16)
