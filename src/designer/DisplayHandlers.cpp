@@ -8,6 +8,7 @@
 #include "model/CustomObjects.h"
 #include "model/DisplayObjects.h"
 #include "model/DrawnExtent.h"
+#include "model/LayerManager.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 

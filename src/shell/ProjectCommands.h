@@ -6,11 +6,13 @@
 // palette's pop-up menu.
 #include "model/CustomObjects.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 

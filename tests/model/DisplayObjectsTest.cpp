@@ -1,5 +1,6 @@
 // The twelve object kinds: constructor defaults, borrowed fields, property sets, derived values
 // and registration.
+#include "TestFolders.h"
 #include "ObjectTestSupport.h"
 #include "diagram/DiagramText.h"
 #include "diagram/Registry.h"
@@ -443,12 +444,10 @@ TEST(Registration, PaletteOrderAndCategories)
 TEST(ObjectKinds, ImageWithoutPlaceholderPictureFailsWithAFileError)
 {
     RegisterObjectKinds();
-    const QByteArray savedData = qgetenv("PANELWRIGHT_DATA_DIR");
-    const QByteArray savedUser = qgetenv("PANELWRIGHT_USER_DIR");
     const QString empty = QStringLiteral(PW_TEST_BINARY_DIR "/no-data");
     QDir().mkpath(empty + QStringLiteral("/user"));
-    qputenv("PANELWRIGHT_DATA_DIR", empty.toUtf8());
-    qputenv("PANELWRIGHT_USER_DIR", (empty + QStringLiteral("/user")).toUtf8());
+    const test::ScopedEnvironment data("PANELWRIGHT_DATA_DIR", empty);
+    const test::ScopedEnvironment user("PANELWRIGHT_USER_DIR", empty + QStringLiteral("/user"));
     const auto ctx = MakeContext();
     EXPECT_THROW(TDgrImage image(*ctx), FileError);
     // Reading a stored image needs the constructor too: the whole read fails, nothing half-made.
@@ -457,6 +456,4 @@ TEST(ObjectKinds, ImageWithoutPlaceholderPictureFailsWithAFileError)
                                  ctx.get()),
                  FileError);
     EXPECT_EQ(d.ControlCount(), 0);
-    qputenv("PANELWRIGHT_DATA_DIR", savedData);
-    qputenv("PANELWRIGHT_USER_DIR", savedUser);
 }

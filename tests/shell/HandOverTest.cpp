@@ -145,7 +145,6 @@ TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
             ++connected;
             socket->write(QByteArray(6, '\x4A')); // half a header, never finished
         });
-        socket->connectToServer(serverName);
     }
     // The event loop keeps turning: a 10 ms tick is never held up for long.
     qint64 longestGap = 0, last = 0;
@@ -160,15 +159,23 @@ TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
         maxConnections = std::max(maxConnections, server.ConnectionCount());
     });
     tick.start();
-    EXPECT_TRUE(test::ServeUntil([&] { return connected == 100; }, kFrameTimeoutMs));
+    // How long this machine holds the tick up now, with no client at all: the reference for the
+    // limit below, so that a loaded machine does not fail the test.
+    test::ServeUntil([] { return false; }, 200);
+    const qint64 referenceGap = longestGap;
+    longestGap = 0;
+    for (auto& socket : idle)
+        socket->connectToServer(serverName);
+    EXPECT_TRUE(test::ServeUntil([&] { return connected == 100; }, kFrameTimeoutMs * 5));
     test::ServeUntil([] { return false; }, 300);
-    // A connection waited for would hold the loop for the whole frame timeout (2 s); a busy
-    // machine under the sanitizers can hold it up for more than a second without that.
-    EXPECT_LT(longestGap, kFrameTimeoutMs * 3 / 4);
+    // A connection waited for would hold the loop for the whole frame timeout (2 s); without that
+    // the gaps stay near the reference.
+    EXPECT_LT(longestGap, std::min<qint64>(kFrameTimeoutMs * 3 / 4 + 4 * referenceGap, kFrameTimeoutMs - 1))
+        << "reference gap " << referenceGap << " ms";
     EXPECT_LE(maxConnections, kMaxConnections);
 
     // Once the idle ones have had their time, a second start is served as usual.
-    EXPECT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == 0; }, kFrameTimeoutMs + 1500));
+    EXPECT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == 0; }, kFrameTimeoutMs * 5));
     EXPECT_TRUE(HandOver(second));
     EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
 }

@@ -30,7 +30,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -553,15 +552,12 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
-    QThread::msleep(300);
-    EXPECT_FALSE(QFileInfo::exists(started));
 
     ASSERT_TRUE(QFile::remove(codeRoot));
     EXPECT_TRUE(window->compile().StartCompiler());
     EXPECT_FALSE(window->generation().GenerationStopped);
-    for (int i = 0; i < 50 && !QFileInfo::exists(started); ++i)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(started));
+    ASSERT_TRUE(test::ServeUntil([&] { return QFileInfo::exists(started) && !ReadTextLines(started).isEmpty(); }, 30000));
+    // One start, the last one: a start from the failed attempt would have noted a line too.
     const QString projectFile = p.OutputFolderOf(p.ProjectFileName) + QStringLiteral("Demo.qcppi");
     EXPECT_EQ(ReadTextLines(started), QStringList{projectFile});
     EXPECT_TRUE(QFileInfo::exists(projectFile));

@@ -592,8 +592,7 @@ TEST_F(OptionsDialogTest, ScreenshotsOfEveryPage)
 TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
 {
     DataFolders folders;
-    const QByteArray fixtureData = qgetenv("PANELWRIGHT_DATA_DIR");
-    qputenv("PANELWRIGHT_DATA_DIR", QByteArray(PW_DATA_DIR));
+    const ScopedEnvironment shippedData("PANELWRIGHT_DATA_DIR", QStringLiteral(PW_DATA_DIR));
     // A compiler with the EPSON library, so that S1D13700 can be chosen on the Custom board.
     const QString compiler = folders.user() + QStringLiteral("/compiler");
     QDir().mkpath(compiler + QStringLiteral("/Defs"));
@@ -674,5 +673,4 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
         }
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     }
-    qputenv("PANELWRIGHT_DATA_DIR", fixtureData);
 }
