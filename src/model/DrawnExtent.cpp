@@ -146,11 +146,19 @@ QStringList ObjectsOutsideDisplay(const std::vector<std::unique_ptr<TMyScreen>>&
         const QRectF display = DisplayArea(portrait ? displayHeight : displayWidth,
                                            portrait ? displayWidth : displayHeight, d.Grid.SizeX, d.Grid.SizeY);
         QStringList names;
-        for (const DiagramControl* control : d.Controls())
-            if (AsDisplayObject(control) && !DrawnInside(*control, display, d.Grid.SizeX, d.Grid.SizeY))
+        int more = 0;
+        for (const DiagramControl* control : d.Controls()) {
+            if (!AsDisplayObject(control) || DrawnInside(*control, display, d.Grid.SizeX, d.Grid.SizeY))
+                continue;
+            if (names.size() < kNamedOutsidePerScreen)
                 names << control->Name;
+            else
+                ++more;
+        }
         if (!names.isEmpty())
             outside << screen->Name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+        if (more > 0)
+            outside << QStringLiteral("and %1 more on %2").arg(more).arg(screen->Name);
     }
     return outside;
 }

@@ -51,7 +51,9 @@ bool KeepInsideDisplay(DiagramControl& control, const QRectF& display, double gr
 
 // The objects of each screen whose drawn extent leaves a display of that size (exchanged for a
 // portrait screen), one line per screen with such objects: the screen's name, ": " and the
-// objects' names joined by ", ".
+// objects' names joined by ", ". A screen names at most kNamedOutsidePerScreen of them; a line
+// "and N more on <screen>" counts the rest, so that a message listing them stays readable.
+constexpr int kNamedOutsidePerScreen = 8;
 QStringList ObjectsOutsideDisplay(const std::vector<std::unique_ptr<TMyScreen>>& screens, int displayWidth,
                                   int displayHeight);
 // The same for the display size as the settings name it ("128x64"); nothing for another text.

@@ -3,6 +3,7 @@
 #include "designer/FontSelector.h"
 #include "model/DrawnExtent.h"
 #include "model/ui/ExportProjectDialog.h"
+#include "model/ui/WindowFit.h"
 #include "model/ui/ResourceCollectionDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/CodePanels.h"
@@ -89,8 +90,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(m_handOver, &HandOver::welcomeRequested, this, &MainWindow::ActivateWelcomePanel);
 
     SetWindowCaption(Project::WindowCaption(QString()));
-    // Fits a screen of 1600 x 900 with the three tool-bar rows in full.
-    resize(1500, 860);
+    // Fits a screen of 1600 x 900 with the three tool-bar rows in full; a smaller screen gets as
+    // much of it as its available area holds.
+    FitFirstGeometry(*this, QSize(1500, 860));
+    m_firstSize = size();
     m_status->EnableZoom(false);
     m_codePanels->SetCodeLanguage(m_settingsStore.Target().Language);
     m_windowActions->RefreshRecentProjects();
@@ -144,6 +147,9 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
 {
     const QByteArray geometry =
         QByteArray::fromBase64(m_settingsIni.ReadString(kMainSection, QStringLiteral("Geometry")).toLatin1());
+    // A window no one placed (neither the user's last session nor its caller) is fitted again once
+    // it is shown.
+    const bool firstPlacement = geometry.isEmpty() && size() == m_firstSize;
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     RefreshDisplayCaption();
@@ -153,6 +159,9 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
         setWindowState(windowState() | Qt::WindowMaximized);
     show();
     m_handOver->OpenCommandLineProjects(commandLineProjects);
+    // Shown, the window knows its frame and what its panels need.
+    if (firstPlacement && showCmd != 3)
+        FitFirstGeometry(*this, size());
     m_helpMenu->ShowTipAtStartUp();
     // "Show Page On Startup" unchecked keeps the welcome page out of sight.
     if (m_welcome->page() && !m_welcome->page()->show_on_startup_cb()->isChecked())

@@ -147,6 +147,7 @@ private:
     LayerSelector* m_layerSelector = nullptr;
     HelpMenu* m_helpMenu = nullptr;
     QTimer* m_idle = nullptr;
+    QSize m_firstSize; // the size fitted to the screen when the window was made
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;
     CodePanels* m_codePanels = nullptr;

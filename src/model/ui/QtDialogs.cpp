@@ -4,10 +4,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace pw {
 
@@ -113,6 +120,56 @@ void setPlainLabel(QMessageBox& box, const char* objectName)
         label->setTextFormat(Qt::PlainText);
 }
 
+// The share of the screen's height that the texts of a box may take; the rest is left to the
+// title, the icon and the buttons.
+constexpr double kTextShareOfScreen = 0.6;
+// The width a box wraps its text at (as wide as a message box grows before it wraps).
+constexpr int kWrapWidth = 500;
+
+// A text that would make the box taller than the screen is shown in a scrolling view of the height
+// the screen gives it, in the label's place, so that the box and its buttons stay in sight however
+// long a list it carries. Call it once the box holds its texts, icon and buttons.
+void keepTextsOnScreen(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!grid || !screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int wrapWidth = std::min(kWrapWidth, available.width() / 2);
+    std::vector<QLabel*> labels;
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+        if (auto* label = box.findChild<QLabel*>(QLatin1String(name)); label && !label->text().isEmpty())
+            labels.push_back(label);
+    if (labels.empty())
+        return;
+    const int share = int(available.height() * kTextShareOfScreen) / int(labels.size());
+    for (QLabel* label : labels) {
+        const QString text = label->text();
+        const QFontMetrics metrics(label->font());
+        // Counting the lines is enough for a long list; only a shorter text is measured wrapped.
+        const bool tall =
+            text.count(u'\n') * metrics.lineSpacing() > share ||
+            metrics.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), Qt::TextWordWrap, text).height() > share;
+        const int at = grid->indexOf(label);
+        if (!tall || at < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        auto* view = new QPlainTextEdit(&box);
+        view->setObjectName(label->objectName() + QStringLiteral("_scrolled"));
+        view->setReadOnly(true);
+        view->setFont(label->font());
+        view->setPlainText(text);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setBackgroundRole(QPalette::Window);
+        view->viewport()->setBackgroundRole(QPalette::Window);
+        view->setFixedSize(wrapWidth, share);
+        label->hide();
+        grid->addWidget(view, row, column, rows, columns);
+    }
+}
+
 int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons, bool closable,
                    int closedResult, const QString& instruction, const QString& content, const QString& detail)
 {
@@ -134,6 +191,7 @@ int showTaskDialog(const QString& title, QMessageBox::Icon icon, QMessageBox::St
     box.setStandardButtons(buttons);
     if (!detail.isEmpty())
         box.setDetailedText(displayText(detail));
+    keepTextsOnScreen(box);
     box.exec();
     return resultCode(box.clickedButton(), box, closedResult);
 }
@@ -197,6 +255,7 @@ int QtDialogs::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     box.setStandardButtons(standard);
+    keepTextsOnScreen(box);
     box.exec();
     return resultCode(box.clickedButton(), box, closedResult);
 }

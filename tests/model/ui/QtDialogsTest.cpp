@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -223,6 +225,57 @@ TEST(QtDialogs, MessageBoxTitledWithApplicationName)
         EXPECT_EQ(seen.icon, QMessageBox::Information);
         EXPECT_EQ(seen.buttons, c.shown);
     }
+}
+
+// A message of hundreds of lines, in a plain box and as a task dialog's content, keeps the box on
+// the screen: the text scrolls, whole, and the buttons stay in sight. A short text keeps its label.
+TEST(QtDialogs, LongTextScrollsAndTheBoxStaysOnTheScreen)
+{
+    QtDialogs dialogs;
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i)
+        lines << QStringLiteral("Screen%1: Button1, Label2, Box3").arg(i);
+    const QString text = lines.join(QStringLiteral("\n\r"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Look {
+        QRect frame;
+        QList<QRect> buttons;
+        QString scrolled;
+        bool labelShown = true;
+    };
+    const auto lookAt = [](QMessageBox* box, const char* label) {
+        Look look{box->frameGeometry(), {}, {}, box->findChild<QLabel*>(QLatin1String(label))->isVisible()};
+        for (QAbstractButton* b : box->buttons())
+            look.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (auto* view = box->findChild<QPlainTextEdit*>())
+            look.scrolled = view->isVisible() ? view->toPlainText() : QString();
+        click(box, box->button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes);
+        return look;
+    };
+    const struct {
+        const char* what;
+        const char* label;
+        std::function<void()> show;
+    } cases[] = {
+        {"message box", "qt_msgbox_label", [&] { dialogs.MessageBox(text, MsgIcon::Warning, MsgButtons::Ok); }},
+        {"task dialog", "qt_msgbox_informativelabel", [&] { dialogs.ShowInfoDialog("Done.", text, "Detail"); }},
+    };
+    for (const auto& c : cases) {
+        Look look;
+        whenShown([&](QMessageBox* box) { look = lookAt(box, c.label); });
+        c.show();
+        EXPECT_TRUE(available.contains(look.frame)) << c.what;
+        ASSERT_FALSE(look.buttons.isEmpty()) << c.what;
+        for (const QRect& button : look.buttons)
+            EXPECT_TRUE(available.contains(button)) << c.what;
+        EXPECT_FALSE(look.labelShown) << c.what;
+        EXPECT_EQ(look.scrolled, QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"))) << c.what;
+    }
+    Look shortText;
+    whenShown([&](QMessageBox* box) { shortText = lookAt(box, "qt_msgbox_label"); });
+    dialogs.MessageBox(lines.mid(0, 5).join(u'\n'), MsgIcon::Warning, MsgButtons::Ok);
+    EXPECT_TRUE(shortText.labelShown);
+    EXPECT_TRUE(shortText.scrolled.isEmpty());
 }
 
 } // namespace
