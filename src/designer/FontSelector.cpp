@@ -1,5 +1,6 @@
 #include "designer/FontSelector.h"
 
+#include "model/ui/DialogButtons.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -125,11 +126,6 @@ FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
     Ok_btn->setObjectName(QStringLiteral("Ok_btn"));
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    // Enter belongs to the boxes (it checks them); only a click or Space presses a button.
-    for (QPushButton* b : {Ok_btn, CancelBtn}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Ok_btn);
@@ -154,6 +150,8 @@ FontSelectorDialog::FontSelectorDialog(QWidget* parent) : QDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(SizeCombo->lineEdit()), static_cast<QWidget*>(StartChar),
                        static_cast<QWidget*>(EndChar)})
         w->installEventFilter(this);
+    // Enter in those boxes only checks them; elsewhere it is OK.
+    SetDefaultButton(*this, *Ok_btn);
 }
 
 int FontSelectorDialog::StyleBits() const

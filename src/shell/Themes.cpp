@@ -173,6 +173,12 @@ StateColors StateColorsOf(const StyleColors& c)
     return s;
 }
 
+QColor FocusRingColor(const ThemeStyles& styles)
+{
+    const StyleColors panels = ColorsOfStyle(styles.Panels);
+    return ReadableOn({panels.Light, panels.Dark}, QColor(0x30, 0x8C, 0xC6), kReadableDisabledRatio);
+}
+
 QString WindowStyleSheet(const ThemeStyles& styles)
 {
     const StyleColors bars = ColorsOfStyle(styles.ToolBars);

@@ -60,6 +60,10 @@ struct StateColors {
 };
 StateColors StateColorsOf(const StyleColors& colors);
 
+// The colour of the ring around the widget that has the keyboard focus: the highlight colour,
+// made to stand out on the theme's panels as much as a line of a control must (3 : 1).
+QColor FocusRingColor(const ThemeStyles& styles);
+
 // Style sheets for the main window's tool bars, menu bar, dock titles and status bar, and for a
 // tab bar.
 QString WindowStyleSheet(const ThemeStyles& styles);

@@ -4,6 +4,7 @@
 #include "shell/ProjectCommands.h"
 
 #include "shell/MainWindowInternal.h"
+#include "shell/Mnemonics.h"
 #include "shell/NamedAction.h"
 #include "shell/SettingsCommands.h"
 #include "shell/StatusAndZoom.h"
@@ -313,6 +314,8 @@ void WindowActions::CreateViewMenu(const QList<QAction*>& panelActions)
     for (QToolBar* bar : m_toolBars)
         bars->addAction(bar->toggleViewAction());
     view->addAction(Action(QStringLiteral("actViewResourcePanel")));
+    // The View menu is the last to be filled: now every menu and command gets its letter.
+    AssignMnemonics(*m_window.menuBar());
 }
 
 void WindowActions::UpdateActions()

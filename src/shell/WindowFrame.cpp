@@ -1,5 +1,6 @@
 #include "shell/WindowFrame.h"
 
+#include "shell/FocusRing.h"
 #include "shell/MainWindowInternal.h"
 #include "shell/NamedAction.h"
 #include "shell/WelcomeCommands.h"
@@ -44,7 +45,8 @@ const QStringList& WindowFrame::PanelNames()
 }
 
 WindowFrame::WindowFrame(QMainWindow& window, IniFile& settings, std::function<void()> saveProgramSettings)
-    : QObject(&window), m_window(window), m_settings(settings), m_saveProgramSettings(std::move(saveProgramSettings))
+    : QObject(&window), m_window(window), m_settings(settings), m_saveProgramSettings(std::move(saveProgramSettings)),
+      m_focusRing(new FocusRing(window))
 {
 }
 
@@ -299,6 +301,7 @@ void WindowFrame::ApplyChosenTheme()
 {
     m_styles = ThemeStylesFor(m_themeCombo->currentIndex(), m_styles);
     m_window.setStyleSheet(WindowStyleSheet(m_styles));
+    m_focusRing->SetColor(FocusRingColor(m_styles));
     PaintPanel(m_themed.inspector, m_styles.Panels);
     PaintPanel(m_themed.designer, m_styles.Panels);
     PaintPanel(m_themed.resourcePanel, m_styles.ResourcePanel);

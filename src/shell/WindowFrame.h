@@ -23,6 +23,7 @@ class QWidget;
 namespace pw {
 
 class DesignerPanel;
+class FocusRing;
 class IniFile;
 class WelcomeCommands;
 
@@ -76,6 +77,8 @@ public:
     // The "Themes" tool bar with its theme combo, at the theme kept in Settings.ini.
     QToolBar* CreateThemesToolBar();
     QComboBox* ThemeCombo() const { return m_themeCombo; }
+    // The ring around the widget that has the keyboard focus, in the theme's colour.
+    FocusRing* focusRing() const { return m_focusRing; }
     const ThemeStyles& Styles() const { return m_styles; }
     void ApplyChosenTheme();
     void ApplyThemeToWelcomePage();
@@ -94,6 +97,7 @@ private:
     QComboBox* m_themeCombo = nullptr;
     ThemeStyles m_styles;
     ThemedParts m_themed;
+    FocusRing* m_focusRing = nullptr;
 };
 
 } // namespace pw

@@ -242,12 +242,12 @@ TEST_F(HelpMenuTest, HelpMenuHoldsItsCommandsEnabledAndTheRollBackHidden)
     window->windowActions().UpdateActions();
     QMenu* help = nullptr;
     for (QAction* item : window->menuBar()->actions())
-        if (item->text() == QLatin1String("Help"))
+        if (item->text().remove(u'&') == QLatin1String("Help"))
             help = item->menu();
     ASSERT_NE(help, nullptr);
     QStringList texts;
     for (const QAction* action : help->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
     EXPECT_EQ(texts,
               (QStringList{"Help", "-", "Check For Updates", "Roll back to previous version", "Show Tip of the Day",
                            "Tessellon Support Forums", "Tessellon Web Page", "-", "About"}));

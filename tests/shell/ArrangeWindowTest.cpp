@@ -54,7 +54,7 @@ protected:
     QMenu* EditMenu() const
     {
         for (QAction* a : window->menuBar()->actions())
-            if (a->text() == QLatin1String("Edit"))
+            if (a->text().remove(u'&') == QLatin1String("Edit"))
                 return a->menu();
         return nullptr;
     }

@@ -81,7 +81,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
     ASSERT_NE(command, nullptr);
     const QList<QAction*> menus = window->menuBar()->actions();
     ASSERT_FALSE(menus.isEmpty());
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("Project"));
+    EXPECT_EQ(menus[0]->text().remove(u'&'), QStringLiteral("Project"));
     EXPECT_TRUE(menus[0]->menu()->actions().contains(command));
     window->windowActions().UpdateActions();
     EXPECT_FALSE(command->isEnabled()); // no project open

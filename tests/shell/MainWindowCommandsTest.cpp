@@ -18,6 +18,7 @@
 #include "editor/CodeView.h"
 #include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
+#include "shell/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -41,6 +43,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -52,7 +55,7 @@ QStringList MenuTextsAndSeparators(const QMenu* menu)
 {
     QStringList texts;
     for (const QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
     return texts;
 }
 
@@ -215,13 +218,47 @@ TEST_F(CommandsTest, MenusHoldTheEditingAndScreenCommandsInTheirPlaces)
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
+// Alt and a letter opens each menu of the bar, and a letter picks each command of an open menu:
+// every menu and command has a letter of its own among its neighbours, and Alt+P opens the
+// Project menu.
+TEST_F(CommandsTest, EveryMenuAndCommandHasALetterOfItsOwn)
+{
+    Open();
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                            const QString& where) {
+        QMap<QChar, QString> taken;
+        for (const QAction* action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QChar letter = MnemonicOf(action->text());
+            EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << action->text().toStdString();
+            if (!letter.isNull() && taken.contains(letter))
+                ADD_FAILURE() << where.toStdString() << ": " << action->text().toStdString() << " and "
+                              << taken[letter].toStdString();
+            taken[letter] = action->text();
+            if (action->menu())
+                check(action->menu()->actions(), where + u'>' + action->text());
+        }
+    };
+    check(window->menuBar()->actions(), QStringLiteral("menu bar"));
+
+    window->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    QApplication::processEvents();
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open, window->menuBar()->actions().value(0)->menu());
+    open->close();
+}
+
 // The other menus, the tool bars in their rows and the View menu's panel and tool-bar switches.
 TEST_F(CommandsTest, MenuBarViewMenuAndToolBarsKeepTheirOrder)
 {
     Open();
     QStringList titles;
     for (const QAction* menu : window->menuBar()->actions())
-        titles << menu->text();
+        titles << menu->text().remove(u'&');
     EXPECT_EQ(titles, (QStringList{"Project", "Edit", "View", "Screen", "Zoom", "Options", "Help"}));
     const auto menu = [this](int index) { return window->menuBar()->actions().value(index)->menu(); };
     EXPECT_EQ(MenuTextsAndSeparators(menu(0)),

@@ -1,13 +1,22 @@
 // The colour themes: the theme table (parts a theme leaves alone keep their style), the main
 // window restyled through its theme combo, the choice kept in Settings.ini, text that reads in
 // every theme and state (measured on the painted pixels), and screenshots of two themes.
+#include "ShellTestSupport.h"
+
+#include "designer/DesignerPanel.h"
+#include "designer/InspectorPanel.h"
+#include "designer/ObjectPalette.h"
+#include "designer/PropertyGrid.h"
 #include "shell/AppFonts.h"
+#include "shell/FocusRing.h"
 #include "shell/MainWindow.h"
 #include "shell/Themes.h"
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
+#include "shell/WindowFrame.h"
 #include "platform/FakeDialogs.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,14 +24,18 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -244,6 +257,75 @@ TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
     EXPECT_EQ(again.frame().ThemeCombo()->currentIndex(), 5);
     EXPECT_EQ(again.frame().Styles().ToolBars, QStringLiteral("bsOffice2007Obsidian"));
     again.close();
+}
+
+// How much of a widget's edges, as it is painted with what lies on it, is drawn in the colour: the
+// share of the pixels of its outermost rows and columns.
+double EdgeShare(QWidget* widget, const QColor& color)
+{
+    const QImage image = Grab(widget).convertToFormat(QImage::Format_RGB32);
+    int on = 0, all = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y : {0, image.height() - 1}) {
+            on += image.pixel(x, y) == color.rgb();
+            ++all;
+        }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x : {0, image.width() - 1}) {
+            on += image.pixel(x, y) == color.rgb();
+            ++all;
+        }
+    return all ? double(on) / all : 0;
+}
+
+// The palette, both inspector grids and the combo boxes show that they have the focus, in a light
+// and in a dark theme; so does whatever a few Tabs from the palette reach, boxes with a caret
+// aside. The ring stands out on the theme's panels.
+TEST_F(ThemedWindow, TheFocusShowsInEveryTheme)
+{
+    const QString project = work.filePath(QStringLiteral("Demo.pnwrt"));
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    MainWindow window;
+    window.resize(1180, 780);
+    window.FirstShow({project});
+    ASSERT_TRUE(window.project().IsProjectOpen());
+    window.activateWindow();
+    QApplication::processEvents();
+    InspectorPanel& inspector = *window.Inspector();
+    QWidget* const targets[] = {window.Designer()->palette()->tree(), inspector.ObjInspector(),
+                                inspector.ScreenInspector(), inspector.ComponentsCB(), window.frame().ThemeCombo()};
+    for (const auto& [theme, picture] :
+         {std::pair{0, "focus_office2003blue.png"}, std::pair{5, "focus_obsidian.png"}}) {
+        window.frame().ThemeCombo()->setCurrentIndex(theme);
+        QApplication::processEvents();
+        const QColor ring = FocusRingColor(window.frame().Styles());
+        const StyleColors panels = ColorsOfStyle(window.frame().Styles().Panels);
+        EXPECT_GE(ContrastRatio(ring, panels.Light), kReadableDisabledRatio) << theme;
+        EXPECT_GE(ContrastRatio(ring, panels.Dark), kReadableDisabledRatio) << theme;
+        for (QWidget* target : targets) {
+            if (!target->isVisible())
+                continue;
+            target->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(target->hasFocus()) << target->metaObject()->className();
+            EXPECT_GT(EdgeShare(target, ring), 0.95) << theme << " " << target->metaObject()->className();
+            if (target == targets[0])
+                window.grab().save(QStringLiteral(PW_TEST_BINARY_DIR "/") + QLatin1String(picture));
+        }
+        targets[0]->setFocus(Qt::TabFocusReason);
+        for (int tab = 0; tab < 12; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (qobject_cast<QLineEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused) ||
+                qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
+                continue; // a box that shows its caret
+            EXPECT_EQ(window.frame().focusRing()->Target(), focused) << focused->metaObject()->className();
+            EXPECT_GT(EdgeShare(focused, ring), 0.95) << theme << " " << focused->metaObject()->className();
+        }
+    }
+    window.project().DiagramModified = false;
 }
 
 } // namespace

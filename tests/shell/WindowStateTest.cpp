@@ -151,7 +151,8 @@ TEST_F(WindowStateTest, RedoOnCtrlYAndShiftCtrlZ)
         Key(redo.first, redo.second);
         EXPECT_EQ(Object(QStringLiteral("Box1")).Left(), left + 1) << redo.first;
     }
-    EXPECT_EQ(window->windowActions().Action(QStringLiteral("actRedo"))->text(), QStringLiteral("Redo (Ctrl + Y)"));
+    EXPECT_EQ(window->windowActions().Action(QStringLiteral("actRedo"))->text().remove(u'&'),
+              QStringLiteral("Redo (Ctrl + Y)"));
 }
 
 // Each font colour of a label painted as set on the surface, and again after saving and opening

@@ -1,6 +1,7 @@
 #include "model/ui/DialogButtons.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QPushButton>
 
 namespace pw {
@@ -15,11 +16,19 @@ OkCancelButtons AddOkCancelRow(QWidget* parent, QBoxLayout* layout, const QStrin
     buttons.cancel = new QPushButton(QStringLiteral("Cancel"), parent);
     buttons.cancel->setObjectName(QStringLiteral("CancelBtn"));
     for (QPushButton* button : {buttons.ok, buttons.cancel}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         row->addWidget(button);
     }
+    buttons.ok->setDefault(true);
     layout->addLayout(row);
     return buttons;
+}
+
+void SetDefaultButton(QDialog& dialog, QPushButton& accept)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    accept.setDefault(true);
 }
 
 } // namespace pw

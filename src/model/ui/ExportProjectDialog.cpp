@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
+#include "model/ui/DialogButtons.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ ExportProjectDialog::ExportProjectDialog(Project& project, QWidget* parent) : QD
     connect(m_export, &QPushButton::clicked, this, &ExportProjectDialog::RunExport);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_export->setEnabled(false);
+    SetDefaultButton(*this, *m_export);
 }
 
 void ExportProjectDialog::showEvent(QShowEvent* event)

@@ -28,10 +28,8 @@ NewProjectDialog::NewProjectDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("New Project"));
 
     auto* layout = new QVBoxLayout(this);
-    // The panel takes the focus when the dialog opens, so the name edit's placeholder shows.
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel"));
-    m_panel->setFocusPolicy(Qt::StrongFocus);
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     for (const char* note : {"Due to compiler requirements:",
@@ -60,11 +58,17 @@ NewProjectDialog::NewProjectDialog(QWidget* parent) : QDialog(parent)
     m_ok = buttons.ok;
 
     connect(m_fileName, &QLineEdit::textChanged, this, &NewProjectDialog::FileNameTyped);
-    connect(m_fileName, &QLineEdit::returnPressed, this, &NewProjectDialog::onOk);
+    // Return in the name acts as OK: the default button takes it while OK can be pressed, and
+    // before that OK's check says what is missing.
+    connect(m_fileName, &QLineEdit::returnPressed, this, [this] {
+        if (!m_ok->isEnabled())
+            onOk();
+    });
     connect(m_browse, &QToolButton::clicked, this, &NewProjectDialog::Browse);
     connect(m_ok, &QPushButton::clicked, this, &NewProjectDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &NewProjectDialog::reject);
 
+    SetDefaultButton(*this, *m_ok);
     m_initialFolder = NewProjectForm::ProjectsFolder();
     showForm();
 }
@@ -77,8 +81,9 @@ QString NewProjectDialog::FileName() const
 void NewProjectDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The name is the one thing to type (its placeholder still shows while it is empty).
     if (!event->spontaneous())
-        m_panel->setFocus();
+        m_fileName->setFocus();
 }
 
 void NewProjectDialog::FileNameTyped(const QString& text)

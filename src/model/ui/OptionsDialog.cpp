@@ -610,7 +610,8 @@ QWidget* OptionsDialog::buildResourcesPage()
     columns->addLayout(right, 1);
     groupLayout->addLayout(columns, 1);
 
-    auto* note = new QLabel(QStringLiteral("* Use %FILE_NAME for resource file name      in code"), group);
+    // The note reads as one line: the caption's run of blanks before "in code" is shown as one.
+    auto* note = new QLabel(QStringLiteral("* Use %FILE_NAME for resource file name      in code").simplified(), group);
     bindField(SettingsField::FileNameNote, note);
     groupLayout->addWidget(note);
 
@@ -636,6 +637,8 @@ QWidget* OptionsDialog::buildBottomPanel()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     const OkCancelButtons buttons = AddOkCancelRow(panel, layout, QStringLiteral("Ok_btn"));
+    // Built last: every other button of the dialog is there now.
+    SetDefaultButton(*this, *buttons.ok);
     connect(buttons.ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &OptionsDialog::onCancel);
     return panel;

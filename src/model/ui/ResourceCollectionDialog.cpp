@@ -1,5 +1,7 @@
 #include "model/ui/ResourceCollectionDialog.h"
 
+#include "model/ui/DialogButtons.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -121,10 +123,11 @@ ResourceCollectionDialog::ResourceCollectionDialog(ResourceCollection& collectio
                     ShowHelpTopic(QStringLiteral("Resource Collection"));
             });
     bottom->addStretch();
-    connect(NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK")), &QPushButton::clicked, this,
-            &ResourceCollectionDialog::ApplyAndClose);
+    QPushButton* ok = NewButton(this, bottom, QStringLiteral("OkBtn"), QStringLiteral("OK"));
+    connect(ok, &QPushButton::clicked, this, &ResourceCollectionDialog::ApplyAndClose);
     connect(NewButton(this, bottom, QStringLiteral("CancelBtn"), QStringLiteral("Cancel")), &QPushButton::clicked, this,
             &QDialog::reject);
+    SetDefaultButton(*this, *ok);
 
     ChoosePictures = [this] {
         return QFileDialog::getOpenFileNames(this, QString(), QString(), QtFilter(PictureFilter));

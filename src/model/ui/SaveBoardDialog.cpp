@@ -43,14 +43,11 @@ SaveBoardDialog::SaveBoardDialog(const QStringList& listedBoards, QWidget* paren
     m_ok = buttons.ok;
 
     connect(m_name, &QLineEdit::textEdited, this, &SaveBoardDialog::NameTyped);
-    // Enter in the name acts as OK, but only while OK can be pressed.
-    connect(m_name, &QLineEdit::returnPressed, this, [this] {
-        if (m_ok->isEnabled())
-            onOk();
-    });
     connect(m_ok, &QPushButton::clicked, this, &SaveBoardDialog::onOk);
     connect(buttons.cancel, &QPushButton::clicked, this, &SaveBoardDialog::reject);
 
+    // Enter in the name acts as OK, but only while OK can be pressed: OK is the default button.
+    SetDefaultButton(*this, *m_ok);
     m_form.Reset();
     showForm();
 }

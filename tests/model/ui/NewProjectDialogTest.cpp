@@ -39,7 +39,7 @@ TEST_F(NewProjectDialogTest, OkFollowsTheName)
 {
     EXPECT_EQ(dialog->windowTitle(), "New Project");
     EXPECT_EQ(name->placeholderText(), "Click button to choose project file folder and name");
-    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), name);
     EXPECT_FALSE(ok->isEnabled());
     typeText(name, QStringLiteral("Custom"));
     EXPECT_FALSE(ok->isEnabled());
@@ -93,6 +93,25 @@ TEST_F(NewProjectDialogTest, AnExistingProjectIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(zoomed, 1);
 }
 
+// Return accepts as OK does, once, from the name and from the focused OK button.
+TEST_F(NewProjectDialogTest, ReturnAcceptsOnceFromTheNameAndFromOk)
+{
+    QFile existing(UserDir() + QStringLiteral("/Projects/Old.pnwrt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    for (QWidget* focused : std::initializer_list<QWidget*>{name, ok}) {
+        dialog->show();
+        retype(name, QStringLiteral("Old"));
+        dialogs.fake.clear();
+        dialogs.fake.answers = {mrYes};
+        focused->setFocus();
+        pressKey(focused, Qt::Key_Return);
+        EXPECT_EQ(dialogs.fake.shown.size(), 1) << focused->objectName().toStdString();
+        EXPECT_FALSE(dialog->isVisible()) << focused->objectName().toStdString();
+        EXPECT_EQ(dialog->result(), 1) << focused->objectName().toStdString();
+    }
+}
+
 TEST_F(NewProjectDialogTest, AMissingFolderIsReportedAndTheDialogStaysOpen)
 {
     const QString missing = QDir::toNativeSeparators(folders.user() + QStringLiteral("/nowhere"));
@@ -119,7 +138,10 @@ TEST_F(NewProjectDialogTest, Screenshot)
     // The typed name replaces the grey hint in the edit, and OK is drawn enabled.
     EXPECT_TRUE(Differs(before.image, after.image, after.Region(name), 20));
     EXPECT_TRUE(Shows(after.image, after.Region(name), name->palette().color(QPalette::Text), 0.0, 40));
-    EXPECT_TRUE(ShowsNo(before.image, before.Region(name), name->palette().color(QPalette::Text), 40));
+    // Before, the edit holds the caret (it has the focus) beside the hint, but no text.
+    const QColor text = name->palette().color(QPalette::Text);
+    EXPECT_LE(CountNear(before.image, before.Region(name), text, 40), name->height());
+    EXPECT_GT(CountNear(after.image, after.Region(name), text, 40), 2 * name->height());
     EXPECT_TRUE(Differs(before.image, after.image, after.Region(ok), 20));
 }
 

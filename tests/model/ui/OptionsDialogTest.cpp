@@ -330,6 +330,37 @@ TEST_F(OptionsDialogTest, EscapeCancelsExceptInsideACodeBox)
     EXPECT_EQ(edit("deviceClock")->text(), "8000000");
 }
 
+// Return accepts the dialog wherever it is pressed, except in a code box, which takes it as a line
+// break.
+TEST_F(OptionsDialogTest, ReturnAcceptsExceptInsideACodeBox)
+{
+    expand();
+    retype(edit("deviceClock"), QStringLiteral("1"));
+    auto* memo = find<QPlainTextEdit>(QStringLiteral("InitMCU_Memo"));
+    const int lines = memo->blockCount();
+    memo->setFocus();
+    pressKey(memo, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(memo->blockCount(), lines + 1);
+
+    pressKey(edit("READ_Y_CH_NO"), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), mrOk);
+    EXPECT_EQ(store.Target().Clock, "1");
+}
+
+// The resources page's note stands on one line under the code boxes.
+TEST_F(OptionsDialogTest, ResourceFileNameNoteReadsAsOneLine)
+{
+    expand();
+    showPage(QStringLiteral("Resources"));
+    QApplication::processEvents();
+    auto* note = find<QLabel>(QStringLiteral("ResourceNameLBL"));
+    EXPECT_EQ(note->text(), "* Use %FILE_NAME for resource file name in code");
+    EXPECT_LT(note->height(), 2 * note->fontMetrics().lineSpacing());
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+}
+
 TEST_F(OptionsDialogTest, EditsOfVisibleFieldsMarkTheBoardModifiedAndOkAsks)
 {
     retype(field(0), QStringLiteral("PORTB"));
