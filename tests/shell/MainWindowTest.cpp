@@ -70,6 +70,9 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
     test::ShellTestFolder folder;
     ScopedFakeDialogs dialogs;
     MainWindow window;
+    // The default size, as a screen of 1600 x 900 gives it (the offscreen screen is smaller, and
+    // the window would be fitted to it).
+    window.resize(1500, 860);
     window.FirstShow({});
     QApplication::processEvents();
     EXPECT_LE(window.frameGeometry().width(), 1600);
