@@ -17,7 +17,7 @@ cmd="${1:-}"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev
           clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2 fonts-wine fp-compiler
-          wamerican clang-format)
+          wamerican clang-format gcc-avr avr-libc binutils-avr)
 
 install_missing() {
     local missing=()

@@ -82,7 +82,7 @@ QString DeclaredIdentifier(const QString& declaration, int language)
 std::unique_ptr<QSaveFile> PrepareFile(const QString& path, const QByteArray& bytes)
 {
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
+    if (!OpenAndWriteAll(*file, QIODevice::WriteOnly, bytes))
         FailWrite(path, file->errorString());
     return file;
 }

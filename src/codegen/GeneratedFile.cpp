@@ -19,7 +19,9 @@ GeneratedFile::GeneratedFile(const QString& path) : GeneratedFile(path, path) {}
 
 GeneratedFile::GeneratedFile(const QString& path, const QString& reportedPath) : m_path(reportedPath), m_file(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: the blocks are large already, and a write that fails leaves the system's reason
+    // in the file at once (see WriteAllBytes).
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Cannot create file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
     m_pending.reserve(kFlushSize + 1024);
@@ -30,7 +32,7 @@ GeneratedFile::~GeneratedFile()
     if (m_file.isOpen()) {
         // What was written before an error stays, as it would had each line gone out at once.
         if (!m_pending.isEmpty())
-            m_file.write(m_pending);
+            WriteAllBytes(m_file, m_pending.constData(), m_pending.size());
         m_file.close();
     }
 }
@@ -65,7 +67,7 @@ void GeneratedFile::Flush()
 {
     if (m_pending.isEmpty())
         return;
-    const bool written = m_file.write(m_pending) == m_pending.size();
+    const bool written = WriteAllBytes(m_file, m_pending.constData(), m_pending.size());
     // Dropped either way: after a failed write they are not offered again on the way out.
     m_pending.resize(0);
     if (!written)
@@ -77,11 +79,9 @@ void GeneratedFile::Close()
     if (!m_file.isOpen())
         return;
     Flush();
-    const bool flushed = m_file.flush();
-    const QString error = m_file.errorString();
     m_file.close();
-    if (!flushed || m_file.error() != QFileDevice::NoError)
-        Fail(flushed ? m_file.errorString() : error);
+    if (m_file.error() != QFileDevice::NoError)
+        Fail(m_file.errorString());
 }
 
 void WriteLines(GeneratedFile& file, const QStringList& lines)

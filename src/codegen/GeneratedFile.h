@@ -1,8 +1,9 @@
 #pragma once
 // A generated source file being written: Windows-1252, every line ended by CR LF, each write
 // checked. Lines are gathered and written in large blocks, so a write failure may surface a few
-// lines after the line that met it, or at Close. A failure (the file cannot be created, a write or the final flush fails, a character
-// the code page cannot hold) throws FileError naming the file; what was written before stays.
+// lines after the line that met it, or at Close. A failure (the file cannot be created, a write or
+// the closing fails, a character the code page cannot hold) throws FileError naming the file and,
+// for a failed write, the system's reason; what was written before stays.
 #include <QFile>
 #include <QString>
 #include <QStringList>

@@ -2,13 +2,13 @@
 
 #include "codegen/GeneratedFile.h"
 #include "codegen/GeneratorState.h"
+#include "model/ProjectFileFormat.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +33,7 @@ StagedOutput::~StagedOutput()
 QString StagedOutput::StagedPathOf(const QString& finalPath)
 {
     const QFileInfo info(finalPath);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pwnew");
+    return info.path() + u'/' + StagedFileName(info.fileName());
 }
 
 QString StagedOutput::Stage(const QString& finalPath)
@@ -69,7 +69,7 @@ QStringList StagedOutput::FinalPaths() const
 void StagedOutput::Write(const QString& finalPath, const QByteArray& bytes)
 {
     QFile file(Stage(finalPath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!OpenAndWriteAll(file, QIODevice::WriteOnly | QIODevice::Truncate, bytes))
         FailWrite(finalPath, file.errorString());
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -145,9 +145,7 @@ void WriteOutputLines(const GeneratorState& g, const QString& path, const QStrin
 void WriteOutputBytes(const GeneratorState& g, const QString& path, const QByteArray& bytes)
 {
     if (!g.Staging) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            FailWrite(path, file.errorString());
+        WriteFileBytes(path, bytes);
         return;
     }
     g.Staging->Write(path, bytes);

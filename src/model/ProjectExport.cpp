@@ -146,6 +146,8 @@ void copyTreeInto(const QString& source, const QString& target, TreeLinks& links
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString targetPath = target + u'/' + entry.fileName();
+        if (IsStagedFileName(entry.fileName()))
+            continue;
         if (entry.isSymLink()) {
             if (!links.Copy(entry, targetPath))
                 throw FileError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(entry.filePath()) +
@@ -179,7 +181,7 @@ int CountFilesRecursive(const QString& folder)
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (!entry.isSymLink())
+        if (!entry.isSymLink() && !IsStagedFileName(entry.fileName()))
             count += entry.isDir() ? CountFilesRecursive(entry.filePath()) : entry.isFile() ? 1 : 0;
     }
     return count;

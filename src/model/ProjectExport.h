@@ -3,7 +3,8 @@
 // machine. The destination D receives
 //   D/<project file>        the project file, its picture references rewritten (below)
 //   D/<name>.ers            the resource collection file, when the project has one
-//   D/<name>_Code/          the code folder with all its files and subfolders
+//   D/<name>_Code/          the code folder with all its files and subfolders, but for the staged
+//                           copies a killed generation left
 //   D/<name>_Code/Images/   also the pictures of image objects that lie outside the project's
 //                           own "<name>_Code/Images" folder
 // where <name> is the project file's name without its extension. Every image object's
@@ -35,8 +36,8 @@ ExportPathProblem CheckExportPaths(const QString& projectFile, const QString& de
 // Shows the error dialog of a refused path (nothing for None).
 void ShowExportPathProblem(ExportPathProblem problem);
 
-// Copies every entry of the source folder into the target folder, which must exist: files as
-// files, folders (created when missing) recursively, each by its real type, links as TreeLinks
+// Copies every entry of the source folder into the target folder, which must exist (but the
+// staged copies a killed generation left, IsStagedFileName): files as files, folders (created when missing) recursively, each by its real type, links as TreeLinks
 // (CopyFolder.h) says, those skipped added to skippedLinks when given. Throws FileError when a
 // folder cannot be created or a file or link cannot be copied. fileCopied (when given) hears the
 // target path of each file copied.

@@ -37,6 +37,17 @@ inline const QString kScreenFileExt = QStringLiteral(".scr");
 inline const QString kResourceCollectionExt = QStringLiteral(".ers");
 inline const QString kScreenFileFilter = QStringLiteral("Screen files(*.scr)|*.scr");
 
+// A generated file being written lies beside its final name as "." + name + ".pwnew" until the
+// run puts it in place; a run that was killed leaves it there, a part of no project.
+inline QString StagedFileName(const QString& fileName)
+{
+    return u'.' + fileName + QStringLiteral(".pwnew");
+}
+inline bool IsStagedFileName(const QString& fileName)
+{
+    return fileName.size() > 7 && fileName.startsWith(u'.') && fileName.endsWith(QLatin1String(".pwnew"));
+}
+
 // ----- writing ----------------------------------------------------------------------------------
 
 // A screen's diagram in component text, as lines.

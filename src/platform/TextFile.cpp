@@ -458,12 +458,16 @@ bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size)
     return true;
 }
 
+bool OpenAndWriteAll(QFileDevice& file, QIODevice::OpenMode mode, const QByteArray& bytes)
+{
+    return file.open(mode | QIODevice::Unbuffered) && WriteAllBytes(file, bytes.constData(), bytes.size());
+}
+
 void WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !WriteAllBytes(file, bytes.constData(), bytes.size()) || !file.commit())
+    if (!OpenAndWriteAll(file, QIODevice::WriteOnly, bytes) || !file.commit())
         throw FileError(CannotWriteMessage(path, file.errorString()));
 }
 

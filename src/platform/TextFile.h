@@ -107,5 +107,9 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // error; the rest is written again, so that a failure leaves the system's reason in
 // file.errorString() rather than "Unknown error". False when a write fails.
 bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size);
+// Opens file unbuffered with mode (WriteOnly and any more flags) and writes all the bytes through
+// WriteAllBytes, so that every failed write leaves its reason at once. False when the file cannot
+// be opened or a write fails; file.errorString() says why.
+bool OpenAndWriteAll(QFileDevice& file, QIODevice::OpenMode mode, const QByteArray& bytes);
 
 } // namespace pw

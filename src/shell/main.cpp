@@ -8,10 +8,14 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit (ulimit -f) then fails with "File too large" and is reported
+    // like a full disk, the files left as they were, instead of ending the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Panelwright"));
     const QStringList parameters = QApplication::arguments().mid(1);

@@ -3,6 +3,7 @@
 // device running full half-way ends the run and leaves the previous files as they were, and the
 // generated C passes the host compiler through the dialect shim of the target emulation.
 #include "FixtureProjects.h"
+#include "FullDisk.h"
 
 #include "target/TargetRun.h"
 #include "codegen/CompilerProjectFile.h"
@@ -126,6 +127,46 @@ TEST(EndToEnd, ADeviceRunningFullHalfWayLeavesEveryPreviousFileAsItWas)
         for (const char* suffix : {"_objects.h", "_driver.c", "_main.c"})
             EXPECT_NE(after.value(QStringLiteral("Demo") + suffix), before.value(QStringLiteral("Demo") + suffix))
                 << suffix;
+    }
+}
+
+// Running out of room half-way, on a disk that fills or under a file-size limit (ulimit -f, its
+// signal ignored as the program ignores it): the run ends naming the file and the system's reason
+// (not "Unknown error"), and the previous run's files stay as they were, no staged copy left.
+TEST(EndToEnd, RunningOutOfRoomNamesTheReasonAndLeavesThePreviousFiles)
+{
+    for (const test::SmallDisk& disk : test::kSmallDisks) {
+        SCOPED_TRACE(disk.name);
+        const std::optional<QString> result = test::InChild(disk.prepare, [](const QString& folder) {
+            try {
+                EndToEnd e(LanguageC, "KS0108");
+                e.P.Snapshot.FileName = folder + "/Demo.pnwrt";
+                e.Run();
+                const QMap<QString, QByteArray> before = FolderBytes(e.G.OutputFolder);
+                // Labels enough for an objects file and a driver of more than the room there is.
+                for (int i = 0; i < 200; ++i)
+                    e.P.Add<TDgrLabel>(e.P.Screens.front().get(), QStringLiteral("Note%1").arg(i), false,
+                                       QString(400, u'x'));
+                QString message = QStringLiteral("(generated)");
+                try {
+                    e.Run();
+                } catch (const FileError& error) {
+                    message = error.message();
+                }
+                return message + (FolderBytes(e.G.OutputFolder) == before ? QStringLiteral(" | kept")
+                                                                          : QStringLiteral(" | changed"));
+            } catch (const FileError& error) {
+                return QStringLiteral("the first run failed: ") + error.message();
+            }
+        });
+        if (!result) {
+            std::printf("(%s cannot be made here)\n", disk.name);
+            continue;
+        }
+        EXPECT_TRUE(result->startsWith(QStringLiteral("Cannot write file \"")) &&
+                    result->endsWith(QStringLiteral("\": ") + QLatin1String(disk.reason) + QStringLiteral(" | kept")))
+            << result->toStdString();
+        EXPECT_FALSE(result->contains(QStringLiteral(".pwnew"))) << result->toStdString();
     }
 }
 

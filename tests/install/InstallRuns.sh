@@ -43,4 +43,8 @@ until grep -qF "$project" "$work/user/Settings.ini" 2>/dev/null; do
     sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null || fail "the installed program stopped after opening the example"
+# A write past the file-size limit must end in a message, not in SIGXFSZ (25 on Linux): the
+# program ignores the signal.
+ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$pid/status")
+[ $(( (0x$ignored >> 24) & 1 )) -eq 1 ] || fail "the program does not ignore SIGXFSZ"
 echo "install test: the installed program opened $project"

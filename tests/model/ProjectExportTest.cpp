@@ -152,8 +152,14 @@ TEST_F(ProjectExportTest, CopiesTheProjectItsCodeFolderAndAnOutsidePictureWhichI
     WriteBytes(folder + QStringLiteral("/Demo_Code/quillC/Makefile"), "all:\r\n");
     WriteBytes(folder + QStringLiteral("/Demo_Code/v1.2/notes.txt"), "kept\r\n");
     WriteBytes(folder + QStringLiteral("/Demo.ers"), "resources\r\n");
+    // A hidden file is the user's and goes along; the half-written copy a killed generation left
+    // beside a generated file is no part of the project.
+    WriteBytes(folder + QStringLiteral("/Demo_Code/quillC/.build-notes"), "kept\r\n");
+    WriteBytes(folder + QStringLiteral("/Demo_Code/quillC/.Demo_main.c.pwnew"), "int ma");
 
     ASSERT_EQ(Export(), ProjectExport::Exported) << error.toStdString();
+    EXPECT_EQ(ReadFile(Out("Demo_Code/quillC/.build-notes")), "kept\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Out("Demo_Code/quillC/.Demo_main.c.pwnew")));
     EXPECT_TRUE(QFileInfo(Out("Demo_Code/quillC/Makefile")).isFile());
     EXPECT_EQ(ReadFile(Out("Demo_Code/quillC/Makefile")), "all:\r\n");
     EXPECT_TRUE(QFileInfo(Out("Demo_Code/v1.2")).isDir());

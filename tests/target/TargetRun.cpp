@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace pw {
@@ -25,9 +26,9 @@ QString compilerProgram()
 #endif
 }
 
-QStringList dialectFlags()
+QStringList dialectFlags(const QString& listFile = QStringLiteral("target_cflags.txt"))
 {
-    QFile file(TargetEmulationDir() + "/target_cflags.txt");
+    QFile file(TargetEmulationDir() + '/' + listFile);
     QStringList flags;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         for (const QByteArray& line : file.readAll().split('\n')) {
@@ -290,6 +291,140 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     result.output = ran.output;
     readFramebuffer(outDir + "/framebuffer.pbm", result);
     readCallLog(outDir + "/calls.log", result);
+    return result;
+}
+
+// ----- the build for the ATmega128 ----------------------------------------------------------------
+
+namespace {
+
+// The program's sizes from avr-size's Berkeley table ("text data bss dec hex filename").
+bool readAvrSizes(const QString& output, AvrBuildResult& result)
+{
+    static const QRegularExpression row(R"(^\s*(\d+)\s+(\d+)\s+(\d+)\s+\d+)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = row.match(output);
+    if (!match.hasMatch())
+        return false;
+    const int text = match.captured(1).toInt();
+    const int data = match.captured(2).toInt();
+    const int bss = match.captured(3).toInt();
+    result.flashBytes = text + data;
+    result.ramBytes = data + bss;
+    return true;
+}
+
+// "const code far char X[10];" in a generated header -> "extern const code far char X[10];". The
+// target compilers take a constant without initializer as a declaration, and the host build
+// merges the copies as common symbols; a variable in gcc's flash address space cannot be common,
+// so each file including the header would define it once more.
+void declareHeaderConstants(const QString& sourceDir)
+{
+    static const QRegularExpression constant(R"(^(const\s+code\b[^=;(]*;))", QRegularExpression::MultilineOption);
+    for (const QFileInfo& header : QDir(sourceDir).entryInfoList({"*.h", "*.H"}, QDir::Files)) {
+        QFile file(header.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromLatin1(file.readAll());
+        file.close();
+        text.replace(constant, "extern \\1");
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(text.toLatin1());
+    }
+}
+
+// The named read-only sections of an object file larger than a scalar (-fdata-sections gives each
+// constant one, ".rodata.<name>"; string literals are left out): tables and records, which on this
+// chip are copied into RAM at start-up. A scalar constant ("const ADC_THRESHOLD = 900;") is a
+// compile-time value for the target compilers.
+QStringList readOnlyDataSections(const QString& object, const QString& workDir, QString& log)
+{
+    const QString objdump = QStandardPaths::findExecutable("avr-objdump");
+    const ProcessOutcome listed = runProcess(objdump, {"-h", object}, workDir, CompileTimeoutMs);
+    if (!listed.finished || listed.exitCode != 0) {
+        log += listed.output;
+        return {QStringLiteral("(the sections of %1 could not be listed)").arg(object)};
+    }
+    static const QRegularExpression section(R"(^\s*\d+\s+\.rodata\.(\S+)\s+([0-9a-fA-F]+)\s)",
+                                            QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto it = section.globalMatch(listed.output); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!match.captured(1).startsWith("str") && match.captured(2).toUInt(nullptr, 16) > 4)
+            names << match.captured(1);
+    }
+    return names;
+}
+
+// Runs one tool of the build; false (with its output in the log) when it fails.
+bool runBuildStep(const QString& program, const QStringList& arguments, const QString& workDir, QString& log)
+{
+    log += commandText(program, arguments) + '\n';
+    const ProcessOutcome outcome = runProcess(program, arguments, workDir, CompileTimeoutMs);
+    log += outcome.output;
+    return outcome.finished && outcome.exitCode == 0;
+}
+
+} // namespace
+
+QString MissingAvrTools()
+{
+    QStringList missing;
+    for (const char* tool : {"avr-gcc", "avr-size", "avr-objdump"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            missing << QLatin1String(tool);
+    return missing.join(", ");
+}
+
+AvrBuildResult BuildForAvr(const QString& codeFolder)
+{
+    AvrBuildResult result;
+    QTemporaryDir work;
+    const QString sourceDir = work.path() + "/src";
+    if (!QDir().mkpath(sourceDir)) {
+        result.log = "cannot create " + sourceDir + '\n';
+        return result;
+    }
+    const QStringList sources = copyGeneratedFiles(codeFolder, sourceDir, result.log);
+    if (sources.isEmpty()) {
+        result.log += "no C files in " + codeFolder + '\n';
+        return result;
+    }
+    declareHeaderConstants(sourceDir);
+    const QString compiler = QStandardPaths::findExecutable("avr-gcc");
+    const QString emulation = TargetEmulationDir();
+    const QStringList flags = dialectFlags("target_cflags_avr.txt");
+    QStringList objects;
+    for (const QString& source : sources) {
+        const QString object = work.path() + '/' + QFileInfo(source).completeBaseName() + ".o";
+        const QStringList arguments =
+            QStringList{"-c"} + flags + QStringList{"-include", emulation + "/target_shim_avr.h",
+                                                    "-I",       sourceDir,
+                                                    "-I",       emulation + "/include",
+                                                    "-I",       emulation,
+                                                    source,     "-o",
+                                                    object};
+        if (!runBuildStep(compiler, arguments, work.path(), result.log))
+            return result;
+        result.constantsInRam << readOnlyDataSections(object, work.path(), result.log);
+        objects << object;
+    }
+    // The library routines, declared as target_lib.h declares them for the chip.
+    const QString stub = work.path() + "/avr_stub.o";
+    if (!runBuildStep(compiler,
+                      QStringList{"-c"} + flags +
+                          QStringList{"-DPW_CODE_SPACE=__memx", "-I", emulation, emulation + "/avr_stub.c", "-o", stub},
+                      work.path(), result.log))
+        return result;
+    const QString program = work.path() + "/program.elf";
+    if (!runBuildStep(compiler,
+                      QStringList{"-mmcu=atmega128", "-Os", "-Wl,--gc-sections"} + objects +
+                          QStringList{stub, "-o", program},
+                      work.path(), result.log))
+        return result;
+    const QString sizeTool = QStandardPaths::findExecutable("avr-size");
+    const ProcessOutcome sized = runProcess(sizeTool, {program}, work.path(), CompileTimeoutMs);
+    result.log += commandText(sizeTool, {program}) + '\n' + sized.output;
+    result.built = sized.finished && sized.exitCode == 0 && readAvrSizes(sized.output, result);
     return result;
 }
 

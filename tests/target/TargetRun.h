@@ -67,4 +67,26 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
 // The folder of the emulation's sources (tests/target).
 QString TargetEmulationDir();
 
+// A build of a folder of generated C files for the ATmega128 with avr-gcc: each file through
+// target_shim_avr.h with the flags of target_cflags_avr.txt (every warning an error, so that a
+// pointer into code memory that is not marked so, or a constant that overflows the chip's 16-bit
+// int, fails), linked with the empty library routines of avr_stub.c, then measured with avr-size.
+struct AvrBuildResult {
+    bool built = false;
+    QString log;        // command lines and their output
+    int flashBytes = 0; // text + data: code and constants, and the initial values of variables
+    int ramBytes = 0;   // data + bss: the variables (the stack comes on top)
+    // Named constant tables and records of the generated files that lie in RAM: one that has lost
+    // its code-memory qualifier (gcc puts a plain const object into RAM on this chip).
+    QStringList constantsInRam;
+};
+
+// The ATmega128's memories.
+inline constexpr int kAvrFlashBytes = 128 * 1024;
+inline constexpr int kAvrRamBytes = 4 * 1024;
+
+// Empty when avr-gcc, avr-size and avr-objdump are found, else what is missing.
+QString MissingAvrTools();
+AvrBuildResult BuildForAvr(const QString& codeFolder);
+
 } // namespace pw

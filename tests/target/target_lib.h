@@ -117,6 +117,12 @@ extern "C" {
 #define _SPI_T6963C_HORIZONTAL 0
 #define _S1D13700_HORIZONTAL 0
 
+/* The address space of code memory: fonts, pictures and constant texts live there. Nothing on the
+   host; the flash address space in a build for a chip (target_shim_avr.h). */
+#ifndef PW_CODE_SPACE
+#define PW_CODE_SPACE
+#endif
+
 typedef char* (*PwExtDataReader)(unsigned long offset, unsigned int count, unsigned int* available);
 
 /* ---- the routines every display family has ---- */
@@ -129,14 +135,14 @@ typedef char* (*PwExtDataReader)(unsigned long offset, unsigned int count, unsig
     void P##_Circle_Fill(int cx, int cy, int radius, unsigned int colour);                                             \
     void P##_Rectangle_Round_Edges(int x1, int y1, int x2, int y2, int radius, unsigned int colour);                   \
     void P##_Rectangle_Round_Edges_Fill(int x1, int y1, int x2, int y2, int radius, unsigned int colour);              \
-    void P##_Set_Font_Adv(const void* font, unsigned int colour, unsigned int orientation);                            \
+    void P##_Set_Font_Adv(const PW_CODE_SPACE void* font, unsigned int colour, unsigned int orientation);              \
     void P##_Set_Ext_Font_Adv(unsigned long address, unsigned int colour, unsigned int orientation);                   \
     void P##_Write_Text_Adv(const char* text, int x, int y);                                                           \
-    void P##_Write_Const_Text_Adv(const char* text, int x, int y);                                                     \
+    void P##_Write_Const_Text_Adv(const PW_CODE_SPACE char* text, int x, int y);                                       \
     void P##_Write_Text_Return_Pos(const char* text, int x, int y);                                                    \
-    void P##_Write_Const_Text_Return_Pos(const char* text, int x, int y);                                              \
+    void P##_Write_Const_Text_Return_Pos(const PW_CODE_SPACE char* text, int x, int y);                                \
     void P##_PartialImage(int x, int y, int width, int height, int pictureWidth, int pictureHeight,                    \
-                          const void* picture);                                                                        \
+                          const PW_CODE_SPACE void* picture);                                                          \
     void P##_Ext_PartialImage(int x, int y, int width, int height, int pictureWidth, int pictureHeight,                \
                               unsigned long address);                                                                  \
     void P##_Set_Ext_Buffer(PwExtDataReader getData);
@@ -176,10 +182,10 @@ void S1D13700_GrFill(unsigned int pattern);
 void S1D13700_TxtFill(unsigned int pattern);
 
 /* The libraries' built-in fonts, in the glyph format (printable ASCII, 6 x 8 cells). */
-extern const unsigned char Glcd_defaultFont[];
-extern const unsigned char T6963C_defaultFont[];
-extern const unsigned char SPI_T6963C_defaultFont[];
-extern const unsigned char S1D13700_defaultFont[];
+extern const PW_CODE_SPACE unsigned char Glcd_defaultFont[];
+extern const PW_CODE_SPACE unsigned char T6963C_defaultFont[];
+extern const PW_CODE_SPACE unsigned char SPI_T6963C_defaultFont[];
+extern const PW_CODE_SPACE unsigned char S1D13700_defaultFont[];
 
 /* ---- touch panel, A/D converter, SPI, delays, strings ---- */
 void TP_Init(unsigned int displayWidth, unsigned int displayHeight, unsigned int xChannel, unsigned int yChannel);

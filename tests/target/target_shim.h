@@ -3,12 +3,14 @@
  * target compilers' dialect builds with gcc against the host emulation (target_lib.h).
  *
  *   const code char X[]        code, far, near and the memory-space words of the 8051 forms
- *                              (sfr, rx, sdata, xdata, idata, bdata, pdata) mean nothing here.
+ *                              (sfr, rx, sdata, xdata, idata, bdata, pdata) mean nothing here
+ *                              (code and far: PW_CODE_SPACE, see target_shim_avr.h).
  *   sbit DriveA at RC0_bit;    becomes "unsigned char DriveA ; unsigned long weak RC0_bit;":
  *   char Port at PORTD;        the pin is a plain byte of its own (the emulation never looks at
  *   sbit DriveA ;              pins), and the register after "at" gets a weak definition, so a
  *                              register named by several pins, or also used by the board's code
- *                              blocks, is one variable. Registers are unsigned long everywhere.
+ *                              blocks, is one variable. Registers are unsigned long everywhere
+ *                              (PW_REGISTER_TYPE).
  *                              A dotted pin (GPIOE_ODR.B2, the ARM form) cannot pass a macro:
  *                              TargetRun rewrites it to GPIOE_ODR_B2 before compiling.
  *   common registers           declared below as weak unsigned long variables, for the board
@@ -31,8 +33,14 @@
 
 #include "target_lib.h"
 
-#define code
-#define far
+/* The code-memory words. On the host code and data share one memory and they mean nothing; a
+   build for a chip of separate memories maps them to its flash address space first
+   (target_shim_avr.h). */
+#ifndef PW_CODE_SPACE
+#define PW_CODE_SPACE
+#endif
+#define code PW_CODE_SPACE
+#define far PW_CODE_SPACE
 #define near
 #define sfr
 #define rx
@@ -42,7 +50,10 @@
 #define bdata
 #define pdata
 
-typedef unsigned long PwRegister;
+#ifndef PW_REGISTER_TYPE
+#define PW_REGISTER_TYPE unsigned long
+#endif
+typedef PW_REGISTER_TYPE PwRegister;
 #define PW_REGISTER(name) PwRegister __attribute__((weak)) name;
 
 #define sbit unsigned char
