@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -332,7 +333,14 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
     // Nothing shown and nothing to show: the grid is left as it is, without a repaint.
     if (rows.empty() && m_rows.empty() && topLevelItemCount() == 0)
         return;
-    const bool sameShape = RowShape(rows) == RowShape(m_rows) && topLevelItemCount() > 0;
+    const QStringList shape = RowShape(rows);
+    // Where the user had scrolled the rows shown, kept over an empty grid between: selecting
+    // another object unselects the one shown first.
+    if (!m_rows.empty() && topLevelItemCount() > 0) {
+        m_scrolledShape = RowShape(m_rows);
+        m_scrolledTo = verticalScrollBar()->value();
+    }
+    const bool sameShape = shape == m_scrolledShape && !m_rows.empty() && topLevelItemCount() > 0;
     m_rows = rows;
     if (sameShape) {
         ShowValues(m_rows);
@@ -369,6 +377,9 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
         updateGeometries();
     }
     updateGeometries();
+    // The same rows come back where they were scrolled to; other rows start at the top.
+    if (!m_rows.empty() && shape == m_scrolledShape)
+        verticalScrollBar()->setValue(m_scrolledTo);
 }
 
 void PropertyGrid::Commit(const QString& caption, const QString& value)

@@ -76,6 +76,9 @@ private:
     InspectorRows m_rows;
     // Row widgets whose rows went, by kind of row, ready for the next rows that show one.
     QHash<QString, QWidget*> m_spareRowWidgets;
+    // The shape of the last rows shown and where they were scrolled to.
+    QStringList m_scrolledShape;
+    int m_scrolledTo = 0;
     bool m_committing = false;
     bool m_filling = false;
     // Pictures of rows as painted, by all that their painting depends on: showing another object

@@ -5,6 +5,7 @@
 #include "diagram/DiagramText.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectFileFormat.h"
+#include "platform/BoolText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
@@ -121,10 +122,16 @@ bool Project::ImportScreen(const QString& fileName)
         if (!child.name.isEmpty())
             child.name = prefix + child.name;
 
+    // A project has one start screen: the screen comes in as the file says, unless the project
+    // has its start screen already. Settled before the screen is registered, so that every view
+    // of it shows the flag the project keeps.
+    const bool startScreenTaken = GetStartScreen() != nullptr;
     for (int i = sectionStart + 1; i < sectionEnd; ++i) {
         const QString& line = lines[i];
         const qsizetype eq = line.indexOf(u'=');
-        if (line.contains(QLatin1String("ObjectName="))) {
+        if (startScreenTaken && line.trimmed().startsWith(QLatin1String("StartScreen="))) {
+            lines[i] = line.left(eq + 1) + BoolToText(false);
+        } else if (line.contains(QLatin1String("ObjectName="))) {
             lines[i] = line.left(eq + 1) + prefix + ValueAfterEquals(line);
         } else if (line.contains(QLatin1String("ScreenName="))) {
             QString name = ValueAfterEquals(line);
@@ -155,10 +162,6 @@ bool Project::ImportScreen(const QString& fileName)
         undo();
         throw;
     }
-    // A project has one start screen.
-    for (const auto& other : Screens)
-        if (other.get() != added && other->StartScreen)
-            added->StartScreen = false;
     ApplyDisplayColours();
     DiagramModified = true;
     return true;

@@ -249,10 +249,13 @@ void MainWindow::SetWindowCaption(const QString& caption)
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 {
     RefreshDisplayCaption();
-    if (screen)
-        m_status->SetZoom(int(screen->Diagram->Zoom));
-    m_status->UpdateStatusBar(QString(), screen ? screen->Name : QString(),
-                              QDir::toNativeSeparators(m_project->ProjectFileName));
+    if (!screen) {
+        m_status->UpdateStatusBar(QString(), QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
+        return;
+    }
+    m_status->SetZoom(int(screen->Diagram->Zoom));
+    // The selection field names what is selected on the screen now shown, as the surface does.
+    WITH_DESIGNER(RefreshStatus());
 }
 
 void MainWindow::RefreshDisplayCaption()
@@ -278,6 +281,7 @@ void MainWindow::ProjectClosed()
     RefreshDisplayCaption();
     m_status->ClearObjectCount();
     m_status->EnableZoom(false);
+    m_status->ShowZoom(QString());
     m_settingsCommands->ShowResourceBar(false);
     if (InspectorPanel* inspector = Inspector())
         inspector->ClearAll();

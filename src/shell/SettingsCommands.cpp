@@ -132,21 +132,17 @@ void SettingsCommands::CreateResourceBar(QStatusBar& statusBar, QAction* viewBar
     row->addWidget(hide);
     statusBar.addPermanentWidget(m_resourceBar);
     m_resourceBar->hide();
-    // "View Resource Panel" shows the bar while the project keeps its resources outside.
+    // "View Resource Panel" is enabled by the binary resource storage; the bar follows the same.
     connect(m_viewBar, &QAction::triggered, this,
-            [this](bool on) { m_resourceBar->setVisible(on && m_project.ExternalResources); });
+            [this] { ShowResourceBar(m_project.settings().Target().Resources.External); });
 }
 
 void SettingsCommands::ShowResourceBar(bool external)
 {
     if (!m_resourceBar)
         return;
-    if (!external) {
-        m_resourceBar->hide();
-        return;
-    }
-    if (m_viewBar->isChecked())
-        m_resourceBar->show();
+    // Shown while the resources are stored outside the code and View Resource Panel is checked.
+    m_resourceBar->setVisible(external && m_viewBar->isChecked());
     if (!m_resourceBar->isHidden())
         RefreshLocateResourceButton();
 }

@@ -31,6 +31,7 @@ struct ExampleSpec {
     QString controller;                       // "KS0108", "T6963C"
     QString size;                             // "128x64"
     QString board = QStringLiteral("Custom"); // a board of data/Board Defs, or "Custom"
+    bool externalResources = false;           // fonts and images in a binary resource file
 };
 
 // The faces the program registers at start-up, registered once for the test program: every
@@ -64,6 +65,8 @@ inline void ConfigureTarget(SettingsController& controller, ProjectSettings& set
     controller.SelectComboItem(SettingsField::Compiler, spec.compiler);
     controller.SelectComboItem(SettingsField::Controller, spec.controller);
     controller.SelectComboItem(SettingsField::DisplaySize, spec.size);
+    if (spec.externalResources)
+        controller.SetChecked(SettingsField::ResourcesExternal, true);
     settings.GenerateCodeOnSave = false;
 }
 
