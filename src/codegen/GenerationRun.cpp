@@ -10,6 +10,7 @@
 #include "platform/FileError.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageKeywords.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
 #include <cmath>
 
 namespace pw {
@@ -91,20 +93,50 @@ void CheckObjectCounts(const GeneratorState& g)
     }
 }
 
-// Screens and objects are declared under their own names: a name that is not an identifier
-// (a hand-edited file) would give a program that does not compile.
+// The generated files, units and modules are named after the project file: a name that is not
+// an identifier (a file renamed by hand) would be written into the code in another encoding than
+// the one it has on disk, or not be a name at all.
+void CheckProjectName(const GeneratorState& g)
+{
+    if (!IsIdentifier(g.ProjectName))
+        Refuse(QStringLiteral("No code was generated: the generated files and units are named after the project, and "
+                              "the project name \"%1\" is not an identifier. Save the project under a name of "
+                              "letters, digits and \"_\" (Project > Save Project As).")
+                   .arg(g.ProjectName));
+}
+
+// What keeps a screen or object from being declared under its name, or nothing; a name that can
+// be declared is added to declared (lower-cased).
+QString DeclarationFault(const QString& name, int maxLength, QSet<QString>& declared)
+{
+    if (!IsIdentifier(name))
+        return QStringLiteral("has a name that is not an identifier. Rename it to letters, digits and \"_\".");
+    if (IsReservedWord(name))
+        return QStringLiteral("is named after a reserved word of C, Pascal or Basic. Rename it.");
+    if (name.size() > maxLength)
+        return QStringLiteral("has a name of more than %1 characters. Rename it.").arg(maxLength);
+    const QString lower = name.toLower();
+    if (declared.contains(lower))
+        return QStringLiteral("has the name of another screen or object (letter case ignored). Rename one of them.");
+    declared.insert(lower);
+    return {};
+}
+
+// Screens and objects are declared under their own names, each once: a name that cannot be
+// declared, or one borne twice, would give a program that does not compile. The designer keeps
+// names so on every way in; this stops whatever came past it.
 void CheckDeclaredNames(const GeneratorState& g)
 {
+    QSet<QString> declared;
     for (const TMyScreen* screen : g.Screens) {
-        if (!IsIdentifier(screen->Name))
-            Refuse(QStringLiteral("No code was generated: the screen \"%1\" has a name that is not an identifier. "
-                                  "Rename it to letters, digits and \"_\".")
-                       .arg(screen->Name));
-        for (const ScreenObject& o : ScreenObjects(screen))
-            if (!IsIdentifier(o.Object->control().Name))
-                Refuse(QStringLiteral("No code was generated: the object \"%1\" on the screen \"%2\" has a name that "
-                                      "is not an identifier. Rename it to letters, digits and \"_\".")
-                           .arg(o.Object->control().Name, screen->Name));
+        if (const QString fault = DeclarationFault(screen->Name, kMaxScreenNameLength, declared); !fault.isEmpty())
+            Refuse(QStringLiteral("No code was generated: the screen \"%1\" %2").arg(screen->Name, fault));
+        for (const ScreenObject& o : ScreenObjects(screen)) {
+            const QString& name = o.Object->control().Name;
+            if (const QString fault = DeclarationFault(name, kMaxObjectNameLength, declared); !fault.isEmpty())
+                Refuse(QStringLiteral("No code was generated: the object \"%1\" on the screen \"%2\" %3")
+                           .arg(name, screen->Name, fault));
+        }
     }
 }
 
@@ -139,6 +171,7 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     CheckLanguage(g);
     CheckController(g);
     CheckObjectCounts(g);
+    CheckProjectName(g);
     CheckDeclaredNames(g);
 
     // Every file of the run is staged beside its final name and put in place only when all were

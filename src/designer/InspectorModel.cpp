@@ -360,7 +360,7 @@ ObjectInspectorModel::Outcome ObjectInspectorModel::ApplyRule(DiagramControl& c,
             out.stop = true;
             return out;
         }
-        if (!IsValidIdentifier(value) || m_project.IsNameUsed(value)) {
+        if (!IsDeclarableName(value, kMaxObjectNameLength) || m_project.IsNameUsed(value)) {
             out.rowText = c.Name;
             return out;
         }
@@ -926,8 +926,9 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
             FillScreenInspector(s);
             return;
         }
-        // A name that is too long, not an identifier or already used puts the old name back.
-        if (value.size() > 40 || !IsValidIdentifier(value) || m_project.IsNameUsed(value)) {
+        // A name that is too long, not an identifier, a reserved word or already used puts the
+        // old name back.
+        if (!IsDeclarableName(value, kMaxScreenNameLength) || m_project.IsNameUsed(value)) {
             FillScreenInspector(s);
             return;
         }

@@ -1,43 +1,12 @@
 #include "editor/VbHighlighter.h"
 
+#include "platform/LanguageKeywords.h"
+
 namespace pw {
 
 namespace {
 
 enum KeywordTag { PlainKeyword, RemWord, AsmKeyword, EndKeyword };
-
-const char* const kKeywords[] = {
-    "absolute",  "and",      "appactivate", "array",     "as",         "asc",          "asm",      "at",
-    "atn",       "atomic",   "attribute",   "base",      "bdata",      "begin",        "bit",      "boolean",
-    "byref",     "byte",     "call",        "case",      "cbool",      "cbyte",        "ccm",      "ccur",
-    "cdbl",      "char",     "chdir",       "chdrive",   "chr",        "cint",         "circle",   "clear",
-    "clng",      "close",    "code",        "command",   "compact",    "compare",      "const",    "createobject",
-    "csng",      "cstr",     "curdir",      "currency",  "cvar",       "cverr",        "data",     "dateadd",
-    "datediff",  "datepart", "dateserial",  "datevalue", "ddb",        "deftype",      "dim",      "dir",
-    "div",       "dma",      "do",          "doevents",  "double",     "each",         "eio",      "else",
-    "empty",     "end",      "environ",     "eof",       "eqv",        "erase",        "exit",     "explicit",
-    "extended",  "external", "far",         "fileattr",  "filecopy",   "filedatetime", "filelen",  "fix",
-    "float",     "for",      "form",        "format",    "forward",    "freefile",     "function", "fv",
-    "get",       "getattr",  "getobject",   "gosub",     "goto",       "hex",          "ics",      "idata",
-    "if",        "iif",      "ilevel",      "imp",       "implements", "include",      "input",    "instr",
-    "int",       "int64",    "integer",     "io",        "ipmt",       "irr",          "is",       "isarray",
-    "isdate",    "isempty",  "iserror",     "ismissing", "isnull",     "isnumeric",    "isobject", "iv",
-    "kill",      "large",    "lbound",      "lcase",     "ldm",        "left",         "let",      "line",
-    "loc",       "lock",     "lof",         "long",      "longint",    "longword",     "loop",     "lset",
-    "mid",       "mirr",     "mkdir",       "mod",       "module",     "msgbox",       "near",     "next",
-    "not",       "nothing",  "now",         "nper",      "npv",        "object",       "oct",      "on",
-    "option",    "or",       "org",         "pdata",     "pmt",        "ppmt",         "print",    "private",
-    "procedure", "program",  "property",    "pset",      "psvmem",     "public",       "put",      "pv",
-    "qbcolor",   "raise",    "randomize",   "rate",      "redim",      "register",     "resume",   "return",
-    "rgb",       "right",    "rmdir",       "rnd",       "rset",       "rx",           "sbit",     "seek",
-    "select",    "sendkeys", "set",         "setattr",   "sfr",        "sgn",          "shell",    "short",
-    "single",    "sln",      "small",       "space",     "spc",        "sqr",          "static",   "step",
-    "stop",      "strcomp",  "strconv",     "string",    "structure",  "sub",          "switch",   "syd",
-    "symbol",    "system",   "tab",         "then",      "timeserial", "timevalue",    "to",       "typedef",
-    "typename",  "ubound",   "ucase",       "uint64",    "unlock",     "until",        "val",      "variant",
-    "vartype",   "version",  "volatile",    "weekday",   "wend",       "while",        "with",     "word",
-    "write",     "xdata",    "xor",         "ydata",
-};
 
 } // namespace
 
@@ -49,7 +18,7 @@ int TSynVBSyn::CharHash(char16_t c)
 
 void TSynVBSyn::AddKeywords(KeywordBuckets& buckets)
 {
-    for (const char* word : kKeywords) {
+    for (const char* word : BasicKeywords()) {
         const QByteArray w(word);
         buckets.Add(word, w == "asm" ? AsmKeyword : w == "end" ? EndKeyword : PlainKeyword);
     }
@@ -58,7 +27,7 @@ void TSynVBSyn::AddKeywords(KeywordBuckets& buckets)
 
 int TSynVBSyn::KeywordCount()
 {
-    return int(std::size(kKeywords));
+    return int(BasicKeywords().size());
 }
 
 TSynVBSyn::TSynVBSyn(QObject* owner) : LanguageHighlighter(owner)

@@ -1,6 +1,7 @@
 #include "model/NameHelpers.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LanguageKeywords.h"
 
 namespace pw {
 
@@ -67,6 +68,11 @@ bool IsIdentifier(const QString& name)
             return false;
     }
     return true;
+}
+
+bool IsDeclarableName(const QString& name, int maxLength)
+{
+    return name.size() <= maxLength && IsIdentifier(name) && !IsReservedWord(name);
 }
 
 QString ExtractFileNameNoExt(const QString& path)

@@ -27,6 +27,16 @@ QString SanitizeName(const QString& text);
 // letters, digits and "_".
 bool IsIdentifier(const QString& name);
 
+// The longest names a screen and an object may bear.
+inline constexpr int kMaxScreenNameLength = 40;
+inline constexpr int kMaxObjectNameLength = 255;
+
+// Whether a screen or object may bear the name in the generated programs of every target
+// language: an identifier (IsIdentifier) of at most maxLength characters that is no reserved word
+// of C, Pascal or Basic. That no other screen or object of the project bears it is the caller's
+// to check (Project::IsNameUsed, NameIndex).
+bool IsDeclarableName(const QString& name, int maxLength);
+
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when
 // the result would not start with a letter or "_". "1st.Font" gives "_1stFont".

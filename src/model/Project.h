@@ -13,6 +13,7 @@
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
 #include "model/NameIndex.h"
+#include "model/NameSettling.h"
 #include "model/ProjectServices.h"
 #include "model/ResourceCollection.h"
 #include "model/Screen.h"
@@ -244,8 +245,8 @@ public:
     bool CanCopySelection() const;
     bool CanPasteClipboard() const;
     bool CanDeleteSelection() const;
-    // Renames the new controls (pasted, or about to be placed) whose names are empty or borne by
-    // another screen, diagram or object of the project.
+    // Renames the new controls (pasted, or about to be placed) whose names are empty, cannot be
+    // declared (IsDeclarableName) or are borne by another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
 
 signals:
@@ -328,11 +329,19 @@ private:
     // project has been opened.
     void ShowReadingNotes(const QString& fileName);
     struct ReadingNotes {
-        QStringList KeptValues; // "Button1: Pen.Style = psFancy"
-        QStringList Pictures;   // image objects whose picture could not be read
-        QStringList Bounded;    // objects whose geometry was brought within bounds
+        QStringList KeptValues;            // "Button1: Pen.Style = psFancy"
+        QStringList Pictures;              // image objects whose picture could not be read
+        QStringList Bounded;               // objects whose geometry was brought within bounds
+        std::vector<ImportRename> Renamed; // names that could not stay
         void Clear() { *this = {}; }
     } m_readingNotes;
+    // Renames the screens and objects of a project just read whose names cannot stay
+    // (SettleNames). Returns the renames, screens first, then objects in screen order.
+    std::vector<ImportRename> SettleReadNames();
+    // The same for a screen file being imported, before its screen joins the project: the screen
+    // name of lines[nameLine] (none when -1) and the names of the diagram's objects, each changed
+    // in place where it cannot stay; the names of the project count as taken.
+    std::vector<ImportRename> SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine);
     void ReportError(const QString& message) const;
     bool CurrentLayerVisible() const;
     bool CurrentLayerEditable() const;

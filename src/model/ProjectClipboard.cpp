@@ -5,6 +5,7 @@
 
 #include "diagram/DiagramText.h"
 #include "model/DrawnExtent.h"
+#include "model/NameHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -100,7 +101,7 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         }
     QStringList settled;
     for (DiagramControl* c : pasted) {
-        if (c->Name.isEmpty() || m_names.Contains(c->Name))
+        if (!IsDeclarableName(c->Name, kMaxObjectNameLength) || m_names.Contains(c->Name))
             c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
         settled.append(c->Name.toLower());
         m_names.Add(settled.last());

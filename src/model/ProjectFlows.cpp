@@ -251,6 +251,10 @@ bool Project::OpenProject(const QString& fileName)
             Screens[i]->Diagram->NamesChanged();
             emit screenAdded(*Screens[i], false);
         }
+        // Names that cannot stay (written by hand, or by a program that did not check them) are
+        // changed now, so that the views and the code show only names the project keeps.
+        if (!corrupted)
+            m_readingNotes.Renamed = SettleReadNames();
         // A section that selects no screen still leaves one on the design surface.
         if (!corrupted && !CurrentScreen && !Screens.empty())
             SelectScreen(Screens.front().get());
@@ -282,14 +286,14 @@ bool Project::OpenProject(const QString& fileName)
     ResourceCollectionShown = false;
     AddRecentProject(fileName);
     SetProjectNameAndOutputFolder(fileName);
-    // Sizes the rules changed while reading are unsaved changes, unless the converted project is
-    // saved with them right away.
-    bool sizesUnsaved = SizesChangedWhileLoading;
+    // Sizes the rules changed and names changed while reading are unsaved changes, unless the
+    // converted project is saved with them right away.
+    bool unsaved = SizesChangedWhileLoading || !m_readingNotes.Renamed.empty();
     SizesChangedWhileLoading = false;
     if (converted) {
         try {
             SaveProject(fileName, true, true);
-            sizesUnsaved = false;
+            unsaved = false;
         } catch (const FileError& e) {
             ReportError(e.message());
         }
@@ -302,7 +306,7 @@ bool Project::OpenProject(const QString& fileName)
     m_settings.ForgetBoardChanges();
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    DiagramModified = sizesUnsaved;
+    DiagramModified = unsaved;
     ShowReadingNotes(fileName);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "diagram/DiagramText.h"
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
+#include "model/NameSettling.h"
 #include "model/ProjectFileFormat.h"
 #include "model/TargetRules.h"
 #include "platform/BoolText.h"
@@ -698,6 +699,8 @@ void Project::ShowReadingNotes(const QString& fileName)
         parts.append(QStringLiteral("The position or size of these objects lay beyond what a display can show and "
                                     "was brought within bounds:\n") +
                      notes.Bounded.join(u'\n'));
+    if (!notes.Renamed.empty())
+        parts.append(ImportRenamesMessage(notes.Renamed, QStringLiteral("the project")));
     if (parts.isEmpty())
         return;
     dmDialogs().MessageBox(QStringLiteral("Project ") + QDir::toNativeSeparators(fileName) +

@@ -4,6 +4,7 @@
 
 #include "diagram/DiagramText.h"
 #include "model/DisplayObjects.h"
+#include "model/NameSettling.h"
 #include "model/ProjectFileFormat.h"
 #include "platform/BoolText.h"
 #include "platform/Dialogs.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace pw {
 
@@ -22,17 +25,6 @@ QString WithScreenExtension(QString fileName)
     if (!fileName.contains(kScreenFileExt))
         fileName += kScreenFileExt;
     return fileName;
-}
-
-bool ScreenNameTaken(const std::vector<std::unique_ptr<TMyScreen>>& screens, const TMyScreen& added,
-                     const QString& name)
-{
-    if (added.Name.compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-    for (const auto& screen : screens)
-        if (screen->Name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -115,7 +107,8 @@ bool Project::ImportScreen(const QString& fileName)
     const QString prefix = screen->Diagram->Name + u'_';
 
     // The objects are renamed in the parsed diagram, so only their names change; the diagram
-    // keeps the new screen's own name.
+    // keeps the new screen's own name. Every object gets the diagram's name in front, and a
+    // screen name in use gets "_" until it is free.
     ComponentObject stored = diagrams.front();
     stored.name = screen->Diagram->Name;
     for (ComponentObject& child : stored.children)
@@ -126,6 +119,7 @@ bool Project::ImportScreen(const QString& fileName)
     // has its start screen already. Settled before the screen is registered, so that every view
     // of it shows the flag the project keeps.
     const bool startScreenTaken = GetStartScreen() != nullptr;
+    int nameLine = -1;
     for (int i = sectionStart + 1; i < sectionEnd; ++i) {
         const QString& line = lines[i];
         const qsizetype eq = line.indexOf(u'=');
@@ -135,10 +129,28 @@ bool Project::ImportScreen(const QString& fileName)
             lines[i] = line.left(eq + 1) + prefix + ValueAfterEquals(line);
         } else if (line.contains(QLatin1String("ScreenName="))) {
             QString name = ValueAfterEquals(line);
-            while (ScreenNameTaken(Screens, *screen, name))
+            const auto taken = [&](const QString& n) {
+                return IsNameUsed(n) || screen->Name.compare(n, Qt::CaseInsensitive) == 0 ||
+                       screen->Diagram->Name.compare(n, Qt::CaseInsensitive) == 0;
+            };
+            while (taken(name) && name.size() <= kMaxScreenNameLength)
                 name += u'_';
             lines[i] = line.left(eq + 1) + name;
+            if (nameLine < 0)
+                nameLine = i;
         }
+    }
+    const std::vector<ImportRename> renames = SettleImportedNames(stored, lines, nameLine);
+    for (int i = sectionStart + 1; i < sectionEnd; ++i) {
+        const QString& line = lines[i];
+        if (!line.contains(QLatin1String("ObjectName=")))
+            continue;
+        const QString name = ValueAfterEquals(line);
+        const auto renamed = std::find_if(renames.begin(), renames.end(), [&](const ImportRename& r) {
+            return !r.screen.isEmpty() && r.oldName == name;
+        });
+        if (renamed != renames.end())
+            lines[i] = line.left(line.indexOf(u'=') + 1) + renamed->newName;
     }
 
     ReadScreenDiagram(*screen, stored, QFileInfo(ProjectFileName).absolutePath(), std::make_shared<ImageReading>());
@@ -164,6 +176,9 @@ bool Project::ImportScreen(const QString& fileName)
     }
     ApplyDisplayColours();
     DiagramModified = true;
+    if (!renames.empty())
+        dmDialogs().MessageBox(ImportRenamesMessage(renames, QStringLiteral("the imported screen")),
+                               MsgIcon::Information, MsgButtons::Ok);
     return true;
 }
 

@@ -135,35 +135,35 @@ public:
             byRank[i] = i;
         std::stable_sort(byRank.begin(), byRank.end(),
                          [this](size_t a, size_t b) { return m_items[a].rank < m_items[b].rank; });
-        NameIndex names;
-        std::vector<bool> keeps(m_items.size(), false);
+        std::vector<NameClaim> claims;
+        claims.reserve(m_items.size());
         QHash<QString, size_t> routineOwners; // lower-cased name -> the object its routines belong to
         for (size_t i : byRank) {
             const Item& item = m_items[i];
-            if (!IsValidName(item))
-                continue;
+            claims.push_back({item.stored, item.object ? item.object->ClassName() : QStringLiteral("TMyScreen"),
+                              item.object ? kMaxObjectNameLength : kMaxScreenNameLength});
+            // Routines named after a reserved word are good names still: they follow the object.
             const QString lower = item.stored.toLower();
-            if (!names.Contains(lower)) {
-                names.Add(lower);
-                keeps[i] = true;
-            }
-            if (item.object && !routineOwners.contains(lower))
+            if (item.object && IsIdentifier(item.stored) && item.stored.size() <= kMaxObjectNameLength &&
+                !routineOwners.contains(lower))
                 routineOwners.insert(lower, i);
         }
+        NameIndex names;
+        pw::SettleNames(claims, names);
         for (const auto& screen : m_screens)
             screen->Diagram->Name = TakeFreeName(names, QStringLiteral("TatDiagram"));
+        std::vector<const NameClaim*> settled(m_items.size());
+        for (size_t k = 0; k < byRank.size(); ++k)
+            settled[byRank[k]] = &claims[k];
 
         QString active = activeScreen;
         bool activeFound = false;
         for (size_t i = 0; i < m_items.size(); ++i) {
             Item& item = m_items[i];
             QString& name = item.object ? item.object->Name : item.screen->Name;
-            if (keeps[i]) {
-                name = item.stored;
-            } else {
-                name = TakeFreeName(names, item.object ? item.object->ClassName() : QStringLiteral("TMyScreen"));
+            name = settled[i]->name;
+            if (settled[i]->renamed)
                 renames.push_back({OneLine(item.stored), name, item.object ? item.screen->Name : QString()});
-            }
             if (!item.object && !activeFound && OneLine(item.stored) == activeScreen) {
                 active = name;
                 activeFound = true;
@@ -182,8 +182,6 @@ private:
     static constexpr int kScreenRank = 0;
     static constexpr int kButtonRank = 1;
     static constexpr int kObjectRank = 2;
-    static constexpr int kMaxScreenName = 40;
-    static constexpr int kMaxObjectName = 255;
 
     struct Item {
         TMyScreen* screen;      // the screen, or the one the object lies on
@@ -191,12 +189,6 @@ private:
         QString stored;         // the name as the document gives it
         int rank;
     };
-
-    static bool IsValidName(const Item& item)
-    {
-        const qsizetype limit = item.object ? kMaxObjectName : kMaxScreenName;
-        return !item.stored.isEmpty() && item.stored.size() <= limit && MakeIdentifier(item.stored) == item.stored;
-    }
 
     static QString TakeFreeName(NameIndex& names, const QString& className)
     {
@@ -514,27 +506,6 @@ QStringList OldHandlerNames(const QDomElement& root, const QString& fileName)
 }
 
 } // namespace
-
-QString ImportRenamesMessage(const std::vector<ImportRename>& renames)
-{
-    QStringList lines{QStringLiteral("These names of the imported project were changed, so that every screen and "
-                                     "object bears a valid identifier of its own (letter case ignored):"),
-                      QString()};
-    const auto quoted = [](const QString& name) { return u'"' + name + u'"'; };
-    for (const ImportRename& r : renames) {
-        const bool screen = r.screen.isEmpty();
-        QString before;
-        if (r.oldName.isEmpty())
-            before = screen ? QStringLiteral("A screen without a name")
-                            : QStringLiteral("An object without a name on screen ") + quoted(r.screen);
-        else
-            before = screen ? QStringLiteral("Screen ") + quoted(r.oldName)
-                            : QStringLiteral("Object ") + quoted(r.oldName) + QStringLiteral(" on screen ") +
-                                  quoted(r.screen);
-        lines << before + QStringLiteral(" is now ") + quoted(r.newName) + u'.';
-    }
-    return lines.join(u'\n');
-}
 
 QString EventsExtensionOfCompiler(const QString& compilerText)
 {

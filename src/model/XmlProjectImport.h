@@ -5,6 +5,7 @@
 // current format; the objects' event routines come from the old project's events-code file.
 // Everything is built in memory: the file is replaced only by a conversion that succeeded.
 #include "model/DisplayContext.h"
+#include "model/NameSettling.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,19 +13,6 @@
 #include <vector>
 
 namespace pw {
-
-// A screen or object whose name the document gives could not stay: it is not a valid identifier
-// (a screen's at most 40 characters), or another screen, diagram or object bears it already
-// (letter case ignored). The new name follows the designer's rule for new names (Screen1,
-// Button2, ...).
-struct ImportRename {
-    QString oldName; // as the document gives it (empty: the object had none)
-    QString newName;
-    QString screen; // the screen an object lies on (its name after the import); empty for a screen
-};
-
-// The one message that lists every rename of an import.
-QString ImportRenamesMessage(const std::vector<ImportRename>& renames);
 
 // The events-code file's extension for a compiler name: ".c", ".qpas", ".qbas", or empty.
 QString EventsExtensionOfCompiler(const QString& compilerText);
@@ -37,10 +25,10 @@ QStringList EventRoutineNamesOf(const QStringList& lines, const QString& extensi
 // The whole current-format text of the XML project read from bytes; fileName is where the project
 // lies (its events-code file and pictures are found from it). What the conversion notices on the
 // way (compiler type, events file, unknown objects) is shown through the message dialogs and the
-// conversion goes on. Names are made valid and unique (see ImportRename; renames receives them in
-// document order); a shared name, and the event routines named after it, stay with the first
-// screen bearing it, else with the first button of any kind, else with the first object. Throws
-// FileError when the document cannot be read or converted.
+// conversion goes on. Names are settled as every name read into a project is (NameSettling.h;
+// renames receives the changes in document order); a shared name, and the event routines named
+// after it, stay with the first screen bearing it, else with the first button of any kind, else
+// with the first object. Throws FileError when the document cannot be read or converted.
 QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileName,
                                    const std::shared_ptr<const DisplayContext>& context,
                                    std::vector<ImportRename>* renames = nullptr);

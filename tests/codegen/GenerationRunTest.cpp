@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <functional>
+
 using namespace pw;
 using namespace pw::test;
 
@@ -222,6 +224,47 @@ TEST(GenerationRun, ANameThatIsNoIdentifierIsRefusedBeforeAnyFile)
             << message.toStdString();
         EXPECT_TRUE(f.Steps.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath("Demo_Code")));
+    }
+}
+
+// A name the code cannot declare (a reserved word of any of the languages, an over-long screen
+// name, a name borne twice) stops the run before any file, saying why; so does a project file
+// named otherwise than an identifier (renamed by hand), whose name the generated files, their
+// #include lines and the units would carry.
+TEST(GenerationRun, ANameThatCannotBeDeclaredIsRefusedBeforeAnyFile)
+{
+    const QString longName(41, u'S');
+    const struct {
+        const char* what;
+        std::function<void(RunFixture&)> change;
+        QString message;
+        QString codeFolder = QStringLiteral("Demo_Code");
+    } cases[] = {
+        {"a C keyword as a screen", [](RunFixture& f) { f.P.Screens[1]->Name = QStringLiteral("int"); },
+         "No code was generated: the screen \"int\" is named after a reserved word of C, Pascal or Basic. Rename it."},
+        {"a Basic keyword as an object",
+         [](RunFixture& f) { f.P.Screens[0]->Diagram->FindControl(QStringLiteral("Box1"))->Name = "Dim"; },
+         "No code was generated: the object \"Dim\" on the screen \"Screen1\" is named after a reserved word of C, "
+         "Pascal or Basic. Rename it."},
+        {"an over-long screen name", [&](RunFixture& f) { f.P.Screens[2]->Name = longName; },
+         "No code was generated: the screen \"" + longName + "\" has a name of more than 40 characters. Rename it."},
+        {"a screen with an object's name", [](RunFixture& f) { f.P.Screens[1]->Name = QStringLiteral("button1"); },
+         "No code was generated: the screen \"button1\" has the name of another screen or object (letter case "
+         "ignored). Rename one of them."},
+        {"a project file named by hand",
+         [](RunFixture& f) { f.Project.FileName = f.Dir.filePath(QStringLiteral("my proj'\u00fc.pnwrt")); },
+         "No code was generated: the generated files and units are named after the project, and the project name "
+         "\"my proj'\u00fc\" is not an identifier. Save the project under a name of letters, digits and \"_\" "
+         "(Project > Save Project As).",
+         QStringLiteral("my proj'\u00fc_Code")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunFixture f;
+        c.change(f);
+        EXPECT_EQ(f.RunExpectingError(), c.message);
+        EXPECT_TRUE(f.Steps.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(f.Dir.filePath(c.codeFolder)));
     }
 }
 

@@ -69,6 +69,33 @@ TEST(NameHelpers, MakeIdentifier)
         EXPECT_EQ(MakeIdentifier(c.input), c.expected) << c.input.toStdString();
 }
 
+// A screen or object name must be declarable in C, Pascal and Basic alike: C's reserved words
+// count in their own letter case, Pascal's and Basic's in any, and the length has its limit.
+TEST(NameHelpers, IsDeclarableName)
+{
+    const QString forty(40, u'a');
+    const struct {
+        QString name;
+        int limit;
+        bool declarable;
+    } cases[] = {
+        {"Screen1", kMaxScreenNameLength, true},    {"int", kMaxScreenNameLength, false},  // C, Basic
+        {"INT", kMaxScreenNameLength, false},                                              // Basic in any case
+        {"typeid", kMaxObjectNameLength, false},                                           // C only
+        {"TypeId", kMaxObjectNameLength, true},                                            // ... and only as written
+        {"begin", kMaxObjectNameLength, false},                                            // Pascal, Basic
+        {"Downto", kMaxObjectNameLength, false},                                           // Pascal only
+        {"DOWNTO", kMaxObjectNameLength, false},    {"dim", kMaxObjectNameLength, false},  // Basic only
+        {"Dim2", kMaxObjectNameLength, true},       {"sbit", kMaxObjectNameLength, false}, // the compilers' own words
+        {forty, kMaxScreenNameLength, true},        {forty + u'b', kMaxScreenNameLength, false},
+        {forty + u'b', kMaxObjectNameLength, true}, {QString(256, u'a'), kMaxObjectNameLength, false},
+        {"Button 1", kMaxObjectNameLength, false},  {"1Button", kMaxObjectNameLength, false},
+        {"", kMaxObjectNameLength, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDeclarableName(c.name, c.limit), c.declarable) << c.name.toStdString();
+}
+
 TEST(NameHelpers, CopyLinesBetween)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The project's name index against the rule it stands in for: every free name and every "is it
 // taken" the index answers is what GenerateUniqueName and IsNameUsed over all screens answer,
-// after objects and screens come and go, renames in place, undo and redo, paste and open.
+// after objects and screens come and go, renames in place, undo and redo, paste and open; and the
+// settling of names read from outside by the same rule.
 #include "ProjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,18 +147,18 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
     // Pasted copies take the next free names in their order; a name not taken stays.
     d.SelectAll();
     p.CopySelection();
-    d.FindControl(QStringLiteral("Start"))->Name = QStringLiteral("Begin");
+    d.FindControl(QStringLiteral("Start"))->Name = QStringLiteral("Go");
     d.NamesChanged();
     p.PasteClipboard();
-    EXPECT_EQ(ControlNames(d), (QStringList{"Begin", "Button2", "Start", "Button1"}));
+    EXPECT_EQ(ControlNames(d), (QStringList{"Go", "Button2", "Start", "Button1"}));
     ExpectIndexAgrees(p, "pasted");
     p.PasteClipboard();
-    EXPECT_EQ(ControlNames(d), (QStringList{"Begin", "Button2", "Start", "Button1", "Button3", "Button4"}));
+    EXPECT_EQ(ControlNames(d), (QStringList{"Go", "Button2", "Start", "Button1", "Button3", "Button4"}));
     ExpectIndexAgrees(p, "pasted again");
 
     // A control about to be placed (a library object) is named before it joins.
     auto placed = CreateDisplayObject(ObjectKind::Button, *p.displayContext());
-    placed->Name = QStringLiteral("Begin");
+    placed->Name = QStringLiteral("Go");
     p.MakePastedNamesUnique({placed.get()});
     EXPECT_EQ(placed->Name, QStringLiteral("Button5"));
     ExpectIndexAgrees(p, "named before placing");
@@ -202,3 +203,48 @@ TEST(NameIndex, AddingAScreenRecoloursOnlyScreensThatChanged)
 }
 
 } // namespace
+
+// Names read from outside: the first declarable bearer keeps a name; the others get free names
+// that no kept name is, also a kept name that comes later ("Screen1" after "int").
+TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
+{
+    std::vector<NameClaim> claims = {
+        {QStringLiteral("int"), QStringLiteral("TMyScreen"), kMaxScreenNameLength},
+        {QStringLiteral("Screen1"), QStringLiteral("TMyScreen"), kMaxScreenNameLength},
+        {QStringLiteral("SCREEN1"), QStringLiteral("TDgrButton")},
+        {QStringLiteral("Button1"), QStringLiteral("TDgrButton")},
+        {QString(41, u'x'), QStringLiteral("TMyScreen"), kMaxScreenNameLength},
+        {QString(41, u'x'), QStringLiteral("TDgrLabel")},
+        {QString(), QStringLiteral("GroupObj")},
+    };
+    NameIndex names;
+    names.Add(QStringLiteral("diagram1"));
+    names.Add(QStringLiteral("screen2"));
+    SettleNames(claims, names);
+    QStringList settled;
+    for (const NameClaim& c : claims)
+        settled << c.name + (c.renamed ? QStringLiteral(" renamed") : QString());
+    EXPECT_EQ(settled, (QStringList{"Screen3 renamed", "Screen1", "Button2 renamed", "Button1", "Screen4 renamed",
+                                    QString(41, u'x'), "GroupObj1 renamed"}));
+    for (const char* name : {"screen3", "button2", "screen4", "groupobj1"})
+        EXPECT_TRUE(names.Contains(QLatin1String(name))) << name;
+}
+
+// The renames' message stays within the screen: long names are cut, and past twenty the rest
+// are counted.
+TEST(NameSettling, TheMessageIsBounded)
+{
+    std::vector<ImportRename> renames;
+    renames.push_back({QString(300, u'a'), QStringLiteral("Screen1"), {}});
+    for (int i = 0; i < 24; ++i)
+        renames.push_back({QStringLiteral("int"), QStringLiteral("Box%1").arg(i + 1), QStringLiteral("Screen1")});
+    const QStringList lines = ImportRenamesMessage(renames, QStringLiteral("the screen file")).split(u'\n');
+    ASSERT_EQ(lines.size(), 2 + 20 + 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("These names of the screen file were changed")));
+    EXPECT_EQ(lines[2], QStringLiteral("Screen \"") + QString(45, u'a') + QStringLiteral("...\" is now \"Screen1\"."));
+    EXPECT_EQ(lines[21], QStringLiteral("Object \"int\" on screen \"Screen1\" is now \"Box19\"."));
+    EXPECT_EQ(lines[22], QStringLiteral("... and 5 more."));
+
+    renames.resize(21); // one more than twenty is listed, not counted
+    EXPECT_EQ(ImportRenamesMessage(renames).split(u'\n').size(), 2 + 21);
+}

@@ -743,6 +743,50 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }
 
+// A screen or object name that the generated code could not declare (a reserved word of any of
+// the languages, over-long, or borne by another screen or object) is changed on opening to the
+// designer's free name; the changes are listed in the opening's one warning and left unsaved.
+TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
+{
+    // The list's first lines are those of every list of renames (its words are tested with the
+    // project import's).
+    const QString header = ImportRenamesMessage({}, QStringLiteral("the project")) + u'\n';
+    const QString longName(300, u'S');
+    const struct {
+        const char* what;
+        QString from, to;
+        QString renamed; // the warning's line
+        QString screen;  // the screen's name after the opening
+    } cases[] = {
+        {"a C keyword as a screen", "\tScreenName=Screen1", "\tScreenName=int", "Screen \"int\" is now \"Screen1\".",
+         "Screen1"},
+        {"a Pascal keyword as an object", "  object Button1: TDgrButton", "  object BEGIN: TDgrButton",
+         "Object \"BEGIN\" on screen \"Screen1\" is now \"Button1\".", "Screen1"},
+        {"a screen with an object's name", "\tScreenName=Screen1", "\tScreenName=label1",
+         "Object \"Label1\" on screen \"label1\" is now \"Label2\".", "label1"},
+        {"an over-long screen name", "\tScreenName=Screen1", "\tScreenName=" + longName,
+         "Screen \"" + QString(45, u'S') + "...\" is now \"Screen1\".", "Screen1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectHarness h;
+        Opened o = OpenLines(h, GoldenReplacing(c.from, c.to));
+        EXPECT_EQ(OneWarning(h, o), QStringLiteral("Project ") + QDir::toNativeSeparators(h.Path("Read.pnwrt")) +
+                                        QStringLiteral(" was opened with warnings.\n\n") + header + c.renamed);
+        Project& p = o.session->p();
+        ASSERT_EQ(p.Screens.size(), 1u);
+        EXPECT_EQ(p.Screens[0]->Name, c.screen);
+        EXPECT_TRUE(p.DiagramModified);
+        // Saved, the project opens without a word.
+        p.SaveProject(p.ProjectFileName, false, false);
+        h.dialogs.fake.clear();
+        auto again = h.NewSession();
+        ASSERT_TRUE(again->p().OpenProject(p.ProjectFileName));
+        EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+        EXPECT_EQ(again->p().Screens[0]->Name, c.screen);
+    }
+}
+
 namespace {
 // Removes the property that starts on the first line after an object's header reading `start`
 // (trimmed), with the lines it continues on up to the one that ends with `last`.

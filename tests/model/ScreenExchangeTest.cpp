@@ -45,6 +45,17 @@ QStringList AllNames(const Project& p)
     return names;
 }
 
+// No two screens, diagrams or objects bear one name (letter case ignored).
+void ExpectNamesUnique(const Project& p)
+{
+    QStringList names = AllNames(p);
+    const qsizetype count = names.size();
+    for (QString& n : names)
+        n = n.toLower();
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), count) << AllNames(p).join(u' ').toStdString();
+}
+
 } // namespace
 
 TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
@@ -106,12 +117,7 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     }
     EXPECT_NE(p.Screens[1]->Diagram->Name, p.Screens[2]->Diagram->Name);
 
-    QStringList names = AllNames(p);
-    const qsizetype count = names.size();
-    for (QString& n : names)
-        n = n.toLower();
-    names.removeDuplicates();
-    EXPECT_EQ(names.size(), count);
+    ExpectNamesUnique(p);
 
     int starts = 0;
     for (const auto& screen : p.Screens)
@@ -157,6 +163,64 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
               QDir::toNativeSeparators(badText) + QStringLiteral(": Line 2: Invalid character '~'"));
     // No project open or no file: nothing.
     EXPECT_FALSE(p.ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
+}
+
+// An imported screen's names follow the rule of every name: a screen name in use gets "_" until
+// it is free (the name of an object counts as in use), and a name the code could not declare (a
+// reserved word, an over-long name) is changed to a free one and said in one message.
+TEST(ScreenFile, ImportedNamesThatCannotStayAreChanged)
+{
+    // The message's first lines are those of every list of renames (its words are tested with the
+    // project import's).
+    const QString header = ImportRenamesMessage({}, QStringLiteral("the imported screen")) + u'\n';
+    const QString longName(300, u'L');
+    const struct {
+        QString stored;
+        QString imported;
+        QString message; // empty: none
+    } cases[] = {
+        {"dim", "Screen2", header + "Screen \"dim\" is now \"Screen2\"."},
+        {"BUTTON1", "BUTTON1_", {}},
+        {longName, "Screen2", header + "Screen \"" + QString(45, u'L') + "...\" is now \"Screen2\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.left(20).toStdString());
+        ProjectHarness h;
+        ScreenProject sp(h);
+        Project& p = sp.p();
+        const QString file = h.Path(QStringLiteral("Main.scr"));
+        p.ExportScreenToFile(*p.CurrentScreen, file);
+        WriteTextLines(file, ReadTextLines(file).replaceInStrings(QStringLiteral("\tScreenName=Screen1"),
+                                                                  QStringLiteral("\tScreenName=") + c.stored));
+        ASSERT_TRUE(p.ImportScreen(file));
+        ASSERT_EQ(p.Screens.size(), 2u);
+        EXPECT_EQ(p.Screens[1]->Name, c.imported);
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        ExpectNamesUnique(p);
+    }
+}
+
+// Pasted text may come from anywhere: an object named after a reserved word, over-long or taken
+// is pasted under a free name, as a copy beside its original always is.
+TEST(Clipboard, PastedNamesThatCannotStayAreChanged)
+{
+    for (const QString& stored : {QStringLiteral("dim"), QStringLiteral("SCREEN1"), QString(256, u'B')}) {
+        SCOPED_TRACE(stored.left(20).toStdString());
+        ProjectHarness h;
+        ScreenProject sp(h);
+        Project& p = sp.p();
+        TatDiagram& d = sp.diagram();
+        d.Select(sp.button);
+        p.CopySelection();
+        const QString text = sp.session->clipboard.DiagramText();
+        ASSERT_TRUE(text.contains(QStringLiteral("object Button1: TDgrButton")));
+        sp.session->clipboard.SetDiagramText(
+            QString(text).replace(QStringLiteral("object Button1:"), QStringLiteral("object ") + stored + u':'));
+        p.PasteClipboard();
+        ASSERT_EQ(d.SelectedCount(), 1);
+        EXPECT_EQ(d.Selection().front()->Name, QStringLiteral("Button2"));
+        EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+    }
 }
 
 TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
