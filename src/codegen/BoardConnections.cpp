@@ -110,17 +110,28 @@ std::vector<NamedTouchPin> TouchPins(const TargetConfig& s, TArchitecture archit
     return pins;
 }
 
+// A line of the touch panel's own. With the touch panel off nothing reads it and its fields are
+// not checked: one still to be filled in is written as a comment, so the program builds.
+QString TouchPanelLine(const GeneratorState& g, const QString& value, const QString& line)
+{
+    if (g.target().TouchPanel.Enabled || !IsUndeclaredField(value))
+        return line;
+    return Comment(g.Language()) + line;
+}
+
 void WriteTouchPins(GeneratedFile& file, const GeneratorState& g)
 {
     const int language = g.Language();
     file.WriteLine(Comment(language) + "Touch Panel module connections");
     for (const auto& [name, pin] : TouchPins(g.target(), g.Architecture())) {
+        QString line;
         if (language == LanguageC)
-            file.WriteLine(pin.isEmpty() ? "sbit " + name + " " + ";" : "sbit " + name + " at " + pin + ";");
+            line = pin.isEmpty() ? "sbit " + name + " " + ";" : "sbit " + name + " at " + pin + ";";
         else if (language == LanguagePascal)
-            file.WriteLine("var " + name + " : sbit at " + pin + ";");
+            line = "var " + name + " : sbit at " + pin + ";";
         else
-            file.WriteLine("dim " + name + " as sbit at " + pin);
+            line = "dim " + name + " as sbit at " + pin;
+        file.WriteLine(TouchPanelLine(g, pin, line));
     }
     file.WriteLine(Comment(language) + "End Touch Panel module connections");
     file.WriteLine(QString());
@@ -131,11 +142,12 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
     const int language = g.Language();
     const TargetConfig& s = g.target();
     const bool pointerAsNumber = g.HasStaticObjects || !g.HasRamObjects;
+    const QString& threshold = s.TouchPanel.Threshold;
+    const QString thresholdLine =
+        TouchPanelLine(g, threshold, "const ADC_THRESHOLD = " + threshold + (language == LanguageBasic ? "" : ";"));
     file.WriteLine(Comment(language) + "Global variables");
     if (language == LanguageC) {
-        file << "unsigned int Xcoord, Ycoord;"
-             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";"
-             << "char PenDown;";
+        file << "unsigned int Xcoord, Ycoord;" << thresholdLine << "char PenDown;";
         if (pointerAsNumber)
             file << "typedef unsigned long TPointer;"
                  << "TPointer PressedObject;";
@@ -154,9 +166,7 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
             file << "unsigned int S1D13700_" + len + ", S1D13700_" + height + ";";
         file << "unsigned int display_width, display_height;";
     } else if (language == LanguagePascal) {
-        file << "var Xcoord, Ycoord : word;"
-             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold + ";"
-             << "var PenDown : byte;";
+        file << "var Xcoord, Ycoord : word;" << thresholdLine << "var PenDown : byte;";
         if (pointerAsNumber)
             file << "type TPointer = dword;"
                  << "var PressedObject : TPointer;";
@@ -165,8 +175,7 @@ void WriteGlobalVariables(GeneratedFile& file, const GeneratorState& g)
         file << "var PressedObjectType : integer;"
              << "var display_width, display_height : word;";
     } else {
-        file << "dim Xcoord, Ycoord as word"
-             << "const ADC_THRESHOLD = " + s.TouchPanel.Threshold << "dim PenDown as byte";
+        file << "dim Xcoord, Ycoord as word" << thresholdLine << "dim PenDown as byte";
         if (pointerAsNumber)
             file << "typedef TPointer as longword"
                  << "dim PressedObject as TPointer";
@@ -344,6 +353,7 @@ void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages&
     const int language = g.Language();
     g.HasMissingFields = false;
     g.MissingBoardFields.clear();
+    g.MissingFieldNames.clear();
     g.MissingFieldCount = 0;
 
     const QString title = ModuleTitle(s.ControllerFamily(), g.Names.LibPrefix);
@@ -379,6 +389,7 @@ void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages&
 
 void AddMissingBoardField(GeneratorState& g, const QString& name)
 {
+    g.MissingFieldNames << name;
     if (g.MissingBoardFields.isEmpty()) {
         g.MissingBoardFields = name;
         g.MissingFieldCount = 1;
@@ -394,31 +405,31 @@ void AddMissingBoardField(GeneratorState& g, const QString& name)
 void CheckTouchPanelFields(GeneratorState& g, RunMessages& messages)
 {
     const TargetConfig& s = g.target();
-    const bool enabled = s.TouchPanel.Enabled;
-    // The pin lines and the threshold constant are written with the touch panel off as well, so
-    // they are named whenever they would not compile.
-    for (const auto& [name, pin] : TouchPins(s, g.Architecture()))
-        NoteIfUndeclared(g, pin, name);
-    if (enabled) {
+    if (s.TouchPanel.Enabled) {
+        for (const auto& [name, pin] : TouchPins(s, g.Architecture()))
+            NoteIfUndeclared(g, pin, name);
         NoteIfUndeclared(g, s.TouchPanel.ReadXChannel, QStringLiteral("READ-X: A/D Channel"));
         NoteIfUndeclared(g, s.TouchPanel.ReadYChannel, QStringLiteral("READ-Y: A/D Channel"));
+        NoteIfUndeclared(g, s.TouchPanel.Threshold, QStringLiteral("ADC Threshold Value"));
+        if (s.TouchPanel.Calibration.Preset) {
+            NoteIfUndeclared(g, s.TouchPanel.Calibration.XMin, QStringLiteral("XMin"));
+            NoteIfUndeclared(g, s.TouchPanel.Calibration.XMax, QStringLiteral("XMax"));
+            NoteIfUndeclared(g, s.TouchPanel.Calibration.YMin, QStringLiteral("YMin"));
+            NoteIfUndeclared(g, s.TouchPanel.Calibration.YMax, QStringLiteral("YMax"));
+        }
     }
-    NoteIfUndeclared(g, s.TouchPanel.Threshold, QStringLiteral("ADC Threshold Value"));
-    if (enabled && s.TouchPanel.Calibration.Preset) {
-        NoteIfUndeclared(g, s.TouchPanel.Calibration.XMin, QStringLiteral("XMin"));
-        NoteIfUndeclared(g, s.TouchPanel.Calibration.XMax, QStringLiteral("XMax"));
-        NoteIfUndeclared(g, s.TouchPanel.Calibration.YMin, QStringLiteral("YMin"));
-        NoteIfUndeclared(g, s.TouchPanel.Calibration.YMax, QStringLiteral("YMax"));
-    }
-    if (g.HasMissingFields)
+    if (g.HasMissingFields) {
         messages.Warnings << MissingBoardFieldsWarning(g.MissingBoardFields);
+        messages.UnsetBoardFields = g.MissingFieldNames;
+    }
 }
 
 QString MissingBoardFieldsWarning(const QString& names)
 {
     return "Some of the board fields are not declared.\r\n\r\n" + names + "." + "\r\n\r\n" +
            "As a result your code might not work properly." + "\r\n" +
-           "Check your board connections in Settings->Project Settings (Advanced Settings Tab).";
+           "Check your board connections in Options > Project Settings, Advanced Settings (GLCD and Touch Panel "
+           "pages).";
 }
 
 } // namespace pw

@@ -25,8 +25,8 @@ void WriteExtMemInterface(GeneratedFile& file, GeneratorState& g);
 void WriteModuleConnections(GeneratedFile& file, GeneratorState& g, RunMessages& messages);
 // Appends a name to MissingBoardFields: ", " between names, a line break after every fifth.
 void AddMissingBoardField(GeneratorState& g, const QString& name);
-// Names the touch-panel fields that are not filled in and, when any field of the run is missing,
-// adds the warning to messages.
+// Names the touch-panel fields that are not filled in (while the touch panel is on) and, when any
+// field of the run is missing, adds the warning and the missing names to messages.
 void CheckTouchPanelFields(GeneratorState& g, RunMessages& messages);
 
 // The warning's text for the names of MissingBoardFields.

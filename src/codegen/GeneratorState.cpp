@@ -35,6 +35,7 @@ void GeneratorState::ResetRunState()
     RamScreenCount = StaticScreenCount = 0;
     HasMissingFields = false;
     MissingBoardFields.clear();
+    MissingFieldNames.clear();
     MissingFieldCount = 0;
     LibrarySet = 0;
     CompilerProjectChanged = false;

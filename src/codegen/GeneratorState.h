@@ -162,6 +162,7 @@ public:
     int StaticScreenCount = 0;
     bool HasMissingFields = false; // board connections
     QString MissingBoardFields;
+    QStringList MissingFieldNames; // the same names, one an entry
     int MissingFieldCount = 0;
     quint16 LibrarySet = 0; // compiler project
     bool CompilerProjectChanged = false;

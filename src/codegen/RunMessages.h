@@ -10,11 +10,15 @@ namespace pw {
 struct RunMessages {
     QStringList Warnings; // shown with the warning icon
     QStringList Notices;  // shown with the information icon
+    // The board fields still to be filled in (the warning names them too): the program does not
+    // build until they are.
+    QStringList UnsetBoardFields;
 
     void Clear()
     {
         Warnings.clear();
         Notices.clear();
+        UnsetBoardFields.clear();
     }
     bool IsEmpty() const { return Warnings.isEmpty() && Notices.isEmpty(); }
     // One message box per text (captioned with the application title, OK button): warnings first.

@@ -5,7 +5,7 @@ namespace pw {
 ProjectSettings::ProjectSettings()
 {
     // What the settings show before anything is chosen.
-    m_target.Clock = QStringLiteral("8000000");
+    m_target.Clock = kDefaultClock;
 }
 
 TBoard* ProjectSettings::FindBoard(const QString& name) const

@@ -20,6 +20,8 @@ constexpr int kConnectionColumnRows = 14;
 // Texts of the settings the dialog shows.
 inline const QString kCustomBoard = QStringLiteral("Custom");
 inline const QString kTodo = QStringLiteral("Todo");
+// The device clock [Hz] the settings show before a board gives one.
+inline const QString kDefaultClock = QStringLiteral("8000000");
 
 class ProjectSettings {
 public:

@@ -211,26 +211,25 @@ void SettingsController::CompilerChosen()
     const TArchitecture after = ArchitectureOfCompiler();
     const bool architectureChanges = after != _arUnknown && after != before;
     // The pins, the device and the code boxes give way to the new architecture's defaults only
-    // when the architecture changes, and then after asking when the user has set them.
-    const bool replace = architectureChanges && ConfirmTargetReplacement(before, after);
+    // when the architecture changes, and what the user has set only after asking.
+    const TargetReplacement replace =
+        architectureChanges ? ConfirmTargetReplacement(before, after) : TargetReplacement{false, false};
     if (architectureChanges) {
         m_target.Architecture = after;
-        if (replace) {
-            ListDevices(after);
+        const QString device = m_target.Device;
+        ListDevices(after);
+        if (replace.device)
             SelectComboIndex(SettingsField::Device, 0);
-        } else {
-            const QString device = m_target.Device;
-            ListDevices(after);
+        else
             m_target.Device = device;
-        }
     }
     if (m_target.Language <= 3)
         s.PreviousLanguage = m_target.Language;
     const int kind = CompilerKindOfName(m_target.Compiler);
     // The same compiler chosen again (a board set up anew) takes the defaults as well.
     if (kind != 0)
-        SetCompilerKind(kind, replace || (!architectureChanges && kind == m_target.Language));
-    if (replace)
+        SetCompilerKind(kind, replace.All() || (!architectureChanges && kind == m_target.Language));
+    if (replace.pins)
         LoadControllerConnections();
 
     const int family = CompilerKindOfName(m_target.Compiler);
@@ -254,26 +253,40 @@ TArchitecture SettingsController::ArchitectureOfCompiler() const
     return ArchitectureOfCompilerName(m_target.Compiler, device.startsWith(QLatin1String("STM")));
 }
 
-bool SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
+TargetReplacement SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
 {
     // A board brings its own pins and device.
-    if (m_dialog.CurrentBoard || before == _arUnknown || !UserSetPinsOrDevice(before))
-        return true;
+    if (m_dialog.CurrentBoard || before == _arUnknown)
+        return {};
+    const bool pinsSet = UserSetPins(before);
+    const bool deviceSet = UserSetDevice(before);
+    if (!pinsSet && !deviceSet)
+        return {};
+    QStringList named;
+    if (pinsSet)
+        named << QStringLiteral("the display and touch panel pins");
+    if (deviceSet)
+        named << QStringLiteral("the device");
     const int answer = dmDialogs().MessageBox(
-        QStringLiteral(
-            "The new compiler changes the architecture from %1 to %2. Do you want to replace the display and "
-            "touch panel pins and the device with the defaults of %2?")
-            .arg(ArchitectureTitle(before), ArchitectureTitle(after)),
+        QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to "
+                       "replace %3 with the defaults of %2?")
+            .arg(ArchitectureTitle(before), ArchitectureTitle(after), named.join(QStringLiteral(" and "))),
         MsgIcon::Question, MsgButtons::YesNo);
-    return answer == mrYes;
+    if (answer == mrYes)
+        return {};
+    // No keeps what the user set; the rest takes the new architecture's defaults.
+    return {!pinsSet, !deviceSet};
 }
 
-bool SettingsController::UserSetPinsOrDevice(TArchitecture architecture)
+bool SettingsController::UserSetDevice(TArchitecture architecture) const
 {
     const QStringList devices =
         architecture >= 1 && architecture <= 7 ? s.DeviceLists[size_t(architecture - 1)] : QStringList();
-    if (!m_target.Device.isEmpty() && m_target.Device != devices.value(0))
-        return true;
+    return !m_target.Device.isEmpty() && m_target.Device != devices.value(0);
+}
+
+bool SettingsController::UserSetPins(TArchitecture architecture)
+{
     // The pins the controllers file gives this architecture, laid out on the target and put back.
     const TargetConfig kept = m_target;
     const SettingsDialogModel keptDialog = m_dialog;
@@ -453,6 +466,12 @@ void SettingsController::LoadCustomBoard()
     m_dialog.CompilerItems = CompilerNames();
     m_target.Compiler.clear();
     SelectComboItem(SettingsField::Compiler, previousCompiler);
+    // The Custom board's device is the first of its architecture's list: the device of the board or
+    // the project before does not carry over, so it is not taken for one the user set.
+    if (m_target.Architecture != _arUnknown) {
+        ListDevices(m_target.Architecture == _arARM_ST ? _arARM : m_target.Architecture);
+        SelectComboIndex(SettingsField::Device, 0);
+    }
 
     FillDefaultConnectionGrid();
 
@@ -478,6 +497,7 @@ void SettingsController::LoadCustomBoard()
 void SettingsController::ShowNewProjectDefaults()
 {
     LoadCustomBoard();
+    m_target.Clock = kDefaultClock;
     m_target.Resources.External = false;
     ResourcesInCodeChosen();
     m_target.OnePixelSpace = false;

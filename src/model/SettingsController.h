@@ -51,6 +51,13 @@ public:
     void OpenCompilerUpgradePage(const QString& compilerName) override;
 };
 
+// What a change of architecture replaces with the new architecture's defaults.
+struct TargetReplacement {
+    bool pins = true;
+    bool device = true;
+    bool All() const { return pins && device; }
+};
+
 // What Cancel restores, taken when the dialog is shown: the project's target, the dialog's model
 // and the one program option the dialog puts back.
 struct SettingsSnapshot {
@@ -95,17 +102,20 @@ public:
     void SetCompilerKind(int kind, bool defaultCode = true);
     // The architecture the chosen compiler gives (the ARM variant by the device).
     TArchitecture ArchitectureOfCompiler() const;
-    // Whether the pins and the device may be replaced by the defaults of another architecture:
-    // asks the user when they differ from the defaults of the present one (Custom board only).
-    bool ConfirmTargetReplacement(TArchitecture before, TArchitecture after);
-    bool UserSetPinsOrDevice(TArchitecture architecture);
+    // Which of the pins and the device give way to the defaults of another architecture: on the
+    // Custom board, those the user set (they differ from the present architecture's defaults) only
+    // after asking, and the question names just those.
+    TargetReplacement ConfirmTargetReplacement(TArchitecture before, TArchitecture after);
+    bool UserSetDevice(TArchitecture architecture) const;
+    bool UserSetPins(TArchitecture architecture);
     void BoardChosen();
     void BoardPicked();
     void SelectBoard(TBoard* board);
     void SetBoardComponents(const QString& boardName);
     void LoadCustomBoard();
-    // What File > New shows before the user chooses a board: the Custom board's defaults,
-    // resources in the program, the touch panel on, no one-pixel space.
+    // What File > New shows before the user chooses a board: the Custom board's defaults (its
+    // device and the default clock among them), resources in the program, the touch panel on, no
+    // one-pixel space.
     void ShowNewProjectDefaults();
     // The touch panel switched on or off as its check box does.
     void SetTouchPanelEnabled(bool enabled);

@@ -28,6 +28,22 @@ bool CompileCommands::SaveWithGeneration()
     return false;
 }
 
+namespace {
+
+// What Generate Code says when the run is over: a program with board fields still to fill in
+// does not build, and the message says so and names them.
+QString ClosingMessage(const QStringList& unsetFields)
+{
+    const QString question = QStringLiteral(" Would you like to see your code?");
+    if (unsetFields.isEmpty())
+        return QStringLiteral("Your code has been successfully generated.") + question;
+    return QStringLiteral("Your code has been generated, but it will not build until these board fields are set in "
+                          "Options > Project Settings: ") +
+           unsetFields.join(QStringLiteral(", ")) + u'.' + question;
+}
+
+} // namespace
+
 void CompileCommands::GenerateCode()
 {
     if (!m_project.IsProjectOpen())
@@ -44,8 +60,7 @@ void CompileCommands::GenerateCode()
     if (m_settings.QuietCodeGeneration)
         return;
     if (dmDialogs().ShowConfirmDialog(
-            QStringLiteral("Generated code"),
-            QStringLiteral("Your code has been successfully generated. Would you like to see your code?"),
+            QStringLiteral("Generated code"), ClosingMessage(m_generation.messages().UnsetBoardFields),
             QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
         return;
     m_project.ShowGeneratedFiles();

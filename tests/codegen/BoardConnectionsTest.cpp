@@ -159,22 +159,46 @@ TEST(BoardConnections, SpiModuleNumberPortTypesAndKeywords)
     }
 }
 
-TEST(BoardConnections, TouchPanelOffStillDeclaresPinsAndNamesEmptyOnes)
+// The touch panel's own lines with fields still to fill in: with the touch panel on they are
+// written as they stand and named; off, nothing reads them and nothing is named, and they are
+// written as comments so that the program builds. A filled-in pin is declared either way.
+TEST(BoardConnections, UnfilledTouchPanelFieldsAreCommentsWhileTheTouchPanelIsOff)
 {
-    BoardFixture f(LanguageC, _arPIC, "KS0108");
-    f.P.Target.TouchPanel.Enabled = false;
-    f.P.Target.TouchPanel.DriveB.Pin.clear();
-    f.P.Target.TouchPanel.Threshold.clear();
-    f.P.Target.TouchPanel.ReadXChannel.clear(); // only read by TP_Init
-    const QStringList lines = f.Write();
-    EXPECT_TRUE(lines.contains("sbit DriveB ;"));
-    EXPECT_TRUE(lines.contains("const ADC_THRESHOLD = ;"));
-    const QString all = lines.join('\n');
-    EXPECT_FALSE(all.contains("Init_ADC"));
-    EXPECT_FALSE(all.contains("TP_Init"));
-    EXPECT_FALSE(all.contains("Calibrate()"));
-    ASSERT_EQ(f.Messages.Warnings.size(), 1);
-    EXPECT_EQ(f.G.MissingBoardFields, "DriveB, ADC Threshold Value");
+    struct Case {
+        int language;
+        const char* filledPin;
+        const char* emptyPin;
+        const char* threshold;
+    };
+    const Case cases[] = {
+        {LanguageC, "sbit DriveA at RA2_bit;", "sbit DriveB ;", "const ADC_THRESHOLD = Todo;"},
+        {LanguagePascal, "var DriveA : sbit at RA2_bit;", "var DriveB : sbit at ;", "const ADC_THRESHOLD = Todo;"},
+        {LanguageBasic, "dim DriveA as sbit at RA2_bit", "dim DriveB as sbit at ", "const ADC_THRESHOLD = Todo"},
+    };
+    for (const Case& c : cases) {
+        BoardFixture f(c.language, _arPIC, "KS0108");
+        f.P.Target.TouchPanel.DriveB.Pin.clear();
+        f.P.Target.TouchPanel.Threshold = "Todo";
+        const QString comment = c.language == LanguageBasic ? "' " : "// ";
+
+        QStringList lines = f.Write();
+        EXPECT_TRUE(lines.contains(c.filledPin)) << c.language;
+        EXPECT_TRUE(lines.contains(c.emptyPin)) << c.language;
+        EXPECT_TRUE(lines.contains(c.threshold)) << c.language;
+        EXPECT_EQ(f.Messages.UnsetBoardFields, QStringList({"DriveB", "ADC Threshold Value"})) << c.language;
+
+        f.P.Target.TouchPanel.Enabled = false;
+        lines = f.Write();
+        EXPECT_TRUE(lines.contains(c.filledPin)) << c.language;
+        EXPECT_TRUE(lines.contains(comment + c.emptyPin)) << c.language;
+        EXPECT_TRUE(lines.contains(comment + c.threshold)) << c.language;
+        EXPECT_TRUE(f.Messages.IsEmpty()) << c.language;
+        EXPECT_TRUE(f.Messages.UnsetBoardFields.isEmpty()) << c.language;
+        const QString all = lines.join('\n');
+        EXPECT_FALSE(all.contains("Init_ADC"));
+        EXPECT_FALSE(all.contains("TP_Init"));
+        EXPECT_FALSE(all.contains("Calibrate()"));
+    }
 }
 
 TEST(BoardConnections, MissingNamesBreakAfterEveryFifthAndResetEachRun)

@@ -114,13 +114,14 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     ASSERT_FALSE(window->generation().GenerationStopped);
     EXPECT_TRUE(hint->isHidden());
     // The test project leaves its board fields empty, so the run's warning about them comes
-    // first; then the one question.
+    // first; then the one question, which says the program will not build yet.
     ASSERT_EQ(dialogs.fake.shown.size(), 2);
     EXPECT_TRUE(
         dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
     EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
-    EXPECT_EQ(dialogs.fake.shown[1].content,
-              QStringLiteral("Your code has been successfully generated. Would you like to see your code?"));
+    EXPECT_TRUE(dialogs.fake.shown[1].content.startsWith(
+        QStringLiteral("Your code has been generated, but it will not build until these board fields are set")))
+        << dialogs.fake.shown[1].content.toStdString();
     EXPECT_TRUE(window->frame().Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.

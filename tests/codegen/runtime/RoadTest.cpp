@@ -262,39 +262,110 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
     ExpectClickRuns(road, "ARM ST");
 }
 
-// A compiler of another architecture on the Custom board: the user is asked before the pins and
-// the device set by hand give way to the new architecture's defaults; left at their defaults
-// they are replaced without a question.
+// A compiler of another architecture on the Custom board: the user is asked before the pins or
+// the device set by hand give way to the new architecture's defaults, and the question names only
+// what the user set; No keeps just that, what was left at its default is replaced without a
+// question.
 TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
 {
-    const QString question =
-        QStringLiteral("The new compiler changes the architecture from PIC to AVR. Do you want to replace the "
-                       "display and touch panel pins and the device with the defaults of AVR?");
-    for (const int answer : {mrNo, mrYes}) {
-        RoadProject road;
-        road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
-        road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("LATC0_bit"));
-        road.dialogs.fake.answers = {answer};
-        road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
-        ASSERT_EQ(road.dialogs.fake.shown.size(), 1);
-        EXPECT_EQ(road.dialogs.fake.shown[0].instruction, question);
-        EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
-        const TargetConfig target = road.s.Target();
-        EXPECT_EQ(target.Architecture, _arAVR);
-        if (answer == mrNo) {
-            EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("LATC0_bit"));
-            EXPECT_EQ(target.Device, road.s.DeviceLists[_arPIC - 1].value(0));
-        } else {
-            EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
-            EXPECT_EQ(target.Device, road.s.DeviceLists[_arAVR - 1].value(0));
+    const QString head = QStringLiteral("The new compiler changes the architecture from dsPIC to AVR. Do you want to "
+                                        "replace ");
+    const QString tail = QStringLiteral(" with the defaults of AVR?");
+    const QString userPin = QStringLiteral("LATC0_bit");
+    const QString avrPin = QStringLiteral("PORTG3_bit");
+    struct Case {
+        bool setPin;
+        bool setDevice;
+        const char* named;
+    };
+    const Case cases[] = {
+        {true, false, "the display and touch panel pins"},
+        {false, true, "the device"},
+        {true, true, "the display and touch panel pins and the device"},
+    };
+    for (const Case& c : cases) {
+        for (const int answer : {mrNo, mrYes}) {
+            const std::string what = std::string(c.named) + (answer == mrNo ? " No" : " Yes");
+            RoadProject road;
+            road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"),
+                                QStringLiteral("128x64"));
+            const QString dsPicDevice = road.s.DeviceLists[_arDsPIC - 1].value(1);
+            if (c.setPin)
+                road.controller.SetEditText(SettingsField::DriveXLeft, userPin);
+            if (c.setDevice) {
+                ASSERT_TRUE(road.Select(SettingsField::Device, dsPicDevice)) << what;
+            }
+            road.dialogs.fake.answers = {answer};
+            road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
+            ASSERT_EQ(road.dialogs.fake.shown.size(), 1) << what;
+            EXPECT_EQ(road.dialogs.fake.shown[0].instruction, head + QLatin1String(c.named) + tail) << what;
+            EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo) << what;
+            const TargetConfig target = road.s.Target();
+            EXPECT_EQ(target.Architecture, _arAVR) << what;
+            const bool keep = answer == mrNo;
+            EXPECT_EQ(target.TouchPanel.DriveA.Pin, keep && c.setPin ? userPin : avrPin) << what;
+            EXPECT_EQ(target.Device, keep && c.setDevice ? dsPicDevice : road.s.DeviceLists[_arAVR - 1].value(0))
+                << what;
+            EXPECT_EQ(road.controller.dialog().DeviceItems, road.s.DeviceLists[_arAVR - 1]) << what;
         }
-        EXPECT_EQ(road.controller.dialog().DeviceItems, road.s.DeviceLists[_arAVR - 1]);
     }
     RoadProject road;
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(road.s.Target().TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
+}
+
+namespace {
+
+// No line of the files holds a field still to be filled in ("Todo") outside a comment.
+::testing::AssertionResult NoPlaceholderInCode(const QString& folder, int language)
+{
+    QDirIterator it(folder, {QStringLiteral("*") + SourceExtensionOf(language), QStringLiteral("*.h")});
+    while (it.hasNext()) {
+        const QString path = it.next();
+        for (const QString& line : ReadLines(path)) {
+            const QString code = language == LanguageC ? line.left(line.indexOf(QLatin1String("//")))
+                                                       : CodeWithoutStrings(line, language);
+            if (code.contains(QLatin1String("todo"), Qt::CaseInsensitive))
+                return ::testing::AssertionFailure()
+                       << QFileInfo(path).fileName().toStdString() << ": " << line.toStdString();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A first project as New Project makes it: the Custom board with a compiler, controller and size
+// whose display pins the controllers file gives, and the touch panel switched off with its fields
+// left as they came. Nothing is named as missing, no placeholder reaches the code, the C program
+// builds and draws its screen, Pascal and Basic pass the name-level checks.
+TEST(Road, ANewCustomProjectWithTheTouchPanelOffBuilds)
+{
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        const std::string what = std::to_string(language);
+        RoadProject road;
+        road.controller.ShowNewProjectDefaults();
+        ASSERT_TRUE(road.Select(SettingsField::Compiler, CompilerFor(QStringLiteral("quillC PRO for PIC"), language)));
+        ASSERT_TRUE(road.Select(SettingsField::Controller, QStringLiteral("KS0108")));
+        ASSERT_TRUE(road.Select(SettingsField::DisplaySize, QStringLiteral("128x64")));
+        road.controller.SetChecked(SettingsField::TouchPanelEnabled, false);
+        ASSERT_EQ(road.s.Target().TouchPanel.Threshold, kTodo);
+        road.AddButton();
+        road.Generate();
+        EXPECT_TRUE(road.messages->Warnings.isEmpty()) << what;
+        EXPECT_TRUE(NoPlaceholderInCode(road.Folder(), language)) << what;
+        if (language != LanguageC) {
+            ExpectNamesHold(road, what);
+            continue;
+        }
+        TargetRunOptions options;
+        const TargetRunResult run = RunTargetProgram(road.Folder(), options);
+        ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        const QRectF button = road.Button().Bounds();
+        EXPECT_GT(run.countPixels(int(button.left()), int(button.top()), int(button.right()), int(button.bottom())), 0);
+    }
 }
 
 // Objects copied from one screen and pasted onto another take names of their own before they

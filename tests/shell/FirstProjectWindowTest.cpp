@@ -1,0 +1,149 @@
+// A newcomer's first project in the main window, offscreen: New Project on the Custom board with
+// the touch panel's fields left as the settings give them. Generate Code names the fields still to
+// fill in and says the program will not build; with the touch panel switched off the program
+// builds and runs on the host emulation of the target. A New Project after a project on another
+// board starts from the Custom board's own device, and another compiler then asks nothing.
+#include "ShellTestSupport.h"
+
+#include "model/ui/DialogTestSupport.h"
+#include "model/ui/NewProjectDialog.h"
+#include "model/ui/OptionsDialog.h"
+#include "platform/FakeDialogs.h"
+#include "shell/MainWindow.h"
+#include "target/TargetRun.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+// File > New Project with the file, and in Project Settings what settings() does before OK.
+void NewProject(MainWindow& window, const QString& file, const std::function<void(OptionsDialog*)>& settings)
+{
+    bool shown = false;
+    test::whenModal<NewProjectDialog>([&](NewProjectDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"))->setText(file);
+        test::whenModal<OptionsDialog>([&](OptionsDialog* options) {
+            shown = true;
+            settings(options);
+            options->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("Ok_Btn"))->click();
+    });
+    window.windowActions().Action(QStringLiteral("actNewProject"))->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(window.project().ProjectFileName, file);
+}
+
+QComboBox* Combo(OptionsDialog* options, const char* name)
+{
+    return options->findChild<QComboBox*>(QLatin1String(name));
+}
+
+// Generate Code; returns the dialogs it showed (every message answered OK, the closing question No).
+QList<FakeDialogs::Shown> GenerateCode(MainWindow& window, FakeDialogs& fake)
+{
+    fake.clear();
+    fake.answers = {mrOk, mrNo};
+    window.windowActions().UpdateActions();
+    window.windowActions().Action(QStringLiteral("actGenerateCode"))->trigger();
+    return fake.shown;
+}
+
+TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchPanelOff)
+{
+    test::ShellTestFolder folder;
+    ScopedFakeDialogs dialogs;
+    MainWindow window;
+    window.FirstShow({});
+    QApplication::processEvents();
+
+    NewProject(window, folder.work.filePath(QStringLiteral("Thermostat.pnwrt")), [](OptionsDialog* options) {
+        EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
+        EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for PIC")));
+        EXPECT_TRUE(test::pick(Combo(options, "ControllerCB"), QStringLiteral("KS0108")));
+        EXPECT_TRUE(test::pick(Combo(options, "SizeCB"), QStringLiteral("128x64")));
+    });
+
+    // The display pins come from the controllers file; the A/D channels and the threshold are
+    // left to the user.
+    QList<FakeDialogs::Shown> shown = GenerateCode(window, dialogs.fake);
+    ASSERT_FALSE(window.generation().GenerationStopped);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].instruction.toStdString(),
+              "Some of the board fields are not declared.\r\n\r\n"
+              "READ-X: A/D Channel, READ-Y: A/D Channel, ADC Threshold Value.\r\n\r\n"
+              "As a result your code might not work properly.\r\n"
+              "Check your board connections in Options > Project Settings, Advanced Settings (GLCD and Touch Panel "
+              "pages).");
+    EXPECT_EQ(shown[1].kind, FakeDialogs::Kind::Confirm);
+    EXPECT_EQ(shown[1].instruction, QStringLiteral("Generated code"));
+    EXPECT_EQ(shown[1].content.toStdString(),
+              "Your code has been generated, but it will not build until these board fields are set in Options > "
+              "Project Settings: READ-X: A/D Channel, READ-Y: A/D Channel, ADC Threshold Value. Would you like to "
+              "see your code?");
+
+    // Options > Project Settings: the touch panel switched off on its page.
+    test::whenModal<OptionsDialog>([](OptionsDialog* options) {
+        options->findChild<QCheckBox*>(QStringLiteral("EnableTPCheckBox"))->click();
+        options->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
+    });
+    window.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
+    ASSERT_FALSE(window.project().settings().Target().TouchPanel.Enabled);
+
+    shown = GenerateCode(window, dialogs.fake);
+    ASSERT_FALSE(window.generation().GenerationStopped);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].content, QStringLiteral("Your code has been successfully generated. Would you like to see your "
+                                               "code?"));
+    const TargetRunResult run =
+        RunTargetProgram(folder.work.filePath(QStringLiteral("Thermostat_Code/quillC PRO for PIC/")));
+    EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+    window.project().DiagramModified = false;
+}
+
+TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
+{
+    test::ShellTestFolder folder;
+    ScopedFakeDialogs dialogs;
+    MainWindow window;
+    window.FirstShow({});
+    QApplication::processEvents();
+    const ProjectSettings& settings = window.project().settings();
+
+    NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [](OptionsDialog* options) {
+        EXPECT_TRUE(test::pick(Combo(options, "BoardCB"), QStringLiteral("lumenpad_for_ATmega")));
+        EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
+        test::retype(options->findChild<QLineEdit*>(QStringLiteral("deviceClock")), QStringLiteral("16000000"));
+    });
+    ASSERT_EQ(settings.Target().Clock, QStringLiteral("16000000"));
+    const QString boardDevice = settings.Target().Device;
+    const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
+    ASSERT_NE(boardDevice, avrDevices.value(0)); // the board's device is not the first of the list
+    window.project().DiagramModified = false;
+
+    const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
+    NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
+        EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
+        EXPECT_EQ(Combo(options, "CompilerCB")->currentText(), QStringLiteral("quillC PRO for AVR"));
+        EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), avrDevices.value(0));
+        // Nothing was set by the user in this project: another architecture asks nothing.
+        dialogs.fake.clear();
+        EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for PIC32")));
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+        EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), picDevice);
+    });
+    EXPECT_EQ(settings.Target().Architecture, _arPIC32);
+    EXPECT_EQ(settings.Target().Device, picDevice);
+    EXPECT_EQ(settings.Target().Clock, QStringLiteral("8000000"));
+    window.project().DiagramModified = false;
+}
+
+} // namespace
