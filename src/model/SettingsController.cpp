@@ -466,12 +466,6 @@ void SettingsController::LoadCustomBoard()
     m_dialog.CompilerItems = CompilerNames();
     m_target.Compiler.clear();
     SelectComboItem(SettingsField::Compiler, previousCompiler);
-    // The Custom board's device is the first of its architecture's list: the device of the board or
-    // the project before does not carry over, so it is not taken for one the user set.
-    if (m_target.Architecture != _arUnknown) {
-        ListDevices(m_target.Architecture == _arARM_ST ? _arARM : m_target.Architecture);
-        SelectComboIndex(SettingsField::Device, 0);
-    }
 
     FillDefaultConnectionGrid();
 
@@ -497,6 +491,13 @@ void SettingsController::LoadCustomBoard()
 void SettingsController::ShowNewProjectDefaults()
 {
     LoadCustomBoard();
+    // A new project's device is the first of its architecture's list: the device of the project
+    // before does not carry over, so it is not taken for one the user set. (Choosing the Custom
+    // board for an open project keeps its device.)
+    if (m_target.Architecture != _arUnknown) {
+        ListDevices(m_target.Architecture == _arARM_ST ? _arARM : m_target.Architecture);
+        SelectComboIndex(SettingsField::Device, 0);
+    }
     m_target.Clock = kDefaultClock;
     m_target.Resources.External = false;
     ResourcesInCodeChosen();
