@@ -19,6 +19,7 @@
 #include "model/SettingsController.h"
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -329,10 +330,14 @@ private:
     void ShowReadingNotes(const QString& fileName);
     struct ReadingNotes {
         QStringList KeptValues; // "Button1: Pen.Style = psFancy"
+        QString KeptMark;       // the file's mark of the values it keeps (NotUnderstood.h)
         QStringList Pictures;   // image objects whose picture could not be read
         QStringList Bounded;    // objects whose geometry was brought within bounds
         void Clear() { *this = {}; }
     } m_readingNotes;
+    // The values no field understands that the user has been told of, as written (NotUnderstood.h):
+    // a save marks the file for them.
+    QSet<QString> m_namedKeptValues;
     void ReportError(const QString& message) const;
     bool CurrentLayerVisible() const;
     bool CurrentLayerEditable() const;
