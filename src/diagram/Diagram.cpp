@@ -293,6 +293,14 @@ void Diagram::UngroupSelection()
         Select(m);
 }
 
+bool IsPageSetting(QStringView storedName)
+{
+    static constexpr QStringView kPrefix = u"PageSettings.";
+    return (storedName.size() > kPrefix.size() &&
+            SameSizedTextIgnoringCase(storedName.left(kPrefix.size()), kPrefix)) ||
+           SameTextIgnoringCase(storedName, u"MeasUnit") || SameTextIgnoringCase(storedName, u"RulerAutoUnit");
+}
+
 QPointF Diagram::SnapPoint(QPointF p) const
 {
     if (!Grid.Active || Grid.SizeX <= 0 || Grid.SizeY <= 0)

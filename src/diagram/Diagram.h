@@ -8,6 +8,7 @@
 #include "diagram/Control.h"
 #include "diagram/Registry.h"
 #include "diagram/Undo.h"
+#include "platform/ComponentText.h"
 #include <QString>
 #include <functional>
 #include <memory>
@@ -46,8 +47,16 @@ struct PageSettings {
     QString TopMargin = QStringLiteral("0");
     QString RightMargin = QStringLiteral("0");
     QString BottomMargin = QStringLiteral("0");
+    // Page settings this program has no field for (a measuring unit, a paper source, ...), kept as
+    // read and written back after the margins. The page is the display's, so nothing here changes
+    // what a screen shows: they are the page's own, not values left unread.
+    std::vector<ComponentProperty> Other;
     bool operator==(const PageSettings&) const = default;
 };
+
+// Whether a stored diagram property belongs to the page: "PageSettings.*" and the page's measuring
+// unit ("MeasUnit", "RulerAutoUnit"); letter case ignored.
+bool IsPageSetting(QStringView storedName);
 
 struct DiagramEvents {
     std::function<void(DiagramControl*)> InsertDControl; // after a control joined the list

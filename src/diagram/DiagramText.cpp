@@ -48,6 +48,7 @@ void BindDiagramSettings(PropertyBinder& b, Diagram& d, bool withZoom)
     b.String(QStringLiteral("PageSettings.TopMargin"), d.Page.TopMargin);
     b.String(QStringLiteral("PageSettings.RightMargin"), d.Page.RightMargin);
     b.String(QStringLiteral("PageSettings.BottomMargin"), d.Page.BottomMargin);
+    b.Rest(&IsPageSetting, d.Page.Other);
     qint64 active = qint64(d.ActiveLayers);
     b.Int64(QStringLiteral("ActiveLayers"), active);
     d.ActiveLayers = quint64(active);
@@ -186,6 +187,55 @@ void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const Cr
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context)
 {
     ReadDiagramObject(ParseOne(text), diagram, context);
+}
+
+namespace {
+
+// Every written value under the name a kept value goes by ("Pen.Style", "TextCells[0].Alignment").
+void FlattenWritten(const std::vector<ComponentProperty>& written, const QString& path,
+                    QHash<QString, const ComponentValue*>& out)
+{
+    for (const ComponentProperty& p : written) {
+        if (p.value.type != ComponentValue::Type::Collection) {
+            out.insert(path + p.name, &p.value);
+            continue;
+        }
+        const auto& items = p.value.collection();
+        for (size_t i = 0; i < items.size(); ++i)
+            FlattenWritten(items[i], path + p.name + u'[' + QString::number(i) + QStringLiteral("]."), out);
+    }
+}
+
+KeptValueList StillWritten(const KeptValueList& kept, const std::function<void(PropertyBinder&)>& bind)
+{
+    if (kept.empty())
+        return {};
+    std::vector<ComponentProperty> written;
+    {
+        PropertyBinder writer(&written, &kept);
+        bind(writer);
+    }
+    QHash<QString, const ComponentValue*> flat;
+    FlattenWritten(written, {}, flat);
+    KeptValueList result;
+    for (const KeptValue& k : kept)
+        if (const ComponentValue* v = flat.value(k.name); v && *v == k.stored)
+            result.push_back(k);
+    return result;
+}
+
+} // namespace
+
+KeptValueList WrittenKeptValues(const Diagram& diagram)
+{
+    return StillWritten(diagram.KeptValues,
+                        [&diagram](PropertyBinder& b) { BindDiagramSettings(b, const_cast<Diagram&>(diagram), true); });
+}
+
+KeptValueList WrittenKeptValues(const DiagramControl& control)
+{
+    return StillWritten(control.KeptValues,
+                        [&control](PropertyBinder& b) { const_cast<DiagramControl&>(control).BindProperties(b); });
 }
 
 ComponentObject WriteControlObject(const DiagramControl& control)

@@ -46,6 +46,11 @@ void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out);
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context);
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context);
 
+// The kept values that writing still puts in their fields' places: those whose field holds what it
+// held when read (a field changed since writes its own value instead).
+KeptValueList WrittenKeptValues(const Diagram& diagram);
+KeptValueList WrittenKeptValues(const DiagramControl& control);
+
 // One control (without group membership).
 ComponentObject WriteControlObject(const DiagramControl& control);
 std::unique_ptr<DiagramControl> ReadControlObject(const ComponentObject& stored, const CreationContext* context);

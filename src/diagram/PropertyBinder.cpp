@@ -413,6 +413,21 @@ void PropertyBinder::TextCells(const QString& name, std::vector<TTextCell>& cell
     Collection(name, cells, &BindTextCell);
 }
 
+void PropertyBinder::Rest(bool (*owns)(QStringView storedName), std::vector<ComponentProperty>& rest)
+{
+    if (writing()) {
+        for (const ComponentProperty& p : rest)
+            m_sink->Property(p);
+        return;
+    }
+    rest.clear();
+    for (size_t i = 0; i < m_in->size(); ++i)
+        if (!m_consumed[i] && owns((*m_in)[i].name)) {
+            rest.push_back((*m_in)[i]);
+            m_consumed[i] = true;
+        }
+}
+
 std::vector<ComponentProperty> PropertyBinder::Unconsumed() const
 {
     std::vector<ComponentProperty> rest;

@@ -111,6 +111,10 @@ public:
         }
     }
     void TextCells(const QString& name, std::vector<TTextCell>& cells);
+    // Stored properties that a setting owns without a field for them (the names owns accepts):
+    // reading takes every one not taken yet, in stored order, and replaces rest by them; writing
+    // writes rest back as it stands.
+    void Rest(bool (*owns)(QStringView storedName), std::vector<ComponentProperty>& rest);
 
     // Reading: the stored properties that no bound field took, in their stored order.
     std::vector<ComponentProperty> Unconsumed() const;

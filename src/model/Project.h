@@ -20,6 +20,7 @@
 #include "model/SettingsController.h"
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -330,11 +331,15 @@ private:
     void ShowReadingNotes(const QString& fileName);
     struct ReadingNotes {
         QStringList KeptValues;            // "Button1: Pen.Style = psFancy"
+        QString KeptMark;                  // the file's mark of the values it keeps (NotUnderstood.h)
         QStringList Pictures;              // image objects whose picture could not be read
         QStringList Bounded;               // objects whose geometry was brought within bounds
         std::vector<ImportRename> Renamed; // names that could not stay
         void Clear() { *this = {}; }
     } m_readingNotes;
+    // The values no field understands that the user has been told of, as written (NotUnderstood.h):
+    // a save marks the file for them.
+    QSet<QString> m_namedKeptValues;
     // Renames the screens and objects of a project just read whose names cannot stay
     // (SettleNames). Returns the renames, screens first, then objects in screen order.
     std::vector<ImportRename> SettleReadNames();

@@ -3,6 +3,7 @@
 #include "diagram/DiagramText.h"
 #include "diagram/Registry.h"
 #include "model/NameHelpers.h"
+#include "model/NotUnderstood.h"
 #include "model/ProjectSettings.h"
 #include "model/Screen.h"
 #include "platform/BoolText.h"
@@ -101,7 +102,7 @@ QString ConnectionLine(const QString& name, const QString& value)
     return Padded(name, 24) + QStringLiteral("= ") + value;
 }
 
-QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources)
+QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources, const QString& notUnderstoodMark)
 {
     const TouchPanelConfig& tp = t.TouchPanel;
     const TouchCalibration& calibration = tp.Calibration;
@@ -172,28 +173,33 @@ QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources)
     out.append(QStringLiteral("//FONT SPACE OPTIONS"));
     out.append(QStringLiteral("ONE_PIXEL_SPACE_WIDTH = ") + BoolToText(t.OnePixelSpace));
     out.append(QString());
+    if (!notUnderstoodMark.isEmpty()) {
+        out.append(NotUnderstoodMarkLine(notUnderstoodMark));
+        out.append(QString());
+    }
     out.append(QStringLiteral("PROJECT_INFO_END"));
     return out;
 }
 
 QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
-                             const TargetConfig& target, bool externalResources)
+                             const TargetConfig& target, bool externalResources, const QString& notUnderstoodMark)
 {
     QStringList out;
     for (const TMyScreen* screen : screens)
         out.append(DiagramTextLines(*screen));
     out.append(ScreenSectionLines(screens, activeScreenName));
-    out.append(ProjectInfoLines(target, externalResources));
+    out.append(ProjectInfoLines(target, externalResources, notUnderstoodMark));
     return out;
 }
 
 void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
-                           const QString& activeScreenName, const TargetConfig& target, bool externalResources)
+                           const QString& activeScreenName, const TargetConfig& target, bool externalResources,
+                           const QString& notUnderstoodMark)
 {
     for (const TMyScreen* screen : screens)
         WriteDiagramText(*screen->Diagram, out);
     out.AppendLines(ScreenSectionLines(screens, activeScreenName));
-    out.AppendLines(ProjectInfoLines(target, externalResources));
+    out.AppendLines(ProjectInfoLines(target, externalResources, notUnderstoodMark));
 }
 
 QStringList ScreenFileLines(const TMyScreen& screen)

@@ -57,14 +57,17 @@ QStringList ScreenBlockLines(const TMyScreen& screen);
 // The screen section: empty, SCREEN_SECTION, empty, the blocks, ScreenCount, ActiveScreen, empty,
 // SCREEN_SECTION_END, empty.
 QStringList ScreenSectionLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName);
-// The project information: the target, and whether the resource collection lives beside the project.
-QStringList ProjectInfoLines(const TargetConfig& target, bool externalResources);
-// The whole project file.
-// The same as the bytes of the file, built in one buffer (what the save writes).
+// The project information: the target, and whether the resource collection lives beside the project;
+// with a mark of the values kept unread (NotUnderstood.h), its line and an empty one before the
+// end line.
+QStringList ProjectInfoLines(const TargetConfig& target, bool externalResources, const QString& notUnderstoodMark = {});
+// The whole project file, built in one buffer (what the save writes); the mark as in ProjectInfoLines.
 void WriteProjectFileBytes(TextFileBuffer& out, const std::vector<const TMyScreen*>& screens,
-                           const QString& activeScreenName, const TargetConfig& target, bool externalResources);
+                           const QString& activeScreenName, const TargetConfig& target, bool externalResources,
+                           const QString& notUnderstoodMark = {});
+// The same as lines.
 QStringList ProjectFileLines(const std::vector<const TMyScreen*>& screens, const QString& activeScreenName,
-                             const TargetConfig& target, bool externalResources);
+                             const TargetConfig& target, bool externalResources, const QString& notUnderstoodMark = {});
 // A screen file: the screen's diagram, then its screen section with ScreenCount 1 and an empty
 // ActiveScreen, ending with the SCREEN_SECTION_END line.
 QStringList ScreenFileLines(const TMyScreen& screen);

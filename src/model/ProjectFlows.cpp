@@ -7,6 +7,7 @@
 #include "model/CopyFolder.h"
 #include "model/DisplayObjects.h"
 #include "model/NameHelpers.h"
+#include "model/NotUnderstood.h"
 #include "model/ProjectFileFormat.h"
 #include "model/SettingsForms.h"
 #include "platform/Dialogs.h"
@@ -73,8 +74,9 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // Written through a temporary file while it is built: a failed write leaves the previous
     // file as it was.
     TextFileBuffer file(fileName);
-    WriteProjectFileBytes(file, ScreenList(), CurrentScreen ? CurrentScreen->Name : QString(), settings().Target(),
-                          ExternalResources);
+    const std::vector<const TMyScreen*> screens = ScreenList();
+    WriteProjectFileBytes(file, screens, CurrentScreen ? CurrentScreen->Name : QString(), settings().Target(),
+                          ExternalResources, NotUnderstoodMark(screens, m_namedKeptValues));
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !ProjectFileName.isEmpty() && !SameFile(ProjectFileName, fileName);
@@ -205,6 +207,7 @@ bool Project::OpenProject(const QString& fileName)
     LoadingProject = true;
     SizesChangedWhileLoading = false;
     m_readingNotes.Clear();
+    m_namedKeptValues.clear();
 
     QString failure;
     bool corrupted = false;
@@ -229,6 +232,7 @@ bool Project::OpenProject(const QString& fileName)
         }
 
         LoadProject_Settings(lines);
+        m_readingNotes.KeptMark = StoredNotUnderstoodMark(lines);
         const QString folder = QFileInfo(fileName).absolutePath();
         // The file names the screens and their diagrams; the constructor's names are placeholders
         // (looking for free names screen by screen would search the whole project each time).

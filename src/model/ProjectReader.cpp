@@ -6,6 +6,7 @@
 #include "model/Bitmaps.h"
 #include "model/DisplayObjects.h"
 #include "model/NameSettling.h"
+#include "model/NotUnderstood.h"
 #include "model/ProjectFileFormat.h"
 #include "model/TargetRules.h"
 #include "platform/BoolText.h"
@@ -372,15 +373,6 @@ std::vector<ComponentObject> Project::ReadCheckedDiagramTexts(const QStringList&
 
 namespace {
 
-QString ValueText(const ComponentValue& value)
-{
-    switch (value.type) {
-    case ComponentValue::Type::Set: return u'[' + value.setItems().join(QStringLiteral(", ")) + u']';
-    case ComponentValue::Type::String: return u'\'' + value.text + u'\'';
-    default: return value.text;
-    }
-}
-
 QString PictureNote(const TDgrImage& image)
 {
     return image.PicturePath.isEmpty()
@@ -453,12 +445,6 @@ private:
     bool m_changed = false;
 };
 
-void NoteKeptValues(QStringList& notes, const QString& owner, const KeptValueList& kept)
-{
-    for (const KeptValue& k : kept)
-        notes.append(QStringLiteral("%1: %2 = %3").arg(owner, k.name, ValueText(k.stored)));
-}
-
 } // namespace
 
 void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
@@ -472,13 +458,11 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
     reading.UniqueName = nullptr;
     reading.Reading = images;
     ReadDiagramObject(stored, d, &reading);
-    NoteKeptValues(m_readingNotes.KeptValues, d.Name, d.KeptValues);
     GeometryBounds bounds(d);
     for (int i = 0; i < d.ControlCount(); ++i)
         if (bounds.Apply(*d.Control(i)))
             m_readingNotes.Bounded.append(d.Control(i)->Name);
-    for (int i = 0; i < d.ControlCount(); ++i)
-        NoteKeptValues(m_readingNotes.KeptValues, d.Control(i)->Name, d.Control(i)->KeptValues);
+    m_readingNotes.KeptValues.append(NotUnderstoodNotes(d));
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
             if (!SizeAndLoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
@@ -687,7 +671,12 @@ void Project::ShowReadingNotes(const QString& fileName)
     const ReadingNotes notes = std::move(m_readingNotes);
     m_readingNotes.Clear();
     QStringList parts;
-    if (!notes.KeptValues.isEmpty())
+    // The file as this program saved it keeps the values it named on an earlier opening.
+    const std::vector<const TMyScreen*> screens = ScreenList();
+    m_namedKeptValues = NotUnderstoodValueTexts(screens);
+    const bool keptBefore = !notes.KeptMark.isEmpty() && !notes.KeptValues.isEmpty() &&
+                            notes.KeptMark == NotUnderstoodMark(screens, m_namedKeptValues);
+    if (!notes.KeptValues.isEmpty() && !keptBefore)
         parts.append(QStringLiteral("These stored values were not understood; they are kept as they are and saved "
                                     "unchanged:\n") +
                      notes.KeptValues.join(u'\n'));

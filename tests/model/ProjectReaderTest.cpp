@@ -4,9 +4,12 @@
 #include "ProjectTestSupport.h"
 #include "diagram/DiagramText.h"
 #include "model/Bitmaps.h"
+#include "model/DisplayObjects.h"
 #include "model/ObjectPainters.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -617,7 +620,8 @@ TEST(ProjectReader, AbsentLinesReadAsTheStoredDefaults)
 }
 
 // An enumeration name the program does not know costs nothing: the project opens with one
-// warning naming it, and saving writes the file back byte for byte.
+// warning naming it, and saving writes the file back as read, with the line that marks the values
+// as named. The page's orientation is the page's own and kept without a word.
 TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
 {
     ProjectHarness h;
@@ -626,16 +630,25 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
     const int bar = int(lines.indexOf(QStringLiteral("    Orientation = _pbHorizontal")));
     ASSERT_GE(bar, 0);
     lines[bar] = QStringLiteral("    Orientation = _pbDiagonal");
+    const int grid = int(lines.indexOf(QStringLiteral("  SnapGrid.Style = gsLines")));
+    ASSERT_GE(grid, 0);
+    lines[grid] = QStringLiteral("  SnapGrid.Style = gsHexagons");
     Opened o = OpenLines(h, lines);
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(o.session->p().IsProjectOpen());
     const QString warning = OneWarning(h, o);
-    EXPECT_TRUE(warning.contains(QStringLiteral("Diagram1: PageSettings.Orientation = poSideways")));
-    EXPECT_TRUE(warning.contains(QStringLiteral("ProgressBar1: Orientation = _pbDiagonal")));
+    EXPECT_TRUE(warning.endsWith(QStringLiteral(":\nDiagram1: SnapGrid.Style = gsHexagons\n"
+                                                "ProgressBar1: Orientation = _pbDiagonal")))
+        << warning.toStdString();
 
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
     o.session->p().SaveProject(saved, false, false);
-    EXPECT_EQ(ReadFile(saved), ReadFile(h.Path(QStringLiteral("Read.pnwrt"))));
+    QStringList written = ReadTextLines(saved);
+    const int mark = int(written.indexOf(QRegularExpression(QStringLiteral("^//KEPT VALUES = [0-9a-f]{32}$"))));
+    ASSERT_GT(mark, 0);
+    EXPECT_EQ(written.mid(mark - 1, 3), QStringList({QString(), written[mark], QString()}));
+    written.remove(mark, 2);
+    EXPECT_EQ(written, ReadTextLines(h.Path(QStringLiteral("Read.pnwrt"))));
 
     // A wrong kind of value is still no project.
     h.dialogs.fake.clear();
@@ -646,6 +659,74 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
     EXPECT_FALSE(bad.ok);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
+}
+
+// Values no field understands, single ones and collections (a line whose points another tool
+// stores as a collection), are named with their objects on the opening that first meets them. The
+// file as this program saved it keeps them and stays quiet, also for a kept value whose field the
+// user has changed since (it is no longer written); a file changed elsewhere names them again.
+// Page settings the page has no field for are its own: kept, never named.
+TEST(ProjectReader, ValuesNotUnderstoodAreNamedUntilTheProgramSavedThem)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenLines();
+    const int line = int(lines.indexOf(QStringLiteral("  object Line1: TDgrLine")));
+    ASSERT_GE(line, 0);
+    ASSERT_EQ(lines[line + 2], QStringLiteral("    X0 = 0.0"));
+    lines.erase(lines.begin() + line + 2, lines.begin() + line + 6);
+    const QStringList points = {"    Points = <",   "      item",       "        X = 10.0",
+                                "        Y = 20.0", "      end",        "      item",
+                                "        X = 60.0", "        Y = 20.0", "      end>"};
+    for (int i = 0; i < points.size(); ++i)
+        lines.insert(line + 2 + i, points[i]);
+    const int button = int(lines.indexOf(QStringLiteral("  object Button1: TDgrButton")));
+    lines.insert(button + 2, QStringLiteral("    Glyph.Layout = blGlyphTop"));
+    const int bar = int(lines.indexOf(QStringLiteral("    Orientation = _pbHorizontal")));
+    ASSERT_GE(bar, 0);
+    lines[bar] = QStringLiteral("    Orientation = _pbDiagonal");
+    const int margin = int(lines.indexOf(QStringLiteral("  PageSettings.BottomMargin = '0'")));
+    ASSERT_GE(margin, 0);
+    lines.insert(margin + 1, QStringLiteral("  PageSettings.PaperSource = 7"));
+    lines.insert(margin + 2, QStringLiteral("  MeasUnit = muMillimeters"));
+
+    const QString path = h.Path(QStringLiteral("Elsewhere.pnwrt"));
+    const QString expected =
+        QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+        QStringLiteral(" was opened with warnings.\n\nThese stored values were not understood; they are kept as "
+                       "they are and saved unchanged:\nButton1: Glyph.Layout = blGlyphTop\n"
+                       "ProgressBar1: Orientation = _pbDiagonal\nLine1: Points = <2 items>");
+    const auto openShows = [&](const QString& message) {
+        h.dialogs.fake.clear();
+        auto session = h.NewSession();
+        EXPECT_TRUE(session->p().OpenProject(path));
+        EXPECT_EQ(ShownInstructions(h.dialogs.fake), message.isEmpty() ? QStringList() : QStringList{message});
+        return session;
+    };
+    WriteTextLines(path, lines);
+    {
+        auto first = openShows(expected);
+        auto* progress = dynamic_cast<TDgrProgressBar*>(
+            first->p().FindObjectOnScreen(QStringLiteral("TDgrProgressBar"), QStringLiteral("ProgressBar1"), 0));
+        ASSERT_TRUE(progress);
+        progress->Orientation = _pbVertical;
+        first->p().SaveProject(path, false, false);
+    }
+    const QByteArray saved = ReadFile(path);
+    const QStringList savedLines = ReadTextLines(path);
+    EXPECT_TRUE(savedLines.contains(QStringLiteral("    Orientation = _pbVertical")));
+    for (const char* kept : {"  PageSettings.PaperSource = 7", "  MeasUnit = muMillimeters",
+                             "    Glyph.Layout = blGlyphTop", "        X = 60.0"})
+        EXPECT_TRUE(savedLines.contains(kept)) << kept;
+
+    // Opened again as saved: quiet, and saved back byte for byte.
+    openShows({})->p().SaveProject(path, false, false);
+    EXPECT_EQ(ReadFile(path), saved);
+
+    // Changed elsewhere since: named again.
+    QStringList changed = savedLines;
+    changed[int(changed.indexOf(QStringLiteral("        X = 60.0")))] = QStringLiteral("        X = 70.0");
+    WriteTextLines(path, changed);
+    openShows(QString(expected).remove(QStringLiteral("\nProgressBar1: Orientation = _pbDiagonal")));
 }
 
 // A stored picture that cannot be decoded falls back on its picture file (relative to the
