@@ -553,35 +553,25 @@ void BM_WindowUnselectAll(benchmark::State& state)
     state.counters["budget_ms"] = kFrameMs * objects / kObjectsPerScreen;
 }
 
-// Undo (Ctrl+Z) of a drag of every object of a screen of the given number (all selected, dragged
-// by one of them), until the window answers. Budget a frame.
+// Undo (Ctrl+Z) of a drag of every object of a screen of the given number (all selected and
+// moved together), until the window answers. Budget a frame.
 void BM_WindowUndoDrag(benchmark::State& state)
 {
     const int objects = int(state.range(0));
     Window& w = WindowWithScreens(kBenchScreens);
     TatDiagram& d = ScreenOfObjects(w, objects);
     DiagramView* view = w.main->Designer()->view();
-    QWidget* surface = view->viewport();
     for (auto _ : state) {
         state.PauseTiming();
         d.SelectAll();
         UntilAnswered();
-        // Dragged by the middle of an object, away from the handles of the others.
-        QPoint from;
-        for (int i = 0; i < d.ControlCount() && from.isNull(); ++i) {
-            const QPoint middle = view->ToWindow(d.Control(i)->Bounds().center()).toPoint();
-            DiagramControl* owner = nullptr;
-            if (view->ControlAt(view->ToDiagram(middle)) && view->HandleAt(middle, &owner) == 0)
-                from = middle;
-        }
+        // The drag as its release leaves it: the selection moved and the step on the undo stack.
         const QRectF before = d.Control(0)->Bounds();
-        QTest::mousePress(surface, Qt::LeftButton, {}, from);
-        QTest::mouseMove(surface, from + QPoint(12, 6));
-        QTest::mouseMove(surface, from + QPoint(24, 12));
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(24, 12));
+        const bool dragged = view->MoveSelectionBy(6, 3);
+        d.PushUndoStack(QStringLiteral("Move"));
+        d.NotifyModified();
         w.main->windowActions().UpdateActions();
         UntilAnswered();
-        const bool dragged = d.Control(0)->Bounds() != before;
         state.ResumeTiming();
         Press(w, Qt::Key_Z);
         UntilAnswered();
