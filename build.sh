@@ -4,7 +4,8 @@
 #   ./build.sh test [ctest args...]  build, then run the whole test suite; then the same in a
 #                              second tree built with AddressSanitizer and UBSan (SANITIZE_BUILD_DIR,
 #                              default build-asan); fails when either run fails
-#   ./build.sh bench           build, then run the benchmarks
+#   ./build.sh bench           build, then run the benchmarks: the window's in a real window too
+#                              (bench/real_window.sh), and each window line alone once more
 #   ./build.sh format          lay out every source as .clang-format says (the tests check it)
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -17,7 +18,7 @@ cmd="${1:-}"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev
           clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2 fonts-wine fp-compiler
-          wamerican clang-format gcc-avr avr-libc binutils-avr)
+          wamerican clang-format gcc-avr avr-libc binutils-avr xvfb openbox x11-utils libqt6gui6)
 
 install_missing() {
     local missing=()
@@ -81,14 +82,34 @@ case "$cmd" in
         build_tree
         status=0
         results="$build/bench/results"
-        rm -rf "$results" && mkdir -p "$results"
+        rm -rf "$results" && mkdir -p "$results/alone"
+        reps="--benchmark_repetitions=${PW_BENCH_REPETITIONS:-5}"
         for b in "$build"/bench/bench_*; do
             [ -f "$b" ] && [ -x "$b" ] || continue
             echo "== $(basename "$b")"
-            "$b" --benchmark_repetitions="${PW_BENCH_REPETITIONS:-5}" \
-                 --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json "$@" || status=1
+            "$b" "$reps" --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json "$@" || status=1
         done
-        "$build/bench/budget_table" "$results"/*.json || status=1
+        # The window's actions in a real window (X server, window manager, xcb), the same program.
+        window="$build/bench/bench_window"
+        echo "== bench_window in a real window"
+        "$here/bench/real_window.sh" "$window" "$reps" --benchmark_out="$results/bench_real_window.json" \
+            --benchmark_out_format=json "$@" || status=1
+        # Each line of the window's table once more in a window of its own, before anything else ran
+        # in it: the table fails a line whose figure after the others differs from this one.
+        alone() {
+            local i=0 name
+            while read -r name; do
+                i=$((i + 1))
+                echo "== alone: $name"
+                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/$i.json" \
+                     --benchmark_out_format=json >/dev/null || status=1
+            done < <("$@" --benchmark_list_tests)
+        }
+        alone "$window"
+        results_offscreen=$(ls "$results/alone" | wc -l)
+        alone "$here/bench/real_window.sh" "$window"
+        echo "== $results_offscreen offscreen and $(( $(ls "$results/alone" | wc -l) - results_offscreen )) real-window lines alone"
+        "$build/bench/budget_table" "$results"/*.json --alone "$results"/alone/*.json || status=1
         exit $status
         ;;
     format)

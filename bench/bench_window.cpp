@@ -1,12 +1,18 @@
 // links: pw_shell Qt6::Test
-// What the user waits for in the main window, driven offscreen on the bench project (screens of
-// 100 objects, the twelve kinds in turn, a code folder generated once), each until the window is
-// idle: the program started with the project (shown, docks laid out, first paint; a bare start
-// beside it as the reference), Save, Generate Code (with the code panel in sight), each at 16, 64
-// and 256 screens to show that they grow linearly; Select All on 25, 100 and 400 objects; adding a
-// screen and placing an object at 64 and 400 screens; the window's peak memory with the project
-// opened and generated seven times. Every benchmark with a budget reports it (budget_ms,
-// budget_MB) beside its figure; `./build.sh bench` prints them as a table.
+// What the user waits for in the main window, driven on the bench project (screens of 100 objects,
+// the twelve kinds in turn, a code folder generated once), each from the input event until the
+// window answers: the program started with the project (shown, docks laid out, first paint; a bare
+// start beside it as the reference), Save with and without generating, Generate Code (with the
+// code panel in sight), each at 16, 64 and 256 screens to show that they grow linearly; Select All
+// on 25, 100 and 400 objects and a click beside them that unselects them; undo of a drag of 100
+// objects; switching screens by their tabs; adding a screen and placing an object at 64 and 400
+// screens; the window's peak memory with the project opened and generated seven times. Every
+// benchmark with a budget reports it (budget_ms, budget_MB) beside its figure; `./build.sh bench`
+// prints them as a table.
+//
+// Offscreen (the default) the lines are named BM_Window...; in a real window (QT_QPA_PLATFORM=xcb
+// with an X server and a window manager, as bench/real_window.sh starts them) a subset runs as
+// BM_RealWindow..., and the window answers once what it painted has reached the X server.
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "model/DisplayObjects.h"
@@ -22,16 +28,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include "BenchRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace pw;
 
@@ -105,13 +120,56 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     return path;
 }
 
-// Lets the window finish what the last command posted: layouts, repaints, deferred loads.
+// Lets the window finish what the last command posted: layouts, repaints, deferred loads, and the
+// widgets it let go (deleteLater). The program frees those when its event loop gets them back; the
+// benchmarks run no event loop, so a widget let go by a step they call directly (not from an
+// input event) would never go, and thousands of hidden ones (the components box's line edit, made
+// and let go as the box turns editable and back) would slow every later action of the window.
 void UntilIdle()
 {
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+bool RealWindow()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Until the window answers the last input: what it posted is done (layouts, repaints, deferred
+// loads) and, in a real window, what it painted has reached the X server: the server answers a
+// read of one pixel of the window only after every request sent before it.
+void UntilAnswered()
+{
+    UntilIdle();
+    if (!RealWindow())
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible()) {
+            top->screen()->grabWindow(top->winId(), 0, 0, 1, 1);
+            break;
+        }
+    }
+    UntilIdle();
+}
+
+// A window just shown: in a real window until the window manager has mapped it and it is exposed
+// (its first paint comes then), and it is the active window, so that its shortcuts work.
+void UntilShown(QWidget& window)
+{
+    if (RealWindow()) {
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() &&
+               !(window.windowHandle() && window.windowHandle()->isExposed() && window.isActiveWindow())) {
+            QTimer wake; // so that the wait below ends even when no event comes
+            wake.start(20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    UntilAnswered();
 }
 
 struct Window {
@@ -140,7 +198,8 @@ struct Window {
         // Generate Code then refreshes the code pages in sight, the user's usual set-up.
         if (QDockWidget* code = main->frame().Dock(QStringLiteral("GENERATED_CODE")))
             code->show();
-        UntilIdle();
+        main->activateWindow();
+        UntilShown(*main);
     }
     void Open(const QString& path)
     {
@@ -163,9 +222,14 @@ QString GeneratedBenchProject(Window& w, int screens)
     return path;
 }
 
+// The window the benchmarks share, the active one again (a benchmark may have shown another).
 Window& SharedWindow()
 {
     static Window* window = new Window; // taken down with the process
+    if (!window->main->isActiveWindow()) {
+        window->main->activateWindow();
+        UntilShown(*window->main);
+    }
     return *window;
 }
 
@@ -215,36 +279,52 @@ void BM_WindowOpen(benchmark::State& state)
     state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
 }
 
+// Budgets in the real window are those of the user's frame: 16 ms for a single action.
+constexpr double kFrameMs = 16;
+
+// The key of a command, sent to the window's focused widget as the user types it.
+void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == &main ? target : &main, key, modifiers);
+}
+
+void Press(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    Press(*w.main, key, modifiers);
+}
+
 // The timed parts of Save and Generate Code, apart so that a profiler can count them alone
 // (valgrind --tool=callgrind --toggle-collect='*SaveUntilIdle*').
-[[gnu::noinline]] void SaveUntilIdle(QAction* save)
+[[gnu::noinline]] void SaveUntilIdle(MainWindow& main)
 {
-    save->trigger();
-    UntilIdle();
+    Press(main, Qt::Key_S);
+    UntilAnswered();
 }
 
 [[gnu::noinline]] void GenerateCodeUntilIdle(MainWindow& main)
 {
-    main.compile().GenerateCode();
-    UntilIdle();
+    Press(main, Qt::Key_F9);
+    UntilAnswered();
 }
 
-// Save with the code folder there and the code panel in sight, until the window is idle, with
-// "generate on save" off or on. Budget 100 ms at 64 screens (300 ms generating), in proportion
-// at the other sizes.
+// Save (Ctrl+S) with the code folder there and the code panel in sight, until the window answers,
+// with "generate on save" off or on. Budget 100 ms at 64 screens (300 ms generating), in
+// proportion at the other sizes.
 void WindowSave(benchmark::State& state, bool generating)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
     w.Open(GeneratedBenchProject(w, screens));
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
-    UntilIdle();
     w.main->settings().GenerateCodeOnSave = generating;
-    QAction* save = w.main->windowActions().Action(QStringLiteral("actSaveProject"));
+    UntilIdle();
     for (auto _ : state) {
+        state.PauseTiming();
         w.main->project().DiagramModified = true;
         w.main->windowActions().UpdateActions();
-        SaveUntilIdle(save);
+        state.ResumeTiming();
+        SaveUntilIdle(*w.main);
     }
     w.main->settings().GenerateCodeOnSave = false;
     if (w.main->project().DiagramModified)
@@ -262,8 +342,8 @@ void BM_WindowSaveGenerating(benchmark::State& state)
     WindowSave(state, true);
 }
 
-// The code panel in front: its page is refreshed by every run. Budget 500 ms at 64 screens, in
-// proportion at the other sizes.
+// Generate Code (Ctrl+F9) with the code panel in front: its page is refreshed by every run. Budget
+// 300 ms at 64 screens, in proportion at the other sizes.
 void BM_WindowGenerateCode(benchmark::State& state)
 {
     const int screens = int(state.range(0));
@@ -271,11 +351,12 @@ void BM_WindowGenerateCode(benchmark::State& state)
     w.Open(GeneratedBenchProject(w, screens));
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
+    w.main->windowActions().UpdateActions();
     for (auto _ : state)
         GenerateCodeUntilIdle(*w.main);
     if (w.main->codePanels().GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
-    state.counters["budget_ms"] = 500.0 * screens / kBenchScreens;
+    state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
 }
 
 // The bench project as opened (64 screens), or grown to 400 screens in memory (opening such a
@@ -321,14 +402,21 @@ Window& WindowWithScreens(int screens)
 [[gnu::noinline]] void AddScreenUntilIdle(QAction* add)
 {
     add->trigger();
-    UntilIdle();
+    UntilAnswered();
 }
 
 [[gnu::noinline]] void PlaceObjectUntilIdle(ObjectPalette* palette, QWidget* surface, QPoint at)
 {
     palette->KindButtonClicked(QStringLiteral("Button"));
     QTest::mouseClick(surface, Qt::LeftButton, {}, at);
-    UntilIdle();
+    UntilAnswered();
+}
+
+// Budget 4 ms offscreen (a quarter of a frame: most of what they cost is the window's own layout
+// and paint), a frame in the real window.
+double SmallActionBudget()
+{
+    return RealWindow() ? kFrameMs : 4;
 }
 
 void BM_WindowAddScreen(benchmark::State& state)
@@ -347,10 +435,10 @@ void BM_WindowAddScreen(benchmark::State& state)
             break;
         }
         w.main->Designer()->DeleteScreen();
-        UntilIdle();
+        UntilAnswered();
         state.ResumeTiming();
     }
-    state.counters["budget_ms"] = 4;
+    state.counters["budget_ms"] = SmallActionBudget();
 }
 
 void BM_WindowPlaceObject(benchmark::State& state)
@@ -361,7 +449,7 @@ void BM_WindowPlaceObject(benchmark::State& state)
     DesignerPanel* designer = w.main->Designer();
     auto* palette = w.main->findChild<ObjectPalette*>();
     designer->SelectScreenAt(screens - 1);
-    UntilIdle();
+    UntilAnswered();
     QWidget* surface = designer->view()->viewport();
     // A free spot in sight at the surface's zoom, beside the screen's objects.
     const QPoint at = designer->view()->ToWindow(QPointF(150, 100)).toPoint();
@@ -376,21 +464,19 @@ void BM_WindowPlaceObject(benchmark::State& state)
             break;
         }
         d.RemoveControl(d.Control(d.ControlCount() - 1));
-        UntilIdle();
+        UntilAnswered();
         state.ResumeTiming();
     }
-    state.counters["budget_ms"] = 4;
+    state.counters["budget_ms"] = SmallActionBudget();
 }
 
-// Select All (the Edit menu's command) on the bench project's last screen, filled to the given
-// number of objects, with the layer list, the inspector and the status bar in sight, until the
-// window is idle. Budget one frame (16 ms) at 100 objects, in proportion at the other counts.
-void BM_WindowSelectAll(benchmark::State& state)
+// The bench project's last screen in sight, filled to the given number of objects, nothing
+// selected. The benchmarks on it open the bench project again when they end, so that those after
+// them find its screens as they were.
+TatDiagram& ScreenOfObjects(Window& w, int objects)
 {
-    const int objects = int(state.range(0));
-    Window& w = WindowWithScreens(kBenchScreens);
     Project& p = w.main->project();
-    w.main->Designer()->SelectScreenAt(kBenchScreens - 1);
+    w.main->Designer()->SelectScreenAt(int(p.Screens.size()) - 1);
     TatDiagram& d = *p.CurrentScreen->Diagram;
     while (d.ControlCount() > objects)
         d.RemoveControl(d.Control(d.ControlCount() - 1));
@@ -400,24 +486,124 @@ void BM_WindowSelectAll(benchmark::State& state)
         d.AddControl(std::move(control));
     }
     d.UnselectAll();
-    UntilIdle();
-    QAction* selectAll = w.main->windowActions().Action(QStringLiteral("actSelectAll"));
+    w.main->windowActions().UpdateActions();
+    UntilAnswered();
+    return d;
+}
+
+// Select All (Ctrl+A) on the bench project's last screen, filled to the given number of objects,
+// with the layer list, the inspector and the status bar in sight, until the window answers. Budget
+// one frame (16 ms) at 100 objects, in proportion at the other counts.
+void BM_WindowSelectAll(benchmark::State& state)
+{
+    const int objects = int(state.range(0));
+    Window& w = WindowWithScreens(kBenchScreens);
+    TatDiagram& d = ScreenOfObjects(w, objects);
     for (auto _ : state) {
-        w.main->windowActions().UpdateActions();
-        selectAll->trigger();
-        UntilIdle();
+        Press(w, Qt::Key_A);
+        UntilAnswered();
         state.PauseTiming();
         if (d.SelectedCount() != objects) {
             state.SkipWithError("not every object was selected");
             break;
         }
         d.UnselectAll();
-        UntilIdle();
+        w.main->windowActions().UpdateActions();
+        UntilAnswered();
         state.ResumeTiming();
     }
-    // The screen taken back to the bench project's size for the benchmarks after this one.
     w.Open(BenchProject(kBenchScreens));
-    state.counters["budget_ms"] = 16.0 * objects / kObjectsPerScreen;
+    state.counters["budget_ms"] = kFrameMs * objects / kObjectsPerScreen;
+}
+
+// A point of the grey area beside the display, in sight on the surface; null when there is none.
+QPoint BesideTheDisplay(const DiagramView& view)
+{
+    const QPoint corner = view.viewport()->rect().bottomRight() - QPoint(8, 8);
+    const QPointF at = view.ToDiagram(corner);
+    const PageSettings& page = view.diagram()->Page;
+    const bool beside = at.x() > page.PaperWidth + 2 || at.y() > page.PaperHeight + 2;
+    return beside && !view.ControlAt(at) ? corner : QPoint();
+}
+
+// A click on the grey area beside the display after Select All, which unselects every object, until
+// the window answers. Budget a frame at 100 objects, in proportion at the other counts.
+void BM_WindowUnselectAll(benchmark::State& state)
+{
+    const int objects = int(state.range(0));
+    Window& w = WindowWithScreens(kBenchScreens);
+    TatDiagram& d = ScreenOfObjects(w, objects);
+    DiagramView* view = w.main->Designer()->view();
+    const QPoint beside = BesideTheDisplay(*view);
+    if (beside.isNull())
+        state.SkipWithError("no grey area in sight beside the display");
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.SelectAll();
+        UntilAnswered();
+        state.ResumeTiming();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, beside);
+        UntilAnswered();
+        if (d.SelectedCount() != 0) {
+            state.SkipWithError("the objects stayed selected");
+            break;
+        }
+    }
+    w.Open(BenchProject(kBenchScreens));
+    state.counters["budget_ms"] = kFrameMs * objects / kObjectsPerScreen;
+}
+
+// Undo (Ctrl+Z) of a drag of every object of a screen of the given number (all selected and
+// moved together), until the window answers. Budget a frame.
+void BM_WindowUndoDrag(benchmark::State& state)
+{
+    const int objects = int(state.range(0));
+    Window& w = WindowWithScreens(kBenchScreens);
+    TatDiagram& d = ScreenOfObjects(w, objects);
+    DiagramView* view = w.main->Designer()->view();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.SelectAll();
+        UntilAnswered();
+        // The drag as its release leaves it: the selection moved and the step on the undo stack.
+        const QRectF before = d.Control(0)->Bounds();
+        const bool dragged = view->MoveSelectionBy(6, 3);
+        d.PushUndoStack(QStringLiteral("Move"));
+        d.NotifyModified();
+        w.main->windowActions().UpdateActions();
+        UntilAnswered();
+        state.ResumeTiming();
+        Press(w, Qt::Key_Z);
+        UntilAnswered();
+        if (!dragged || d.Control(0)->Bounds() != before) {
+            state.SkipWithError(dragged ? "the drag was not undone" : "the objects were not dragged");
+            break;
+        }
+    }
+    w.Open(BenchProject(kBenchScreens));
+    state.counters["budget_ms"] = kFrameMs;
+}
+
+// A click on the tab of another screen (the first two of the bench project in turn), until the
+// window answers. Budget a frame.
+void BM_WindowSwitchScreen(benchmark::State& state)
+{
+    Window& w = WindowWithScreens(int(state.range(0)));
+    DesignerPanel* designer = w.main->Designer();
+    designer->SelectScreenAt(0);
+    UntilAnswered();
+    QTabBar* tabs = designer->screenTabs();
+    int next = 1;
+    for (auto _ : state) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(next).center());
+        UntilAnswered();
+        if (w.main->project().IndexOfScreen(w.main->project().CurrentScreen) != next) {
+            state.SkipWithError("the screen did not change");
+            break;
+        }
+        next = 1 - next;
+    }
+    state.counters["budget_ms"] = kFrameMs;
 }
 
 // The resident peak of the window since the last reset (the kernel's high-water mark).
@@ -458,46 +644,46 @@ void BM_WindowPeakMemory(benchmark::State& state)
     state.counters["budget_MB"] = 300;
 }
 
-} // namespace
+// The lines of the table, in their order: the memory first, before the other benchmarks have
+// grown the process. Sizes are named (screens:N, objects:N): the bench table draws growth lines for
+// them alone. In a real window the actions the user feels, at the bench project's size (and the
+// opening at three sizes, for its growth).
+void RegisterBenchmarks()
+{
+    const bool real = RealWindow();
+    const std::string prefix = real ? "BM_RealWindow" : "BM_Window";
+    const auto add = [&](const char* name, void (*run)(benchmark::State&), int iterations) {
+        return benchmark::RegisterBenchmark((prefix + name).c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+    };
+    const auto sizes = [&](benchmark::internal::Benchmark* b, const char* name, std::vector<int64_t> values) {
+        b->ArgName(name);
+        for (int64_t v : values)
+            b->Arg(v);
+    };
+    if (!real)
+        sizes(add("PeakMemory", BM_WindowPeakMemory, 1), "screens", {kBenchScreens, 256});
+    add("Start", BM_WindowStart, 3);
+    sizes(add("Open", BM_WindowOpen, 1), "screens", {16, kBenchScreens, 256});
+    sizes(add("Save", BM_WindowSave, 3), "screens",
+          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
+    sizes(add("SaveGenerating", BM_WindowSaveGenerating, 3), "screens", {kBenchScreens});
+    sizes(add("GenerateCode", BM_WindowGenerateCode, 2), "screens",
+          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
+    sizes(add("SelectAll", BM_WindowSelectAll, 5), "objects",
+          real ? std::vector<int64_t>{kObjectsPerScreen} : std::vector<int64_t>{25, kObjectsPerScreen, 400});
+    sizes(add("UnselectAll", BM_WindowUnselectAll, 5), "objects",
+          real ? std::vector<int64_t>{kObjectsPerScreen} : std::vector<int64_t>{25, kObjectsPerScreen, 400});
+    sizes(add("UndoDrag", BM_WindowUndoDrag, 5), "objects", {kObjectsPerScreen});
+    sizes(add("SwitchScreen", BM_WindowSwitchScreen, 10), "screens", {kBenchScreens});
+    sizes(add("AddScreen", BM_WindowAddScreen, 10), "screens",
+          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{kBenchScreens, kManyScreens});
+    sizes(add("PlaceObject", BM_WindowPlaceObject, 10), "screens",
+          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{kBenchScreens, kManyScreens});
+}
 
-// The memory first, before the other benchmarks have grown the process. Sizes are named
-// (screens:N, objects:N): the bench table draws growth lines for them alone.
-BENCHMARK(BM_WindowPeakMemory)
-    ->ArgName("screens")
-    ->Arg(kBenchScreens)
-    ->Arg(256)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WindowOpen)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowSave)->ArgName("screens")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WindowSaveGenerating)->ArgName("screens")->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WindowGenerateCode)
-    ->ArgName("screens")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK(BM_WindowSelectAll)
-    ->ArgName("objects")
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_WindowAddScreen)
-    ->ArgName("screens")
-    ->Arg(kBenchScreens)
-    ->Arg(kManyScreens)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK(BM_WindowPlaceObject)
-    ->ArgName("screens")
-    ->Arg(kBenchScreens)
-    ->Arg(kManyScreens)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -506,7 +692,9 @@ int main(int argc, char** argv)
         if (type != QtDebugMsg && !message.startsWith(QLatin1String("This plugin does not support")))
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a real window was asked for (bench/real_window.sh sets xcb and the display).
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("PANELWRIGHT_DATA_DIR"))
         qputenv("PANELWRIGHT_DATA_DIR", PW_DATA_DIR);
     // The window's own user folder: no layouts or settings of a real user.
@@ -517,5 +705,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     pw::ScopedFakeDialogs dialogs; // for every window: Generate Code's question is answered Cancel
     pw::RegisterBundledFonts();    // as the program does at start-up: the default face is one of them
+    RegisterBenchmarks();
     return pw::bench::RunBenchmarks(argc, argv);
 }

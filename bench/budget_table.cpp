@@ -4,6 +4,10 @@
 // median CPU time of the benchmark's thread beside it (steadier than the wall clock on a busy
 // machine). Families run at several sizes of the project (name/screens:N or name/objects:N) get a
 // growth line: how much the median grows against the size.
+//
+// Results given after --alone are the same benchmarks run each alone, in a window of its own: a line
+// of the table whose median CPU time there and in the table (after the lines before it) differ by
+// more than a quarter fails the table, as work that leaves state behind slows what follows it.
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -78,14 +82,13 @@ bool FamilyAndSize(const QString& name, QString& family, double& size)
     return sized;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Adds the iteration runs of the result files to the rows, each benchmark one row.
+void ReadResults(const QStringList& paths, std::vector<Row>& rows)
 {
-    QCoreApplication app(argc, argv);
-    std::vector<Row> rows;
     std::map<QString, size_t> index;
-    for (const QString& path : app.arguments().mid(1)) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        index.emplace(rows[i].name, i);
+    for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
@@ -114,6 +117,46 @@ int main(int argc, char** argv)
             }
         }
     }
+}
+
+// The lines measured alone as well: each one's CPU medians side by side. Returns the number of
+// lines whose figures differ by more than a quarter.
+int CompareAlone(const std::vector<Row>& rows, const std::vector<Row>& alone)
+{
+    int failed = 0;
+    bool header = false;
+    for (const Row& row : rows) {
+        const auto it = std::find_if(alone.begin(), alone.end(), [&](const Row& a) { return a.name == row.name; });
+        if (it == alone.end() || row.cpuFigures.empty() || it->cpuFigures.empty())
+            continue;
+        if (!header) {
+            std::printf("\n%-44s %12s %12s %7s\n", "alone and after the others (CPU median)", "alone", "in order",
+                        "ratio");
+            header = true;
+        }
+        const double first = Median(it->cpuFigures);
+        const double after = Median(row.cpuFigures);
+        const double ratio = std::max(first, after) / std::max(std::min(first, after), 1e-9);
+        const bool apart = ratio > 1.25;
+        failed += apart ? 1 : 0;
+        std::printf("%-44s %12s %12s %7.2f%s\n", qPrintable(row.name), qPrintable(Figure(first, row.unit)),
+                    qPrintable(Figure(after, row.unit)), ratio, apart ? "  FAILED: more than 25 % apart" : "");
+    }
+    return failed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList paths = app.arguments().mid(1);
+    const qsizetype split = paths.indexOf(QStringLiteral("--alone"));
+    const QStringList alonePaths = split < 0 ? QStringList() : paths.mid(split + 1);
+    if (split >= 0)
+        paths = paths.mid(0, split);
+    std::vector<Row> rows;
+    ReadResults(paths, rows);
     std::printf("\n%-44s %5s %12s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "CPU median", "budget",
                 "ratio");
     for (const Row& row : rows) {
@@ -149,5 +192,12 @@ int main(int argc, char** argv)
                         points[i].size / points[i - 1].size);
         std::printf("\n");
     }
-    return 0;
+    if (alonePaths.isEmpty())
+        return 0;
+    std::vector<Row> alone;
+    ReadResults(alonePaths, alone);
+    const int apart = CompareAlone(rows, alone);
+    if (apart > 0)
+        std::printf("%d line(s) measured alone and after the others more than 25 %% apart\n", apart);
+    return apart > 0 ? 1 : 0;
 }

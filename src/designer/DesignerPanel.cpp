@@ -329,6 +329,7 @@ void DesignerPanel::AttachDiagram(TMyScreen& screen)
     e.SelectDControl = [this](DiagramControl* c) { ControlSelected(c); };
     e.SelectDControls = [this](const std::vector<DiagramControl*>& c) { ControlsSelected(c); };
     e.UnselectDControl = [this](DiagramControl* c) { ControlUnselected(c); };
+    e.UnselectDControls = [this](const std::vector<DiagramControl*>& c) { ControlsUnselected(c); };
     e.SelectionChanged = [this] { SurfaceSelectionChanged(); };
     e.Modified = [this] { SurfaceModified(); };
 }

@@ -203,6 +203,7 @@ public:
     void ControlSelected(DiagramControl* control);
     void ControlsSelected(const std::vector<DiagramControl*>& controls);
     void ControlUnselected(DiagramControl* control);
+    void ControlsUnselected(const std::vector<DiagramControl*>& controls);
     void SurfaceSelectionChanged();
     void ControlDoubleClicked(DiagramControl* control);
     void SurfaceModified();

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -162,6 +163,16 @@ void DiagramView::UpdateScrollRange()
 void DiagramView::Refresh()
 {
     viewport()->update();
+}
+
+void DiagramView::RefreshBand(const QRect& before)
+{
+    // The band's dashed outline is one pixel wide along the rectangle's right and bottom edges.
+    QRegion dirty;
+    for (const QRect& band : {before, RubberBand()})
+        if (!band.isNull())
+            dirty += band.adjusted(-1, -1, 2, 2);
+    viewport()->update(dirty);
 }
 
 void DiagramView::RefreshControl(const DiagramControl& control)
@@ -526,6 +537,7 @@ void DiagramView::DragResize(QPointF diagramPos)
 void DiagramView::FinishRubberBand(Qt::KeyboardModifiers modifiers)
 {
     const QRectF band = QRectF(ToDiagram(m_pressWindow), ToDiagram(m_bandEnd)).normalized();
+    const Diagram::SelectionBatch oneChange(*m_diagram);
     if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
         m_diagram->UnselectAll();
     if (band.width() <= 0 && band.height() <= 0)
@@ -543,8 +555,7 @@ void DiagramView::FinishRubberBand(Qt::KeyboardModifiers modifiers)
         if (!target->HasRestriction(crNoSelect) && std::find(hits.begin(), hits.end(), target) == hits.end())
             hits.push_back(target);
     }
-    for (DiagramControl* c : hits)
-        m_diagram->Select(c);
+    m_diagram->SelectControls(hits);
 }
 
 // ----- events --------------------------------------------------------------------------------------------------
@@ -618,9 +629,9 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
 
     DiagramControl* hit = ControlAt(pos);
     if (!hit) {
+        // The band is drawn from the first move on; until then nothing shown changes.
         m_pressed = nullptr;
         m_mode = Mode::RubberBand;
-        Refresh();
         return;
     }
     m_pressed = hit;
@@ -635,6 +646,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
         else if (!target->HasRestriction(crNoSelect))
             m_diagram->Select(target);
     } else if (!m_diagram->IsSelected(target)) {
+        const Diagram::SelectionBatch oneChange(*m_diagram);
         m_diagram->UnselectAll();
         if (!target->HasRestriction(crNoSelect))
             m_diagram->Select(target);
@@ -665,10 +677,12 @@ void DiagramView::mouseMoveEvent(QMouseEvent* event)
         [[fallthrough]];
     case Mode::Moving: DragMove(pos); return;
     case Mode::Resizing: DragResize(pos); return;
-    case Mode::RubberBand:
+    case Mode::RubberBand: {
+        const QRect before = RubberBand();
         m_bandEnd = event->position().toPoint();
-        Refresh();
+        RefreshBand(before);
         return;
+    }
     }
 }
 
@@ -682,10 +696,12 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = nullptr;
     if (event->button() == Qt::LeftButton) {
         if (mode == Mode::RubberBand) {
+            const QRect before = RubberBand();
             m_bandEnd = event->position().toPoint();
             m_mode = Mode::RubberBand; // so that RubberBand() still answers
             FinishRubberBand(event->modifiers());
             m_mode = Mode::None;
+            RefreshBand(before);
         } else if (pressed && (mode == Mode::Pressed || mode == Mode::Moving || mode == Mode::Resizing)) {
             if (Events.DControlMouseUp)
                 Events.DControlMouseUp(pressed);
@@ -708,8 +724,9 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     if (Events.MouseUp)
         Events.MouseUp(event);
     // A release after a click that placed an object or only pressed the right button changes
-    // nothing drawn.
-    if (mode != Mode::None)
+    // nothing drawn; the end of a rubber band repaints where the band was, and the selection it
+    // changed repaints the objects it touched.
+    if (mode != Mode::None && mode != Mode::RubberBand)
         Refresh();
 }
 

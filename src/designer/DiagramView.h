@@ -122,6 +122,8 @@ public:
     // Repaints what the control covers with its handles, when it is on the diagram shown (a
     // control placed, removed, selected or unselected changes nothing else).
     void RefreshControl(const DiagramControl& control);
+    // Repaints where the rubber band was (before) and where it is now.
+    void RefreshBand(const QRect& before);
     // The cursor shown over the diagram.
     void SetDiagramCursor(const QCursor& cursor);
     QCursor DiagramCursor() const;

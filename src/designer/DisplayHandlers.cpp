@@ -288,6 +288,7 @@ void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
         return;
     TatDiagram& d = *s->Diagram;
     GroupBlock* group = control->group();
+    const TatDiagram::SelectionBatch oneChange(d);
     if (d.IsSelected(group)) {
         d.Unselect(group);
         d.Select(control);
@@ -442,13 +443,24 @@ void DesignerPanel::ControlsSelected(const std::vector<DiagramControl*>& control
 
 void DesignerPanel::ControlUnselected(DiagramControl* control)
 {
+    ControlsUnselected({control});
+}
+
+void DesignerPanel::ControlsUnselected(const std::vector<DiagramControl*>& controls)
+{
+    // However many were unselected by the command, the inspector, the components box and the
+    // layer list hear of it once; each object's handles repaint in place.
     emit m_project.selectionCleared();
     SelectComponent(QString());
-    if (control) {
-        ShowSelectionChangeOf(*control);
-        if (m_layerList)
-            m_layerList->DeselectRow(control->Layer);
+    std::vector<int> layers;
+    for (const DiagramControl* c : controls) {
+        if (!c)
+            continue;
+        ShowSelectionChangeOf(*c);
+        layers.push_back(c->Layer);
     }
+    if (m_layerList && !layers.empty())
+        m_layerList->DeselectRows(layers);
 }
 
 void DesignerPanel::ShowSelectionChangeOf(const DiagramControl& control)

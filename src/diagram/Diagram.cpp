@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
+#include <utility>
 
 namespace pw {
 
@@ -216,8 +217,7 @@ void Diagram::Select(DiagramControl* control)
     m_selection.push_back(control);
     if (Events.SelectDControl)
         Events.SelectDControl(control);
-    if (Events.SelectionChanged)
-        Events.SelectionChanged();
+    TellSelectionChanged();
 }
 
 void Diagram::Unselect(DiagramControl* control)
@@ -228,17 +228,41 @@ void Diagram::Unselect(DiagramControl* control)
     m_selection.erase(it);
     if (Events.UnselectDControl)
         Events.UnselectDControl(control);
+    TellSelectionChanged();
+}
+
+void Diagram::TellSelectionChanged()
+{
+    if (m_selectionBatches > 0)
+        m_selectionChangeHeld = true;
+    else if (Events.SelectionChanged)
+        Events.SelectionChanged();
+}
+
+void Diagram::EndSelectionBatch()
+{
+    if (--m_selectionBatches > 0 || !std::exchange(m_selectionChangeHeld, false))
+        return;
     if (Events.SelectionChanged)
         Events.SelectionChanged();
 }
 
 void Diagram::SelectAll()
 {
-    const std::unordered_set<const DiagramControl*> selected(m_selection.begin(), m_selection.end());
-    std::vector<DiagramControl*> added;
+    std::vector<DiagramControl*> selectable;
     for (const auto& c : m_controls)
-        if (!c->group() && !c->HasRestriction(crNoSelect) && !selected.contains(c.get()))
-            added.push_back(c.get());
+        if (!c->group() && !c->HasRestriction(crNoSelect))
+            selectable.push_back(c.get());
+    SelectControls(selectable);
+}
+
+void Diagram::SelectControls(const std::vector<DiagramControl*>& controls)
+{
+    std::unordered_set<const DiagramControl*> selected(m_selection.begin(), m_selection.end());
+    std::vector<DiagramControl*> added;
+    for (DiagramControl* c : controls)
+        if (c && c->diagram() == this && selected.insert(c).second)
+            added.push_back(c);
     if (added.empty())
         return;
     m_selection.insert(m_selection.end(), added.begin(), added.end());
@@ -247,14 +271,30 @@ void Diagram::SelectAll()
     else if (Events.SelectDControl)
         for (DiagramControl* c : added)
             Events.SelectDControl(c);
-    if (Events.SelectionChanged)
-        Events.SelectionChanged();
+    TellSelectionChanged();
 }
 
 void Diagram::UnselectAll()
 {
-    while (!m_selection.empty())
-        Unselect(m_selection.back());
+    UnselectControls(m_selection);
+}
+
+void Diagram::UnselectControls(const std::vector<DiagramControl*>& controls)
+{
+    const std::unordered_set<const DiagramControl*> leaving(controls.begin(), controls.end());
+    std::vector<DiagramControl*> removed;
+    std::vector<DiagramControl*> kept;
+    for (DiagramControl* c : m_selection)
+        (leaving.contains(c) ? removed : kept).push_back(c);
+    if (removed.empty())
+        return;
+    m_selection = std::move(kept);
+    if (Events.UnselectDControls)
+        Events.UnselectDControls(removed);
+    else if (Events.UnselectDControl)
+        for (DiagramControl* c : removed)
+            Events.UnselectDControl(c);
+    TellSelectionChanged();
 }
 
 // --- Groups -------------------------------------------------------------------------------------
@@ -272,6 +312,7 @@ GroupBlock* Diagram::GroupSelection()
     for (DiagramControl* m : members)
         group->AddMember(m);
     AddControl(std::move(owned));
+    const SelectionBatch oneChange(*this);
     UnselectAll();
     Select(group);
     return group;
@@ -287,10 +328,12 @@ void Diagram::UngroupSelection()
     for (DiagramControl* c : groups) {
         const auto members = static_cast<GroupBlock*>(c)->Members();
         released.insert(released.end(), members.begin(), members.end());
-        RemoveControl(c);
     }
-    for (DiagramControl* m : released)
-        Select(m);
+    const SelectionBatch oneChange(*this);
+    UnselectControls(groups);
+    for (DiagramControl* c : groups)
+        RemoveControl(c);
+    SelectControls(released);
 }
 
 bool IsPageSetting(QStringView storedName)

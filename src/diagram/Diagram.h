@@ -66,6 +66,10 @@ struct DiagramEvents {
     // SelectionChanged follows. Without it, SelectDControl is called for each.
     std::function<void(const std::vector<DiagramControl*>&)> SelectDControls;
     std::function<void(DiagramControl*)> UnselectDControl; // after a control was unselected
+    // After several controls were unselected by one command (Unselect All, a click beside them),
+    // in the order they had in the selection; one SelectionChanged follows. Without it,
+    // UnselectDControl is called for each.
+    std::function<void(const std::vector<DiagramControl*>&)> UnselectDControls;
     std::function<void()> SelectionChanged;
     std::function<void()> Modified;
 };
@@ -136,7 +140,27 @@ public:
     // Selects every control that is not selected yet, not a member of a group and has no
     // crNoSelect restriction: one selection change (SelectDControls, then SelectionChanged once).
     void SelectAll();
+    // Selects the controls of this diagram that are not selected yet, in the order given: one
+    // selection change.
+    void SelectControls(const std::vector<DiagramControl*>& controls);
+    // Unselects every selected control, or those of the list that are selected: one selection
+    // change (UnselectDControls, then SelectionChanged once).
     void UnselectAll();
+    void UnselectControls(const std::vector<DiagramControl*>& controls);
+    // While one lives, the selection changes of a command (unselect these, select those) are
+    // told once: SelectionChanged is held back until the outermost batch ends, and sent then when
+    // the selection changed meanwhile. The controls' own select and unselect events still come as
+    // they happen, while the controls are alive.
+    class SelectionBatch {
+    public:
+        explicit SelectionBatch(Diagram& diagram) : m_diagram(diagram) { ++m_diagram.m_selectionBatches; }
+        ~SelectionBatch() { m_diagram.EndSelectionBatch(); }
+        SelectionBatch(const SelectionBatch&) = delete;
+        SelectionBatch& operator=(const SelectionBatch&) = delete;
+
+    private:
+        Diagram& m_diagram;
+    };
     SelectionMode SelMode = SelectionMode::slmMultiple;
 
     // --- Groups -----------------------------------------------------------------------------------
@@ -189,11 +213,15 @@ private:
     UndoSnapshot TakeSnapshot(const QString& caption) const;
     void Restore(const UndoSnapshot& snapshot);
     void Adopt(DiagramControl* control);
+    void TellSelectionChanged();
+    void EndSelectionBatch();
 
     std::vector<std::unique_ptr<DiagramControl>> m_controls;
     std::vector<DiagramControl*> m_selection;
     UndoStack m_undo;
     quint64 m_revision = 0;
+    int m_selectionBatches = 0;
+    bool m_selectionChangeHeld = false;
 };
 
 using TatDiagram = Diagram;

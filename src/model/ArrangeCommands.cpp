@@ -403,20 +403,24 @@ void ArrangeCommands::GroupSelection()
             return;
         }
     }
-    GroupBlock* group = d->GroupSelection();
-    if (!group)
-        return;
-    group->Name = m_project.UniqueName(QStringLiteral("GroupObj"));
-    d->NamesChanged();
-    group->Restrictions = crNoRotation | crNoEdit;
-    if (!group->Members().empty()) {
-        const DiagramControl* member = group->Members().front();
-        if (d->LayerAt(member->Layer)) {
-            group->Layer = member->Layer;
-            group->LayerName = member->LayerName;
+    {
+        // The objects leave the selection, the group comes and goes: one change for the panels.
+        const Diagram::SelectionBatch oneChange(*d);
+        GroupBlock* group = d->GroupSelection();
+        if (!group)
+            return;
+        group->Name = m_project.UniqueName(QStringLiteral("GroupObj"));
+        d->NamesChanged();
+        group->Restrictions = crNoRotation | crNoEdit;
+        if (!group->Members().empty()) {
+            const DiagramControl* member = group->Members().front();
+            if (d->LayerAt(member->Layer)) {
+                group->Layer = member->Layer;
+                group->LayerName = member->LayerName;
+            }
         }
+        d->UnselectAll();
     }
-    d->UnselectAll();
     Finish(QStringLiteral("GroupSelected"), {});
 }
 
@@ -436,8 +440,11 @@ void ArrangeCommands::UngroupSelection()
     Diagram* d = CurrentDiagram();
     if (!d)
         return;
-    d->UngroupSelection();
-    d->UnselectAll();
+    {
+        const Diagram::SelectionBatch oneChange(*d);
+        d->UngroupSelection();
+        d->UnselectAll();
+    }
     Finish(QStringLiteral("UngroupSelected"), {});
 }
 

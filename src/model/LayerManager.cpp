@@ -87,11 +87,16 @@ void LayerManager::SelectRows(const std::vector<int>& rows)
 
 void LayerManager::DeselectRow(int row)
 {
-    const auto it = std::lower_bound(m_selectedRows.begin(), m_selectedRows.end(), row);
-    if (it == m_selectedRows.end() || *it != row)
-        return;
-    m_selectedRows.erase(it);
-    Changed();
+    DeselectRows({row});
+}
+
+void LayerManager::DeselectRows(const std::vector<int>& rows)
+{
+    const auto before = m_selectedRows.size();
+    std::erase_if(m_selectedRows,
+                  [&](int marked) { return std::find(rows.begin(), rows.end(), marked) != rows.end(); });
+    if (m_selectedRows.size() != before)
+        Changed();
 }
 
 void LayerManager::DeselectAllRows()
@@ -276,10 +281,11 @@ void LayerManager::SetLayerShown(TMyScreen& screen, int row, bool shown)
     d.Layers[size_t(row)].Visible = shown;
     // What cannot be seen is not left selected, so no command acts on it unseen.
     if (!shown) {
-        const std::vector<DiagramControl*> selection = d.Selection();
-        for (DiagramControl* c : selection)
+        std::vector<DiagramControl*> unseen;
+        for (DiagramControl* c : d.Selection())
             if (c->Layer == row)
-                d.Unselect(c);
+                unseen.push_back(c);
+        d.UnselectControls(unseen);
     }
 }
 
@@ -364,11 +370,14 @@ void LayerManager::SelectCurrentLayerObjects()
     if (!s)
         return;
     TatDiagram& d = *s->Diagram;
-    for (DiagramControl* c : d.Controls()) {
-        if (c->Layer == s->CurrentLayer)
-            d.Select(c);
-        else
-            d.Unselect(c);
+    std::vector<DiagramControl*> onLayer;
+    std::vector<DiagramControl*> elsewhere;
+    for (DiagramControl* c : d.Controls())
+        (c->Layer == s->CurrentLayer ? onLayer : elsewhere).push_back(c);
+    {
+        const TatDiagram::SelectionBatch oneChange(d);
+        d.UnselectControls(elsewhere);
+        d.SelectControls(onLayer);
     }
     const int count = d.SelectedCount();
     if (count == 1) {

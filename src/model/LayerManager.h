@@ -51,6 +51,7 @@ public:
     void SelectRow(int row);                       // adds a row to the marked ones and gives it the focus
     void SelectRows(const std::vector<int>& rows); // the same for each in turn, one refresh
     void DeselectRow(int row);
+    void DeselectRows(const std::vector<int>& rows); // one refresh
     void DeselectAllRows();
     void SelectOnly(int row);
     // The grid's own selection (rows marked with the mouse and keys) and its focused row.

@@ -19,8 +19,14 @@ void NameIndex::Refresh(const std::vector<std::unique_ptr<TMyScreen>>& screens)
         for (const auto& screen : screens)
             if (auto it = m_screens.find(screen.get()); it != m_screens.end())
                 kept.insert(screen.get(), std::move(*it));
+        if (kept.isEmpty()) {
+            // Another project (or the same one opened again): nothing of the last list is counted
+            // any longer, so the counts start afresh instead of taking its names away one by one.
+            m_counts.clear();
+            m_cursors.clear();
+        }
         // Screens that left the list take their names with them.
-        for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
+        for (auto it = m_screens.begin(); it != m_screens.end() && !kept.isEmpty(); ++it)
             if (!kept.contains(it.key()))
                 for (const QString& name : std::as_const(it->names))
                     Remove(name);

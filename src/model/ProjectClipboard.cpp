@@ -67,14 +67,20 @@ void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool 
         CollectWithMembers(control, all);
     TatDiagram& d = *CurrentScreen->Diagram;
     QSet<DiagramControl*> done;
+    std::vector<DiagramControl*> doomed;
     for (DiagramControl* control : all) {
         if (done.contains(control) || d.IndexOf(control) < 0)
             continue;
         done.insert(control);
         if (keepLocked && OnLockedLayer(control))
             continue;
-        d.RemoveControl(control);
+        doomed.push_back(control);
     }
+    // The selection loses them in one change before they go.
+    const TatDiagram::SelectionBatch oneChange(d);
+    d.UnselectControls(doomed);
+    for (DiagramControl* control : doomed)
+        d.RemoveControl(control);
 }
 
 void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)

@@ -3,6 +3,7 @@
 #include "diagram/DiagramText.h"
 #include "diagram/PropertyBinder.h"
 #include "platform/FileError.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -107,6 +108,64 @@ TEST(Diagram, SelectAllIsOneSelectionChange)
     log.clear();
     d.SelectAll();
     EXPECT_EQ(log, (QStringList{"one A", "one B", "one C", "changed"}));
+}
+
+// The other direction and the commands that unselect some and select others: each is one selection
+// change (the unselected reported together, in selection order, and one SelectionChanged); a
+// listener of single unselections hears of each, still with one change after them.
+TEST(Diagram, UnselectingAndRegroupingAreOneSelectionChangeEach)
+{
+    Diagram d;
+    Block* a = AddBlock(d, "A", 0, 0, 10, 10);
+    Block* b = AddBlock(d, "B", 20, 0, 10, 10);
+    Block* c = AddBlock(d, "C", 40, 0, 10, 10);
+    QStringList log;
+    d.Events.UnselectDControls = [&](const std::vector<DiagramControl*>& gone) {
+        log << "unselect " + Names(gone).join(',');
+    };
+    d.Events.UnselectDControl = [&](DiagramControl* x) { log << "one off " + x->Name; };
+    d.Events.SelectDControls = [&](const std::vector<DiagramControl*>& added) {
+        log << "select " + Names(added).join(',');
+    };
+    d.Events.SelectDControl = [&](DiagramControl* x) { log << "one on " + x->Name; };
+    d.Events.SelectionChanged = [&] { log << "changed"; };
+    const auto after = [&](const std::function<void()>& command) {
+        log.clear();
+        command();
+        return log;
+    };
+
+    d.SelectAll();
+    EXPECT_EQ(after([&] { d.UnselectAll(); }), (QStringList{"unselect A,B,C", "changed"}));
+    EXPECT_TRUE(after([&] { d.UnselectAll(); }).isEmpty());
+
+    d.SelectAll();
+    EXPECT_EQ(after([&] { d.UnselectControls({c, a}); }), (QStringList{"unselect A,C", "changed"}));
+    EXPECT_EQ(Names(d.Selection()), QStringList{"B"});
+    EXPECT_TRUE(after([&] { d.UnselectControls({a}); }).isEmpty());
+
+    // Grouping: the members leave the selection and the group takes it, told once.
+    d.SelectAll();
+    GroupBlock* group = nullptr;
+    EXPECT_EQ(after([&] { group = d.GroupSelection(); }), (QStringList{"unselect B,A,C", "one on ", "changed"}));
+    EXPECT_EQ(d.Selection(), (std::vector<DiagramControl*>{group}));
+    EXPECT_EQ(after([&] { d.UngroupSelection(); }), (QStringList{"unselect ", "select B,A,C", "changed"}));
+
+    // Nested batches tell the change once, when the outermost ends, and only when there was one.
+    EXPECT_EQ(after([&] {
+                  const Diagram::SelectionBatch outer(d);
+                  {
+                      const Diagram::SelectionBatch inner(d);
+                      d.Unselect(b);
+                  }
+                  d.Select(b);
+                  log << "end";
+              }),
+              (QStringList{"one off B", "one on B", "end", "changed"}));
+    EXPECT_TRUE(after([&] { const Diagram::SelectionBatch nothing(d); }).isEmpty());
+
+    d.Events.UnselectDControls = nullptr;
+    EXPECT_EQ(after([&] { d.UnselectAll(); }), (QStringList{"one off A", "one off C", "one off B", "changed"}));
 }
 
 TEST(Diagram, GroupsMoveAndScaleTheirMembers)

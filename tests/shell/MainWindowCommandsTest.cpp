@@ -402,6 +402,63 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
     EXPECT_EQ(shown(), oneByOne);
 }
 
+// Every command that takes objects out of the selection, after Select All: a click on the grey area
+// beside the display, Group Selected, Delete, Cut and hiding the objects' layer each change the
+// selection once, so the panels refill once (the components box too, where no object leaves it).
+TEST_F(CommandsTest, UnselectingCommandsAreOneSelectionChangeEach)
+{
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+        int boxChanges; // -1: not counted (a removed object leaves the box as well)
+        int selectionChanges = 1;
+    };
+    const auto beside = [&] {
+        const QPoint corner = Surface()->rect().bottomRight() - QPoint(8, 8);
+        const QPointF at = window->Designer()->view()->ToDiagram(corner);
+        EXPECT_TRUE(at.x() > Diagram().Page.PaperWidth || at.y() > Diagram().Page.PaperHeight);
+        QTest::mouseClick(Surface(), Qt::LeftButton, {}, corner);
+    };
+    const std::vector<Case> cases = {
+        {"click beside the display", beside, 1},
+        // The arrange commands refresh the panels once more after their step (an aligned object's
+        // position shows in the inspector).
+        {"Group Selected", [&] { Action("actGroupSelecteds")->trigger(); }, -1, 2},
+        {"Delete",
+         [&] {
+             dialogs.fake.answers = {mrYes};
+             Action("actDeleteSelected")->trigger();
+         },
+         -1},
+        {"Cut", [&] { Action("actCut")->trigger(); }, -1},
+        {"hide the layer", [&] { window->findChild<LayerSelector*>()->layers().ToggleSelectedVisibility(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        window.reset();
+        Open();
+        window->show();
+        TatDiagram& d = Diagram();
+        ASSERT_GE(d.ControlCount(), 3);
+        for (DiagramControl* control : d.Controls())
+            control->Layer = 0;
+        window->windowActions().UpdateActions();
+        Action("actSelectAll")->trigger();
+        ASSERT_EQ(d.SelectedCount(), d.ControlCount());
+        QApplication::processEvents();
+        window->windowActions().UpdateActions();
+
+        QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
+        QSignalSpy boxChanges(window->Designer(), &DesignerPanel::componentsChanged);
+        c.run();
+        EXPECT_EQ(d.SelectedCount(), 0);
+        EXPECT_EQ(selectionChanges.count(), c.selectionChanges);
+        if (c.boxChanges >= 0) {
+            EXPECT_EQ(boxChanges.count(), c.boxChanges);
+        }
+    }
+}
+
 TEST_F(CommandsTest, OpeningFocusesTheSurfaceAndF12TheUserCode)
 {
     Start();
