@@ -108,8 +108,10 @@ bool IsChecked(const QString& relative)
 {
     if (!relative.endsWith(QLatin1String(".cpp")) && !relative.endsWith(QLatin1String(".h")))
         return false;
+    // Keyword tables of the target languages are no text the user reads.
     if (relative.startsWith(QLatin1String("src/editor/")) ||
-        relative == QLatin1String("src/model/UserCodeRoutines.cpp"))
+        relative == QLatin1String("src/model/UserCodeRoutines.cpp") ||
+        relative == QLatin1String("src/platform/LanguageKeywords.cpp"))
         return false;
     if (relative.startsWith(QLatin1String("src/codegen/")))
         return relative.startsWith(QLatin1String("src/codegen/RunMessages.")) ||
