@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QDir>
 #include <QScopeGuard>
 #include <functional>
@@ -422,13 +423,18 @@ TEST(SingleInstanceTest, HalfSentFrameIsDroppedAfterItsTimeAndConnectionsAreFew)
     half.flush();
     test::ServeUntil([&] { return server.ConnectionCount() == 1; }, 1000);
     EXPECT_EQ(server.ConnectionCount(), 1);
+    // A timer of the frame's time started along with the clock shows how late this machine fires one:
+    // the reference for the upper limit, so that a loaded machine does not fail the test.
     QElapsedTimer clock;
     clock.start();
-    test::ServeUntil([&] { return half.state() == QLocalSocket::UnconnectedState; }, 4000);
-    const qint64 waited = clock.elapsed();
+    qint64 waited = -1, reference = -1;
+    QObject::connect(&half, &QLocalSocket::disconnected, [&] { waited = clock.elapsed(); });
+    QTimer::singleShot(kFrameTimeoutMs, [&] { reference = clock.elapsed(); });
+    test::ServeUntil([&] { return waited >= 0 && reference >= 0; }, 5 * kFrameTimeoutMs);
     EXPECT_EQ(half.state(), QLocalSocket::UnconnectedState);
+    ASSERT_GE(waited, 0);
     EXPECT_GE(waited, kFrameTimeoutMs - 200);
-    EXPECT_LE(waited, kFrameTimeoutMs + 1000);
+    EXPECT_LE(waited, reference + 1000);
     EXPECT_EQ(server.ConnectionCount(), 0);
     EXPECT_TRUE(half.readAll().isEmpty()); // dropped without an answer
 

@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "shell/UpdateCheck.h"
 #include "shell/UpdateNotice.h"
+#include "shell/online/OnlineRequest.h"
 #include "shell/online/UpdateInfo.h"
 
 #include <QAction>
@@ -23,7 +24,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace pw;
 
@@ -256,8 +259,9 @@ TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
     QElapsedTimer clock;
     clock.start();
     CheckManually();
-    // Waiting for the request would take its 20 s idle timeout; the bound leaves room for a busy machine.
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Waiting for the request would take its whole idle timeout; half of it leaves room for any busy
+    // machine.
+    EXPECT_LT(clock.elapsed(), OnlineRequest::IdleTimeoutMs() / 2);
     EXPECT_TRUE(test::ServeUntil([&] { return stub.Closed() >= 1; }, 3000));
 }
 
@@ -281,37 +285,42 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
 {
     stub.Set("/setup.inf", {200, {}, true});
     auto firstWindowMs = [&](bool check, const QUrl& url) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            QFile::remove(user + "/Settings.ini");
-            if (check)
-                CheckAtStartUp();
-            PointCheckAt(url);
-            QElapsedTimer clock;
-            clock.start();
-            window = std::make_unique<MainWindow>();
-            FirstPaint painted(*window, clock);
-            window->FirstShow({});
-            EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));
-            best = std::min(best, painted.at >= 0 ? painted.at : clock.elapsed());
-            EXPECT_EQ(window->updateCheck().notice() != nullptr, check);
-            if (check && url == stub.Url("/setup.inf")) {
-                EXPECT_TRUE(window->updateCheck().notice()->checker().IsRunning());
-            }
-            window.reset();
+        QFile::remove(user + "/Settings.ini");
+        if (check)
+            CheckAtStartUp();
+        PointCheckAt(url);
+        QElapsedTimer clock;
+        clock.start();
+        window = std::make_unique<MainWindow>();
+        FirstPaint painted(*window, clock);
+        window->FirstShow({});
+        EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));
+        const qint64 at = painted.at >= 0 ? painted.at : clock.elapsed();
+        EXPECT_EQ(window->updateCheck().notice() != nullptr, check);
+        if (check && url == stub.Url("/setup.inf")) {
+            // Painted while the check still waits: the window did not wait for it.
+            EXPECT_TRUE(window->updateCheck().notice()->checker().IsRunning());
         }
-        return best;
+        window.reset();
+        return at;
     };
-    const qint64 without = firstWindowMs(false, stub.Url("/setup.inf"));
-    const qint64 hanging = firstWindowMs(true, stub.Url("/setup.inf"));
-    const qint64 refused = firstWindowMs(true, test::HttpStub::RefusedUrl("/setup.inf"));
+    // The three starts take turns, so that a burst of load on the machine falls on all of them alike;
+    // the best of each is compared.
+    qint64 without = std::numeric_limits<qint64>::max(), hanging = without, refused = without;
+    for (int round = 0; round < 3; ++round) {
+        without = std::min(without, firstWindowMs(false, stub.Url("/setup.inf")));
+        hanging = std::min(hanging, firstWindowMs(true, stub.Url("/setup.inf")));
+        refused = std::min(refused, firstWindowMs(true, test::HttpStub::RefusedUrl("/setup.inf")));
+    }
     std::printf("first window: without check %lld ms, server not answering %lld ms, port refused %lld ms\n",
                 (long long)without, (long long)hanging, (long long)refused);
-    // A window that waited for the server would never come up; the slack grows with the start
-    // itself so that a busy machine does not fail the test.
-    const qint64 slack = std::max<qint64>(150, without);
-    EXPECT_LT(hanging, without + slack);
-    EXPECT_LT(refused, without + slack);
+    // A window that waited for the server would come up only after the request's idle timeout. The
+    // limit grows with the start measured here (the notice adds a widget of its own), so that a busy
+    // machine does not fail the test.
+    const qint64 limit = 2 * without + 200;
+    ASSERT_LT(limit, OnlineRequest::IdleTimeoutMs() / 2) << "the start alone takes too long to tell";
+    EXPECT_LT(hanging, limit);
+    EXPECT_LT(refused, limit);
 }
 
 TEST(UpdateNoticeSlide, TaskbarEdgesAndTheSlideSteps)

@@ -67,6 +67,11 @@ void OnlineRequest::SetIdleTimeoutMs(int ms)
     g_idleTimeoutMs = ms;
 }
 
+int OnlineRequest::IdleTimeoutMs()
+{
+    return g_idleTimeoutMs;
+}
+
 OnlineRequest::OnlineRequest(QNetworkAccessManager& manager, const QUrl& url, qint64 limit, Sink sink, QObject* parent)
     : QObject(parent), m_limit(limit), m_sink(std::move(sink))
 {

@@ -54,6 +54,7 @@ public:
     void SetCredentials(const QString& userName, const QString& password);
     // Longest wait without a byte arriving (20 s by default).
     static void SetIdleTimeoutMs(int ms);
+    static int IdleTimeoutMs();
     bool IsRunning() const { return m_reply != nullptr; }
 
 signals:

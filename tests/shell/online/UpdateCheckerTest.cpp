@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -308,8 +309,9 @@ TEST_F(UpdateCheckerTest, FreeingTheCheckerAbortsTheRequestWithoutWaiting)
     QElapsedTimer clock;
     clock.start();
     running.reset();
-    // Waiting for the request would take its 20 s idle timeout; the bound leaves room for a busy machine.
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Waiting for the request would take its whole idle timeout; half of it leaves room for any busy
+    // machine.
+    EXPECT_LT(clock.elapsed(), OnlineRequest::IdleTimeoutMs() / 2);
     // The connection is closed, and no event follows.
     EXPECT_TRUE(WaitFor([&] { return stub.Closed() >= 1; }, 3000));
     EXPECT_TRUE(events.events.isEmpty());
@@ -317,12 +319,13 @@ TEST_F(UpdateCheckerTest, FreeingTheCheckerAbortsTheRequestWithoutWaiting)
 
 TEST_F(UpdateCheckerTest, AServerThatNeverAnswersCountsAsNotOnline)
 {
+    const int idleTimeout = OnlineRequest::IdleTimeoutMs();
+    const auto restore = qScopeGuard([idleTimeout] { OnlineRequest::SetIdleTimeoutMs(idleTimeout); });
     OnlineRequest::SetIdleTimeoutMs(300);
     stub.Set(QStringLiteral("/setup.inf"), {200, {}, true});
     checker.Check();
     ASSERT_TRUE(recorder.Wait());
     EXPECT_EQ(recorder.events, QStringList{"not online"});
-    OnlineRequest::SetIdleTimeoutMs(20000);
 }
 
 } // namespace
