@@ -39,7 +39,9 @@ QList<qsizetype> ProjectAnnouncements(const QString& code, const QStringList& pr
     static const QRegularExpression callee(
         QStringLiteral(R"(^\s*((?:[\w:]+\s*(?:\([^()]*\))?\s*(?:\.|->)\s*)*)(\w+)\s*\()"));
     static const QRegularExpression modifiedAssignment(QStringLiteral(R"(\b(DiagramModified|m_modified)\s*=(?!=))"));
-    const auto namesProject = [](const QString& text) { return text.contains(QLatin1String("project"), Qt::CaseInsensitive); };
+    const auto namesProject = [](const QString& text) {
+        return text.contains(QLatin1String("project"), Qt::CaseInsensitive);
+    };
     QList<qsizetype> found;
     for (auto it = emitStatement.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch statement = it.next();
@@ -85,12 +87,12 @@ TEST(ProjectSignals, TheCheckSeesEveryFormOfAnnouncement)
         {"emit project().resourceFileChanged();", true},
         {"emit m_designer.project().currentScreenNameChanged();", true},
         {"emit m_project\n    .selectionCleared();", true},
-        {"Q_EMIT p->screenRemoved(*s);", true},          // a project signal through any object
-        {"emit (*theProject).closed();", true},          // an expression the pattern does not take apart
+        {"Q_EMIT p->screenRemoved(*s);", true}, // a project signal through any object
+        {"emit (*theProject).closed();", true}, // an expression the pattern does not take apart
         {"m_project.DiagramModified = true;", true},
         {"p.m_modified=false;", true},
-        {"emit opened();", false},                       // a class's own signal of the same name
-        {"emit m_designer.objectInspected(c);", false},  // another object's signal
+        {"emit opened();", false},                      // a class's own signal of the same name
+        {"emit m_designer.objectInspected(c);", false}, // another object's signal
         {"emit self->commitData(combo);", false},
         {"// emit m_project.opened();", false},
         {"m_project.setModified(true);", false},

@@ -195,8 +195,6 @@ TEST_F(FollowingViewsTest, StatusBarNamesTheSelectionOfTheScreenChosenByItsTab)
     }
 }
 
-} // namespace
-
 // The idle timer is stopped: only the project's modifiedChanged can move Save.
 TEST_F(FollowingViewsTest, SaveFollowsEachEditAndTheGenerationsSaveAtOnce)
 {
@@ -248,3 +246,5 @@ TEST_F(FollowingViewsTest, SaveFollowsEachEditAndTheGenerationsSaveAtOnce)
     EXPECT_FALSE(window->project().IsModified());
     EXPECT_FALSE(save->isEnabled());
 }
+
+} // namespace

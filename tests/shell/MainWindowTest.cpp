@@ -560,7 +560,8 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     ASSERT_TRUE(QFile::remove(codeRoot));
     EXPECT_TRUE(window->compile().StartCompiler());
     EXPECT_FALSE(window->generation().GenerationStopped);
-    ASSERT_TRUE(test::ServeUntil([&] { return QFileInfo::exists(started) && !ReadTextLines(started).isEmpty(); }, 30000));
+    ASSERT_TRUE(
+        test::ServeUntil([&] { return QFileInfo::exists(started) && !ReadTextLines(started).isEmpty(); }, 30000));
     // One start, the last one: a start from the failed attempt would have noted a line too.
     const QString projectFile = p.OutputFolderOf(p.ProjectFileName) + QStringLiteral("Demo.qcppi");
     EXPECT_EQ(ReadTextLines(started), QStringList{projectFile});
