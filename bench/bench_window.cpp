@@ -187,7 +187,7 @@ struct Window {
     }
     ~Window()
     {
-        main->project().DiagramModified = false;
+        main->project().setModified(false);
         main.reset();
     }
     // Shows the window as the program starts it (with the projects of its command line) and waits
@@ -203,7 +203,7 @@ struct Window {
     }
     void Open(const QString& path)
     {
-        main->project().DiagramModified = false;
+        main->project().setModified(false);
         main->handOver().OpenProjectFromOutside(path);
         UntilIdle();
     }
@@ -321,13 +321,13 @@ void WindowSave(benchmark::State& state, bool generating)
     UntilIdle();
     for (auto _ : state) {
         state.PauseTiming();
-        w.main->project().DiagramModified = true;
+        w.main->project().setModified(true);
         w.main->windowActions().UpdateActions();
         state.ResumeTiming();
         SaveUntilIdle(*w.main);
     }
     w.main->settings().GenerateCodeOnSave = false;
-    if (w.main->project().DiagramModified)
+    if (w.main->project().IsModified())
         state.SkipWithError("the project was not saved");
     state.counters["budget_ms"] = (generating ? 300.0 : 100.0) * screens / kBenchScreens;
 }

@@ -65,7 +65,7 @@ void ProjectGenerationView::ShowGeneratedFiles() const
 
 void ProjectGenerationView::UpdateLocateResourceButton(bool) const
 {
-    emit m_project.resourceFileChanged();
+    m_project.NotifyResourceFileChanged();
 }
 
 void ProjectCodeGenerator::BeforeSave(Project& project)

@@ -279,7 +279,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     screen.SetShowGrid(screen.ShowGrid);
     KeepOneStartScreen(screen);
     SyncTabs();
-    emit m_project.currentScreenNameChanged();
+    m_project.NotifyCurrentScreenNameChanged();
     emit screenInspected(&screen);
     FillComponentsCB();
     if (m_layerList)
@@ -287,7 +287,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     SelectLastControl(*screen.Diagram);
     m_view->UpdateScrollRange();
     m_view->Refresh();
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 void DesignerPanel::KeepOneStartScreen(const TMyScreen& restored)
@@ -432,7 +432,7 @@ void DesignerPanel::OnProjectClosed()
 void DesignerPanel::OnCurrentScreenChanged(TMyScreen* screen)
 {
     m_view->CancelInserting();
-    emit m_project.selectionCleared();
+    m_project.NotifySelectionCleared();
     if (!screen) {
         if (m_layerList)
             m_layerList->Rebuild(nullptr);
@@ -473,7 +473,7 @@ void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
     if (m_project.LoadingProject)
         m_project.SizesChangedWhileLoading = true;
     else
-        m_project.SetDiagramModified();
+        m_project.setModified(true);
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)
@@ -549,31 +549,13 @@ void DesignerPanel::DeleteScreen()
     TMyScreen* screen = m_project.CurrentScreen;
     if (!screen)
         return;
-    const int index = m_project.IndexOfScreen(screen);
-    if (index < 0) {
-        m_project.DiagramModified = true;
+    if (!m_project.RemoveScreen(screen)) {
+        m_project.setModified(true);
         return;
     }
-    emit m_project.screenRemoved(*screen);
-    DetachDiagram(*screen);
-    if (m_view->diagram() == screen->Diagram.get())
-        m_view->SetDiagram(nullptr);
-    m_project.CurrentScreen = nullptr;
-    m_project.Screens.erase(m_project.Screens.begin() + index);
-
-    if (m_project.Screens.empty()) {
-        emit m_project.selectionCleared();
-        m_project.SetCurrentScreen(nullptr);
-        emit m_project.currentScreenNameChanged();
+    if (m_project.Screens.empty())
         hide();
-    } else if (!m_project.ClosingProject) {
-        // The screen before the deleted one, or the next one when the first was deleted.
-        const int next = index > 0 ? index - 1 : 0;
-        m_project.SelectScreen(m_project.Screens[size_t(next)].get());
-        emit m_project.currentScreenNameChanged();
-    }
     SyncTabs();
-    m_project.DiagramModified = true;
 }
 
 void DesignerPanel::NextScreen()
@@ -603,7 +585,7 @@ void DesignerPanel::SelectScreenAt(int index)
         m_componentNames.clear();
         m_componentIndex = -1;
         m_project.SelectScreen(m_project.Screens[size_t(index)].get());
-        emit m_project.currentScreenNameChanged();
+        m_project.NotifyCurrentScreenNameChanged();
     } catch (...) {
         m_selectingScreen = false;
         throw;

@@ -74,8 +74,7 @@ bool HasOnlyModifiers(Qt::KeyboardModifiers m, Qt::KeyboardModifiers wanted)
 
 void DesignerPanel::UpdateStatus(const QString& selection)
 {
-    const TMyScreen* s = m_project.CurrentScreen;
-    emit m_project.statusChanged(selection, s ? s->Name : QString(), m_project.ProjectFileName);
+    m_project.SetStatus(selection);
 }
 
 void DesignerPanel::RefreshStatus()
@@ -267,7 +266,7 @@ void DesignerPanel::ControlsResized()
         if (KeepInsideDisplay(c))
             RefreshPositionRows(c);
     }
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     m_view->Refresh();
 }
 
@@ -278,7 +277,7 @@ void DesignerPanel::ControlsMoved()
         return;
     if (s->Diagram->SelectedCount() == 1)
         RefreshPositionRows(*s->Diagram->Selection().front());
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
@@ -320,7 +319,7 @@ void DesignerPanel::SurfaceKeyDown(QKeyEvent* event)
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if ((mods & Qt::ControlModifier) && arrow && s && s->Diagram->SelectedCount() > 0) {
         emit objectInspected(*s->Diagram->Selection().front());
-        m_project.DiagramModified = true;
+        m_project.setModified(true);
     }
     if (key == Qt::Key_F12)
         emit userCodeRequested();
@@ -450,7 +449,7 @@ void DesignerPanel::ControlsUnselected(const std::vector<DiagramControl*>& contr
 {
     // However many were unselected by the command, the inspector, the components box and the
     // layer list hear of it once; each object's handles repaint in place.
-    emit m_project.selectionCleared();
+    m_project.NotifySelectionCleared();
     SelectComponent(QString());
     std::vector<int> layers;
     for (const DiagramControl* c : controls) {
@@ -533,7 +532,7 @@ void DesignerPanel::SurfaceSelectionChanged()
 
 void DesignerPanel::SurfaceModified()
 {
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 void DesignerPanel::ControlRemoved(DiagramControl* control)
@@ -549,7 +548,7 @@ void DesignerPanel::ControlRemoved(DiagramControl* control)
         m_componentsText.clear();
     m_componentIndex =
         m_componentIndex > int(i) ? m_componentIndex - 1 : (m_componentIndex == int(i) ? -1 : m_componentIndex);
-    emit m_project.selectionCleared();
+    m_project.NotifySelectionCleared();
     emit componentsChanged();
 }
 
@@ -570,7 +569,7 @@ void DesignerPanel::ControlInserted(DiagramControl* control)
 
     m_componentNames.append(control->Name);
     SelectComponent(control->Name);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     // A new object shows in the display's colours at once (a radio button's caption among them),
     // as every object does once its screen is shown.
     if (DisplayObject* object = AsDisplayObject(control))
@@ -680,7 +679,7 @@ void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
                 d.PushUndoStack(QStringLiteral("addComponent"));
                 if (!m_componentNames.isEmpty())
                     SelectComponent(m_componentNames.last());
-                m_project.DiagramModified = true;
+                m_project.setModified(true);
             }
         } else if (std::unique_ptr<DiagramControl> owned(CreatePaletteObject(caption)); owned) {
             if (owned->IsLine()) {
@@ -703,7 +702,7 @@ void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
             d.PushUndoStack(QStringLiteral("addComponent"));
             if (!m_componentNames.isEmpty())
                 SelectComponent(m_componentNames.last());
-            m_project.DiagramModified = true;
+            m_project.setModified(true);
         }
     }
     m_view->CancelInserting();

@@ -226,7 +226,7 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
             break;
         SetFontOnObject(*c, [](DiagramFont& f) { f.Name = kTahoma; });
         m_host.ObjectChanged(*c);
-        m_project.DiagramModified = true;
+        m_project.setModified(true);
     }
     m_host.Repaint();
 }
@@ -269,7 +269,7 @@ void ObjectInspectorModel::SelectRow(const QString& caption)
 void ObjectInspectorModel::EnterPressed()
 {
     if (HasRows())
-        m_project.DiagramModified = true;
+        m_project.setModified(true);
 }
 
 bool ObjectInspectorModel::EditableLayer(const DiagramControl& control) const
@@ -792,7 +792,7 @@ void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
 {
     TMyScreen* s = m_project.CurrentScreen;
     if (changed) {
-        m_project.DiagramModified = true;
+        m_project.setModified(true);
         if (!m_host.ObjectMouseDown())
             s->Diagram->PushUndoStack(undoCaption);
     }
@@ -965,7 +965,7 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
         return;
     }
     s->Diagram->PushUndoStack(undo);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     FillScreenInspector(s);
     m_host.Repaint();
 }

@@ -212,7 +212,7 @@ void InspectorPanel::ObjectRenamed(const QString&, const QString& newName)
 void InspectorPanel::ScreenRenamed(TMyScreen&)
 {
     m_designer.RefreshScreenTabs();
-    emit m_designer.project().currentScreenNameChanged();
+    m_designer.project().NotifyCurrentScreenNameChanged();
     RefreshScreensCB();
 }
 

@@ -78,7 +78,7 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     image.Picture = picture;
     image.PicturePath = fullPath;
     image.MarkPictureChosen();
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     // Within the display, as the project reader and undo size it: cells beyond the display are never
     // read, and the row-layout arrays would turn them into dark bits that a reopened project lacks.
     image.SizePixelMatrix(RoundHalfEven(image.Width()), RoundHalfEven(image.Height()), *m_project.displayContext());

@@ -213,7 +213,7 @@ void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramCo
         if (!IsMemberBlock(c))
             KeepOnPage(*c, *d);
     d->PushUndoStack(caption);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     if (Changed)
         Changed();
 }

@@ -190,7 +190,7 @@ void LayerManager::AddLayer()
     d.SetLayerActive(index, true);
     s->CurrentLayer = index;
     SelectOnly(index);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 bool LayerManager::CanDeleteLayers() const
@@ -255,7 +255,7 @@ void LayerManager::DeleteSelectedLayers()
             ObjectsDeleted();
         }
     }
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 // ----- visibility and lock --------------------------------------------------------------------------
@@ -311,7 +311,7 @@ void LayerManager::ToggleSelectedVisibility()
 {
     if (!m_showAll)
         ToggleVisibility(m_selectedRow);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 bool LayerManager::CanToggleLock() const
@@ -340,7 +340,7 @@ void LayerManager::ToggleLock(int row)
 void LayerManager::ToggleSelectedLock()
 {
     ToggleLock(m_selectedRow);
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
 }
 
 void LayerManager::SetShowAllLayers(bool checked)
@@ -419,7 +419,7 @@ bool LayerManager::CellDoubleClicked(int column, int row)
     } else if (column == 2) {
         ToggleLock(row);
     }
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     return edit;
 }
 
@@ -436,7 +436,7 @@ void LayerManager::NameEdited(int row, const QString& text)
     for (DiagramControl* c : d.Controls())
         if (c->Layer == row)
             c->LayerName = text;
-    m_project.DiagramModified = true;
+    m_project.setModified(true);
     Changed();
 }
 

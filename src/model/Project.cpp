@@ -54,7 +54,7 @@ Project::Project(SettingsController& settings) : m_settings(settings), m_context
     // The settings read the current screen and the file name from here, and what they change of
     // the project comes back here first.
     m_settings.SetProject(this);
-    connect(&m_settings, &SettingsController::projectModified, this, [this] { SetDiagramModified(true); });
+    connect(&m_settings, &SettingsController::projectModified, this, [this] { setModified(true); });
     connect(&m_settings, &SettingsController::outputFolderChanged, this,
             [this](const QString& folder) { OutputFolder = folder; });
 }
@@ -105,6 +105,14 @@ QString Project::WindowCaption(const QString& path)
     if (!path.isEmpty())
         caption += QStringLiteral(" - ") + QFileInfo(path).fileName();
     return caption;
+}
+
+void Project::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
 }
 
 void Project::SetProjectFileName(const QString& path)
@@ -228,7 +236,7 @@ TMyScreen* Project::AddScreen(TMyScreen* screen)
     ApplyDisplayColours();
     if (CurrentScreen)
         CurrentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
-    DiagramModified = true;
+    setModified(true);
     return screen;
 }
 
@@ -241,6 +249,30 @@ void Project::SetCurrentScreen(TMyScreen* screen)
     emit currentScreenChanged(screen);
     m_settings.RefreshDisplaySize();
     RefreshDisplayContext();
+}
+
+bool Project::RemoveScreen(TMyScreen* screen)
+{
+    const int index = IndexOfScreen(screen);
+    if (index < 0)
+        return false;
+    const bool wasCurrent = CurrentScreen == screen;
+    emit screenRemoved(*screen);
+    if (wasCurrent)
+        CurrentScreen = nullptr;
+    Screens.erase(Screens.begin() + index);
+
+    if (Screens.empty()) {
+        emit selectionCleared();
+        SetCurrentScreen(nullptr);
+        emit currentScreenNameChanged();
+    } else if (wasCurrent && !ClosingProject) {
+        // The screen before the removed one, or the next one when the first was removed.
+        SelectScreen(Screens[size_t(index > 0 ? index - 1 : 0)].get());
+        emit currentScreenNameChanged();
+    }
+    setModified(true);
+    return true;
 }
 
 void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
@@ -265,6 +297,26 @@ void Project::SelectScreen(TMyScreen* screen)
         d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
         screen->CurrentLayer = int(d.Layers.size()) - 1;
     }
+}
+
+void Project::SetStatus(const QString& selection)
+{
+    emit statusChanged(selection, CurrentScreen ? CurrentScreen->Name : QString(), ProjectFileName);
+}
+
+void Project::NotifySelectionCleared()
+{
+    emit selectionCleared();
+}
+
+void Project::NotifyCurrentScreenNameChanged()
+{
+    emit currentScreenNameChanged();
+}
+
+void Project::NotifyResourceFileChanged()
+{
+    emit resourceFileChanged();
 }
 
 void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,

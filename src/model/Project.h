@@ -81,7 +81,6 @@ public:
     QString ProjectFileName;                         // empty when no project is open
     std::vector<std::unique_ptr<TMyScreen>> Screens; // project order
     TMyScreen* CurrentScreen = nullptr;
-    bool DiagramModified = false;
     bool CloseAllowed = true;       // False while a save runs
     bool ExternalResources = false; // EXT_RSRC
     QStringList HandlerNames;       // sorted, no duplicates (letter case ignored)
@@ -104,7 +103,10 @@ public:
     int GenerationCount = 0;
 
     bool IsProjectOpen() const { return !ProjectFileName.isEmpty(); }
-    void SetDiagramModified(bool modified = true) { DiagramModified = modified; }
+    // Whether the project has changes not yet saved; setModified emits modifiedChanged when the
+    // value changes.
+    bool IsModified() const { return m_modified; }
+    void setModified(bool modified);
     // Sets the file name and the window caption; the current diagram is shown with a name and
     // hidden without one.
     void SetProjectFileName(const QString& path);
@@ -138,6 +140,11 @@ public:
     // is being read, it becomes the selected screen. Recolours, records "ScreenAdd", marks the
     // project modified. Returns the screen.
     TMyScreen* AddScreen(TMyScreen* screen = nullptr);
+    // Takes the screen out of the project and frees it: screenRemoved first, then, when it was
+    // the current screen, the one before it (the next when it was the first) becomes current;
+    // with none left, no screen is current. Marks the project modified. False (nothing done)
+    // for a screen that is not in the project.
+    bool RemoveScreen(TMyScreen* screen);
     void SetCurrentScreen(TMyScreen* screen);
     // What making a screen current does to the screen itself (the display size on its page and
     // zoom, a first layer, its objects' minimum sizes), without the views showing it: a project
@@ -153,6 +160,16 @@ public:
                     bool showGrid, int orientation, const QString& screenColorText, bool staticScreen,
                     bool startScreen);
     TMyScreen* GetStartScreen() const;
+
+    // ----- what the views report --------------------------------------------------------------
+    // The status bar's selection text, with the current screen's name and the project file.
+    void SetStatus(const QString& selection);
+    // The objects shown in the object inspector are no longer selected.
+    void NotifySelectionCleared();
+    // The current screen's name may read differently (renamed, undone, another screen shown).
+    void NotifyCurrentScreenNameChanged();
+    // The binary resource file may have come or gone.
+    void NotifyResourceFileChanged();
     // The first object of the screen at index whose class and name equal the texts, or none.
     DiagramControl* FindObjectOnScreen(const QString& className, const QString& objectName, int screenIndex) const;
     // Draw and clear colours from the controller, applied to every screen.
@@ -218,7 +235,7 @@ public:
 
     bool CanClose() const { return IsProjectOpen(); }
     bool CanEditSettings() const { return IsProjectOpen(); }
-    bool CanSave() const { return CurrentScreen != nullptr && DiagramModified; }
+    bool CanSave() const { return CurrentScreen != nullptr && IsModified(); }
     bool CanSaveAs() const { return IsProjectOpen() && !Screens.empty(); }
 
     void AddRecentProject(const QString& path);
@@ -258,6 +275,9 @@ signals:
     // The project file name changed (empty: no project): the window caption (WindowCaption) and
     // the current diagram, shown only with a name.
     void fileNameChanged(const QString& path);
+    // The project's unsaved-changes flag changed: the window's caption, Save and the close
+    // question follow it.
+    void modifiedChanged(bool modified);
     // A save or an export runs: hourglass over the window and the diagram.
     void busyChanged(bool busy);
     // A save runs: Generate Code and Save Project are disabled meanwhile; when it ends, the user
@@ -356,6 +376,7 @@ private:
 
     SettingsController& m_settings;
     std::shared_ptr<DisplayContext> m_context;
+    bool m_modified = false;
     NameIndex m_names; // follows Screens; refreshed by UniqueName and IsNameUsed
 
     CancellingProjectDialogs m_noDialogs;

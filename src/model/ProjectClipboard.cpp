@@ -152,7 +152,7 @@ void Project::CutSelection()
     DeleteControls(d.Selection(), false);
     d.PushUndoStack(QStringLiteral("Cut"));
     emit selectionCleared();
-    DiagramModified = true;
+    setModified(true);
 }
 
 void Project::PasteClipboard()
@@ -199,7 +199,7 @@ void Project::PasteClipboard()
     if (d.ControlCount() > 0 && d.Control(d.ControlCount() - 1)->IsGroup())
         PlaceOnCurrentLayer(d.Control(d.ControlCount() - 1));
     d.PushUndoStack(QStringLiteral("Paste"));
-    DiagramModified = true;
+    setModified(true);
 }
 
 void Project::DeleteSelection()
@@ -225,9 +225,9 @@ void Project::DeleteSelection()
             DeleteControls({object}, true);
             d.PushUndoStack(QStringLiteral("Delete"));
             emit selectionCleared();
-            DiagramModified = true;
+            setModified(true);
         } else if (answer != mrNo) {
-            DiagramModified = true;
+            setModified(true);
         }
         return;
     }
@@ -258,9 +258,9 @@ void Project::DeleteSelection()
         DeleteControls(listed, true);
         d.PushUndoStack(QStringLiteral("Delete"));
         emit selectionCleared();
-        DiagramModified = true;
+        setModified(true);
     } else if (answer == mrNo) {
-        DiagramModified = true;
+        setModified(true);
     }
 }
 

@@ -89,7 +89,7 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     }
     if (ProjectFileName != fileName)
         SetProjectFileName(fileName);
-    DiagramModified = false;
+    setModified(false);
     ResourceCollectionShown = false;
 
     if (generateCode) {
@@ -181,7 +181,7 @@ bool Project::OpenProject(const QString& fileName)
     }
     CloseAllowed = true;
     SrcEditor.Modified = false;
-    DiagramModified = false;
+    setModified(false);
 
     bool converted = false;
     bool stopped = false;
@@ -264,7 +264,7 @@ bool Project::OpenProject(const QString& fileName)
             SelectScreen(Screens.front().get());
         if (CurrentScreen)
             emit zoomTextChanged(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
-        DiagramModified = false;
+        setModified(false);
         OpenDialogFolder = folder;
     } catch (const ComponentTextError& e) {
         // A value the diagrams cannot take names its line, as the checks before did.
@@ -310,7 +310,7 @@ bool Project::OpenProject(const QString& fileName)
     m_settings.ForgetBoardChanges();
     if (ExternalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    DiagramModified = unsaved;
+    setModified(unsaved);
     ShowReadingNotes(fileName);
     return true;
 }
@@ -336,7 +336,7 @@ void Project::CloseProject()
     m_resources->ResetResourceCollection();
     emit closed();
     emit recentProjectsChanged();
-    DiagramModified = false;
+    setModified(false);
     ClosingProject = false;
     m_settings.ForgetBoardChanges();
 }
@@ -477,7 +477,7 @@ bool Project::CloseAskingToSave()
 {
     if (!CanClose())
         return true;
-    if (!Screens.empty() && DiagramModified) {
+    if (!Screens.empty() && IsModified()) {
         const QString name = ExtractFileNameNoExt(ProjectFileName);
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("Save ") + name + QStringLiteral(" ?"),

@@ -175,7 +175,7 @@ bool Project::ImportScreen(const QString& fileName)
         throw;
     }
     ApplyDisplayColours();
-    DiagramModified = true;
+    setModified(true);
     if (!renames.empty())
         dmDialogs().MessageBox(ImportRenamesMessage(renames, QStringLiteral("the imported screen")),
                                MsgIcon::Information, MsgButtons::Ok);

@@ -129,7 +129,7 @@ bool CodePanels::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_srcEditor) {
         if (m_project.IsProjectOpen())
-            m_project.SetDiagramModified(true);
+            m_project.setModified(true);
         if (key->key() == Qt::Key_F12) {
             emit displayRequested();
             return true;

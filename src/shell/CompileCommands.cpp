@@ -75,7 +75,7 @@ bool CompileCommands::StartCompiler()
     // The compiler gets only code that the last save generated in full: after unsaved changes, or
     // when the last save failed or generated nothing, the project is saved and generated again,
     // and a failure there starts nothing (the code on disk would not match the design).
-    if ((m_project.DiagramModified || m_generation.GenerationStopped) && !SaveWithGeneration())
+    if ((m_project.IsModified() || m_generation.GenerationStopped) && !SaveWithGeneration())
         return false;
     return LaunchCompiler();
 }

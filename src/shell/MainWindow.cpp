@@ -101,8 +101,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         {m_inspector, m_designer, m_settingsCommands->resourceBar(), m_codePanels->GeneratedCodePager(), m_welcome});
     m_frame->ApplyChosenTheme();
 
-    // Actions follow the project at idle time, and the user code's file is watched then too.
+    // What has no signal of its own follows at idle time: the commands on the selection, the
+    // clipboard and the undo steps, and the user code's file changed outside the program.
     m_idle = new QTimer(this);
+    m_idle->setObjectName(QStringLiteral("IdleTimer"));
     m_idle->setInterval(400);
     connect(m_idle, &QTimer::timeout, this, [this] {
         m_windowActions->UpdateActions();
@@ -214,8 +216,11 @@ void MainWindow::ConnectProject()
     // Saving and generating wait while a save is under way.
     connect(p, &Project::savingChanged, this, [this](bool saving) {
         m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(!saving);
-        m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(!saving);
+        m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(!saving && m_project->CanSave());
     });
+    // Save and the other project commands follow the modified flag and the current screen as
+    // they change.
+    connect(p, &Project::modifiedChanged, m_windowActions, &WindowActions::UpdateActions);
     connect(p, &Project::screenAdded, this, [this](TMyScreen& screen, bool select) {
         if (select)
             CurrentScreenChanged(&screen);
@@ -249,6 +254,7 @@ void MainWindow::SetWindowCaption(const QString& caption)
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 {
     RefreshDisplayCaption();
+    m_windowActions->UpdateActions();
     if (!screen) {
         m_status->UpdateStatusBar(QString(), QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
         return;

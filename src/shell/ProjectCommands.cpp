@@ -68,7 +68,7 @@ void ProjectCommands::CreateResourceCollectionDialog()
     m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { m_help.ShowHelpTopic(keyword); };
     collection.OnChanged = [this] {
         m_project.ExternalResources = m_project.resourceCollection().HasResources();
-        m_project.SetDiagramModified(true);
+        m_project.setModified(true);
     };
 }
 

@@ -53,7 +53,7 @@ struct Inspect {
         else
             model.BuildSelectionInspector();
         dialogs.fake.clear();
-        project.DiagramModified = false;
+        project.setModified(false);
         undoBase = diagram().undoStack().Count();
     }
     int UndoSteps() const { return diagram().undoStack().Count() - undoBase; }
@@ -409,7 +409,7 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         EXPECT_EQ(s.model.RowText(QLatin1String(c.row)), QLatin1String(c.expectedRow)) << label.toStdString();
         EXPECT_EQ(s.Messages(), c.messages) << label.toStdString();
         EXPECT_EQ(s.UndoSteps(), c.undoSteps) << label.toStdString();
-        EXPECT_EQ(s.project.DiagramModified, c.undoSteps > 0) << label.toStdString();
+        EXPECT_EQ(s.project.IsModified(), c.undoSteps > 0) << label.toStdString();
     }
 }
 
@@ -593,7 +593,7 @@ TEST(InspectorRules, AMissingFontFallsBackToTahomaOnceWithOneMessage)
                                                        "Reverting to default font (Tahoma)")});
     EXPECT_EQ(s.model.RowText(QStringLiteral("Font Name")), QStringLiteral("Tahoma"));
     EXPECT_EQ(button->TextCells[0].Font.Name, QStringLiteral("Tahoma"));
-    EXPECT_TRUE(s.project.DiagramModified);
+    EXPECT_TRUE(s.project.IsModified());
 
     // On a locked layer the object keeps its face, and selecting it again stays quiet.
     s.diagram().AddLayer(QStringLiteral("Locked"));

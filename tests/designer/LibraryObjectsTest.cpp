@@ -29,7 +29,7 @@ protected:
                                              s.project.displayContext()->Colors()));
         s.diagram().UnselectAll();
         s.diagram().SetUndoBaseline();
-        s.project.DiagramModified = false;
+        s.project.setModified(false);
         ASSERT_TRUE(library->Load(s.project.displayContext().get()).isEmpty());
         s.palette->SetLibrary(library.get());
     }
@@ -62,7 +62,7 @@ protected:
         EXPECT_EQ(names.size(), s.diagram().ControlCount());
         for (DiagramControl* c : added)
             EXPECT_EQ(c->Layer, s.screen().CurrentLayer) << c->Name.toStdString();
-        EXPECT_TRUE(s.project.DiagramModified);
+        EXPECT_TRUE(s.project.IsModified());
     }
 
     test::DesignerSession s;

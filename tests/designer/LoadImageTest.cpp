@@ -60,7 +60,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         spec.lit = Pattern;
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QStringLiteral("logo.bmp"), test::BuildBmp(spec));
-        s.project.DiagramModified = false;
+        s.project.setModified(false);
         ASSERT_TRUE(s.panel->LoadImageFromDialog(chosen)) << c.pictureWidth;
         EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
         EXPECT_EQ(image->Width(), c.objectWidth);
@@ -69,7 +69,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         EXPECT_EQ(image->PictureHeight, c.pictureHeight);
         EXPECT_EQ(image->PicturePath, chosen.path);
         EXPECT_TRUE(image->PictureChosen());
-        EXPECT_TRUE(s.project.DiagramModified);
+        EXPECT_TRUE(s.project.IsModified());
         EXPECT_TRUE(s.hooks.calls.contains(QStringLiteral("row Picture Name=logo.bmp")));
         // The object's size, within the 128 x 64 display.
         EXPECT_EQ(image->PixelMatrix.Columns(), std::min(c.objectWidth, 128));
@@ -112,7 +112,7 @@ TEST(LoadImage, OtherFilesAreRefusedWithTheirMessage)
         s.diagram().Select(image);
         const double width = image->Width();
         const QString path = image->PicturePath;
-        s.project.DiagramModified = false;
+        s.project.setModified(false);
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QLatin1String(c.file), c.bytes);
         EXPECT_FALSE(s.panel->LoadImageFromDialog(chosen)) << c.file;
@@ -120,7 +120,7 @@ TEST(LoadImage, OtherFilesAreRefusedWithTheirMessage)
         EXPECT_EQ(s.dialogs.fake.shown[0].instruction, c.message) << c.file;
         EXPECT_EQ(image->Width(), width) << c.file;
         EXPECT_EQ(image->PicturePath, path) << c.file;
-        EXPECT_FALSE(s.project.DiagramModified) << c.file;
+        EXPECT_FALSE(s.project.IsModified()) << c.file;
     }
 }
 

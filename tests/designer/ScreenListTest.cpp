@@ -98,7 +98,7 @@ TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
         EXPECT_EQ(s.project.Screens.size(), 2u);
         EXPECT_EQ(s.project.CurrentScreen->Name, c.expectedCurrent) << c.deleted;
         EXPECT_TRUE(s.project.CurrentScreen->StartScreen);
-        EXPECT_TRUE(s.project.DiagramModified);
+        EXPECT_TRUE(s.project.IsModified());
         ExpectConsistent(s);
     }
 }
@@ -179,7 +179,7 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
     s.project.SaveProject(four, false, false);
     s.panel->AddNewScreen();
     s.panel->AddNewScreen();
-    s.project.DiagramModified = false;
+    s.project.setModified(false);
     ASSERT_EQ(s.panel->screenTabs()->count(), 6);
 
     ASSERT_TRUE(s.project.OpenProject(four));

@@ -103,11 +103,11 @@ TEST(ArrangeCommands, AlignEdgesAndCentres)
         f.Box(25, 10, 30, 10);
         const std::vector<DiagramControl*> boxes = f.d().Selection();
         f.d().PushUndoStack(QStringLiteral("addComponent"));
-        f.p().DiagramModified = false;
+        f.p().setModified(false);
         (f.commands.*c.command)();
         EXPECT_EQ(Bounds(boxes, c.bound), c.expected);
         EXPECT_EQ(f.d().UndoActionName(), QLatin1String(c.caption));
-        EXPECT_TRUE(f.p().DiagramModified);
+        EXPECT_TRUE(f.p().IsModified());
         // One undo brings every box back.
         f.d().Undo();
         EXPECT_EQ(Bounds(f.d().Controls(), boLeft), (std::vector<double>{10, 40, 25}));

@@ -90,7 +90,7 @@ TEST(LayerManager, DeletingALayerFreesItsObjectsAndKeepsTheOthersOnTheirLayers)
     f.dialogs().answers = {mrNo};
     f.layers.DeleteSelectedLayers();
     EXPECT_EQ(f.layers.RowCount(), 3);
-    EXPECT_TRUE(f.p().DiagramModified); // set whatever was answered
+    EXPECT_TRUE(f.p().IsModified()); // set whatever was answered
 
     f.dialogs().answers = {mrYes};
     f.layers.DeleteSelectedLayers();
@@ -159,13 +159,13 @@ TEST(LayerManager, VisibilityLockAndShowAllLayers)
 {
     LayerFixture f;
     f.layers.AddLayer();
-    f.p().DiagramModified = false;
+    f.p().setModified(false);
     // Hide Layer1 by a double click on its picture, lock it by its lock picture.
     EXPECT_FALSE(f.layers.CellDoubleClicked(0, 1));
     EXPECT_FALSE(f.layers.CellDoubleClicked(2, 1));
     EXPECT_TRUE(f.layers.Rows()[1] == (LayerRow{"0", "Layer1", "2"}));
     EXPECT_FALSE(f.d().IsLayerActive(1));
-    EXPECT_TRUE(f.p().DiagramModified);
+    EXPECT_TRUE(f.p().IsModified());
     EXPECT_TRUE(f.layers.CurrentLayerLocked());
     EXPECT_FALSE(f.layers.CurrentLayerVisible());
 
@@ -218,13 +218,13 @@ TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
     f.layers.AddLayer();
     TDgrBox* box = f.BoxOn(0, QStringLiteral("Box"));
     f.p().CurrentScreen->CurrentLayer = 1;
-    f.p().DiagramModified = false;
+    f.p().setModified(false);
     EXPECT_TRUE(f.layers.CellDoubleClicked(1, 0));
-    f.p().DiagramModified = false;
+    f.p().setModified(false);
     f.layers.NameEdited(0, QStringLiteral("Background"));
     EXPECT_EQ(f.Names(), (QStringList{"Background", "Layer1"}));
     EXPECT_EQ(box->LayerName, QStringLiteral("Background"));
-    EXPECT_TRUE(f.p().DiagramModified);
+    EXPECT_TRUE(f.p().IsModified());
 }
 
 TEST(LayerManager, SelectAllLayerObjects)

@@ -247,10 +247,10 @@ TEST_F(ProjectExportTest, UnsavedChangesAreSavedWithCodeGenerationFirst)
 {
     Save();
     AddObject<TDgrLabel>(session->p(), ObjectKind::Label, 4, 40)->Name = QStringLiteral("AddedLater");
-    session->p().SetDiagramModified();
+    session->p().setModified(true);
     ASSERT_EQ(Export(), ProjectExport::Exported) << error.toStdString();
     EXPECT_EQ(session->generation.runs, 1);
-    EXPECT_FALSE(session->p().DiagramModified);
+    EXPECT_FALSE(session->p().IsModified());
     EXPECT_TRUE(ReadTextLines(file).contains(QStringLiteral("  object AddedLater: TDgrLabel")));
     EXPECT_EQ(ReadFile(Out("Demo.pnwrt")), ReadFile(file));
 

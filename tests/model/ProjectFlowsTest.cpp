@@ -17,7 +17,7 @@ struct ModifiedProject {
         p().SaveProject(path, false, false);
         saved = ReadFile(path);
         AddObject<TDgrBox>(p(), ObjectKind::Box, 60, 40)->Name = QStringLiteral("AddedLater");
-        p().SetDiagramModified();
+        p().setModified(true);
     }
     Project& p() { return session->p(); }
 
@@ -55,7 +55,7 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
         EXPECT_EQ(m.p().IsProjectOpen(), !c.closed);
         EXPECT_EQ(m.p().Screens.empty(), c.closed);
         if (!c.closed) {
-            EXPECT_TRUE(m.p().DiagramModified);
+            EXPECT_TRUE(m.p().IsModified());
             EXPECT_EQ(m.p().ProjectFileName, m.path);
         } else {
             EXPECT_TRUE(m.p().HandlerNames.isEmpty());
@@ -72,7 +72,7 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     m.p().CurrentScreen->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
     EXPECT_FALSE(m.p().Save());
     EXPECT_EQ(ReadFile(m.path), m.saved);
-    EXPECT_TRUE(m.p().DiagramModified);
+    EXPECT_TRUE(m.p().IsModified());
     EXPECT_TRUE(m.p().CloseAllowed);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
@@ -104,7 +104,7 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     EXPECT_EQ(ReadFile(other), QByteArray("keep me"));
     EXPECT_EQ(ReadFile(m.path), m.saved);
     EXPECT_EQ(m.p().ProjectFileName, m.path);
-    EXPECT_TRUE(m.p().DiagramModified);
+    EXPECT_TRUE(m.p().IsModified());
 }
 
 TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
@@ -120,7 +120,7 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
 
     ASSERT_TRUE(m.p().SaveAs());
     EXPECT_EQ(m.p().ProjectFileName, copy);
-    EXPECT_FALSE(m.p().DiagramModified);
+    EXPECT_FALSE(m.p().IsModified());
     EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
     EXPECT_EQ(ReadFile(m.path), m.saved);
     // Written anew under the new name, with the old file's objects.
@@ -190,7 +190,7 @@ TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)
     EXPECT_FALSE(m.p().OpenProject(other));
     EXPECT_EQ(h.dialogs.fake.shown.size(), 2);
     EXPECT_EQ(m.p().ProjectFileName, m.path);
-    EXPECT_TRUE(m.p().DiagramModified);
+    EXPECT_TRUE(m.p().IsModified());
     EXPECT_EQ(m.p().Screens.size(), 1u);
 }
 
@@ -206,7 +206,7 @@ TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
     Project& p = session->p();
     EXPECT_EQ(session->views.caption, QStringLiteral(" Tessellon Panelwright v.3.1.0.7 - Golden.pnwrt"));
     EXPECT_EQ(p.MRUProjects.first(), path);
-    EXPECT_FALSE(p.DiagramModified);
+    EXPECT_FALSE(p.IsModified());
     ASSERT_NE(p.CurrentScreen, nullptr);
     EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen1"));
     EXPECT_EQ(p.ProjectName, QStringLiteral("Golden"));
@@ -242,7 +242,7 @@ TEST(ProjectFlows, NewProject)
     EXPECT_EQ(p.CurrentScreen->Diagram->Layers.size(), 1u);
     EXPECT_EQ(session->s().Target().Board, kCustomBoard);
     EXPECT_TRUE(session->s().Target().TouchPanel.Enabled);
-    EXPECT_TRUE(p.DiagramModified);
+    EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(p.MRUProjects, QStringList({path}));
     EXPECT_FALSE(QFileInfo::exists(path)); // written at the first save
 }

@@ -388,7 +388,7 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
     const QString golden = h.Path(QStringLiteral("Golden.pnwrt"));
     QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), golden);
     ASSERT_TRUE(p.OpenProject(golden));
-    p.SetDiagramModified();
+    p.setModified(true);
 
     const QStringList lines = GoldenLines();
     const int sectionLine = int(lines.indexOf(QStringLiteral("SCREEN_SECTION"))) + 1;
@@ -424,7 +424,7 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
         // Nothing was asked or closed: the open project is as it was, unsaved changes included.
         EXPECT_EQ(p.ProjectFileName, golden);
         EXPECT_EQ(p.Screens.size(), 1u);
-        EXPECT_TRUE(p.DiagramModified);
+        EXPECT_TRUE(p.IsModified());
     }
 }
 
@@ -857,7 +857,7 @@ TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
         Project& p = o.session->p();
         ASSERT_EQ(p.Screens.size(), 1u);
         EXPECT_EQ(p.Screens[0]->Name, c.screen);
-        EXPECT_TRUE(p.DiagramModified);
+        EXPECT_TRUE(p.IsModified());
         // Saved, the project opens without a word.
         p.SaveProject(p.ProjectFileName, false, false);
         h.dialogs.fake.clear();

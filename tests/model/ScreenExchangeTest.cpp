@@ -91,7 +91,7 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     Project& p = sp.p();
     const QString file = h.Path(QStringLiteral("Main.scr"));
     p.ExportScreenToFile(*p.CurrentScreen, file);
-    p.SetDiagramModified(false);
+    p.setModified(false);
 
     ASSERT_TRUE(p.ImportScreen(file));
     ASSERT_TRUE(p.ImportScreen(file));
@@ -99,7 +99,7 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     EXPECT_EQ(p.Screens[1]->Name, QStringLiteral("Screen1_"));
     EXPECT_EQ(p.Screens[2]->Name, QStringLiteral("Screen1__"));
     EXPECT_EQ(p.CurrentScreen, p.Screens[2].get());
-    EXPECT_TRUE(p.DiagramModified);
+    EXPECT_TRUE(p.IsModified());
 
     // Only the object names changed: classes, events and groups are intact.
     for (size_t i : {1u, 2u}) {
@@ -232,14 +232,14 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     d.Select(sp.button);
     p.CopySelection();
     ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
-    p.SetDiagramModified(false);
+    p.setModified(false);
     p.PasteClipboard();
     ASSERT_EQ(d.SelectedCount(), 1);
     const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->Name, QStringLiteral("Button2"));
     EXPECT_EQ(pasted->OnUp, QStringLiteral("Press"));
-    EXPECT_TRUE(p.DiagramModified);
+    EXPECT_TRUE(p.IsModified());
 
     // A hidden current layer: copy leaves the clipboard alone, paste says why and does nothing.
     d.Layers[0].Visible = false;
@@ -263,7 +263,7 @@ TEST(Clipboard, CutTakesTheSelectionAway)
     d.Select(sp.group);
     sp.p().CutSelection();
     EXPECT_EQ(d.ControlCount(), 2); // the box and the button stay
-    EXPECT_TRUE(sp.p().DiagramModified);
+    EXPECT_TRUE(sp.p().IsModified());
     EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
 }
 

@@ -210,7 +210,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().DiagramModified = false;
+            window->project().setModified(false);
             window.reset();
         }
         if (AboutBox* about = AboutBox::Current())

@@ -126,7 +126,7 @@ TEST_F(ArrangeWindowTest, MenuCommandsChangeTheScreenInOneUndoStepEach)
     window->windowActions().Action(QStringLiteral("actAlignTop"))->trigger();
     EXPECT_EQ(box->Top(), button->Top());
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("AlignTop"));
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
 
     diagram().Select(button);
     diagram().Select(box);

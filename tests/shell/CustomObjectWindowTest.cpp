@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         QDir(window->projectCommands().library().Folder()).removeRecursively();
         window->projectCommands().library().Load();
         window.reset();

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         window.reset();
     }
     TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }

@@ -282,7 +282,7 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
 {
     const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
     WriteBottomEdgeProject(path);
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     const auto expectInside = [&](const char* when) {
@@ -300,15 +300,15 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     EXPECT_EQ(Drawn(*bar).bottom(), 64);
     expectInside("opened");
     // The change is not silent: the project asks to be saved.
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
 
     window->windowActions().UpdateActions();
     window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
-    ASSERT_FALSE(window->project().DiagramModified);
+    ASSERT_FALSE(window->project().IsModified());
     const QByteArray saved = test::ReadBytes(path);
     const QRectF checkBounds = check->Bounds();
     window->handOver().OpenProjectFromOutside(path);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
     EXPECT_EQ(diagram().FindControl(QStringLiteral("CheckBox1"))->Bounds(), checkBounds);
     expectInside("opened again");
     window->windowActions().UpdateActions();
@@ -332,9 +332,9 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     const auto save = [&] {
         window->windowActions().UpdateActions();
         window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
-        ASSERT_FALSE(window->project().DiagramModified);
+        ASSERT_FALSE(window->project().IsModified());
     };
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName, path);
     ASSERT_EQ(window->project().Screens.size(), 2u);
@@ -342,15 +342,15 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
         EXPECT_GT(label(i)->Width(), 6) << i;
         EXPECT_GT(label(i)->Height(), 3) << i;
     }
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
     save();
     const QByteArray saved = test::ReadBytes(path);
 
     window->handOver().OpenProjectFromOutside(path);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
     for (int i : {1, 0}) {
         ShowScreen(i);
-        EXPECT_FALSE(window->project().DiagramModified) << i;
+        EXPECT_FALSE(window->project().IsModified()) << i;
     }
     save();
     EXPECT_EQ(test::ReadBytes(path), saved);
@@ -359,7 +359,7 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     label(1)->SetBounds(10, 10, 6, 3);
     ShowScreen(1);
     EXPECT_GT(label(1)->Width(), 6);
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
 }
 
 } // namespace

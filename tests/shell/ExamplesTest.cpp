@@ -754,12 +754,12 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         openExample(shipped);
         EXPECT_EQ(window.project().ProjectFileName, copy);
         EXPECT_EQ(window.settings().Target().Language, e.language);
-        EXPECT_FALSE(window.project().DiagramModified);
+        EXPECT_FALSE(window.project().IsModified());
         EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
         EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));
 
         // Once copied, the user's copy is what opens, as the user left it.
-        window.project().DiagramModified = false;
+        window.project().setModified(false);
         window.windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
         const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
         WriteTextLines(copy, mine);
@@ -818,21 +818,21 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         window.resize(1180, 780);
         window.FirstShow({projectFile});
         ASSERT_TRUE(window.project().IsProjectOpen());
-        EXPECT_FALSE(window.project().DiagramModified);
+        EXPECT_FALSE(window.project().IsModified());
         QTabBar* tabs = window.Designer()->screenTabs();
         ASSERT_EQ(tabs->count(), e.screens);
         for (int i = tabs->count() - 1; i >= 0; --i) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             QApplication::processEvents();
             EXPECT_EQ(window.project().CurrentScreen->Name, tabs->tabText(i));
-            EXPECT_FALSE(window.project().DiagramModified) << tabs->tabText(i).toStdString();
+            EXPECT_FALSE(window.project().IsModified()) << tabs->tabText(i).toStdString();
         }
         EXPECT_EQ(ObjectBounds(window.project()), stored);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
         // The window as the user sees the example, its first screen showing.
         EXPECT_TRUE(
             window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
-        window.project().DiagramModified = false; // a failure above asks nothing on closing
+        window.project().setModified(false); // a failure above asks nothing on closing
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         window.reset();
     }
     // Runs the command; while the dialog is up, act does its clicks.
@@ -109,7 +109,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
     });
     EXPECT_TRUE(QDir(out).isEmpty());
     EXPECT_EQ(test::ReadBytes(folders.project), before);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     image->SizePixelMatrix(16, 8, *project.displayContext());
     ASSERT_TRUE(LoadImagePixels(*image, *project.displayContext(), source));
     project.CurrentScreen->Diagram->AddControl(std::move(image));
-    project.SetDiagramModified();
+    project.setModified(true);
 
     RunCommand([&](ExportProjectDialog& dialog) {
         dialog.OutputFolderEditBtn()->setText(out);
@@ -155,7 +155,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     EXPECT_EQ(done.content, QStringLiteral("You have successfully exported the project. All files from the project are "
                                            "now copied to \"") +
                                 out + u'"');
-    EXPECT_FALSE(project.DiagramModified);
+    EXPECT_FALSE(project.IsModified());
 
     // The change was saved and generated first; the copy holds it with the picture beside it.
     const QString code = QStringLiteral("/Thermostat_Code/quillC PRO for AVR");

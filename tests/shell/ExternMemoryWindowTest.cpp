@@ -44,7 +44,7 @@ protected:
         test::DemoWindowTest::SetUp();
         window->show();
         QApplication::processEvents();
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
     }
     QWidget* Bar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
     QAbstractButton* Locate() const { return window->findChild<QAbstractButton*>(QStringLiteral("LocateResourceBtn")); }
@@ -95,7 +95,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     // Cancel: the storage is internal again, the bar gone, the project untouched.
     EXPECT_FALSE(window->settings().Target().Resources.External);
     EXPECT_FALSE(Bar()->isVisible());
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
 
     // Without a project there is nothing to set.
     window->project().CloseAskingToSave();
@@ -110,7 +110,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     ASSERT_TRUE(seen.dialog);
     EXPECT_FALSE(seen.barShown);
     EXPECT_TRUE(window->settings().Target().Resources.External);
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
     QApplication::processEvents();
     const test::Shot withoutBar(window.get());
 

@@ -106,7 +106,7 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
     const TargetRunResult run =
         RunTargetProgram(folder.work.filePath(QStringLiteral("Thermostat_Code/quillC PRO for PIC/")));
     EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    window.project().DiagramModified = false;
+    window.project().setModified(false);
 }
 
 TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
@@ -127,7 +127,7 @@ TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
     const QString boardDevice = settings.Target().Device;
     const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
     ASSERT_NE(boardDevice, avrDevices.value(0)); // the board's device is not the first of the list
-    window.project().DiagramModified = false;
+    window.project().setModified(false);
 
     const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
     NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
@@ -143,7 +143,7 @@ TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
     EXPECT_EQ(settings.Target().Architecture, _arPIC32);
     EXPECT_EQ(settings.Target().Device, picDevice);
     EXPECT_EQ(settings.Target().Clock, QStringLiteral("8000000"));
-    window.project().DiagramModified = false;
+    window.project().setModified(false);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->project().DiagramModified = false;
+            window->project().setModified(false);
         window.reset();
     }
 
@@ -130,7 +130,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         // The new project keeps its own settings: the closed dialog's Cancel did not reach it.
         EXPECT_EQ(window->settings().Target().ShownController.toStdString(), controller);
         EXPECT_EQ(window->settings().Target().DisplaySize.toStdString(), size);
-        EXPECT_FALSE(window->project().DiagramModified);
+        EXPECT_FALSE(window->project().IsModified());
         EXPECT_EQ(test::ReadBytes(second), secondBytes);
     }
 }

@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         window->project().SetFileDialogs(nullptr);
         window.reset();
     }
@@ -166,7 +166,7 @@ TEST_F(ImportProjectWindowTest, XmlProjectOpensConvertedSavedAndGeneratedWithout
     const QString code = window->project().OutputFolderOf(path);
     EXPECT_TRUE(QFileInfo::exists(code + QStringLiteral("Old_driver.c"))) << code.toStdString();
     EXPECT_EQ(window->project().Screens.size(), 2u);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
 }
 
 TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)

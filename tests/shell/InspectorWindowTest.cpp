@@ -123,7 +123,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("Left"))->text(1), QStringLiteral("20"));
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("OnClick"))->text(1), QStringLiteral("StartClick"));
     EXPECT_TRUE(window->project().HandlerNames.contains(QStringLiteral("StartClick")));
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
     // One undo step per committed edit.
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("OnClick"));
     Shot(QStringLiteral("inspector_button.png"));
@@ -301,7 +301,7 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     window->Designer()->SelectScreenAt(0);
     expectInStep("first screen selected");
 
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
     window->windowActions().UpdateActions();
     window->windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
     expectInStep("project closed");

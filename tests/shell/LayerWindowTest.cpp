@@ -226,7 +226,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
     window->compile().GenerateCode();
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
 
     window.reset();
     window = std::make_unique<MainWindow>();

@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().DiagramModified = false;
+            window->project().setModified(false);
             window.reset();
         }
     }
@@ -326,7 +326,7 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     // Closing leaves no count behind.
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
     Action("actCloseProject")->trigger();
     EXPECT_EQ(window->status().StatusText(3), QString());
 }

@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().DiagramModified = false;
+            window->project().setModified(false);
             window.reset();
         }
     }
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     const QByteArray saved = test::ReadBytes(project);
     auto modify = [&] {
         window->project().CurrentScreen->Name = QStringLiteral("Renamed");
-        window->project().SetDiagramModified(true);
+        window->project().setModified(true);
     };
 
     modify();
@@ -509,14 +509,14 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     ini.Save(user + QStringLiteral("/Settings.ini"));
     Project& p = window->project();
     p.ProjectFileName = work.filePath(QStringLiteral("missing/folder/Demo.pnwrt"));
-    p.SetDiagramModified(true);
+    p.setModified(true);
     EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
 
     // Without a configured or installed compiler: the install message.
     p.ProjectFileName = QFileInfo(project).absoluteFilePath();
-    p.SetDiagramModified(false);
+    p.setModified(false);
     ini.DeleteKey(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"));
     ini.Save(user + QStringLiteral("/Settings.ini"));
     dialogs.fake.clear();
@@ -551,7 +551,7 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     WriteTextLines(codeRoot, {QStringLiteral("in the way")});
     window->compile().GenerateCode();
     ASSERT_TRUE(window->generation().GenerationStopped);
-    ASSERT_FALSE(p.DiagramModified); // the project file itself was saved
+    ASSERT_FALSE(p.IsModified()); // the project file itself was saved
     dialogs.fake.clear();
     EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());

@@ -97,7 +97,7 @@ TEST_F(NamesWindowTest, AProjectWithNamesThatCannotStayOpensRenamedAndGenerates)
     for (int i = 0; i < window->Inspector()->ComponentsCB()->count(); ++i)
         components << window->Inspector()->ComponentsCB()->itemText(i);
     EXPECT_EQ(components, (QStringList{"Button1", "Label1", "Box1"}));
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};

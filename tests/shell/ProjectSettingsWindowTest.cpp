@@ -58,7 +58,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     SettingsDialogModel shown = window->settingsLogic().dialog();
     shown.LanguageWhenShown = opened.Language;
     shown.ArchitectureWhenShown = opened.Architecture;
-    ASSERT_FALSE(window->project().DiagramModified);
+    ASSERT_FALSE(window->project().IsModified());
     const QString saved = work.filePath(QStringLiteral("Opened.pnwrt"));
     window->project().SaveProject(saved, false, false);
 
@@ -91,7 +91,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         EXPECT_TRUE(window->settingsLogic().dialog() == shown);
         EXPECT_EQ(window->settings().Target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
         if (escape) {
-            EXPECT_FALSE(window->project().DiagramModified);
+            EXPECT_FALSE(window->project().IsModified());
         }
     }
 
@@ -99,5 +99,5 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     window->project().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
 }

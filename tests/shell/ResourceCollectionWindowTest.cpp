@@ -142,7 +142,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         window.reset();
     }
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.
@@ -186,7 +186,7 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
             EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QStringLiteral("Tahoma"));
         },
         false);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
     EXPECT_FALSE(window->project().ExternalResources);
     EXPECT_EQ(window->projectCommands().resourceCollectionDialog()->Pages()->tabText(0),
               QStringLiteral("Image List (0)"));
@@ -230,7 +230,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
         },
         true);
     EXPECT_TRUE(window->project().ExternalResources);
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
 
     // In the program: the picture's array and the font's.
     const QString folder = Generate();
@@ -332,7 +332,7 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
     EXPECT_EQ(font->StartChar, 48);
     EXPECT_EQ(font->EndChar, 90);
     EXPECT_TRUE(window->project().ExternalResources);
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
     EXPECT_EQ(label->Font, before);
 }
 
@@ -370,7 +370,7 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
     EXPECT_EQ(showings, 3);
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
     EXPECT_FALSE(window->project().ExternalResources);
-    EXPECT_FALSE(window->project().DiagramModified);
+    EXPECT_FALSE(window->project().IsModified());
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().DiagramModified = false;
+        window->project().setModified(false);
         window.reset();
     }
 

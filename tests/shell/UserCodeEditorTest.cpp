@@ -426,7 +426,7 @@ protected:
         editor->moveCursor(QTextCursor::End);
         editor->insertPlainText(QStringLiteral("\nvoid Button1Up() {\n  if (PenDown) {\n    Count++;\n  }\n}\n"));
         EXPECT_FALSE(ModifiedLines(*editor).empty());
-        window->project().DiagramModified = true; // as the keys would have
+        window->project().setModified(true); // as the keys would have
         Save();
         ASSERT_TRUE(ModifiedLines(*editor).empty());
         ASSERT_TRUE(ReadTextLines(window->project().EventsFileName(window->project().ProjectFileName))
@@ -435,7 +435,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().DiagramModified = false;
+            window->project().setModified(false);
             window.reset();
         }
     }
@@ -486,10 +486,10 @@ TEST_F(UserCodeEditorWindow, EditingMarksLinesAndTheSaveClearsThem)
 {
     const int handler = LineOf(QStringLiteral("void Button1Up"));
     ASSERT_GE(handler, 0);
-    window->project().DiagramModified = false;
+    window->project().setModified(false);
     PlaceCaret(*editor, handler + 1, 0);
     Type(editor, "Count");
-    EXPECT_TRUE(window->project().DiagramModified);
+    EXPECT_TRUE(window->project().IsModified());
     EXPECT_EQ(ModifiedLines(*editor), std::vector<int>({handler + 1}));
 
     // Ctrl+X, Ctrl+C and Ctrl+V stay with the editor instead of the window's diagram commands.

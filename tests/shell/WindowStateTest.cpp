@@ -170,7 +170,7 @@ TEST_F(WindowStateTest, LabelFontColourIsPaintedAsSet)
         if (qstrcmp(colour, "Clear") == 0) {
             window->windowActions().UpdateActions();
             window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
-            ASSERT_FALSE(window->project().DiagramModified);
+            ASSERT_FALSE(window->project().IsModified());
             window.reset();
             window = std::make_unique<MainWindow>();
             window->resize(1180, 780);
