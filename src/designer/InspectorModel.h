@@ -8,6 +8,7 @@
 // rule is written into the object directly, a refused value leaves that object alone with one
 // message for it, and a stop leaves the objects after it alone. The pass takes one undo step.
 #include "designer/InspectorRows.h"
+#include "designer/InspectorRules.h"
 
 #include <QHash>
 #include <QSet>
@@ -125,14 +126,13 @@ public:
     std::function<void()> RowsChanged;
 
 private:
-    struct Outcome;
     RowEnvironment Environment() const;
     void SetRows(InspectorRows rows, const QString& topCaption);
     void KeepRestoreTexts();
     void ApplyFontFallback(DiagramControl& object);
     bool EditableLayer(const DiagramControl& control) const;
-    // The rule of the row (by its id) for one object.
-    Outcome ApplyRule(DiagramControl& object, const InspectorRow& row, const QString& value);
+    // The rule of the row (by its id) for one object (InspectorRules.h).
+    RuleOutcome ApplyRule(DiagramControl& object, const InspectorRow& row, const QString& value);
     void CommitEventRow(int rowId, const QString& value);
     // The event rows list the project's routine names.
     void ListHandlerNamesInEventRows();

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 namespace pw {
 namespace {
@@ -123,6 +126,33 @@ QString Bar(DiagramControl& c)
 QString NameOf(DiagramControl& c)
 {
     return c.Name;
+}
+QString Flag(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+QString ActiveOf(DiagramControl& c)
+{
+    return Flag(AsDisplayObject(&c)->IsActive());
+}
+QString PressColorOf(DiagramControl& c)
+{
+    return Flag(static_cast<TDgrTextButton&>(c).PressColorEnabled);
+}
+QString AlignOf(DiagramControl& c)
+{
+    return TextAlignmentNames().value(static_cast<TDgrTextButton&>(c).TextAlign());
+}
+QString FontColorOf(DiagramControl& c)
+{
+    const std::optional<TGLCDColor> color = static_cast<TDgrLabel&>(c).FontColorChoice();
+    return color ? QString::number(int(*color)) : QStringLiteral("none");
+}
+// Percentage, position and rounded corners of a progress bar.
+QString BarShows(DiagramControl& c)
+{
+    auto& b = static_cast<TDgrProgressBar&>(c);
+    return Flag(b.ShowPercentage()) + u'/' + Flag(b.ShowPosition()) + u'/' + Flag(b.Rounded);
 }
 void Nothing(DiagramControl&) {}
 
@@ -397,6 +427,16 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         {ObjectKind::Button, Nothing, "Name", "Start", NameOf, "Start", "Start", {}, 1},
         {ObjectKind::Button, Nothing, "Name", "1st", NameOf, "Obj", "Obj", {}, 0},
         {ObjectKind::Button, Nothing, "Name", "SCREEN1", NameOf, "Obj", "Obj", {}, 0},
+        // The accepted values of rows no other test commits: each reaches its own property.
+        {ObjectKind::ProgressBar, Nothing, "Position", "70", Bar, "0..100@70", "70", {}, 1},
+        {ObjectKind::Label, Nothing, "End Char", "200", CharRange, "32-200", "200", {}, 1},
+        {ObjectKind::Button, Nothing, "Active", "False", ActiveOf, "off", "False", {}, 1},
+        {ObjectKind::Button, Nothing, "Press Color", "Disabled", PressColorOf, "off", "Disabled", {}, 1},
+        {ObjectKind::Button, Nothing, "Text Align", "_taLeft", AlignOf, "_taLeft", "_taLeft", {}, 1},
+        {ObjectKind::Label, Nothing, "Font Color", "Clear", FontColorOf, "0", "Clear", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Show Percentage", "False", BarShows, "off/on/on", "False", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Show Position", "False", BarShows, "on/off/on", "False", {}, 1},
+        {ObjectKind::ProgressBar, Nothing, "Rounded", "False", BarShows, "on/on/off", "False", {}, 1},
     };
     for (const RuleCase& c : cases) {
         Inspect s;
@@ -411,6 +451,48 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         EXPECT_EQ(s.UndoSteps(), c.undoSteps) << label.toStdString();
         EXPECT_EQ(s.project.IsModified(), c.undoSteps > 0) << label.toStdString();
     }
+}
+
+// Every row the grid lets the user edit, of every kind, of a group and of a selection of one
+// object, has a rule in the table or is an event row (committed as a routine name); and the table
+// holds each row once, and no row that the inspector never shows.
+TEST(InspectorRules, TheRuleTableCoversEveryEditableRow)
+{
+    Inspect s;
+    std::vector<DiagramControl*> objects;
+    for (int kind = 0; kind < kObjectKindCount; ++kind)
+        objects.push_back(s.Add(ObjectKind(kind), QStringLiteral("Obj%1").arg(kind)));
+    RowEnvironment env;
+    env.ScreenFonts = s.model.ScreenFonts();
+    std::vector<InspectorRows> shown;
+    for (DiagramControl* object : objects) {
+        shown.push_back(BuildObjectRows(*object, env));
+        shown.push_back(BuildSelectionRows({object}, env));
+    }
+    s.diagram().UnselectAll();
+    s.diagram().Select(objects[0]);
+    s.diagram().Select(objects[1]);
+    shown.push_back(BuildObjectRows(*s.diagram().GroupSelection(), env));
+
+    std::map<int, std::string> editable; // id -> caption
+    for (const InspectorRows& rows : shown)
+        for (const InspectorRow* row : FlattenRows(rows))
+            if (!row->ReadOnly &&
+                (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName))
+                editable.emplace(row->Id, row->Caption.toStdString());
+    std::vector<std::string> withoutRule;
+    for (const auto& [id, caption] : editable)
+        if (!RuleOfRow(id) && !IsEventRow(id))
+            withoutRule.push_back(caption);
+    EXPECT_EQ(withoutRule, std::vector<std::string>());
+
+    const std::vector<int> ruled = RuleRowIds();
+    EXPECT_EQ(std::set<int>(ruled.begin(), ruled.end()).size(), ruled.size()) << "a row with two rules";
+    std::vector<int> neverEdited;
+    for (int id : ruled)
+        if (!editable.count(id))
+            neverEdited.push_back(id);
+    EXPECT_EQ(neverEdited, std::vector<int>());
 }
 
 TEST(InspectorRules, ChoicesSetTheirPropertyOnCommit)
