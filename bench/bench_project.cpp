@@ -98,7 +98,7 @@ struct LargeProject {
                     block->SetBounds((i % 10) * 12, (i / 10) * 6, block->Width(), block->Height());
                 if (auto* object = AsDisplayObject(control.get()); object && i % 7 == 0)
                     object->OnUp = QStringLiteral("Handler%1").arg(i);
-                p.CurrentScreen->Diagram->AddControl(std::move(control));
+                p.CurrentScreen()->Diagram->AddControl(std::move(control));
             }
         }
         p.SaveProject(path, false, false);
@@ -130,7 +130,7 @@ void BM_OpenLargeProject(benchmark::State& state)
     if (ReadTextFile(second) != ReadTextFile(first))
         state.SkipWithError("the project opened does not save to the bytes it was read from");
     FailOnDialogs(state);
-    state.counters["screens"] = double(reader.project->Screens.size());
+    state.counters["screens"] = double(reader.project->Screens().size());
     state.counters["file_KB"] = double(QFileInfo(large.path).size()) / 1024.0;
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["budget_ms"] = 300;
@@ -203,7 +203,7 @@ struct LargePropertyFiles {
             DisplayContext context = *p.displayContext();
             auto button = CreateDisplayObject(ObjectKind::Button, context);
             button->Hint = QStringLiteral("LARGE");
-            p.CurrentScreen->Diagram->AddControl(std::move(button));
+            p.CurrentScreen()->Diagram->AddControl(std::move(button));
             p.SaveProject(small, false, false);
         }
         const QByteArray bytes = ReadFileBytes(small);
@@ -234,7 +234,7 @@ int OpenAndReportPeak(const char* path)
     timer.start();
     const bool opened = reader.project->OpenProject(QString::fromLocal8Bit(path));
     const qint64 elapsed = timer.elapsed();
-    const auto* button = opened ? reader.project->Screens.front()->Diagram->Control(0) : nullptr;
+    const auto* button = opened ? reader.project->Screens().front()->Diagram->Control(0) : nullptr;
     if (!button || button->Hint.size() != kLargePropertyChars || !Dialogs().shown.isEmpty())
         return 1;
     // The peak of this program's own memory (the process's maximum of getrusage would count the

@@ -84,17 +84,15 @@ void FillScreen(TMyScreen& screen, const DisplayContext& context, int screenInde
 // Adds screens of objects straight to the project's list, unheard by the window's panels.
 void AddFilledScreens(Project& p, int count)
 {
-    const int first = int(p.Screens.size());
+    const int first = int(p.Screens().size());
     for (int s = first; s < first + count; ++s) {
         auto screen = std::make_unique<TMyScreen>(p.displayContext());
         screen->Name = QStringLiteral("Screen%1").arg(s + 1);
         screen->Diagram->Name = QStringLiteral("Diagram%1").arg(s + 1);
         screen->Diagram->AddLayer(QStringLiteral("Layer0"));
         FillScreen(*screen, *p.displayContext(), s);
-        p.Screens.push_back(std::move(screen));
+        p.AdoptScreen(std::move(screen));
     }
-    if (!p.CurrentScreen && !p.Screens.empty())
-        p.CurrentScreen = p.Screens.front().get();
 }
 
 // A project file of the given number of screens (made once per name and size).
@@ -207,7 +205,7 @@ struct Window {
         main->handOver().OpenProjectFromOutside(path);
         UntilIdle();
     }
-    bool IsOpen(int screens) const { return int(main->project().Screens.size()) == screens; }
+    bool IsOpen(int screens) const { return int(main->project().Screens().size()) == screens; }
 };
 
 // A project with its code folder: generated once, so that opening loads the code pages as well.
@@ -384,11 +382,11 @@ Window& WindowWithScreens(int screens)
     Window& w = SharedWindow();
     Project& p = w.main->project();
     const QString bench = BenchProject(kBenchScreens);
-    if (int(p.Screens.size()) != screens || p.ProjectFileName != bench) {
+    if (int(p.Screens().size()) != screens || p.ProjectFileName() != bench) {
         w.Open(bench);
         {
             const QSignalBlocker quiet(p);
-            AddFilledScreens(p, screens - int(p.Screens.size()));
+            AddFilledScreens(p, screens - int(p.Screens().size()));
             p.ApplyDisplayColours(); // as a read gives them: not left to the first added screen
         }
         w.main->Designer()->RefreshFromProject();
@@ -430,7 +428,7 @@ void BM_WindowAddScreen(benchmark::State& state)
     for (auto _ : state) {
         AddScreenUntilIdle(add);
         state.PauseTiming();
-        if (int(p.Screens.size()) != screens + 1) {
+        if (int(p.Screens().size()) != screens + 1) {
             state.SkipWithError("no screen was added");
             break;
         }
@@ -458,7 +456,7 @@ void BM_WindowPlaceObject(benchmark::State& state)
     for (auto _ : state) {
         PlaceObjectUntilIdle(palette, surface, at);
         state.PauseTiming();
-        TatDiagram& d = *p.CurrentScreen->Diagram;
+        TatDiagram& d = *p.CurrentScreen()->Diagram;
         if (d.ControlCount() != kObjectsPerScreen + 1) {
             state.SkipWithError("no object was placed");
             break;
@@ -476,8 +474,8 @@ void BM_WindowPlaceObject(benchmark::State& state)
 TatDiagram& ScreenOfObjects(Window& w, int objects)
 {
     Project& p = w.main->project();
-    w.main->Designer()->SelectScreenAt(int(p.Screens.size()) - 1);
-    TatDiagram& d = *p.CurrentScreen->Diagram;
+    w.main->Designer()->SelectScreenAt(int(p.Screens().size()) - 1);
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
     while (d.ControlCount() > objects)
         d.RemoveControl(d.Control(d.ControlCount() - 1));
     for (int i = d.ControlCount(); i < objects; ++i) {
@@ -597,7 +595,7 @@ void BM_WindowSwitchScreen(benchmark::State& state)
     for (auto _ : state) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(next).center());
         UntilAnswered();
-        if (w.main->project().IndexOfScreen(w.main->project().CurrentScreen) != next) {
+        if (w.main->project().IndexOfScreen(w.main->project().CurrentScreen()) != next) {
             state.SkipWithError("the screen did not change");
             break;
         }

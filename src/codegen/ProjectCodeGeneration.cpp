@@ -17,7 +17,7 @@ std::vector<const TMyScreen*> ProjectGenerationView::Screens() const
 }
 const TMyScreen* ProjectGenerationView::CurrentScreen() const
 {
-    return m_project.CurrentScreen;
+    return m_project.CurrentScreen();
 }
 TargetConfig ProjectGenerationView::Target() const
 {
@@ -33,23 +33,23 @@ int ProjectGenerationView::LanguageBeforeChange() const
 }
 QString ProjectGenerationView::ProjectFileName() const
 {
-    return m_project.ProjectFileName;
+    return m_project.ProjectFileName();
 }
 QStringList ProjectGenerationView::HandlerNames() const
 {
-    return m_project.HandlerNames;
+    return m_project.HandlerNames();
 }
 QStringList ProjectGenerationView::UserCodeLines() const
 {
-    return m_project.SrcEditor.Lines;
+    return m_project.SrcEditor().Lines;
 }
 int ProjectGenerationView::CaretLine() const
 {
-    return m_project.SrcEditor.CaretLine;
+    return m_project.SrcEditor().CaretLine;
 }
 int ProjectGenerationView::CaretColumn() const
 {
-    return m_project.SrcEditor.CaretColumn;
+    return m_project.SrcEditor().CaretColumn;
 }
 // A collection file named but not read yet is read now; the dialog still rebuilds its lists from it.
 const TMyScreen* ProjectGenerationView::ResourceCollection() const
@@ -77,15 +77,15 @@ void ProjectCodeGenerator::BeforeSave(Project& project)
 
 bool ProjectCodeGenerator::Generate(Project& project)
 {
-    m_state.GridSizeX = project.GridSizeX;
-    m_state.GridSizeY = project.GridSizeY;
-    m_state.EventsFileExisted = project.EventsFileExisted;
-    m_state.GenerationCount = project.GenerationCount;
-    m_state.ProjectWasImported = project.ProjectWasImported;
+    m_state.GridSizeX = project.GridSizeX();
+    m_state.GridSizeY = project.GridSizeY();
+    m_state.EventsFileExisted = project.EventsFileExisted();
+    m_state.GenerationCount = project.GenerationCount();
+    m_state.ProjectWasImported = project.ProjectWasImported();
     // The project keeps the program-wide values (New Project resets them there).
     const auto giveBack = qScopeGuard([&] {
-        project.GenerationCount = m_state.GenerationCount;
-        project.ProjectWasImported = m_state.ProjectWasImported;
+        project.SetGenerationCount(m_state.GenerationCount);
+        project.SetProjectWasImported(m_state.ProjectWasImported);
     });
     const ProjectGenerationView view(project);
     GenerateCode(m_state, view);
@@ -97,22 +97,22 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     const TargetConfig s = p.settings().Target();
     const int from = CompilerKindOfName(previousCompiler);
     const int to = s.Language;
-    const QString fromFile = EventsCodeFilePath(p.ProjectFileName, previousCompiler, from);
-    const QString toFile = EventsCodeFilePath(p.ProjectFileName, s.Compiler, to);
+    const QString fromFile = EventsCodeFilePath(p.ProjectFileName(), previousCompiler, from);
+    const QString toFile = EventsCodeFilePath(p.ProjectFileName(), s.Compiler, to);
     // Edits not yet saved belong to the previous language's file: they go there first, so that
     // nothing typed is lost and what is carried over is what the user sees.
-    if (p.SrcEditor.Modified && QFileInfo(fromFile).isFile() &&
-        (p.SrcEditor.FileName.isEmpty() || QFileInfo(p.SrcEditor.FileName) == QFileInfo(fromFile)))
-        p.SrcEditor.SaveToFile(fromFile);
-    p.SrcEditor.LoadFromFile(toFile);
+    if (p.SrcEditor().Modified && QFileInfo(fromFile).isFile() &&
+        (p.SrcEditor().FileName.isEmpty() || QFileInfo(p.SrcEditor().FileName) == QFileInfo(fromFile)))
+        p.SrcEditor().SaveToFile(fromFile);
+    p.SrcEditor().LoadFromFile(toFile);
     bool carried = false;
-    for (const auto& screen : p.Screens) {
+    for (const auto& screen : p.Screens()) {
         for (DiagramControl* control : screen->Diagram->Controls()) {
             auto* button = dynamic_cast<TDgrTextButton*>(control);
             if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
                 continue;
             const QString routine = control->Name + QStringLiteral("Up");
-            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor.Lines)) {
+            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor().Lines)) {
                 button->OnUp = routine;
                 carried = true;
             }
@@ -120,7 +120,7 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
         p.CollectHandlerNames(*screen);
     }
     if (carried)
-        p.SrcEditor.Modified = true;
+        p.SrcEditor().Modified = true;
 }
 
 } // namespace pw

@@ -136,7 +136,7 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { ScreenTabChanged(index); });
 
     m_view->SetPaintOptionsProvider([this](const Diagram& d) {
-        for (const auto& screen : m_project.Screens)
+        for (const auto& screen : m_project.Screens())
             if (screen->Diagram.get() == &d)
                 return ScreenPaintOptions(*screen, *m_project.displayContext(), true);
         PaintOptions o = PaintOptions::ForDiagram(d);
@@ -198,7 +198,7 @@ void DesignerPanel::ConnectProject()
 
 DesignerPanel::~DesignerPanel()
 {
-    for (const auto& screen : m_project.Screens)
+    for (const auto& screen : m_project.Screens())
         DetachDiagram(*screen);
 }
 
@@ -206,7 +206,7 @@ void DesignerPanel::SetLayerList(LayerManager* layers)
 {
     m_layerList = layers;
     if (layers)
-        layers->Rebuild(m_project.CurrentScreen);
+        layers->Rebuild(m_project.CurrentScreen());
 }
 
 int DesignerPanel::SelectedLayerRow() const
@@ -233,7 +233,7 @@ void DesignerPanel::DefaultCommands()
     Commands.Undo = [this] { UndoCurrentScreen(); };
     Commands.Redo = [this] { RedoCurrentScreen(); };
     Commands.SelectAll = [this] {
-        if (TMyScreen* s = m_project.CurrentScreen)
+        if (TMyScreen* s = m_project.CurrentScreen())
             s->Diagram->SelectAll();
         m_view->Refresh();
     };
@@ -245,7 +245,7 @@ void DesignerPanel::DefaultCommands()
 
 bool DesignerPanel::UndoCurrentScreen()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return false;
     {
@@ -260,7 +260,7 @@ bool DesignerPanel::UndoCurrentScreen()
 
 bool DesignerPanel::RedoCurrentScreen()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return false;
     {
@@ -294,7 +294,7 @@ void DesignerPanel::KeepOneStartScreen(const TMyScreen& restored)
 {
     // The other screens' flags are not in this screen's snapshot: a start flag that came back
     // takes the others' away, and a project left without one gets its first screen again.
-    const auto& screens = m_project.Screens;
+    const auto& screens = m_project.Screens();
     if (restored.StartScreen) {
         for (const auto& s : screens)
             if (s.get() != &restored)
@@ -341,33 +341,33 @@ void DesignerPanel::DetachDiagram(TMyScreen& screen)
 
 void DesignerPanel::RefreshFromProject()
 {
-    for (const auto& screen : m_project.Screens)
+    for (const auto& screen : m_project.Screens())
         AttachDiagram(*screen);
     SyncTabs();
-    OnCurrentScreenChanged(m_project.CurrentScreen);
+    OnCurrentScreenChanged(m_project.CurrentScreen());
 }
 
 void DesignerPanel::SyncTabs()
 {
     // A project being read adds its screens one by one: the tabs and the screen lists catch up
     // once at the end (OnScreensRead) rather than being rebuilt for every screen.
-    if (m_project.LoadingProject)
+    if (m_project.LoadingProject())
         return;
     m_syncingTabs = true;
-    const int screens = int(m_project.Screens.size());
+    const int screens = int(m_project.Screens().size());
     // A visible bar lays out all its tabs on every tab added; hidden, it does so once when shown.
     if (screens - m_tabs->count() > 1)
         m_tabs->hide();
     while (m_tabs->count() > screens)
         m_tabs->removeTab(m_tabs->count() - 1);
     for (int i = 0; i < screens; ++i) {
-        const QString& name = m_project.Screens[size_t(i)]->Name;
+        const QString& name = m_project.Screens()[size_t(i)]->Name;
         if (i >= m_tabs->count())
             m_tabs->addTab(name);
         else if (m_tabs->tabText(i) != name)
             m_tabs->setTabText(i, name);
     }
-    const int current = m_project.IndexOfScreen(m_project.CurrentScreen);
+    const int current = m_project.IndexOfScreen(m_project.CurrentScreen());
     if (current >= 0)
         m_tabs->setCurrentIndex(current);
     m_tabs->setVisible(m_tabs->count() > 0);
@@ -387,7 +387,7 @@ void DesignerPanel::OnScreenAdded(TMyScreen& screen, bool select)
         m_syncingTabs = false;
     }
     // A project being read fills the inspector once, for the screen it shows at the end.
-    if (!m_project.LoadingProject)
+    if (!m_project.LoadingProject())
         emit screenInspected(&screen);
 }
 
@@ -403,7 +403,7 @@ void DesignerPanel::OnScreenRemoved(TMyScreen& screen)
         m_view->SetDiagram(nullptr);
     const int i = m_project.IndexOfScreen(&screen);
     // While the project closes the tabs stay until it is empty; a tab already gone stays gone.
-    if (i >= 0 && m_tabs->count() == int(m_project.Screens.size()) && !m_project.ClosingProject) {
+    if (i >= 0 && m_tabs->count() == int(m_project.Screens().size()) && !m_project.ClosingProject()) {
         m_syncingTabs = true;
         m_tabs->removeTab(i);
         m_syncingTabs = false;
@@ -470,8 +470,8 @@ void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
 {
     if (!ApplyMinimumSizesWithin(*screen.Diagram, m_project.displayContext()->measurer(), DisplayArea()))
         return;
-    if (m_project.LoadingProject)
-        m_project.SizesChangedWhileLoading = true;
+    if (m_project.LoadingProject())
+        m_project.SetSizesChangedWhileLoading(true);
     else
         m_project.setModified(true);
 }
@@ -484,7 +484,7 @@ void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)
 
 void DesignerPanel::ApplyDisplaySizeToCurrentScreen(int width, int height, const QString& zoomText)
 {
-    TMyScreen* screen = m_project.CurrentScreen;
+    TMyScreen* screen = m_project.CurrentScreen();
     if (!screen)
         return;
     screen->Diagram->Grid.SizeX = 1;
@@ -501,7 +501,7 @@ void DesignerPanel::ApplyDisplaySizeToCurrentScreen(int width, int height, const
 
 void DesignerPanel::SetScreensShowHint(bool show)
 {
-    for (const auto& screen : m_project.Screens)
+    for (const auto& screen : m_project.Screens())
         screen->Diagram->ShowHint = show;
 }
 
@@ -514,7 +514,7 @@ bool DesignerPanel::CanAddScreen() const
 
 bool DesignerPanel::CanDeleteScreen() const
 {
-    return m_project.IsProjectOpen() && !m_project.Screens.empty();
+    return m_project.IsProjectOpen() && !m_project.Screens().empty();
 }
 
 void DesignerPanel::AddNewScreen()
@@ -526,10 +526,10 @@ void DesignerPanel::AddNewScreen()
 
 void DesignerPanel::AskAndDeleteScreen()
 {
-    TMyScreen* screen = m_project.CurrentScreen;
+    TMyScreen* screen = m_project.CurrentScreen();
     if (!screen)
         return;
-    if (m_project.Screens.size() > 1) {
+    if (m_project.Screens().size() > 1) {
         const QString& name = screen->Name;
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("Delete ") + name + QStringLiteral(" ?"),
@@ -546,22 +546,22 @@ void DesignerPanel::AskAndDeleteScreen()
 
 void DesignerPanel::DeleteScreen()
 {
-    TMyScreen* screen = m_project.CurrentScreen;
+    TMyScreen* screen = m_project.CurrentScreen();
     if (!screen)
         return;
     if (!m_project.RemoveScreen(screen)) {
         m_project.setModified(true);
         return;
     }
-    if (m_project.Screens.empty())
+    if (m_project.Screens().empty())
         hide();
     SyncTabs();
 }
 
 void DesignerPanel::NextScreen()
 {
-    const int n = int(m_project.Screens.size());
-    const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
+    const int n = int(m_project.Screens().size());
+    const int i = m_project.IndexOfScreen(m_project.CurrentScreen());
     if (n < 2 || i < 0)
         return;
     SelectScreenAt((i + 1) % n);
@@ -569,8 +569,8 @@ void DesignerPanel::NextScreen()
 
 void DesignerPanel::PreviousScreen()
 {
-    const int n = int(m_project.Screens.size());
-    const int i = m_project.IndexOfScreen(m_project.CurrentScreen);
+    const int n = int(m_project.Screens().size());
+    const int i = m_project.IndexOfScreen(m_project.CurrentScreen());
     if (n < 2 || i < 0)
         return;
     SelectScreenAt((i + n - 1) % n);
@@ -578,13 +578,13 @@ void DesignerPanel::PreviousScreen()
 
 void DesignerPanel::SelectScreenAt(int index)
 {
-    if (m_selectingScreen || index < 0 || index >= int(m_project.Screens.size()))
+    if (m_selectingScreen || index < 0 || index >= int(m_project.Screens().size()))
         return;
     m_selectingScreen = true;
     try {
         m_componentNames.clear();
         m_componentIndex = -1;
-        m_project.SelectScreen(m_project.Screens[size_t(index)].get());
+        m_project.SelectScreen(m_project.Screens()[size_t(index)].get());
         m_project.NotifyCurrentScreenNameChanged();
     } catch (...) {
         m_selectingScreen = false;
@@ -597,7 +597,7 @@ void DesignerPanel::ScreenTabChanged(int index)
 {
     if (m_syncingTabs || index < 0)
         return;
-    if (index != m_project.IndexOfScreen(m_project.CurrentScreen))
+    if (index != m_project.IndexOfScreen(m_project.CurrentScreen()))
         SelectScreenAt(index);
 }
 
@@ -611,13 +611,13 @@ void DesignerPanel::keyPressEvent(QKeyEvent* event)
 
 double DesignerPanel::Zoom() const
 {
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     return s ? DiagramView::BoundedZoom(s->Diagram->Zoom) : 100.0;
 }
 
 void DesignerPanel::SetZoom(double percent)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return;
     const double before = s->Diagram->Zoom;
@@ -646,7 +646,7 @@ void DesignerPanel::FillComponentsCB()
     m_componentNames.clear();
     m_componentIndex = -1;
     m_componentsText.clear();
-    if (const TMyScreen* s = m_project.CurrentScreen)
+    if (const TMyScreen* s = m_project.CurrentScreen())
         for (int i = 0; i < s->Diagram->ControlCount(); ++i)
             m_componentNames.append(s->Diagram->Control(i)->Name);
     emit componentsChanged();
@@ -675,12 +675,12 @@ QString QtSnapshotFileDialog::GetSaveFileName(const QString& initialFolder)
 
 bool DesignerPanel::CanSaveScreenToBitmap() const
 {
-    return m_project.IsProjectOpen() && !m_project.Screens.empty();
+    return m_project.IsProjectOpen() && !m_project.Screens().empty();
 }
 
 void DesignerPanel::SaveDiagramToBmp(const QString& fileName)
 {
-    const TMyScreen* screen = m_project.CurrentScreen;
+    const TMyScreen* screen = m_project.CurrentScreen();
     if (!screen)
         return;
     // The snapshot is painted at one diagram unit per pixel whatever the zoom, which stays.
@@ -695,7 +695,7 @@ bool DesignerPanel::SaveScreenToBitmap(SnapshotFileDialog& dialog)
         return false;
     if (SaveBMPDialogFolder.isEmpty())
         SaveBMPDialogFolder = ProgramDataDir() + QStringLiteral("/Projects/") +
-                              ExtractFileNameNoExt(m_project.ProjectFileName) + QStringLiteral("_Code/Images/");
+                              ExtractFileNameNoExt(m_project.ProjectFileName()) + QStringLiteral("_Code/Images/");
     const QString chosen = dialog.GetSaveFileName(SaveBMPDialogFolder);
     if (chosen.isEmpty())
         return false;

@@ -79,7 +79,7 @@ void DesignerPanel::UpdateStatus(const QString& selection)
 
 void DesignerPanel::RefreshStatus()
 {
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return;
     const Diagram& d = *s->Diagram;
@@ -94,7 +94,7 @@ void DesignerPanel::RefreshStatus()
 
 bool DesignerPanel::CurrentLayerEditable() const
 {
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     if (!s || s->Diagram->Layers.empty())
         return false;
     const DiagramLayer* layer = s->Diagram->LayerAt(s->CurrentLayer);
@@ -103,7 +103,7 @@ bool DesignerPanel::CurrentLayerEditable() const
 
 int DesignerPanel::EnsureCurrentLayer()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return -1;
     TatDiagram& d = *s->Diagram;
@@ -133,7 +133,7 @@ bool DesignerPanel::ApplyMinimumSizes(DiagramControl& control)
 QRectF DesignerPanel::DisplayArea() const
 {
     const DisplayContext& ctx = *m_project.displayContext();
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     return pw::DisplayArea(ctx.DisplayWidth, ctx.DisplayHeight, s ? s->Diagram->Grid.SizeX : 1.0,
                            s ? s->Diagram->Grid.SizeY : 1.0);
 }
@@ -208,7 +208,7 @@ void DesignerPanel::SurfacePainted(QPainter& p)
 
 void DesignerPanel::ControlMouseMove(DiagramControl* control)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!control || !s || !m_project.settings().ShowObjectHints)
         return;
     TatDiagram& d = *s->Diagram;
@@ -239,7 +239,7 @@ void DesignerPanel::ControlMouseUp(DiagramControl*)
 
 void DesignerPanel::ControlClicked(DiagramControl* control)
 {
-    if (TMyScreen* s = m_project.CurrentScreen; s && control)
+    if (TMyScreen* s = m_project.CurrentScreen(); s && control)
         s->CurrentLayer = control->Layer;
 }
 
@@ -254,7 +254,7 @@ void DesignerPanel::ControlResizing(DiagramControl* control)
 
 void DesignerPanel::ControlsResized()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return;
     if (s->Diagram->SelectedCount() == 1) {
@@ -272,7 +272,7 @@ void DesignerPanel::ControlsResized()
 
 void DesignerPanel::ControlsMoved()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return;
     if (s->Diagram->SelectedCount() == 1)
@@ -282,7 +282,7 @@ void DesignerPanel::ControlsMoved()
 
 void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s || !control || !control->group())
         return;
     TatDiagram& d = *s->Diagram;
@@ -302,7 +302,7 @@ void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
 
 void DesignerPanel::SurfaceKeyDown(QKeyEvent* event)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool keypad = mods & Qt::KeypadModifier;
@@ -386,7 +386,7 @@ bool DesignerPanel::SurfaceMouseWheel(bool up)
 
 void DesignerPanel::ControlSelected(DiagramControl* control)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s || !control)
         return;
     ShowSelectionChangeOf(*control);
@@ -406,7 +406,7 @@ void DesignerPanel::ControlsSelected(const std::vector<DiagramControl*>& control
 {
     // Several objects selected by one command (Select All): the panels hear of it once, and show
     // what they would have shown after the objects were selected one by one.
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s || controls.empty())
         return;
     if (controls.size() == 1) {
@@ -474,7 +474,7 @@ void DesignerPanel::SurfaceSelectionChanged()
     // Called by the diagram after one control was selected or unselected (already repainted in
     // place), or by a command that changed the screen in other ways too.
     const bool shownInPlace = std::exchange(m_selectionChangeShown, false);
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s) {
         emit selectionChanged();
         return;
@@ -554,7 +554,7 @@ void DesignerPanel::ControlRemoved(DiagramControl* control)
 
 void DesignerPanel::ControlInserted(DiagramControl* control)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!control || control->IsGroup() || !s || m_readingDiagram > 0)
         return;
     TatDiagram& d = *s->Diagram;
@@ -582,8 +582,9 @@ void DesignerPanel::ControlInserted(DiagramControl* control)
     if (control->ClassName() == QLatin1String("TDgrImage")) {
         auto* image = static_cast<TDgrImage*>(control);
         if (image->PicturePath.contains(QLatin1String("no_image"))) {
-            const QString folder =
-                m_project.ProjectFileName.isEmpty() ? QString() : QFileInfo(m_project.ProjectFileName).absolutePath();
+            const QString folder = m_project.ProjectFileName().isEmpty()
+                                       ? QString()
+                                       : QFileInfo(m_project.ProjectFileName()).absolutePath();
             LoadImagePixels(*image, *m_project.displayContext(), folder);
         }
     }
@@ -614,13 +615,13 @@ QString DesignerPanel::RegistryIdOfCaption(const QString& caption)
 DiagramControl* DesignerPanel::CreatePaletteObject(const QString& caption)
 {
     std::unique_ptr<DiagramControl> owned = DiagramView::CreateRegistryControl(
-        RegistryIdOfCaption(caption), m_project.CurrentScreen->Diagram->Context.get());
+        RegistryIdOfCaption(caption), m_project.CurrentScreen()->Diagram->Context.get());
     return owned.release();
 }
 
 DiagramControl* DesignerPanel::PlaceLibraryObject(const QString& registryId, QPointF at)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const BlockRegistryItem* item = DiagramView::FindRegistryItem(registryId);
     if (!s || !item || item->LibraryText.isEmpty())
         return nullptr;
@@ -656,7 +657,7 @@ DiagramControl* DesignerPanel::PlaceLibraryObject(const QString& registryId, QPo
 
 void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const QString caption = m_palette ? m_palette->DraggedItem() : QString();
     if (caption.isEmpty() || !s)
         return;

@@ -98,11 +98,11 @@ QString ObjectInspectorModel::RowText(const QString& caption) const
 RowEnvironment ObjectInspectorModel::Environment() const
 {
     RowEnvironment env;
-    if (const TMyScreen* s = m_project.CurrentScreen) {
+    if (const TMyScreen* s = m_project.CurrentScreen()) {
         env.GridX = s->Diagram->Grid.SizeX;
         env.GridY = s->Diagram->Grid.SizeY;
     }
-    env.HandlerNames = m_project.HandlerNames;
+    env.HandlerNames = m_project.HandlerNames();
     env.ScreenFonts = ScreenFonts();
     env.ControllerLibrary = m_project.settings().Target().ControllerFamily();
     return env;
@@ -160,7 +160,7 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
                    QStringLiteral("Reverting to default font (Tahoma)"));
     // The rows are on show already: the grid is told, so the row names the face at once.
     SetRowText(opFontName, ScreenFonts().contains(kTahoma) ? kTahoma : QString());
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return;
     std::vector<DiagramControl*> targets = s->Diagram->Selection();
@@ -178,7 +178,7 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
 
 void ObjectInspectorModel::BuildSelectionInspector()
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (!s) {
         Clear();
         return;
@@ -219,14 +219,14 @@ void ObjectInspectorModel::EnterPressed()
 
 bool ObjectInspectorModel::EditableLayer(const DiagramControl& control) const
 {
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     const DiagramLayer* layer = s ? s->Diagram->LayerAt(control.Layer) : nullptr;
     return layer && layer->Editable;
 }
 
 void ObjectInspectorModel::SelectComponent(const QString& name)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     DiagramControl* c = s ? s->Diagram->FindControl(name) : nullptr;
     if (!c)
         return;
@@ -251,7 +251,7 @@ RuleOutcome ObjectInspectorModel::ApplyRule(DiagramControl& c, const InspectorRo
     const PropertyRule rule = RuleOfRow(row.Id);
     if (!rule)
         return {};
-    const SnapGrid& grid = m_project.CurrentScreen->Diagram->Grid;
+    const SnapGrid& grid = m_project.CurrentScreen()->Diagram->Grid;
     const DisplayContext& display = *m_project.displayContext();
     const RuleSurroundings around{.project = m_project,
                                   .host = m_host,
@@ -262,14 +262,14 @@ RuleOutcome ObjectInspectorModel::ApplyRule(DiagramControl& c, const InspectorRo
                                   .gridY = grid.SizeY,
                                   .displayWidth = display.DisplayWidth,
                                   .displayHeight = display.DisplayHeight,
-                                  .fontsHeld = m_project.ResourceCollectionShown};
+                                  .fontsHeld = m_project.ResourceCollectionShown()};
     RuleContext context(c, row, value, around);
     return rule(context);
 }
 
 void ObjectInspectorModel::CommitRow(const QString& caption, const QString& value)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const InspectorRow* found = FindRow(m_rows, caption);
     if (m_building || !s || !found || found->ReadOnly)
         return;
@@ -317,7 +317,7 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
 
 void ObjectInspectorModel::CommitEventRow(int id, const QString& value)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const QString event = EventOfRow(id);
     const QString previous = FindRow(m_rows, id)->Value;
     const std::vector<DiagramControl*> selection = s->Diagram->Selection();
@@ -352,12 +352,12 @@ void ObjectInspectorModel::ListHandlerNamesInEventRows()
 {
     for (int id : kEventRows)
         if (InspectorRow* r = FindRow(m_rows, id))
-            r->Items = m_project.HandlerNames;
+            r->Items = m_project.HandlerNames();
 }
 
 void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (changed) {
         m_project.setModified(true);
         if (!m_host.ObjectMouseDown())
@@ -370,7 +370,7 @@ void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
 
 void ObjectInspectorModel::FontStyleClicked(TFontStyles styles)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     if (m_building || !s || styles == KeptFontStyle)
         return;
     bool changed = false;
@@ -389,7 +389,7 @@ void ObjectInspectorModel::FontStyleClicked(TFontStyles styles)
 
 void ObjectInspectorModel::RowDoubleClicked(const QString& caption)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const InspectorRow* row = FindRow(m_rows, caption);
     if (!s || !row)
         return;
@@ -454,26 +454,26 @@ void ScreenInspectorModel::Clear()
 
 void ScreenInspectorModel::RemoveStartScreens()
 {
-    for (const auto& screen : m_project.Screens)
-        if (screen.get() != m_project.CurrentScreen)
+    for (const auto& screen : m_project.Screens())
+        if (screen.get() != m_project.CurrentScreen())
             screen->StartScreen = false;
 }
 
 void ScreenInspectorModel::PromoteStartScreen()
 {
-    auto& screens = m_project.Screens;
+    auto& screens = m_project.Screens();
     if (screens.empty())
         return;
     if (screens.size() == 1) {
-        if (m_project.CurrentScreen)
-            m_project.CurrentScreen->StartScreen = true;
+        if (m_project.CurrentScreen())
+            m_project.CurrentScreen()->StartScreen = true;
         return;
     }
     for (const auto& screen : screens)
-        if (screen.get() != m_project.CurrentScreen && screen->StartScreen)
+        if (screen.get() != m_project.CurrentScreen() && screen->StartScreen)
             return;
     for (const auto& screen : screens)
-        if (screen.get() != m_project.CurrentScreen) {
+        if (screen.get() != m_project.CurrentScreen()) {
             screen->StartScreen = true;
             return;
         }
@@ -481,7 +481,7 @@ void ScreenInspectorModel::PromoteStartScreen()
 
 void ScreenInspectorModel::CommitRow(const QString& caption, const QString& value)
 {
-    TMyScreen* s = m_project.CurrentScreen;
+    TMyScreen* s = m_project.CurrentScreen();
     const InspectorRow* row = FindRow(m_rows, caption);
     if (!s || !row)
         return;

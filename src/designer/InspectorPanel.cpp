@@ -121,12 +121,12 @@ void InspectorPanel::RefreshScreensCB()
 {
     const Project& project = m_designer.project();
     QStringList names;
-    names.reserve(qsizetype(project.Screens.size()));
-    for (const auto& screen : project.Screens)
+    names.reserve(qsizetype(project.Screens().size()));
+    for (const auto& screen : project.Screens())
         names << screen->Name;
     SyncComboItems(*m_screensCB, m_screensShown, names);
-    m_screensCB->setCurrentIndex(project.IndexOfScreen(project.CurrentScreen));
-    if (!project.CurrentScreen)
+    m_screensCB->setCurrentIndex(project.IndexOfScreen(project.CurrentScreen()));
+    if (!project.CurrentScreen())
         m_screens->Clear();
 }
 
@@ -188,7 +188,7 @@ void InspectorPanel::ObjectChanged(DiagramControl& control)
 {
     m_designer.ApplyMinimumSizes(control);
     // The object shown alone may have grown to fit a new caption or font.
-    const TMyScreen* s = m_designer.project().CurrentScreen;
+    const TMyScreen* s = m_designer.project().CurrentScreen();
     if (s && s->Diagram->SelectedCount() == 1 && s->Diagram->IsSelected(&control))
         m_designer.RefreshSizeRows(control);
 }
@@ -205,7 +205,7 @@ void InspectorPanel::ObjectRenamed(const QString&, const QString& newName)
     const qsizetype i = m_designer.ComponentNames().indexOf(newName);
     if (i >= 0)
         m_componentsCB->setCurrentIndex(int(i));
-    if (TMyScreen* s = m_designer.project().CurrentScreen)
+    if (TMyScreen* s = m_designer.project().CurrentScreen())
         s->SelectedName = newName;
 }
 

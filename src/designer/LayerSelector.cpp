@@ -262,8 +262,8 @@ void LayerSelector::UpdateActions()
     QAction* locked = Action(QStringLiteral("actLockLayer"));
     locked->setEnabled(m_layers.CanToggleLock());
     locked->setChecked(m_layers.CurrentLayerLocked());
-    Action(QStringLiteral("Selectalllayerobjectes1"))->setEnabled(m_designer.project().CurrentScreen != nullptr);
-    m_showAll->setEnabled(m_designer.project().CurrentScreen != nullptr);
+    Action(QStringLiteral("Selectalllayerobjectes1"))->setEnabled(m_designer.project().CurrentScreen() != nullptr);
+    m_showAll->setEnabled(m_designer.project().CurrentScreen() != nullptr);
 }
 
 bool LayerSelector::eventFilter(QObject* watched, QEvent* event)

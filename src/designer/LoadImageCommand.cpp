@@ -25,7 +25,7 @@ QString QtPictureFileDialog::GetOpenFileName(const QString& initialFolder)
 
 TDgrImage* DesignerPanel::LoadImageTarget() const
 {
-    const TMyScreen* s = m_project.CurrentScreen;
+    const TMyScreen* s = m_project.CurrentScreen();
     if (!s || s->Diagram->Selection().empty())
         return nullptr;
     return dynamic_cast<TDgrImage*>(s->Diagram->Selection().front());
@@ -71,7 +71,7 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
             MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
-    const TatDiagram& d = *m_project.CurrentScreen->Diagram;
+    const TatDiagram& d = *m_project.CurrentScreen()->Diagram;
     const QString fullPath = QFileInfo(fileName).absoluteFilePath();
     image.SetBounds(image.Left(), image.Top(), double(info->Width * RoundHalfEven(d.Grid.SizeX)),
                     double(info->Height * RoundHalfEven(d.Grid.SizeY)));

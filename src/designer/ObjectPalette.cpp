@@ -266,7 +266,7 @@ void ObjectPalette::EndDrag()
 
 void ObjectPalette::KindButtonClicked(const QString& caption)
 {
-    TMyScreen* screen = m_designer ? m_designer->project().CurrentScreen : nullptr;
+    TMyScreen* screen = m_designer ? m_designer->project().CurrentScreen() : nullptr;
     if (!screen || caption.isEmpty())
         return;
     // The twelve kinds are registered under their class names; anything else is a library item.
@@ -279,7 +279,7 @@ void ObjectPalette::TreeMousePressed(Qt::MouseButton button, Qt::KeyboardModifie
     const Qt::KeyboardModifiers relevant = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (button != Qt::LeftButton || (modifiers & relevant))
         return;
-    TMyScreen* screen = m_designer ? m_designer->project().CurrentScreen : nullptr;
+    TMyScreen* screen = m_designer ? m_designer->project().CurrentScreen() : nullptr;
     if (!screen)
         return;
     const DiagramLayer* layer = screen->Diagram->LayerAt(screen->CurrentLayer);

@@ -22,7 +22,7 @@ bool UserCodeEventRoutines::ValidateEventName(const QString& eventName, const QS
 
 bool UserCodeEventRoutines::IsRoutineNamed(const QString& name) const
 {
-    for (const auto& screen : m_project.Screens) {
+    for (const auto& screen : m_project.Screens()) {
         const TatDiagram& d = *screen->Diagram;
         for (int i = 0; i < d.ControlCount(); ++i)
             if (const DisplayObject* object = AsDisplayObject(d.Control(i)))
@@ -37,11 +37,11 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
                                             const QString& previousName)
 {
     SetObjectEventName(object, eventName, name);
-    const bool listed = std::any_of(m_project.HandlerNames.begin(), m_project.HandlerNames.end(),
+    const bool listed = std::any_of(m_project.HandlerNames().begin(), m_project.HandlerNames().end(),
                                     [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
     if (listed)
         return;
-    QStringList& lines = m_project.SrcEditor.Lines;
+    QStringList& lines = m_project.SrcEditor().Lines;
     const int language = Language();
     // A routine that another event still names stays as it is: that event keeps a routine that
     // exists, and the new name gets a routine of its own.
@@ -49,24 +49,19 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
                         FindEventsRoutine(lines, language, previousName) >= 0 &&
                         RenameEventsRoutine(lines, language, previousName, name) > 0;
     if (rename) {
-        const qsizetype at = m_project.HandlerNames.indexOf(previousName);
-        if (at >= 0)
-            m_project.HandlerNames[at] = name;
-        else
-            m_project.HandlerNames.append(name);
+        m_project.RenameHandlerName(previousName, name);
     } else {
         AddEventsRoutine(lines, language, name);
-        m_project.HandlerNames.append(name);
+        m_project.AddHandlerName(name);
     }
-    Project::SortUniqueHandlerNames(m_project.HandlerNames);
-    m_project.SrcEditor.Modified = true;
+    m_project.SrcEditor().Modified = true;
     if (UserCodeEdited)
         UserCodeEdited();
 }
 
 int UserCodeEventRoutines::RoutineBodyLine(const QString& name) const
 {
-    const int header = FindEventsRoutine(m_project.SrcEditor.Lines, Language(), name);
+    const int header = FindEventsRoutine(m_project.SrcEditor().Lines, Language(), name);
     return header > 0 ? header + 1 : -1;
 }
 

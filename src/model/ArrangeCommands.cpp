@@ -154,7 +154,7 @@ ArrangeCommands::ArrangeCommands(Project& project) : m_project(project) {}
 
 Diagram* ArrangeCommands::CurrentDiagram() const
 {
-    return m_project.CurrentScreen ? m_project.CurrentScreen->Diagram.get() : nullptr;
+    return m_project.CurrentScreen() ? m_project.CurrentScreen()->Diagram.get() : nullptr;
 }
 
 bool ArrangeCommands::SelectionOnLockedLayer(int n) const

@@ -18,7 +18,7 @@ LayerManager::LayerManager(Project& project) : m_project(project) {}
 
 TMyScreen* LayerManager::Screen() const
 {
-    return m_project.CurrentScreen;
+    return m_project.CurrentScreen();
 }
 
 void LayerManager::Changed()

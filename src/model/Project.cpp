@@ -56,15 +56,15 @@ Project::Project(SettingsController& settings) : m_settings(settings), m_context
     m_settings.SetProject(this);
     connect(&m_settings, &SettingsController::projectModified, this, [this] { setModified(true); });
     connect(&m_settings, &SettingsController::outputFolderChanged, this,
-            [this](const QString& folder) { OutputFolder = folder; });
+            [this](const QString& folder) { m_outputFolder = folder; });
 }
 
 Project::~Project()
 {
     if (m_settings.project() == this)
         m_settings.SetProject(nullptr);
-    CurrentScreen = nullptr;
-    Screens.clear();
+    m_currentScreen = nullptr;
+    m_screens.clear();
 }
 
 void Project::SetDialogs(ProjectDialogs* dialogs)
@@ -117,7 +117,7 @@ void Project::setModified(bool modified)
 
 void Project::SetProjectFileName(const QString& path)
 {
-    ProjectFileName = path;
+    m_projectFileName = path;
     emit fileNameChanged(path);
 }
 
@@ -136,26 +136,31 @@ QString Project::EventsFileName(const QString& projectFile) const
 
 void Project::SetProjectNameAndOutputFolder(const QString& projectFile)
 {
-    ProjectName = QFileInfo(projectFile).completeBaseName();
-    OutputFolder = OutputFolderOf(projectFile);
+    m_projectName = QFileInfo(projectFile).completeBaseName();
+    m_outputFolder = OutputFolderOf(projectFile);
+}
+
+void Project::RemoveRecentProject(const QString& path)
+{
+    m_mruProjects.removeIf([&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
 }
 
 void Project::AddRecentProject(const QString& path)
 {
-    MRUProjects.removeIf([&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
-    MRUProjects.prepend(path);
-    while (MRUProjects.size() > kMaxRecentProjects)
-        MRUProjects.removeLast();
+    RemoveRecentProject(path);
+    m_mruProjects.prepend(path);
+    while (m_mruProjects.size() > kMaxRecentProjects)
+        m_mruProjects.removeLast();
     emit recentProjectsChanged();
 }
 
 void Project::ShowGeneratedFiles()
 {
-    if (!ProjectFileName.isEmpty()) {
-        const QString events = EventsFileName(ProjectFileName);
+    if (!m_projectFileName.isEmpty()) {
+        const QString events = EventsFileName(m_projectFileName);
         if (QFileInfo(events).isFile()) {
             try {
-                SrcEditor.LoadFromFile(events);
+                m_srcEditor.LoadFromFile(events);
                 emit userCodeReplaced();
             } catch (const FileError& e) {
                 ReportError(e.message());
@@ -174,9 +179,9 @@ void Project::RefreshDisplayContext()
     c.DisplayWidth = t.DisplayWidth > 0 ? t.DisplayWidth : 128;
     c.DisplayHeight = t.DisplayHeight > 0 ? t.DisplayHeight : 64;
     c.ControllerName = t.ShownController.isEmpty() ? t.Controller : t.ShownController;
-    c.HasCurrentScreen = CurrentScreen != nullptr;
-    c.GridSizeX = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeX : 1;
-    c.GridSizeY = CurrentScreen ? CurrentScreen->Diagram->Grid.SizeY : 1;
+    c.HasCurrentScreen = m_currentScreen != nullptr;
+    c.GridSizeX = m_currentScreen ? m_currentScreen->Diagram->Grid.SizeX : 1;
+    c.GridSizeY = m_currentScreen ? m_currentScreen->Diagram->Grid.SizeY : 1;
 }
 
 void Project::SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer)
@@ -186,15 +191,15 @@ void Project::SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer)
 
 int Project::IndexOfScreen(const TMyScreen* screen) const
 {
-    for (size_t i = 0; i < Screens.size(); ++i)
-        if (Screens[i].get() == screen)
+    for (size_t i = 0; i < m_screens.size(); ++i)
+        if (m_screens[i].get() == screen)
             return int(i);
     return -1;
 }
 
 TMyScreen* Project::FindScreen(const QString& name) const
 {
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         if (screen->Name == name)
             return screen.get();
     return nullptr;
@@ -202,13 +207,13 @@ TMyScreen* Project::FindScreen(const QString& name) const
 
 QString Project::UniqueName(const QString& className)
 {
-    m_names.Refresh(Screens);
+    m_names.Refresh(m_screens);
     return m_names.FreeName(className);
 }
 
 bool Project::IsNameUsed(const QString& name)
 {
-    m_names.Refresh(Screens);
+    m_names.Refresh(m_screens);
     return m_names.Contains(name);
 }
 
@@ -225,25 +230,25 @@ std::unique_ptr<TMyScreen> Project::NewScreen()
 TMyScreen* Project::AddScreen(TMyScreen* screen)
 {
     if (!screen) {
-        Screens.push_back(NewScreen());
-        screen = Screens.back().get();
+        m_screens.push_back(NewScreen());
+        screen = m_screens.back().get();
     }
-    emit screenAdded(*screen, !LoadingProject);
-    if (!LoadingProject)
+    emit screenAdded(*screen, !m_loadingProject);
+    if (!m_loadingProject)
         SelectScreen(screen);
-    if (CurrentScreen)
-        emit statusChanged(QStringLiteral("No object selected"), CurrentScreen->Name, ProjectFileName);
+    if (m_currentScreen)
+        emit statusChanged(QStringLiteral("No object selected"), m_currentScreen->Name, m_projectFileName);
     ApplyDisplayColours();
-    if (CurrentScreen)
-        CurrentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
+    if (m_currentScreen)
+        m_currentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
     setModified(true);
     return screen;
 }
 
 void Project::SetCurrentScreen(TMyScreen* screen)
 {
-    CurrentScreen = screen;
-    for (const auto& s : Screens)
+    m_currentScreen = screen;
+    for (const auto& s : m_screens)
         s->Diagram->Enabled = s.get() == screen;
     RefreshDisplayContext();
     emit currentScreenChanged(screen);
@@ -256,28 +261,36 @@ bool Project::RemoveScreen(TMyScreen* screen)
     const int index = IndexOfScreen(screen);
     if (index < 0)
         return false;
-    const bool wasCurrent = CurrentScreen == screen;
+    const bool wasCurrent = m_currentScreen == screen;
     emit screenRemoved(*screen);
     if (wasCurrent)
-        CurrentScreen = nullptr;
-    Screens.erase(Screens.begin() + index);
+        m_currentScreen = nullptr;
+    m_screens.erase(m_screens.begin() + index);
 
-    if (Screens.empty()) {
+    if (m_screens.empty()) {
         emit selectionCleared();
         SetCurrentScreen(nullptr);
         emit currentScreenNameChanged();
-    } else if (wasCurrent && !ClosingProject) {
+    } else if (wasCurrent && !m_closingProject) {
         // The screen before the removed one, or the next one when the first was removed.
-        SelectScreen(Screens[size_t(index > 0 ? index - 1 : 0)].get());
+        SelectScreen(m_screens[size_t(index > 0 ? index - 1 : 0)].get());
         emit currentScreenNameChanged();
     }
     setModified(true);
     return true;
 }
 
+TMyScreen& Project::AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurrent)
+{
+    TMyScreen& adopted = *m_screens.emplace_back(std::move(screen));
+    if (makeCurrent || !m_currentScreen)
+        m_currentScreen = &adopted;
+    return adopted;
+}
+
 void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
 {
-    CurrentScreen = screen;
+    m_currentScreen = screen;
     RefreshDisplayContext();
     emit screenReadAsCurrent(*screen);
     m_settings.RefreshDisplaySize();
@@ -301,7 +314,7 @@ void Project::SelectScreen(TMyScreen* screen)
 
 void Project::SetStatus(const QString& selection)
 {
-    emit statusChanged(selection, CurrentScreen ? CurrentScreen->Name : QString(), ProjectFileName);
+    emit statusChanged(selection, m_currentScreen ? m_currentScreen->Name : QString(), m_projectFileName);
 }
 
 void Project::NotifySelectionCleared()
@@ -343,7 +356,7 @@ void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLaye
     screen->SetShowGrid(showGrid);
     if (!gridColorText.isEmpty())
         screen->SetGridColor(gridColor);
-    if (LoadingProject) {
+    if (m_loadingProject) {
         SetCurrentScreenWhileReading(screen);
         emit screenAdded(*screen, false);
         return;
@@ -355,7 +368,7 @@ void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLaye
 
 TMyScreen* Project::GetStartScreen() const
 {
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         if (screen->StartScreen)
             return screen.get();
     return nullptr;
@@ -363,9 +376,9 @@ TMyScreen* Project::GetStartScreen() const
 
 DiagramControl* Project::FindObjectOnScreen(const QString& className, const QString& objectName, int screenIndex) const
 {
-    if (screenIndex < 0 || screenIndex >= int(Screens.size()))
+    if (screenIndex < 0 || screenIndex >= int(m_screens.size()))
         return nullptr;
-    const TatDiagram& d = *Screens[size_t(screenIndex)]->Diagram;
+    const TatDiagram& d = *m_screens[size_t(screenIndex)]->Diagram;
     for (int i = 0; i < d.ControlCount(); ++i) {
         DiagramControl* c = d.Control(i);
         if (c->ClassName() == className && c->Name == objectName)
@@ -379,7 +392,7 @@ void Project::ApplyDisplayColours()
     RefreshDisplayContext();
     const DisplayColors colors = DrawColors(m_context->ControllerName);
     emit displayColoursChanged(colors);
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         screen->ApplyDisplayColors(colors);
 }
 
@@ -396,15 +409,36 @@ void Project::SortUniqueHandlerNames(QStringList& names)
     names = unique;
 }
 
+void Project::SetHandlerNames(const QStringList& names)
+{
+    m_handlerNames = names;
+    SortUniqueHandlerNames(m_handlerNames);
+}
+
+void Project::RenameHandlerName(const QString& previousName, const QString& name)
+{
+    const qsizetype at = m_handlerNames.indexOf(previousName);
+    if (at >= 0)
+        m_handlerNames[at] = name;
+    else
+        m_handlerNames.append(name);
+    SortUniqueHandlerNames(m_handlerNames);
+}
+
+void Project::SetMRUProjects(const QStringList& paths)
+{
+    m_mruProjects = paths;
+}
+
 void Project::AddHandlerName(const QString& name)
 {
     if (name.isEmpty())
         return;
     const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    const auto at = std::lower_bound(HandlerNames.begin(), HandlerNames.end(), name, less);
-    if (at != HandlerNames.end() && at->compare(name, Qt::CaseInsensitive) == 0)
+    const auto at = std::lower_bound(m_handlerNames.begin(), m_handlerNames.end(), name, less);
+    if (at != m_handlerNames.end() && at->compare(name, Qt::CaseInsensitive) == 0)
         return;
-    HandlerNames.insert(at, name);
+    m_handlerNames.insert(at, name);
 }
 
 void Project::CollectHandlerNames(const TMyScreen& screen)

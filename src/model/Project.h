@@ -78,31 +78,61 @@ public:
     ProjectSettings& settings() const { return m_settings.settings(); }
 
     // ----- project state ----------------------------------------------------------------------
-    QString ProjectFileName;                         // empty when no project is open
-    std::vector<std::unique_ptr<TMyScreen>> Screens; // project order
-    TMyScreen* CurrentScreen = nullptr;
-    bool CloseAllowed = true;       // False while a save runs
-    bool ExternalResources = false; // EXT_RSRC
-    QStringList HandlerNames;       // sorted, no duplicates (letter case ignored)
-    bool ClosingProject = false;
-    bool KeepProjectName = false;
-    bool ResourceCollectionShown = false;
-    bool LoadingProject = false;
-    bool SizesChangedWhileLoading = false; // the size rules changed a stored object
-    UserCodeBuffer SrcEditor;
-    QStringList MRUProjects;  // most recent first, at most 10
-    QString OpenDialogFolder; // initial folder of the open dialog
+    // The project file; empty when no project is open (SetProjectFileName below).
+    const QString& ProjectFileName() const { return m_projectFileName; }
+    // The screens in project order; they join and leave through AddScreen, AdoptScreen and
+    // RemoveScreen.
+    const std::vector<std::unique_ptr<TMyScreen>>& Screens() const { return m_screens; }
+    TMyScreen* CurrentScreen() const { return m_currentScreen; }
+    // False while a save runs.
+    bool CloseAllowed() const { return m_closeAllowed; }
+    void SetCloseAllowed(bool allowed) { m_closeAllowed = allowed; }
+    // EXT_RSRC: the resources live in a file of their own beside the program.
+    bool ExternalResources() const { return m_externalResources; }
+    void SetExternalResources(bool external) { m_externalResources = external; }
+    // The event-routine names: sorted, no duplicates (letter case ignored).
+    const QStringList& HandlerNames() const { return m_handlerNames; }
+    void SetHandlerNames(const QStringList& names);
+    bool ClosingProject() const { return m_closingProject; }
+    void SetClosingProject(bool closing) { m_closingProject = closing; }
+    bool KeepProjectName() const { return m_keepProjectName; }
+    void SetKeepProjectName(bool keep) { m_keepProjectName = keep; }
+    bool ResourceCollectionShown() const { return m_resourceCollectionShown; }
+    void SetResourceCollectionShown(bool shown) { m_resourceCollectionShown = shown; }
+    bool LoadingProject() const { return m_loadingProject; }
+    void SetLoadingProject(bool loading) { m_loadingProject = loading; }
+    // The size rules changed a stored object while the project was read.
+    bool SizesChangedWhileLoading() const { return m_sizesChangedWhileLoading; }
+    void SetSizesChangedWhileLoading(bool changed) { m_sizesChangedWhileLoading = changed; }
+    // The user code the user-code editor shows (a buffer the project owns).
+    UserCodeBuffer& SrcEditor() { return m_srcEditor; }
+    const UserCodeBuffer& SrcEditor() const { return m_srcEditor; }
+    // The recent projects, most recent first, at most kMaxRecentProjects.
+    const QStringList& MRUProjects() const { return m_mruProjects; }
+    void SetMRUProjects(const QStringList& paths);
+    // The initial folder of the open dialog.
+    const QString& OpenDialogFolder() const { return m_openDialogFolder; }
+    void SetOpenDialogFolder(const QString& folder) { m_openDialogFolder = folder; }
 
     // Generation-run state that the save and the opening set (read by the code generator).
-    QString ProjectName;
-    QString OutputFolder; // ends with "/"
-    int GridSizeX = 1;
-    int GridSizeY = 1;
-    bool EventsFileExisted = false;
-    bool ProjectWasImported = false;
-    int GenerationCount = 0;
+    const QString& ProjectName() const { return m_projectName; }
+    // Ends with "/".
+    const QString& OutputFolder() const { return m_outputFolder; }
+    int GridSizeX() const { return m_gridSizeX; }
+    int GridSizeY() const { return m_gridSizeY; }
+    void SetGridSize(int x, int y)
+    {
+        m_gridSizeX = x;
+        m_gridSizeY = y;
+    }
+    bool EventsFileExisted() const { return m_eventsFileExisted; }
+    void SetEventsFileExisted(bool existed) { m_eventsFileExisted = existed; }
+    bool ProjectWasImported() const { return m_projectWasImported; }
+    void SetProjectWasImported(bool imported) { m_projectWasImported = imported; }
+    int GenerationCount() const { return m_generationCount; }
+    void SetGenerationCount(int count) { m_generationCount = count; }
 
-    bool IsProjectOpen() const { return !ProjectFileName.isEmpty(); }
+    bool IsProjectOpen() const { return !m_projectFileName.isEmpty(); }
     // Whether the project has changes not yet saved; setModified emits modifiedChanged when the
     // value changes.
     bool IsModified() const { return m_modified; }
@@ -127,7 +157,7 @@ public:
     // Replaces the measurer the object constructors use (nullptr: Qt's font metrics).
     void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
 
-    std::vector<const TMyScreen*> ScreenList() const { return ScreenPointers(Screens); }
+    std::vector<const TMyScreen*> ScreenList() const { return ScreenPointers(m_screens); }
     // A free name for a new screen, diagram, object or group of the class (GenerateUniqueName's
     // rule over the project's names), and whether a name is taken; both from the name index.
     QString UniqueName(const QString& className);
@@ -145,6 +175,10 @@ public:
     // with none left, no screen is current. Marks the project modified. False (nothing done)
     // for a screen that is not in the project.
     bool RemoveScreen(TMyScreen* screen);
+    // Appends a screen made elsewhere without a word to the views, as a project being read
+    // appends its screens; it becomes the current screen when asked or when none is (again
+    // without a word). Returns the screen.
+    TMyScreen& AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurrent = false);
     void SetCurrentScreen(TMyScreen* screen);
     // What making a screen current does to the screen itself (the display size on its page and
     // zoom, a first layer, its objects' minimum sizes), without the views showing it: a project
@@ -179,6 +213,8 @@ public:
     // Sorts and removes duplicates, names differing only in letter case counting as one.
     static void SortUniqueHandlerNames(QStringList& names);
     void AddHandlerName(const QString& name);
+    // The routine previousName now bears name (added when previousName was not listed).
+    void RenameHandlerName(const QString& previousName, const QString& name);
     // The names of every object's OnUp, OnDown, OnClick and OnPress routines (empty ones skipped).
     void CollectHandlerNames(const TMyScreen& screen);
 
@@ -235,10 +271,12 @@ public:
 
     bool CanClose() const { return IsProjectOpen(); }
     bool CanEditSettings() const { return IsProjectOpen(); }
-    bool CanSave() const { return CurrentScreen != nullptr && IsModified(); }
-    bool CanSaveAs() const { return IsProjectOpen() && !Screens.empty(); }
+    bool CanSave() const { return m_currentScreen != nullptr && IsModified(); }
+    bool CanSaveAs() const { return IsProjectOpen() && !m_screens.empty(); }
 
     void AddRecentProject(const QString& path);
+    // Takes the path (letter case ignored) off the recent projects.
+    void RemoveRecentProject(const QString& path);
     // Loads the events-code file (when it exists) into SrcEditor and lets the views show the
     // generated files.
     void ShowGeneratedFiles();
@@ -246,8 +284,8 @@ public:
     // ----- screen files ---------------------------------------------------------------------------
     bool ExportScreenFromDialog();
     bool ImportScreenFromDialog();
-    bool CanExportScreen() const { return CurrentScreen != nullptr; }
-    bool CanImportScreen() const { return CurrentScreen != nullptr; }
+    bool CanExportScreen() const { return m_currentScreen != nullptr; }
+    bool CanImportScreen() const { return m_currentScreen != nullptr; }
     // Writes the screen's diagram and its screen section to a screen file. Throws FileError.
     void ExportScreenToFile(const TMyScreen& screen, const QString& fileName);
     // Merges a screen file into the project as a new last screen; returns whether it did
@@ -373,6 +411,28 @@ private:
     void PlaceOnCurrentLayer(DiagramControl* control) const;
     bool OnLockedLayer(const DiagramControl* control) const;
     void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);
+
+    QString m_projectFileName;
+    std::vector<std::unique_ptr<TMyScreen>> m_screens;
+    TMyScreen* m_currentScreen = nullptr;
+    bool m_closeAllowed = true;
+    bool m_externalResources = false;
+    QStringList m_handlerNames;
+    bool m_closingProject = false;
+    bool m_keepProjectName = false;
+    bool m_resourceCollectionShown = false;
+    bool m_loadingProject = false;
+    bool m_sizesChangedWhileLoading = false;
+    UserCodeBuffer m_srcEditor;
+    QStringList m_mruProjects;
+    QString m_openDialogFolder;
+    QString m_projectName;
+    QString m_outputFolder;
+    int m_gridSizeX = 1;
+    int m_gridSizeY = 1;
+    bool m_eventsFileExisted = false;
+    bool m_projectWasImported = false;
+    int m_generationCount = 0;
 
     SettingsController& m_settings;
     std::shared_ptr<DisplayContext> m_context;

@@ -33,22 +33,22 @@ QString Quoted(const QString& text)
 
 bool Project::CurrentLayerVisible() const
 {
-    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
     return !layer || layer->Visible;
 }
 
 bool Project::CurrentLayerEditable() const
 {
-    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
     return !layer || layer->Editable;
 }
 
 void Project::PlaceOnCurrentLayer(DiagramControl* control) const
 {
-    const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
     if (!layer)
         return;
-    control->Layer = CurrentScreen->CurrentLayer;
+    control->Layer = m_currentScreen->CurrentLayer;
     control->LayerName = layer->LayerName;
 }
 
@@ -65,7 +65,7 @@ void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool 
     std::vector<DiagramControl*> all;
     for (DiagramControl* control : controls)
         CollectWithMembers(control, all);
-    TatDiagram& d = *CurrentScreen->Diagram;
+    TatDiagram& d = *m_currentScreen->Diagram;
     QSet<DiagramControl*> done;
     std::vector<DiagramControl*> doomed;
     for (DiagramControl* control : all) {
@@ -88,13 +88,13 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
     // New controls already in a screen of the project (a paste) are counted there; their names
     // count only once settled, one by one in their order, as if they came in after every name of
     // the project. Controls about to be placed are not counted yet.
-    m_names.Refresh(Screens);
+    m_names.Refresh(m_screens);
     std::vector<Diagram*> holders;
     for (const DiagramControl* c : pasted)
         if (Diagram* d = c->diagram(); d && std::find(holders.begin(), holders.end(), d) == holders.end())
             holders.push_back(d);
     std::erase_if(holders, [this](const Diagram* d) {
-        return std::none_of(Screens.begin(), Screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
+        return std::none_of(m_screens.begin(), m_screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
     });
     const auto counted = [&holders](const DiagramControl* c) {
         return std::find(holders.begin(), holders.end(), c->diagram()) != holders.end();
@@ -123,31 +123,31 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
 
 bool Project::CanCopySelection() const
 {
-    return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
+    return m_currentScreen && m_currentScreen->Diagram->SelectedCount() > 0;
 }
 
 bool Project::CanPasteClipboard() const
 {
-    return CurrentScreen && !m_clipboard->DiagramText().isEmpty();
+    return m_currentScreen && !m_clipboard->DiagramText().isEmpty();
 }
 
 bool Project::CanDeleteSelection() const
 {
-    return CurrentScreen && CurrentScreen->Diagram->SelectedCount() > 0;
+    return m_currentScreen && m_currentScreen->Diagram->SelectedCount() > 0;
 }
 
 void Project::CopySelection()
 {
     if (!CanCopySelection() || !CurrentLayerVisible())
         return;
-    m_clipboard->SetDiagramText(CopySelectionText(*CurrentScreen->Diagram));
+    m_clipboard->SetDiagramText(CopySelectionText(*m_currentScreen->Diagram));
 }
 
 void Project::CutSelection()
 {
     if (!CanCopySelection() || !CurrentLayerVisible())
         return;
-    TatDiagram& d = *CurrentScreen->Diagram;
+    TatDiagram& d = *m_currentScreen->Diagram;
     m_clipboard->SetDiagramText(CopySelectionText(d));
     DeleteControls(d.Selection(), false);
     d.PushUndoStack(QStringLiteral("Cut"));
@@ -158,13 +158,13 @@ void Project::CutSelection()
 void Project::PasteClipboard()
 {
     // Nothing is pasted onto a locked layer, from the menu as from the keys; the status bar says why.
-    if (!CurrentScreen)
+    if (!m_currentScreen)
         return;
     if (!CurrentLayerEditable()) {
-        const DiagramLayer* layer = CurrentScreen->Diagram->LayerAt(CurrentScreen->CurrentLayer);
+        const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
         emit statusChanged(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
                                QStringLiteral(" is locked. Unlock it first, then paste."),
-                           CurrentScreen->Name, ProjectFileName);
+                           m_currentScreen->Name, m_projectFileName);
         return;
     }
     if (!CurrentLayerVisible()) {
@@ -177,7 +177,7 @@ void Project::PasteClipboard()
     const QString text = m_clipboard->DiagramText();
     if (text.isEmpty())
         return;
-    TatDiagram& d = *CurrentScreen->Diagram;
+    TatDiagram& d = *m_currentScreen->Diagram;
     std::vector<DiagramControl*> pasted;
     try {
         // Names stay unique in the project, as every other way of adding an object keeps them;
@@ -206,7 +206,7 @@ void Project::DeleteSelection()
 {
     if (!CanDeleteSelection())
         return;
-    TatDiagram& d = *CurrentScreen->Diagram;
+    TatDiagram& d = *m_currentScreen->Diagram;
     const std::vector<DiagramControl*> selection = d.Selection();
     const auto withoutLayer = [&](const DiagramControl* c) { return d.LayerAt(c->Layer) == nullptr; };
 

@@ -41,33 +41,33 @@ bool SameFile(const QString& a, const QString& b)
 
 void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
 {
-    CloseAllowed = false;
+    m_closeAllowed = false;
     emit savingChanged(true);
     emit busyChanged(true);
     // However the save ends, the program can be closed again.
     const auto restore = qScopeGuard([this] {
         emit busyChanged(false);
         emit savingChanged(false);
-        CloseAllowed = true;
+        m_closeAllowed = true;
     });
 
     m_generation->BeforeSave(*this);
-    if (CurrentScreen) {
-        GridSizeX = RoundHalfEven(CurrentScreen->Diagram->Grid.SizeX);
-        GridSizeY = RoundHalfEven(CurrentScreen->Diagram->Grid.SizeY);
+    if (m_currentScreen) {
+        m_gridSizeX = RoundHalfEven(m_currentScreen->Diagram->Grid.SizeX);
+        m_gridSizeY = RoundHalfEven(m_currentScreen->Diagram->Grid.SizeY);
     }
     const QString fileName = ForceFileExt(fileNameIn, kProjectFileExt);
     SetProjectNameAndOutputFolder(fileName);
     const QString eventsFile = EventsFileName(fileName);
-    EventsFileExisted = QFileInfo(eventsFile).isFile();
+    m_eventsFileExisted = QFileInfo(eventsFile).isFile();
 
     // Without a generation run nothing else writes the user's code: it goes back into its file.
-    if (!loadEventsFile && !generateCode && EventsFileExisted && SrcEditor.Modified &&
-        (SrcEditor.FileName.isEmpty() || SameFile(SrcEditor.FileName, eventsFile)))
-        SrcEditor.SaveToFile(eventsFile);
-    SrcEditor.Modified = false;
-    if (loadEventsFile && EventsFileExisted) {
-        SrcEditor.LoadFromFile(eventsFile);
+    if (!loadEventsFile && !generateCode && m_eventsFileExisted && m_srcEditor.Modified &&
+        (m_srcEditor.FileName.isEmpty() || SameFile(m_srcEditor.FileName, eventsFile)))
+        m_srcEditor.SaveToFile(eventsFile);
+    m_srcEditor.Modified = false;
+    if (loadEventsFile && m_eventsFileExisted) {
+        m_srcEditor.LoadFromFile(eventsFile);
         emit userCodeReplaced();
     }
 
@@ -75,11 +75,11 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // file as it was.
     TextFileBuffer file(fileName);
     const std::vector<const TMyScreen*> screens = ScreenList();
-    WriteProjectFileBytes(file, screens, CurrentScreen ? CurrentScreen->Name : QString(), settings().Target(),
-                          ExternalResources, NotUnderstoodMark(screens, m_namedKeptValues));
+    WriteProjectFileBytes(file, screens, m_currentScreen ? m_currentScreen->Name : QString(), settings().Target(),
+                          m_externalResources, NotUnderstoodMark(screens, m_namedKeptValues));
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
-    const bool newName = !ProjectFileName.isEmpty() && !SameFile(ProjectFileName, fileName);
+    const bool newName = !m_projectFileName.isEmpty() && !SameFile(m_projectFileName, fileName);
     try {
         m_resources->SaveResourceCollection(WithExtension(fileName, kResourceCollectionExt),
                                             newName && m_resources->HasResources());
@@ -87,10 +87,10 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
         // The project itself is saved; the collection stays marked for the next save.
         ReportError(e.message());
     }
-    if (ProjectFileName != fileName)
+    if (m_projectFileName != fileName)
         SetProjectFileName(fileName);
     setModified(false);
-    ResourceCollectionShown = false;
+    m_resourceCollectionShown = false;
 
     if (generateCode) {
         SetProjectNameAndOutputFolder(fileName);
@@ -128,7 +128,7 @@ int Project::CopyProjectToFolder(const QString& projectFile, const QString& targ
 
 bool Project::OpenProject(const QString& fileName)
 {
-    CloseAllowed = true;
+    m_closeAllowed = true;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
     if (!fileName.endsWith(kProjectFileExt)) {
@@ -179,8 +179,8 @@ bool Project::OpenProject(const QString& fileName)
         if (IsProjectOpen())
             return false;
     }
-    CloseAllowed = true;
-    SrcEditor.Modified = false;
+    m_closeAllowed = true;
+    m_srcEditor.Modified = false;
     setModified(false);
 
     bool converted = false;
@@ -204,8 +204,8 @@ bool Project::OpenProject(const QString& fileName)
         return false;
 
     SetProjectFileName(fileName);
-    LoadingProject = true;
-    SizesChangedWhileLoading = false;
+    m_loadingProject = true;
+    m_sizesChangedWhileLoading = false;
     m_readingNotes.Clear();
     m_namedKeptValues.clear();
 
@@ -240,32 +240,32 @@ bool Project::OpenProject(const QString& fileName)
         const auto images = std::make_shared<ImageReading>();
         // Each diagram's text goes as soon as its screen is made.
         for (ComponentObject& stored : diagrams) {
-            Screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
-            ReadScreenDiagram(*Screens.back(), stored, folder, images);
+            m_screens.push_back(std::make_unique<TMyScreen>(m_context, std::vector<const TMyScreen*>{}));
+            ReadScreenDiagram(*m_screens.back(), stored, folder, images);
             stored = ComponentObject();
         }
         diagrams.clear();
         const ScreenSectionResult section = ReadScreenSection(fileName, lines, false);
         corrupted = !section.ok;
         // Screens the section did not name get free names and still belong in the views.
-        for (size_t i = size_t(section.applied); !corrupted && i < Screens.size(); ++i) {
-            Screens[i]->Name.clear();
-            Screens[i]->Diagram->NamesChanged();
-            Screens[i]->Name = UniqueName(QStringLiteral("TMyScreen"));
-            Screens[i]->Diagram->NamesChanged();
-            emit screenAdded(*Screens[i], false);
+        for (size_t i = size_t(section.applied); !corrupted && i < m_screens.size(); ++i) {
+            m_screens[i]->Name.clear();
+            m_screens[i]->Diagram->NamesChanged();
+            m_screens[i]->Name = UniqueName(QStringLiteral("TMyScreen"));
+            m_screens[i]->Diagram->NamesChanged();
+            emit screenAdded(*m_screens[i], false);
         }
         // Names that cannot stay (written by hand, or by a program that did not check them) are
         // changed now, so that the views and the code show only names the project keeps.
         if (!corrupted)
             m_readingNotes.Renamed = SettleReadNames();
         // A section that selects no screen still leaves one on the design surface.
-        if (!corrupted && !CurrentScreen && !Screens.empty())
-            SelectScreen(Screens.front().get());
-        if (CurrentScreen)
-            emit zoomTextChanged(QString::number(CurrentScreen->Diagram->Zoom) + u'%');
+        if (!corrupted && !m_currentScreen && !m_screens.empty())
+            SelectScreen(m_screens.front().get());
+        if (m_currentScreen)
+            emit zoomTextChanged(QString::number(m_currentScreen->Diagram->Zoom) + u'%');
         setModified(false);
-        OpenDialogFolder = folder;
+        m_openDialogFolder = folder;
     } catch (const ComponentTextError& e) {
         // A value the diagrams cannot take names its line, as the checks before did.
         failure = damaged(DamagedProjectError(e.line(), e.reason()).message());
@@ -274,7 +274,7 @@ bool Project::OpenProject(const QString& fileName)
     } catch (const FileError& e) {
         failure = e.message();
     }
-    LoadingProject = false;
+    m_loadingProject = false;
     emit screensRead();
 
     if (!failure.isEmpty() || corrupted) {
@@ -287,13 +287,13 @@ bool Project::OpenProject(const QString& fileName)
     }
 
     emit currentScreenNameChanged();
-    ResourceCollectionShown = false;
+    m_resourceCollectionShown = false;
     AddRecentProject(fileName);
     SetProjectNameAndOutputFolder(fileName);
     // Sizes the rules changed and names changed while reading are unsaved changes, unless the
     // converted project is saved with them right away.
-    bool unsaved = SizesChangedWhileLoading || !m_readingNotes.Renamed.empty();
-    SizesChangedWhileLoading = false;
+    bool unsaved = m_sizesChangedWhileLoading || !m_readingNotes.Renamed.empty();
+    m_sizesChangedWhileLoading = false;
     if (converted) {
         try {
             SaveProject(fileName, true, true);
@@ -303,12 +303,12 @@ bool Project::OpenProject(const QString& fileName)
         }
     }
     ShowGeneratedFiles();
-    if (CurrentScreen)
-        emit statusChanged(QStringLiteral("No object selected"), CurrentScreen->Name, fileName);
+    if (m_currentScreen)
+        emit statusChanged(QStringLiteral("No object selected"), m_currentScreen->Name, fileName);
     emit opened();
     emit resourceFileChanged();
     m_settings.ForgetBoardChanges();
-    if (ExternalResources)
+    if (m_externalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
     setModified(unsaved);
     ShowReadingNotes(fileName);
@@ -317,27 +317,27 @@ bool Project::OpenProject(const QString& fileName)
 
 void Project::CloseProject()
 {
-    ClosingProject = true;
-    while (!Screens.empty()) {
-        emit screenRemoved(*Screens.front());
-        Screens.front()->Diagram->ClearUndoStack();
-        if (CurrentScreen == Screens.front().get())
-            CurrentScreen = nullptr;
-        Screens.erase(Screens.begin());
+    m_closingProject = true;
+    while (!m_screens.empty()) {
+        emit screenRemoved(*m_screens.front());
+        m_screens.front()->Diagram->ClearUndoStack();
+        if (m_currentScreen == m_screens.front().get())
+            m_currentScreen = nullptr;
+        m_screens.erase(m_screens.begin());
     }
     SetCurrentScreen(nullptr);
-    if (!KeepProjectName)
+    if (!m_keepProjectName)
         SetProjectFileName(QString());
-    SrcEditor.Clear();
+    m_srcEditor.Clear();
     emit userCodeReplaced();
     emit generatedFilesCleared();
     emit statusChanged(QString(), QString(), QString());
-    HandlerNames.clear();
+    m_handlerNames.clear();
     m_resources->ResetResourceCollection();
     emit closed();
     emit recentProjectsChanged();
     setModified(false);
-    ClosingProject = false;
+    m_closingProject = false;
     m_settings.ForgetBoardChanges();
 }
 
@@ -345,9 +345,9 @@ void Project::CloseProject()
 
 bool Project::NewProjectFromDialog()
 {
-    ProjectWasImported = false;
-    ResourceCollectionShown = false;
-    ExternalResources = false;
+    m_projectWasImported = false;
+    m_resourceCollectionShown = false;
+    m_externalResources = false;
 
     NewProjectForm form;
     if (!m_dialogs->ShowNewProjectDialog(form))
@@ -361,7 +361,7 @@ bool Project::NewProjectFromDialog()
         if (!m_dialogs->ShowNewProjectDialog(form))
             return false;
 
-    GenerationCount = 0;
+    m_generationCount = 0;
     const bool touchPanelWas = settings().Target().TouchPanel.Enabled;
     m_settings.ShowNewProjectDefaults();
 
@@ -375,15 +375,15 @@ bool Project::NewProjectFromDialog()
     AddScreen(nullptr);
     AddRecentProject(form.FileName);
     emit opened();
-    if (CurrentScreen)
-        CurrentScreen->Diagram->SetUndoBaseline();
+    if (m_currentScreen)
+        m_currentScreen->Diagram->SetUndoBaseline();
     m_settings.ForgetBoardChanges();
     return true;
 }
 
 bool Project::OpenProjectFromDialog()
 {
-    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, OpenDialogFolder);
+    const QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Project, m_openDialogFolder);
     if (fileName.isEmpty())
         return false;
     const bool opened = OpenProject(fileName);
@@ -430,7 +430,7 @@ bool Project::Save()
     if (!IsProjectOpen())
         return false;
     try {
-        SaveProject(ProjectFileName, false, settings().GenerateCodeOnSave);
+        SaveProject(m_projectFileName, false, settings().GenerateCodeOnSave);
     } catch (const FileError& e) {
         ReportError(e.message());
         return false;
@@ -440,7 +440,7 @@ bool Project::Save()
 
 bool Project::SaveAs()
 {
-    const QString initialFolder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : OpenDialogFolder;
+    const QString initialFolder = IsProjectOpen() ? QFileInfo(m_projectFileName).absolutePath() : m_openDialogFolder;
     QString fileName = m_fileDialogs->GetSaveFileName(ProjectFileDialogs::Kind::Project, initialFolder);
     if (fileName.isEmpty())
         return false;
@@ -456,7 +456,7 @@ bool Project::SaveAs()
     // Without a generation run nothing writes the user's code into the new project's code folder,
     // and opening the copy loads its events-code file: the editor's text goes there first.
     const bool generate = settings().GenerateCodeOnSave;
-    const bool takeUserCode = !generate && !SrcEditor.Lines.isEmpty();
+    const bool takeUserCode = !generate && !m_srcEditor.Lines.isEmpty();
     try {
         SaveProject(fileName, false, generate);
         if (takeUserCode) {
@@ -464,7 +464,7 @@ bool Project::SaveAs()
             if (!QDir().mkpath(QFileInfo(events).absolutePath()))
                 throw FileError(QStringLiteral("Cannot create ") +
                                 QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
-            SrcEditor.SaveToFile(events);
+            m_srcEditor.SaveToFile(events);
         }
     } catch (const FileError& e) {
         ReportError(e.message());
@@ -477,8 +477,8 @@ bool Project::CloseAskingToSave()
 {
     if (!CanClose())
         return true;
-    if (!Screens.empty() && IsModified()) {
-        const QString name = ExtractFileNameNoExt(ProjectFileName);
+    if (!m_screens.empty() && IsModified()) {
+        const QString name = ExtractFileNameNoExt(m_projectFileName);
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("Save ") + name + QStringLiteral(" ?"),
             QStringLiteral("Do you want to save changes made to ") + name + QStringLiteral(" before close?"),
@@ -487,7 +487,7 @@ bool Project::CloseAskingToSave()
         if (answer == mrYes) {
             // A save that fails keeps the project open: closing it would lose the changes.
             try {
-                SaveProject(ProjectFileName, false, settings().GenerateCodeOnSave);
+                SaveProject(m_projectFileName, false, settings().GenerateCodeOnSave);
             } catch (const FileError& e) {
                 ReportError(e.message());
                 return false;
@@ -521,8 +521,8 @@ void Project::ReloadImagePixels()
     // The matrices hold only the picture's pixels inside the display: a new display size takes
     // them again, exactly as reading the saved project would.
     RefreshDisplayContext();
-    const QString folder = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).absolutePath();
-    for (const auto& screen : Screens) {
+    const QString folder = m_projectFileName.isEmpty() ? QString() : QFileInfo(m_projectFileName).absolutePath();
+    for (const auto& screen : m_screens) {
         const TatDiagram& d = *screen->Diagram;
         for (int i = 0; i < d.ControlCount(); ++i)
             if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i)))

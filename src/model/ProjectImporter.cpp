@@ -216,7 +216,7 @@ int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& file
         dmDialogs().MessageBox(QStringLiteral("XML loading error."), MsgIcon::Error, MsgButtons::Ok);
         return 1;
     }
-    project.ProjectWasImported = true;
+    project.SetProjectWasImported(true);
     if (!renames.empty())
         dmDialogs().MessageBox(ImportRenamesMessage(renames), MsgIcon::Information, MsgButtons::Ok);
     return 0;

@@ -22,22 +22,22 @@ std::vector<ImportRename> Project::SettleReadNames()
 {
     // The diagrams' names are not declared in the code and stay, but no new name may take one.
     NameIndex names;
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         names.Add(screen->Diagram->Name.toLower());
 
     // Screens keep a shared name before objects do: a screen's name is the one its user code
     // calls it by in every routine that shows it.
     std::vector<NameClaim> claims;
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const auto& screen : Screens)
+    for (const auto& screen : m_screens)
         for (const DiagramControl* c : screen->Diagram->Controls())
             claims.push_back({c->Name, NameBase(c->ClassName())});
     SettleNames(claims, names);
 
     std::vector<ImportRename> renames;
     auto claim = claims.begin();
-    for (const auto& screen : Screens) {
+    for (const auto& screen : m_screens) {
         if (claim->renamed) {
             renames.push_back({screen->Name, claim->name, {}});
             screen->Name = claim->name;
@@ -45,7 +45,7 @@ std::vector<ImportRename> Project::SettleReadNames()
         }
         ++claim;
     }
-    for (const auto& screen : Screens) {
+    for (const auto& screen : m_screens) {
         bool changed = false;
         for (DiagramControl* c : screen->Diagram->Controls()) {
             if (claim->renamed) {
@@ -63,7 +63,7 @@ std::vector<ImportRename> Project::SettleReadNames()
 
 std::vector<ImportRename> Project::SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine)
 {
-    m_names.Refresh(Screens);
+    m_names.Refresh(m_screens);
     NameIndex names = m_names;
     names.Add(diagram.name.toLower());
 

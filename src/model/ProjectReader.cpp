@@ -217,7 +217,7 @@ std::vector<ConnectionEntry> SplitConnectionEntries(const QStringList& entries)
 
 void Project::LoadProject_Settings(const QStringList& lines)
 {
-    m_settings.ShowReadTarget(ReadProjectTarget(lines, m_settings.Catalogue(), ExternalResources));
+    m_settings.ShowReadTarget(ReadProjectTarget(lines, m_settings.Catalogue(), m_externalResources));
 }
 
 TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources)
@@ -474,11 +474,11 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
 void Project::LoadDiagramsFromFile(const QStringList& lines)
 {
     const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
-    const QString folder = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).absolutePath();
+    const QString folder = m_projectFileName.isEmpty() ? QString() : QFileInfo(m_projectFileName).absolutePath();
     const auto images = std::make_shared<ImageReading>();
     for (const ComponentObject& stored : diagrams) {
-        Screens.push_back(NewScreen());
-        ReadScreenDiagram(*Screens.back(), stored, folder, images);
+        m_screens.push_back(NewScreen());
+        ReadScreenDiagram(*m_screens.back(), stored, folder, images);
     }
 }
 
@@ -496,17 +496,17 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
 
     // Event-routine names come from the objects' own properties.
     if (linesGiven) {
-        if (!Screens.empty())
-            CollectHandlerNames(*Screens.back());
+        if (!m_screens.empty())
+            CollectHandlerNames(*m_screens.back());
     } else {
-        for (const auto& screen : Screens)
+        for (const auto& screen : m_screens)
             CollectHandlerNames(*screen);
     }
-    SortUniqueHandlerNames(HandlerNames);
+    SortUniqueHandlerNames(m_handlerNames);
 
     const QStringList section = ScreenSectionOf(lines);
     const QString projectFolder = QFileInfo(fileName).absolutePath();
-    size_t target = linesGiven ? (Screens.empty() ? 0 : Screens.size() - 1) : 0;
+    size_t target = linesGiven ? (m_screens.empty() ? 0 : m_screens.size() - 1) : 0;
 
     // Running values: a key missing from a block keeps the previous block's value.
     QString name, screenColor, gridColor;
@@ -517,8 +517,8 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
     DiagramControl* legacyObject = nullptr;
 
     const auto applyBlock = [&] {
-        if (target < Screens.size()) {
-            InitScreen(Screens[target].get(), name, layer, gridColor, showGrid, orientation, screenColor, isStatic,
+        if (target < m_screens.size()) {
+            InitScreen(m_screens[target].get(), name, layer, gridColor, showGrid, orientation, screenColor, isStatic,
                        start);
             ++result.applied;
         }
@@ -659,9 +659,9 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
         SelectScreen(active);
         active->Diagram->SetUndoBaseline();
         ApplyDisplayColours();
-    } else if (LoadingProject && CurrentScreen) {
+    } else if (m_loadingProject && m_currentScreen) {
         // The screen read last stays current, as it would have had every screen been shown in turn.
-        SetCurrentScreen(CurrentScreen);
+        SetCurrentScreen(m_currentScreen);
     }
     return result;
 }

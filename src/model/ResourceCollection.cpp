@@ -136,7 +136,7 @@ ResourceCollection::~ResourceCollection() = default;
 
 QString ResourceCollection::ProjectFolder() const
 {
-    return m_project.ProjectFileName.isEmpty() ? QString() : QFileInfo(m_project.ProjectFileName).absolutePath();
+    return m_project.ProjectFileName().isEmpty() ? QString() : QFileInfo(m_project.ProjectFileName()).absolutePath();
 }
 
 QString ResourceCollection::UniqueObjectName(const QString& className) const

@@ -36,9 +36,9 @@ void Project::ExportScreenToFile(const TMyScreen& screen, const QString& fileNam
 
 bool Project::ExportScreenFromDialog()
 {
-    if (!CurrentScreen)
+    if (!m_currentScreen)
         return false;
-    const QString folder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : QString();
+    const QString folder = IsProjectOpen() ? QFileInfo(m_projectFileName).absolutePath() : QString();
     QString fileName = m_fileDialogs->GetSaveFileName(ProjectFileDialogs::Kind::Screen, folder);
     if (fileName.isEmpty())
         return false;
@@ -49,7 +49,7 @@ bool Project::ExportScreenFromDialog()
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
     try {
-        ExportScreenToFile(*CurrentScreen, fileName);
+        ExportScreenToFile(*m_currentScreen, fileName);
     } catch (const FileError& e) {
         ReportError(e.message());
         return false;
@@ -59,7 +59,7 @@ bool Project::ExportScreenFromDialog()
 
 bool Project::ImportScreenFromDialog()
 {
-    const QString folder = IsProjectOpen() ? QFileInfo(ProjectFileName).absolutePath() : QString();
+    const QString folder = IsProjectOpen() ? QFileInfo(m_projectFileName).absolutePath() : QString();
     QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Screen, folder);
     if (fileName.isEmpty())
         return false;
@@ -153,16 +153,16 @@ bool Project::ImportScreen(const QString& fileName)
             lines[i] = line.left(line.indexOf(u'=') + 1) + renamed->newName;
     }
 
-    ReadScreenDiagram(*screen, stored, QFileInfo(ProjectFileName).absolutePath(), std::make_shared<ImageReading>());
+    ReadScreenDiagram(*screen, stored, QFileInfo(m_projectFileName).absolutePath(), std::make_shared<ImageReading>());
 
-    TMyScreen* const previous = CurrentScreen;
-    const QStringList previousHandlers = HandlerNames;
-    Screens.push_back(std::move(screen));
-    TMyScreen* const added = Screens.back().get();
+    TMyScreen* const previous = m_currentScreen;
+    const QStringList previousHandlers = m_handlerNames;
+    m_screens.push_back(std::move(screen));
+    TMyScreen* const added = m_screens.back().get();
     const auto undo = [&] {
         emit screenRemoved(*added);
-        Screens.pop_back();
-        HandlerNames = previousHandlers;
+        m_screens.pop_back();
+        m_handlerNames = previousHandlers;
         SetCurrentScreen(previous);
     };
     try {

@@ -592,17 +592,17 @@ void SettingsController::ShowDisplaySizeOnScreen()
 
 bool SettingsController::HasCurrentScreen() const
 {
-    return m_project && m_project->CurrentScreen;
+    return m_project && m_project->CurrentScreen();
 }
 
 bool SettingsController::CurrentScreenIsPortrait() const
 {
-    return HasCurrentScreen() && m_project->CurrentScreen->Orientation != 0;
+    return HasCurrentScreen() && m_project->CurrentScreen()->Orientation != 0;
 }
 
 QString SettingsController::ProjectFileName() const
 {
-    return m_project ? m_project->ProjectFileName : QString();
+    return m_project ? m_project->ProjectFileName() : QString();
 }
 
 bool SettingsController::AskForS1D13700Library()

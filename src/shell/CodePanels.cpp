@@ -64,13 +64,13 @@ CodePanels::CodePanels(Project& project, ProjectSettings& settings, InspectorPan
     connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loadingUserCode)
             return;
-        m_project.SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
-        m_project.SrcEditor.Modified = true;
+        m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
+        m_project.SrcEditor().Modified = true;
     });
     connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_srcEditor->textCursor();
-        m_project.SrcEditor.CaretLine = cursor.blockNumber() + 1;
-        m_project.SrcEditor.CaretColumn = cursor.positionInBlock() + 1;
+        m_project.SrcEditor().CaretLine = cursor.blockNumber() + 1;
+        m_project.SrcEditor().CaretColumn = cursor.positionInBlock() + 1;
     });
     m_inspector.userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     m_inspector.ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
@@ -117,7 +117,7 @@ void CodePanels::ConnectProject()
     connect(p, &Project::closed, this, [this] { m_declinedEventsDate = {}; });
     // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
     connect(p, &Project::savingChanged, this, [this](bool saving) {
-        if (!saving && !m_project.SrcEditor.Modified)
+        if (!saving && !m_project.SrcEditor().Modified)
             m_srcEditor->ClearModifiedMarks();
     });
 }
@@ -170,8 +170,9 @@ void CodePanels::CheckExternalChange()
 {
     if (m_askingExternalChange || !m_project.IsProjectOpen())
         return;
-    UserCodeBuffer& code = m_project.SrcEditor;
-    const QString path = code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName) : code.FileName;
+    UserCodeBuffer& code = m_project.SrcEditor();
+    const QString path =
+        code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName()) : code.FileName;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return;
@@ -184,7 +185,7 @@ void CodePanels::CheckExternalChange()
     int answer = mrYes;
     if (m_settings.WarnOnOutsideChanges)
         answer = dmDialogs().ShowConfirmDialog(
-            QStringLiteral("File \"") + m_project.ProjectName + QStringLiteral("\" has changed"),
+            QStringLiteral("File \"") + m_project.ProjectName() + QStringLiteral("\" has changed"),
             QStringLiteral("File \"") + QDir::toNativeSeparators(path) +
                 QStringLiteral("\" has changed outside of\r\n") + QStringLiteral("Do you want to load new content?"),
             QStringLiteral("Choose \"Yes\" to load new file content. Existing content will be lost.\r\n") +
@@ -210,8 +211,8 @@ void CodePanels::CheckExternalChange()
 void CodePanels::ShowGeneratedFiles()
 {
     Project& p = m_project;
-    const QString folder = p.OutputFolder.isEmpty() ? p.OutputFolderOf(p.ProjectFileName) : p.OutputFolder;
-    const QString name = QFileInfo(p.ProjectFileName).completeBaseName();
+    const QString folder = p.OutputFolder().isEmpty() ? p.OutputFolderOf(p.ProjectFileName()) : p.OutputFolder();
+    const QString name = QFileInfo(p.ProjectFileName()).completeBaseName();
     const QStringList files = GeneratedCodeFiles(folder, name, m_settings.Target().Language);
     if (!files.isEmpty()) {
         m_pager->show();
@@ -236,7 +237,7 @@ void CodePanels::ShowGeneratedFiles()
         ShowCurrentGeneratedPage();
     }
     ShowUserCode();
-    const CaretPosition caret = ReadCaretFile(p.EventsFileName(p.ProjectFileName));
+    const CaretPosition caret = ReadCaretFile(p.EventsFileName(p.ProjectFileName()));
     QTextBlock block = m_srcEditor->document()->findBlockByNumber(qMax(0, caret.Line - 1));
     if (block.isValid()) {
         QTextCursor cursor(block);
@@ -286,7 +287,7 @@ void CodePanels::ShowUserCode()
     m_loadingUserCode = true;
     // Every save and every generation reads the user code back, mostly unchanged: the same text
     // is not laid out and highlighted again, only what a new text would reset is reset.
-    const QString text = m_project.SrcEditor.Lines.join(u'\n');
+    const QString text = m_project.SrcEditor().Lines.join(u'\n');
     if (m_srcEditor->toPlainText() == text) {
         m_srcEditor->document()->clearUndoRedoStacks();
         m_srcEditor->moveCursor(QTextCursor::Start);
@@ -300,7 +301,7 @@ void CodePanels::ShowUserCode()
 
 void CodePanels::SyncUserCodeView()
 {
-    QStringList lines = m_project.SrcEditor.Lines;
+    QStringList lines = m_project.SrcEditor().Lines;
     if (lines.isEmpty())
         lines.append(QString());
     const QStringList shown = m_srcEditor->toPlainText().split(u'\n');
@@ -343,8 +344,8 @@ void CodePanels::SyncUserCodeView()
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.insertText(text);
     cursor.endEditBlock();
-    m_project.SrcEditor.Lines = m_srcEditor->toPlainText().split(u'\n');
-    m_project.SrcEditor.Modified = true;
+    m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
+    m_project.SrcEditor().Modified = true;
 }
 
 void CodePanels::GoToEventRoutine(const QString& name)

@@ -16,7 +16,7 @@ CompileCommands::CompileCommands(Project& project, ProjectSettings& settings, Sh
 bool CompileCommands::SaveWithGeneration()
 {
     try {
-        m_project.SaveProject(m_project.ProjectFileName, false, true);
+        m_project.SaveProject(m_project.ProjectFileName(), false, true);
         return !m_generation.GenerationStopped;
     } catch (const FileError& e) {
         m_generation.GenerationStopped = true;
@@ -84,8 +84,8 @@ bool CompileCommands::LaunchCompiler()
 {
     const QString compiler = m_settings.Target().Compiler;
     const CompilerInfo info = CompilerOf(compiler);
-    const QString projectFile = m_project.OutputFolderOf(m_project.ProjectFileName) +
-                                QFileInfo(m_project.ProjectFileName).completeBaseName() + info.ProjectExtension;
+    const QString projectFile = m_project.OutputFolderOf(m_project.ProjectFileName()) +
+                                QFileInfo(m_project.ProjectFileName()).completeBaseName() + info.ProjectExtension;
     const CompilerCommand command = FindCompilerCommand(compiler, projectFile, SettingsIniPath());
     if (command.Program.isEmpty() || (info.ExecutableName.isEmpty() && command.Arguments.isEmpty())) {
         dmDialogs().MessageBox(QStringLiteral("Registry entry for compiler not found. Please install ") + compiler +

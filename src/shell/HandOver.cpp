@@ -51,8 +51,8 @@ void HandOver::OpenProjectFromOutside(const QString& path)
 // back), and a save, load or close is a flow of its own: a new project waits for all of them.
 bool HandOver::CanCarryOutHandOver() const
 {
-    return !m_handingOver && !QApplication::activeModalWidget() && m_project.CloseAllowed &&
-           !m_project.LoadingProject && !m_project.ClosingProject && !m_windowClosing;
+    return !m_handingOver && !QApplication::activeModalWidget() && m_project.CloseAllowed() &&
+           !m_project.LoadingProject() && !m_project.ClosingProject() && !m_windowClosing;
 }
 
 void HandOver::CarryOutHandOvers()

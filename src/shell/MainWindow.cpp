@@ -49,7 +49,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_project->SetFileDialogs(this);
     m_project->SetCodeGeneration(&m_generation);
     m_project->SetClipboard(&m_clipboard);
-    m_project->MRUProjects = ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects);
+    m_project->SetMRUProjects(ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects));
     m_settingsCommands = new SettingsCommands(*this, *m_project, m_settingsIni, std::move(settingsIniOnDisk));
 
     setDockNestingEnabled(true);
@@ -177,7 +177,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     Project& p = *m_project;
-    if (!p.CloseAllowed) {
+    if (!p.CloseAllowed()) {
         dmDialogs().ShowErrorDialog(
             QStringLiteral("Saving project in progress."),
             QStringLiteral("Saving project in progress. Please wait until it finishes and then try to close it again."),
@@ -187,9 +187,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     m_frame->KeepChosenLayout();
     m_closingApplication = true;
-    p.KeepProjectName = true;
+    p.SetKeepProjectName(true);
     const bool closed = p.CloseAskingToSave();
-    p.KeepProjectName = false;
+    p.SetKeepProjectName(false);
     m_closingApplication = false;
     if (!closed) {
         event->ignore();
@@ -256,7 +256,7 @@ void MainWindow::CurrentScreenChanged(TMyScreen* screen)
     RefreshDisplayCaption();
     m_windowActions->UpdateActions();
     if (!screen) {
-        m_status->UpdateStatusBar(QString(), QString(), QDir::toNativeSeparators(m_project->ProjectFileName));
+        m_status->UpdateStatusBar(QString(), QString(), QDir::toNativeSeparators(m_project->ProjectFileName()));
         return;
     }
     m_status->SetZoom(int(screen->Diagram->Zoom));
@@ -266,7 +266,7 @@ void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 
 void MainWindow::RefreshDisplayCaption()
 {
-    TMyScreen* screen = m_project ? m_project->CurrentScreen : nullptr;
+    TMyScreen* screen = m_project ? m_project->CurrentScreen() : nullptr;
     // The status bar names the same screen as the caption, a renamed one too.
     m_status->ShowScreenName(screen ? screen->Name : QString());
     QDockWidget* display = m_frame->Dock(QStringLiteral("DISPLAY"));

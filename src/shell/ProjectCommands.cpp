@@ -58,7 +58,7 @@ void ProjectCommands::CreateResourceCollectionDialog()
 {
     ResourceCollection& collection = m_project.ownResourceCollection();
     m_resourceCollection = new ResourceCollectionDialog(collection, &m_window);
-    m_resourceCollection->ShownFlag = &m_project.ResourceCollectionShown;
+    m_resourceCollection->Left = [this] { m_project.SetResourceCollectionShown(false); };
     auto* fontSelector = new FontSelectorDialog(&m_window);
     fontSelector->Ok_btn->setText(QStringLiteral("Add"));
     m_resourceCollection->ChooseFont = [fontSelector] { return RunFontSelector(*fontSelector); };
@@ -67,7 +67,7 @@ void ProjectCommands::CreateResourceCollectionDialog()
     };
     m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { m_help.ShowHelpTopic(keyword); };
     collection.OnChanged = [this] {
-        m_project.ExternalResources = m_project.resourceCollection().HasResources();
+        m_project.SetExternalResources(m_project.resourceCollection().HasResources());
         m_project.setModified(true);
     };
 }
@@ -75,7 +75,7 @@ void ProjectCommands::CreateResourceCollectionDialog()
 void ProjectCommands::ShowResourceCollection()
 {
     m_resourceCollection->PictureFilter = QStringLiteral("Monochrome bitmap files (*.bmp)|*.bmp");
-    m_project.ResourceCollectionShown = true;
+    m_project.SetResourceCollectionShown(true);
     m_resourceCollection->exec();
 }
 
@@ -156,7 +156,7 @@ void ProjectCommands::SaveScreenToBitmap()
 
 QStringList ProjectCommands::ObjectsOutsideDisplay() const
 {
-    return pw::ObjectsOutsideDisplay(m_project.Screens, m_settings.Target().DisplaySize);
+    return pw::ObjectsOutsideDisplay(m_project.Screens(), m_settings.Target().DisplaySize);
 }
 
 void ProjectCommands::WarnObjectsOutsideDisplay()

@@ -156,7 +156,7 @@ void SettingsCommands::RefreshLocateResourceButton()
 QString SettingsCommands::ResourceFilePath() const
 {
     // The name the generation run gives the binary resource file.
-    const QString& file = m_project.ProjectFileName;
+    const QString& file = m_project.ProjectFileName();
     return BinaryResourceFilePath(m_project.OutputFolderOf(file), ProjectNameOf(file));
 }
 
@@ -185,8 +185,8 @@ void SettingsCommands::SaveProgramSettings(const QString& layoutName)
                       QString::fromLatin1(m_window.saveGeometry().toBase64()));
     m_ini.WriteInteger(kMainSection, QStringLiteral("ShowCmd"), m_window.isMaximized() ? 3 : 1);
     m_ini.WriteString(kMainSection, QStringLiteral("LastLayout"), layoutName);
-    m_ini.WriteString(kMainSection, QStringLiteral("LastProject"), m_project.ProjectFileName);
-    WriteRecentProjects(m_ini, m_project.MRUProjects);
+    m_ini.WriteString(kMainSection, QStringLiteral("LastProject"), m_project.ProjectFileName());
+    WriteRecentProjects(m_ini, m_project.MRUProjects());
     try {
         SaveProgramOptions(m_project.settings(), m_ini);
         SaveSettingsIni();

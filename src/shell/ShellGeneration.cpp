@@ -40,7 +40,7 @@ void ShellGeneration::WarnObjectsOutsideDisplay(const Project& project)
     // A stored project may still hold objects that the target draws partly off the display; the
     // code is generated as the design says, and the user learns which objects they are.
     const QString size = project.settings().Target().DisplaySize;
-    const QStringList outside = ObjectsOutsideDisplay(project.Screens, size);
+    const QStringList outside = ObjectsOutsideDisplay(project.Screens(), size);
     if (outside.isEmpty())
         return;
     const QString lineBreak = QStringLiteral("\n\r");

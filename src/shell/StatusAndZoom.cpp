@@ -45,7 +45,7 @@ void StatusAndZoom::UpdateStatusBar(const QString& selection, const QString& scr
     m_panels[1]->SetText(screen);
     m_panels[2]->SetText(m_panels[2]->label()->fontMetrics().elidedText(file, Qt::ElideMiddle, 400));
     m_panels[2]->label()->setToolTip(file);
-    if (TMyScreen* current = m_project.CurrentScreen) {
+    if (TMyScreen* current = m_project.CurrentScreen()) {
         int count = 0;
         for (const DiagramControl* control : current->Diagram->Controls())
             if (!control->group())
@@ -83,7 +83,7 @@ void StatusAndZoom::CreateZoomControls(QToolBar& bar)
     m_zoomCombo->setCurrentText(QStringLiteral("100%"));
     bar.addWidget(m_zoomCombo);
     connect(m_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_project.CurrentScreen && int(m_project.CurrentScreen->Diagram->Zoom) != value)
+        if (m_project.CurrentScreen() && int(m_project.CurrentScreen()->Diagram->Zoom) != value)
             SetZoom(value);
     });
     connect(m_zoomCombo, &QComboBox::textActivated, this, &StatusAndZoom::ApplyZoomText);
@@ -94,9 +94,9 @@ void StatusAndZoom::CreateZoomControls(QToolBar& bar)
 // without a number brings back the zoom before the edit.
 void StatusAndZoom::ApplyZoomText()
 {
-    if (!m_project.CurrentScreen)
+    if (!m_project.CurrentScreen())
         return;
-    m_previousZoom = int(m_project.CurrentScreen->Diagram->Zoom);
+    m_previousZoom = int(m_project.CurrentScreen()->Diagram->Zoom);
     QString text = m_zoomCombo->currentText().trimmed();
     const qsizetype percent = text.indexOf(u'%');
     bool ok = false;
@@ -106,7 +106,7 @@ void StatusAndZoom::ApplyZoomText()
 
 void StatusAndZoom::SetZoom(int percent)
 {
-    TMyScreen* screen = m_project.CurrentScreen;
+    TMyScreen* screen = m_project.CurrentScreen();
     if (!screen)
         return;
     percent = qBound(kMinZoom, percent, kMaxZoom);
@@ -121,9 +121,9 @@ void StatusAndZoom::SetZoom(int percent)
 
 void StatusAndZoom::ZoomBy(int delta)
 {
-    if (!m_project.CurrentScreen)
+    if (!m_project.CurrentScreen())
         return;
-    m_previousZoom = int(m_project.CurrentScreen->Diagram->Zoom);
+    m_previousZoom = int(m_project.CurrentScreen()->Diagram->Zoom);
     SetZoom(m_previousZoom + delta);
 }
 

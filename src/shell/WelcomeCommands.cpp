@@ -130,8 +130,7 @@ void WelcomeCommands::RemoveSelectedRecentProject()
     const QString path = TakeSelectedRecentProject();
     if (path.isEmpty())
         return;
-    m_window.project().MRUProjects.removeIf(
-        [&](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
+    m_window.project().RemoveRecentProject(path);
     // The menus, the welcome list and Settings.ini follow.
     m_window.windowActions().RecentProjectsChanged();
 }

@@ -322,7 +322,7 @@ void WindowActions::UpdateActions()
 {
     Project& p = m_window.project();
     const bool open = p.IsProjectOpen();
-    const bool saving = !p.CloseAllowed;
+    const bool saving = !p.CloseAllowed();
     auto enable = [this](const char* name, bool on) {
         if (QAction* a = Action(QLatin1String(name)))
             a->setEnabled(on);
@@ -337,17 +337,17 @@ void WindowActions::UpdateActions()
     enable("actBatchTool", open && !saving);
     enable("actExportProject", open && !saving);
     enable("actExamplesProject", !ExamplesFolder().isEmpty());
-    enable("actZoomIn", open && p.CurrentScreen);
-    enable("actZoomOut", open && p.CurrentScreen);
+    enable("actZoomIn", open && p.CurrentScreen());
+    enable("actZoomOut", open && p.CurrentScreen());
     enable("actCopy", p.CanCopySelection());
     enable("actCut", p.CanCopySelection());
     enable("actPaste", p.CanPasteClipboard());
     enable("actDeleteSelected", p.CanDeleteSelection());
-    const TatDiagram* diagram = p.CurrentScreen ? p.CurrentScreen->Diagram.get() : nullptr;
+    const TatDiagram* diagram = p.CurrentScreen() ? p.CurrentScreen()->Diagram.get() : nullptr;
     enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
     enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
     enable("actSelectAll", diagram && diagram->ControlCount() > 0);
-    const bool withScreens = open && !p.Screens.empty();
+    const bool withScreens = open && !p.Screens().empty();
     enable("actNewScreen", open);
     enable("actDeleteScreen", withScreens);
     enable("actNextScreen", withScreens);
@@ -360,12 +360,12 @@ void WindowActions::UpdateActions()
     m_window.help().UpdateActions();
     enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
     // Without a current screen the command keeps its state.
-    if (p.CurrentScreen && Designer())
+    if (p.CurrentScreen() && Designer())
         enable("actLoadImage", Designer()->CanLoadImage());
     m_window.frame().UpdatePanelActions();
     if (LayerSelector* layers = m_window.LayerPanel())
         layers->UpdateActions();
-    m_window.status().EnableZoom(p.CurrentScreen != nullptr);
+    m_window.status().EnableZoom(p.CurrentScreen() != nullptr);
 }
 
 void WindowActions::ShowPopupMenu(QPoint globalPos)
@@ -377,7 +377,7 @@ void WindowActions::ShowPopupMenu(QPoint globalPos)
 
 void WindowActions::RefreshRecentProjects()
 {
-    std::vector<TRecentProject> recent = ExistingRecentProjects(m_window.project().MRUProjects);
+    std::vector<TRecentProject> recent = ExistingRecentProjects(m_window.project().MRUProjects());
     // Reopening a recent project, or closing one, leaves the menus as they are.
     if (recent != m_recentProjects || m_recentMenu->actions().size() != qsizetype(recent.size())) {
         m_recentMenu->clear();
@@ -405,7 +405,7 @@ void WindowActions::OpenRecentProjectFromMenu(const QString& caption)
 void WindowActions::RecentProjectsChanged()
 {
     RefreshRecentProjects();
-    WriteRecentProjects(m_window.programSettings(), m_window.project().MRUProjects);
+    WriteRecentProjects(m_window.programSettings(), m_window.project().MRUProjects());
     // Every open and close comes here; reopening a recent project leaves the list as it was.
     try {
         m_saveSettingsIfChanged();

@@ -31,8 +31,8 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     auto button = std::make_unique<TDgrButton>(*project.displayContext());
     button->Name = "Button1";
     screen->Diagram->AddControl(std::move(button));
-    project.SrcEditor.CaretLine = 7;
-    project.SrcEditor.CaretColumn = 3;
+    project.SrcEditor().CaretLine = 7;
+    project.SrcEditor().CaretColumn = 3;
 
     const QString file = dir.filePath("Panel.pnwrt");
     project.SaveProject(file, false, true);
@@ -43,10 +43,10 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     EXPECT_EQ(objects.first(), "unit Panel_objects;");
     EXPECT_TRUE(objects.contains("type TButton = record"));
     EXPECT_EQ(IniFile(folder + "Panel_events_code.ini").ReadInteger("POSITION", "Line", 0), 7);
-    EXPECT_EQ(project.GenerationCount, 1);
+    EXPECT_EQ(project.GenerationCount(), 1);
 
     project.SaveProject(file, false, false); // no generation: not counted
-    EXPECT_EQ(project.GenerationCount, 1);
+    EXPECT_EQ(project.GenerationCount(), 1);
     project.SaveProject(file, false, true);
-    EXPECT_EQ(project.GenerationCount, 2);
+    EXPECT_EQ(project.GenerationCount(), 2);
 }

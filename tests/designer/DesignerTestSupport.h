@@ -96,8 +96,8 @@ struct DesignerSession {
         layers.SelectOnly(row);
     }
 
-    TMyScreen& screen() const { return *project.CurrentScreen; }
-    TatDiagram& diagram() const { return *project.CurrentScreen->Diagram; }
+    TMyScreen& screen() const { return *project.CurrentScreen(); }
+    TatDiagram& diagram() const { return *project.CurrentScreen()->Diagram; }
     QWidget* surface() const { return panel->view()->viewport(); }
 
     // The window point of a diagram point.

@@ -28,15 +28,15 @@ struct Routines {
     {
         auto object = CreateDisplayObject(kind, *project.displayContext());
         object->Name = name;
-        return project.CurrentScreen->Diagram->AddControl(std::move(object));
+        return project.CurrentScreen()->Diagram->AddControl(std::move(object));
     }
     void Select(DiagramControl* c)
     {
-        project.CurrentScreen->Diagram->UnselectAll();
-        project.CurrentScreen->Diagram->Select(c);
+        project.CurrentScreen()->Diagram->UnselectAll();
+        project.CurrentScreen()->Diagram->Select(c);
         model.FillObjectInspector(c);
     }
-    QStringList& code() { return project.SrcEditor.Lines; }
+    QStringList& code() { return project.SrcEditor().Lines; }
 
     ScopedFakeDialogs dialogs;
     ProjectSettings settings;
@@ -59,19 +59,19 @@ TEST(EventRoutines, DoubleClickWritesTheSkeletonAndATypedNameRenamesIt)
     r.model.RowDoubleClicked(kOnClick);
     EXPECT_EQ(r.code(), (QStringList{"// Event Handlers", "", "void Button1OnClick() {", "", "}"}));
     EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("Button1OnClick"));
-    EXPECT_EQ(r.project.HandlerNames, QStringList{"Button1OnClick"});
+    EXPECT_EQ(r.project.HandlerNames(), QStringList{"Button1OnClick"});
     EXPECT_EQ(r.model.Row(QStringLiteral("OnUp"))->Items, QStringList{"Button1OnClick"});
     EXPECT_EQ(r.routines.RoutineBodyLine(QStringLiteral("Button1OnClick")), 3);
     EXPECT_EQ(r.edits, 1);
-    EXPECT_TRUE(r.project.SrcEditor.Modified);
+    EXPECT_TRUE(r.project.SrcEditor().Modified);
 
     // The user writes a body; a new name renames the header and keeps the body.
     r.code()[3] = QStringLiteral("  Count++;");
     r.model.CommitRow(kOnClick, QStringLiteral("StartClick"));
     EXPECT_EQ(r.code(), (QStringList{"// Event Handlers", "", "void StartClick() {", "  Count++;", "}"}));
-    EXPECT_EQ(r.project.HandlerNames, QStringList{"StartClick"});
+    EXPECT_EQ(r.project.HandlerNames(), QStringList{"StartClick"});
     EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("StartClick"));
-    EXPECT_EQ(r.project.CurrentScreen->Diagram->UndoActionName(), kOnClick);
+    EXPECT_EQ(r.project.CurrentScreen()->Diagram->UndoActionName(), kOnClick);
 
     // A name the project lists already adds nothing.
     DiagramControl* box = r.Add(ObjectKind::Box, QStringLiteral("Box1"));
@@ -83,7 +83,7 @@ TEST(EventRoutines, DoubleClickWritesTheSkeletonAndATypedNameRenamesIt)
     // Clearing a row leaves the routine and its name.
     r.model.CommitRow(QStringLiteral("OnPress"), QString());
     EXPECT_EQ(AsDisplayObject(box)->OnPress, QString());
-    EXPECT_EQ(r.project.HandlerNames, QStringList{"StartClick"});
+    EXPECT_EQ(r.project.HandlerNames(), QStringList{"StartClick"});
     EXPECT_EQ(r.code().size(), 5);
 }
 
@@ -94,12 +94,12 @@ TEST(EventRoutines, ARoutineAnotherObjectNamesIsNotRenamedAway)
     DiagramControl* two = r.Add(ObjectKind::Button, QStringLiteral("Button2"));
     AsDisplayObject(one)->OnClick = QStringLiteral("Shared");
     AsDisplayObject(two)->OnClick = QStringLiteral("Shared");
-    r.project.HandlerNames = {"Shared"};
+    r.project.SetHandlerNames({"Shared"});
     r.code() = QStringList{"void Shared() { Count++; }"};
     r.Select(one);
     r.model.CommitRow(kOnClick, QStringLiteral("Own"));
     EXPECT_EQ(r.code(), (QStringList{"void Shared() { Count++; }", "", "void Own() {", "", "}"}));
-    EXPECT_EQ(r.project.HandlerNames, (QStringList{"Own", "Shared"}));
+    EXPECT_EQ(r.project.HandlerNames(), (QStringList{"Own", "Shared"}));
     EXPECT_EQ(AsDisplayObject(one)->OnClick, QStringLiteral("Own"));
     EXPECT_EQ(AsDisplayObject(two)->OnClick, QStringLiteral("Shared"));
 
@@ -107,7 +107,7 @@ TEST(EventRoutines, ARoutineAnotherObjectNamesIsNotRenamedAway)
     r.Select(two);
     r.model.CommitRow(kOnClick, QStringLiteral("Counted"));
     EXPECT_EQ(r.code()[0], QStringLiteral("void Counted() { Count++; }"));
-    EXPECT_EQ(r.project.HandlerNames, (QStringList{"Counted", "Own"}));
+    EXPECT_EQ(r.project.HandlerNames(), (QStringList{"Counted", "Own"}));
 }
 
 TEST(EventRoutines, AMissingOldRoutineGetsANewSkeleton)
@@ -116,13 +116,13 @@ TEST(EventRoutines, AMissingOldRoutineGetsANewSkeleton)
     Routines r(LanguagePascal);
     DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
     AsDisplayObject(button)->OnUp = QStringLiteral("Gone");
-    r.project.HandlerNames = {"Gone"};
+    r.project.SetHandlerNames({"Gone"});
     r.code() = QStringList{"implementation", "// Event Handlers", "end."};
     r.Select(button);
     r.model.CommitRow(QStringLiteral("OnUp"), QStringLiteral("Back"));
     EXPECT_EQ(r.code(), (QStringList{"implementation", "// Event Handlers", "procedure Back();", "begin", "", "end;",
                                      "", "end.", ""}));
-    EXPECT_EQ(r.project.HandlerNames, (QStringList{"Back", "Gone"}));
+    EXPECT_EQ(r.project.HandlerNames(), (QStringList{"Back", "Gone"}));
     EXPECT_EQ(r.routines.RoutineBodyLine(QStringLiteral("Back")), 3);
 }
 
@@ -140,7 +140,7 @@ TEST(EventRoutines, RefusedNamesLeaveRowObjectAndCodeAlone)
         Routines r(c.language);
         DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
         AsDisplayObject(button)->OnClick = QStringLiteral("Go");
-        r.project.HandlerNames = {"Go"};
+        r.project.SetHandlerNames({"Go"});
         r.code() = QStringList{"x"};
         r.Select(button);
         r.model.CommitRow(kOnClick, QLatin1String(c.name));

@@ -34,7 +34,7 @@ struct Inspect {
         model.SetScreenFonts({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});
         dialogs.fake.clear();
     }
-    TatDiagram& diagram() const { return *project.CurrentScreen->Diagram; }
+    TatDiagram& diagram() const { return *project.CurrentScreen()->Diagram; }
     DiagramControl* Add(ObjectKind kind, const QString& name)
     {
         auto object = CreateDisplayObject(kind, *project.displayContext());
@@ -521,7 +521,7 @@ TEST(InspectorRules, ChoicesSetTheirPropertyOnCommit)
     EXPECT_TRUE(s.Messages().isEmpty());
 
     // While the resource collection is open the font rows leave the objects alone.
-    s.project.ResourceCollectionShown = true;
+    s.project.SetResourceCollectionShown(true);
     s.model.CommitRow(QStringLiteral("Font Name"), QStringLiteral("Tahoma"));
     EXPECT_EQ(check->TextCells[0].Font.Name, QStringLiteral("Verdana"));
 }
@@ -641,8 +641,8 @@ TEST(InspectorRules, EventRowsStoreCheckedRoutineNames)
     s.Select({button});
     s.model.CommitRow(QStringLiteral("OnClick"), QStringLiteral("StartClick"));
     EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("StartClick"));
-    EXPECT_TRUE(s.project.HandlerNames.contains(QStringLiteral("StartClick")));
-    EXPECT_EQ(s.model.Row(QStringLiteral("OnUp"))->Items, s.project.HandlerNames);
+    EXPECT_TRUE(s.project.HandlerNames().contains(QStringLiteral("StartClick")));
+    EXPECT_EQ(s.model.Row(QStringLiteral("OnUp"))->Items, s.project.HandlerNames());
     EXPECT_EQ(s.diagram().UndoActionName(), QStringLiteral("OnClick"));
 
     // Not an identifier, or a name in use: silently back to the previous name.
@@ -661,7 +661,7 @@ TEST(InspectorRules, EventRowsStoreCheckedRoutineNames)
     // Clearing a row clears the object's event; the routine's name stays listed.
     s.model.CommitRow(QStringLiteral("OnClick"), QString());
     EXPECT_EQ(AsDisplayObject(button)->OnClick, QString());
-    EXPECT_TRUE(s.project.HandlerNames.contains(QStringLiteral("StartClick")));
+    EXPECT_TRUE(s.project.HandlerNames().contains(QStringLiteral("StartClick")));
 }
 
 TEST(InspectorRules, AMissingFontFallsBackToTahomaOnceWithOneMessage)
@@ -699,14 +699,14 @@ struct Screens {
     {
         for (int i = 0; i < count; ++i)
             project.AddScreen();
-        for (const auto& screen : project.Screens)
+        for (const auto& screen : project.Screens())
             screen->StartScreen = false;
-        project.Screens.front()->StartScreen = true;
+        project.Screens().front()->StartScreen = true;
     }
     QString Flags() const
     {
         QString out;
-        for (const auto& screen : project.Screens)
+        for (const auto& screen : project.Screens())
             out += screen->StartScreen ? u'S' : u'-';
         return out;
     }
@@ -721,16 +721,16 @@ struct Screens {
 TEST(ScreenInspectorRules, ExactlyOneStartScreen)
 {
     Screens s(3);
-    s.project.SetCurrentScreen(s.project.Screens[1].get());
-    s.model.FillScreenInspector(s.project.CurrentScreen);
+    s.project.SetCurrentScreen(s.project.Screens()[1].get());
+    s.model.FillScreenInspector(s.project.CurrentScreen());
     s.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("True"));
     EXPECT_EQ(s.Flags(), QStringLiteral("-S-"));
     s.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("False"));
     EXPECT_EQ(s.Flags(), QStringLiteral("S--"));
-    EXPECT_EQ(s.project.CurrentScreen->Diagram->UndoActionName(), QStringLiteral("StartScreen"));
+    EXPECT_EQ(s.project.CurrentScreen()->Diagram->UndoActionName(), QStringLiteral("StartScreen"));
 
     Screens one(1);
-    one.model.FillScreenInspector(one.project.CurrentScreen);
+    one.model.FillScreenInspector(one.project.CurrentScreen());
     one.model.CommitRow(QStringLiteral("StartScreen"), QStringLiteral("False"));
     EXPECT_EQ(one.Flags(), QStringLiteral("S"));
 }
@@ -738,10 +738,10 @@ TEST(ScreenInspectorRules, ExactlyOneStartScreen)
 TEST(ScreenInspectorRules, NamesAreCheckedAndUndoneWithTheScreen)
 {
     Screens s(2);
-    TMyScreen* screen = s.project.CurrentScreen;
+    TMyScreen* screen = s.project.CurrentScreen();
     auto button = CreateDisplayObject(ObjectKind::Button, *s.project.displayContext());
     button->Name = QStringLiteral("OkButton");
-    s.project.Screens[0]->Diagram->AddControl(std::move(button));
+    s.project.Screens()[0]->Diagram->AddControl(std::move(button));
     s.model.FillScreenInspector(screen);
     const QString name = screen->Name;
     for (const QString& refused :
@@ -782,7 +782,7 @@ TEST(ScreenInspectorRules, RenamesReachTheNamesOfNewObjectsAndScreens)
     EXPECT_TRUE(s.project.IsNameUsed(QStringLiteral("START")));
 
     Screens screens(2);
-    TMyScreen* screen = screens.project.CurrentScreen;
+    TMyScreen* screen = screens.project.CurrentScreen();
     ASSERT_EQ(screen->Name, QStringLiteral("Screen2"));
     EXPECT_EQ(screens.project.UniqueName(QStringLiteral("TMyScreen")), QStringLiteral("Screen3"));
     screens.model.FillScreenInspector(screen);
@@ -795,7 +795,7 @@ TEST(ScreenInspectorRules, RenamesReachTheNamesOfNewObjectsAndScreens)
 TEST(ScreenInspectorRules, OrientationAndColours)
 {
     Screens s(1);
-    TMyScreen* screen = s.project.CurrentScreen;
+    TMyScreen* screen = s.project.CurrentScreen();
     s.model.FillScreenInspector(screen);
     s.model.CommitRow(QStringLiteral("Orientation"), QStringLiteral("Portrait"));
     EXPECT_EQ(screen->Orientation, 1);

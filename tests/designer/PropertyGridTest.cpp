@@ -180,7 +180,7 @@ TEST(InspectorPanel, UndoingAStartScreenChangeKeepsOneStartScreen)
     s.panel->SelectScreenAt(1);
     const auto flags = [&] {
         QString out;
-        for (const auto& screen : s.project.Screens)
+        for (const auto& screen : s.project.Screens())
             out += screen->StartScreen ? u'S' : u'-';
         return out;
     };

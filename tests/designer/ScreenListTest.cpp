@@ -14,7 +14,7 @@ namespace {
 QStringList ScreenNames(const Project& p)
 {
     QStringList names;
-    for (const auto& s : p.Screens)
+    for (const auto& s : p.Screens())
         names << s->Name;
     return names;
 }
@@ -30,7 +30,7 @@ QStringList TabTexts(const DesignerPanel& panel)
 int StartScreens(const Project& p)
 {
     int n = 0;
-    for (const auto& s : p.Screens)
+    for (const auto& s : p.Screens())
         n += s->StartScreen ? 1 : 0;
     return n;
 }
@@ -39,8 +39,9 @@ int StartScreens(const Project& p)
 void ExpectConsistent(const DesignerSession& s)
 {
     EXPECT_EQ(TabTexts(*s.panel), ScreenNames(s.project));
-    EXPECT_EQ(s.panel->screenTabs()->currentIndex(), s.project.IndexOfScreen(s.project.CurrentScreen));
-    EXPECT_EQ(s.panel->view()->diagram(), s.project.CurrentScreen ? s.project.CurrentScreen->Diagram.get() : nullptr);
+    EXPECT_EQ(s.panel->screenTabs()->currentIndex(), s.project.IndexOfScreen(s.project.CurrentScreen()));
+    EXPECT_EQ(s.panel->view()->diagram(),
+              s.project.CurrentScreen() ? s.project.CurrentScreen()->Diagram.get() : nullptr);
     EXPECT_EQ(StartScreens(s.project), 1);
 }
 
@@ -55,21 +56,21 @@ TEST(ScreenList, NewScreensGetUniqueNamesAndBecomeCurrent)
     s.Add(ObjectKind::Box, 0, 0)->Name = QStringLiteral("sCrEeN2");
     s.panel->AddNewScreen();
     EXPECT_EQ(ScreenNames(s.project), (QStringList{QStringLiteral("Screen1"), QStringLiteral("Screen3")}));
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
-    EXPECT_EQ(s.project.CurrentScreen->Diagram->Name, QStringLiteral("Diagram2"));
-    EXPECT_FALSE(s.project.CurrentScreen->StartScreen);
-    ASSERT_EQ(s.project.CurrentScreen->Diagram->Layers.size(), 1u);
-    EXPECT_EQ(s.project.CurrentScreen->Diagram->Layers[0].LayerName, QStringLiteral("Layer0"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen3"));
+    EXPECT_EQ(s.project.CurrentScreen()->Diagram->Name, QStringLiteral("Diagram2"));
+    EXPECT_FALSE(s.project.CurrentScreen()->StartScreen);
+    ASSERT_EQ(s.project.CurrentScreen()->Diagram->Layers.size(), 1u);
+    EXPECT_EQ(s.project.CurrentScreen()->Diagram->Layers[0].LayerName, QStringLiteral("Layer0"));
     ExpectConsistent(s);
 }
 
 TEST(ScreenList, NewScreenNeedsAnOpenProject)
 {
     DesignerSession s;
-    s.project.ProjectFileName.clear();
+    s.project.SetProjectFileName(QString());
     EXPECT_FALSE(s.panel->CanAddScreen());
     s.panel->AddNewScreen();
-    EXPECT_EQ(s.project.Screens.size(), 1u);
+    EXPECT_EQ(s.project.Screens().size(), 1u);
 }
 
 TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
@@ -84,8 +85,8 @@ TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
         DesignerSession s;
         s.panel->AddNewScreen();
         s.panel->AddNewScreen();
-        s.project.Screens[0]->StartScreen = false;
-        s.project.Screens[size_t(c.deleted)]->StartScreen = true; // the start screen goes
+        s.project.Screens()[0]->StartScreen = false;
+        s.project.Screens()[size_t(c.deleted)]->StartScreen = true; // the start screen goes
         s.panel->SelectScreenAt(c.deleted);
         s.dialogs.fake.answers = {mrYes};
         s.panel->AskAndDeleteScreen();
@@ -95,9 +96,9 @@ TEST(ScreenList, DeletingSelectsTheNeighbourAndKeepsOneStartScreen)
                   QStringLiteral("Are you sure you want to delete Screen%1 ?").arg(c.deleted + 1));
         EXPECT_EQ(s.dialogs.fake.shown[0].detail,
                   QStringLiteral("Deleting screen will also cause deleting of all objects on that screen"));
-        EXPECT_EQ(s.project.Screens.size(), 2u);
-        EXPECT_EQ(s.project.CurrentScreen->Name, c.expectedCurrent) << c.deleted;
-        EXPECT_TRUE(s.project.CurrentScreen->StartScreen);
+        EXPECT_EQ(s.project.Screens().size(), 2u);
+        EXPECT_EQ(s.project.CurrentScreen()->Name, c.expectedCurrent) << c.deleted;
+        EXPECT_TRUE(s.project.CurrentScreen()->StartScreen);
         EXPECT_TRUE(s.project.IsModified());
         ExpectConsistent(s);
     }
@@ -110,13 +111,13 @@ TEST(ScreenList, DeleteAnsweredNoOrOnlyScreenChangesNothing)
     ASSERT_EQ(s.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(s.dialogs.fake.shown[0].instruction,
               QStringLiteral("You can not delete this screen. Projects must contain at least one screen."));
-    EXPECT_EQ(s.project.Screens.size(), 1u);
+    EXPECT_EQ(s.project.Screens().size(), 1u);
 
     s.panel->AddNewScreen();
     s.dialogs.fake.answers = {mrNo};
     s.panel->AskAndDeleteScreen();
-    EXPECT_EQ(s.project.Screens.size(), 2u);
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
+    EXPECT_EQ(s.project.Screens().size(), 2u);
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen2"));
     ExpectConsistent(s);
 }
 
@@ -124,22 +125,22 @@ TEST(ScreenList, NextAndPreviousWrapAroundAndTabsSwitch)
 {
     DesignerSession s;
     s.panel->NextScreen(); // one screen: nothing
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen1"));
     s.panel->AddNewScreen();
     s.panel->AddNewScreen();
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen3"));
     s.panel->NextScreen();
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen1"));
     s.panel->PreviousScreen();
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen3"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen3"));
     s.panel->PreviousScreen();
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen2"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen2"));
     ExpectConsistent(s);
 
     // A click on a tab switches to its screen.
     QTabBar* tabs = s.panel->screenTabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    EXPECT_EQ(s.project.CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(s.project.CurrentScreen()->Name, QStringLiteral("Screen1"));
     ExpectConsistent(s);
 }
 
@@ -147,11 +148,11 @@ TEST(ScreenList, SelectingAScreenOfAProjectWithoutStartScreenMakesItTheStart)
 {
     DesignerSession s;
     s.panel->AddNewScreen();
-    for (const auto& screen : s.project.Screens)
+    for (const auto& screen : s.project.Screens())
         screen->StartScreen = false;
     s.panel->SelectScreenAt(0);
-    EXPECT_TRUE(s.project.Screens[0]->StartScreen);
-    EXPECT_FALSE(s.project.Screens[1]->StartScreen);
+    EXPECT_TRUE(s.project.Screens()[0]->StartScreen);
+    EXPECT_FALSE(s.project.Screens()[1]->StartScreen);
 }
 
 TEST(ScreenList, CloseAndReopenRebuildTheTabs)
@@ -260,14 +261,14 @@ TEST(ScreenList, TabsKeepTheSizeOfTheirTextPlaceAndState)
             plain.addTab(tabs->tabText(i));
         plain.setCurrentIndex(tabs->currentIndex());
         plain.resize(tabs->size());
-        ASSERT_EQ(plain.count(), int(s.project.Screens.size()));
+        ASSERT_EQ(plain.count(), int(s.project.Screens().size()));
         for (int i = 0; i < tabs->count(); ++i)
             EXPECT_EQ(tabs->tabRect(i).size(), plain.tabRect(i).size()) << "tab " << i;
     };
     expectPlainSizes("added");
 
-    s.project.Screens[1]->Name = QStringLiteral("AMuchLongerNameThanBefore");
-    s.project.Screens[3]->Name = QStringLiteral("S");
+    s.project.Screens()[1]->Name = QStringLiteral("AMuchLongerNameThanBefore");
+    s.project.Screens()[3]->Name = QStringLiteral("S");
     s.panel->RefreshScreenTabs();
     expectPlainSizes("renamed");
 

@@ -43,7 +43,7 @@ TEST(Screenshot, DesignerWithEveryKind)
     s.project.ApplyDisplayColours();
     EXPECT_EQ(s.diagram().Color, clWhite);
     EXPECT_EQ(static_cast<Block*>(s.diagram().Control(8))->Color, clBlack);
-    EXPECT_EQ(s.project.Screens[1]->Diagram->Color, clWhite);
+    EXPECT_EQ(s.project.Screens()[1]->Diagram->Color, clWhite);
     QApplication::processEvents();
     const test::Shot t6963c(&s.window);
     ASSERT_TRUE(t6963c.Save(QStringLiteral("designer_all_kinds_t6963c.png")));

@@ -390,7 +390,7 @@ TEST(Settings, DisplaySizeAndObjectHintsReachTheScreens)
 {
     DesignerSession s;
     TMyScreen* second = s.project.AddScreen(nullptr);
-    ASSERT_EQ(s.project.CurrentScreen, second);
+    ASSERT_EQ(s.project.CurrentScreen(), second);
     s.diagram().Grid.SizeX = 5;
     s.controller_.ApplyDisplaySize(QStringLiteral("240x128"));
     EXPECT_EQ(s.diagram().Page.PaperName, QStringLiteral("240x128"));
@@ -400,7 +400,7 @@ TEST(Settings, DisplaySizeAndObjectHintsReachTheScreens)
     EXPECT_EQ(s.diagram().Zoom, 200);
 
     s.controller_.SetChecked(SettingsField::ShowObjectHints, false);
-    for (const auto& screen : s.project.Screens)
+    for (const auto& screen : s.project.Screens())
         EXPECT_FALSE(screen->Diagram->ShowHint) << screen->Name.toStdString();
 }
 

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Project& p = *r.project;
     if (!p.OpenProject(path)) {
-        if (p.IsProjectOpen() || !p.Screens.empty()) {
+        if (p.IsProjectOpen() || !p.Screens().empty()) {
             std::fprintf(stderr, "project reader: a refused file left a project open\n");
             std::abort();
         }
@@ -77,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QStringList stored =
         SplitLines(DecodeCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
-    if (ScreenCountOf(stored) != int(p.Screens.size()) || !p.CurrentScreen) {
+    if (ScreenCountOf(stored) != int(p.Screens().size()) || !p.CurrentScreen()) {
         std::fprintf(stderr, "project reader: the screens read differ from the file's screen count\n");
         std::abort();
     }
     const QStringList written =
-        ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(), p.ExternalResources);
-    if (ScreenCountOf(written) != int(p.Screens.size())) {
+        ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.settings().Target(), p.ExternalResources());
+    if (ScreenCountOf(written) != int(p.Screens().size())) {
         std::fprintf(stderr, "project reader: the written file names another screen count\n");
         std::abort();
     }

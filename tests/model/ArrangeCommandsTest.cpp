@@ -25,7 +25,7 @@ struct ArrangeFixture {
         d().Page.PaperHeight = 240;
     }
     Project& p() { return session->p(); }
-    TatDiagram& d() { return *p().CurrentScreen->Diagram; }
+    TatDiagram& d() { return *p().CurrentScreen()->Diagram; }
     template <typename T = TDgrBox>
     T* Add(ObjectKind kind, double left, double top, double width, double height)
     {

@@ -44,7 +44,7 @@ protected:
         library->Load();
     }
     Project& p() { return session->p(); }
-    TatDiagram& diagram() { return *p().CurrentScreen->Diagram; }
+    TatDiagram& diagram() { return *p().CurrentScreen()->Diagram; }
     FakeDialogs& dialogs() { return harness.dialogs.fake; }
 
     DiagramControl* Add(ObjectKind kind, double left, double top)

@@ -18,10 +18,10 @@ struct LayerFixture {
     {
         p().SetProjectFileName(h.Path(QStringLiteral("Layers.pnwrt")));
         p().AddScreen();
-        layers.Rebuild(p().CurrentScreen);
+        layers.Rebuild(p().CurrentScreen());
     }
     Project& p() { return session->p(); }
-    TatDiagram& d() { return *p().CurrentScreen->Diagram; }
+    TatDiagram& d() { return *p().CurrentScreen()->Diagram; }
     FakeDialogs& dialogs() { return h.dialogs.fake; }
     QStringList Names()
     {
@@ -50,7 +50,7 @@ TEST(LayerManager, NewLayersTakeTheFirstFreeNameFromTheLayerCount)
     f.layers.AddLayer();
     f.layers.AddLayer();
     EXPECT_EQ(f.Names(), (QStringList{"Layer0", "Layer1", "Layer2"}));
-    EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 2);
+    EXPECT_EQ(f.p().CurrentScreen()->CurrentLayer, 2);
     EXPECT_EQ(f.layers.SelectedRow(), 2);
     EXPECT_TRUE(f.layers.Rows()[2] == (LayerRow{"1", "Layer2", "3"}));
 
@@ -103,7 +103,7 @@ TEST(LayerManager, DeletingALayerFreesItsObjectsAndKeepsTheOthersOnTheirLayers)
     ASSERT_EQ(f.d().FindControl(QStringLiteral("Top")), top);
     EXPECT_EQ(top->Layer, 1);
     EXPECT_EQ(f.d().LayerAt(top->Layer)->LayerName, QStringLiteral("Layer2"));
-    EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 1);
+    EXPECT_EQ(f.p().CurrentScreen()->CurrentLayer, 1);
 }
 
 TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
@@ -115,7 +115,7 @@ TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
         g.layers.AddLayer();
         g.BoxOn(0, QStringLiteral("A"));
         g.BoxOn(2, QStringLiteral("C"));
-        g.p().CurrentScreen->CurrentLayer = current;
+        g.p().CurrentScreen()->CurrentLayer = current;
         for (int row : {0, 1, 2})
             g.layers.SelectRow(row);
         g.dialogs().answers = {mrYes};
@@ -128,7 +128,7 @@ TEST(LayerManager, DeletingEveryRowAtOnceKeepsOneLayer)
         EXPECT_EQ(g.dialogs().shown[1].instruction,
                   QStringLiteral("You can not delete first layer. Screen must always have at least one layer."));
         EXPECT_EQ(g.Names(), QStringList{QStringLiteral("Layer0")});
-        EXPECT_EQ(g.p().CurrentScreen->CurrentLayer, 0);
+        EXPECT_EQ(g.p().CurrentScreen()->CurrentLayer, 0);
         EXPECT_NE(g.d().FindControl(QStringLiteral("A")), nullptr);
         EXPECT_EQ(g.d().FindControl(QStringLiteral("C")), nullptr);
         EXPECT_EQ(g.layers.SelectedRow(), 0);
@@ -140,13 +140,13 @@ TEST(LayerManager, DeletingTheTwoLastLayersKeepsTheCurrentLayerInRange)
     LayerFixture f;
     f.layers.AddLayer();
     f.layers.AddLayer();
-    f.p().CurrentScreen->CurrentLayer = 0;
+    f.p().CurrentScreen()->CurrentLayer = 0;
     f.layers.SelectOnly(1);
     f.layers.SelectRow(2);
     f.dialogs().answers = {mrYes};
     f.layers.DeleteSelectedLayers();
     EXPECT_EQ(f.Names(), QStringList{QStringLiteral("Layer0")});
-    EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 0);
+    EXPECT_EQ(f.p().CurrentScreen()->CurrentLayer, 0);
 
     f.dialogs().clear();
     f.layers.DeleteSelectedLayers();
@@ -187,12 +187,12 @@ TEST(LayerManager, VisibilityLockAndShowAllLayers)
 TEST(LayerManager, ShowAllLayersRestoresOnlyTheCurrentScreensVisibility)
 {
     LayerFixture f;
-    TMyScreen* first = f.p().CurrentScreen;
+    TMyScreen* first = f.p().CurrentScreen();
     f.layers.AddLayer();
     f.layers.CellDoubleClicked(0, 0); // first screen: Layer0 hidden, Layer1 shown
 
     f.p().AddScreen();
-    TMyScreen* second = f.p().CurrentScreen;
+    TMyScreen* second = f.p().CurrentScreen();
     f.layers.Rebuild(second);
     f.layers.AddLayer();
     f.layers.CellDoubleClicked(0, 1); // second screen: Layer0 shown, Layer1 hidden
@@ -217,7 +217,7 @@ TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
     LayerFixture f;
     f.layers.AddLayer();
     TDgrBox* box = f.BoxOn(0, QStringLiteral("Box"));
-    f.p().CurrentScreen->CurrentLayer = 1;
+    f.p().CurrentScreen()->CurrentLayer = 1;
     f.p().setModified(false);
     EXPECT_TRUE(f.layers.CellDoubleClicked(1, 0));
     f.p().setModified(false);
@@ -246,7 +246,7 @@ TEST(LayerManager, SelectAllLayerObjects)
     EXPECT_EQ(f.dialogs().shown[0].instruction, QStringLiteral("There is no objects placed on this layer"));
 
     f.layers.CellClicked(1, 0);
-    EXPECT_EQ(f.p().CurrentScreen->CurrentLayer, 0);
+    EXPECT_EQ(f.p().CurrentScreen()->CurrentLayer, 0);
     f.layers.SelectCurrentLayerObjects();
     EXPECT_EQ(f.d().SelectedCount(), 2);
     EXPECT_EQ(shown, QStringList{QStringLiteral("2 objects selected")});

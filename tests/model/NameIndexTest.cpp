@@ -22,11 +22,11 @@ QStringList ExpectIndexAgrees(Project& p, const char* where)
 {
     QStringList free;
     for (const QString& base : kBases) {
-        const QString expected = GenerateUniqueName(base, p.Screens);
+        const QString expected = GenerateUniqueName(base, p.Screens());
         EXPECT_EQ(p.UniqueName(base), expected) << where << ": " << base.toStdString();
         free << expected;
     }
-    const QSet<QString> used = CollectUsedNames(p.Screens);
+    const QSet<QString> used = CollectUsedNames(p.Screens());
     for (const QString& name : used)
         EXPECT_TRUE(p.IsNameUsed(name.toUpper())) << where << ": " << name.toStdString();
     for (const QString& name : free)
@@ -72,7 +72,7 @@ TEST(NameIndex, FreeNamesFollowObjectsScreensAndRenames)
     EXPECT_EQ(ExpectIndexAgrees(p, "placed").mid(2, 2), (QStringList{"Button6", "Label2"}));
 
     // A gap below the highest number is found again, whatever the letter case of the names.
-    TatDiagram& d = *p.CurrentScreen->Diagram;
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
     d.RemoveControl(d.FindControl(QStringLiteral("Button2")));
     EXPECT_EQ(ExpectIndexAgrees(p, "deleted").at(2), QStringLiteral("Button2"));
     d.FindControl(QStringLiteral("Button4"))->Name = QStringLiteral("BUTTON2");
@@ -90,11 +90,11 @@ TEST(NameIndex, FreeNamesFollowObjectsScreensAndRenames)
     p.AddScreen();
     p.AddScreen();
     ExpectIndexAgrees(p, "screens added");
-    p.Screens[1]->Name = QStringLiteral("Screen7");
-    p.Screens[1]->Diagram->NamesChanged();
+    p.Screens()[1]->Name = QStringLiteral("Screen7");
+    p.Screens()[1]->Diagram->NamesChanged();
     ExpectIndexAgrees(p, "screen renamed");
-    p.SelectScreen(p.Screens[0].get());
-    p.Screens.erase(p.Screens.begin() + 1);
+    p.SelectScreen(p.Screens()[0].get());
+    p.RemoveScreen(p.Screens()[1].get());
     ExpectIndexAgrees(p, "screen removed");
 }
 
@@ -108,15 +108,15 @@ TEST(NameIndex, AgreesWithTheRuleOverARandomRunOfPlacementsAndDeletions)
     std::mt19937 random(21);
     const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::Label, ObjectKind::CheckBox};
     for (int step = 0; step < 300; ++step) {
-        p.SelectScreen(p.Screens[random() % 2].get());
-        TatDiagram& d = *p.CurrentScreen->Diagram;
+        p.SelectScreen(p.Screens()[random() % 2].get());
+        TatDiagram& d = *p.CurrentScreen()->Diagram;
         if (d.ControlCount() > 0 && random() % 3 == 0)
             d.RemoveControl(d.Control(int(random() % unsigned(d.ControlCount()))));
         else
             Place(p, kinds[random() % 3]);
         if (step % 10 == 0)
             ExpectIndexAgrees(p, "random run");
-        const QString expected = GenerateUniqueName(QStringLiteral("TDgrButton"), p.Screens);
+        const QString expected = GenerateUniqueName(QStringLiteral("TDgrButton"), p.Screens());
         ASSERT_EQ(p.UniqueName(QStringLiteral("TDgrButton")), expected) << "step " << step;
     }
 }
@@ -125,8 +125,8 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
 {
     OneScreenProject one(QStringLiteral("Undo.pnwrt"));
     Project& p = one.p;
-    const QString path = p.ProjectFileName;
-    TatDiagram& d = *p.CurrentScreen->Diagram;
+    const QString path = p.ProjectFileName();
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
     d.SetUndoBaseline();
     Place(p, ObjectKind::Button);
     Place(p, ObjectKind::Button);
@@ -192,14 +192,14 @@ TEST(NameIndex, AddingAScreenRecoloursOnlyScreensThatChanged)
     p.AddScreen();
     EXPECT_EQ(joined->Color, colors.Draw);
     EXPECT_EQ(box->Color, 0x123456);
-    p.Screens[0]->Diagram->NamesChanged();
+    p.Screens()[0]->Diagram->NamesChanged();
     p.AddScreen();
     EXPECT_EQ(box->Color, colors.Draw);
 
     // A background set by hand goes back to the clear colour, as before.
-    p.Screens[0]->Diagram->Color = 0x654321;
+    p.Screens()[0]->Diagram->Color = 0x654321;
     p.AddScreen();
-    EXPECT_EQ(p.Screens[0]->Diagram->Color, colors.Clear);
+    EXPECT_EQ(p.Screens()[0]->Diagram->Color, colors.Clear);
 }
 
 } // namespace

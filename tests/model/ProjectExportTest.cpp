@@ -179,7 +179,7 @@ TEST_F(ProjectExportTest, CopiesTheProjectItsCodeFolderAndAnOutsidePictureWhichI
     QFile::remove(logo);
     auto other = harness.NewSession();
     ASSERT_TRUE(other->p().OpenProject(Out("Demo.pnwrt")));
-    const TatDiagram& d = *other->p().Screens[0]->Diagram;
+    const TatDiagram& d = *other->p().Screens()[0]->Diagram;
     const TDgrImage* image = nullptr;
     for (int i = 0; i < d.ControlCount() && !image; ++i)
         image = dynamic_cast<const TDgrImage*>(d.Control(i));

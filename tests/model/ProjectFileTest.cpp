@@ -59,7 +59,7 @@ TEST(ProjectFile, ScreensOfEveryKindAreWrittenByteExact)
                 image->PicturePath = QStringLiteral(".\\Images\\Logo%1.bmp").arg(s);
         }
     }
-    TMyScreen& screen = *p.CurrentScreen;
+    TMyScreen& screen = *p.CurrentScreen();
     Diagram& d = *screen.Diagram;
     d.AddLayer(QStringLiteral("Top layer"));
     d.Select(d.Control(0));
@@ -102,7 +102,7 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForADefinedBoard)
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << h.dialogs.fake.shown.first().instruction.toStdString();
     reader->p().SaveProject(again, false, false);
     ExpectSameFile(again, path);
-    EXPECT_EQ(reader->p().HandlerNames,
+    EXPECT_EQ(reader->p().HandlerNames(),
               QStringList({QStringLiteral("Button1Click"), QStringLiteral("Button1Up"), QStringLiteral("LabelDown")}));
 }
 
@@ -137,7 +137,7 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
         s.EditTarget().Resources.JpegAsBmp = false;
         s.EditTarget().OnePixelSpace = true;
         Project& p = session->p();
-        p.ExternalResources = true;
+        p.SetExternalResources(true);
         p.SetProjectFileName(path);
         p.AddScreen();
         AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5)->OnUp = QStringLiteral("Go");
@@ -149,7 +149,7 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
     EXPECT_EQ(read.TouchPanel.ReadXChannel, QStringLiteral("6"));
     EXPECT_EQ(read.TouchPanel.ReadYChannel, QStringLiteral("7"));
     EXPECT_EQ(read.TouchPanel.DriveA.Pin, QStringLiteral("RC0_bit"));
-    EXPECT_TRUE(reader->p().ExternalResources);
+    EXPECT_TRUE(reader->p().ExternalResources());
     reader->p().SaveProject(again, false, false);
     ExpectSameFile(again, path);
 }
@@ -228,19 +228,19 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwGoldenBoard")));
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
-    p.CurrentScreen->SetOrientation(1);
+    p.CurrentScreen()->SetOrientation(1);
     session->s().EditTarget().DisplayWidth = 64; // as a portrait current screen has it
     session->s().EditTarget().DisplayHeight = 128;
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
         p.SaveProject(h.Path(QLatin1String(name)), false, false);
-        EXPECT_TRUE(p.ProjectFileName.endsWith(kProjectFileExt)) << name;
-        EXPECT_TRUE(QFileInfo::exists(p.ProjectFileName)) << name;
+        EXPECT_TRUE(p.ProjectFileName().endsWith(kProjectFileExt)) << name;
+        EXPECT_TRUE(QFileInfo::exists(p.ProjectFileName())) << name;
     }
-    EXPECT_EQ(p.ProjectFileName, h.Path(QStringLiteral("Dotted.v2.pnwrt")));
-    EXPECT_EQ(p.ProjectName, QStringLiteral("Dotted.v2"));
+    EXPECT_EQ(p.ProjectFileName(), h.Path(QStringLiteral("Dotted.v2.pnwrt")));
+    EXPECT_EQ(p.ProjectName(), QStringLiteral("Dotted.v2"));
     EXPECT_TRUE(QFileInfo::exists(h.Path(QStringLiteral("Other.pnwrt"))));
-    EXPECT_TRUE(ReadTextLines(p.ProjectFileName).contains(QStringLiteral("DIMENSIONS    = 128x64")));
+    EXPECT_TRUE(ReadTextLines(p.ProjectFileName()).contains(QStringLiteral("DIMENSIONS    = 128x64")));
 }
 
 TEST(ProjectFile, ScreenSectionOfOneScreen)
@@ -250,7 +250,7 @@ TEST(ProjectFile, ScreenSectionOfOneScreen)
     Project& p = session->p();
     p.SetProjectFileName(h.Path(QStringLiteral("One.pnwrt")));
     p.AddScreen();
-    const QStringList section = ScreenSectionLines(p.ScreenList(), p.CurrentScreen->Name);
+    const QStringList section = ScreenSectionLines(p.ScreenList(), p.CurrentScreen()->Name);
     const QStringList expected = {
         QString(),
         QStringLiteral("SCREEN_SECTION"),
@@ -289,8 +289,8 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
                                "e \x80\r\nADC_CODE_END\r\n"));
     EXPECT_EQ(saved, [&] {
         QByteArray expected;
-        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen->Name, p.settings().Target(),
-                                                p.ExternalResources)),
+        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.settings().Target(),
+                                                p.ExternalResources())),
                      expected);
         return expected;
     }());

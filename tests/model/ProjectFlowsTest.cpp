@@ -53,12 +53,12 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
 
         EXPECT_EQ(ReadFile(m.path) != m.saved, c.written);
         EXPECT_EQ(m.p().IsProjectOpen(), !c.closed);
-        EXPECT_EQ(m.p().Screens.empty(), c.closed);
+        EXPECT_EQ(m.p().Screens().empty(), c.closed);
         if (!c.closed) {
             EXPECT_TRUE(m.p().IsModified());
-            EXPECT_EQ(m.p().ProjectFileName, m.path);
+            EXPECT_EQ(m.p().ProjectFileName(), m.path);
         } else {
-            EXPECT_TRUE(m.p().HandlerNames.isEmpty());
+            EXPECT_TRUE(m.p().HandlerNames().isEmpty());
             EXPECT_TRUE(m.session->views.calls.contains(QStringLiteral("welcome")));
         }
     }
@@ -69,11 +69,11 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     ProjectHarness h;
     ModifiedProject m(h);
     // A name the file's code page cannot hold: the file cannot be written.
-    m.p().CurrentScreen->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
+    m.p().CurrentScreen()->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
     EXPECT_FALSE(m.p().Save());
     EXPECT_EQ(ReadFile(m.path), m.saved);
     EXPECT_TRUE(m.p().IsModified());
-    EXPECT_TRUE(m.p().CloseAllowed);
+    EXPECT_TRUE(m.p().CloseAllowed());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
 
@@ -103,7 +103,7 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadFile(other), QByteArray("keep me"));
     EXPECT_EQ(ReadFile(m.path), m.saved);
-    EXPECT_EQ(m.p().ProjectFileName, m.path);
+    EXPECT_EQ(m.p().ProjectFileName(), m.path);
     EXPECT_TRUE(m.p().IsModified());
 }
 
@@ -111,7 +111,7 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
 {
     ProjectHarness h;
     ModifiedProject m(h);
-    m.p().ExternalResources = true;
+    m.p().SetExternalResources(true);
     const QString oldCollection = h.Path(QStringLiteral("Golden.ers"));
     WriteFile(oldCollection, "object Collection: TatDiagram\r\n  object Kept: TDgrLabel\r\n  end\r\nend\r\n");
     m.p().resourceCollection().SetResourceCollectionFile(oldCollection, true);
@@ -119,7 +119,7 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
     m.session->files.answers = {copy};
 
     ASSERT_TRUE(m.p().SaveAs());
-    EXPECT_EQ(m.p().ProjectFileName, copy);
+    EXPECT_EQ(m.p().ProjectFileName(), copy);
     EXPECT_FALSE(m.p().IsModified());
     EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
     EXPECT_EQ(ReadFile(m.path), m.saved);
@@ -139,16 +139,16 @@ TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
     Project& p = m.p();
     const QStringList code = {QStringLiteral("void Button1Click() {"), QStringLiteral("  done = 1;"),
                               QStringLiteral("}")};
-    p.SrcEditor.Lines = code;
-    p.SrcEditor.Modified = true;
+    p.SrcEditor().Lines = code;
+    p.SrcEditor().Modified = true;
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
     ASSERT_TRUE(p.SaveAs());
     EXPECT_EQ(m.session->generation.runs, 0);
-    EXPECT_EQ(p.ProjectFileName, copy);
+    EXPECT_EQ(p.ProjectFileName(), copy);
     EXPECT_EQ(ReadTextLines(p.EventsFileName(copy)), code);
-    EXPECT_EQ(p.SrcEditor.Lines, code);
+    EXPECT_EQ(p.SrcEditor().Lines, code);
 }
 
 TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
@@ -160,24 +160,24 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     EXPECT_TRUE(events.endsWith(QStringLiteral("Golden_Code/quillC PRO for 8051/Golden_events_code.c")))
         << events.toStdString();
     WriteFile(events, "void old() {}\r\n");
-    p.SrcEditor.LoadFromFile(events);
-    p.SrcEditor.Lines = {QStringLiteral("void edited() {}")};
-    p.SrcEditor.Modified = true;
+    p.SrcEditor().LoadFromFile(events);
+    p.SrcEditor().Lines = {QStringLiteral("void edited() {}")};
+    p.SrcEditor().Modified = true;
 
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
-    EXPECT_FALSE(p.SrcEditor.Modified);
-    EXPECT_EQ(p.SrcEditor.FileDate, QFileInfo(events).lastModified());
+    EXPECT_FALSE(p.SrcEditor().Modified);
+    EXPECT_EQ(p.SrcEditor().FileDate, QFileInfo(events).lastModified());
     EXPECT_EQ(m.session->generation.runs, 0);
 
     // With generation the run rebuilds the file from the editor; the save leaves it to it.
     m.session->s().GenerateCodeOnSave = true;
-    p.SrcEditor.Lines = {QStringLiteral("void later() {}")};
-    p.SrcEditor.Modified = true;
+    p.SrcEditor().Lines = {QStringLiteral("void later() {}")};
+    p.SrcEditor().Modified = true;
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(m.session->generation.runs, 1);
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
-    EXPECT_EQ(p.OutputFolder, QFileInfo(events).absolutePath() + u'/');
+    EXPECT_EQ(p.OutputFolder(), QFileInfo(events).absolutePath() + u'/');
 }
 
 TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)
@@ -189,9 +189,9 @@ TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)
     h.dialogs.fake.answers = {mrCancel, mrCancel};
     EXPECT_FALSE(m.p().OpenProject(other));
     EXPECT_EQ(h.dialogs.fake.shown.size(), 2);
-    EXPECT_EQ(m.p().ProjectFileName, m.path);
+    EXPECT_EQ(m.p().ProjectFileName(), m.path);
     EXPECT_TRUE(m.p().IsModified());
-    EXPECT_EQ(m.p().Screens.size(), 1u);
+    EXPECT_EQ(m.p().Screens().size(), 1u);
 }
 
 TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
@@ -205,11 +205,11 @@ TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
     ASSERT_TRUE(session->p().OpenProjectFromDialog());
     Project& p = session->p();
     EXPECT_EQ(session->views.caption, QStringLiteral(" Tessellon Panelwright v.3.1.0.7 - Golden.pnwrt"));
-    EXPECT_EQ(p.MRUProjects.first(), path);
+    EXPECT_EQ(p.MRUProjects().first(), path);
     EXPECT_FALSE(p.IsModified());
-    ASSERT_NE(p.CurrentScreen, nullptr);
-    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen1"));
-    EXPECT_EQ(p.ProjectName, QStringLiteral("Golden"));
+    ASSERT_NE(p.CurrentScreen(), nullptr);
+    EXPECT_EQ(p.CurrentScreen()->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(p.ProjectName(), QStringLiteral("Golden"));
     EXPECT_TRUE(session->views.calls.contains(QStringLiteral("show generated")));
     EXPECT_TRUE(session->views.calls.contains(QStringLiteral("added Screen1")));
     EXPECT_EQ(Project::WindowCaption(QString()), QStringLiteral(" Tessellon Panelwright v.3.1.0.7"));
@@ -228,22 +228,22 @@ TEST(ProjectFlows, NewProject)
     session->views.settingsAnswers = {mrCancel};
     EXPECT_FALSE(p.NewProjectFromDialog());
     EXPECT_FALSE(p.IsProjectOpen());
-    EXPECT_TRUE(p.Screens.empty());
+    EXPECT_TRUE(p.Screens().empty());
 
     // A name that is no identifier is reported and the dialog comes again.
     session->views.calls.clear();
     session->views.newProjectPaths = {h.Path(QStringLiteral("1st.pnwrt")), path};
     ASSERT_TRUE(p.NewProjectFromDialog());
     EXPECT_EQ(session->views.calls.count(QStringLiteral("new project dialog")), 2);
-    EXPECT_EQ(p.ProjectFileName, path);
-    ASSERT_EQ(p.Screens.size(), 1u);
-    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen1"));
-    EXPECT_TRUE(p.CurrentScreen->StartScreen);
-    EXPECT_EQ(p.CurrentScreen->Diagram->Layers.size(), 1u);
+    EXPECT_EQ(p.ProjectFileName(), path);
+    ASSERT_EQ(p.Screens().size(), 1u);
+    EXPECT_EQ(p.CurrentScreen()->Name, QStringLiteral("Screen1"));
+    EXPECT_TRUE(p.CurrentScreen()->StartScreen);
+    EXPECT_EQ(p.CurrentScreen()->Diagram->Layers.size(), 1u);
     EXPECT_EQ(session->s().Target().Board, kCustomBoard);
     EXPECT_TRUE(session->s().Target().TouchPanel.Enabled);
     EXPECT_TRUE(p.IsModified());
-    EXPECT_EQ(p.MRUProjects, QStringList({path}));
+    EXPECT_EQ(p.MRUProjects(), QStringList({path}));
     EXPECT_FALSE(QFileInfo::exists(path)); // written at the first save
 }
 
@@ -297,5 +297,5 @@ TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
     EXPECT_EQ(asked.content, QStringLiteral("Do you want to import this board def into BOARDS ?"));
     EXPECT_EQ(asked.detail,
               QStringLiteral("If you choose \"No\" you will not be able to properly generate code for this project."));
-    EXPECT_EQ(session->p().Screens.size(), 1u);
+    EXPECT_EQ(session->p().Screens().size(), 1u);
 }

@@ -58,7 +58,7 @@ TEST(ProjectMigration, OlderVersionsBecomeTheCurrentText)
         auto session = h.NewSession();
         ASSERT_TRUE(session->p().OpenProject(path));
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{kBackupQuestion});
-        EXPECT_EQ(int(session->p().Screens.size()), c.screens);
+        EXPECT_EQ(int(session->p().Screens().size()), c.screens);
         ExpectGolden(ReadFile(path), QStringLiteral("migration/") + QLatin1String(c.name));
     }
 }
@@ -196,5 +196,5 @@ TEST(ProjectMigration, NewerVersionOpensAsItIsWithAWarning)
     EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.contains(
         QStringLiteral("newer version of Panelwright (project version 4)")));
     EXPECT_EQ(ReadFile(path), bytes);
-    EXPECT_EQ(session->p().Screens.size(), 1u);
+    EXPECT_EQ(session->p().Screens().size(), 1u);
 }

@@ -132,7 +132,7 @@ TEST(ProjectReader, SettingsKeyRules)
          [](const TargetConfig& t, Session& s) {
              EXPECT_TRUE(t.Resources.JpegAsBmp);
              EXPECT_FALSE(t.Resources.FileSystem);
-             EXPECT_FALSE(s.p().ExternalResources);
+             EXPECT_FALSE(s.p().ExternalResources());
              EXPECT_TRUE(t.OnePixelSpace);
              EXPECT_FALSE(t.TouchPanel.Enabled);
          }},
@@ -200,9 +200,9 @@ TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
     Opened o = OpenLines(h, WithScreenSection(section));
     ASSERT_TRUE(o.ok);
     Project& p = o.session->p();
-    ASSERT_EQ(p.Screens.size(), 1u);
-    TMyScreen& screen = *p.Screens[0];
-    EXPECT_EQ(p.CurrentScreen, &screen);
+    ASSERT_EQ(p.Screens().size(), 1u);
+    TMyScreen& screen = *p.Screens()[0];
+    EXPECT_EQ(p.CurrentScreen(), &screen);
     EXPECT_EQ(screen.Name, QStringLiteral("Main"));
     EXPECT_TRUE(screen.StartScreen);
     EXPECT_FALSE(screen.StaticScreen);
@@ -218,7 +218,7 @@ TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
     auto* label = dynamic_cast<TDgrLabel*>(screen.Diagram->FindControl(QStringLiteral("Label1")));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->FontColorCode(), 2);
-    EXPECT_TRUE(p.HandlerNames.contains(QStringLiteral("LegacyUp")));
+    EXPECT_TRUE(p.HandlerNames().contains(QStringLiteral("LegacyUp")));
 }
 
 TEST(ProjectReader, LegacyBlockWithoutClassLineIsACorruptedFile)
@@ -234,8 +234,8 @@ TEST(ProjectReader, LegacyBlockWithoutClassLineIsACorruptedFile)
     EXPECT_EQ(shown.content, QStringLiteral("File corrupted."));
     EXPECT_EQ(shown.detail,
               QStringLiteral("Project file \"%1\" is corrupted.").arg(h.Path(QStringLiteral("Read.pnwrt"))));
-    EXPECT_TRUE(o.session->p().Screens.empty());
-    EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
+    EXPECT_TRUE(o.session->p().Screens().empty());
+    EXPECT_TRUE(o.session->p().ProjectFileName().isEmpty());
 }
 
 TEST(ProjectReader, LastScreenBlockCountsWithoutActiveScreenLine)
@@ -245,7 +245,7 @@ TEST(ProjectReader, LastScreenBlockCountsWithoutActiveScreenLine)
         OpenLines(h, WithScreenSection({QStringLiteral("\tScreenName=Only"), QStringLiteral("\t\tStaticScreen=True"),
                                         QStringLiteral("\t\tScreenOrientation=2"), QStringLiteral("\tScreenCount=1")}));
     ASSERT_TRUE(o.ok);
-    const TMyScreen& screen = *o.session->p().Screens[0];
+    const TMyScreen& screen = *o.session->p().Screens()[0];
     EXPECT_EQ(screen.Name, QStringLiteral("Only"));
     EXPECT_TRUE(screen.StaticScreen);
     EXPECT_EQ(screen.Orientation, 2);
@@ -270,9 +270,9 @@ TEST(ProjectReader, HandlerNamesComeFromTheObjectsNotFromText)
     }
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
-    ASSERT_EQ(reader->p().HandlerNames.size(), 2);
-    EXPECT_EQ(reader->p().HandlerNames[0].toLower(), QStringLiteral("shared"));
-    EXPECT_EQ(reader->p().HandlerNames[1], QStringLiteral("Zed"));
+    ASSERT_EQ(reader->p().HandlerNames().size(), 2);
+    EXPECT_EQ(reader->p().HandlerNames()[0].toLower(), QStringLiteral("shared"));
+    EXPECT_EQ(reader->p().HandlerNames()[1], QStringLiteral("Zed"));
 }
 
 TEST(ProjectReader, RefusedFiles)
@@ -315,8 +315,8 @@ TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
         EXPECT_FALSE(o.ok);
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
-        EXPECT_TRUE(o.session->p().Screens.empty());
-        EXPECT_TRUE(o.session->p().ProjectFileName.isEmpty());
+        EXPECT_TRUE(o.session->p().Screens().empty());
+        EXPECT_TRUE(o.session->p().ProjectFileName().isEmpty());
         // The settings were not touched.
         EXPECT_EQ(o.session->s().Target().Board, kCustomBoard);
     }
@@ -330,7 +330,7 @@ TEST(ProjectReader, UnknownClassIsReportedAndNothingStaysOpen)
     EXPECT_FALSE(o.ok);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(QStringLiteral("TDgrNothing")));
-    EXPECT_TRUE(o.session->p().Screens.empty());
+    EXPECT_TRUE(o.session->p().Screens().empty());
     EXPECT_FALSE(o.session->p().IsProjectOpen());
 }
 
@@ -363,14 +363,14 @@ TEST(ProjectReader, EveryPrefixOfTheGoldenFileIsRejectedOrRead)
     for (qsizetype cut : cuts) {
         WriteFile(path, golden.left(cut));
         h.dialogs.fake.clear();
-        const QString before = session->p().ProjectFileName;
+        const QString before = session->p().ProjectFileName();
         if (session->p().OpenProject(path)) {
             ++read;
             EXPECT_GE(cut, whole);
-            EXPECT_EQ(session->p().Screens.size(), 1u) << cut;
+            EXPECT_EQ(session->p().Screens().size(), 1u) << cut;
         } else {
             EXPECT_LT(cut, whole);
-            EXPECT_EQ(session->p().ProjectFileName, before) << cut;
+            EXPECT_EQ(session->p().ProjectFileName(), before) << cut;
             ASSERT_EQ(h.dialogs.fake.shown.size(), 1) << cut;
             EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.contains(
                 QStringLiteral(" is not a Panelwright project or is damaged: line ")))
@@ -422,8 +422,8 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
                    c.message)
                       .toStdString());
         // Nothing was asked or closed: the open project is as it was, unsaved changes included.
-        EXPECT_EQ(p.ProjectFileName, golden);
-        EXPECT_EQ(p.Screens.size(), 1u);
+        EXPECT_EQ(p.ProjectFileName(), golden);
+        EXPECT_EQ(p.Screens().size(), 1u);
         EXPECT_TRUE(p.IsModified());
     }
 }
@@ -572,7 +572,7 @@ TEST(ProjectReader, ALargePropertyIsReadWithoutCopiesOfIt)
         const qint64 before = PeakMemoryKiB();
         ASSERT_TRUE(session->p().OpenProject(path));
         EXPECT_LT(PeakMemoryKiB() - before, 3 * fileKiB) << "KiB, for a file of " << fileKiB << " KiB";
-        const auto* button = session->p().Screens.front()->Diagram->FindControl(QStringLiteral("Button1"));
+        const auto* button = session->p().Screens().front()->Diagram->FindControl(QStringLiteral("Button1"));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->Hint.size(), characters);
     }
@@ -815,7 +815,7 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     EXPECT_EQ(box->Width(), TPixelMatrix::kMaxSide);
     EXPECT_EQ(line->X1, -TPixelMatrix::kMaxSide);
     EXPECT_EQ(box->Top(), 50.0); // what was within bounds stays
-    const QImage snapshot = RenderScreenOneBit(*p.CurrentScreen, *p.displayContext());
+    const QImage snapshot = RenderScreenOneBit(*p.CurrentScreen(), *p.displayContext());
     EXPECT_FALSE(snapshot.isNull());
 
     // A project within bounds opens without a word.
@@ -855,16 +855,16 @@ TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
         EXPECT_EQ(OneWarning(h, o), QStringLiteral("Project ") + QDir::toNativeSeparators(h.Path("Read.pnwrt")) +
                                         QStringLiteral(" was opened with warnings.\n\n") + header + c.renamed);
         Project& p = o.session->p();
-        ASSERT_EQ(p.Screens.size(), 1u);
-        EXPECT_EQ(p.Screens[0]->Name, c.screen);
+        ASSERT_EQ(p.Screens().size(), 1u);
+        EXPECT_EQ(p.Screens()[0]->Name, c.screen);
         EXPECT_TRUE(p.IsModified());
         // Saved, the project opens without a word.
-        p.SaveProject(p.ProjectFileName, false, false);
+        p.SaveProject(p.ProjectFileName(), false, false);
         h.dialogs.fake.clear();
         auto again = h.NewSession();
-        ASSERT_TRUE(again->p().OpenProject(p.ProjectFileName));
+        ASSERT_TRUE(again->p().OpenProject(p.ProjectFileName()));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
-        EXPECT_EQ(again->p().Screens[0]->Name, c.screen);
+        EXPECT_EQ(again->p().Screens()[0]->Name, c.screen);
     }
 }
 
@@ -944,7 +944,7 @@ TEST(ProjectReader, ImagesReadWithTheProjectAreTheImagesReadOneByOne)
                 alone.UniqueName = nullptr;
                 std::unique_ptr<DiagramControl> made = ReadControlObject(object, &alone);
                 auto& expected = dynamic_cast<TDgrImage&>(*made);
-                SizeAndLoadImagePixels(expected, alone, QFileInfo(p.ProjectFileName).absolutePath());
+                SizeAndLoadImagePixels(expected, alone, QFileInfo(p.ProjectFileName()).absolutePath());
                 EXPECT_EQ(read->Picture, expected.Picture);
                 EXPECT_EQ(read->PicturePath, expected.PicturePath);
                 EXPECT_EQ(read->PictureUnreadable, expected.PictureUnreadable);

@@ -182,7 +182,7 @@ T* AddObject(Project& project, ObjectKind kind, double left, double top)
     if (block)
         block->SetBounds(left, top, block->Width(), block->Height());
     T* object = dynamic_cast<T*>(control.get());
-    project.CurrentScreen->Diagram->AddControl(std::move(control));
+    project.CurrentScreen()->Diagram->AddControl(std::move(control));
     return object;
 }
 
@@ -206,7 +206,7 @@ inline void BuildGoldenProject(Session& session, const QString& path)
     Project& p = session.p();
     p.SetProjectFileName(path);
     p.AddScreen();
-    ASSERT_NE(p.CurrentScreen, nullptr);
+    ASSERT_NE(p.CurrentScreen(), nullptr);
 
     auto* button = AddObject<TDgrButton>(p, ObjectKind::Button, 2, 2);
     button->OnUp = QStringLiteral("Button1Up");

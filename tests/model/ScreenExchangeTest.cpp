@@ -27,7 +27,7 @@ struct ScreenProject {
         d.UnselectAll();
     }
     Project& p() { return session->p(); }
-    TatDiagram& diagram() { return *p().CurrentScreen->Diagram; }
+    TatDiagram& diagram() { return *p().CurrentScreen()->Diagram; }
 
     std::unique_ptr<Session> session;
     TDgrButton* button = nullptr;
@@ -37,7 +37,7 @@ struct ScreenProject {
 QStringList AllNames(const Project& p)
 {
     QStringList names;
-    for (const auto& screen : p.Screens) {
+    for (const auto& screen : p.Screens()) {
         names << screen->Name << screen->Diagram->Name;
         for (const DiagramControl* c : screen->Diagram->Controls())
             names << c->Name;
@@ -90,20 +90,20 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString file = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen, file);
+    p.ExportScreenToFile(*p.CurrentScreen(), file);
     p.setModified(false);
 
     ASSERT_TRUE(p.ImportScreen(file));
     ASSERT_TRUE(p.ImportScreen(file));
-    ASSERT_EQ(p.Screens.size(), 3u);
-    EXPECT_EQ(p.Screens[1]->Name, QStringLiteral("Screen1_"));
-    EXPECT_EQ(p.Screens[2]->Name, QStringLiteral("Screen1__"));
-    EXPECT_EQ(p.CurrentScreen, p.Screens[2].get());
+    ASSERT_EQ(p.Screens().size(), 3u);
+    EXPECT_EQ(p.Screens()[1]->Name, QStringLiteral("Screen1_"));
+    EXPECT_EQ(p.Screens()[2]->Name, QStringLiteral("Screen1__"));
+    EXPECT_EQ(p.CurrentScreen(), p.Screens()[2].get());
     EXPECT_TRUE(p.IsModified());
 
     // Only the object names changed: classes, events and groups are intact.
     for (size_t i : {1u, 2u}) {
-        const TatDiagram& d = *p.Screens[i]->Diagram;
+        const TatDiagram& d = *p.Screens()[i]->Diagram;
         const QString prefix = d.Name + u'_';
         const DiagramControl* box = d.FindControl(prefix + QStringLiteral("Box"));
         ASSERT_NE(box, nullptr) << i;
@@ -115,15 +115,15 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->Members().size(), 2u);
     }
-    EXPECT_NE(p.Screens[1]->Diagram->Name, p.Screens[2]->Diagram->Name);
+    EXPECT_NE(p.Screens()[1]->Diagram->Name, p.Screens()[2]->Diagram->Name);
 
     ExpectNamesUnique(p);
 
     int starts = 0;
-    for (const auto& screen : p.Screens)
+    for (const auto& screen : p.Screens())
         starts += screen->StartScreen ? 1 : 0;
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(p.HandlerNames, QStringList({QStringLiteral("Press")}));
+    EXPECT_EQ(p.HandlerNames(), QStringList({QStringLiteral("Press")}));
 }
 
 TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
@@ -132,7 +132,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString good = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen, good);
+    p.ExportScreenToFile(*p.CurrentScreen(), good);
     QStringList lines = ReadTextLines(good);
 
     const QString unknownClass = h.Path(QStringLiteral("Class.scr"));
@@ -155,8 +155,8 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
         sp.session->files.answers = {file};
         EXPECT_FALSE(p.ImportScreenFromDialog());
         EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
-        EXPECT_EQ(p.Screens.size(), 1u);
-        EXPECT_EQ(p.CurrentScreen, p.Screens[0].get());
+        EXPECT_EQ(p.Screens().size(), 1u);
+        EXPECT_EQ(p.CurrentScreen(), p.Screens()[0].get());
     }
     // A component-text error names the file it was found in.
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
@@ -189,12 +189,12 @@ TEST(ScreenFile, ImportedNamesThatCannotStayAreChanged)
         ScreenProject sp(h);
         Project& p = sp.p();
         const QString file = h.Path(QStringLiteral("Main.scr"));
-        p.ExportScreenToFile(*p.CurrentScreen, file);
+        p.ExportScreenToFile(*p.CurrentScreen(), file);
         WriteTextLines(file, ReadTextLines(file).replaceInStrings(QStringLiteral("\tScreenName=Screen1"),
                                                                   QStringLiteral("\tScreenName=") + c.stored));
         ASSERT_TRUE(p.ImportScreen(file));
-        ASSERT_EQ(p.Screens.size(), 2u);
-        EXPECT_EQ(p.Screens[1]->Name, c.imported);
+        ASSERT_EQ(p.Screens().size(), 2u);
+        EXPECT_EQ(p.Screens()[1]->Name, c.imported);
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         ExpectNamesUnique(p);
     }

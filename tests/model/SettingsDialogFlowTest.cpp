@@ -181,7 +181,7 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     QTemporaryDir projects;
     Project project{controller};
-    project.ProjectFileName = projects.path() + QStringLiteral("/Demo.pnwrt");
+    project.SetProjectFileName(projects.path() + QStringLiteral("/Demo.pnwrt"));
     controller.RememberLanguageAndArchitecture();
     controller.Shown();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));

@@ -112,10 +112,9 @@ private:
 // Gives the project a current screen of the orientation (0 landscape), as the settings read it.
 inline TMyScreen& AddCurrentScreen(Project& project, int orientation)
 {
-    project.Screens.push_back(project.NewScreen());
-    project.CurrentScreen = project.Screens.back().get();
-    project.CurrentScreen->Orientation = orientation;
-    return *project.CurrentScreen;
+    TMyScreen& screen = project.AdoptScreen(project.NewScreen(), true);
+    screen.Orientation = orientation;
+    return screen;
 }
 
 // Records what the settings emit and asks of the user, in order, and answers the "Save Board As"

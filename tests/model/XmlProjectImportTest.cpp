@@ -48,7 +48,7 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     auto session = h.NewSession();
     ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("Unknown object.")});
-    EXPECT_TRUE(session->p().ProjectWasImported);
+    EXPECT_TRUE(session->p().ProjectWasImported());
     ExpectGolden(ReadFile(path), QStringLiteral("xmlimport/Old.pnwrt"));
 
     // The converted project reads whole.
@@ -57,19 +57,19 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     ASSERT_TRUE(reader->p().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
     Project& p = reader->p();
-    ASSERT_EQ(p.Screens.size(), 2u);
-    EXPECT_FALSE(p.Screens[0]->StartScreen);
-    EXPECT_TRUE(p.Screens[1]->StartScreen);
-    auto* b = dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("B")));
+    ASSERT_EQ(p.Screens().size(), 2u);
+    EXPECT_FALSE(p.Screens()[0]->StartScreen);
+    EXPECT_TRUE(p.Screens()[1]->StartScreen);
+    auto* b = dynamic_cast<TDgrButton*>(p.Screens()[0]->Diagram->FindControl(QStringLiteral("B")));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->OnClick, QStringLiteral("BClick"));
     EXPECT_EQ(b->OnUp, QStringLiteral("BUp"));
     EXPECT_TRUE(b->OnDown.isEmpty() && b->OnPress.isEmpty());
     EXPECT_EQ(b->Caption(), QStringLiteral("Go"));
-    auto* plain = dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("Plain")));
+    auto* plain = dynamic_cast<TDgrButton*>(p.Screens()[0]->Diagram->FindControl(QStringLiteral("Plain")));
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->Caption().isEmpty());
-    auto* rule = dynamic_cast<TDgrLine*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("Rule")));
+    auto* rule = dynamic_cast<TDgrLine*>(p.Screens()[0]->Diagram->FindControl(QStringLiteral("Rule")));
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->FirstPoint(), QPointF(10, 20));
     EXPECT_EQ(rule->SecondPoint(), QPointF(40, 20));
@@ -156,7 +156,7 @@ TEST(XmlProjectImport, FailedConversionLeavesTheFile)
     EXPECT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 1);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("XML loading error.")});
     EXPECT_EQ(ReadFile(path), bytes);
-    EXPECT_FALSE(session->p().ProjectWasImported);
+    EXPECT_FALSE(session->p().ProjectWasImported());
 }
 
 // Opening an XML project: No backs it up into the user folder's Backup folder, converts it and
@@ -193,7 +193,7 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         // Saved in the current format and generated at once.
         EXPECT_EQ(session->generation.runs, 1);
         EXPECT_EQ(ProjectFileVersion(ReadTextLines(path)), kProjectFileVersion);
-        EXPECT_EQ(session->p().Screens.size(), 2u);
+        EXPECT_EQ(session->p().Screens().size(), 2u);
     }
 }
 
@@ -230,28 +230,28 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     ASSERT_TRUE(reader->p().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
     Project& p = reader->p();
-    ASSERT_EQ(p.Screens.size(), 3u);
+    ASSERT_EQ(p.Screens().size(), 3u);
     const auto names = [](const TMyScreen& screen) {
         QStringList out{screen.Name, screen.Diagram->Name};
         for (const DiagramControl* c : screen.Diagram->Controls())
             out << c->Name;
         return out;
     };
-    EXPECT_EQ(names(*p.Screens[0]), (QStringList{"Screen1", "Diagram1", "B1", "Label1", "BtnA", "Box1"}));
-    EXPECT_EQ(names(*p.Screens[1]), (QStringList{"Screen2", "Diagram2", "Button1"}));
-    EXPECT_EQ(names(*p.Screens[2]), (QStringList{"Main", "Diagram3", "Circle1"}));
-    ASSERT_NE(p.CurrentScreen, nullptr);
-    EXPECT_EQ(p.CurrentScreen->Name, QStringLiteral("Screen2"));
+    EXPECT_EQ(names(*p.Screens()[0]), (QStringList{"Screen1", "Diagram1", "B1", "Label1", "BtnA", "Box1"}));
+    EXPECT_EQ(names(*p.Screens()[1]), (QStringList{"Screen2", "Diagram2", "Button1"}));
+    EXPECT_EQ(names(*p.Screens()[2]), (QStringList{"Main", "Diagram3", "Circle1"}));
+    ASSERT_NE(p.CurrentScreen(), nullptr);
+    EXPECT_EQ(p.CurrentScreen()->Name, QStringLiteral("Screen2"));
 
     const auto events = [&](int screen, const char* name) {
-        const auto* o = AsDisplayObject(p.Screens[size_t(screen)]->Diagram->FindControl(QLatin1String(name)));
+        const auto* o = AsDisplayObject(p.Screens()[size_t(screen)]->Diagram->FindControl(QLatin1String(name)));
         return o ? QStringList{o->OnClick, o->OnPress, o->OnDown, o->OnUp} : QStringList{QStringLiteral("missing")};
     };
     EXPECT_EQ(events(0, "BtnA"), (QStringList{"BtnAClick", "", "", "btnaUp"}));
     EXPECT_EQ(events(0, "Label1"), (QStringList{"", "", "", ""}));
     EXPECT_EQ(events(0, "B1"), (QStringList{"B1Click", "", "", ""}));
     EXPECT_EQ(events(1, "Button1"), (QStringList{"", "", "", ""}));
-    EXPECT_TRUE(dynamic_cast<TDgrButton*>(p.Screens[0]->Diagram->FindControl(QStringLiteral("BtnA"))));
+    EXPECT_TRUE(dynamic_cast<TDgrButton*>(p.Screens()[0]->Diagram->FindControl(QStringLiteral("BtnA"))));
 }
 
 // Reserved words of any of the languages are renamed like every other name that cannot stay: a

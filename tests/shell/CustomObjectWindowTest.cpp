@@ -49,7 +49,7 @@ protected:
         window.reset();
     }
     ObjectPalette& Palette() const { return *window->Designer()->palette(); }
-    TatDiagram& Diagram() const { return *window->project().CurrentScreen->Diagram; }
+    TatDiagram& Diagram() const { return *window->project().CurrentScreen()->Diagram; }
     QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
     void Select(const QString& caption) const
     {

@@ -39,7 +39,7 @@ protected:
         window->project().setModified(false);
         window.reset();
     }
-    TatDiagram& diagram() const { return *window->project().CurrentScreen->Diagram; }
+    TatDiagram& diagram() const { return *window->project().CurrentScreen()->Diagram; }
 
     // A click in the middle of the object on the design surface.
     void ClickObject(const QString& name, Qt::KeyboardModifiers modifiers = {}) const

@@ -45,10 +45,10 @@ void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens
         for (const auto& [kind, bounds] : objects) {
             auto control = CreateDisplayObject(kind, *project.displayContext());
             static_cast<Block*>(control.get())->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-            project.CurrentScreen->Diagram->AddControl(std::move(control));
+            project.CurrentScreen()->Diagram->AddControl(std::move(control));
         }
     }
-    project.SelectScreen(project.Screens.front().get());
+    project.SelectScreen(project.Screens().front().get());
     project.SaveProject(path, false, false);
 }
 
@@ -100,14 +100,14 @@ protected:
         QTabBar* tabs = window->Designer()->screenTabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         QApplication::processEvents();
-        ASSERT_EQ(window->project().CurrentScreen, window->project().Screens[size_t(index)].get());
+        ASSERT_EQ(window->project().CurrentScreen(), window->project().Screens()[size_t(index)].get());
     }
     // Where the target draws the control, in display pixels of the 128 x 64 display.
     QRectF Drawn(const DiagramControl& control) const { return DrawnExtent(control, 1, 1); }
     // Every generated source and header of the project, joined.
     QString GeneratedCode() const
     {
-        const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+        const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName());
         QString code;
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files))
             code += ReadTextLines(folder + name).join(u'\n');
@@ -122,7 +122,7 @@ TEST_F(DesignerAgreesWithFileTest, PastedObjectsShowTheNamesTheFileAndTheCodeHol
     window->windowActions().UpdateActions();
     window->windowActions().Action(QStringLiteral("actNewScreen"))->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen2"));
+    ASSERT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Screen2"));
     view()->setFocus();
 
     // Onto another screen: the copy takes the first free name at once, everywhere it is shown.
@@ -284,7 +284,7 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
     WriteBottomEdgeProject(path);
     window->project().setModified(false);
     window->handOver().OpenProjectFromOutside(path);
-    ASSERT_EQ(window->project().ProjectFileName, path);
+    ASSERT_EQ(window->project().ProjectFileName(), path);
     const auto expectInside = [&](const char* when) {
         for (const DiagramControl* c : diagram().Controls())
             EXPECT_TRUE(QRectF(0, 0, 128, 64).contains(Drawn(*c))) << when << ' ' << c->Name.toStdString();
@@ -327,7 +327,7 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     const StoredObjects smallLabel{{ObjectKind::Label, QRectF(10, 10, 6, 3)}};
     WriteScreens(path, {smallLabel, smallLabel});
     const auto label = [&](int screen) {
-        return static_cast<Block*>(window->project().Screens[size_t(screen)]->Diagram->Control(0));
+        return static_cast<Block*>(window->project().Screens()[size_t(screen)]->Diagram->Control(0));
     };
     const auto save = [&] {
         window->windowActions().UpdateActions();
@@ -336,8 +336,8 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     };
     window->project().setModified(false);
     window->handOver().OpenProjectFromOutside(path);
-    ASSERT_EQ(window->project().ProjectFileName, path);
-    ASSERT_EQ(window->project().Screens.size(), 2u);
+    ASSERT_EQ(window->project().ProjectFileName(), path);
+    ASSERT_EQ(window->project().Screens().size(), 2u);
     for (int i : {0, 1}) {
         EXPECT_GT(label(i)->Width(), 6) << i;
         EXPECT_GT(label(i)->Height(), 3) << i;

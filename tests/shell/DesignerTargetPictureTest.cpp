@@ -51,7 +51,7 @@ public:
     }
 
     Project& project() { return m_project; }
-    TMyScreen& screen() { return *m_project.CurrentScreen; }
+    TMyScreen& screen() { return *m_project.CurrentScreen(); }
 
     // An object of the kind at its place, with a blank caption, sized by the designer's rules.
     DiagramControl& Add(const PlacedObject& p)

@@ -48,7 +48,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     window.FirstShow({projectFile});
     window.ActivateDisplayPanel();
     QApplication::processEvents();
-    TatDiagram& diagram = *window.project().CurrentScreen->Diagram;
+    TatDiagram& diagram = *window.project().CurrentScreen()->Diagram;
 
     // Select the button on the surface. (Its "OnUp" routine of the fixture has no code here.)
     auto* button = static_cast<TDgrButton*>(diagram.FindControl(QStringLiteral("Button1")));
@@ -63,7 +63,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(button->OnClick, QStringLiteral("Button1OnClick"));
     EXPECT_EQ(row->text(1), QStringLiteral("Button1OnClick"));
-    EXPECT_TRUE(window.project().HandlerNames.contains(QStringLiteral("Button1OnClick")));
+    EXPECT_TRUE(window.project().HandlerNames().contains(QStringLiteral("Button1OnClick")));
 
     // The user-code panel is in front, the routine at the end of its text, the caret in its body.
     CodeView* editor = window.codePanels().SrcEditorView();
@@ -72,7 +72,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown.mid(shown.size() - 4), (QStringList{"", "void Button1OnClick() {", "", "}"}));
     EXPECT_EQ(editor->textCursor().blockNumber(), shown.size() - 2);
-    EXPECT_EQ(window.project().SrcEditor.Lines, shown);
+    EXPECT_EQ(window.project().SrcEditor().Lines, shown);
     EXPECT_TRUE(QDir().mkpath(QStringLiteral(PW_TEST_BINARY_DIR)));
     const test::Shot shot(window.frame().Dock(QStringLiteral("USER_CODE")));
     EXPECT_TRUE(shot.Save(QStringLiteral("event_routine_user_code.png")));
@@ -91,13 +91,13 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("  pw_target_note(\"pressed\");"));
     QApplication::processEvents();
-    ASSERT_TRUE(window.project().SrcEditor.Lines.contains(QStringLiteral("  pw_target_note(\"pressed\");")))
+    ASSERT_TRUE(window.project().SrcEditor().Lines.contains(QStringLiteral("  pw_target_note(\"pressed\");")))
         << editor->toPlainText().toStdString();
 
     // Generate Code keeps the body in the events-code file.
     dialogs.fake.answers = {mrOk, mrNo};
     window.compile().GenerateCode();
-    const QString folder = window.project().OutputFolderOf(window.project().ProjectFileName);
+    const QString folder = window.project().OutputFolderOf(window.project().ProjectFileName());
     const QStringList events = ReadTextLines(folder + QStringLiteral("Demo_events_code.c"));
     const qsizetype header = events.indexOf(QStringLiteral("void Button1OnClick() {"));
     ASSERT_GE(header, 0) << events.join(u'\n').toStdString();

@@ -93,9 +93,9 @@ public:
         object->Name = name;
         if constexpr (std::is_base_of_v<Block, T>)
             object->SetBounds(left, top, width > 0 ? width : object->Width(), height > 0 ? height : object->Height());
-        TatDiagram& diagram = *m_project.CurrentScreen->Diagram;
+        TatDiagram& diagram = *m_project.CurrentScreen()->Diagram;
         diagram.AddControl(std::move(owned));
-        object->Layer = m_project.CurrentScreen->CurrentLayer;
+        object->Layer = m_project.CurrentScreen()->CurrentLayer;
         object->LayerName = diagram.Layers[size_t(object->Layer)].LayerName;
         return object;
     }
@@ -525,7 +525,7 @@ void AddToCollection(Project& project, const ExampleBuilder& builder, const QStr
     for (int i = 0; i < diagram.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(diagram.Control(i)))
             image->PicturePath = QStringLiteral(".\\") + QFileInfo(image->PicturePath).fileName();
-    project.ExternalResources = true;
+    project.SetExternalResources(true);
 }
 
 // The user's code names a collection font by the array the first generation gave it, as a person
@@ -567,17 +567,17 @@ QString MakeExample(const Example& e, const QString& folder)
     e.build(builder);
     // Opening the example changes no size, so it opens unmodified.
     test::SizeAsTheDesigner(project);
-    for (const auto& screen : project.Screens)
+    for (const auto& screen : project.Screens())
         project.CollectHandlerNames(*screen);
-    project.SelectScreen(project.Screens.front().get());
+    project.SelectScreen(project.Screens().front().get());
     AddToCollection(project, builder, folder);
 
     project.SaveProject(projectFile, false, true);
     const QString events = project.EventsFileName(projectFile);
-    project.SrcEditor.LoadFromFile(events);
+    project.SrcEditor().LoadFromFile(events);
     const QStringList routines = WithResourceNames(builder.Routines, project.OutputFolderOf(projectFile));
-    project.SrcEditor.Lines = WithUserCode(project.SrcEditor.Lines, e.language, builder.UserCode, routines);
-    project.SrcEditor.Modified = true;
+    project.SrcEditor().Lines = WithUserCode(project.SrcEditor().Lines, e.language, builder.UserCode, routines);
+    project.SrcEditor().Modified = true;
     project.SaveProject(projectFile, false, true);
     EXPECT_TRUE(generation.messages->IsEmpty());
     return events;
@@ -623,7 +623,7 @@ void SaveEnlarged(const QImage& picture, const QString& fileName)
 // The designer's one-bit picture of each screen, so that the examples can be looked at.
 void WriteScreenPictures(const Project& project, const QString& exampleName)
 {
-    for (const auto& screen : project.Screens) {
+    for (const auto& screen : project.Screens()) {
         const QImage picture = RenderScreenOneBit(*screen, *project.displayContext());
         ASSERT_FALSE(picture.isNull());
         SaveEnlarged(picture, exampleName + u'_' + screen->Name + QStringLiteral(".png"));
@@ -668,10 +668,10 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     EXPECT_EQ(settings.Target().Language, e.language);
     EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
     EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));
-    EXPECT_EQ(int(project.Screens.size()), e.screens);
-    EXPECT_FALSE(project.HandlerNames.isEmpty());
+    EXPECT_EQ(int(project.Screens().size()), e.screens);
+    EXPECT_FALSE(project.HandlerNames().isEmpty());
     const QString eventsFile = project.EventsFileName(projectFile);
-    const QStringList userCode = project.SrcEditor.Lines;
+    const QStringList userCode = project.SrcEditor().Lines;
     EXPECT_EQ(userCode, ReadTextLines(eventsFile));
     WriteScreenPictures(project, QLatin1String(e.name));
 
@@ -752,7 +752,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         const QString shipped = ProjectFileIn(examples + u'/' + QLatin1String(e.name), e);
         const QString copy = ProjectFileIn(UserDir() + QStringLiteral("/Examples/") + QLatin1String(e.name), e);
         openExample(shipped);
-        EXPECT_EQ(window.project().ProjectFileName, copy);
+        EXPECT_EQ(window.project().ProjectFileName(), copy);
         EXPECT_EQ(window.settings().Target().Language, e.language);
         EXPECT_FALSE(window.project().IsModified());
         EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
@@ -764,7 +764,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
         WriteTextLines(copy, mine);
         openExample(shipped);
-        EXPECT_EQ(window.project().ProjectFileName, copy);
+        EXPECT_EQ(window.project().ProjectFileName(), copy);
         EXPECT_EQ(ReadTextLines(copy), mine);
     }
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
@@ -775,7 +775,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
 std::string ObjectBounds(const Project& project)
 {
     QStringList lines;
-    for (const auto& screen : project.Screens)
+    for (const auto& screen : project.Screens())
         for (int i = 0; i < screen->Diagram->ControlCount(); ++i) {
             const DiagramControl& control = *screen->Diagram->Control(i);
             const QRectF b = control.Bounds();
@@ -824,7 +824,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         for (int i = tabs->count() - 1; i >= 0; --i) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             QApplication::processEvents();
-            EXPECT_EQ(window.project().CurrentScreen->Name, tabs->tabText(i));
+            EXPECT_EQ(window.project().CurrentScreen()->Name, tabs->tabText(i));
             EXPECT_FALSE(window.project().IsModified()) << tabs->tabText(i).toStdString();
         }
         EXPECT_EQ(ObjectBounds(window.project()), stored);

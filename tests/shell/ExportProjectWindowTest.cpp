@@ -119,7 +119,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), source);
     const QString projectFile = source + QStringLiteral("/Thermostat.pnwrt");
     window->FirstShow({projectFile});
-    ASSERT_EQ(window->project().ProjectFileName, projectFile);
+    ASSERT_EQ(window->project().ProjectFileName(), projectFile);
 
     // An unsaved change: an image object whose picture lies outside the project.
     const QString logo = folders.work.filePath(QStringLiteral("Pictures/logo.bmp"));
@@ -140,7 +140,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     image->SetBounds(100, 2, 16, 8);
     image->SizePixelMatrix(16, 8, *project.displayContext());
     ASSERT_TRUE(LoadImagePixels(*image, *project.displayContext(), source));
-    project.CurrentScreen->Diagram->AddControl(std::move(image));
+    project.CurrentScreen()->Diagram->AddControl(std::move(image));
     project.setModified(true);
 
     RunCommand([&](ExportProjectDialog& dialog) {

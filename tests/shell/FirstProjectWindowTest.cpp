@@ -39,7 +39,7 @@ void NewProject(MainWindow& window, const QString& file, const std::function<voi
     });
     window.windowActions().Action(QStringLiteral("actNewProject"))->trigger();
     ASSERT_TRUE(shown);
-    ASSERT_EQ(window.project().ProjectFileName, file);
+    ASSERT_EQ(window.project().ProjectFileName(), file);
 }
 
 QComboBox* Combo(OptionsDialog* options, const char* name)

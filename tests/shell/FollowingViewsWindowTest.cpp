@@ -75,18 +75,18 @@ protected:
 TEST_F(FollowingViewsTest, ImportedScreenInspectorShowsTheStartFlagTheProjectKeeps)
 {
     Project& p = window->project();
-    ASSERT_TRUE(p.CurrentScreen->StartScreen);
+    ASSERT_TRUE(p.CurrentScreen()->StartScreen);
     // The exported start screen says so in its file; the project has its start screen already.
     const QString file = work.filePath(QStringLiteral("Start.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen, file);
+    p.ExportScreenToFile(*p.CurrentScreen(), file);
     ASSERT_TRUE(ReadTextLines(file).join(u'\n').contains(QStringLiteral("StartScreen=True")));
 
     ImportScreen(file);
-    ASSERT_EQ(p.Screens.size(), 2u);
-    const TMyScreen& imported = *p.Screens.back();
-    ASSERT_EQ(p.CurrentScreen, &imported);
+    ASSERT_EQ(p.Screens().size(), 2u);
+    const TMyScreen& imported = *p.Screens().back();
+    ASSERT_EQ(p.CurrentScreen(), &imported);
     EXPECT_FALSE(imported.StartScreen);
-    EXPECT_TRUE(p.Screens.front()->StartScreen);
+    EXPECT_TRUE(p.Screens().front()->StartScreen);
     QTreeWidgetItem* row = window->Inspector()->ScreenInspector()->ItemOf(QStringLiteral("StartScreen"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(1), QStringLiteral("False"));
@@ -149,7 +149,7 @@ TEST_F(FollowingViewsTest, ResourcePanelKeyShowsAndHidesTheBarWithItsCheckMark)
                                   QStringLiteral("128x64"), QStringLiteral("Custom"), true});
     ASSERT_TRUE(window->project().OpenProject(external));
     ASSERT_TRUE(window->settings().Target().Resources.External);
-    ASSERT_FALSE(window->project().ExternalResources);
+    ASSERT_FALSE(window->project().ExternalResources());
     window->windowActions().UpdateActions();
     QAction* command = Action("actViewResourcePanel");
     ASSERT_TRUE(command->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(FollowingViewsTest, StatusBarNamesTheSelectionOfTheScreenChosenByItsTab)
     window->windowActions().UpdateActions();
     Action("actNewScreen")->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(window->project().Screens.size(), 2u);
+    ASSERT_EQ(window->project().Screens().size(), 2u);
     EXPECT_EQ(window->status().StatusText(0), QStringLiteral("No object selected"));
 
     QTabBar* tabs = nullptr;
@@ -187,9 +187,9 @@ TEST_F(FollowingViewsTest, StatusBarNamesTheSelectionOfTheScreenChosenByItsTab)
     for (const auto& click : clicks) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(click.tab).center());
         QApplication::processEvents();
-        ASSERT_EQ(window->project().CurrentScreen, window->project().Screens[size_t(click.tab)].get());
+        ASSERT_EQ(window->project().CurrentScreen(), window->project().Screens()[size_t(click.tab)].get());
         EXPECT_EQ(window->status().StatusText(0), QLatin1String(click.selection)) << click.tab;
-        EXPECT_EQ(window->status().StatusText(1), window->project().CurrentScreen->Name);
+        EXPECT_EQ(window->status().StatusText(1), window->project().CurrentScreen()->Name);
         EXPECT_EQ(window->Inspector()->ComponentsCB()->currentText(),
                   click.tab == 0 ? QStringLiteral("Button1") : QString());
     }

@@ -61,8 +61,8 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     });
     window.windowActions().Action(QStringLiteral("actNewProject"))->trigger();
     ASSERT_TRUE(settingsShown);
-    ASSERT_EQ(window.project().ProjectFileName, projectFile);
-    ASSERT_NE(window.project().CurrentScreen, nullptr);
+    ASSERT_EQ(window.project().ProjectFileName(), projectFile);
+    ASSERT_NE(window.project().CurrentScreen(), nullptr);
     window.ActivateDisplayPanel();
     QApplication::processEvents();
 
@@ -74,7 +74,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     DiagramView* view = window.Designer()->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(QPointF(20, 20)).toPoint());
     QApplication::processEvents();
-    TatDiagram& diagram = *window.project().CurrentScreen->Diagram;
+    TatDiagram& diagram = *window.project().CurrentScreen()->Diagram;
     ASSERT_EQ(diagram.ControlCount(), 1);
     DiagramControl* button = diagram.Control(0);
     ASSERT_EQ(diagram.SelectedCount(), 1);

@@ -53,7 +53,7 @@ protected:
         window = std::make_unique<MainWindow>();
         window->handOver().AcceptHandOvers(server);
         window->FirstShow({first});
-        ASSERT_EQ(window->project().ProjectFileName, first);
+        ASSERT_EQ(window->project().ProjectFileName(), first);
     }
     void TearDown() override
     {
@@ -103,7 +103,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->project().OpenProject(first);
-        ASSERT_EQ(window->project().ProjectFileName, first);
+        ASSERT_EQ(window->project().ProjectFileName(), first);
         window->windowActions().UpdateActions();
         QString seenClass;
         bool takenOver = false;
@@ -113,7 +113,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
             takenOver = HandOver(second);
             // Let the waiting hand-over look a few times.
             test::ServeUntil([] { return false; }, 300);
-            openUnderDialog = window->project().ProjectFileName;
+            openUnderDialog = window->project().ProjectFileName();
             dialog->reject(); // Cancel
         });
         // Opening the new project closes the old one, whose save question comes after the dialog.
@@ -123,7 +123,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         ASSERT_EQ(seenClass.toStdString(), c.dialogClass);
         EXPECT_TRUE(takenOver);
         EXPECT_EQ(openUnderDialog.toStdString(), first.toStdString());
-        EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
+        EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName() == second; }, 3000));
         EXPECT_TRUE(window->handOver().PendingHandOvers().isEmpty());
         for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
             EXPECT_EQ(shown.instruction.toStdString(), "Save First ?");
@@ -177,7 +177,7 @@ TEST_F(HandOverTest, HundredIdleConnectionsLeaveTheWindowResponsive)
     // Once the idle ones have had their time, a second start is served as usual.
     EXPECT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == 0; }, kFrameTimeoutMs * 5));
     EXPECT_TRUE(HandOver(second));
-    EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName == second; }, 3000));
+    EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName() == second; }, 3000));
 }
 
 } // namespace

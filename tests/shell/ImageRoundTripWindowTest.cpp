@@ -27,7 +27,7 @@ namespace {
 
 TDgrImage* FindImage(MainWindow& window, const QString& name)
 {
-    return dynamic_cast<TDgrImage*>(window.project().CurrentScreen->Diagram->FindControl(name));
+    return dynamic_cast<TDgrImage*>(window.project().CurrentScreen()->Diagram->FindControl(name));
 }
 
 // A checker pattern with a border, so that both lit and black pixels reach every edge.
@@ -59,7 +59,7 @@ TDgrImage* AddImage(MainWindow& window, const QString& name)
 {
     auto image = CreateDisplayObject(ObjectKind::Image, *window.project().displayContext());
     image->Name = name;
-    window.project().CurrentScreen->Diagram->AddControl(std::move(image));
+    window.project().CurrentScreen()->Diagram->AddControl(std::move(image));
     return FindImage(window, name);
 }
 
@@ -67,7 +67,7 @@ TDgrImage* AddImage(MainWindow& window, const QString& name)
 // file dialog).
 void LoadPicture(MainWindow& window, TDgrImage* image, const QString& picture)
 {
-    TatDiagram& d = *window.project().CurrentScreen->Diagram;
+    TatDiagram& d = *window.project().CurrentScreen()->Diagram;
     d.UnselectAll();
     d.Select(image);
     window.windowActions().UpdateActions();
@@ -133,7 +133,7 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
         ScopedFakeDialogs dialogs;
         MainWindow window;
         window.FirstShow({projectFile});
-        ASSERT_EQ(window.project().ProjectFileName, projectFile);
+        ASSERT_EQ(window.project().ProjectFileName(), projectFile);
 
         // A new image keeps the default picture; a second one gets the logo through the command.
         AddImage(window, QStringLiteral("Placeholder"));
@@ -188,7 +188,7 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         ScopedFakeDialogs dialogs;
         MainWindow window;
         window.FirstShow({projectFile});
-        ASSERT_EQ(window.project().ProjectFileName, projectFile);
+        ASSERT_EQ(window.project().ProjectFileName(), projectFile);
         TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
         LoadPicture(window, logo, work.filePath(QStringLiteral("logo.bmp")));
         const TPixelMatrix loaded = logo->PixelMatrix;
@@ -234,10 +234,10 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
     ScopedFakeDialogs dialogs;
     MainWindow window;
     window.FirstShow({projectFile});
-    ASSERT_EQ(window.project().ProjectFileName, projectFile);
+    ASSERT_EQ(window.project().ProjectFileName(), projectFile);
     PropertyGrid* screenRows = window.Inspector()->ScreenInspector();
     emit screenRows->rowCommitted(QStringLiteral("Orientation"), QStringLiteral("Portrait"));
-    ASSERT_EQ(window.project().CurrentScreen->Orientation, 1);
+    ASSERT_EQ(window.project().CurrentScreen()->Orientation, 1);
     ASSERT_EQ(window.settings().Target().DisplayWidth, 128);
     ASSERT_EQ(window.settings().Target().DisplayHeight, 240);
     TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));

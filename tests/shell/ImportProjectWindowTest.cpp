@@ -113,7 +113,7 @@ TEST_F(ImportProjectWindowTest, OlderVersionIsBackedUpMigratedAndShown)
     dialogs.fake.answers = {mrYes};
     folders.answers = {backup};
     window->FirstShow({path});
-    ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());
+    ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(Shown().size(), 2);
     EXPECT_EQ(Shown().value(1), QStringLiteral("Backup complete successfully."));
     EXPECT_EQ(Bytes(backup + QStringLiteral("/v2.pnwrt")), before);
@@ -165,7 +165,7 @@ TEST_F(ImportProjectWindowTest, XmlProjectOpensConvertedSavedAndGeneratedWithout
     EXPECT_EQ(ProjectFileVersion(lines), kProjectFileVersion);
     const QString code = window->project().OutputFolderOf(path);
     EXPECT_TRUE(QFileInfo::exists(code + QStringLiteral("Old_driver.c"))) << code.toStdString();
-    EXPECT_EQ(window->project().Screens.size(), 2u);
+    EXPECT_EQ(window->project().Screens().size(), 2u);
     EXPECT_FALSE(window->project().IsModified());
 }
 
@@ -198,7 +198,7 @@ TEST_F(ImportProjectWindowTest, ImportDialogConvertsIntoTheDestinationFolder)
 
     dialog.RunImport();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_FALSE(window->project().ProjectWasImported) << "the project open in the window was not imported";
+    EXPECT_FALSE(window->project().ProjectWasImported()) << "the project open in the window was not imported";
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Project successfully imported!")});
     EXPECT_EQ(
         dialogs.fake.shown.value(0).content,

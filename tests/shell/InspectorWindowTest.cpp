@@ -122,7 +122,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     EXPECT_EQ(button->OnClick, QStringLiteral("StartClick"));
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("Left"))->text(1), QStringLiteral("20"));
     EXPECT_EQ(grid()->ItemOf(QStringLiteral("OnClick"))->text(1), QStringLiteral("StartClick"));
-    EXPECT_TRUE(window->project().HandlerNames.contains(QStringLiteral("StartClick")));
+    EXPECT_TRUE(window->project().HandlerNames().contains(QStringLiteral("StartClick")));
     EXPECT_TRUE(window->project().IsModified());
     // One undo step per committed edit.
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("OnClick"));
@@ -135,7 +135,7 @@ TEST_F(InspectorWindowTest, TypedValuesReachSurfaceFileAndGeneratedCode)
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("'Start'")));
     EXPECT_TRUE(file.join(u'\n').contains(QStringLiteral("OnClick = 'StartClick'")));
 
-    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName());
     QString generated;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files))
         generated += ReadTextLines(folder + name).join(u'\n');
@@ -215,7 +215,7 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     PropertyGrid* screens = window->Inspector()->ScreenInspector();
     ASSERT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
     TypeInto(screens, QStringLiteral("Name"), QStringLiteral("MainMenu"));
-    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("MainMenu"));
     EXPECT_EQ(window->Inspector()->ScreensCB()->currentText(), QStringLiteral("MainMenu"));
     EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: MainMenu"));
@@ -223,7 +223,7 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
 
     // A name in use (an object's, in other letter case) puts the old name back.
     TypeInto(screens, QStringLiteral("Name"), QStringLiteral("button1"));
-    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
+    EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("MainMenu"));
 
     QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
@@ -233,7 +233,7 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
 
     // The rename is undone with the screen's settings, tab included.
     window->Designer()->UndoCurrentScreen();
-    EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen1"));
+    EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Screen1"));
     EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
 
@@ -264,17 +264,17 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
         QApplication::processEvents();
         const Project& p = window->project();
         QStringList screens;
-        for (const auto& screen : p.Screens)
+        for (const auto& screen : p.Screens())
             screens << screen->Name;
         EXPECT_EQ(texts(screensCB), screens) << when;
-        EXPECT_EQ(screensCB->currentIndex(), p.IndexOfScreen(p.CurrentScreen)) << when;
+        EXPECT_EQ(screensCB->currentIndex(), p.IndexOfScreen(p.CurrentScreen())) << when;
         EXPECT_EQ(texts(componentsCB), window->Designer()->ComponentNames()) << when;
     };
     window->windowActions().UpdateActions();
     QAction* newScreen = window->windowActions().Action(QStringLiteral("actNewScreen"));
     for (int i = 0; i < 4; ++i)
         newScreen->trigger();
-    ASSERT_EQ(window->project().Screens.size(), 5u);
+    ASSERT_EQ(window->project().Screens().size(), 5u);
     expectInStep("screens added");
     window->Designer()->SelectScreenAt(2);
     expectInStep("screen selected");
@@ -282,7 +282,7 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     expectInStep("screen in the middle deleted");
     // A value committed in a grid, as its editor does on Enter.
     emit window->Inspector()->ScreenInspector()->rowCommitted(QStringLiteral("Name"), QStringLiteral("Settings"));
-    ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Settings"));
+    ASSERT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Settings"));
     expectInStep("screen renamed");
 
     auto* palette = window->findChild<ObjectPalette*>();

@@ -73,7 +73,7 @@ TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
     Trigger("actAddLayer");
     Trigger("actAddLayer");
     EXPECT_EQ(Column(1), (QStringList{"Layer0", "Layer1", "Layer2"}));
-    EXPECT_EQ(window->project().CurrentScreen->CurrentLayer, 2);
+    EXPECT_EQ(window->project().CurrentScreen()->CurrentLayer, 2);
 
     DoubleClickCell(1, 0);
     EXPECT_EQ(Column(0), (QStringList{"1", "0", "1"}));
@@ -166,7 +166,7 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     window->project().CopySelection();
     ASSERT_TRUE(window->project().CanPasteClipboard());
     const int count = diagram().ControlCount();
-    window->project().CurrentScreen->CurrentLayer = 0;
+    window->project().CurrentScreen()->CurrentLayer = 0;
     window->windowActions().UpdateActions(); // as the idle update does
     ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actPaste"))->isEnabled());
     window->windowActions().Action(QStringLiteral("actPaste"))->trigger();
@@ -240,7 +240,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     // Objects of a hidden layer are generated like any other.
     dialogs.fake.answers = {mrOk, mrNo};
     window->compile().GenerateCode();
-    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName());
     QString generated;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.c")}, QDir::Files))
         generated += ReadTextLines(folder + name).join(u'\n');

@@ -95,7 +95,7 @@ protected:
         ASSERT_TRUE(window->project().IsProjectOpen());
     }
     QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
-    TatDiagram& Diagram() const { return *window->project().CurrentScreen->Diagram; }
+    TatDiagram& Diagram() const { return *window->project().CurrentScreen()->Diagram; }
     QWidget* Surface() const { return window->Designer()->view()->viewport(); }
     QPoint At(double x, double y) const { return window->Designer()->view()->ToWindow(QPointF(x, y)).toPoint(); }
 
@@ -108,8 +108,9 @@ protected:
 TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
 {
     Open();
-    window->project().ExportScreenToFile(*window->project().CurrentScreen, work.filePath(QStringLiteral("Typed.scr")));
-    const size_t screens = window->project().Screens.size();
+    window->project().ExportScreenToFile(*window->project().CurrentScreen(),
+                                         work.filePath(QStringLiteral("Typed.scr")));
+    const size_t screens = window->project().Screens().size();
     bool shown = false, openEnabled = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -131,7 +132,7 @@ TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
     Action("actImportScreen")->trigger();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(openEnabled);
-    ASSERT_EQ(window->project().Screens.size(), screens + 1);
+    ASSERT_EQ(window->project().Screens().size(), screens + 1);
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 }
 
@@ -370,8 +371,8 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
                          layers->layers().SelectedRows(),
                          layers->layers().SelectedRow(),
                          d.ActiveLayers,
-                         window->project().CurrentScreen->CurrentLayer,
-                         window->project().CurrentScreen->SelectedName};
+                         window->project().CurrentScreen()->CurrentLayer,
+                         window->project().CurrentScreen()->SelectedName};
         for (int panel = 0; panel < 4; ++panel)
             s.status << window->status().StatusText(panel);
         return s;
@@ -601,16 +602,16 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     Open();
     MainWindow& w = *window;
     // The C routine has a body; the Basic file of an earlier run holds only an empty one.
-    const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName);
+    const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName());
     dialogs.fake.answers = {mrOk};
-    w.project().SaveProject(w.project().ProjectFileName, false, true);
+    w.project().SaveProject(w.project().ProjectFileName(), false, true);
     // The user writes the routine in the editor and does not save.
     for (const QString& line : EventRoutineLines(LanguageC, QStringLiteral("Button1Up"),
                                                  {QStringLiteral("  Button1.Caption = \"Pressed\";")}))
         w.codePanels().SrcEditorView()->appendPlainText(line);
 
     const QString basic = QStringLiteral("quillBasic PRO for PIC");
-    const QString basicEvents = EventsCodeFilePath(w.project().ProjectFileName, basic, LanguageBasic);
+    const QString basicEvents = EventsCodeFilePath(w.project().ProjectFileName(), basic, LanguageBasic);
     QDir().mkpath(QFileInfo(basicEvents).path());
     WriteTextLines(basicEvents, QStringList{"module Demo_events_code", "implements", "' Event Handlers"} +
                                     EventRoutineLines(LanguageBasic, QStringLiteral("Button1Up"), {QString()}) +
@@ -636,7 +637,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
 
     // The next run writes it into the Basic events-code file.
     dialogs.fake.answers = {mrOk};
-    w.project().SaveProject(w.project().ProjectFileName, false, true);
+    w.project().SaveProject(w.project().ProjectFileName(), false, true);
     const QStringList written = ReadTextLines(basicEvents);
     const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()")); // the first declares it
     ASSERT_GE(at, 0) << written.join(u'\n').toStdString();

@@ -56,7 +56,7 @@ protected:
     void Open()
     {
         window->FirstShow({project});
-        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+        ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(project).absoluteFilePath());
     }
 
     ScopedFakeDialogs dialogs;
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_TRUE(window->frame().Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.
-    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName());
     // The events-code file is not among them: it is edited in the user-code editor.
     QStringList files = QDir(folder).entryList({QStringLiteral("Demo_*.h"), QStringLiteral("Demo_*.c")}, QDir::Files);
     files.removeAll(QStringLiteral("Demo_events_code.c"));
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, CodePagesLoadWhenInSightAndReloadOnlyChangedFiles)
     for (CodeView* view : views)
         EXPECT_TRUE(view->toPlainText().isEmpty()) << "out of sight, nothing is loaded";
 
-    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName);
+    const QString folder = window->project().OutputFolderOf(window->project().ProjectFileName());
     const auto fileText = [&](int i) { return ReadTextLines(folder + pager->tabText(i)).join(u'\n'); };
     generated->show();
     generated->raise(); // its tab in front of the panels it shares the area with
@@ -219,11 +219,11 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     EXPECT_FALSE(editor->document()->isUndoAvailable());
     EXPECT_FALSE(editor->document()->isModified());
 
-    const QString events = window->project().EventsFileName(window->project().ProjectFileName);
+    const QString events = window->project().EventsFileName(window->project().ProjectFileName());
     QStringList lines = ReadTextLines(events);
     lines.append(QStringLiteral("// added outside"));
     WriteTextLines(events, lines);
-    window->project().SrcEditor.FileDate = QFileInfo(events).lastModified(); // no question about it
+    window->project().SrcEditor().FileDate = QFileInfo(events).lastModified(); // no question about it
     dialogs.fake.answers = {mrOk, mrNo};
     window->project().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     Open();
     const QByteArray saved = test::ReadBytes(project);
     auto modify = [&] {
-        window->project().CurrentScreen->Name = QStringLiteral("Renamed");
+        window->project().CurrentScreen()->Name = QStringLiteral("Renamed");
         window->project().setModified(true);
     };
 
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     dialogs.fake.answers = {mrCancel};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->project().IsProjectOpen());
-    EXPECT_TRUE(window->project().CloseAllowed);
+    EXPECT_TRUE(window->project().CloseAllowed());
     EXPECT_EQ(dialogs.fake.shown.last().instruction, QStringLiteral("Save Demo ?"));
 
     dialogs.fake.answers = {mrNo};
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
     const QString third = work.filePath(QStringLiteral("Other.pnwrt"));
     test::WriteProject(third,
                        {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    window->project().MRUProjects = {project, second, third};
+    window->project().SetMRUProjects({project, second, third});
     window->windowActions().RecentProjectsChanged();
 
     QStringList captions;
@@ -342,8 +342,8 @@ TEST_F(MainWindowTest, RecentProjectsKeepTheirOrderAndMenusLeaveMissingFilesOut)
     const IniFile ini(user + QStringLiteral("/Settings.ini"));
     EXPECT_EQ(ReadRecentProjects(ini, 10), QStringList({project, second, third}));
     window->windowActions().RecentProjectsMenu()->actions()[1]->trigger();
-    EXPECT_EQ(window->project().MRUProjects.first(), third);
-    EXPECT_EQ(window->project().MRUProjects.mid(1), QStringList({project, second}));
+    EXPECT_EQ(window->project().MRUProjects().first(), third);
+    EXPECT_EQ(window->project().MRUProjects().mid(1), QStringList({project, second}));
 }
 
 // Every open and close hands the recent list to Settings.ini; the file is written when the list or
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, ADamagedLayoutFileIsReportedAsDamagedWithItsName)
 TEST_F(MainWindowTest, ZoomStaysWithinItsBounds)
 {
     Open();
-    TMyScreen* screen = window->project().CurrentScreen;
+    TMyScreen* screen = window->project().CurrentScreen();
     window->status().SetZoom(100);
     window->status().ZoomBy(10);
     EXPECT_EQ(screen->Diagram->Zoom, 110);
@@ -470,10 +470,10 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
 {
     Open();
     Project& p = window->project();
-    const QString events = p.EventsFileName(p.ProjectFileName);
+    const QString events = p.EventsFileName(p.ProjectFileName());
     QDir().mkpath(QFileInfo(events).absolutePath());
     WriteTextLines(events, {QStringLiteral("// first")});
-    p.SrcEditor.LoadFromFile(events);
+    p.SrcEditor().LoadFromFile(events);
     emit window->project().userCodeReplaced();
     window->codePanels().CheckExternalChange();
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -508,14 +508,14 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     ini.WriteString(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"), QStringLiteral("/bin/true"));
     ini.Save(user + QStringLiteral("/Settings.ini"));
     Project& p = window->project();
-    p.ProjectFileName = work.filePath(QStringLiteral("missing/folder/Demo.pnwrt"));
+    p.SetProjectFileName(work.filePath(QStringLiteral("missing/folder/Demo.pnwrt")));
     p.setModified(true);
     EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
 
     // Without a configured or installed compiler: the install message.
-    p.ProjectFileName = QFileInfo(project).absoluteFilePath();
+    p.SetProjectFileName(QFileInfo(project).absoluteFilePath());
     p.setModified(false);
     ini.DeleteKey(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"));
     ini.Save(user + QStringLiteral("/Settings.ini"));
@@ -563,7 +563,7 @@ TEST_F(MainWindowTest, CompilerStartsOnlyAfterTheLastGenerationSucceeded)
     ASSERT_TRUE(
         test::ServeUntil([&] { return QFileInfo::exists(started) && !ReadTextLines(started).isEmpty(); }, 30000));
     // One start, the last one: a start from the failed attempt would have noted a line too.
-    const QString projectFile = p.OutputFolderOf(p.ProjectFileName) + QStringLiteral("Demo.qcppi");
+    const QString projectFile = p.OutputFolderOf(p.ProjectFileName()) + QStringLiteral("Demo.qcppi");
     EXPECT_EQ(ReadTextLines(started), QStringList{projectFile});
     EXPECT_TRUE(QFileInfo::exists(projectFile));
 }

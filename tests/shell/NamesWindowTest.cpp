@@ -49,14 +49,14 @@ TEST_F(NamesWindowTest, NamesTypedIntoTheInspectorsThatCannotBeDeclaredAreRefuse
                                  QString(41, u'S'), QStringLiteral("button1")}) {
         SCOPED_TRACE(typed.toStdString());
         TypeInto(screenGrid(), QStringLiteral("Name"), typed);
-        EXPECT_EQ(window->project().CurrentScreen->Name, QStringLiteral("Screen1"));
+        EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Screen1"));
         EXPECT_EQ(screenGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
         EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
     }
     // Forty characters are a screen name still.
     const QString forty = QStringLiteral("Main") + QString(36, u'_');
     TypeInto(screenGrid(), QStringLiteral("Name"), forty);
-    EXPECT_EQ(window->project().CurrentScreen->Name, forty);
+    EXPECT_EQ(window->project().CurrentScreen()->Name, forty);
 
     ClickObject(QStringLiteral("Label1"));
     for (const QString& typed : {QStringLiteral("dim"), QStringLiteral("while"), QStringLiteral("main_")}) {

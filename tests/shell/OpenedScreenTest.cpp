@@ -58,8 +58,8 @@ QString WriteThreeScreens(const QString& path)
             screen->Diagram->AddControl(std::move(control));
         }
     }
-    project.Screens[1]->SetOrientation(1);
-    project.SelectScreen(project.Screens[1].get());
+    project.Screens()[1]->SetOrientation(1);
+    project.SelectScreen(project.Screens()[1].get());
     project.SaveProject(path, false, false);
     return path;
 }
@@ -84,12 +84,12 @@ protected:
     {
         Project& p = window->project();
         DesignerPanel& designer = *window->Designer();
-        ASSERT_EQ(p.Screens.size(), 3u);
-        TMyScreen* shown = p.Screens[size_t(index)].get();
+        ASSERT_EQ(p.Screens().size(), 3u);
+        TMyScreen* shown = p.Screens()[size_t(index)].get();
         const QString name = shown->Name;
-        EXPECT_EQ(p.CurrentScreen, shown);
+        EXPECT_EQ(p.CurrentScreen(), shown);
         EXPECT_EQ(designer.view()->diagram(), shown->Diagram.get());
-        for (const auto& screen : p.Screens)
+        for (const auto& screen : p.Screens())
             EXPECT_EQ(screen->Diagram->Enabled, screen.get() == shown) << screen->Name.toStdString();
         EXPECT_EQ(designer.screenTabs()->count(), 3);
         EXPECT_EQ(designer.screenTabs()->currentIndex(), index);
@@ -108,15 +108,15 @@ protected:
     void ExpectEveryScreenSettled()
     {
         Project& p = window->project();
-        const int shown = p.IndexOfScreen(p.CurrentScreen);
+        const int shown = p.IndexOfScreen(p.CurrentScreen());
         std::vector<QStringList> before;
-        for (const auto& screen : p.Screens)
+        for (const auto& screen : p.Screens())
             before.push_back(ScreenState(*screen));
-        for (int i = 0; i < int(p.Screens.size()); ++i)
+        for (int i = 0; i < int(p.Screens().size()); ++i)
             window->Designer()->SelectScreenAt(i);
         window->Designer()->SelectScreenAt(shown);
-        for (size_t i = 0; i < p.Screens.size(); ++i)
-            EXPECT_EQ(ScreenState(*p.Screens[i]), before[i]);
+        for (size_t i = 0; i < p.Screens().size(); ++i)
+            EXPECT_EQ(ScreenState(*p.Screens()[i]), before[i]);
     }
 
     ScopedFakeDialogs dialogs;
@@ -127,19 +127,19 @@ TEST_F(OpenedScreenTest, TheActiveScreenIsShownWithItsObjectsAndEveryScreenIsSet
 {
     const QString path = WriteThreeScreens(work.filePath(QStringLiteral("Three.pnwrt")));
     window->handOver().OpenProjectFromOutside(path);
-    ASSERT_EQ(window->project().ProjectFileName, path);
+    ASSERT_EQ(window->project().ProjectFileName(), path);
     ExpectShown(1, {QStringLiteral("Button2"), QStringLiteral("Label2"), QStringLiteral("Button3")});
 
     const Project& p = window->project();
     // The display size reached every page, turned for the portrait screen; the small display is
     // shown at 400 % on every screen.
-    EXPECT_EQ(p.Screens[0]->Diagram->Page.PaperName, QStringLiteral("128x64"));
-    EXPECT_EQ(p.Screens[1]->Diagram->Page.PaperName, QStringLiteral("64x128"));
-    EXPECT_EQ(p.Screens[2]->Diagram->Page.PaperName, QStringLiteral("128x64"));
-    for (const auto& screen : p.Screens)
+    EXPECT_EQ(p.Screens()[0]->Diagram->Page.PaperName, QStringLiteral("128x64"));
+    EXPECT_EQ(p.Screens()[1]->Diagram->Page.PaperName, QStringLiteral("64x128"));
+    EXPECT_EQ(p.Screens()[2]->Diagram->Page.PaperName, QStringLiteral("128x64"));
+    for (const auto& screen : p.Screens())
         EXPECT_EQ(screen->Diagram->Zoom, 400) << screen->Name.toStdString();
     // The button written at 2 x 2 on a screen not shown has its minimum size already.
-    const auto* tiny = dynamic_cast<const Block*>(p.Screens[0]->Diagram->Control(0));
+    const auto* tiny = dynamic_cast<const Block*>(p.Screens()[0]->Diagram->Control(0));
     ASSERT_NE(tiny, nullptr);
     EXPECT_GT(tiny->Width(), 2);
     EXPECT_GT(tiny->Height(), 2);
@@ -156,7 +156,7 @@ TEST_F(OpenedScreenTest, WithoutAnActiveScreenTheLastScreenReadIsShown)
     WriteTextLines(path, lines);
 
     window->handOver().OpenProjectFromOutside(path);
-    ASSERT_EQ(window->project().ProjectFileName, path);
+    ASSERT_EQ(window->project().ProjectFileName(), path);
     ExpectShown(2, {QStringLiteral("Button4")});
     ExpectEveryScreenSettled();
 }

@@ -51,7 +51,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     auto window = std::make_unique<MainWindow>();
     window->resize(1180, 780);
     window->FirstShow({path});
-    ASSERT_EQ(window->project().ProjectFileName, QFileInfo(path).absoluteFilePath());
+    ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(path).absoluteFilePath());
     window->settings().GenerateCodeOnSave = false;
     // The command notes the language and architecture it opens the dialog with.
     const TargetConfig opened = window->settings().Target();

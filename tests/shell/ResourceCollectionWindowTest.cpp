@@ -160,14 +160,14 @@ protected:
         window->windowActions().UpdateActions();
         ASSERT_TRUE(window->windowActions().Action(QStringLiteral("actBatchTool"))->isEnabled());
         window->windowActions().Action(QStringLiteral("actBatchTool"))->trigger();
-        EXPECT_FALSE(window->project().ResourceCollectionShown);
+        EXPECT_FALSE(window->project().ResourceCollectionShown());
     }
     QString Generate()
     {
         dialogs.fake.answers = {mrOk, mrYes, mrYes};
         window->compile().GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
-        return window->project().OutputFolderOf(window->project().ProjectFileName);
+        return window->project().OutputFolderOf(window->project().ProjectFileName());
     }
 
     QTemporaryDir work;
@@ -187,7 +187,7 @@ TEST_F(ResourceCollectionWindowTest, CancelKeepsTheProjectAsItWas)
         },
         false);
     EXPECT_FALSE(window->project().IsModified());
-    EXPECT_FALSE(window->project().ExternalResources);
+    EXPECT_FALSE(window->project().ExternalResources());
     EXPECT_EQ(window->projectCommands().resourceCollectionDialog()->Pages()->tabText(0),
               QStringLiteral("Image List (0)"));
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
@@ -229,7 +229,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
             }
         },
         true);
-    EXPECT_TRUE(window->project().ExternalResources);
+    EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().IsModified());
 
     // In the program: the picture's array and the font's.
@@ -249,7 +249,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     // Reopened, the collection file is read when the generator asks for it; outside the program
     // the picture stands in the binary file at the address the declarations give.
     ASSERT_TRUE(window->project().OpenProject(project));
-    EXPECT_TRUE(window->project().ExternalResources);
+    EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().ownResourceCollection().FilePending);
     window->settings().EditTarget().Resources.External = true;
     Generate();
@@ -273,7 +273,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
 TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen)
 {
     // A label selected on the current screen: what the selector chooses must not reach it.
-    TatDiagram& screen = *window->project().CurrentScreen->Diagram;
+    TatDiagram& screen = *window->project().CurrentScreen()->Diagram;
     auto* label = dynamic_cast<TDgrLabel*>(screen.FindControl(QStringLiteral("Label1")));
     ASSERT_NE(label, nullptr);
     screen.Select(label);
@@ -286,7 +286,7 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
                 EXPECT_EQ(selector.windowTitle(), QStringLiteral("Select Font"));
                 EXPECT_EQ(selector.Ok_btn->text(), QStringLiteral("Add"));
                 EXPECT_EQ(selector.parentWidget(), window.get());
-                EXPECT_TRUE(window->project().ResourceCollectionShown);
+                EXPECT_TRUE(window->project().ResourceCollectionShown());
                 ExpectDefaults(selector);
                 QApplication::processEvents();
                 const test::Shot defaults(&selector);
@@ -331,7 +331,7 @@ TEST_F(ResourceCollectionWindowTest, AddFontShowsTheSelectorAndAddsWhatWasChosen
     EXPECT_EQ(font->Font.Style, 1 | 4);
     EXPECT_EQ(font->StartChar, 48);
     EXPECT_EQ(font->EndChar, 90);
-    EXPECT_TRUE(window->project().ExternalResources);
+    EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().IsModified());
     EXPECT_EQ(label->Font, before);
 }
@@ -369,7 +369,7 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
         true);
     EXPECT_EQ(showings, 3);
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
-    EXPECT_FALSE(window->project().ExternalResources);
+    EXPECT_FALSE(window->project().ExternalResources());
     EXPECT_FALSE(window->project().IsModified());
 }
 

@@ -49,7 +49,7 @@ inline void SizeAsTheDesigner(Project& project)
 {
     RegisterStartUpFonts();
     const DisplayContext& display = *project.displayContext();
-    for (const auto& screen : project.Screens) {
+    for (const auto& screen : project.Screens()) {
         const SnapGrid& grid = screen->Diagram->Grid;
         ApplyMinimumSizesWithin(*screen->Diagram, display.measurer(),
                                 DisplayArea(display.DisplayWidth, display.DisplayHeight, grid.SizeX, grid.SizeY));
@@ -86,7 +86,7 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
         if (auto* block = dynamic_cast<Block*>(control.get()))
             block->SetBounds(left, top, block->Width(), block->Height());
         auto* object = control.get();
-        project.CurrentScreen->Diagram->AddControl(std::move(control));
+        project.CurrentScreen()->Diagram->AddControl(std::move(control));
         return object;
     };
     if (auto* button = dynamic_cast<TDgrButton*>(add(ObjectKind::Button, 4, 4)))

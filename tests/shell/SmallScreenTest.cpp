@@ -87,9 +87,8 @@ QString WriteShrunkLargeProject(const QString& path)
                 block->SetBounds((i % 10) * 22, (i / 10) * 11, block->Width(), block->Height());
             screen->Diagram->AddControl(std::move(control));
         }
-        project.Screens.push_back(std::move(screen));
+        project.AdoptScreen(std::move(screen));
     }
-    project.CurrentScreen = project.Screens.front().get();
     project.SaveProject(path, false, false);
     return path;
 }
@@ -138,7 +137,7 @@ TEST_F(SmallScreen, OutsideTheDisplayMessageStaysOnTheScreen)
     const auto restore = qScopeGuard([] { SetDialogs(nullptr); });
     MainWindow window;
     window.FirstShow({path});
-    ASSERT_EQ(window.project().Screens.size(), 64u);
+    ASSERT_EQ(window.project().Screens().size(), 64u);
     window.settings().QuietCodeGeneration = true;
 
     BoxWatcher boxes;

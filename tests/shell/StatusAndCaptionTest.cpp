@@ -51,7 +51,7 @@ protected:
         window = std::make_unique<MainWindow>();
         window->resize(1180, 780);
         window->FirstShow({project});
-        ASSERT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+        ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(project).absoluteFilePath());
         // The actions as the idle update leaves them, so that its next rounds change nothing.
         window->windowActions().UpdateActions();
         Settle();
@@ -68,7 +68,7 @@ protected:
         // The project's panel carries the file name as its tip.
         static const char* const hints[] = {"Current object name", "Current Screen Name", "", ""};
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
-            if (panel == 2 ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName)
+            if (panel == 2 ? label->toolTip() == QDir::toNativeSeparators(window->project().ProjectFileName())
                            : label->toolTip() == QLatin1String(hints[panel]) &&
                                  label->text() == window->status().StatusText(panel))
                 return label;
@@ -107,7 +107,7 @@ protected:
 
     void ShowStatus(const QString& selection, const QString& screen)
     {
-        window->status().UpdateStatusBar(selection, screen, window->project().ProjectFileName);
+        window->status().UpdateStatusBar(selection, screen, window->project().ProjectFileName());
         Settle();
     }
 
@@ -175,8 +175,8 @@ TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
                              QStringLiteral("S")};
     for (const QString& name : names) {
         window->windowActions().Action(QStringLiteral("actNewScreen"))->trigger();
-        p.CurrentScreen->Name = name;
-        p.CurrentScreen->Diagram->NamesChanged();
+        p.CurrentScreen()->Name = name;
+        p.CurrentScreen()->Diagram->NamesChanged();
         window->RefreshDisplayCaption();
         Settle();
         const QString caption = QStringLiteral("Display: ") + name;

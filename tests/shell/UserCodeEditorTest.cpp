@@ -429,7 +429,7 @@ protected:
         window->project().setModified(true); // as the keys would have
         Save();
         ASSERT_TRUE(ModifiedLines(*editor).empty());
-        ASSERT_TRUE(ReadTextLines(window->project().EventsFileName(window->project().ProjectFileName))
+        ASSERT_TRUE(ReadTextLines(window->project().EventsFileName(window->project().ProjectFileName()))
                         .contains(QStringLiteral("void Button1Up() {")));
     }
     void TearDown() override
@@ -504,9 +504,9 @@ TEST_F(UserCodeEditorWindow, EditingMarksLinesAndTheSaveClearsThem)
     EXPECT_TRUE(Press(editor, Qt::Key_C, Qt::ControlModifier));
 
     Save();
-    EXPECT_FALSE(window->project().SrcEditor.Modified);
+    EXPECT_FALSE(window->project().SrcEditor().Modified);
     EXPECT_TRUE(ModifiedLines(*editor).empty());
-    const QString events = window->project().EventsFileName(window->project().ProjectFileName);
+    const QString events = window->project().EventsFileName(window->project().ProjectFileName());
     EXPECT_TRUE(ReadTextLines(events).join(u'\n').contains(QStringLiteral("CountCount")));
 }
 

@@ -59,7 +59,7 @@ protected:
     }
     void ShowRecent(const QStringList& paths)
     {
-        window->project().MRUProjects = paths;
+        window->project().SetMRUProjects(paths);
         window->windowActions().RefreshRecentProjects();
     }
 
@@ -82,7 +82,7 @@ TEST_F(WelcomePageTest, ListsExistingRecentProjectsAndOpensTheClickedOne)
     EXPECT_TRUE(hint.contains(QRegularExpression(",  \\d{4} \\d\\d:\\d\\d:\\d\\d$"))) << hint.toStdString();
 
     window->welcome().RecentProjectClicked(1, 0);
-    EXPECT_EQ(window->project().ProjectFileName, QFileInfo(project).absoluteFilePath());
+    EXPECT_EQ(window->project().ProjectFileName(), QFileInfo(project).absoluteFilePath());
     EXPECT_EQ(welcome->SelectedProject(), -1);
     // Opening puts it first, and the page follows.
     EXPECT_EQ(ListedNames(), QStringList({"Demo.pnwrt", "Second.pnwrt"}));
@@ -93,13 +93,13 @@ TEST_F(WelcomePageTest, AVanishedProjectTurnsRedAndRemoveTakesItOutOfListAndMenu
     ShowRecent({second, project});
     QFile::remove(second);
     window->welcome().RecentProjectClicked(0, 0);
-    EXPECT_TRUE(window->project().ProjectFileName.isEmpty());
+    EXPECT_TRUE(window->project().ProjectFileName().isEmpty());
     EXPECT_EQ(welcome->RecentList()->item(0)->foreground().color(), QColor(0xFF, 0, 0));
 
     welcome->RecentList()->setCurrentRow(1);
     ASSERT_TRUE(window->windowActions().Action("actRemoveRecentProject")->isEnabled());
     window->windowActions().Action("actRemoveRecentProject")->trigger();
-    EXPECT_EQ(window->project().MRUProjects, QStringList{second});
+    EXPECT_EQ(window->project().MRUProjects(), QStringList{second});
     EXPECT_EQ(window->windowActions().RecentProjectsMenu()->actions().size(), 0);
     EXPECT_EQ(ListedNames(), QStringList());
     EXPECT_FALSE(window->windowActions().Action("actRemoveRecentProject")->isEnabled());
@@ -145,7 +145,7 @@ TEST_F(WelcomePageTest, RefreshedRecentListIsWhatARebuildGives)
 TEST_F(WelcomePageTest, DemoLinkOpensTheUsersCopyOfTheExample)
 {
     welcome->LinkActivated("example:Thermostat/Thermostat.pnwrt");
-    const QString file = window->project().ProjectFileName;
+    const QString file = window->project().ProjectFileName();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(file.startsWith(UserDir())) << file.toStdString();
     EXPECT_TRUE(file.endsWith("Thermostat.pnwrt"));
@@ -178,7 +178,7 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(PW_DATA_DIR "/Examples/") + demo));
         dialogs.fake.clear();
         welcome->LinkActivated("example:" + demo);
-        EXPECT_TRUE(window->project().ProjectFileName.endsWith(QFileInfo(demo).fileName()));
+        EXPECT_TRUE(window->project().ProjectFileName().endsWith(QFileInfo(demo).fileName()));
         EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).instruction.toStdString();
         window->project().setModified(false);
     }

@@ -74,7 +74,7 @@ TEST_F(WindowStateTest, StatusBarFollowsShiftClicksAndAScreenRename)
     EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     TypeInto(window->Inspector()->ScreenInspector(), QStringLiteral("Name"), QStringLiteral("MainMenu"));
-    ASSERT_EQ(window->project().CurrentScreen->Name, QStringLiteral("MainMenu"));
+    ASSERT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(window->status().StatusText(1), QStringLiteral("MainMenu"));
 }
 

@@ -138,9 +138,9 @@ void ImportProjectDialog::RunImport()
     // project with its code folder.
     // The imported project is not opened here: the project open in the window keeps its own
     // imported flag (the generator reads it for that project's next run).
-    const bool openProjectImported = m_project.ProjectWasImported;
+    const bool openProjectImported = m_project.ProjectWasImported();
     bool done = importer.ConvertXmlProjectFile(m_project, file) == 0;
-    m_project.ProjectWasImported = openProjectImported;
+    m_project.SetProjectWasImported(openProjectImported);
     const bool elsewhere = QFileInfo(folder).canonicalFilePath() != QFileInfo(file).absoluteDir().canonicalPath();
     QStringList skippedLinks;
     if (done && elsewhere)

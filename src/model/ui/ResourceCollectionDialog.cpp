@@ -238,8 +238,8 @@ void ResourceCollectionDialog::ApplyAndClose()
 void ResourceCollectionDialog::done(int result)
 {
     m_collection.EndDialog(m_okPressed);
-    if (ShownFlag)
-        *ShownFlag = false;
+    if (Left)
+        Left();
     RefreshGrids();
     QDialog::done(result);
 }

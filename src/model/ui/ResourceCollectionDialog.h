@@ -27,8 +27,8 @@ public:
     std::function<std::optional<FontChoice>()> ChooseFont;
     // "What is this?": the help topic of a keyword ("Resource Collection").
     std::function<void(const QString& keyword)> ShowHelpTopic;
-    // Cleared whenever the window is left (the main window's ResourceCollectionShown).
-    bool* ShownFlag = nullptr;
+    // Whenever the window is left (the project's ResourceCollectionShown is cleared).
+    std::function<void()> Left;
 
     QTableWidget* ImageGrid() const { return m_imageGrid; }
     QTableWidget* FontGrid() const { return m_fontGrid; }

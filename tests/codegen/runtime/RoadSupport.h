@@ -106,23 +106,23 @@ public:
                           s.Target().DisplayHeight / 2);
         screen->Diagram->AddControl(std::move(button));
     }
-    TDgrButton& Button() { return *static_cast<TDgrButton*>(project.Screens.front()->Diagram->Controls().front()); }
+    TDgrButton& Button() { return *static_cast<TDgrButton*>(project.Screens().front()->Diagram->Controls().front()); }
 
     // The designer's new event routine, with body lines.
     void AddClickRoutine(const QStringList& body)
     {
         const QString name = QStringLiteral("Button1OnClick");
         Button().OnClick = name;
-        project.CollectHandlerNames(*project.Screens.front());
-        const int header = AddEventsRoutine(project.SrcEditor.Lines, s.Target().Language, name);
+        project.CollectHandlerNames(*project.Screens().front());
+        const int header = AddEventsRoutine(project.SrcEditor().Lines, s.Target().Language, name);
         ASSERT_GE(header, 0);
         const int bodyAt = header + (s.Target().Language == LanguagePascal ? 2 : 1);
         for (int i = 0; i < body.size(); ++i)
-            project.SrcEditor.Lines.insert(bodyAt + i, body[i]);
+            project.SrcEditor().Lines.insert(bodyAt + i, body[i]);
     }
 
     // File > Save with Generate Code.
-    void Generate() { project.SaveProject(project.ProjectFileName, false, true); }
+    void Generate() { project.SaveProject(project.ProjectFileName(), false, true); }
 
     // Project Settings: the compiler changed, then OK.
     void ChangeCompiler(const QString& compiler)
@@ -134,7 +134,7 @@ public:
     }
 
     QString Folder() { return generator.state().OutputFolder; }
-    QString EventsFile() const { return project.EventsFileName(project.ProjectFileName); }
+    QString EventsFile() const { return project.EventsFileName(project.ProjectFileName()); }
 
     // The C program built and linked against the target emulation and run with a press in the
     // middle of Button1.

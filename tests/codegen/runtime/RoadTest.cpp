@@ -166,7 +166,7 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
         road.Generate();
         road.AddClickRoutine({QStringLiteral("  Button1.Caption = \"Hit\";")});
         road.Generate();
-        const QByteArray project = ReadFile(road.project.ProjectFileName);
+        const QByteArray project = ReadFile(road.project.ProjectFileName());
         const QMap<QString, QByteArray> cFiles = FolderBytes(road.Folder());
 
         for (int language : {LanguagePascal, LanguageBasic, LanguageC}) {
@@ -174,7 +174,7 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
             ASSERT_EQ(road.s.Target().Language, language) << what;
             road.Generate();
         }
-        EXPECT_EQ(ReadFile(road.project.ProjectFileName).toStdString(), project.toStdString()) << what;
+        EXPECT_EQ(ReadFile(road.project.ProjectFileName()).toStdString(), project.toStdString()) << what;
         EXPECT_EQ(DifferingFiles(FolderBytes(road.Folder()), cFiles).join(u' ').toStdString(), "") << what;
         EXPECT_TRUE(road.dialogs.fake.shown.isEmpty()) << what;
     }
@@ -190,7 +190,7 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.AddButton();
     road.Generate();
-    QStringList& editor = road.project.SrcEditor.Lines;
+    QStringList& editor = road.project.SrcEditor().Lines;
     editor.insert(editor.indexOf(UserCodeEndMarker(LanguageC)), QStringLiteral("unsigned int target = 50;"));
     road.AddClickRoutine({QStringLiteral("  target = 60;"), QStringLiteral("  pw_target_note(\"Button1OnClick\");")});
     road.Generate();
@@ -379,12 +379,12 @@ TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
         GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"),
                              QStringLiteral("KS0108"), QStringLiteral("128x64"), false);
         Project& p = road.project;
-        TMyScreen* first = p.Screens.front().get();
+        TMyScreen* first = p.Screens().front().get();
         p.SelectScreen(first);
         first->Diagram->SelectAll();
         p.CopySelection();
         TMyScreen* second = p.AddScreen();
-        ASSERT_EQ(p.CurrentScreen, second) << what;
+        ASSERT_EQ(p.CurrentScreen(), second) << what;
         p.PasteClipboard();
         ASSERT_EQ(second->Diagram->ControlCount(), 1) << what;
         const DiagramControl& copy = *second->Diagram->Control(0);
