@@ -332,6 +332,7 @@ void DesignerPanel::AttachDiagram(TMyScreen& screen)
     e.UnselectDControls = [this](const std::vector<DiagramControl*>& c) { ControlsUnselected(c); };
     e.SelectionChanged = [this] { SurfaceSelectionChanged(); };
     e.Modified = [this] { SurfaceModified(); };
+    e.UndoStackChanged = [this] { emit undoStackChanged(); };
 }
 
 void DesignerPanel::DetachDiagram(TMyScreen& screen)

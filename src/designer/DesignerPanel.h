@@ -235,6 +235,8 @@ signals:
 
     void currentScreenChanged(pw::TMyScreen* screen);
     void selectionChanged();
+    // A screen's undo stack changed (a step pushed, undone or redone, the stack emptied).
+    void undoStackChanged();
     void zoomChanged(double percent);
     void componentsChanged();
     void screensChanged();

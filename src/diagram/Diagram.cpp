@@ -365,8 +365,10 @@ UndoSnapshot Diagram::TakeSnapshot(const QString& caption) const
 
 void Diagram::Restore(const UndoSnapshot& snapshot)
 {
-    // Reading a diagram empties its undo stack; the stack being walked must survive it.
+    // Reading a diagram empties its undo stack; the stack being walked must survive it. Whoever
+    // hears of the read meanwhile (a selection change) finds an empty stack, not a moved-from one.
     UndoStack kept = std::move(m_undo);
+    m_undo.Clear();
     try {
         ReadDiagramObject(snapshot.content, *this, Context.get());
     } catch (...) {
@@ -381,20 +383,33 @@ void Diagram::Restore(const UndoSnapshot& snapshot)
     NamesChanged();
 }
 
+void Diagram::TellUndoStackChanged() const
+{
+    if (Events.UndoStackChanged)
+        Events.UndoStackChanged();
+}
+
 void Diagram::ClearUndoStack()
 {
+    // Reading the diagram empties the stack, an undo step's reading too: an empty stack (the one
+    // being walked is held aside meanwhile) has nothing to tell.
+    const bool held = m_undo.Count() > 0;
     m_undo.Clear();
+    if (held)
+        TellUndoStackChanged();
 }
 
 void Diagram::SetUndoBaseline()
 {
     m_undo.Clear();
     m_undo.Push(TakeSnapshot(QString()));
+    TellUndoStackChanged();
 }
 
 void Diagram::PushUndoStack(const QString& caption)
 {
     m_undo.Push(TakeSnapshot(caption));
+    TellUndoStackChanged();
 }
 
 bool Diagram::Undo()
@@ -403,6 +418,7 @@ bool Diagram::Undo()
     if (!s)
         return false;
     Restore(*s);
+    TellUndoStackChanged();
     return true;
 }
 
@@ -412,6 +428,7 @@ bool Diagram::Redo()
     if (!s)
         return false;
     Restore(*s);
+    TellUndoStackChanged();
     return true;
 }
 

@@ -72,6 +72,9 @@ struct DiagramEvents {
     std::function<void(const std::vector<DiagramControl*>&)> UnselectDControls;
     std::function<void()> SelectionChanged;
     std::function<void()> Modified;
+    // After a snapshot was pushed, undone or redone, or the stack emptied or given its baseline:
+    // the undo and redo captions may read differently.
+    std::function<void()> UndoStackChanged;
 };
 
 class Diagram {
@@ -211,6 +214,7 @@ public:
 
 private:
     UndoSnapshot TakeSnapshot(const QString& caption) const;
+    void TellUndoStackChanged() const;
     void Restore(const UndoSnapshot& snapshot);
     void Adopt(DiagramControl* control);
     void TellSelectionChanged();

@@ -248,6 +248,32 @@ TEST(UndoStack, CaptionsAndPositions)
     EXPECT_EQ(s.Count(), 3);
 }
 
+// Every change of the stack is told once it is done; a selection change heard while an undo step
+// reads the diagram back finds an empty stack to ask, not the one being walked.
+TEST(Diagram, UndoStackChangesAreToldAndReadSafelyDuringAStep)
+{
+    Diagram d;
+    QStringList told;
+    d.Events.UndoStackChanged = [&] { told << d.UndoActionName() + u'|' + d.RedoActionName(); };
+    QStringList askedWhileRead;
+    d.Events.SelectionChanged = [&] { askedWhileRead << d.UndoActionName() + u'|' + d.RedoActionName(); };
+    d.Select(AddBlock(d, QStringLiteral("A"), 0, 0, 10, 10));
+    d.SetUndoBaseline();
+    d.PushUndoStack(QStringLiteral("move"));
+    ASSERT_TRUE(d.Undo());
+    d.Select(d.Control(0));
+    askedWhileRead.clear();
+    ASSERT_TRUE(d.Redo());
+    EXPECT_FALSE(askedWhileRead.isEmpty()) << "the selected block goes as the diagram is read back";
+    for (const QString& asked : std::as_const(askedWhileRead))
+        EXPECT_EQ(asked, QStringLiteral("|"));
+    EXPECT_FALSE(d.Redo()); // nothing to redo: nothing told
+    d.ClearUndoStack();
+    d.ClearUndoStack(); // already empty: nothing told
+    EXPECT_EQ(told, QStringList({QStringLiteral("|"), QStringLiteral("move|"), QStringLiteral("|move"),
+                                 QStringLiteral("move|"), QStringLiteral("|")}));
+}
+
 TEST(Registry, ClassesAndPaletteItems)
 {
     EXPECT_TRUE(ClassRegistry::Instance().IsRegistered("tgroupblock"));
