@@ -162,7 +162,10 @@ LayerSelector::LayerSelector(DesignerPanel& designer, QWidget* parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_grid, 1);
 
-    m_layers.Host.RowsChanged = [this] { RefreshGrid(); };
+    m_layers.Host.RowsChanged = [this] {
+        RefreshGrid();
+        emit layersChanged();
+    };
     m_layers.Host.Repaint = [this] { m_designer.view()->Refresh(); };
     m_layers.Host.FillObjectInspector = [this](DiagramControl& c) { emit m_designer.objectInspected(c); };
     m_layers.Host.ShowSelectionText = [this](const QString& text) { m_designer.ShowSelectionText(text); };

@@ -35,6 +35,11 @@ public:
     void RefreshGrid();
     void UpdateActions();
 
+signals:
+    // The rows changed (a layer added, deleted, renamed, shown, hidden, locked or unlocked) or
+    // their selection did.
+    void layersChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

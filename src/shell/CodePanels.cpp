@@ -7,6 +7,7 @@
 #include "model/DisplayObjects.h"
 
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -93,6 +94,14 @@ CodePanels::CodePanels(Project& project, ProjectSettings& settings, InspectorPan
     m_generatedHint->setMargin(12);
     holderLayout->addWidget(m_generatedHint);
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { ShowCurrentGeneratedPage(); });
+
+    // An outside change of the events file is looked for whenever the program idles, at most
+    // every 400 ms: one look at the file's date.
+    m_externalChangeTimer = new QTimer(this);
+    m_externalChangeTimer->setObjectName(QStringLiteral("ExternalChangeTimer"));
+    m_externalChangeTimer->setInterval(400);
+    connect(m_externalChangeTimer, &QTimer::timeout, this, &CodePanels::CheckExternalChange);
+    m_externalChangeTimer->start();
 }
 
 CodePanels::~CodePanels() = default;

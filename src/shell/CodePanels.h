@@ -13,6 +13,7 @@
 class QDockWidget;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QWidget;
 
 namespace pw {
@@ -65,7 +66,8 @@ public:
     void ActivateUserCode();
     // The highlighting of the compiler kind's language (1 C, 2 Pascal, 3 Basic).
     void SetCodeLanguage(int compilerKind);
-    // Asks whether to load the user code again when its file changed outside the program.
+    // Asks whether to load the user code again when its file changed outside the program. The
+    // panels look at the file's date at idle time (ExternalChangeTimer, every 400 ms).
     void CheckExternalChange();
 
 signals:
@@ -94,6 +96,7 @@ private:
     QLabel* m_generatedHint = nullptr;
     bool m_loadingUserCode = false;
     bool m_askingExternalChange = false;
+    QTimer* m_externalChangeTimer = nullptr;
     QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to
     // A generated-code page shows its file's text once the page is in sight, and takes it again
     // only when the file's bytes differ from those it shows.

@@ -101,23 +101,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         {m_inspector, m_designer, m_settingsCommands->resourceBar(), m_codePanels->GeneratedCodePager(), m_welcome});
     m_frame->ApplyChosenTheme();
 
-    // What has no signal of its own follows at idle time: the commands on the selection, the
-    // clipboard and the undo steps, and the user code's file changed outside the program.
-    m_idle = new QTimer(this);
-    m_idle->setObjectName(QStringLiteral("IdleTimer"));
-    m_idle->setInterval(400);
-    connect(m_idle, &QTimer::timeout, this, [this] {
-        m_windowActions->UpdateActions();
-        m_codePanels->CheckExternalChange();
-    });
-    m_idle->start();
     m_windowActions->UpdateActions();
     m_updateCheck->AtStartUp();
 }
 
 MainWindow::~MainWindow()
 {
-    m_idle->stop();
     m_updateCheck->Stop();
     // The about box has no owner; it goes with the program's window.
     delete AboutBox::Current();
@@ -196,7 +185,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_settingsCommands->SaveProgramSettings(m_frame->LayoutCombo()->currentText());
-    m_idle->stop();
     event->accept();
 }
 
@@ -213,14 +201,9 @@ void MainWindow::ConnectProject()
         else
             QApplication::restoreOverrideCursor();
     });
-    // Saving and generating wait while a save is under way.
-    connect(p, &Project::savingChanged, this, [this](bool saving) {
-        m_windowActions->Action(QStringLiteral("actGenerateCode"))->setEnabled(!saving);
-        m_windowActions->Action(QStringLiteral("actSaveProject"))->setEnabled(!saving && m_project->CanSave());
-    });
-    // Save and the other project commands follow the modified flag and the current screen as
-    // they change.
-    connect(p, &Project::modifiedChanged, m_windowActions, &WindowActions::UpdateActions);
+    // Every command's enabled state follows the signals that change it (saving and generating
+    // wait while a save is under way; Save follows the modified flag).
+    m_windowActions->FollowCommandStates();
     connect(p, &Project::screenAdded, this, [this](TMyScreen& screen, bool select) {
         if (select)
             CurrentScreenChanged(&screen);
@@ -254,7 +237,6 @@ void MainWindow::SetWindowCaption(const QString& caption)
 void MainWindow::CurrentScreenChanged(TMyScreen* screen)
 {
     RefreshDisplayCaption();
-    m_windowActions->UpdateActions();
     if (!screen) {
         m_status->UpdateStatusBar(QString(), QString(), QDir::toNativeSeparators(m_project->ProjectFileName()));
         return;

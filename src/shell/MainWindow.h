@@ -32,7 +32,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
-class QTimer;
 
 namespace pw {
 
@@ -146,7 +145,6 @@ private:
     InspectorPanel* m_inspector = nullptr;
     LayerSelector* m_layerSelector = nullptr;
     HelpMenu* m_helpMenu = nullptr;
-    QTimer* m_idle = nullptr;
     QSize m_firstSize; // the size fitted to the screen when the window was made
     std::unique_ptr<UpdateCheck> m_updateCheck;
     WelcomeCommands* m_welcome = nullptr;

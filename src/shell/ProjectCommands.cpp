@@ -134,13 +134,11 @@ void ProjectCommands::DeleteCustomObject()
 void ProjectCommands::Undo()
 {
     m_designer.UndoCurrentScreen();
-    m_updateActions();
 }
 
 void ProjectCommands::Redo()
 {
     m_designer.RedoCurrentScreen();
-    m_updateActions();
 }
 
 void ProjectCommands::SelectAll()

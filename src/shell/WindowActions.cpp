@@ -11,6 +11,8 @@
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 
+#include <QClipboard>
+
 namespace pw {
 
 using namespace mainwindow;
@@ -241,9 +243,11 @@ void WindowActions::CreateMenus()
     help->addSeparator();
     help->addAction(a("actAbout"));
 
-    // A menu shows its commands' states as they are now, not as at the last idle time.
+    // A menu shows its commands' states as they are now; the roll-back tool may have come or gone
+    // since the Help menu last showed.
     for (QMenu* menu : {edit, screen, m_popupMenu})
         connect(menu, &QMenu::aboutToShow, this, &WindowActions::UpdateActions);
+    connect(help, &QMenu::aboutToShow, this, [this] { m_window.help().UpdateActions(); });
 }
 
 QToolBar* WindowActions::AddToolBar(const QString& name, const QString& caption)
@@ -318,54 +322,106 @@ void WindowActions::CreateViewMenu(const QList<QAction*>& panelActions)
     AssignMnemonics(*m_window.menuBar());
 }
 
+void WindowActions::Enable(const char* name, bool on) const
+{
+    if (QAction* a = Action(QLatin1String(name)))
+        a->setEnabled(on);
+}
+
 void WindowActions::UpdateActions()
 {
     Project& p = m_window.project();
     const bool open = p.IsProjectOpen();
     const bool saving = !p.CloseAllowed();
-    auto enable = [this](const char* name, bool on) {
-        if (QAction* a = Action(QLatin1String(name)))
-            a->setEnabled(on);
-    };
-    enable("actSaveProject", p.CanSave() && !saving);
-    enable("actSaveProjectAs", p.CanSaveAs() && !saving);
-    enable("actCloseProject", p.CanClose());
-    enable("actProjectSettings", p.CanEditSettings());
-    enable("actExternMemory", open);
-    enable("actGenerateCode", open && !saving);
-    enable("actStartComiler", open && !saving);
-    enable("actBatchTool", open && !saving);
-    enable("actExportProject", open && !saving);
-    enable("actExamplesProject", !ExamplesFolder().isEmpty());
-    enable("actZoomIn", open && p.CurrentScreen());
-    enable("actZoomOut", open && p.CurrentScreen());
-    enable("actCopy", p.CanCopySelection());
-    enable("actCut", p.CanCopySelection());
-    enable("actPaste", p.CanPasteClipboard());
-    enable("actDeleteSelected", p.CanDeleteSelection());
-    const TatDiagram* diagram = p.CurrentScreen() ? p.CurrentScreen()->Diagram.get() : nullptr;
-    enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
-    enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
-    enable("actSelectAll", diagram && diagram->ControlCount() > 0);
+    Enable("actSaveProject", p.CanSave() && !saving);
+    Enable("actSaveProjectAs", p.CanSaveAs() && !saving);
+    Enable("actCloseProject", p.CanClose());
+    Enable("actProjectSettings", p.CanEditSettings());
+    Enable("actExternMemory", open);
+    Enable("actGenerateCode", open && !saving);
+    Enable("actStartComiler", open && !saving);
+    Enable("actBatchTool", open && !saving);
+    Enable("actExportProject", open && !saving);
+    Enable("actExamplesProject", !ExamplesFolder().isEmpty());
+    Enable("actZoomIn", open && p.CurrentScreen());
+    Enable("actZoomOut", open && p.CurrentScreen());
+    UpdateEditActions();
+    UpdatePasteAction();
     const bool withScreens = open && !p.Screens().empty();
-    enable("actNewScreen", open);
-    enable("actDeleteScreen", withScreens);
-    enable("actNextScreen", withScreens);
-    enable("actPreviousScreen", withScreens);
-    enable("actSaveScreenToBMP", withScreens);
-    UpdateArrangeActions();
-    enable("actExportScreen", p.CanExportScreen());
-    enable("actImportScreen", p.CanImportScreen());
-    enable("actViewResourcePanel", m_window.settings().Target().Resources.External);
+    Enable("actNewScreen", open);
+    Enable("actDeleteScreen", withScreens);
+    Enable("actNextScreen", withScreens);
+    Enable("actPreviousScreen", withScreens);
+    Enable("actSaveScreenToBMP", withScreens);
+    Enable("actExportScreen", p.CanExportScreen());
+    Enable("actImportScreen", p.CanImportScreen());
+    Enable("actViewResourcePanel", m_window.settings().Target().Resources.External);
     m_window.help().UpdateActions();
-    enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
-    // Without a current screen the command keeps its state.
-    if (p.CurrentScreen() && Designer())
-        enable("actLoadImage", Designer()->CanLoadImage());
+    Enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
     m_window.frame().UpdatePanelActions();
     if (LayerSelector* layers = m_window.LayerPanel())
         layers->UpdateActions();
     m_window.status().EnableZoom(p.CurrentScreen() != nullptr);
+}
+
+void WindowActions::UpdateEditActions()
+{
+    Project& p = m_window.project();
+    Enable("actCopy", p.CanCopySelection());
+    Enable("actCut", p.CanCopySelection());
+    Enable("actDeleteSelected", p.CanDeleteSelection());
+    const TatDiagram* diagram = p.CurrentScreen() ? p.CurrentScreen()->Diagram.get() : nullptr;
+    Enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
+    Enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
+    Enable("actSelectAll", diagram && diagram->ControlCount() > 0);
+    UpdateArrangeActions();
+    // Without a current screen the command keeps its state.
+    if (p.CurrentScreen() && Designer())
+        Enable("actLoadImage", Designer()->CanLoadImage());
+}
+
+void WindowActions::UpdatePasteAction()
+{
+    Enable("actPaste", m_window.project().CanPasteClipboard());
+}
+
+void WindowActions::FollowCommandStates()
+{
+    Project* p = &m_window.project();
+    // The project's own changes: open, close, save, screens, the modified flag.
+    const auto all = [this] { UpdateActions(); };
+    connect(p, &Project::modifiedChanged, this, all);
+    connect(p, &Project::savingChanged, this, all);
+    connect(p, &Project::fileNameChanged, this, all);
+    connect(p, &Project::opened, this, all);
+    connect(p, &Project::closed, this, all);
+    connect(p, &Project::screensRead, this, all);
+    connect(p, &Project::currentScreenChanged, this, all);
+    // A project being read or closed adds or removes its screens one by one: the commands follow
+    // once, when it is read (screensRead) or closed.
+    connect(p, &Project::screenAdded, this, [this, p] {
+        if (!p->LoadingProject())
+            UpdateActions();
+    });
+    connect(p, &Project::screenRemoved, this, [this, p] {
+        if (!p->ClosingProject())
+            UpdateActions();
+    });
+    connect(&m_window.settingsLogic(), &SettingsController::externalResourcesSwitched, this, all);
+
+    // The commands on the selection and the undo steps of the screen shown.
+    const auto edit = [this] { UpdateEditActions(); };
+    if (DesignerPanel* designer = Designer()) {
+        connect(designer, &DesignerPanel::selectionChanged, this, edit);
+        connect(designer, &DesignerPanel::componentsChanged, this, edit);
+        connect(designer, &DesignerPanel::undoStackChanged, this, edit);
+    }
+    // A layer locked or unlocked frees or holds the selection's arrange commands.
+    if (LayerSelector* layers = m_window.LayerPanel())
+        connect(layers, &LayerSelector::layersChanged, this, edit);
+    // Paste follows the system clipboard, whoever changed it.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &WindowActions::UpdatePasteAction);
 }
 
 void WindowActions::ShowPopupMenu(QPoint globalPos)

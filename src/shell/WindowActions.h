@@ -44,9 +44,17 @@ public:
     void CreateToolBars();
     void CreateViewMenu(const QList<QAction*>& panelActions);
 
-    // The enabled and checked states of every command as the project stands now: at idle time,
-    // before a menu shows and after a command that changes them.
+    // The enabled and checked states of every command as the project stands now: when the project
+    // is opened, closed, saved, marked modified or shows another screen, and before a menu shows.
     void UpdateActions();
+    // The commands on the selection and the undo steps of the current screen (Copy, Cut, Delete
+    // Selected, Undo, Redo, Select All, Load Image, the arrange commands).
+    void UpdateEditActions();
+    // Paste: a current screen and the diagram's own format on the clipboard.
+    void UpdatePasteAction();
+    // Every command's state follows the signals that change it, at once: the project's, the design
+    // surface's (selection, undo steps), the layer list's and the system clipboard's.
+    void FollowCommandStates();
 
     // The align, size, spacing, stick, group and drawing-order commands on the selection.
     ArrangeCommands& arrange() { return *m_arrange; }
@@ -66,6 +74,7 @@ public:
 
 private:
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut = {});
+    void Enable(const char* name, bool on) const;
     QToolBar* AddToolBar(const QString& name, const QString& caption);
     DesignerPanel* Designer() const;
     // The arrange commands (WindowArrangeActions.cpp).

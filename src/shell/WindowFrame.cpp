@@ -90,6 +90,9 @@ void WindowFrame::CreatePanelActions()
             if (dock->isVisible())
                 dock->raise();
         });
+        // The check mark follows the panel at once: shown, hidden, or its tab brought forward.
+        connect(dock, &QDockWidget::visibilityChanged, toggle,
+                [toggle, dock] { toggle->setChecked(dock->isVisible()); });
         m_panelActions << toggle;
     }
 }

@@ -40,6 +40,14 @@ protected:
         window.reset();
     }
     TatDiagram& diagram() const { return *window->project().CurrentScreen()->Diagram; }
+    QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
+    // The window shown and active, as the user has it in front of them.
+    void ShowActive() const
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
 
     // A click in the middle of the object on the design surface.
     void ClickObject(const QString& name, Qt::KeyboardModifiers modifiers = {}) const

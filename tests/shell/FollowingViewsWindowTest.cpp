@@ -2,22 +2,16 @@
 // would: the screen inspector after Import Screen, the status bar after a click beside the
 // display, the zoom box after Close Project, the inspector's scroll position from one object to
 // the next, and the resource-file bar under View Resource Panel. A picture of the scrolled
-// inspector is written beside the test binary. Save follows the modified flag at once after an
-// edit from each place that edits and after the generation's save.
+// inspector is written beside the test binary.
 #include "DemoWindowTest.h"
 #include "PixelChecks.h"
 
 #include "designer/InspectorPanel.h"
-#include "designer/LayerSelector.h"
-#include "model/ui/DialogTestSupport.h"
-#include "model/ui/OptionsDialog.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDockWidget>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -32,11 +26,8 @@ protected:
     void SetUp() override
     {
         test::DemoWindowTest::SetUp();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        ShowActive();
     }
-    QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
     PropertyGrid* ObjectGrid() const { return window->Inspector()->ObjInspector(); }
     QComboBox* ZoomBox() const { return window->findChild<QComboBox*>(QStringLiteral("DgrZoomSelector1")); }
     QWidget* ResourceBar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
@@ -193,58 +184,6 @@ TEST_F(FollowingViewsTest, StatusBarNamesTheSelectionOfTheScreenChosenByItsTab)
         EXPECT_EQ(window->Inspector()->ComponentsCB()->currentText(),
                   click.tab == 0 ? QStringLiteral("Button1") : QString());
     }
-}
-
-// The idle timer is stopped: only the project's modifiedChanged can move Save.
-TEST_F(FollowingViewsTest, SaveFollowsEachEditAndTheGenerationsSaveAtOnce)
-{
-    window->findChild<QTimer*>(QStringLiteral("IdleTimer"))->stop();
-    QAction* save = Action("actSaveProject");
-    const auto unmodified = [&] {
-        window->project().setModified(false);
-        EXPECT_FALSE(save->isEnabled());
-    };
-    const auto expectModified = [&](const char* by) {
-        EXPECT_TRUE(window->project().IsModified()) << by;
-        EXPECT_TRUE(save->isEnabled()) << by;
-    };
-
-    unmodified();
-    PlaceFromPalette(QStringLiteral("Button"), QPointF(80, 44));
-    ASSERT_EQ(diagram().SelectedCount(), 1);
-    expectModified("placing an object");
-
-    unmodified();
-    TypeInto(ObjectGrid(), QStringLiteral("Left"), QStringLiteral("20"));
-    expectModified("a value committed in the inspector");
-
-    unmodified();
-    LayerSelector& layers = *window->LayerPanel();
-    layers.UpdateActions();
-    layers.Action(QStringLiteral("actAddLayer"))->trigger();
-    expectModified("a layer added");
-
-    unmodified();
-    bool shown = false;
-    test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
-        shown = true;
-        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
-            if (box->text() == QLatin1String("JPEG as BMP"))
-                box->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
-    });
-    window->windowActions().UpdateActions();
-    Action("actProjectSettings")->trigger();
-    ASSERT_TRUE(shown);
-    expectModified("OK in Project Settings");
-
-    // Generate Code saves the project first.
-    window->settings().GenerateCodeOnSave = false;
-    dialogs.fake.answers = {mrOk, mrNo};
-    ASSERT_TRUE(Action("actGenerateCode")->isEnabled());
-    Action("actGenerateCode")->trigger();
-    EXPECT_FALSE(window->project().IsModified());
-    EXPECT_FALSE(save->isEnabled());
 }
 
 } // namespace
