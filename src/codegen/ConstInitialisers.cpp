@@ -7,6 +7,8 @@
 #include "model/DisplayObjects.h"
 #include "model/Screen.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -25,11 +27,26 @@ public:
     // Image listings).
     void SetCommentGap(int blanks) { m_gap = blanks; }
 
-    void Row(const QString& value, const char* field, int labelWidth, bool last = false)
+    // Built in one piece: a row is written for every field of every object in ROM.
+    void Row(QStringView value, const char* fieldText, int labelWidth, bool last = false)
     {
-        const QString mark = m_language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
-        m_rows.append(kRowIndent + PadName22(value) + (last ? QStringLiteral(" ") : QStringLiteral(", ")) + mark +
-                      QString(m_gap, u' ') + m_name + QString::fromLatin1(field).leftJustified(labelWidth, u' '));
+        const QLatin1StringView field(fieldText);
+        const QLatin1StringView separator(last ? " " : ", ");
+        const QLatin1StringView mark(m_language == LanguageBasic ? "'" : "//");
+        QString row;
+        row.reserve(kRowIndent.size() + std::max<qsizetype>(22, value.size()) + separator.size() + mark.size() + m_gap +
+                    m_name.size() + std::max<qsizetype>(labelWidth, field.size()));
+        row += kRowIndent;
+        row += value;
+        row.resize(std::max(row.size(), kRowIndent.size() + 22), u' ');
+        row += separator;
+        row += mark;
+        row.resize(row.size() + std::max(m_gap, 0), u' ');
+        row += m_name;
+        const qsizetype fieldStart = row.size();
+        row += field;
+        row.resize(std::max<qsizetype>(row.size(), fieldStart + labelWidth), u' ');
+        m_rows.append(row);
     }
 
     void Owner(const QString& screenName)
@@ -37,7 +54,7 @@ public:
         if (m_g.HasStaticScreens)
             Row(QString::number(OwnerScreenID(m_g, screenName)), ".OwnerScreenID", 0);
         else
-            Row(AddressPrefix(m_language) + screenName, ".OwnerScreen", 0);
+            Row(QString(AddressPrefix(m_language) + screenName), ".OwnerScreen", 0);
     }
 
     void Geometry(int leftWidth, int topWidth, int widthWidth, int heightWidth)
@@ -63,7 +80,10 @@ public:
     {
         Row(Flag(static_cast<const Block&>(m_object.control()).Transparent), ".Transparent", width);
     }
-    void Caption(int width) { Row(AddressPrefix(m_language) + m_name + QStringLiteral("_Caption"), ".Caption", width); }
+    void Caption(int width)
+    {
+        Row(QString(AddressPrefix(m_language) + m_name + QStringLiteral("_Caption")), ".Caption", width);
+    }
 
     void TextAlign(int width)
     {

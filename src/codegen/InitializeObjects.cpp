@@ -7,6 +7,9 @@
 #include "model/DisplayObjects.h"
 #include "model/Screen.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace pw {
 
 namespace {
@@ -32,6 +35,16 @@ QString TableLine(int language, const QString& screenName, const QString& field,
     }
 }
 
+// The decimal digits of value in buffer, as QString::number writes them.
+QStringView IntegerText(int value, char16_t (&buffer)[12])
+{
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const qsizetype size = end - digits;
+    std::copy(static_cast<const char*>(digits), end, buffer);
+    return QStringView(buffer, size);
+}
+
 // ----- one object's block ------------------------------------------------------------------------------
 
 enum class AlignForm {
@@ -42,67 +55,75 @@ enum class AlignForm {
 
 class InitBlock {
 public:
-    InitBlock(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+    // ownerScreenId is what OwnerScreenID gives for screenName, asked only with static screens.
+    InitBlock(const GeneratorState& g, const QString& screenName, int ownerScreenId, const DisplayObject& object,
+              int order)
         : m_g(g), m_language(g.Language()), m_object(object), m_name(object.control().Name)
     {
+        m_lines.reserve(32);
         m_lines.append(QString());
         if (g.HasStaticScreens)
-            Set("OwnerScreenID", OwnerScreenID(g, screenName));
+            Set(u"OwnerScreenID", ownerScreenId);
         else if (m_language == LanguageC)
-            Set("OwnerScreen", u'&' + screenName);
+            Set(u"OwnerScreen", QString(u'&' + screenName));
         else
-            Set("OwnerScreenAddress", u'@' + screenName);
-        Set("Order", QString::number(order));
+            Set(u"OwnerScreenAddress", QString(u'@' + screenName));
+        Set(u"Order", order);
     }
 
     bool IsC() const { return m_language == LanguageC; }
     bool IsPascal() const { return m_language == LanguagePascal; }
 
-    void Set(const char* field, const QString& value)
+    void Set(QStringView field, QStringView value) { m_lines.append(AssignmentLine(m_language, m_name, field, value)); }
+    void Set(QStringView field, int value)
     {
-        m_lines.append(AssignmentLine(m_language, m_name, QString::fromLatin1(field), value));
+        char16_t digits[12];
+        Set(field, IntegerText(value, digits));
     }
-    void Set(const char* field, int value) { Set(field, QString::number(value)); }
-    void SetFlag(const char* field, bool value) { Set(field, Flag(value)); }
+    void SetFlag(QStringView field, bool value) { Set(field, Flag(value)); }
 
     // A line whose field part does not follow the column rule: the field padded to `width`.
-    void SetWide(const char* field, int width, const QString& value)
+    void SetWide(QStringView field, int width, QStringView value)
     {
-        const QString op = IsPascal() ? QStringLiteral(":= ") : QStringLiteral("= ");
-        m_lines.append(AssignmentLiteral(m_language, m_name,
-                                         (u'.' + QString::fromLatin1(field)).leftJustified(width, u' ') + op, value));
+        QString part;
+        part.reserve(std::max<qsizetype>(width, field.size() + 1) + 3);
+        part += u'.';
+        part += field;
+        part.resize(std::max<qsizetype>(width, part.size()), u' ');
+        part += IsPascal() ? QLatin1StringView(":= ") : QLatin1StringView("= ");
+        m_lines.append(AssignmentLiteral(m_language, m_name, part, value));
     }
 
     void Geometry(bool withSize)
     {
         const auto& block = static_cast<const Block&>(m_object.control());
-        Set("Left", ToDisplayX(m_g, block.Left()));
-        Set("Top", ToDisplayY(m_g, block.Top()));
+        Set(u"Left", ToDisplayX(m_g, block.Left()));
+        Set(u"Top", ToDisplayY(m_g, block.Top()));
         if (withSize) {
-            Set("Width", ToDisplayX(m_g, block.Width()));
-            Set("Height", ToDisplayY(m_g, block.Height()));
+            Set(u"Width", ToDisplayX(m_g, block.Width()));
+            Set(u"Height", ToDisplayY(m_g, block.Height()));
         }
     }
 
     void VisibleActive(bool active = true)
     {
-        SetFlag("Visible", m_object.IsVisible());
+        SetFlag(u"Visible", m_object.IsVisible());
         if (active)
-            SetFlag("Active", m_object.IsActive());
+            SetFlag(u"Active", m_object.IsActive());
     }
 
     void Caption()
     {
         const QString array = m_name + QStringLiteral("_Caption");
         if (IsC()) {
-            Set("Caption", array);
+            Set(u"Caption", array);
             return;
         }
-        Set("Caption", u'@' + array);
-        const QString op = IsPascal() ? QStringLiteral(":= ") : QStringLiteral("= ");
+        Set(u"Caption", QString(u'@' + array));
+        const QStringView part =
+            IsPascal() ? QStringView(u"_Caption             := ") : QStringView(u"_Caption             = ");
         const QString text = static_cast<const TDgrTextBlock&>(m_object.control()).Caption();
-        m_lines.append(AssignmentLiteral(m_language, m_name, QStringLiteral("_Caption             ") + op,
-                                         QuoteStringLiteral(m_language, text)));
+        m_lines.append(AssignmentLiteral(m_language, m_name, part, QuoteStringLiteral(m_language, text)));
     }
 
     // Only the alignments the record's TextAlign can take get a line; any other value writes none.
@@ -117,18 +138,18 @@ public:
             width = 21;
         else if (!IsC() || form == AlignForm::Side)
             width = align == _taLeft ? 22 : 23;
-        SetWide("TextAlign", width, name);
+        SetWide(u"TextAlign", width, name);
     }
 
     void FontName()
     {
         const QString prefix = IsC() ? QString() : QStringLiteral("@");
-        Set("FontName", ResourceReference(m_g, ObjectFontIdentifier(m_g, m_name), prefix));
+        Set(u"FontName", ResourceReference(m_g, ObjectFontIdentifier(m_g, m_name), prefix));
     }
 
     void PressColEnabled()
     {
-        SetFlag("PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled);
+        SetFlag(u"PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled);
     }
 
     QStringList Finish()
@@ -153,14 +174,14 @@ QStringList ButtonInit(InitBlock& b, bool round)
     b.FontName();
     b.PressColEnabled();
     if (round)
-        b.Set("Corner_Radius", static_cast<const TDgrButtonRound&>(b.m_object.control()).CornerRadius);
+        b.Set(u"Corner_Radius", static_cast<const TDgrButtonRound&>(b.m_object.control()).CornerRadius);
     return b.Finish();
 }
 
 QStringList CircleButtonInit(InitBlock& b)
 {
     b.Geometry(false);
-    b.Set("Radius", CircleRadius(b.m_g, static_cast<const Block&>(b.m_object.control()).Width()));
+    b.Set(u"Radius", CircleRadius(b.m_g, static_cast<const Block&>(b.m_object.control()).Width()));
     b.VisibleActive();
     b.Caption();
     b.TextAlign(AlignForm::Button);
@@ -173,13 +194,13 @@ QStringList BoxInit(InitBlock& b, bool round)
 {
     b.Geometry(true);
     b.VisibleActive();
-    b.SetFlag("Transparent", static_cast<const Block&>(b.m_object.control()).Transparent);
+    b.SetFlag(u"Transparent", static_cast<const Block&>(b.m_object.control()).Transparent);
     if (round) {
         const int radius = static_cast<const TDgrBoxRound&>(b.m_object.control()).CornerRadius;
         if (b.IsC())
-            b.Set("Corner_Radius", radius);
+            b.Set(u"Corner_Radius", radius);
         else
-            b.SetWide("Corner_Radius", 24, QString::number(radius));
+            b.SetWide(u"Corner_Radius", 24, QString::number(radius));
     }
     return b.Finish();
 }
@@ -188,20 +209,20 @@ QStringList CircleInit(InitBlock& b)
 {
     const auto& block = static_cast<const Block&>(b.m_object.control());
     b.Geometry(false);
-    b.Set("Radius", CircleRadius(b.m_g, block.Width()));
+    b.Set(u"Radius", CircleRadius(b.m_g, block.Width()));
     b.VisibleActive();
-    b.SetFlag("Transparent", block.Transparent);
+    b.SetFlag(u"Transparent", block.Transparent);
     return b.Finish();
 }
 
 QStringList LineInit(InitBlock& b)
 {
     const auto& line = static_cast<const DiagramLine&>(b.m_object.control());
-    b.Set("First_Point_X", ToDisplayX(b.m_g, line.X0));
-    b.Set("First_Point_Y", ToDisplayY(b.m_g, line.Y0));
-    b.Set("Second_Point_X", ToDisplayX(b.m_g, line.X1));
-    b.Set("Second_Point_Y", ToDisplayY(b.m_g, line.Y1));
-    b.SetFlag("Visible", b.m_object.IsVisible());
+    b.Set(u"First_Point_X", ToDisplayX(b.m_g, line.X0));
+    b.Set(u"First_Point_Y", ToDisplayY(b.m_g, line.Y0));
+    b.Set(u"Second_Point_X", ToDisplayX(b.m_g, line.X1));
+    b.Set(u"Second_Point_Y", ToDisplayY(b.m_g, line.Y1));
+    b.SetFlag(u"Visible", b.m_object.IsVisible());
     return b.Finish();
 }
 
@@ -209,10 +230,10 @@ QStringList ImageInit(InitBlock& b)
 {
     const auto& image = static_cast<const TDgrImage&>(b.m_object.control());
     b.Geometry(true);
-    b.Set("PictureWidth", image.PictureWidth);
-    b.Set("PictureHeight", image.PictureHeight);
+    b.Set(u"PictureWidth", image.PictureWidth);
+    b.Set(u"PictureHeight", image.PictureHeight);
     const QString prefix = b.IsC() ? QString() : QStringLiteral("@");
-    b.Set("Picture_Name", ResourceReference(b.m_g, ImagePictureIdentifier(b.m_g, image), prefix));
+    b.Set(u"Picture_Name", ResourceReference(b.m_g, ImagePictureIdentifier(b.m_g, image), prefix));
     b.VisibleActive();
     return b.Finish();
 }
@@ -223,7 +244,7 @@ QStringList LabelInit(InitBlock& b)
     b.VisibleActive();
     b.Caption();
     b.FontName();
-    b.Set("Font_Color", LabelFontColor(b.m_g, static_cast<const TDgrLabel&>(b.m_object.control())));
+    b.Set(u"Font_Color", LabelFontColor(b.m_g, static_cast<const TDgrLabel&>(b.m_object.control())));
     return b.Finish();
 }
 
@@ -231,11 +252,11 @@ QStringList LabelInit(InitBlock& b)
 void Checked(InitBlock& b, bool checked)
 {
     if (b.IsC())
-        b.SetWide("Checked", 18, Flag(checked));
+        b.SetWide(u"Checked", 18, Flag(checked));
     else if (b.IsPascal())
-        b.SetWide("Checked", 22, Flag(checked));
+        b.SetWide(u"Checked", 22, Flag(checked));
     else
-        b.SetFlag("Checked", checked);
+        b.SetFlag(u"Checked", checked);
 }
 
 QStringList CheckBoxInit(InitBlock& b)
@@ -245,16 +266,16 @@ QStringList CheckBoxInit(InitBlock& b)
     b.VisibleActive();
     Checked(b, box.Checked);
     // The target draws the check box's background unless Transparent is 0: the flag is inverted.
-    b.SetFlag("Transparent", !box.Transparent);
+    b.SetFlag(u"Transparent", !box.Transparent);
     b.Caption();
     b.TextAlign(AlignForm::Side);
     b.FontName();
     if (b.IsC()) {
-        b.SetWide("Rounded", 18, Flag(box.Rounded));
-        b.SetWide("Corner_Radius", 20, QString::number(box.CornerRadius));
+        b.SetWide(u"Rounded", 18, Flag(box.Rounded));
+        b.SetWide(u"Corner_Radius", 20, QString::number(box.CornerRadius));
     } else {
-        b.SetFlag("Rounded", box.Rounded);
-        b.SetWide("Corner_Radius", 24, QString::number(box.CornerRadius));
+        b.SetFlag(u"Rounded", box.Rounded);
+        b.SetWide(u"Corner_Radius", 24, QString::number(box.CornerRadius));
     }
     return b.Finish();
 }
@@ -279,22 +300,21 @@ QStringList ProgressBarInit(InitBlock& b)
     b.VisibleActive(false);
     b.Caption();
     b.FontName();
-    b.Set("Min", bar.MinPos());
-    b.Set("Max", bar.MaxPos());
-    b.Set("Position", bar.Position());
-    b.Set("Prev_Position", bar.Position());
-    b.SetFlag("Show_Position", bar.ShowPosition());
-    b.SetFlag("Show_Percentage", bar.ShowPercentage());
-    b.SetFlag("Rounded", bar.Rounded);
-    b.Set("Corner_Radius", bar.CornerRadius);
+    b.Set(u"Min", bar.MinPos());
+    b.Set(u"Max", bar.MaxPos());
+    b.Set(u"Position", bar.Position());
+    b.Set(u"Prev_Position", bar.Position());
+    b.SetFlag(u"Show_Position", bar.ShowPosition());
+    b.SetFlag(u"Show_Percentage", bar.ShowPercentage());
+    b.SetFlag(u"Rounded", bar.Rounded);
+    b.Set(u"Corner_Radius", bar.CornerRadius);
     return b.Finish();
 }
 
-} // namespace
-
-QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, int ownerScreenId,
+                            const DisplayObject& object, int order)
 {
-    InitBlock b(g, screenName, object, order);
+    InitBlock b(g, screenName, ownerScreenId, object, order);
     switch (object.Kind()) {
     case ObjectKind::Button: return ButtonInit(b, false);
     case ObjectKind::ButtonRound: return ButtonInit(b, true);
@@ -310,6 +330,19 @@ QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, 
     case ObjectKind::ProgressBar: return ProgressBarInit(b);
     }
     return {};
+}
+
+// The screen's id for the OwnerScreenID lines, looked up once per screen.
+int OwnerScreenIdOf(const GeneratorState& g, const QString& screenName)
+{
+    return g.HasStaticScreens ? OwnerScreenID(g, screenName) : 0;
+}
+
+} // namespace
+
+QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
+{
+    return ObjectInitLines(g, screenName, OwnerScreenIdOf(g, screenName), object, order);
 }
 
 QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* screen, int n)
@@ -358,9 +391,10 @@ void MakeInitializeObjects(const GeneratorState& g, Take take)
     for (size_t i = 0; i < g.Screens.size(); ++i)
         take(ScreenTableInitLines(g, g.Screens[i], int(i) + 1));
     for (const TMyScreen* screen : g.Screens) {
+        const int ownerScreenId = OwnerScreenIdOf(g, screen->Name);
         for (const ScreenObject& item : ScreenObjects(screen)) {
             if (!IsObjectStatic(item.Object))
-                take(ObjectInitLines(g, screen->Name, *item.Object, item.Order));
+                take(ObjectInitLines(g, screen->Name, ownerScreenId, *item.Object, item.Order));
         }
     }
     switch (language) {

@@ -9,6 +9,8 @@
 #include "model/TargetConfig.h"
 #include "model/Screen.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -159,21 +161,46 @@ bool HasEventFields(const DisplayObject& object)
     return object.Kind() != ObjectKind::Line && object.Kind() != ObjectKind::ProgressBar;
 }
 
-QString AssignmentLiteral(int language, const QString& objectName, const QString& fieldAndOperator,
-                          const QString& value)
+namespace {
+
+// "<indent><object><dot><field><blanks><operator><value><end>" built in one piece: the generator
+// writes such a line for every field of every object, and a sum of pieces makes a string of each
+// step.
+QString Assignment(int language, QStringView objectName, QLatin1StringView dot, QStringView field, qsizetype blanks,
+                   QLatin1StringView op, QStringView value)
 {
-    const QString indent = language == LanguagePascal ? QStringLiteral("    ") : QStringLiteral("  ");
-    const QString end = language == LanguageBasic ? QString() : QStringLiteral(";");
-    return indent + objectName + fieldAndOperator + value + end;
+    const QLatin1StringView indent(language == LanguagePascal ? "    " : "  ");
+    const bool ended = language != LanguageBasic;
+    QString line;
+    line.reserve(indent.size() + objectName.size() + dot.size() + field.size() + blanks + op.size() + value.size() + 1);
+    line += indent;
+    line += objectName;
+    line += dot;
+    line += field;
+    line.resize(line.size() + blanks, u' ');
+    line += op;
+    line += value;
+    if (ended)
+        line += u';';
+    return line;
 }
 
-QString AssignmentLine(int language, const QString& objectName, const QString& field, const QString& value)
+} // namespace
+
+QString AssignmentLiteral(int language, QStringView objectName, QStringView fieldAndOperator, QStringView value)
 {
-    const bool c = language == LanguageC;
-    const QString name = language == LanguageBasic && field == QLatin1String("Left") ? QStringLiteral("Left_") : field;
-    const QString part = (u'.' + name).leftJustified(c ? 17 : 21, u' ');
-    const QString op = language == LanguagePascal ? QStringLiteral(":= ") : QStringLiteral("= ");
-    return AssignmentLiteral(language, objectName, part + op, value);
+    return Assignment(language, objectName, {}, fieldAndOperator, 0, {}, value);
+}
+
+QString AssignmentLine(int language, QStringView objectName, QStringView field, QStringView value)
+{
+    // ".Field" padded to its column.
+    const qsizetype column = language == LanguageC ? 17 : 21;
+    const QStringView name =
+        language == LanguageBasic && field == QLatin1String("Left") ? QStringView(u"Left_") : field;
+    return Assignment(language, objectName, QLatin1StringView("."), name,
+                      std::max<qsizetype>(0, column - 1 - name.size()),
+                      QLatin1StringView(language == LanguagePascal ? ":= " : "= "), value);
 }
 
 } // namespace pw

@@ -69,9 +69,8 @@ bool HasEventFields(const DisplayObject& object);
 // One assignment line of InitializeObjects: indent ("  " C and Basic, "    " Pascal), the object
 // name, "." + field padded to 17 (C) or 21 (Pascal, Basic) characters, "= " or ":= ", the value
 // and ";" (not in Basic). Basic names the field Left "Left_".
-QString AssignmentLine(int language, const QString& objectName, const QString& field, const QString& value);
+QString AssignmentLine(int language, QStringView objectName, QStringView field, QStringView value);
 // The same with the field part and operator given whole (the lines whose columns differ).
-QString AssignmentLiteral(int language, const QString& objectName, const QString& fieldAndOperator,
-                          const QString& value);
+QString AssignmentLiteral(int language, QStringView objectName, QStringView fieldAndOperator, QStringView value);
 
 } // namespace pw

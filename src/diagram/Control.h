@@ -21,6 +21,11 @@ namespace pw {
 class Diagram;
 class GroupBlock;
 
+// The part of a control that a layer above adds to it (the model's display object), found
+// through Extension() without a cross cast: those compare type names and cost hundreds of
+// instructions, and the generator and saving ask for every object many times.
+class ControlExtension {};
+
 class DiagramControl {
 public:
     virtual ~DiagramControl();
@@ -39,6 +44,8 @@ public:
     virtual bool IsBlock() const { return false; }
     virtual bool IsLine() const { return false; }
     virtual bool IsGroup() const { return false; }
+    virtual ControlExtension* Extension() { return nullptr; }
+    virtual const ControlExtension* Extension() const { return nullptr; }
 
     // Names every stored field, in writing order. Subclasses call their base first.
     virtual void BindProperties(PropertyBinder& binder);

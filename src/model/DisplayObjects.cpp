@@ -24,14 +24,15 @@ const QStringList& ProgressBarAlignmentNames()
     return names;
 }
 
+// Only display objects give an extension of their own.
 DisplayObject* AsDisplayObject(DiagramControl* control)
 {
-    return dynamic_cast<DisplayObject*>(control);
+    return control ? static_cast<DisplayObject*>(control->Extension()) : nullptr;
 }
 
 const DisplayObject* AsDisplayObject(const DiagramControl* control)
 {
-    return dynamic_cast<const DisplayObject*>(control);
+    return control ? static_cast<const DisplayObject*>(control->Extension()) : nullptr;
 }
 
 namespace {

@@ -33,7 +33,7 @@ const QStringList& TextAlignmentNames();        // "_taLeft", "_taCenter", "_taR
 const QStringList& ProgressBarAlignmentNames(); // "_pbHorizontal", "_pbVertical"
 
 // What every one of the twelve kinds has.
-class DisplayObject {
+class DisplayObject : public ControlExtension {
 public:
     virtual ~DisplayObject() = default;
     virtual ObjectKind Kind() const = 0;
@@ -68,6 +68,8 @@ class TDgrBlock : public Block, public DisplayObject {
 public:
     DiagramControl& control() override { return *this; }
     const DiagramControl& control() const override { return *this; }
+    ControlExtension* Extension() override { return static_cast<DisplayObject*>(this); }
+    const ControlExtension* Extension() const override { return static_cast<const DisplayObject*>(this); }
 
     bool IsVisible() const override { return m_visible == 1; }
     void SetIsVisible(bool visible) override { m_visible = visible ? 1 : 0; }
@@ -431,6 +433,8 @@ public:
     ObjectKind Kind() const override { return ObjectKind::Line; }
     DiagramControl& control() override { return *this; }
     const DiagramControl& control() const override { return *this; }
+    ControlExtension* Extension() override { return static_cast<DisplayObject*>(this); }
+    const ControlExtension* Extension() const override { return static_cast<const DisplayObject*>(this); }
     void BindProperties(PropertyBinder& binder) override;
     void ApplyDisplayColors(const DisplayColors& colors) override;
 

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pw {
 
 namespace {
@@ -200,13 +204,29 @@ qsizetype EncodeInto(QStringView text, char* bytes)
     const qsizetype size = text.size();
     const char16_t* units = text.utf16();
     char16_t seen = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen units at a time: saving and generating pass every byte of their files through here.
+    __m128i seenWide = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
+        // Units past 0xFF are clipped here; the code page's table below then writes them again.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(low, high));
+    }
+    alignas(16) char16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seenWide);
+    for (char16_t lane : lanes)
+        seen |= lane;
+#endif
+    for (; i < size; ++i) {
         seen |= units[i];
         bytes[i] = char(units[i]);
     }
     if (seen < 0x80)
         return -1;
-    for (qsizetype i = 0; i < size; ++i) {
+    for (i = 0; i < size; ++i) {
         const int b = EncodeUnit(units[i]);
         if (b < 0)
             return i;
