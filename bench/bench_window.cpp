@@ -16,6 +16,7 @@
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "model/DisplayObjects.h"
+#include "model/ui/QtDialogs.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QScreen>
@@ -130,6 +132,13 @@ void UntilIdle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The dialogs of every window: Generate Code's question is answered Cancel.
+FakeDialogs& TheFakeDialogs()
+{
+    static FakeDialogs dialogs;
+    return dialogs;
 }
 
 bool RealWindow()
@@ -340,8 +349,41 @@ void BM_WindowSaveGenerating(benchmark::State& state)
     WindowSave(state, true);
 }
 
-// Generate Code (Ctrl+F9) with the code panel in front: its page is refreshed by every run. Budget
-// 300 ms at 64 screens, in proportion at the other sizes.
+// The program's own message boxes, each answered OK as soon as it is in sight: shown, painted, and
+// its paint at the X server. The time the box stands answered until it is gone is the user's,
+// not the window's, and is kept apart.
+class AnsweringDialogs : public QtDialogs {
+public:
+    int MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons) override
+    {
+        ++shown;
+        QTimer look;
+        look.setInterval(0);
+        QElapsedTimer answered;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            box->screen()->grabWindow(box->winId(), 0, 0, 1, 1);
+            look.stop();
+            answered.start();
+            box->close();
+        });
+        look.start();
+        const int result = QtDialogs::MessageBox(text, icon, buttons);
+        if (answered.isValid())
+            usersNs += answered.nsecsElapsed();
+        return result;
+    }
+    int shown = 0;
+    qint64 usersNs = 0;
+};
+
+// Generate Code (Ctrl+F9) with the code panel in front: its page is refreshed by every run. In a
+// real window the boxes it shows are the program's own (the bench project has objects beyond
+// the display, which a warning names), and the time runs until the window answers again after
+// the last, leaving out the user's answers. Budget 300 ms at 64 screens, in proportion at the
+// other sizes.
 void BM_WindowGenerateCode(benchmark::State& state)
 {
     const int screens = int(state.range(0));
@@ -350,10 +392,21 @@ void BM_WindowGenerateCode(benchmark::State& state)
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     w.main->windowActions().UpdateActions();
-    for (auto _ : state)
+    AnsweringDialogs boxes;
+    if (RealWindow())
+        SetDialogs(&boxes);
+    for (auto _ : state) {
+        const qint64 usersBefore = boxes.usersNs;
+        QElapsedTimer clock;
+        clock.start();
         GenerateCodeUntilIdle(*w.main);
+        state.SetIterationTime(double(clock.nsecsElapsed() - (boxes.usersNs - usersBefore)) / 1e9);
+    }
+    if (RealWindow())
+        SetDialogs(&TheFakeDialogs());
     if (w.main->codePanels().GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
+    state.counters["boxes"] = double(boxes.shown) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
 }
 
@@ -667,7 +720,7 @@ void RegisterBenchmarks()
     sizes(add("Save", BM_WindowSave, 3), "screens",
           real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
     sizes(add("SaveGenerating", BM_WindowSaveGenerating, 3), "screens", {kBenchScreens});
-    sizes(add("GenerateCode", BM_WindowGenerateCode, 2), "screens",
+    sizes(add("GenerateCode", BM_WindowGenerateCode, 2)->UseManualTime(), "screens",
           real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
     sizes(add("SelectAll", BM_WindowSelectAll, 5), "objects",
           real ? std::vector<int64_t>{kObjectsPerScreen} : std::vector<int64_t>{25, kObjectsPerScreen, 400});
@@ -701,8 +754,8 @@ int main(int argc, char** argv)
     // A bench never goes online: an update check it starts finds no network at once.
     pw::SetTestLoopbackOnly(true);
     QApplication app(argc, argv);
-    pw::ScopedFakeDialogs dialogs; // for every window: Generate Code's question is answered Cancel
-    pw::RegisterBundledFonts();    // as the program does at start-up: the default face is one of them
+    pw::SetDialogs(&TheFakeDialogs()); // for every window: Generate Code's question is answered Cancel
+    pw::RegisterBundledFonts();        // as the program does at start-up: the default face is one of them
     RegisterBenchmarks();
     return pw::bench::RunBenchmarks(argc, argv);
 }

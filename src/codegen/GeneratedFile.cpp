@@ -55,10 +55,9 @@ void GeneratedFile::FailUnencodable(QChar bad)
 void GeneratedFile::WriteLine(const QString& line)
 {
     ++m_lineNumber;
-    const qsizetype bad = AppendCp1252(line, m_pending);
+    const qsizetype bad = AppendCp1252(line, m_pending, QLatin1StringView("\r\n"));
     if (bad >= 0)
         FailUnencodable(line[bad]);
-    m_pending.append("\r\n", 2);
     if (m_pending.size() >= kFlushSize)
         Flush();
 }

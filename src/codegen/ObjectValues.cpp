@@ -171,17 +171,25 @@ QString Assignment(int language, QStringView objectName, QLatin1StringView dot, 
 {
     const QLatin1StringView indent(language == LanguagePascal ? "    " : "  ");
     const bool ended = language != LanguageBasic;
-    QString line;
-    line.reserve(indent.size() + objectName.size() + dot.size() + field.size() + blanks + op.size() + value.size() + 1);
-    line += indent;
-    line += objectName;
-    line += dot;
-    line += field;
-    line.resize(line.size() + blanks, u' ');
-    line += op;
-    line += value;
+    QString line(indent.size() + objectName.size() + dot.size() + field.size() + blanks + op.size() + value.size() +
+                     (ended ? 1 : 0),
+                 Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(line.data());
+    const auto put = [&at](auto piece) {
+        if constexpr (std::is_same_v<decltype(piece), QStringView>)
+            at = std::copy_n(piece.utf16(), piece.size(), at);
+        else
+            at = std::copy_n(piece.data(), piece.size(), at); // ASCII
+    };
+    put(indent);
+    put(objectName);
+    put(dot);
+    put(field);
+    at = std::fill_n(at, blanks, u' ');
+    put(op);
+    put(value);
     if (ended)
-        line += u';';
+        *at = u';';
     return line;
 }
 

@@ -236,13 +236,16 @@ qsizetype EncodeInto(QStringView text, char* bytes)
 }
 } // namespace
 
-qsizetype AppendCp1252(QStringView text, QByteArray& out)
+qsizetype AppendCp1252(QStringView text, QByteArray& out, QLatin1StringView ending)
 {
     const qsizetype start = out.size();
-    out.resize(start + text.size());
-    const qsizetype bad = EncodeInto(text, out.data() + start);
+    out.resize(start + text.size() + ending.size());
+    char* at = out.data() + start;
+    const qsizetype bad = EncodeInto(text, at);
     if (bad >= 0)
         out.resize(start);
+    else if (!ending.isEmpty())
+        std::memcpy(at + text.size(), ending.data(), size_t(ending.size()));
     return bad;
 }
 
@@ -286,7 +289,7 @@ void TextFileBuffer::Grow(qsizetype n)
     m_data = m_bytes.data();
 }
 
-TextFileBuffer& TextFileBuffer::operator+=(QStringView text)
+TextFileBuffer& TextFileBuffer::AppendEncoded(QStringView text)
 {
     const qsizetype bad = EncodeInto(text, Room(text.size()));
     if (bad >= 0) {

@@ -18,9 +18,9 @@ QString DecodeCp1252(const QByteArray& bytes);
 // Encodes to Windows-1252. Returns false and sets *badChar (when given) to the first
 // character the code page cannot hold (out is then incomplete); nothing is dropped silently.
 bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar = nullptr);
-// Appends the text encoded to Windows-1252. Returns -1, or the position of the first character
-// the code page cannot hold (out is then left as it was).
-qsizetype AppendCp1252(QStringView text, QByteArray& out);
+// Appends the text encoded to Windows-1252, and the ASCII ending after it. Returns -1, or the
+// position of the first character the code page cannot hold (out is then left as it was).
+qsizetype AppendCp1252(QStringView text, QByteArray& out, QLatin1StringView ending = {});
 
 // A text file of the system built as bytes (WriteTextLines' rules): pieces are encoded as they
 // come, with no lines split or joined. A character the code page cannot hold is reported when the
@@ -37,7 +37,24 @@ public:
     // Not copied: the write position points into the array.
     TextFileBuffer(const TextFileBuffer&) = delete;
     TextFileBuffer& operator=(const TextFileBuffer&) = delete;
-    TextFileBuffer& operator+=(QStringView text);
+    TextFileBuffer& operator+=(QStringView text)
+    {
+        // Most pieces are a name, a number or a keyword of a few ASCII characters: copied here,
+        // without a call. A longer piece, or one holding any other character, takes the code page.
+        if (text.size() <= kShortPiece) {
+            const char16_t* units = text.utf16();
+            char* at = Room(text.size());
+            char16_t seen = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                seen |= units[i];
+                at[i] = char(units[i]);
+            }
+            if (seen < 0x80)
+                return *this;
+            m_size -= text.size();
+        }
+        return AppendEncoded(text);
+    }
     TextFileBuffer& operator+=(QChar c) { return *this += QStringView(&c, 1); }
     // ASCII only (the writers' own punctuation and keywords): copied as it stands.
     TextFileBuffer& operator+=(QLatin1StringView ascii)
@@ -69,6 +86,8 @@ private:
     }
     void Grow(qsizetype n);
     void HandOver();
+    TextFileBuffer& AppendEncoded(QStringView text);
+    static constexpr qsizetype kShortPiece = 24;
 
     std::unique_ptr<QSaveFile> m_file; // the file streamed to, if any
     QString m_writeError;              // the first failed write's reason
