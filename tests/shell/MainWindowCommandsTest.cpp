@@ -435,7 +435,7 @@ TEST_F(CommandsTest, UnselectingCommandsAreOneSelectionChangeEach)
     const auto clickSecondTab = [&] {
         QTabBar* tabs = window->Designer()->screenTabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        EXPECT_EQ(window->project().IndexOfScreen(window->project().CurrentScreen), 1);
+        EXPECT_EQ(window->project().IndexOfScreen(window->project().CurrentScreen()), 1);
     };
     const std::vector<Case> cases = {
         {"click beside the display", beside, 1},
