@@ -368,7 +368,8 @@ void Diagram::Restore(const UndoSnapshot& snapshot)
     // Reading a diagram empties its undo stack; the stack being walked must survive it.
     UndoStack kept = std::move(m_undo);
     try {
-        ReadDiagramObject(snapshot.content, *this, Context.get());
+        const std::shared_ptr<const CreationContext> stored = Context ? Context->ForStoredControls() : nullptr;
+        ReadDiagramObject(snapshot.content, *this, stored ? stored.get() : Context.get());
     } catch (...) {
         m_undo = std::move(kept);
         throw;
