@@ -23,6 +23,7 @@
 #include "shell/HandOver.h"
 #include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/TipOfDay.h"
 #include "shell/online/OnlineRequest.h"
 
 #include <QAction>
@@ -189,6 +190,9 @@ struct Window {
         main->resize(1280, 800);
         main->settings().GenerateCodeOnSave = false;
         main->settings().QuietCodeGeneration = false;
+        // No tip of the day at the first show: in a real window it would take the focus from the
+        // main window, whose shortcuts the benchmarks type.
+        WriteShowTipsOnStartup(main->programSettings(), false);
         if (shown)
             Show({});
     }
@@ -296,16 +300,27 @@ void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
     QTest::keyClick(target && target->window() == &main ? target : &main, key, modifiers);
 }
 
-void Press(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    Press(*w.main, key, modifiers);
-}
-
 // The timed parts of Save and Generate Code, apart so that a profiler can count them alone
 // (valgrind --tool=callgrind --toggle-collect='*SaveUntilIdle*').
 [[gnu::noinline]] void SaveUntilIdle(MainWindow& main)
 {
     Press(main, Qt::Key_S);
+    UntilAnswered();
+}
+
+// The timed parts of Select All, undo and switching screens, for a profiler likewise.
+[[gnu::noinline]] void KeyUntilAnswered(MainWindow& main, Qt::Key key)
+{
+    std::fprintf(stderr, "DBG key\n");
+    Press(main, key);
+    std::fprintf(stderr, "DBG pressed\n");
+    UntilAnswered();
+    std::fprintf(stderr, "DBG answered\n");
+}
+
+[[gnu::noinline]] void ClickUntilAnswered(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     UntilAnswered();
 }
 
@@ -551,8 +566,7 @@ void BM_WindowSelectAll(benchmark::State& state)
     Window& w = WindowWithScreens(kBenchScreens);
     TatDiagram& d = ScreenOfObjects(w, objects);
     for (auto _ : state) {
-        Press(w, Qt::Key_A);
-        UntilAnswered();
+        KeyUntilAnswered(*w.main, Qt::Key_A);
         state.PauseTiming();
         if (d.SelectedCount() != objects) {
             state.SkipWithError("not every object was selected");
@@ -612,6 +626,8 @@ void BM_WindowUndoDrag(benchmark::State& state)
     Window& w = WindowWithScreens(kBenchScreens);
     TatDiagram& d = ScreenOfObjects(w, objects);
     DiagramView* view = w.main->Designer()->view();
+    // The screen's state as the steps before left it is what undo goes back to.
+    d.SetUndoBaseline();
     for (auto _ : state) {
         state.PauseTiming();
         d.SelectAll();
@@ -624,8 +640,7 @@ void BM_WindowUndoDrag(benchmark::State& state)
         w.main->windowActions().UpdateActions();
         UntilAnswered();
         state.ResumeTiming();
-        Press(w, Qt::Key_Z);
-        UntilAnswered();
+        KeyUntilAnswered(*w.main, Qt::Key_Z);
         if (!dragged || d.Control(0)->Bounds() != before) {
             state.SkipWithError(dragged ? "the drag was not undone" : "the objects were not dragged");
             break;
@@ -646,8 +661,7 @@ void BM_WindowSwitchScreen(benchmark::State& state)
     QTabBar* tabs = designer->screenTabs();
     int next = 1;
     for (auto _ : state) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(next).center());
-        UntilAnswered();
+        ClickUntilAnswered(tabs, tabs->tabRect(next).center());
         if (w.main->project().IndexOfScreen(w.main->project().CurrentScreen()) != next) {
             state.SkipWithError("the screen did not change");
             break;

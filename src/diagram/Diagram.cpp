@@ -370,7 +370,8 @@ void Diagram::Restore(const UndoSnapshot& snapshot)
     UndoStack kept = std::move(m_undo);
     m_undo.Clear();
     try {
-        ReadDiagramObject(snapshot.content, *this, Context.get());
+        const std::shared_ptr<const CreationContext> stored = Context ? Context->ForStoredControls() : nullptr;
+        ReadDiagramObject(snapshot.content, *this, stored ? stored.get() : Context.get());
     } catch (...) {
         m_undo = std::move(kept);
         throw;

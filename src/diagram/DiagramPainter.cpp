@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <QCoreApplication>
+#include <QPaintEngine>
+#include <QThread>
 
 namespace pw {
 
@@ -396,9 +400,98 @@ QBrush BlockFillBrush(const Block& block, const QRectF& area)
     return QBrush(g);
 }
 
+namespace {
+
+bool g_keepFilledOutlines = true;
+
+// Outlines filled before, in canvas pixels from the whole pixel their bounds start at, with the
+// pixels they gave. Rasterizing a curved outline (rounded corners, circles, their rings) is the
+// bulk of painting a screen, and a screen's objects share a few sizes: filled without
+// antialiasing in one opaque colour, an outline moved by whole pixels covers the same pixels, so
+// they are copied instead of rasterized again (on the program's own thread, which paints windows).
+class FilledOutlines {
+public:
+    // A canvas of one pixel a unit, taking colours as they are: a window's or a 32-bit picture.
+    static bool OfCopiedColours(const QPaintDevice& device)
+    {
+        if (device.devicePixelRatio() != 1)
+            return false;
+        if (device.devType() != QInternal::Image)
+            return true;
+        const QImage::Format format = static_cast<const QImage&>(device).format();
+        return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+               format == QImage::Format_ARGB32_Premultiplied;
+    }
+
+    // Fills the path as the painter would, or returns false when its pixels may depend on more
+    // than the outline and the colour (antialiasing, a brush that is not one opaque colour,
+    // another blending, a rotating or shearing painter, a painter that is not a raster one).
+    bool Fill(QPainter& painter, const QPainterPath& path, const QBrush& brush)
+    {
+        if (!g_keepFilledOutlines || !QCoreApplication::instance() || brush.style() != Qt::SolidPattern ||
+            brush.color().alpha() != 255 || painter.testRenderHint(QPainter::Antialiasing) ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0 ||
+            !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster ||
+            painter.worldTransform().type() > QTransform::TxScale || !OfCopiedColours(*painter.device()) ||
+            QThread::currentThread() != QCoreApplication::instance()->thread())
+            return false;
+        const QPainterPath canvas = painter.worldTransform().map(path);
+        const QRectF bounds = canvas.controlPointRect();
+        if (canvas.isEmpty() || !(std::abs(bounds.left()) < 1e6 && std::abs(bounds.top()) < 1e6 &&
+                                  bounds.width() < 4096 && bounds.height() < 4096))
+            return false;
+        const QPoint origin(int(std::floor(bounds.left())), int(std::floor(bounds.top())));
+        QByteArray key;
+        key.reserve(qsizetype(canvas.elementCount()) * 20 + 8);
+        const auto append = [&key](const auto& value) {
+            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        };
+        append(brush.color().rgba());
+        append(int(canvas.fillRule()));
+        for (int i = 0; i < canvas.elementCount(); ++i) {
+            const QPainterPath::Element& e = canvas.elementAt(i);
+            append(int(e.type));
+            append(e.x - origin.x());
+            append(e.y - origin.y());
+        }
+        auto it = m_pixels.find(key);
+        if (it == m_pixels.end()) {
+            if (m_pixels.size() >= kKept)
+                m_pixels.clear();
+            QImage pixels(int(std::ceil(bounds.right())) - origin.x() + 2,
+                          int(std::ceil(bounds.bottom())) - origin.y() + 2, QImage::Format_ARGB32_Premultiplied);
+            pixels.fill(Qt::transparent);
+            QPainter filler(&pixels);
+            filler.translate(-origin.x(), -origin.y());
+            filler.fillPath(canvas, brush);
+            filler.end();
+            it = m_pixels.emplace(std::move(key), std::move(pixels)).first;
+        }
+        const QTransform kept = painter.worldTransform();
+        painter.resetTransform();
+        painter.drawImage(origin, it->second);
+        painter.setWorldTransform(kept);
+        return true;
+    }
+
+private:
+    static constexpr size_t kKept = 512;
+    std::unordered_map<QByteArray, QImage> m_pixels;
+};
+
+} // namespace
+
+void KeepFilledOutlines(bool keep)
+{
+    g_keepFilledOutlines = keep;
+}
+
 void FillPath(QPainter& painter, const QPainterPath& path, const QBrush& brush)
 {
-    painter.fillPath(path, brush);
+    // Used on the program's own thread alone, and kept to its end.
+    static auto* filled = new FilledOutlines;
+    if (!filled->Fill(painter, path, brush))
+        painter.fillPath(path, brush);
 }
 
 namespace {

@@ -22,6 +22,10 @@ class DiagramControl;
 class CreationContext {
 public:
     virtual ~CreationContext() = default;
+    // The context for controls whose every property comes from stored text (undo and redo): this
+    // one less what a new control gets only to have it overwritten, such as a free name.
+    // nullptr: this one as it is.
+    virtual std::shared_ptr<const CreationContext> ForStoredControls() const { return nullptr; }
 };
 
 using ControlFactory = std::function<std::unique_ptr<DiagramControl>(const CreationContext*)>;

@@ -206,7 +206,7 @@ double ArrangeCommands::Extreme(int bound, bool largest, DiagramControl** owner)
     return best;
 }
 
-void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramControl*>& moved)
+void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramControl*>& moved, bool selectionTold)
 {
     Diagram* d = CurrentDiagram();
     for (DiagramControl* c : moved)
@@ -215,7 +215,7 @@ void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramCo
     d->PushUndoStack(caption);
     m_project.setModified(true);
     if (Changed)
-        Changed();
+        Changed(selectionTold);
 }
 
 void ArrangeCommands::SetBoundOfTargets(int bound, double value, const std::function<bool(DiagramControl*)>& when)
@@ -421,7 +421,7 @@ void ArrangeCommands::GroupSelection()
         }
         d->UnselectAll();
     }
-    Finish(QStringLiteral("GroupSelected"), {});
+    Finish(QStringLiteral("GroupSelected"), {}, true);
 }
 
 bool ArrangeCommands::CanUngroupSelection() const
@@ -445,7 +445,7 @@ void ArrangeCommands::UngroupSelection()
         d->UngroupSelection();
         d->UnselectAll();
     }
-    Finish(QStringLiteral("UngroupSelected"), {});
+    Finish(QStringLiteral("UngroupSelected"), {}, true);
 }
 
 bool ArrangeCommands::CanSendToBack() const

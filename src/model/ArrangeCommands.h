@@ -39,7 +39,9 @@ public:
     explicit ArrangeCommands(Project& project);
 
     // Runs after a command changed the screen (the surface repaints, the inspector follows).
-    std::function<void()> Changed;
+    // selectionTold: the command changed the selection and the diagram has told that already, so
+    // the panels that follow the selection are up to date.
+    std::function<void(bool selectionTold)> Changed;
 
     // True when one of the first n selected controls lies on a locked layer.
     bool SelectionOnLockedLayer(int n) const;
@@ -87,7 +89,7 @@ private:
     void SpaceEqually(const BoundAxis& axis, const QString& caption);
     void Stick(const BoundAxis& axis, const QString& caption);
     // Records the undo step, keeps the moved controls on the page and tells the views.
-    void Finish(const QString& caption, const std::vector<DiagramControl*>& moved);
+    void Finish(const QString& caption, const std::vector<DiagramControl*>& moved, bool selectionTold = false);
 
     Project& m_project;
 };

@@ -17,6 +17,15 @@ const TextMeasurer& DisplayContext::measurer() const
     return Measurer ? *Measurer : DefaultTextMeasurer();
 }
 
+std::shared_ptr<const CreationContext> DisplayContext::ForStoredControls() const
+{
+    if (!UniqueName)
+        return nullptr;
+    auto stored = std::make_shared<DisplayContext>(*this);
+    stored->UniqueName = nullptr;
+    return stored;
+}
+
 const DisplayContext& DisplayContext::Default()
 {
     static const DisplayContext context;

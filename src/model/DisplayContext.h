@@ -48,6 +48,8 @@ struct DisplayContext : CreationContext {
     std::shared_ptr<ImageReading> Reading;
 
     DisplayColors Colors() const { return DrawColors(ControllerName); }
+    // Without the naming service: a stored control's name is read after its constructor.
+    std::shared_ptr<const CreationContext> ForStoredControls() const override;
     const TextMeasurer& measurer() const;
 
     // The context used when a creator passes none (or one of another kind).

@@ -53,11 +53,15 @@ const ArrangeAction kOrderActions[] = {
 void WindowActions::CreateArrangeActions()
 {
     m_arrange = std::make_unique<ArrangeCommands>(m_window.project());
-    m_arrange->Changed = [this] {
-        // Names (a new group), inspector rows and the surface follow the change.
+    m_arrange->Changed = [this](bool selectionTold) {
+        // Names (a new group), inspector rows and the surface follow the change; after grouping
+        // and ungrouping the selection's panels heard of it once already, and the surface repaints.
         if (DesignerPanel* designer = Designer()) {
             designer->FillComponentsCB();
-            designer->SurfaceSelectionChanged();
+            if (selectionTold)
+                designer->view()->Refresh();
+            else
+                designer->SurfaceSelectionChanged();
         }
         UpdateActions();
     };

@@ -488,5 +488,40 @@ TEST_F(PaintTest, AllKindsPicture)
     }
 }
 
+// Outlines filled once are copied at later fills: every kind, twice each (the second a copy), at
+// whole and fractional scales and positions, through a painter moved and clipped as a window's
+// surface paints a part of itself, gives the pixels of rasterizing each outline anew.
+TEST_F(PaintTest, CopiedOutlinesGiveThePixelsOfRasterizedOnes)
+{
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+        for (int copy = 0; copy < 2; ++copy) {
+            auto object = CreateDisplayObject(ObjectKind(kind), *context);
+            if (auto* block = dynamic_cast<Block*>(object.get()))
+                block->SetBounds((kind % 4) * 30 + copy * 0.5, (kind / 4) * 20 + copy, 21 + kind % 3, 13 + kind % 2);
+            screen->Diagram->AddControl(std::move(object));
+        }
+    }
+    const auto paint = [&](double scale, bool keep) {
+        KeepFilledOutlines(keep);
+        QImage image(int(context->DisplayWidth * scale) + 10, int(context->DisplayHeight * scale) + 10,
+                     QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        PaintOptions options = ScreenPaintOptions(*screen, *context, true);
+        options.Scale = scale;
+        QPainter painter(&image);
+        painter.setClipRect(QRect(3, 5, image.width() * 2 / 3, image.height() - 9));
+        painter.translate(7, 4);
+        PaintScreen(*screen, painter, options);
+        KeepFilledOutlines(true);
+        return image;
+    };
+    for (double scale : {1.0, 1.5, 2.75, 3.0, 4.0}) {
+        SCOPED_TRACE(scale);
+        const QImage rasterized = paint(scale, false);
+        EXPECT_EQ(paint(scale, true), rasterized);
+        EXPECT_EQ(paint(scale, true), rasterized); // every outline copied now
+    }
+}
+
 } // namespace
 } // namespace pw

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -404,15 +405,16 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
 }
 
 // Every command that takes objects out of the selection, after Select All: a click on the grey area
-// beside the display, Group Selected, Delete, Cut and hiding the objects' layer each change the
-// selection once, so the panels refill once (the components box too, where no object leaves it).
+// beside the display, Group Selected, Ungroup Selected, Delete, Cut, hiding the objects' layer and
+// switching to another screen each change the selection once, so the panels refill once (the
+// components box too, where no object leaves it).
 TEST_F(CommandsTest, UnselectingCommandsAreOneSelectionChangeEach)
 {
     struct Case {
         const char* command;
         std::function<void()> run;
-        int boxChanges; // -1: not counted (a removed object leaves the box as well)
-        int selectionChanges = 1;
+        int boxChanges;                     // -1: not counted (a removed object leaves the box as well)
+        std::function<void()> prepare = {}; // before Select All
     };
     const auto beside = [&] {
         const QPoint corner = Surface()->rect().bottomRight() - QPoint(8, 8);
@@ -420,11 +422,25 @@ TEST_F(CommandsTest, UnselectingCommandsAreOneSelectionChangeEach)
         EXPECT_TRUE(at.x() > Diagram().Page.PaperWidth || at.y() > Diagram().Page.PaperHeight);
         QTest::mouseClick(Surface(), Qt::LeftButton, {}, corner);
     };
+    const auto group = [&] {
+        window->windowActions().UpdateActions();
+        Action("actSelectAll")->trigger();
+        window->windowActions().UpdateActions();
+        Action("actGroupSelecteds")->trigger();
+    };
+    const auto secondScreen = [&] {
+        Action("actNewScreen")->trigger();
+        window->Designer()->SelectScreenAt(0);
+    };
+    const auto clickSecondTab = [&] {
+        QTabBar* tabs = window->Designer()->screenTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(window->project().IndexOfScreen(window->project().CurrentScreen()), 1);
+    };
     const std::vector<Case> cases = {
         {"click beside the display", beside, 1},
-        // The arrange commands refresh the panels once more after their step (an aligned object's
-        // position shows in the inspector).
-        {"Group Selected", [&] { Action("actGroupSelecteds")->trigger(); }, -1, 2},
+        {"Group Selected", [&] { Action("actGroupSelecteds")->trigger(); }, -1},
+        {"Ungroup Selected", [&] { Action("actUngroupSelecteds")->trigger(); }, -1, group},
         {"Delete",
          [&] {
              dialogs.fake.answers = {mrYes};
@@ -433,27 +449,31 @@ TEST_F(CommandsTest, UnselectingCommandsAreOneSelectionChangeEach)
          -1},
         {"Cut", [&] { Action("actCut")->trigger(); }, -1},
         {"hide the layer", [&] { window->findChild<LayerSelector*>()->layers().ToggleSelectedVisibility(); }, 1},
+        {"switch screens", clickSecondTab, 1, secondScreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         window.reset();
         Open();
         window->show();
+        QApplication::processEvents();
+        if (c.prepare)
+            c.prepare();
         TatDiagram& d = Diagram();
         ASSERT_GE(d.ControlCount(), 3);
         for (DiagramControl* control : d.Controls())
             control->Layer = 0;
         window->windowActions().UpdateActions();
         Action("actSelectAll")->trigger();
-        ASSERT_EQ(d.SelectedCount(), d.ControlCount());
+        ASSERT_GT(d.SelectedCount(), 0);
         QApplication::processEvents();
         window->windowActions().UpdateActions();
 
         QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
         QSignalSpy boxChanges(window->Designer(), &DesignerPanel::componentsChanged);
         c.run();
-        EXPECT_EQ(d.SelectedCount(), 0);
-        EXPECT_EQ(selectionChanges.count(), c.selectionChanges);
+        EXPECT_EQ(Diagram().SelectedCount(), 0);
+        EXPECT_EQ(selectionChanges.count(), 1);
         if (c.boxChanges >= 0) {
             EXPECT_EQ(boxChanges.count(), c.boxChanges);
         }
