@@ -356,7 +356,7 @@ void WindowActions::UpdateActions()
     UpdateArrangeActions();
     enable("actExportScreen", p.CanExportScreen());
     enable("actImportScreen", p.CanImportScreen());
-    enable("actViewResourcePanel", m_window.settings().Target().Resources.External);
+    enable("actViewResourcePanel", m_window.project().target().Resources.External);
     m_window.help().UpdateActions();
     enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
     // Without a current screen the command keeps its state.
