@@ -58,7 +58,7 @@ void FailOnDialogs(benchmark::State& state)
 
 // One program instance: its settings and a project.
 struct Instance {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
     std::unique_ptr<Project> project;
 
@@ -66,7 +66,8 @@ struct Instance {
     {
         Dialogs();
         controller.Initialize();
-        project = std::make_unique<Project>(controller);
+        project = std::make_unique<Project>(controller.settings());
+        controller.SetProject(project.get());
         project->SetTextMeasurer(std::move(measurer));
         settings.GenerateCodeOnSave = false;
     }

@@ -105,7 +105,7 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     const QString path = WorkFolder().filePath(QStringLiteral("%1%2.pnwrt").arg(stem).arg(screens));
     if (auto it = made.find(path); it != made.end())
         return it->second;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     controller.Initialize();
     controller.SelectComboItem(SettingsField::Board, QStringLiteral("Custom"));
@@ -113,7 +113,8 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
     controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("240x128"));
     settings.GenerateCodeOnSave = false;
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     project.SetProjectFileName(path);
     AddFilledScreens(project, screens);
     project.SaveProject(path, false, false);

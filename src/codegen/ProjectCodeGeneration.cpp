@@ -21,7 +21,7 @@ const TMyScreen* ProjectGenerationView::CurrentScreen() const
 }
 TargetConfig ProjectGenerationView::Target() const
 {
-    return m_project.settings().Target();
+    return m_project.target();
 }
 bool ProjectGenerationView::WritesDeviceConfigFile() const
 {
@@ -29,7 +29,7 @@ bool ProjectGenerationView::WritesDeviceConfigFile() const
 }
 int ProjectGenerationView::LanguageBeforeChange() const
 {
-    return m_project.settings().PreviousLanguage;
+    return m_project.PreviousLanguage();
 }
 QString ProjectGenerationView::ProjectFileName() const
 {
@@ -70,7 +70,7 @@ void ProjectGenerationView::UpdateLocateResourceButton(bool) const
 
 void ProjectCodeGenerator::BeforeSave(Project& project)
 {
-    m_state.CompilerIsRecent = IsCompilerRecent(project.settings().Target());
+    m_state.CompilerIsRecent = IsCompilerRecent(project.target());
     for (QString& name : m_state.HitLoopNames)
         name.clear();
 }
@@ -94,7 +94,7 @@ bool ProjectCodeGenerator::Generate(Project& project)
 
 void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
 {
-    const TargetConfig s = p.settings().Target();
+    const TargetConfig s = p.target();
     const int from = CompilerKindOfName(previousCompiler);
     const int to = s.Language;
     const QString fromFile = EventsCodeFilePath(p.ProjectFileName(), previousCompiler, from);

@@ -104,7 +104,7 @@ RowEnvironment ObjectInspectorModel::Environment() const
     }
     env.HandlerNames = m_project.HandlerNames();
     env.ScreenFonts = ScreenFonts();
-    env.ControllerLibrary = m_project.settings().Target().ControllerFamily();
+    env.ControllerLibrary = m_project.target().ControllerFamily();
     return env;
 }
 

@@ -9,7 +9,7 @@ namespace pw {
 
 int UserCodeEventRoutines::Language() const
 {
-    return m_project.settings().Target().Language;
+    return m_project.target().Language;
 }
 
 bool UserCodeEventRoutines::ValidateEventName(const QString& eventName, const QString& name,

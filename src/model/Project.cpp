@@ -42,7 +42,7 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 
 // ----- construction and services -------------------------------------------------------------------
 
-Project::Project(SettingsController& settings) : m_settings(settings), m_context(std::make_shared<DisplayContext>())
+Project::Project(ProgramSettings& program) : m_program(program), m_context(std::make_shared<DisplayContext>())
 {
     RegisterObjectKinds();
     m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
@@ -51,20 +51,35 @@ Project::Project(SettingsController& settings) : m_settings(settings), m_context
     m_resources = m_ownResources.get();
     m_importer = std::make_unique<ProjectImporter>();
     m_migration = m_importer.get();
-    // The settings read the current screen and the file name from here, and what they change of
-    // the project comes back here first.
-    m_settings.SetProject(this);
-    connect(&m_settings, &SettingsController::projectModified, this, [this] { setModified(true); });
-    connect(&m_settings, &SettingsController::outputFolderChanged, this,
-            [this](const QString& folder) { m_outputFolder = folder; });
 }
 
 Project::~Project()
 {
-    if (m_settings.project() == this)
-        m_settings.SetProject(nullptr);
+    if (m_settingsLogic)
+        m_settingsLogic->SetProject(nullptr);
     m_currentScreen = nullptr;
     m_screens.clear();
+}
+
+void Project::AttachSettingsLogic(SettingsController* logic)
+{
+    if (m_settingsLogic)
+        disconnect(m_settingsLogic, nullptr, this, nullptr);
+    m_settingsLogic = logic;
+    if (!logic)
+        return;
+    // What the settings change of the project comes back here first.
+    connect(logic, &SettingsController::projectModified, this, [this] { setModified(true); });
+    connect(logic, &SettingsController::outputFolderChanged, this,
+            [this](const QString& folder) { m_outputFolder = folder; });
+}
+
+void Project::FollowScreenOrientation()
+{
+    if (m_settingsLogic)
+        m_settingsLogic->RefreshDisplaySize(); // the design surface takes the size too
+    else
+        SetDisplayPixels(m_target, m_target.DisplaySize, m_currentScreen && m_currentScreen->Orientation != 0);
 }
 
 void Project::SetDialogs(ProjectDialogs* dialogs)
@@ -124,14 +139,13 @@ void Project::SetProjectFileName(const QString& path)
 QString Project::OutputFolderOf(const QString& projectFile) const
 {
     const QFileInfo info(projectFile);
-    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") +
-           settings().Target().Compiler + u'/';
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + target().Compiler + u'/';
 }
 
 QString Project::EventsFileName(const QString& projectFile) const
 {
     return OutputFolderOf(projectFile) + QFileInfo(projectFile).completeBaseName() + QStringLiteral("_events_code") +
-           SourceExtensionOf(settings().Target().Language);
+           SourceExtensionOf(target().Language);
 }
 
 void Project::SetProjectNameAndOutputFolder(const QString& projectFile)
@@ -174,7 +188,7 @@ void Project::ShowGeneratedFiles()
 
 void Project::RefreshDisplayContext()
 {
-    const TargetConfig t = settings().Target();
+    const TargetConfig t = target();
     DisplayContext& c = *m_context;
     c.DisplayWidth = t.DisplayWidth > 0 ? t.DisplayWidth : 128;
     c.DisplayHeight = t.DisplayHeight > 0 ? t.DisplayHeight : 64;
@@ -252,7 +266,7 @@ void Project::SetCurrentScreen(TMyScreen* screen)
         s->Diagram->Enabled = s.get() == screen;
     RefreshDisplayContext();
     emit currentScreenChanged(screen);
-    m_settings.RefreshDisplaySize();
+    FollowScreenOrientation();
     RefreshDisplayContext();
 }
 
@@ -293,7 +307,7 @@ void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
     m_currentScreen = screen;
     RefreshDisplayContext();
     emit screenReadAsCurrent(*screen);
-    m_settings.RefreshDisplaySize();
+    FollowScreenOrientation();
     RefreshDisplayContext();
 }
 

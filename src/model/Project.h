@@ -8,8 +8,10 @@
 // The project is a QObject document: it emits what changed (screens added, removed or made
 // current, the file name, the status, the user code, closing and closed, ...) and each panel of
 // the window connects to what it shows. The flows ask the user only through the message dialogs
-// (dmDialogs()) and the request interfaces of ProjectServices.h; the project settings live in the
-// settings store behind a SettingsController, to which the project attaches itself.
+// (dmDialogs()) and the request interfaces of ProjectServices.h. The project owns its target; the
+// program's options and its catalogue of boards, controllers and devices are the program's
+// (ProgramSettings), and the settings dialog's logic (SettingsController), when the program has
+// one, attaches itself to the project.
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
 #include "model/NameIndex.h"
@@ -55,7 +57,7 @@ class Project : public QObject {
 public:
     static constexpr int kMaxRecentProjects = 10;
 
-    explicit Project(SettingsController& settings);
+    explicit Project(ProgramSettings& program);
     ~Project() override;
 
     // ----- services (not owned; nullptr restores the stand-in) -------------------------------
@@ -74,8 +76,24 @@ public:
     ResourceCollection& ownResourceCollection() const { return *m_ownResources; }
     DiagramClipboard& clipboard() const { return *m_clipboard; }
 
-    SettingsController& settingsLogic() const { return m_settings; }
-    ProjectSettings& settings() const { return m_settings.settings(); }
+    // The program's options and catalogue.
+    ProgramSettings& settings() const { return m_program; }
+    // The settings dialog's logic attached to the project (SettingsController::SetProject); only
+    // where one is attached, as in the main window.
+    SettingsController& settingsLogic() const { return *m_settingsLogic; }
+    bool HasSettingsLogic() const { return m_settingsLogic != nullptr; }
+    void AttachSettingsLogic(SettingsController* logic);
+
+    // ----- target -----------------------------------------------------------------------------
+    // What the project is built for: read with the project, changed by the settings, written
+    // with the project and read by the code generator.
+    const TargetConfig& target() const { return m_target; }
+    TargetConfig& editTarget() { return m_target; }
+    void SetTarget(const TargetConfig& target) { m_target = target; }
+    // The language before the last change of compiler (0 none), for the code generator's
+    // conversion of the events code; not stored in the project.
+    quint8 PreviousLanguage() const { return m_previousLanguage; }
+    void SetPreviousLanguage(quint8 language) { m_previousLanguage = language; }
 
     // ----- project state ----------------------------------------------------------------------
     // The project file; empty when no project is open (SetProjectFileName below).
@@ -434,7 +452,13 @@ private:
     bool m_projectWasImported = false;
     int m_generationCount = 0;
 
-    SettingsController& m_settings;
+    // The display pixels follow the current screen's orientation.
+    void FollowScreenOrientation();
+
+    ProgramSettings& m_program;
+    SettingsController* m_settingsLogic = nullptr;
+    TargetConfig m_target = InitialTarget();
+    quint8 m_previousLanguage = 0;
     std::shared_ptr<DisplayContext> m_context;
     bool m_modified = false;
     NameIndex m_names; // follows Screens; refreshed by UniqueName and IsNameUsed

@@ -4,7 +4,7 @@
 #include "diagram/Registry.h"
 #include "model/NameHelpers.h"
 #include "model/NotUnderstood.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/Screen.h"
 #include "platform/BoolText.h"
 #include "platform/ColorText.h"
@@ -124,7 +124,7 @@ QStringList ProjectInfoLines(const TargetConfig& t, bool externalResources, cons
     // The connections in the order the settings' group holds their slots, so with more than ten
     // connections the lines do not follow the slot numbers.
     out.append(QStringLiteral("TFT_CONNECTION_START"));
-    for (int slot : ProjectSettings::ConnectionFieldOrder())
+    for (int slot : ProgramSettings::ConnectionFieldOrder())
         for (const DisplayPin& pin : t.DisplayPins)
             if (pin.Slot == slot)
                 out.append(ConnectionLine(pin.Name, pin.Pin));

@@ -75,8 +75,8 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // file as it was.
     TextFileBuffer file(fileName);
     const std::vector<const TMyScreen*> screens = ScreenList();
-    WriteProjectFileBytes(file, screens, m_currentScreen ? m_currentScreen->Name : QString(), settings().Target(),
-                          m_externalResources, NotUnderstoodMark(screens, m_namedKeptValues));
+    WriteProjectFileBytes(file, screens, m_currentScreen ? m_currentScreen->Name : QString(), target(), m_externalResources,
+                          NotUnderstoodMark(screens, m_namedKeptValues));
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !m_projectFileName.isEmpty() && !SameFile(m_projectFileName, fileName);
@@ -212,9 +212,10 @@ bool Project::OpenProject(const QString& fileName)
     QString failure;
     bool corrupted = false;
     try {
-        // A project that names no board, or a listed one ("Custom" included), has nothing to import.
+        // A project that names no board, or a listed one ("Custom" included), has nothing to import;
+        // nor has one opened without the settings' logic, which loads the boards.
         const QString boardName = ProjectBoardName(lines);
-        const bool boardKnown = boardName.isEmpty() || m_settings.IsKnownBoard(boardName);
+        const bool boardKnown = boardName.isEmpty() || m_program.IsKnownBoard(boardName) || !m_settingsLogic;
         if (!boardKnown) {
             const int answer = dmDialogs().ShowConfirmDialog(
                 QStringLiteral("New Board Definition ") + u'"' + boardName + u'"' +
@@ -224,7 +225,7 @@ bool Project::OpenProject(const QString& fileName)
                     QStringLiteral(" you will not be able to properly generate code for this project."));
             if (answer == mrYes) {
                 try {
-                    m_settings.ImportBoardDefinition(fileName, boardName);
+                    m_settingsLogic->ImportBoardDefinition(fileName, boardName);
                 } catch (const FileError& e) {
                     ReportError(e.message());
                 }
@@ -307,7 +308,8 @@ bool Project::OpenProject(const QString& fileName)
         emit statusChanged(QStringLiteral("No object selected"), m_currentScreen->Name, fileName);
     emit opened();
     emit resourceFileChanged();
-    m_settings.ForgetBoardChanges();
+    if (m_settingsLogic)
+        m_settingsLogic->ForgetBoardChanges();
     if (m_externalResources)
         m_resources->SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
     setModified(unsaved);
@@ -338,7 +340,8 @@ void Project::CloseProject()
     emit recentProjectsChanged();
     setModified(false);
     m_closingProject = false;
-    m_settings.ForgetBoardChanges();
+    if (m_settingsLogic)
+        m_settingsLogic->ForgetBoardChanges();
 }
 
 // ----- commands ------------------------------------------------------------------------------------
@@ -362,12 +365,13 @@ bool Project::NewProjectFromDialog()
             return false;
 
     m_generationCount = 0;
-    const bool touchPanelWas = settings().Target().TouchPanel.Enabled;
-    m_settings.ShowNewProjectDefaults();
+    const bool touchPanelWas = target().TouchPanel.Enabled;
+    if (m_settingsLogic)
+        m_settingsLogic->ShowNewProjectDefaults();
 
     if (m_dialogs->ShowProjectSettingsDialog() != mrOk) {
-        if (!touchPanelWas)
-            m_settings.SetTouchPanelEnabled(false);
+        if (!touchPanelWas && m_settingsLogic)
+            m_settingsLogic->SetTouchPanelEnabled(false);
         return false;
     }
 
@@ -377,7 +381,8 @@ bool Project::NewProjectFromDialog()
     emit opened();
     if (m_currentScreen)
         m_currentScreen->Diagram->SetUndoBaseline();
-    m_settings.ForgetBoardChanges();
+    if (m_settingsLogic)
+        m_settingsLogic->ForgetBoardChanges();
     return true;
 }
 
@@ -505,12 +510,13 @@ bool Project::EditSettings()
 {
     if (!CanEditSettings())
         return false;
-    m_settings.RememberLanguageAndArchitecture();
-    const TargetConfig before = settings().Target();
+    if (m_settingsLogic)
+        m_settingsLogic->RememberLanguageAndArchitecture();
+    const TargetConfig before = target();
     if (m_dialogs->ShowProjectSettingsDialog() != mrOk)
         return false;
     ApplyDisplayColours();
-    const TargetConfig after = settings().Target();
+    const TargetConfig after = target();
     if (after.DisplayWidth != before.DisplayWidth || after.DisplayHeight != before.DisplayHeight)
         ReloadImagePixels();
     return true;

@@ -44,7 +44,7 @@ QString MigrationFailure(int result)
 // document names, then everything the document gives. The keys the old format lacks (display and
 // touch-panel connections, code blocks, resource options) thus come from the board, never from
 // the project that happened to be open, and the file holds every key of the current format.
-void CompleteProjectInformation(QStringList& lines, const ProjectSettings& program)
+void CompleteProjectInformation(QStringList& lines, const ProgramSettings& program)
 {
     // The boards as the program has them (their files failing to load were reported at start-up).
     const BoardList boards = LoadBoardFiles().boards;

@@ -3,7 +3,7 @@
 #include "diagram/DiagramText.h"
 #include "model/DisplayObjects.h"
 #include "model/ProjectFileFormat.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "platform/ColorText.h"
 #include "platform/FileError.h"

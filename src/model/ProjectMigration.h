@@ -13,7 +13,7 @@
 
 namespace pw {
 
-class ProjectSettings;
+class ProgramSettings;
 
 // Results of a migration (the values UpgradeProjectFile reports).
 enum MigrationResult {
@@ -28,7 +28,7 @@ struct MigrationInputs {
     // Context of the temporary screens the diagram texts are read into (display size, measurer).
     std::shared_ptr<const DisplayContext> context;
     // Board definitions: a version 0 file's board gives its external medium's code.
-    const ProjectSettings* settings = nullptr;
+    const ProgramSettings* settings = nullptr;
     // Folder of the project file (relative picture paths).
     QString projectFolder;
 };

@@ -217,7 +217,13 @@ std::vector<ConnectionEntry> SplitConnectionEntries(const QStringList& entries)
 
 void Project::LoadProject_Settings(const QStringList& lines)
 {
-    m_settings.ShowReadTarget(ReadProjectTarget(lines, m_settings.Catalogue(), m_externalResources));
+    const TargetConfig read = ReadProjectTarget(lines, m_program.Catalogue(), m_externalResources);
+    m_target = read;
+    m_previousLanguage = 0;
+    if (m_settingsLogic)
+        m_settingsLogic->ShowReadTarget(read); // the dialog's lists and states follow it
+    else
+        FollowScreenOrientation();
 }
 
 TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources)

@@ -13,8 +13,6 @@ namespace {
 const char* const kCompilerArchWords[] = {"PIC", "DSPIC", "PIC32", "AVR", "ARM", "8051"};
 const char* const kFamilies[] = {"quillC", "quillPascal", "quillBasic"};
 
-const QString kOptionsSection = QStringLiteral("frmOptions");
-
 } // namespace
 
 const QStringList& CompilerNames()
@@ -170,39 +168,6 @@ bool IsBlackOnWhiteController(const QString& controllerText)
 {
     return controllerText == QLatin1String("T6963C") || controllerText == QLatin1String("RA6963") ||
            controllerText == QLatin1String("S1D13700");
-}
-
-// ----- program options -------------------------------------------------------------------------
-
-namespace {
-
-struct ProgramOption {
-    const char* key;
-    bool ProjectSettings::*member;
-    bool defaultValue;
-};
-
-const ProgramOption kProgramOptions[] = {
-    {"cbGenerateCodeOnSave_Checked", &ProjectSettings::GenerateCodeOnSave, true},
-    {"cbGenerate_CFG_Checked", &ProjectSettings::GenerateConfigFile, true},
-    {"show_gen_code_cb_Checked", &ProjectSettings::QuietCodeGeneration, false},
-    {"cbShow_Warrning_Checked", &ProjectSettings::WarnOnOutsideChanges, true},
-    {"cb_auto_updates_Checked", &ProjectSettings::AutomaticUpdates, true},
-    {"show_hint_objects_Checked", &ProjectSettings::ShowObjectHints, true},
-};
-
-} // namespace
-
-void LoadProgramOptions(ProjectSettings& settings, const IniFile& ini)
-{
-    for (const ProgramOption& option : kProgramOptions)
-        settings.*option.member = ini.ReadBool(kOptionsSection, QLatin1String(option.key), option.defaultValue);
-}
-
-void SaveProgramOptions(const ProjectSettings& settings, IniFile& ini)
-{
-    for (const ProgramOption& option : kProgramOptions)
-        ini.WriteBool(kOptionsSection, QLatin1String(option.key), settings.*option.member);
 }
 
 } // namespace pw

@@ -69,7 +69,7 @@ void SettingsController::LoadControllerConnections()
         ShowMissingControllersFile();
         return;
     }
-    if (m_target.DisplaySize.isEmpty() || m_target.Controller.isEmpty())
+    if (m_target->DisplaySize.isEmpty() || m_target->Controller.isEmpty())
         return;
     auto fail = [] {
         dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
@@ -82,13 +82,13 @@ void SettingsController::LoadControllerConnections()
         fail();
         return;
     }
-    const QDomElement controller = doc.documentElement().firstChildElement(m_target.Controller);
+    const QDomElement controller = doc.documentElement().firstChildElement(m_target->Controller);
     if (controller.isNull()) {
         fail();
         return;
     }
-    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target.DisplaySize);
-    const QString archName = ControllerArchitectureElement(m_target.Architecture);
+    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target->DisplaySize);
+    const QString archName = ControllerArchitectureElement(m_target->Architecture);
     if (size.isNull() || archName.isEmpty())
         return;
     const QDomElement arch = size.firstChildElement(archName);
@@ -119,13 +119,13 @@ void SettingsController::ShowControllerPins(const QStringList& connections)
 
 void SettingsController::ShowControllerTouchPins(const QStringList& connections)
 {
-    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPanelConfig& tp = m_target->TouchPanel;
     const bool listed = !connections.isEmpty();
     tp.DriveA.Listed = tp.DriveB.Listed = listed;
-    tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && m_target.Architecture != _arARM_ST;
+    tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && m_target->Architecture != _arARM_ST;
     for (const QString& connection : connections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (TouchPin* pin = TouchPinNamed(tp, entry.name, m_target.Architecture))
+        if (TouchPin* pin = TouchPinNamed(tp, entry.name, m_target->Architecture))
             pin->Pin = PinOrTodo(entry.value);
     }
 }
@@ -144,7 +144,7 @@ void SettingsController::ShowBoardConnections(const QString& boardName)
 
     for (const QString& connection : board->TouchPanelConnections) {
         const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (TouchPin* pin = TouchPinNamed(m_target.TouchPanel, entry.name, m_target.Architecture))
+        if (TouchPin* pin = TouchPinNamed(m_target->TouchPanel, entry.name, m_target->Architecture))
             pin->Pin = entry.value;
     }
 }
@@ -158,7 +158,7 @@ void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
 
 void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)
 {
-    std::vector<DisplayPin>& pins = m_target.DisplayPins;
+    std::vector<DisplayPin>& pins = m_target->DisplayPins;
     auto at = std::find_if(pins.begin(), pins.end(), [slot](const DisplayPin& pin) { return pin.Slot >= slot; });
     if (at != pins.end() && at->Slot == slot)
         *at = {caption, text, slot};
@@ -168,7 +168,7 @@ void SettingsController::ShowConnectionField(int slot, const QString& caption, c
 
 LabeledField SettingsController::ConnectionField(int slot) const
 {
-    for (const DisplayPin& pin : m_target.DisplayPins)
+    for (const DisplayPin& pin : m_target->DisplayPins)
         if (pin.Slot == slot)
             return {pin.Name, pin.Pin, true, true};
     return {};
@@ -186,7 +186,7 @@ const std::array<SettingsField, 8>& SettingsController::TouchPanelFields()
 
 TouchPin* SettingsController::TouchPanelPin(SettingsField field)
 {
-    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPanelConfig& tp = m_target->TouchPanel;
     TouchPin* const pins[] = {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection};
     const int n = TouchPanelFieldIndex(field);
     return n >= 4 ? pins[n - 4] : nullptr;
@@ -209,7 +209,7 @@ LabeledField SettingsController::TouchPanelField(SettingsField field) const
     if (n < 4)
         return {n < 0 ? QString() : captions[n], {}, false, true};
     const TouchPin* pin = const_cast<SettingsController*>(this)->TouchPanelPin(field);
-    return {captions[n], pin->Pin, pin->Listed, m_target.TouchPanel.Enabled};
+    return {captions[n], pin->Pin, pin->Listed, m_target->TouchPanel.Enabled};
 }
 
 } // namespace pw

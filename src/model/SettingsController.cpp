@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 namespace pw {
 
@@ -52,11 +53,36 @@ void CancellingSettingsRequests::OpenCompilerUpgradePage(const QString& compiler
     (void)compilerName;
 }
 
-SettingsController::SettingsController(ProjectSettings& settings) : s(settings), m_target(settings.EditTarget())
+SettingsController::SettingsController(ProgramSettings& settings) : s(settings)
 {
     m_dialog.SetEnabled(SettingsField::JpegAsBmp, false);
     for (const SettingsField field : ExternalResourceFields())
-        m_dialog.SetEnabled(field, m_target.Resources.External);
+        m_dialog.SetEnabled(field, m_target->Resources.External);
+}
+
+void SettingsController::SetProject(Project* project)
+{
+    if (project == m_project)
+        return;
+    if (Project* left = std::exchange(m_project, nullptr)) {
+        m_ownTarget = left->target();
+        m_target = &m_ownTarget;
+        left->AttachSettingsLogic(nullptr);
+    }
+    if (project) {
+        project->SetTarget(m_ownTarget);
+        project->SetPreviousLanguage(m_previousLanguage);
+        m_project = project;
+        m_target = &project->editTarget();
+        project->AttachSettingsLogic(this);
+    }
+}
+
+void SettingsController::SetPreviousLanguage(quint8 language)
+{
+    m_previousLanguage = language;
+    if (m_project)
+        m_project->SetPreviousLanguage(language);
 }
 
 // ----- creation ---------------------------------------------------------------------------------
@@ -83,7 +109,7 @@ void SettingsController::StoreProgramOptions(IniFile* programSettings)
 
 void SettingsController::LoadBoards(bool useSaveDialogName)
 {
-    const QString selectName = useSaveDialogName ? SaveDialogBoardName : m_target.Board;
+    const QString selectName = useSaveDialogName ? SaveDialogBoardName : m_target->Board;
     // The boards are about to be replaced: nothing may keep pointing at them.
     m_dialog.CurrentBoard = nullptr;
     m_dialog.SelectedExtMem = nullptr;
@@ -108,7 +134,7 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
     for (const auto& board : s.Boards)
         items.append(board->Name);
     s.BoardNames = items;
-    m_target.Board.clear();
+    m_target->Board.clear();
     QString select = kCustomBoard;
     for (const QString& item : items)
         if (item.compare(selectName, Qt::CaseInsensitive) == 0) {
@@ -131,8 +157,8 @@ void SettingsController::LoadControllers()
         dmDialogs().MessageBox(QStringLiteral("Error occurred during loading controllers"), MsgIcon::Error,
                                MsgButtons::Ok);
     }
-    if (m_target.Device.contains(QLatin1String("STM32"))) {
-        for (TouchPin* pin : {&m_target.TouchPanel.DriveADirection, &m_target.TouchPanel.DriveBDirection})
+    if (m_target->Device.contains(QLatin1String("STM32"))) {
+        for (TouchPin* pin : {&m_target->TouchPanel.DriveADirection, &m_target->TouchPanel.DriveBDirection})
             pin->Listed = false;
     }
 }
@@ -200,14 +226,14 @@ void SettingsController::ListDevices(int architecture)
     if (architecture < 1 || architecture > 7)
         return;
     m_dialog.DeviceItems = s.DeviceLists[architecture - 1];
-    m_target.Device.clear();
+    m_target->Device.clear();
 }
 
 void SettingsController::CompilerChosen()
 {
-    if (m_target.Compiler.isEmpty())
+    if (m_target->Compiler.isEmpty())
         return;
-    const TArchitecture before = m_target.Architecture;
+    const TArchitecture before = m_target->Architecture;
     const TArchitecture after = ArchitectureOfCompiler();
     const bool architectureChanges = after != _arUnknown && after != before;
     // The pins, the device and the code boxes give way to the new architecture's defaults only
@@ -215,30 +241,30 @@ void SettingsController::CompilerChosen()
     const TargetReplacement replace =
         architectureChanges ? ConfirmTargetReplacement(before, after) : TargetReplacement{false, false};
     if (architectureChanges) {
-        m_target.Architecture = after;
-        const QString device = m_target.Device;
+        m_target->Architecture = after;
+        const QString device = m_target->Device;
         ListDevices(after);
         if (replace.device)
             SelectComboIndex(SettingsField::Device, 0);
         else
-            m_target.Device = device;
+            m_target->Device = device;
     }
-    if (m_target.Language <= 3)
-        s.PreviousLanguage = m_target.Language;
-    const int kind = CompilerKindOfName(m_target.Compiler);
+    if (m_target->Language <= 3)
+        SetPreviousLanguage(quint8(m_target->Language));
+    const int kind = CompilerKindOfName(m_target->Compiler);
     // The same compiler chosen again (a board set up anew) takes the defaults as well.
     if (kind != 0)
-        SetCompilerKind(kind, replace.All() || (!architectureChanges && kind == m_target.Language));
+        SetCompilerKind(kind, replace.All() || (!architectureChanges && kind == m_target->Language));
     if (replace.pins)
         LoadControllerConnections();
 
-    const int family = CompilerKindOfName(m_target.Compiler);
+    const int family = CompilerKindOfName(m_target->Compiler);
     if (family != 0)
         emit codeLanguageChanged(family);
 
-    const bool sixteenBit = m_target.Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
-                            m_target.Language != 1;
-    m_target.WideCaptionCounters = sixteenBit;
+    const bool sixteenBit = m_target->Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
+                            m_target->Language != 1;
+    m_target->WideCaptionCounters = sixteenBit;
     m_dialog.BoardModified = false;
 }
 
@@ -246,11 +272,12 @@ TArchitecture SettingsController::ArchitectureOfCompiler() const
 {
     // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
     // sets it), else the board's device.
-    const bool armDevice = m_target.Device.startsWith(QLatin1String("STM")) ||
-                           m_target.Device.startsWith(QLatin1String("LM3S")) ||
-                           m_target.Device.startsWith(QLatin1String("LM4F"));
-    const QString device = armDevice || !m_dialog.CurrentBoard ? m_target.Device : m_dialog.CurrentBoard->DefaultDevice;
-    return ArchitectureOfCompilerName(m_target.Compiler, device.startsWith(QLatin1String("STM")));
+    const bool armDevice = m_target->Device.startsWith(QLatin1String("STM")) ||
+                           m_target->Device.startsWith(QLatin1String("LM3S")) ||
+                           m_target->Device.startsWith(QLatin1String("LM4F"));
+    const QString device =
+        armDevice || !m_dialog.CurrentBoard ? m_target->Device : m_dialog.CurrentBoard->DefaultDevice;
+    return ArchitectureOfCompilerName(m_target->Compiler, device.startsWith(QLatin1String("STM")));
 }
 
 TargetReplacement SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
@@ -282,18 +309,18 @@ bool SettingsController::UserSetDevice(TArchitecture architecture) const
 {
     const QStringList devices =
         architecture >= 1 && architecture <= 7 ? s.DeviceLists[size_t(architecture - 1)] : QStringList();
-    return !m_target.Device.isEmpty() && m_target.Device != devices.value(0);
+    return !m_target->Device.isEmpty() && m_target->Device != devices.value(0);
 }
 
 bool SettingsController::UserSetPins(TArchitecture architecture)
 {
     // The pins the controllers file gives this architecture, laid out on the target and put back.
-    const TargetConfig kept = m_target;
+    const TargetConfig kept = *m_target;
     const SettingsDialogModel keptDialog = m_dialog;
-    m_target.Architecture = architecture;
+    m_target->Architecture = architecture;
     LoadControllerConnections();
-    const TargetConfig defaults = m_target;
-    m_target = kept;
+    const TargetConfig defaults = *m_target;
+    *m_target = kept;
     m_dialog = keptDialog;
     if (defaults.DisplayPins != kept.DisplayPins)
         return true;
@@ -306,16 +333,16 @@ bool SettingsController::UserSetPins(TArchitecture architecture)
 
 void SettingsController::SetCompilerKind(int kind, bool defaultCode)
 {
-    const int before = m_target.Language;
+    const int before = m_target->Language;
     // The code boxes each language had stay with it while the board and the architecture stay:
     // back in that language the user's code is there again.
     if (defaultCode)
         m_dialog.KeptCodeBoxes = {};
     else if (before >= 1 && before <= 3 && before != kind)
-        m_dialog.KeptCodeBoxes[size_t(before - 1)] = {m_target.McuInitCode, m_target.TouchPanel.AdcInitCode,
-                                                      m_target.Resources.DeclarationCode, m_target.Resources.InitCode,
-                                                      m_target.Resources.ReadCode};
-    m_target.Language = static_cast<quint8>(kind);
+        m_dialog.KeptCodeBoxes[size_t(before - 1)] = {m_target->McuInitCode, m_target->TouchPanel.AdcInitCode,
+                                                      m_target->Resources.DeclarationCode, m_target->Resources.InitCode,
+                                                      m_target->Resources.ReadCode};
+    m_target->Language = static_cast<quint8>(kind);
     if (m_dialog.SelectedExtMem)
         m_dialog.SelectedExtMem->SetCompiler(kind);
     if (m_dialog.CurrentBoard) {
@@ -327,11 +354,11 @@ void SettingsController::SetCompilerKind(int kind, bool defaultCode)
     const QList<QStringList> kept =
         !defaultCode && kind >= 1 && kind <= 3 ? m_dialog.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
     if (kept.size() == 5) {
-        m_target.McuInitCode = kept[0];
-        m_target.TouchPanel.AdcInitCode = kept[1];
-        m_target.Resources.DeclarationCode = kept[2];
-        m_target.Resources.InitCode = kept[3];
-        m_target.Resources.ReadCode = kept[4];
+        m_target->McuInitCode = kept[0];
+        m_target->TouchPanel.AdcInitCode = kept[1];
+        m_target->Resources.DeclarationCode = kept[2];
+        m_target->Resources.InitCode = kept[3];
+        m_target->Resources.ReadCode = kept[4];
         return;
     }
     LoadCodeBoxes();
@@ -341,13 +368,13 @@ void SettingsController::SetCompilerKind(int kind, bool defaultCode)
 
 void SettingsController::BoardChosen()
 {
-    if (m_target.Board.isEmpty())
+    if (m_target->Board.isEmpty())
         return;
-    TBoard* board = FindBoard(m_target.Board);
+    TBoard* board = FindBoard(m_target->Board);
     SelectBoard(board);
     m_dialog.SuppressConnectionRefresh = true;
     if (board)
-        SetBoardComponents(m_target.Board);
+        SetBoardComponents(m_target->Board);
     else
         LoadCustomBoard();
     m_dialog.BoardModified = false;
@@ -356,7 +383,7 @@ void SettingsController::BoardChosen()
 
 void SettingsController::BoardPicked()
 {
-    ApplyDisplaySize(m_target.DisplaySize);
+    ApplyDisplaySize(m_target->DisplaySize);
 }
 
 void SettingsController::SelectBoard(TBoard* board)
@@ -364,17 +391,17 @@ void SettingsController::SelectBoard(TBoard* board)
     m_dialog.KeptCodeBoxes = {};
     m_dialog.CurrentBoard = board;
     m_dialog.MediaItems.clear();
-    m_target.Resources.Medium.clear();
+    m_target->Resources.Medium.clear();
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
     if (!board)
         return;
-    board->McuInit.SetCompiler(m_target.Language);
-    board->AdcInit.SetCompiler(m_target.Language);
+    board->McuInit.SetCompiler(m_target->Language);
+    board->AdcInit.SetCompiler(m_target->Language);
     m_dialog.MediaItems = board->ExtMemNames();
     if (TExtMem* medium = board->SelectedMedium()) {
         SelectExtMem(medium);
-        m_target.Resources.Medium = medium->Name;
+        m_target->Resources.Medium = medium->Name;
     }
 }
 
@@ -385,19 +412,19 @@ void SettingsController::SetBoardComponents(const QString& boardName)
         return;
 
     m_dialog.ControllerItems = {board->Controller};
-    m_target.ShownController.clear();
+    m_target->ShownController.clear();
     SelectComboIndex(SettingsField::Controller, 0);
     SetControllerName(board->Controller);
     m_dialog.SetEnabled(SettingsField::Controller, false);
 
     m_dialog.SizeItems = {board->Size};
-    m_target.DisplaySize.clear();
+    m_target->DisplaySize.clear();
     SelectComboIndex(SettingsField::DisplaySize, 0);
     m_dialog.SetEnabled(SettingsField::DisplaySize, false);
 
-    const QString previousCompiler = m_target.Compiler;
+    const QString previousCompiler = m_target->Compiler;
     m_dialog.CompilerItems = BoardCompilerNames(*board);
-    m_target.Compiler.clear();
+    m_target->Compiler.clear();
     if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
         SelectComboIndex(SettingsField::Compiler, 0);
 
@@ -407,24 +434,24 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (!SelectComboItem(SettingsField::Device, board->DefaultDevice))
         SelectComboIndex(SettingsField::Device, 0);
 
-    m_target.Clock = board->DefaultClock;
+    m_target->Clock = board->DefaultClock;
     ShowBoardConnections(boardName);
 
-    m_target.TouchPanel.ReadXChannel = board->ReadXChNo;
-    m_target.TouchPanel.ReadYChannel = board->ReadYChNo;
-    m_target.TouchPanel.Threshold = board->AdcThreshold;
-    m_target.TouchPanel.Calibration.XMin = board->XMin;
-    m_target.TouchPanel.Calibration.XMax = board->XMax;
-    m_target.TouchPanel.Calibration.YMin = board->YMin;
-    m_target.TouchPanel.Calibration.YMax = board->YMax;
+    m_target->TouchPanel.ReadXChannel = board->ReadXChNo;
+    m_target->TouchPanel.ReadYChannel = board->ReadYChNo;
+    m_target->TouchPanel.Threshold = board->AdcThreshold;
+    m_target->TouchPanel.Calibration.XMin = board->XMin;
+    m_target->TouchPanel.Calibration.XMax = board->XMax;
+    m_target->TouchPanel.Calibration.YMin = board->YMin;
+    m_target->TouchPanel.Calibration.YMax = board->YMax;
 
     // Hand-edited files spell the value in any letter case.
     if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
-        m_target.TouchPanel.Calibration.Preset = true;
+        m_target->TouchPanel.Calibration.Preset = true;
         if (m_dialog.IsEnabled(SettingsField::PresetCalibration))
             PresetCalibrationChosen();
     } else {
-        m_target.TouchPanel.Calibration.Preset = false;
+        m_target->TouchPanel.Calibration.Preset = false;
         if (m_dialog.IsEnabled(SettingsField::ManualCalibration))
             ManualCalibrationChosen();
     }
@@ -436,50 +463,50 @@ void SettingsController::LoadCustomBoard()
 
     m_dialog.SetEnabled(SettingsField::Controller, true);
     m_dialog.ControllerItems = CustomControllerNames();
-    m_target.ShownController.clear();
-    if (!m_target.Controller.isEmpty()) {
-        if (m_dialog.ControllerItems.contains(m_target.Controller)) {
-            const QString name = m_target.Controller;
+    m_target->ShownController.clear();
+    if (!m_target->Controller.isEmpty()) {
+        if (m_dialog.ControllerItems.contains(m_target->Controller)) {
+            const QString name = m_target->Controller;
             SetComboText(SettingsField::Controller, name);
             SetControllerName(name);
         }
     } else {
         SelectComboIndex(SettingsField::Controller, 0);
-        SetControllerName(m_target.ShownController);
+        SetControllerName(m_target->ShownController);
     }
     ControllerChosen();
 
     m_dialog.SetEnabled(SettingsField::DisplaySize, true);
     m_dialog.SizeItems = CustomSizeNames();
-    m_target.DisplaySize.clear();
-    if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
+    m_target->DisplaySize.clear();
+    if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
         if (!SelectComboItem(SettingsField::DisplaySize,
-                             QStringLiteral("%1x%2").arg(m_target.DisplayWidth).arg(m_target.DisplayHeight)))
+                             QStringLiteral("%1x%2").arg(m_target->DisplayWidth).arg(m_target->DisplayHeight)))
             SelectComboIndex(SettingsField::DisplaySize, 0);
     } else {
-        m_target.DisplayWidth = 128;
-        m_target.DisplayHeight = 64;
+        m_target->DisplayWidth = 128;
+        m_target->DisplayHeight = 64;
         SelectComboIndex(SettingsField::DisplaySize, 0);
     }
 
-    const QString previousCompiler = m_target.Compiler;
+    const QString previousCompiler = m_target->Compiler;
     m_dialog.CompilerItems = CompilerNames();
-    m_target.Compiler.clear();
+    m_target->Compiler.clear();
     SelectComboItem(SettingsField::Compiler, previousCompiler);
 
     FillDefaultConnectionGrid();
 
-    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPanelConfig& tp = m_target->TouchPanel;
     for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
         pin->Pin = kTodo;
     for (QString* text :
-         {&m_target.TouchPanel.ReadXChannel, &m_target.TouchPanel.ReadYChannel, &m_target.TouchPanel.Threshold,
-          &m_target.TouchPanel.Calibration.XMin, &m_target.TouchPanel.Calibration.XMax,
-          &m_target.TouchPanel.Calibration.YMin, &m_target.TouchPanel.Calibration.YMax})
+         {&m_target->TouchPanel.ReadXChannel, &m_target->TouchPanel.ReadYChannel, &m_target->TouchPanel.Threshold,
+          &m_target->TouchPanel.Calibration.XMin, &m_target->TouchPanel.Calibration.XMax,
+          &m_target->TouchPanel.Calibration.YMin, &m_target->TouchPanel.Calibration.YMax})
         *text = kTodo;
     for (QStringList* memo :
-         {&m_target.McuInitCode, &m_target.TouchPanel.AdcInitCode, &m_target.Resources.DeclarationCode,
-          &m_target.Resources.InitCode, &m_target.Resources.ReadCode})
+         {&m_target->McuInitCode, &m_target->TouchPanel.AdcInitCode, &m_target->Resources.DeclarationCode,
+          &m_target->Resources.InitCode, &m_target->Resources.ReadCode})
         memo->clear();
     m_dialog.KeptCodeBoxes = {};
     LoadCodeBoxes();
@@ -494,27 +521,27 @@ void SettingsController::ShowNewProjectDefaults()
     // A new project's device is the first of its architecture's list: the device of the project
     // before does not carry over, so it is not taken for one the user set. (Choosing the Custom
     // board for an open project keeps its device.)
-    if (m_target.Architecture != _arUnknown) {
-        ListDevices(m_target.Architecture == _arARM_ST ? _arARM : m_target.Architecture);
+    if (m_target->Architecture != _arUnknown) {
+        ListDevices(m_target->Architecture == _arARM_ST ? _arARM : m_target->Architecture);
         SelectComboIndex(SettingsField::Device, 0);
     }
-    m_target.Clock = kDefaultClock;
-    m_target.Resources.External = false;
+    m_target->Clock = kDefaultClock;
+    m_target->Resources.External = false;
     ResourcesInCodeChosen();
-    m_target.OnePixelSpace = false;
+    m_target->OnePixelSpace = false;
     SetTouchPanelEnabled(true);
 }
 
 void SettingsController::SetTouchPanelEnabled(bool enabled)
 {
-    m_target.TouchPanel.Enabled = enabled;
+    m_target->TouchPanel.Enabled = enabled;
     TouchPanelSwitched();
 }
 
 void SettingsController::RememberLanguageAndArchitecture()
 {
-    m_dialog.LanguageWhenShown = m_target.Language;
-    m_dialog.ArchitectureWhenShown = m_target.Architecture;
+    m_dialog.LanguageWhenShown = m_target->Language;
+    m_dialog.ArchitectureWhenShown = m_target->Architecture;
 }
 
 void SettingsController::FillDefaultConnectionGrid()
@@ -531,12 +558,12 @@ void SettingsController::ControllerChosen()
 {
     if (m_dialog.SuppressConnectionRefresh)
         return;
-    const QString rememberedSize = m_target.DisplaySize;
-    const QString controller = m_target.ShownController;
+    const QString rememberedSize = m_target->DisplaySize;
+    const QString controller = m_target->ShownController;
     const QStringList sizes = ControllerSizes(controller);
     if (!sizes.isEmpty()) {
         m_dialog.SizeItems = sizes;
-        m_target.DisplaySize.clear();
+        m_target->DisplaySize.clear();
         SetControllerName(controller);
     }
     if (IsBlackOnWhiteController(controller))
@@ -554,39 +581,33 @@ void SettingsController::DisplaySizeChosen()
 {
     if (!m_dialog.SuppressConnectionRefresh)
         LoadControllerConnections();
-    ApplyDisplaySize(m_target.DisplaySize);
+    ApplyDisplaySize(m_target->DisplaySize);
     emit projectModified();
 }
 
 void SettingsController::SetControllerName(const QString& name)
 {
     // A name read from a project (upper-cased there) keeps the catalogue's spelling.
-    m_target.Controller = CatalogueControllerName(s.Controllers, name);
+    m_target->Controller = CatalogueControllerName(s.Controllers, name);
 }
 
 void SettingsController::ApplyDisplaySize(const QString& sizeText)
 {
-    const auto pixels = DisplayPixels(sizeText);
-    if (!pixels)
-        return;
-    const auto [width, height] = *pixels;
-    const bool portrait = HasCurrentScreen() && CurrentScreenIsPortrait();
-    m_target.DisplayWidth = portrait ? height : width;
-    m_target.DisplayHeight = portrait ? width : height;
-    ShowDisplaySizeOnScreen();
+    if (SetDisplayPixels(*m_target, sizeText, CurrentScreenIsPortrait()))
+        ShowDisplaySizeOnScreen();
 }
 
 bool SettingsController::IsKnownBoard(const QString& boardName) const
 {
-    return boardName.compare(kCustomBoard, Qt::CaseInsensitive) == 0 || FindBoard(boardName);
+    return s.IsKnownBoard(boardName);
 }
 
 void SettingsController::ShowDisplaySizeOnScreen()
 {
     if (!HasCurrentScreen())
         return;
-    const bool small = m_target.DisplayWidth < 320 || m_target.DisplayHeight < 240;
-    emit displaySizeApplied(m_target.DisplayWidth, m_target.DisplayHeight,
+    const bool small = m_target->DisplayWidth < 320 || m_target->DisplayHeight < 240;
+    emit displaySizeApplied(m_target->DisplayWidth, m_target->DisplayHeight,
                             small ? QStringLiteral("400%") : QStringLiteral("200%"));
 }
 
@@ -610,26 +631,26 @@ bool SettingsController::AskForS1D13700Library()
     if (CompilerHasS1D13700Library())
         return true;
     const int answer = dmDialogs().MessageBox(
-        QStringLiteral("You do not have a valid patch  of ") + m_target.Compiler +
+        QStringLiteral("You do not have a valid patch  of ") + m_target->Compiler +
             QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
                            "compiler upgrade?"),
         MsgIcon::Warning, MsgButtons::YesNo);
     if (answer == mrYes)
-        m_requests->OpenCompilerUpgradePage(m_target.Compiler);
+        m_requests->OpenCompilerUpgradePage(m_target->Compiler);
     return false;
 }
 
 bool SettingsController::CompilerHasS1D13700Library() const
 {
-    const QString folder = CompilerFolder(m_target.Compiler);
+    const QString folder = CompilerFolder(m_target->Compiler);
     if (folder.isEmpty())
         return false;
     // The device text is typed by the user or read from a project: it names a file, never a path.
-    if (m_target.Device.isEmpty() || m_target.Device.contains(u'/') || m_target.Device.contains(u'\\') ||
-        m_target.Device.contains(QLatin1String("..")))
+    if (m_target->Device.isEmpty() || m_target->Device.contains(u'/') || m_target->Device.contains(u'\\') ||
+        m_target->Device.contains(QLatin1String("..")))
         return false;
     const QString deviceFile =
-        FindCaseInsensitive(folder, QStringLiteral("Defs/") + m_target.Device + QStringLiteral(".qlk"));
+        FindCaseInsensitive(folder, QStringLiteral("Defs/") + m_target->Device + QStringLiteral(".qlk"));
     if (deviceFile.isEmpty())
         return false;
     QDomDocument doc;
@@ -653,8 +674,8 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
 {
     TBoard* board = FindBoard(t.Board);
     SelectBoard(board);
-    m_target = t;
-    s.PreviousLanguage = 0;
+    *m_target = t;
+    SetPreviousLanguage(0);
     if (board) {
         board->McuInit.SetCompiler(t.Language);
         board->AdcInit.SetCompiler(t.Language);

@@ -1,12 +1,13 @@
 #pragma once
-// The behaviour of the project settings dialog: it turns the user's choices into the project's
-// target (ProjectSettings::Target) and keeps the dialog's own model (SettingsDialogModel: the
-// lists, enabled and visible states, the connection fields' layout) in step with it. It holds
-// what each choice sets off (CompilerChosen, BoardChosen, ControllerChosen, DisplaySizeChosen,
-// BoardValueEdited, ...), the board list and controller catalogue, showing / OK / Cancel and Save
-// Board As. The widget dialog binds to one controller and forwards its controls' events here. A
-// project read brings a whole target (ShowReadTarget); nothing of it is replayed through the
-// chains.
+// The behaviour of the project settings dialog: it turns the user's choices into a target and
+// keeps the dialog's own model (SettingsDialogModel: the lists, enabled and visible states, the
+// connection fields' layout) in step with it. The target it changes is the attached project's
+// (SetProject), or its own while no project is attached. It holds what each choice sets off
+// (CompilerChosen, BoardChosen, ControllerChosen, DisplaySizeChosen, BoardValueEdited, ...), reads
+// the board list and controller catalogue of the program's settings, and runs showing / OK /
+// Cancel and Save Board As. The widget dialog binds to one controller and forwards its controls'
+// events here. A project read brings a whole target (ShowReadTarget); nothing of it is replayed
+// through the chains.
 //
 // Selecting an entry of a combo box from code runs that box's change handler exactly as a user
 // selection does (SelectCombo*); the chains rely on it.
@@ -14,9 +15,8 @@
 // What the settings change outside the target and the dialog (designer colours, the current
 // screen's page, highlighters, code views, the resource panel) is emitted as signals, to which the
 // design surface and the window's panels connect (directly: every panel has caught up when the
-// emit returns, those connected first hearing it first). What they need to know of the open
-// project they read from it: the project attaches itself to its controller.
-#include "model/ProjectSettings.h"
+// emit returns, those connected first hearing it first).
+#include "model/ProgramSettings.h"
 #include "model/SettingsDialogModel.h"
 #include "model/TargetRules.h"
 #include "platform/ColorText.h"
@@ -69,18 +69,26 @@ struct SettingsSnapshot {
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsController(ProjectSettings& settings);
+    explicit SettingsController(ProgramSettings& settings);
 
-    ProjectSettings& settings() { return s; }
-    const ProjectSettings& settings() const { return s; }
+    ProgramSettings& settings() { return s; }
+    const ProgramSettings& settings() const { return s; }
+    // The target the settings change: the attached project's, else the controller's own.
+    const TargetConfig& target() const { return *m_target; }
+    TargetConfig& editTarget() { return *m_target; }
+    // The language before the last change of compiler (0 none), for the code generator's
+    // conversion of the events code; the attached project keeps it too.
+    quint8 PreviousLanguage() const { return m_previousLanguage; }
     const SettingsDialogModel& dialog() const { return m_dialog; }
     // The answers to the requests to the user (not owned; nullptr restores the stand-in).
     void SetRequests(SettingsRequests* requests) { m_requests = requests ? requests : &m_noRequests; }
     SettingsRequests& requests() const { return *m_requests; }
-    // The project the settings belong to (set by the project itself; nullptr: none, as while the
-    // program starts). Its current screen and file name are what the display size and OK read.
-    void SetProject(const Project* project) { m_project = project; }
-    const Project* project() const { return m_project; }
+    // The project the settings belong to (nullptr: none, as while the program starts). Attaching
+    // one hands it the target the settings show, and from then on the settings change the
+    // project's target; its current screen and file name are what the display size and OK read.
+    // Detaching keeps the project's last target as the controller's own.
+    void SetProject(Project* project);
+    Project* project() const { return m_project; }
 
     // ----- creation and the catalogues -----
     // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
@@ -124,16 +132,17 @@ public:
     // The language and architecture before the dialog is shown, for OK to see what changed.
     void RememberLanguageAndArchitecture();
     TBoard* FindBoard(const QString& name) const { return s.FindBoard(name); }
+    void SetPreviousLanguage(quint8 language);
 
     // ----- controller and size -----
     void ControllerChosen();
     void DisplaySizeChosen();
     void SetControllerName(const QString& name);
-    void SetDisplayWidth(int pixels) { m_target.DisplayWidth = pixels; }
-    void SetDisplayHeight(int pixels) { m_target.DisplayHeight = pixels; }
+    void SetDisplayWidth(int pixels) { m_target->DisplayWidth = pixels; }
+    void SetDisplayHeight(int pixels) { m_target->DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
     // The display's pixels follow the current screen's orientation again.
-    void RefreshDisplaySize() { ApplyDisplaySize(m_target.DisplaySize); }
+    void RefreshDisplaySize() { ApplyDisplaySize(m_target->DisplaySize); }
     // Whether the project file's board is one the settings offer ("Custom" included).
     bool IsKnownBoard(const QString& boardName) const;
     bool CompilerHasS1D13700Library() const;
@@ -199,7 +208,7 @@ public:
 
     // ----- reading a project -----
     // The boards, controllers and devices the settings know.
-    TargetCatalogue Catalogue() const { return {s.Boards, s.Controllers, s.DeviceLists}; }
+    TargetCatalogue Catalogue() const { return s.Catalogue(); }
     // The settings show the target of a project just read: its values, with the lists, enabled
     // states and fields of the dialog that go with them. On the Custom board a S1D13700 the
     // compiler has no library for is kept, after asking about the upgrade.
@@ -276,7 +285,7 @@ private:
     QString* EditText(SettingsField field);
     // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
     TouchPin* TouchPanelPin(SettingsField field);
-    void HideConnectionFields() { m_target.DisplayPins.clear(); }
+    void HideConnectionFields() { m_target->DisplayPins.clear(); }
     void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
@@ -289,12 +298,14 @@ private:
     bool CurrentScreenIsPortrait() const;
     QString ProjectFileName() const;
 
-    ProjectSettings& s;
-    TargetConfig& m_target;
+    ProgramSettings& s;
+    TargetConfig m_ownTarget = InitialTarget();
+    TargetConfig* m_target = &m_ownTarget;
+    quint8 m_previousLanguage = 0;
     SettingsDialogModel m_dialog;
     CancellingSettingsRequests m_noRequests;
     SettingsRequests* m_requests = &m_noRequests;
-    const Project* m_project = nullptr;
+    Project* m_project = nullptr;
     SettingsSnapshot m_snapshot;
     QSet<QString> m_reportedFailures;
 };
@@ -318,9 +329,5 @@ QString ArchitectureWord(TArchitecture architecture);
 TArchitecture ArchitectureOfWord(const QString& word);
 // Black-on-white controllers: exactly "T6963C", "RA6963" and "S1D13700".
 bool IsBlackOnWhiteController(const QString& controllerText);
-
-// Program options in Settings.ini ("frmOptions" section, keys <control>_Checked).
-void LoadProgramOptions(ProjectSettings& settings, const IniFile& ini);
-void SaveProgramOptions(const ProjectSettings& settings, IniFile& ini);
 
 } // namespace pw

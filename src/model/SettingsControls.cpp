@@ -27,18 +27,18 @@ bool IsTouchPanelPinField(SettingsField field)
 void SettingsController::TouchPanelSwitched()
 {
     // The pin fields follow the touch panel's switch by themselves (TouchPanelField).
-    const bool on = m_target.TouchPanel.Enabled;
+    const bool on = m_target->TouchPanel.Enabled;
     for (const SettingsField field : {F::ReadXChannel, F::ReadYChannel, F::AdcThreshold, F::AdcInitCode, F::AdcGroup,
                                       F::CalibrationGroup, F::ManualCalibration, F::PresetCalibration})
         m_dialog.SetEnabled(field, on);
-    const bool preset = m_dialog.IsEnabled(F::PresetCalibration) && m_target.TouchPanel.Calibration.Preset;
+    const bool preset = m_dialog.IsEnabled(F::PresetCalibration) && m_target->TouchPanel.Calibration.Preset;
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, preset);
 }
 
 void SettingsController::ManualCalibrationChosen()
 {
-    m_target.TouchPanel.Calibration.Preset = false;
+    m_target->TouchPanel.Calibration.Preset = false;
     m_dialog.SetEnabled(F::PresetGroup, false);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, false);
@@ -46,7 +46,7 @@ void SettingsController::ManualCalibrationChosen()
 
 void SettingsController::PresetCalibrationChosen()
 {
-    m_target.TouchPanel.Calibration.Preset = true;
+    m_target->TouchPanel.Calibration.Preset = true;
     m_dialog.SetEnabled(F::PresetGroup, true);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, true);
@@ -73,10 +73,10 @@ void SettingsController::BoardValueEdited(SettingsField field)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    const TArchitecture arch = ArchitectureFollowingDevice(m_target.Architecture, m_target.Device);
-    if (arch == m_target.Architecture)
+    const TArchitecture arch = ArchitectureFollowingDevice(m_target->Architecture, m_target->Device);
+    if (arch == m_target->Architecture)
         return;
-    m_target.Architecture = arch;
+    m_target->Architecture = arch;
     if (m_dialog.CurrentBoard)
         ShowBoardConnections(m_dialog.CurrentBoard->Name);
     LoadControllerConnections();
@@ -86,7 +86,7 @@ void SettingsController::ApplyArchitectureFromDevice()
 
 void SettingsController::ResourcesInCodeChosen()
 {
-    m_target.Resources.External = false;
+    m_target->Resources.External = false;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, false);
     emit externalResourcesSwitched(false);
@@ -94,7 +94,7 @@ void SettingsController::ResourcesInCodeChosen()
 
 void SettingsController::ExternalResourcesChosen()
 {
-    m_target.Resources.External = true;
+    m_target->Resources.External = true;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, true);
     emit externalResourcesSwitched(true);
@@ -105,7 +105,7 @@ void SettingsController::MediumPicked()
     TExtMem* found = nullptr;
     if (m_dialog.CurrentBoard) {
         for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
-            if (medium->Name.compare(m_target.Resources.Medium, Qt::CaseInsensitive) == 0) {
+            if (medium->Name.compare(m_target->Resources.Medium, Qt::CaseInsensitive) == 0) {
                 found = medium.get();
                 break;
             }
@@ -119,28 +119,28 @@ void SettingsController::SelectExtMem(TExtMem* medium)
 {
     m_dialog.SelectedExtMem = medium;
     if (medium)
-        medium->SetCompiler(m_target.Language);
+        medium->SetCompiler(m_target->Language);
 }
 
 void SettingsController::LoadCodeBoxes()
 {
     if (m_dialog.CurrentBoard) {
-        m_target.McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
-        m_target.TouchPanel.AdcInitCode = m_dialog.CurrentBoard->AdcInit.CurrentLines();
+        m_target->McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
+        m_target->TouchPanel.AdcInitCode = m_dialog.CurrentBoard->AdcInit.CurrentLines();
     } else {
-        m_target.McuInitCode.clear();
-        m_target.TouchPanel.AdcInitCode.clear();
+        m_target->McuInitCode.clear();
+        m_target->TouchPanel.AdcInitCode.clear();
     }
     CodeBoxEdited(F::McuInitCode);
     CodeBoxEdited(F::AdcInitCode);
     if (m_dialog.SelectedExtMem) {
-        m_target.Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
-        m_target.Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
-        m_target.Resources.ReadCode = m_dialog.SelectedExtMem->Read.CurrentLines();
+        m_target->Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
+        m_target->Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
+        m_target->Resources.ReadCode = m_dialog.SelectedExtMem->Read.CurrentLines();
     } else {
-        m_target.Resources.DeclarationCode.clear();
-        m_target.Resources.InitCode.clear();
-        m_target.Resources.ReadCode.clear();
+        m_target->Resources.DeclarationCode.clear();
+        m_target->Resources.InitCode.clear();
+        m_target->Resources.ReadCode.clear();
     }
     CodeBoxEdited(F::MediumDeclarations);
     CodeBoxEdited(F::MediumInitCode);
@@ -155,11 +155,11 @@ const QStringList* SettingsController::CodeBoxLines(SettingsField box) const
 QStringList* SettingsController::CodeBoxLines(SettingsField box)
 {
     switch (box) {
-    case F::McuInitCode: return &m_target.McuInitCode;
-    case F::AdcInitCode: return &m_target.TouchPanel.AdcInitCode;
-    case F::MediumDeclarations: return &m_target.Resources.DeclarationCode;
-    case F::MediumInitCode: return &m_target.Resources.InitCode;
-    case F::MediumReadCode: return &m_target.Resources.ReadCode;
+    case F::McuInitCode: return &m_target->McuInitCode;
+    case F::AdcInitCode: return &m_target->TouchPanel.AdcInitCode;
+    case F::MediumDeclarations: return &m_target->Resources.DeclarationCode;
+    case F::MediumInitCode: return &m_target->Resources.InitCode;
+    case F::MediumReadCode: return &m_target->Resources.ReadCode;
     default: return nullptr;
     }
 }
@@ -176,7 +176,7 @@ QStringList SettingsController::CodeBoxTemplate(SettingsField box) const
         default: return std::nullopt;
         }
     }();
-    return block ? CodeBlockTemplate(*block, m_target.Language, m_target.Architecture) : QStringList();
+    return block ? CodeBlockTemplate(*block, m_target->Language, m_target->Architecture) : QStringList();
 }
 
 void SettingsController::CodeBoxEdited(SettingsField box)
@@ -202,12 +202,12 @@ void SettingsController::ToggleAdvanced()
 QString* SettingsController::ComboValue(SettingsField combo)
 {
     switch (combo) {
-    case F::Board: return &m_target.Board;
-    case F::Compiler: return &m_target.Compiler;
-    case F::Device: return &m_target.Device;
-    case F::Controller: return &m_target.ShownController;
-    case F::DisplaySize: return &m_target.DisplaySize;
-    case F::Medium: return &m_target.Resources.Medium;
+    case F::Board: return &m_target->Board;
+    case F::Compiler: return &m_target->Compiler;
+    case F::Device: return &m_target->Device;
+    case F::Controller: return &m_target->ShownController;
+    case F::DisplaySize: return &m_target->DisplaySize;
+    case F::Medium: return &m_target->Resources.Medium;
     default: return nullptr;
     }
 }
@@ -282,9 +282,9 @@ QString* SettingsController::EditText(SettingsField field)
 {
     if (TouchPin* pin = TouchPanelPin(field))
         return &pin->Pin;
-    TouchPanelConfig& tp = m_target.TouchPanel;
+    TouchPanelConfig& tp = m_target->TouchPanel;
     switch (field) {
-    case F::Clock: return &m_target.Clock;
+    case F::Clock: return &m_target->Clock;
     case F::ReadXChannel: return &tp.ReadXChannel;
     case F::ReadYChannel: return &tp.ReadYChannel;
     case F::AdcThreshold: return &tp.Threshold;
@@ -312,7 +312,7 @@ void SettingsController::SetEditText(SettingsField field, const QString& text)
 
 void SettingsController::SetConnectionPin(int slot, const QString& pin)
 {
-    for (DisplayPin& shown : m_target.DisplayPins) {
+    for (DisplayPin& shown : m_target->DisplayPins) {
         if (shown.Slot != slot)
             continue;
         if (shown.Pin != pin) {
@@ -329,33 +329,34 @@ namespace {
 // handler a click runs.
 struct Switch {
     SettingsField field;
-    bool& (*value)(ProjectSettings& s);
+    bool& (*value)(ProgramOptions& o, TargetConfig& t);
     bool inverted;
     void (SettingsController::*handler)();
 };
 
-using S = ProjectSettings;
+using O = ProgramOptions;
+using T = TargetConfig;
 const Switch kSwitches[] = {
-    {F::GenerateCodeOnSave, [](S& s) -> bool& { return s.GenerateCodeOnSave; }, false, nullptr},
-    {F::GenerateConfigFile, [](S& s) -> bool& { return s.GenerateConfigFile; }, false, nullptr},
-    {F::QuietCodeGeneration, [](S& s) -> bool& { return s.QuietCodeGeneration; }, false, nullptr},
-    {F::WarnOnOutsideChanges, [](S& s) -> bool& { return s.WarnOnOutsideChanges; }, false, nullptr},
-    {F::AutomaticUpdates, [](S& s) -> bool& { return s.AutomaticUpdates; }, false, nullptr},
-    {F::ShowObjectHints, [](S& s) -> bool& { return s.ShowObjectHints; }, false,
+    {F::GenerateCodeOnSave, [](O& o, T&) -> bool& { return o.GenerateCodeOnSave; }, false, nullptr},
+    {F::GenerateConfigFile, [](O& o, T&) -> bool& { return o.GenerateConfigFile; }, false, nullptr},
+    {F::QuietCodeGeneration, [](O& o, T&) -> bool& { return o.QuietCodeGeneration; }, false, nullptr},
+    {F::WarnOnOutsideChanges, [](O& o, T&) -> bool& { return o.WarnOnOutsideChanges; }, false, nullptr},
+    {F::AutomaticUpdates, [](O& o, T&) -> bool& { return o.AutomaticUpdates; }, false, nullptr},
+    {F::ShowObjectHints, [](O& o, T&) -> bool& { return o.ShowObjectHints; }, false,
      &SettingsController::ObjectHintsSwitched},
-    {F::OnePixelSpace, [](S& s) -> bool& { return s.EditTarget().OnePixelSpace; }, false, nullptr},
-    {F::TouchPanelEnabled, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Enabled; }, false,
+    {F::OnePixelSpace, [](O&, T& t) -> bool& { return t.OnePixelSpace; }, false, nullptr},
+    {F::TouchPanelEnabled, [](O&, T& t) -> bool& { return t.TouchPanel.Enabled; }, false,
      &SettingsController::TouchPanelSwitched},
-    {F::ManualCalibration, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, true,
+    {F::ManualCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, true,
      &SettingsController::ManualCalibrationChosen},
-    {F::PresetCalibration, [](S& s) -> bool& { return s.EditTarget().TouchPanel.Calibration.Preset; }, false,
+    {F::PresetCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, false,
      &SettingsController::PresetCalibrationChosen},
-    {F::ResourcesInCode, [](S& s) -> bool& { return s.EditTarget().Resources.External; }, true,
+    {F::ResourcesInCode, [](O&, T& t) -> bool& { return t.Resources.External; }, true,
      &SettingsController::ResourcesInCodeChosen},
-    {F::ResourcesExternal, [](S& s) -> bool& { return s.EditTarget().Resources.External; }, false,
+    {F::ResourcesExternal, [](O&, T& t) -> bool& { return t.Resources.External; }, false,
      &SettingsController::ExternalResourcesChosen},
-    {F::JpegAsBmp, [](S& s) -> bool& { return s.EditTarget().Resources.JpegAsBmp; }, false, nullptr},
-    {F::FileSystem, [](S& s) -> bool& { return s.EditTarget().Resources.FileSystem; }, false, nullptr},
+    {F::JpegAsBmp, [](O&, T& t) -> bool& { return t.Resources.JpegAsBmp; }, false, nullptr},
+    {F::FileSystem, [](O&, T& t) -> bool& { return t.Resources.FileSystem; }, false, nullptr},
 };
 
 const Switch* FindSwitch(SettingsField field)
@@ -371,7 +372,7 @@ const Switch* FindSwitch(SettingsField field)
 bool SettingsController::IsChecked(SettingsField field) const
 {
     const Switch* entry = FindSwitch(field);
-    return entry && entry->value(const_cast<ProjectSettings&>(s)) != entry->inverted;
+    return entry && entry->value(s, *m_target) != entry->inverted;
 }
 
 void SettingsController::SetChecked(SettingsField field, bool checked)
@@ -379,7 +380,7 @@ void SettingsController::SetChecked(SettingsField field, bool checked)
     const Switch* entry = FindSwitch(field);
     if (!entry)
         return;
-    entry->value(s) = checked != entry->inverted;
+    entry->value(s, *m_target) = checked != entry->inverted;
     if (entry->handler)
         (this->*entry->handler)();
 }

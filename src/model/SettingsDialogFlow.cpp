@@ -32,22 +32,22 @@ QString FolderOf(const QString& file)
 
 void SettingsController::Shown()
 {
-    if (m_target.Board == kCustomBoard) {
-        if (m_dialog.ControllerItems.contains(m_target.Controller))
-            SetComboText(SettingsField::Controller, m_target.Controller);
+    if (m_target->Board == kCustomBoard) {
+        if (m_dialog.ControllerItems.contains(m_target->Controller))
+            SetComboText(SettingsField::Controller, m_target->Controller);
         else
-            m_target.ShownController.clear();
-        if (m_target.DisplayWidth != 0 && m_target.DisplayHeight != 0) {
+            m_target->ShownController.clear();
+        if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
             // The display fields follow the current screen's orientation; the list holds the
             // landscape form, so a portrait screen is looked up the other way round.
-            const QString landscape = SizeText(m_target.DisplayWidth, m_target.DisplayHeight);
-            const QString portrait = SizeText(m_target.DisplayHeight, m_target.DisplayWidth);
+            const QString landscape = SizeText(m_target->DisplayWidth, m_target->DisplayHeight);
+            const QString portrait = SizeText(m_target->DisplayHeight, m_target->DisplayWidth);
             if (m_dialog.SizeItems.contains(landscape))
                 SetComboText(SettingsField::DisplaySize, landscape);
             else if (m_dialog.SizeItems.contains(portrait))
                 SetComboText(SettingsField::DisplaySize, portrait);
             else
-                m_target.DisplaySize.clear();
+                m_target->DisplaySize.clear();
         } else {
             SelectComboIndex(SettingsField::DisplaySize, 0);
         }
@@ -58,7 +58,7 @@ void SettingsController::Shown()
 
 void SettingsController::TakeSnapshot()
 {
-    m_snapshot = {m_target, m_dialog, s.WarnOnOutsideChanges};
+    m_snapshot = {*m_target, m_dialog, s.WarnOnOutsideChanges};
 }
 
 void SettingsController::Closed()
@@ -68,40 +68,40 @@ void SettingsController::Closed()
 
 int SettingsController::Cancel()
 {
-    const TargetConfig left = m_target;
+    const TargetConfig left = *m_target;
 
     // The values come back exactly as they were shown. Nothing is replayed through the change
     // handlers: applying the board, the controller or the size again would lay the connection
     // fields out anew and put the saved pins into other fields.
-    m_target = m_snapshot.target;
+    *m_target = m_snapshot.target;
     m_dialog = m_snapshot.dialog;
     s.WarnOnOutsideChanges = m_snapshot.WarnOnOutsideChanges;
 
     // Save As may have reloaded the boards since: point at the boards now loaded.
-    m_dialog.CurrentBoard = FindBoard(m_target.Board);
+    m_dialog.CurrentBoard = FindBoard(m_target->Board);
     m_dialog.SelectedExtMem = nullptr;
     if (m_dialog.CurrentBoard) {
-        m_dialog.CurrentBoard->McuInit.SetCompiler(m_target.Language);
-        m_dialog.CurrentBoard->AdcInit.SetCompiler(m_target.Language);
+        m_dialog.CurrentBoard->McuInit.SetCompiler(m_target->Language);
+        m_dialog.CurrentBoard->AdcInit.SetCompiler(m_target->Language);
         for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
-            if (!m_target.Resources.Medium.isEmpty() &&
-                medium->Name.compare(m_target.Resources.Medium, Qt::CaseInsensitive) == 0) {
+            if (!m_target->Resources.Medium.isEmpty() &&
+                medium->Name.compare(m_target->Resources.Medium, Qt::CaseInsensitive) == 0) {
                 SelectExtMem(medium.get());
                 break;
             }
     }
 
     // What lives outside the store follows the restored values.
-    if (m_target.Language != left.Language && m_target.Language >= 1 && m_target.Language <= 3)
-        emit codeLanguageChanged(m_target.Language);
-    if (m_target.ShownController != left.ShownController) {
-        const DisplayColors colors = DrawColors(m_target.ShownController);
+    if (m_target->Language != left.Language && m_target->Language >= 1 && m_target->Language <= 3)
+        emit codeLanguageChanged(m_target->Language);
+    if (m_target->ShownController != left.ShownController) {
+        const DisplayColors colors = DrawColors(m_target->ShownController);
         emit designerColoursChanged(colors.Draw, colors.Clear);
     }
-    if (m_target.DisplayWidth != left.DisplayWidth || m_target.DisplayHeight != left.DisplayHeight)
+    if (m_target->DisplayWidth != left.DisplayWidth || m_target->DisplayHeight != left.DisplayHeight)
         ShowDisplaySizeOnScreen();
-    if (m_target.Resources.External != left.Resources.External) {
-        if (m_target.Resources.External)
+    if (m_target->Resources.External != left.Resources.External) {
+        if (m_target->Resources.External)
             emit externalResourcesSwitched(true);
         else
             emit externalResourcesSwitched(false);
@@ -123,7 +123,7 @@ int SettingsController::Accept()
             detail = QStringLiteral("It is advisable (Recommended) to save changes made to board definitions for "
                                     "future reference.") +
                      crlf + crlf + QStringLiteral("If you choose ") + kQuote + QStringLiteral("No") + kQuote +
-                     QStringLiteral(" Panelwright will not save changes made to ") + m_target.Board +
+                     QStringLiteral(" Panelwright will not save changes made to ") + m_target->Board +
                      QStringLiteral(" board definition; the project keeps the new settings.") + crlf + crlf +
                      QStringLiteral("Choosing ") + kQuote + QStringLiteral("Yes") + kQuote +
                      QStringLiteral(" will also save them as a board definition under a new name (which you choose).");
@@ -152,15 +152,15 @@ int SettingsController::Accept()
     const QString projectFile = ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();
     const QString outputFolder =
-        FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + m_target.Compiler + u'/';
-    if (m_dialog.LanguageWhenShown != 0 && m_dialog.LanguageWhenShown != m_target.Language) {
+        FolderOf(projectFile) + projectName + QStringLiteral("_Code/") + m_target->Compiler + u'/';
+    if (m_dialog.LanguageWhenShown != 0 && m_dialog.LanguageWhenShown != m_target->Language) {
         m_dialog.LanguageWhenShown = 0;
         const QString eventsFile =
-            outputFolder + projectName + QStringLiteral("_events_code") + SourceExtensionOf(m_target.Language);
+            outputFolder + projectName + QStringLiteral("_events_code") + SourceExtensionOf(m_target->Language);
         if (!projectFile.isEmpty() && QFileInfo(eventsFile).isFile())
             emit eventsCodeLanguageChanged();
     }
-    if (m_dialog.ArchitectureWhenShown != m_target.Architecture || m_dialog.LanguageWhenShown != m_target.Language) {
+    if (m_dialog.ArchitectureWhenShown != m_target->Architecture || m_dialog.LanguageWhenShown != m_target->Language) {
         emit outputFolderChanged(outputFolder);
         emit generatedFilesChanged();
     }
@@ -230,7 +230,7 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
     const QString rootName = QFileInfo(path).completeBaseName();
     if (!IsSafeBoardName(rootName))
         throw FileError(QStringLiteral("\"%1\" cannot be used as a board name.").arg(rootName));
-    const int kind = m_target.Language;
+    const int kind = m_target->Language;
 
     QDomDocument doc;
     doc.appendChild(
@@ -252,31 +252,31 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
     };
 
     add(root, QStringLiteral("BOARD_TYPE"), QStringLiteral("USER"));
-    add(root, QStringLiteral("CONTROLLER"), m_target.Controller);
-    add(root, QStringLiteral("SIZE"), m_target.DisplaySize);
-    add(root, QStringLiteral("ARHITECTURE"), ArchitectureWord(m_target.Architecture));
-    add(root, QStringLiteral("DEFAULT_DEVICE"), m_target.Device);
-    add(root, QStringLiteral("DEFAULT_CLOCK"), m_target.Clock);
+    add(root, QStringLiteral("CONTROLLER"), m_target->Controller);
+    add(root, QStringLiteral("SIZE"), m_target->DisplaySize);
+    add(root, QStringLiteral("ARHITECTURE"), ArchitectureWord(m_target->Architecture));
+    add(root, QStringLiteral("DEFAULT_DEVICE"), m_target->Device);
+    add(root, QStringLiteral("DEFAULT_CLOCK"), m_target->Clock);
     QDomElement glcd = add(root, QStringLiteral("GLCD_MODULE_CONNECTIONS"), {});
-    for (const DisplayPin& pin : m_target.DisplayPins)
+    for (const DisplayPin& pin : m_target->DisplayPins)
         add(glcd, checkedName(pin.Name), pin.Pin);
     QDomElement touch = add(root, QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS"), {});
-    const TouchPanelConfig& tp = m_target.TouchPanel;
+    const TouchPanelConfig& tp = m_target->TouchPanel;
     add(touch, QStringLiteral("DRIVEA"), tp.DriveA.Pin);
     add(touch, QStringLiteral("DRIVEB"), tp.DriveB.Pin);
-    if (m_target.Architecture != _arARM_ST) {
+    if (m_target->Architecture != _arARM_ST) {
         add(touch, QStringLiteral("DRIVEA_DIRECTION"), tp.DriveADirection.Pin);
         add(touch, QStringLiteral("DRIVEB_DIRECTION"), tp.DriveBDirection.Pin);
     }
-    add(root, QStringLiteral("READ_X_CH_NO"), m_target.TouchPanel.ReadXChannel);
-    add(root, QStringLiteral("READ_Y_CH_NO"), m_target.TouchPanel.ReadYChannel);
-    WriteCodeBlock(add(root, QStringLiteral("ADC_INIT"), {}), m_target.TouchPanel.AdcInitCode, kind);
-    add(root, QStringLiteral("ADC_THRESHOLD"), m_target.TouchPanel.Threshold);
-    add(root, QStringLiteral("X_MIN"), m_target.TouchPanel.Calibration.XMin);
-    add(root, QStringLiteral("X_MAX"), m_target.TouchPanel.Calibration.XMax);
-    add(root, QStringLiteral("Y_MIN"), m_target.TouchPanel.Calibration.YMin);
-    add(root, QStringLiteral("Y_MAX"), m_target.TouchPanel.Calibration.YMax);
-    WriteCodeBlock(add(root, QStringLiteral("MCU_INIT"), {}), m_target.McuInitCode, kind);
+    add(root, QStringLiteral("READ_X_CH_NO"), m_target->TouchPanel.ReadXChannel);
+    add(root, QStringLiteral("READ_Y_CH_NO"), m_target->TouchPanel.ReadYChannel);
+    WriteCodeBlock(add(root, QStringLiteral("ADC_INIT"), {}), m_target->TouchPanel.AdcInitCode, kind);
+    add(root, QStringLiteral("ADC_THRESHOLD"), m_target->TouchPanel.Threshold);
+    add(root, QStringLiteral("X_MIN"), m_target->TouchPanel.Calibration.XMin);
+    add(root, QStringLiteral("X_MAX"), m_target->TouchPanel.Calibration.XMax);
+    add(root, QStringLiteral("Y_MIN"), m_target->TouchPanel.Calibration.YMin);
+    add(root, QStringLiteral("Y_MAX"), m_target->TouchPanel.Calibration.YMax);
+    WriteCodeBlock(add(root, QStringLiteral("MCU_INIT"), {}), m_target->McuInitCode, kind);
     QDomElement extMem = add(root, QStringLiteral("EXT_MEM"), {});
     if (m_dialog.CurrentBoard) {
         for (const auto& medium : m_dialog.CurrentBoard->ExtMems) {
@@ -291,9 +291,10 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
                 QDomElement found = element.firstChildElement(QLatin1String(blockName));
                 return found.isNull() ? add(element, QLatin1String(blockName), {}) : found;
             };
-            WriteCodeBlock(block("DECL"), chosen ? m_target.Resources.DeclarationCode : medium->Decl.Lines(kind), kind);
-            WriteCodeBlock(block("INIT"), chosen ? m_target.Resources.InitCode : medium->Init.Lines(kind), kind);
-            WriteCodeBlock(block("READ"), chosen ? m_target.Resources.ReadCode : medium->Read.Lines(kind), kind);
+            WriteCodeBlock(block("DECL"), chosen ? m_target->Resources.DeclarationCode : medium->Decl.Lines(kind),
+                           kind);
+            WriteCodeBlock(block("INIT"), chosen ? m_target->Resources.InitCode : medium->Init.Lines(kind), kind);
+            WriteCodeBlock(block("READ"), chosen ? m_target->Resources.ReadCode : medium->Read.Lines(kind), kind);
         }
     }
     add(root, QStringLiteral("CALIBRATION"),

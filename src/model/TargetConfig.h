@@ -1,7 +1,7 @@
 #pragma once
 // The project's target: the board and compiler the generated program is for, the display it
 // drives, how the display and the touch panel are wired, where fonts and pictures are kept and the
-// user's code blocks. A plain value: the project's settings hold it (ProjectSettings::Target), the
+// user's code blocks. A plain value: the project holds it (Project::target()), the
 // project reader builds it, the settings dialog changes it, the writer and the code generator read
 // it, tests build it directly.
 #include "model/Constants.h"

@@ -1,6 +1,6 @@
 #include "model/TargetRules.h"
 
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 
 namespace pw {
@@ -94,7 +94,7 @@ bool IsDirectionLine(const QString& name)
 // Where a slot stands in the order the project file lists the slots.
 int SlotRank(int slot)
 {
-    const auto& order = ProjectSettings::ConnectionFieldOrder();
+    const auto& order = ProgramSettings::ConnectionFieldOrder();
     return int(std::find(order.begin(), order.end(), slot) - order.begin());
 }
 
@@ -155,7 +155,7 @@ std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& con
     } else {
         const int count = std::min<int>(int(connections.size()), kConnectionFieldCount);
         size_t k = 0;
-        for (int n : ProjectSettings::ConnectionFieldOrder())
+        for (int n : ProgramSettings::ConnectionFieldOrder())
             if (n < count) {
                 pins.push_back({connections[k].name, connections[k].value, n});
                 ++k;
@@ -243,6 +243,17 @@ QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture archi
 bool IsEmptyCodeBlock(const QStringList& lines)
 {
     return lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty());
+}
+
+bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)
+{
+    const auto pixels = DisplayPixels(sizeText);
+    if (!pixels)
+        return false;
+    const auto [width, height] = *pixels;
+    target.DisplayWidth = portrait ? height : width;
+    target.DisplayHeight = portrait ? width : height;
+    return true;
 }
 
 } // namespace pw

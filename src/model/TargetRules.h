@@ -52,12 +52,12 @@ QString PinOrTodo(const QString& value);
 // The slots a project's listed display connections take. On a board plain connections fill the
 // first column (slots 0..13) and "Direction" ones the second, a full column lending its slots to
 // the other; on the Custom board the k-th connection takes the k-th slot in the order the
-// settings' group holds them (ProjectSettings::ConnectionFieldOrder). Connections beyond the 28
+// settings' group holds them (ProgramSettings::ConnectionFieldOrder). Connections beyond the 28
 // slots are dropped.
 std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
 // The slots of the connections a project file lists. On the Custom board as PlaceConnections; on a
 // board each kind (plain, "Direction") takes the slots PlaceConnections gives as many of that kind,
-// its lines in the order the file lists those slots (ProjectSettings::ConnectionFieldOrder), so
+// its lines in the order the file lists those slots (ProgramSettings::ConnectionFieldOrder), so
 // that the project written from them lists the connections as read: opening and saving again
 // keeps the file as it was.
 std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
@@ -70,6 +70,9 @@ TouchPin* TouchPinNamed(TouchPanelConfig& touchPanel, const QString& name, TArch
 // The pixels of a display size text "WxH", landscape; none for a text that is no display size
 // (sides up to 4096).
 std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText);
+// The target's display pixels take a display size text in the orientation of the current screen
+// (portrait: width and height swapped); false (nothing changes) for a text that is no size.
+bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait);
 
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };

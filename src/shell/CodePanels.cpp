@@ -45,7 +45,7 @@ QDockWidget* DockOf(QWidget* content)
 
 } // namespace
 
-CodePanels::CodePanels(Project& project, ProjectSettings& settings, InspectorPanel& inspector, QObject* parent)
+CodePanels::CodePanels(Project& project, ProgramSettings& settings, InspectorPanel& inspector, QObject* parent)
     : QObject(parent), m_project(project), m_settings(settings), m_inspector(inspector),
       m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()), m_vb(std::make_unique<TSynVBSyn>())
 {
@@ -222,7 +222,7 @@ void CodePanels::ShowGeneratedFiles()
     Project& p = m_project;
     const QString folder = p.OutputFolder().isEmpty() ? p.OutputFolderOf(p.ProjectFileName()) : p.OutputFolder();
     const QString name = QFileInfo(p.ProjectFileName()).completeBaseName();
-    const QStringList files = GeneratedCodeFiles(folder, name, m_settings.Target().Language);
+    const QStringList files = GeneratedCodeFiles(folder, name, m_project.target().Language);
     if (!files.isEmpty()) {
         m_pager->show();
         m_generatedHint->hide();
@@ -238,7 +238,7 @@ void CodePanels::ShowGeneratedFiles()
                 m_pager->setTabText(i, files[i]);
             auto* view = qobject_cast<CodeView*>(m_pager->widget(i));
             view->setObjectName(QStringLiteral("SynEdit") + QString::number(i + 1));
-            view->SetHighlighter(HighlighterFor(m_settings.Target().Language));
+            view->SetHighlighter(HighlighterFor(m_project.target().Language));
             GeneratedPage& page = m_generatedPages[view];
             page.path = folder + files[i];
             page.checked = false;

@@ -22,14 +22,14 @@ class CodeView;
 class Highlighter;
 class InspectorPanel;
 class Project;
-class ProjectSettings;
+class ProgramSettings;
 
 class CodePanels : public QObject {
     Q_OBJECT
 public:
     // The inspector's user-code routines are edited in the editor, and its event buttons lead
     // there.
-    CodePanels(Project& project, ProjectSettings& settings, InspectorPanel& inspector, QObject* parent);
+    CodePanels(Project& project, ProgramSettings& settings, InspectorPanel& inspector, QObject* parent);
     ~CodePanels() override;
 
     // The "User Code" panel's content.
@@ -87,7 +87,7 @@ private:
     void RemoveGeneratedPage(int index);
 
     Project& m_project;
-    ProjectSettings& m_settings;
+    ProgramSettings& m_settings;
     InspectorPanel& m_inspector;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     CodeView* m_srcEditor = nullptr;

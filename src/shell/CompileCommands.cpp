@@ -6,7 +6,7 @@ namespace pw {
 
 using namespace mainwindow;
 
-CompileCommands::CompileCommands(Project& project, ProjectSettings& settings, ShellGeneration& generation,
+CompileCommands::CompileCommands(Project& project, ProgramSettings& settings, ShellGeneration& generation,
                                  QDockWidget& generatedCode, std::function<void()> updateActions, QObject* parent)
     : QObject(parent), m_project(project), m_settings(settings), m_generation(generation),
       m_generatedCode(generatedCode), m_updateActions(std::move(updateActions))
@@ -82,7 +82,7 @@ bool CompileCommands::StartCompiler()
 
 bool CompileCommands::LaunchCompiler()
 {
-    const QString compiler = m_settings.Target().Compiler;
+    const QString compiler = m_project.target().Compiler;
     const CompilerInfo info = CompilerOf(compiler);
     const QString projectFile = m_project.OutputFolderOf(m_project.ProjectFileName()) +
                                 QFileInfo(m_project.ProjectFileName()).completeBaseName() + info.ProjectExtension;
@@ -99,7 +99,7 @@ bool CompileCommands::LaunchCompiler()
 bool CompileCommands::AskToStartCompilerFromView()
 {
     if (dmDialogs().MessageBox(QStringLiteral("You can not edit code here. Would you like to run ") +
-                                   m_settings.Target().Compiler + u'?',
+                                   m_project.target().Compiler + u'?',
                                MsgIcon::Question, MsgButtons::YesNo) == mrYes)
         return LaunchCompiler();
     return false;

@@ -9,7 +9,7 @@ class QDockWidget;
 namespace pw {
 
 class Project;
-class ProjectSettings;
+class ProgramSettings;
 class ShellGeneration;
 
 class CompileCommands : public QObject {
@@ -17,7 +17,7 @@ class CompileCommands : public QObject {
 public:
     // generatedCode is the Generated Code panel's dock, brought forward after a generation;
     // updateActions brings the window's commands up to date.
-    CompileCommands(Project& project, ProjectSettings& settings, ShellGeneration& generation,
+    CompileCommands(Project& project, ProgramSettings& settings, ShellGeneration& generation,
                     QDockWidget& generatedCode, std::function<void()> updateActions, QObject* parent);
 
     void GenerateCode();
@@ -31,7 +31,7 @@ private:
     bool SaveWithGeneration();
 
     Project& m_project;
-    ProjectSettings& m_settings;
+    ProgramSettings& m_settings;
     ShellGeneration& m_generation;
     QDockWidget& m_generatedCode;
     std::function<void()> m_updateActions;

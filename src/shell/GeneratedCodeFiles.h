@@ -6,7 +6,7 @@
 
 namespace pw {
 
-class ProjectSettings;
+class ProgramSettings;
 
 // The generated sources of the code folder that get a view, in name order: for C (language 1)
 // the ".c" files, then the ".h" files except the controller header; for Pascal (2) ".qpas", for

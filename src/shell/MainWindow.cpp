@@ -44,7 +44,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // An older combined boards file becomes one file per board before the boards are loaded.
     SplitBoardDefinitionsAtStartUp();
     m_controller.Initialize(&m_settingsIni);
-    m_project = std::make_unique<Project>(m_controller);
+    m_project = std::make_unique<Project>(m_settingsStore);
+    m_controller.SetProject(m_project.get());
     m_project->SetDialogs(this);
     m_project->SetFileDialogs(this);
     m_project->SetCodeGeneration(&m_generation);
@@ -95,7 +96,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     FitFirstGeometry(*this, QSize(1500, 860));
     m_firstSize = size();
     m_status->EnableZoom(false);
-    m_codePanels->SetCodeLanguage(m_settingsStore.Target().Language);
+    m_codePanels->SetCodeLanguage(m_project->target().Language);
     m_windowActions->RefreshRecentProjects();
     m_frame->SetThemedParts(
         {m_inspector, m_designer, m_settingsCommands->resourceBar(), m_codePanels->GeneratedCodePager(), m_welcome});

@@ -11,7 +11,7 @@
 // requests and opens a project dropped on it.
 #include "model/CustomObjects.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "platform/IniFile.h"
 #include "shell/HelpMenu.h"
@@ -59,7 +59,7 @@ public:
     ~MainWindow() override;
 
     Project& project() { return *m_project; }
-    ProjectSettings& settings() { return m_settingsStore; }
+    ProgramSettings& settings() { return m_settingsStore; }
     SettingsController& settingsLogic() { return m_controller; }
     ShellGeneration& generation() { return m_generation; }
     IniFile& programSettings() { return m_settingsIni; }
@@ -130,7 +130,7 @@ private:
     // as it is built).
     void ConnectProject();
 
-    ProjectSettings m_settingsStore;
+    ProgramSettings m_settingsStore;
     SettingsController m_controller{m_settingsStore};
     std::unique_ptr<Project> m_project;
     ShellGeneration m_generation;

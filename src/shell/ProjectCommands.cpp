@@ -29,7 +29,7 @@ QString ExamplesFolder()
 }
 
 ProjectCommands::ProjectCommands(QWidget& window, ProjectFileDialogs& fileDialogs, Project& project,
-                                 ProjectSettings& settings, HelpMenu& help, SettingsCommands& placements,
+                                 ProgramSettings& settings, HelpMenu& help, SettingsCommands& placements,
                                  DesignerPanel& designer, const QList<QAction*>& paletteActions,
                                  std::function<void()> updateActions)
     : QObject(&window), m_window(window), m_fileDialogs(fileDialogs), m_project(project), m_settings(settings),
@@ -154,7 +154,7 @@ void ProjectCommands::SaveScreenToBitmap()
 
 QStringList ProjectCommands::ObjectsOutsideDisplay() const
 {
-    return pw::ObjectsOutsideDisplay(m_project.Screens(), m_settings.Target().DisplaySize);
+    return pw::ObjectsOutsideDisplay(m_project.Screens(), m_project.target().DisplaySize);
 }
 
 void ProjectCommands::WarnObjectsOutsideDisplay()
@@ -164,7 +164,7 @@ void ProjectCommands::WarnObjectsOutsideDisplay()
     if (outside.isEmpty())
         return;
     const QString lineBreak = QStringLiteral("\n\r");
-    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_settings.Target().DisplaySize +
+    dmDialogs().MessageBox(QStringLiteral("The display is now ") + m_project.target().DisplaySize +
                                QStringLiteral(" pixels. These objects lie partly or wholly outside it:") + lineBreak +
                                outside.join(lineBreak) + lineBreak +
                                QStringLiteral("Move or resize them to bring them back onto the display."),

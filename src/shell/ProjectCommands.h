@@ -23,7 +23,7 @@ class ExportProjectDialog;
 class HelpMenu;
 class Project;
 class ProjectFileDialogs;
-class ProjectSettings;
+class ProgramSettings;
 class ProgressWindow;
 class ResourceCollectionDialog;
 class SettingsCommands;
@@ -36,7 +36,7 @@ class ProjectCommands : public QObject {
 public:
     // window is the program's window: it owns the dialogs and asks for the files; the palette's
     // pop-up menu holds paletteActions; updateActions brings the window's commands up to date.
-    ProjectCommands(QWidget& window, ProjectFileDialogs& fileDialogs, Project& project, ProjectSettings& settings,
+    ProjectCommands(QWidget& window, ProjectFileDialogs& fileDialogs, Project& project, ProgramSettings& settings,
                     HelpMenu& help, SettingsCommands& placements, DesignerPanel& designer,
                     const QList<QAction*>& paletteActions, std::function<void()> updateActions);
 
@@ -77,7 +77,7 @@ private:
     QWidget& m_window;
     ProjectFileDialogs& m_fileDialogs;
     Project& m_project;
-    ProjectSettings& m_settings;
+    ProgramSettings& m_settings;
     HelpMenu& m_help;
     SettingsCommands& m_placements;
     DesignerPanel& m_designer;

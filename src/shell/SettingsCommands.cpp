@@ -28,15 +28,14 @@ SettingsCommands::SettingsCommands(QMainWindow& window, Project& project, IniFil
 
 int SettingsCommands::ShowProjectSettingsDialog()
 {
-    const ProjectSettings& store = m_project.settings();
-    const QString sizeBefore = store.Target().DisplaySize;
+    const QString sizeBefore = m_project.target().DisplaySize;
     OptionsDialog dialog(m_project.settingsLogic(), &m_window);
     RestoreDialogPlacement(dialog);
     if (std::exchange(m_onExternalResources, false))
         dialog.OpenOnExternalResources();
     const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
     KeepDialogPlacement(dialog);
-    if (result == mrOk && store.Target().DisplaySize != sizeBefore)
+    if (result == mrOk && m_project.target().DisplaySize != sizeBefore)
         emit displaySizeChanged();
     return result;
 }
@@ -133,8 +132,7 @@ void SettingsCommands::CreateResourceBar(QStatusBar& statusBar, QAction* viewBar
     statusBar.addPermanentWidget(m_resourceBar);
     m_resourceBar->hide();
     // "View Resource Panel" is enabled by the binary resource storage; the bar follows the same.
-    connect(m_viewBar, &QAction::triggered, this,
-            [this] { ShowResourceBar(m_project.settings().Target().Resources.External); });
+    connect(m_viewBar, &QAction::triggered, this, [this] { ShowResourceBar(m_project.target().Resources.External); });
 }
 
 void SettingsCommands::ShowResourceBar(bool external)

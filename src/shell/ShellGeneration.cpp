@@ -39,7 +39,7 @@ void ShellGeneration::WarnObjectsOutsideDisplay(const Project& project)
 {
     // A stored project may still hold objects that the target draws partly off the display; the
     // code is generated as the design says, and the user learns which objects they are.
-    const QString size = project.settings().Target().DisplaySize;
+    const QString size = project.target().DisplaySize;
     const QStringList outside = ObjectsOutsideDisplay(project.Screens(), size);
     if (outside.isEmpty())
         return;

@@ -355,7 +355,7 @@ void WindowActions::UpdateActions()
     Enable("actSaveScreenToBMP", withScreens);
     Enable("actExportScreen", p.CanExportScreen());
     Enable("actImportScreen", p.CanImportScreen());
-    Enable("actViewResourcePanel", m_window.settings().Target().Resources.External);
+    Enable("actViewResourcePanel", m_window.project().target().Resources.External);
     m_window.help().UpdateActions();
     Enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
     m_window.frame().UpdatePanelActions();

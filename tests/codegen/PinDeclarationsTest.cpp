@@ -108,7 +108,7 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
                 } else {
                     sc.SelectComboIndex(SettingsField::Compiler, language);
                 }
-                ASSERT_EQ(session->s().Target().Language, language + 1);
+                ASSERT_EQ(session->p().target().Language, language + 1);
                 session->p().SetProjectFileName(path);
                 session->p().AddScreen();
                 AddObject<TDgrButton>(session->p(), ObjectKind::Button, 5, 5);

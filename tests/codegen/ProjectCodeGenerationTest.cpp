@@ -1,10 +1,9 @@
 // The generator plugged into the project save: a save with generation writes the code folder and
-// counts the run on the project.
+// counts the run on the project. The project stands alone: no settings dialog's logic is attached.
 #include "CodegenTestSupport.h"
 
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/Project.h"
-#include "model/SettingsController.h"
 #include "platform/IniFile.h"
 
 using namespace pw;
@@ -13,18 +12,17 @@ using namespace pw::test;
 TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
 {
     QTemporaryDir dir;
-    ProjectSettings settings;
-    SettingsController controller(settings);
-    Project project(controller);
+    ProgramSettings settings;
+    Project project(settings);
     project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
     ProjectCodeGenerator generator;
     project.SetCodeGeneration(&generator);
-    settings.EditTarget().Language = LanguagePascal;
-    settings.EditTarget().Architecture = _arPIC;
-    settings.EditTarget().Compiler = "quillPascal PRO for PIC";
-    settings.EditTarget().Controller = "KS0108";
-    settings.EditTarget().DisplayWidth = 128;
-    settings.EditTarget().DisplayHeight = 64;
+    project.editTarget().Language = LanguagePascal;
+    project.editTarget().Architecture = _arPIC;
+    project.editTarget().Compiler = "quillPascal PRO for PIC";
+    project.editTarget().Controller = "KS0108";
+    project.editTarget().DisplayWidth = 128;
+    project.editTarget().DisplayHeight = 64;
     settings.GenerateConfigFile = false;
 
     TMyScreen* screen = project.AddScreen();

@@ -8,7 +8,7 @@
 #include "model/DisplayObjects.h"
 #include "model/LayerManager.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
@@ -68,9 +68,9 @@ struct DesignerSession {
     explicit DesignerSession(const QString& size = QStringLiteral("128x64"),
                              const QString& controller = QStringLiteral("KS0108"))
     {
-        settings.EditTarget().DisplaySize = size;
-        settings.EditTarget().ShownController = controller;
-        settings.EditTarget().Controller = controller;
+        controller_.editTarget().DisplaySize = size;
+        controller_.editTarget().ShownController = controller;
+        controller_.editTarget().Controller = controller;
         settings.ShowObjectHints = true;
         project.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         panel = new DesignerPanel(project);
@@ -150,9 +150,10 @@ struct DesignerSession {
 
     ScopedFakeDialogs dialogs;
     QTemporaryDir folder;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller_{settings};
-    Project project{controller_};
+    Project project{controller_.settings()};
+    const bool attached_ = (controller_.SetProject(&project), true);
     LayerManager layers{project};
     StatusViews statusViews;
     RecordingHooks hooks;

@@ -6,7 +6,7 @@
 #include "model/Constants.h"
 #include "model/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
@@ -18,7 +18,7 @@ namespace {
 struct Routines {
     explicit Routines(int language)
     {
-        settings.EditTarget().Language = quint8(language);
+        controller.editTarget().Language = quint8(language);
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma")});
@@ -39,9 +39,10 @@ struct Routines {
     QStringList& code() { return project.SrcEditor().Lines; }
 
     ScopedFakeDialogs dialogs;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
-    Project project{controller};
+    Project project{controller.settings()};
+    const bool attached_ = (controller.SetProject(&project), true);
     InspectorHost host;
     UserCodeEventRoutines routines{project};
     ObjectInspectorModel model{project, host, routines};

@@ -6,7 +6,7 @@
 #include "designer/InspectorModel.h"
 #include "model/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
@@ -27,8 +27,8 @@ const QString kNote =
 struct Inspect {
     explicit Inspect(int width = 128, int height = 64)
     {
-        settings.EditTarget().DisplayWidth = width;
-        settings.EditTarget().DisplayHeight = height;
+        controller.editTarget().DisplayWidth = width;
+        controller.editTarget().DisplayHeight = height;
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});
@@ -69,9 +69,10 @@ struct Inspect {
     }
 
     ScopedFakeDialogs dialogs;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
-    Project project{controller};
+    Project project{controller.settings()};
+    const bool attached_ = (controller.SetProject(&project), true);
     InspectorHost host;
     EventRoutineService routines{project};
     ObjectInspectorModel model{project, host, routines};
@@ -711,9 +712,10 @@ struct Screens {
         return out;
     }
     ScopedFakeDialogs dialogs;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
-    Project project{controller};
+    Project project{controller.settings()};
+    const bool attached_ = (controller.SetProject(&project), true);
     InspectorHost host;
     ScreenInspectorModel model{project, host};
 };

@@ -39,7 +39,7 @@ TEST(Screenshot, DesignerWithEveryKind)
     ASSERT_TRUE(firstColours.Save(QStringLiteral("designer_all_kinds.png")));
 
     // A T6963C display is lit black on white on every screen.
-    s.settings.EditTarget().ShownController = s.settings.EditTarget().Controller = QStringLiteral("T6963C");
+    s.controller_.editTarget().ShownController = s.controller_.editTarget().Controller = QStringLiteral("T6963C");
     s.project.ApplyDisplayColours();
     EXPECT_EQ(s.diagram().Color, clWhite);
     EXPECT_EQ(static_cast<Block*>(s.diagram().Control(8))->Color, clBlack);

@@ -6,7 +6,7 @@
 #include "diagram/TextMeasurer.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectMigration.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "platform/TextFile.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ using namespace pw;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ProjectSettings settings;
+    static const ProgramSettings settings;
     static const auto context = [] { return std::shared_ptr<const DisplayContext>(fuzz::FixedMeasureContext()); }();
     const QStringList input = DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     MigrationInputs inputs;

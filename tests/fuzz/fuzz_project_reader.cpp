@@ -28,7 +28,7 @@ namespace {
 struct Reader {
     ScopedFakeDialogs dialogs;
     QTemporaryDir folder{fuzz::TemporaryFolderTemplate()};
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
     test::AcceptingMigration migration;
     std::unique_ptr<Project> project;
@@ -36,7 +36,8 @@ struct Reader {
     Reader()
     {
         controller.Initialize();
-        project = std::make_unique<Project>(controller);
+        project = std::make_unique<Project>(controller.settings());
+        controller.SetProject(project.get());
         project->SetMigration(&migration);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
     }
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     const QStringList written =
-        ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.settings().Target(), p.ExternalResources());
+        ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.target(), p.ExternalResources());
     if (ScreenCountOf(written) != int(p.Screens().size())) {
         std::fprintf(stderr, "project reader: the written file names another screen count\n");
         std::abort();

@@ -113,29 +113,28 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
     {
         auto session = h.NewSession();
-        ProjectSettings& s = session->s();
         SettingsController& c = session->c();
-        ASSERT_EQ(s.Target().Board, kCustomBoard);
+        ASSERT_EQ(c.target().Board, kCustomBoard);
         ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC")));
         c.LoadCustomBoard();
         // Hand-set pins and channels, everything after the connections changed from its default.
         int edited = 0;
-        for (DisplayPin& pin : s.EditTarget().DisplayPins)
+        for (DisplayPin& pin : c.editTarget().DisplayPins)
             pin.Pin = QStringLiteral("PORTD.B%1").arg(edited++);
         ASSERT_GT(edited, 0);
-        s.EditTarget().TouchPanel.ReadXChannel = QStringLiteral("6");
-        s.EditTarget().TouchPanel.ReadYChannel = QStringLiteral("7");
-        s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("RC0_bit");
-        s.EditTarget().TouchPanel.DriveB.Pin = QStringLiteral("RC1_bit");
-        s.EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"),
+        c.editTarget().TouchPanel.ReadXChannel = QStringLiteral("6");
+        c.editTarget().TouchPanel.ReadYChannel = QStringLiteral("7");
+        c.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("RC0_bit");
+        c.editTarget().TouchPanel.DriveB.Pin = QStringLiteral("RC1_bit");
+        c.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"),
                                                  QStringLiteral("}")};
-        s.EditTarget().TouchPanel.Threshold = QStringLiteral("650");
-        s.EditTarget().TouchPanel.Calibration.XMin = QStringLiteral("11");
-        s.EditTarget().TouchPanel.Calibration.YMax = QStringLiteral("999");
-        s.EditTarget().TouchPanel.Calibration.Preset = true;
-        s.EditTarget().Resources.External = true;
-        s.EditTarget().Resources.JpegAsBmp = false;
-        s.EditTarget().OnePixelSpace = true;
+        c.editTarget().TouchPanel.Threshold = QStringLiteral("650");
+        c.editTarget().TouchPanel.Calibration.XMin = QStringLiteral("11");
+        c.editTarget().TouchPanel.Calibration.YMax = QStringLiteral("999");
+        c.editTarget().TouchPanel.Calibration.Preset = true;
+        c.editTarget().Resources.External = true;
+        c.editTarget().Resources.JpegAsBmp = false;
+        c.editTarget().OnePixelSpace = true;
         Project& p = session->p();
         p.SetExternalResources(true);
         p.SetProjectFileName(path);
@@ -145,13 +144,48 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
     }
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
-    const TargetConfig read = reader->s().Target();
+    const TargetConfig read = reader->p().target();
     EXPECT_EQ(read.TouchPanel.ReadXChannel, QStringLiteral("6"));
     EXPECT_EQ(read.TouchPanel.ReadYChannel, QStringLiteral("7"));
     EXPECT_EQ(read.TouchPanel.DriveA.Pin, QStringLiteral("RC0_bit"));
     EXPECT_TRUE(reader->p().ExternalResources());
     reader->p().SaveProject(again, false, false);
     ExpectSameFile(again, path);
+}
+
+// A project stands without the settings dialog's logic: it reads its target with the project, keeps
+// it, writes it back as read, and what is changed of it is written.
+TEST(ProjectFile, AProjectWithoutTheSettingsLogicReadsKeepsAndWritesItsTarget)
+{
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Alone.pnwrt"));
+    const QString again = h.Path(QStringLiteral("Again.pnwrt"));
+    {
+        auto session = h.NewSession();
+        ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for AVR")));
+        Project& p = session->p();
+        p.SetProjectFileName(path);
+        p.AddScreen();
+        AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5)->OnUp = QStringLiteral("Go");
+        p.SaveProject(path, false, false);
+    }
+    // The program's catalogue, loaded as the program loads it; no settings logic is attached.
+    ProgramSettings program;
+    SettingsController(program).Initialize();
+    program.GenerateCodeOnSave = false;
+    Project alone(program);
+    alone.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
+    ASSERT_FALSE(alone.HasSettingsLogic());
+    ASSERT_TRUE(alone.OpenProject(path));
+    EXPECT_EQ(alone.target().Board, kCustomBoard);
+    EXPECT_EQ(alone.target().Compiler, QStringLiteral("quillC PRO for AVR"));
+    EXPECT_EQ(alone.target().Architecture, _arAVR);
+    alone.SaveProject(again, false, false);
+    ExpectSameFile(again, path);
+
+    alone.editTarget().Clock = QStringLiteral("16000000");
+    alone.SaveProject(again, false, false);
+    EXPECT_TRUE(ReadTextLines(again).contains(QStringLiteral("CLOCK         = 16000000")));
 }
 
 TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
@@ -176,7 +210,7 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
     auto reader = h.NewSession();
     ASSERT_TRUE(reader->p().OpenProject(path));
     // Each connection is back in the slot it was saved from, so saving again lists them alike.
-    const std::vector<DisplayPin> pins = reader->s().Target().DisplayPins;
+    const std::vector<DisplayPin> pins = reader->p().target().DisplayPins;
     ASSERT_EQ(pins.size(), 12u);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(pins[size_t(i)], (DisplayPin{QStringLiteral("Conn%1").arg(i), QStringLiteral("P%1_bit").arg(i), i}));
@@ -229,8 +263,8 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
     p.CurrentScreen()->SetOrientation(1);
-    session->s().EditTarget().DisplayWidth = 64; // as a portrait current screen has it
-    session->s().EditTarget().DisplayHeight = 128;
+    session->p().editTarget().DisplayWidth = 64; // as a portrait current screen has it
+    session->p().editTarget().DisplayHeight = 128;
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
         p.SaveProject(h.Path(QLatin1String(name)), false, false);
@@ -282,20 +316,20 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     const QString path = h.Path(QStringLiteral("Accents.pnwrt"));
     BuildGoldenProject(*session, path);
     Project& p = session->p();
-    p.settings().EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
+    p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
     p.SaveProject(path, false, false);
     const QByteArray saved = ReadFile(path);
     EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF"
                                "e \x80\r\nADC_CODE_END\r\n"));
     EXPECT_EQ(saved, [&] {
         QByteArray expected;
-        EncodeCp1252(JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.settings().Target(),
-                                                p.ExternalResources())),
-                     expected);
+        EncodeCp1252(
+            JoinLines(ProjectFileLines(p.ScreenList(), p.CurrentScreen()->Name, p.target(), p.ExternalResources())),
+            expected);
         return expected;
     }());
 
-    p.settings().EditTarget().TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
+    p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
     try {
         p.SaveProject(path, false, false);
         ADD_FAILURE() << "a character outside the code page was saved";

@@ -240,8 +240,8 @@ TEST(ProjectFlows, NewProject)
     EXPECT_EQ(p.CurrentScreen()->Name, QStringLiteral("Screen1"));
     EXPECT_TRUE(p.CurrentScreen()->StartScreen);
     EXPECT_EQ(p.CurrentScreen()->Diagram->Layers.size(), 1u);
-    EXPECT_EQ(session->s().Target().Board, kCustomBoard);
-    EXPECT_TRUE(session->s().Target().TouchPanel.Enabled);
+    EXPECT_EQ(session->p().target().Board, kCustomBoard);
+    EXPECT_TRUE(session->p().target().TouchPanel.Enabled);
     EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(p.MRUProjects(), QStringList({path}));
     EXPECT_FALSE(QFileInfo::exists(path)); // written at the first save

@@ -150,7 +150,7 @@ TEST(ProjectReader, SettingsKeyRules)
         SCOPED_TRACE(c.what);
         auto session = h.NewSession();
         session->p().LoadProject_Settings(c.lines);
-        c.check(session->s().Target(), *session);
+        c.check(session->p().target(), *session);
     }
 }
 
@@ -170,7 +170,7 @@ TEST(ProjectReader, DefinedBoardConnectionsTakeTheBoardsColumns)
         {QStringLiteral("C"), QStringLiteral("3"), 1},
         {QStringLiteral("B_Direction"), QStringLiteral("2"), kConnectionColumnRows},
     };
-    EXPECT_EQ(session->s().Target().DisplayPins, expected);
+    EXPECT_EQ(session->p().target().DisplayPins, expected);
 }
 
 TEST(ProjectReader, LegacyObjectBlocksAndNumericBooleans)
@@ -318,7 +318,7 @@ TEST(ProjectReader, ScreenCountMismatchIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(o.session->p().Screens().empty());
         EXPECT_TRUE(o.session->p().ProjectFileName().isEmpty());
         // The settings were not touched.
-        EXPECT_EQ(o.session->s().Target().Board, kCustomBoard);
+        EXPECT_EQ(o.session->p().target().Board, kCustomBoard);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::pair<QString, QString>> ShownConnections(const SettingsController& c)
 {
     std::vector<std::pair<QString, QString>> shown;
-    for (int n : ProjectSettings::ConnectionFieldOrder())
+    for (int n : ProgramSettings::ConnectionFieldOrder())
         if (const LabeledField field = c.ConnectionField(n); field.visible)
             shown.emplace_back(field.caption, field.text);
     return shown;
@@ -49,13 +49,13 @@ std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path
 {
     auto reader = h.NewSession();
     EXPECT_TRUE(reader->p().OpenProject(path));
-    const TargetConfig read = reader->s().Target();
+    const TargetConfig read = reader->p().target();
     const SettingsDialogModel shown = reader->c().dialog();
     reader->c().Shown();
     EXPECT_EQ(reader->c().SavedSettings().target, read) << "showing the settings changed them";
     EXPECT_TRUE(reader->c().SavedSettings().dialog == shown) << "showing the settings changed them";
     reader->c().Cancel();
-    EXPECT_EQ(reader->s().Target(), read) << "cancelling the settings changed them";
+    EXPECT_EQ(reader->p().target(), read) << "cancelling the settings changed them";
     EXPECT_TRUE(reader->c().dialog() == shown) << "cancelling the settings changed them";
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
     reader->p().SaveProject(again, false, false);
@@ -100,8 +100,8 @@ TEST(ProjectSettingsRead, CustomBoardConnectionsAreExactlyTheStoredOnes)
         WriteTextLines(path, WithConnections(saved, pairs));
         auto reader = OpenAndSaveAgain(h, path);
         EXPECT_EQ(ShownConnections(reader->c()), pairs);
-        EXPECT_EQ(reader->s().Target().Controller, QStringLiteral("T6963C"));
-        EXPECT_EQ(reader->s().Target().ShownController, QStringLiteral("T6963C"));
+        EXPECT_EQ(reader->p().target().Controller, QStringLiteral("T6963C"));
+        EXPECT_EQ(reader->p().target().ShownController, QStringLiteral("T6963C"));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     }
 }
@@ -133,7 +133,7 @@ TEST(ProjectSettingsRead, DefinedBoardConnectionsAreExactlyTheStoredOnes)
         {QStringLiteral("Own_Line"), QStringLiteral("RA0_bit"), 2},
         {QStringLiteral("T6963C_ctrlfs_Direction"), QStringLiteral("TRISC6_bit"), kConnectionColumnRows},
     };
-    EXPECT_EQ(reader->s().Target().DisplayPins, expected);
+    EXPECT_EQ(reader->p().target().DisplayPins, expected);
 }
 
 // Projects whose compiler is not installed here: the stored controller, size, device and the
@@ -178,15 +178,15 @@ TEST(ProjectSettingsRead, ControllerSizeAndDeviceAreKeptWithoutTheCompiler)
                 ASSERT_TRUE(sc.SelectComboItem(SettingsField::Controller, QLatin1String(c.controller)));
                 ASSERT_TRUE(sc.SelectComboItem(SettingsField::DisplaySize, QLatin1String(c.size)));
             }
-            ASSERT_EQ(session->s().Target().Device, QLatin1String(c.device));
-            ASSERT_EQ(session->s().Target().Architecture, c.architecture);
+            ASSERT_EQ(session->p().target().Device, QLatin1String(c.device));
+            ASSERT_EQ(session->p().target().Architecture, c.architecture);
             ASSERT_TRUE(h.dialogs.fake.shown.isEmpty());
             SaveSmallProject(*session, path);
         }
         // ... and read where it is not.
         QFile::remove(h.env.userDir() + QStringLiteral("/Registry.ini"));
         auto reader = OpenAndSaveAgain(h, path);
-        const TargetConfig target = reader->s().Target();
+        const TargetConfig target = reader->p().target();
         EXPECT_EQ(target.Device, QLatin1String(c.device));
         EXPECT_EQ(target.Architecture, c.architecture);
         if (!c.board) {
@@ -258,17 +258,17 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
         {
             auto session = h.NewSession();
             made.choose(session->c());
-            target = session->s().Target();
+            target = session->p().target();
             SaveSmallProject(*session, path);
         }
         auto reader = h.NewSession();
         ASSERT_TRUE(reader->p().OpenProject(path));
-        EXPECT_EQ(reader->s().Target(), target);
+        EXPECT_EQ(reader->p().target(), target);
         const QString again = h.Path(QStringLiteral("Again.pnwrt"));
         reader->p().SaveProject(again, false, false);
         ExpectSameFile(again, path);
         ASSERT_TRUE(carried->p().OpenProject(path));
-        EXPECT_EQ(carried->s().Target(), target);
+        EXPECT_EQ(carried->p().target(), target);
     }
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }

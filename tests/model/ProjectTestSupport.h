@@ -92,7 +92,7 @@ public:
 
 // One program instance: settings store, controller, project and its fakes.
 struct Session {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller{settings};
     RecordingViews views;
     ScriptedFileDialogs files;
@@ -103,7 +103,8 @@ struct Session {
     Session()
     {
         controller.Initialize();
-        project = std::make_unique<Project>(controller);
+        project = std::make_unique<Project>(controller.settings());
+        controller.SetProject(project.get());
         views.Attach(*project);
         project->SetFileDialogs(&files);
         project->SetCodeGeneration(&generation);
@@ -112,7 +113,7 @@ struct Session {
         settings.GenerateCodeOnSave = false;
     }
     Project& p() { return *project; }
-    ProjectSettings& s() { return settings; }
+    ProgramSettings& s() { return settings; }
     SettingsController& c() { return controller; }
 };
 
@@ -199,10 +200,9 @@ inline QByteArray SmallPicture()
 inline void BuildGoldenProject(Session& session, const QString& path)
 {
     SettingsController& c = session.c();
-    ProjectSettings& s = session.s();
     ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("PwGoldenBoard")));
-    s.EditTarget().Resources.DeclarationCode.clear();
-    s.EditTarget().Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
+    c.editTarget().Resources.DeclarationCode.clear();
+    c.editTarget().Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
     Project& p = session.p();
     p.SetProjectFileName(path);
     p.AddScreen();

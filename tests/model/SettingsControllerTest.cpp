@@ -37,7 +37,7 @@ protected:
     // The pin the target lists in slot n.
     QString& Pin(int n)
     {
-        for (DisplayPin& pin : s.EditTarget().DisplayPins)
+        for (DisplayPin& pin : controller.editTarget().DisplayPins)
             if (pin.Slot == n)
                 return pin.Pin;
         ADD_FAILURE() << "no connection in slot " << n;
@@ -51,7 +51,7 @@ protected:
 
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
-    ProjectSettings s;
+    ProgramSettings s;
     SettingsController controller{s};
     SettingsRecorder recorder{controller};
 };
@@ -59,19 +59,19 @@ protected:
 TEST_F(SettingsTest, CreationShowsTheCustomBoard)
 {
     Create();
-    EXPECT_EQ(s.Target().Board, "Custom");
+    EXPECT_EQ(controller.target().Board, "Custom");
     EXPECT_EQ(s.BoardNames.first(), "Custom");
     EXPECT_TRUE(s.BoardNames.contains("Brightslab240x128_hw_rev_1.50"));
     EXPECT_EQ(controller.dialog().CompilerItems.size(), 18);
     EXPECT_EQ(controller.dialog().CompilerItems.first(), "quillC PRO for PIC");
     EXPECT_EQ(controller.dialog().CompilerItems.last(), "quillBasic PRO for 8051");
     EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
-    EXPECT_EQ(s.Target().ShownController, "KS0108");
-    EXPECT_EQ(s.Target().Controller, "KS0108");
+    EXPECT_EQ(controller.target().ShownController, "KS0108");
+    EXPECT_EQ(controller.target().Controller, "KS0108");
     EXPECT_EQ(controller.dialog().SizeItems, CustomSizeNames());
-    EXPECT_EQ(s.Target().DisplaySize, "128x64");
-    EXPECT_EQ(s.Target().DisplayWidth, 128);
-    EXPECT_EQ(s.Target().DisplayHeight, 64);
+    EXPECT_EQ(controller.target().DisplaySize, "128x64");
+    EXPECT_EQ(controller.target().DisplayWidth, 128);
+    EXPECT_EQ(controller.target().DisplayHeight, 64);
     EXPECT_EQ(s.Controllers.size(), 11u);
     EXPECT_FALSE(controller.TouchPanelField(SettingsField::DriveYUp).visible);
     EXPECT_EQ(recorder.drawColor, clWhite);
@@ -87,33 +87,33 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
 {
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for AVR"));
-    EXPECT_EQ(s.Target().Language, 2);
-    EXPECT_EQ(s.Target().Architecture, _arAVR);
+    EXPECT_EQ(controller.target().Language, 2);
+    EXPECT_EQ(controller.target().Architecture, _arAVR);
     EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"ATMEGA16", "ATMEGA128", "ATxmega128A1"}));
-    EXPECT_EQ(s.Target().Device, "ATMEGA16");
+    EXPECT_EQ(controller.target().Device, "ATMEGA16");
     EXPECT_EQ(recorder.codeLanguage, 2);
     // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
-    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "PORTG3_bit");
-    EXPECT_TRUE(s.Target().TouchPanel.DriveADirection.Listed);
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "PORTG3_bit");
+    EXPECT_TRUE(controller.target().TouchPanel.DriveADirection.Listed);
     // Empty code boxes received their Pascal templates.
-    EXPECT_EQ(s.Target().McuInitCode,
+    EXPECT_EQ(controller.target().McuInitCode,
               QStringList({"procedure Init_MCU();", "  begin", "    // Place your code here", "  end;"}));
     EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Same architecture, other language: the pins stay as the user left them, the code boxes
     // take the new language's templates, and back in Pascal the Pascal code is there again.
     Pin(0) = QStringLiteral("edited");
-    s.EditTarget().McuInitCode << QStringLiteral("// mine");
+    controller.editTarget().McuInitCode << QStringLiteral("// mine");
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for AVR"));
-    EXPECT_EQ(s.Target().Language, 3);
-    EXPECT_EQ(s.PreviousLanguage, 2);
-    EXPECT_EQ(s.Target().Architecture, _arAVR);
+    EXPECT_EQ(controller.target().Language, 3);
+    EXPECT_EQ(controller.PreviousLanguage(), 2);
+    EXPECT_EQ(controller.target().Architecture, _arAVR);
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=edited");
-    EXPECT_EQ(s.Target().McuInitCode.first(), "sub procedure Init_MCU()");
+    EXPECT_EQ(controller.target().McuInitCode.first(), "sub procedure Init_MCU()");
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for AVR"));
-    EXPECT_EQ(s.Target().McuInitCode.last(), "// mine");
-    EXPECT_EQ(s.Target().Device, "ATMEGA16");
+    EXPECT_EQ(controller.target().McuInitCode.last(), "// mine");
+    EXPECT_EQ(controller.target().Device, "ATMEGA16");
 }
 
 TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)
@@ -140,46 +140,46 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Board, "brightslab240x128_HW_REV_1.50"));
 
-    EXPECT_EQ(s.Target().Board, "Brightslab240x128_hw_rev_1.50");
+    EXPECT_EQ(controller.target().Board, "Brightslab240x128_hw_rev_1.50");
     ASSERT_NE(controller.dialog().CurrentBoard, nullptr);
     EXPECT_EQ(controller.dialog().ControllerItems, QStringList({"T6963C"}));
-    EXPECT_EQ(s.Target().Controller, "T6963C");
+    EXPECT_EQ(controller.target().Controller, "T6963C");
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::Controller));
-    EXPECT_EQ(s.Target().DisplaySize, "240x128");
+    EXPECT_EQ(controller.target().DisplaySize, "240x128");
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::DisplaySize));
-    EXPECT_EQ(s.Target().DisplayWidth, 240);
-    EXPECT_EQ(s.Target().DisplayHeight, 128);
+    EXPECT_EQ(controller.target().DisplayWidth, 240);
+    EXPECT_EQ(controller.target().DisplayHeight, 128);
     EXPECT_EQ(controller.dialog().CompilerItems,
               QStringList({"quillC PRO for PIC", "quillPascal PRO for PIC", "quillBasic PRO for PIC"}));
-    EXPECT_EQ(s.Target().Compiler, "quillC PRO for PIC");
-    EXPECT_EQ(s.Target().Device, "P18F87J50");
-    EXPECT_EQ(s.Target().Clock, "48000000");
+    EXPECT_EQ(controller.target().Compiler, "quillC PRO for PIC");
+    EXPECT_EQ(controller.target().Device, "P18F87J50");
+    EXPECT_EQ(controller.target().Clock, "48000000");
     EXPECT_TRUE(controller.dialog().BoardLayout);
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
     EXPECT_EQ(Field(7), "T6963C_ctrlmd=RB6_bit");
     EXPECT_EQ(Field(14), "T6963C_ctrlwr_Direction=TRISB0_bit");
     EXPECT_FALSE(controller.ConnectionField(8).visible);
     EXPECT_EQ(VisibleFields(), 15);
-    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "RE0_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISE1_bit");
-    EXPECT_EQ(s.Target().TouchPanel.ReadYChannel, "1");
-    EXPECT_EQ(s.Target().TouchPanel.Threshold, "900");
-    EXPECT_EQ(s.Target().TouchPanel.Calibration.XMax, "920");
-    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
-    EXPECT_FALSE(!s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "RE0_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveBDirection.Pin, "TRISE1_bit");
+    EXPECT_EQ(controller.target().TouchPanel.ReadYChannel, "1");
+    EXPECT_EQ(controller.target().TouchPanel.Threshold, "900");
+    EXPECT_EQ(controller.target().TouchPanel.Calibration.XMax, "920");
+    EXPECT_TRUE(controller.target().TouchPanel.Calibration.Preset);
+    EXPECT_FALSE(!controller.target().TouchPanel.Calibration.Preset);
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::CalibrationXMin));
     EXPECT_EQ(controller.dialog().MediaItems, QStringList({"MMC"}));
-    EXPECT_EQ(s.Target().Resources.Medium, "MMC");
+    EXPECT_EQ(controller.target().Resources.Medium, "MMC");
     ASSERT_NE(controller.dialog().SelectedExtMem, nullptr);
-    EXPECT_EQ(s.Target().McuInitCode, controller.dialog().CurrentBoard->McuInit.C);
-    EXPECT_EQ(s.Target().TouchPanel.AdcInitCode.first(), "void Init_ADC() {");
-    EXPECT_EQ(s.Target().Resources.DeclarationCode.first(), "// MMC module connections");
+    EXPECT_EQ(controller.target().McuInitCode, controller.dialog().CurrentBoard->McuInit.C);
+    EXPECT_EQ(controller.target().TouchPanel.AdcInitCode.first(), "void Init_ADC() {");
+    EXPECT_EQ(controller.target().Resources.DeclarationCode.first(), "// MMC module connections");
     EXPECT_FALSE(controller.dialog().BoardModified);
 
     // The board's code follows the language.
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillPascal PRO for PIC"));
-    EXPECT_EQ(s.Target().McuInitCode, controller.dialog().CurrentBoard->McuInit.Pascal);
-    EXPECT_EQ(s.Target().Resources.ReadCode.first(),
+    EXPECT_EQ(controller.target().McuInitCode, controller.dialog().CurrentBoard->McuInit.Pascal);
+    EXPECT_EQ(controller.target().Resources.ReadCode.first(),
               "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
     // On a board, a change of language does not lay the fields out again.
     Pin(0) = QStringLiteral("edited");
@@ -191,13 +191,13 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::Controller));
     EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
-    EXPECT_EQ(s.Target().ShownController, "T6963C");
-    EXPECT_EQ(s.Target().DisplaySize, "240x128");
-    EXPECT_EQ(s.Target().Compiler, "quillBasic PRO for PIC");
+    EXPECT_EQ(controller.target().ShownController, "T6963C");
+    EXPECT_EQ(controller.target().DisplaySize, "240x128");
+    EXPECT_EQ(controller.target().Compiler, "quillBasic PRO for PIC");
     EXPECT_TRUE(controller.dialog().MediaItems.isEmpty());
     EXPECT_FALSE(controller.dialog().BoardLayout);
-    EXPECT_EQ(s.Target().TouchPanel.ReadXChannel, "Todo");
-    EXPECT_EQ(s.Target().McuInitCode.first(), "sub procedure Init_MCU()");
+    EXPECT_EQ(controller.target().TouchPanel.ReadXChannel, "Todo");
+    EXPECT_EQ(controller.target().McuInitCode.first(), "sub procedure Init_MCU()");
 }
 
 TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
@@ -207,18 +207,18 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
     ASSERT_TRUE(Select(SettingsField::Board, "StBoard"));
     EXPECT_EQ(controller.dialog().CompilerItems,
               QStringList({"quillC PRO for ARM", "quillPascal PRO for ARM", "quillBasic PRO for ARM"}));
-    EXPECT_EQ(s.Target().Compiler, "quillC PRO for ARM");
-    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
+    EXPECT_EQ(controller.target().Compiler, "quillC PRO for ARM");
+    EXPECT_EQ(controller.target().Architecture, _arARM_ST);
     EXPECT_EQ(controller.dialog().DeviceItems, QStringList({"LM3S9B95", "STM32F107VC"}));
-    EXPECT_EQ(s.Target().Device, "STM32F107VC");
-    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "GPIOB_ODR.B1");
-    EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed);
+    EXPECT_EQ(controller.target().Device, "STM32F107VC");
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "GPIOB_ODR.B1");
+    EXPECT_FALSE(controller.target().TouchPanel.DriveADirection.Listed);
     // The board's DRIVEA_DIRECTION entry finds no field on ARM_ST.
-    s.EditTarget().TouchPanel.DriveADirection.Pin = QStringLiteral("before");
+    controller.editTarget().TouchPanel.DriveADirection.Pin = QStringLiteral("before");
     controller.ShowBoardConnections("StBoard");
-    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "before");
+    EXPECT_EQ(controller.target().TouchPanel.DriveADirection.Pin, "before");
     // "Preset" in any letter case selects preset calibration.
-    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_TRUE(controller.target().TouchPanel.Calibration.Preset);
 }
 
 TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
@@ -228,11 +228,11 @@ TEST_F(SettingsTest, CaptionVariablesOfTheLumenpadBoard)
               ReadFile(ShippedBoardDefs() + QStringLiteral("/lumenpad_for_ATmega.xml")));
     Create();
     ASSERT_TRUE(Select(SettingsField::Board, "LUMENPAD_FOR_ATMEGA"));
-    EXPECT_EQ(s.Target().Board, "LUMENPAD_FOR_ATMEGA");
+    EXPECT_EQ(controller.target().Board, "LUMENPAD_FOR_ATMEGA");
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for AVR"));
-    EXPECT_TRUE(s.Target().WideCaptionCounters);
+    EXPECT_TRUE(controller.target().WideCaptionCounters);
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for AVR"));
-    EXPECT_FALSE(s.Target().WideCaptionCounters);
+    EXPECT_FALSE(controller.target().WideCaptionCounters);
 }
 
 TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
@@ -241,8 +241,8 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     EXPECT_EQ(controller.dialog().SizeItems, QStringList({"240x64", "240x128", "128x128"}));
-    EXPECT_EQ(s.Target().DisplaySize, "240x64"); // 128x64 is not offered: the first size
-    EXPECT_EQ(s.Target().Controller, "T6963C");
+    EXPECT_EQ(controller.target().DisplaySize, "240x64"); // 128x64 is not offered: the first size
+    EXPECT_EQ(controller.target().Controller, "T6963C");
     EXPECT_EQ(recorder.drawColor, clBlack);
     EXPECT_EQ(recorder.clearColor, clWhite);
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
@@ -253,13 +253,13 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     // The remembered size stays when the next controller offers it.
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "128x128"));
     ASSERT_TRUE(Select(SettingsField::Controller, "RA6963"));
-    EXPECT_EQ(s.Target().DisplaySize, "128x128");
-    EXPECT_EQ(s.Target().DisplayWidth, 128);
-    EXPECT_EQ(s.Target().DisplayHeight, 128);
+    EXPECT_EQ(controller.target().DisplaySize, "128x128");
+    EXPECT_EQ(controller.target().DisplayWidth, 128);
+    EXPECT_EQ(controller.target().DisplayHeight, 128);
 
     // The SPI form of the KS0108 family.
     ASSERT_TRUE(Select(SettingsField::Controller, "SPI_Glcd_KS0108"));
-    const TargetConfig spi = s.Target();
+    const TargetConfig spi = controller.target();
     EXPECT_TRUE(spi.IsSpiController());
     EXPECT_EQ(spi.ControllerFamily(), 4);
     ASSERT_NE(spi.FindDisplayPin("SPI_Module_No"), nullptr);
@@ -279,9 +279,9 @@ TEST_F(SettingsTest, S1D13700NeedsTheCompilerLibrary)
               "to open a page for downloading a compiler upgrade?");
     EXPECT_EQ(dialogs.fake.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(recorder.calls.contains("upgrade quillC PRO for PIC"));
-    EXPECT_EQ(s.Target().ShownController, "KS0108");
-    EXPECT_EQ(s.Target().DisplaySize, "128x64");
-    EXPECT_EQ(s.Target().Controller, "KS0108");
+    EXPECT_EQ(controller.target().ShownController, "KS0108");
+    EXPECT_EQ(controller.target().DisplaySize, "128x64");
+    EXPECT_EQ(controller.target().Controller, "KS0108");
 }
 
 TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
@@ -292,7 +292,7 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
               "<LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></DEVICE>");
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
-    EXPECT_EQ(s.Target().Device, "P18F4520");
+    EXPECT_EQ(controller.target().Device, "P18F4520");
     EXPECT_FALSE(controller.CompilerHasS1D13700Library());
     controller.SetComboText(SettingsField::Device, QStringLiteral("P18F8520"));
     EXPECT_TRUE(controller.CompilerHasS1D13700Library());
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, S1D13700LibraryIsReadFromTheDeviceFile)
     controller.SetComboText(SettingsField::Device, QStringLiteral("P18F8520"));
     ASSERT_TRUE(Select(SettingsField::Controller, "S1D13700"));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(s.Target().DisplaySize, "320x240");
+    EXPECT_EQ(controller.target().DisplaySize, "320x240");
 }
 
 TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
@@ -313,12 +313,13 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
-    Project project{controller};
+    Project project{controller.settings()};
+    controller.SetProject(&project);
     TMyScreen& screen = AddCurrentScreen(project, 1);
     recorder.calls.clear();
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
-    EXPECT_EQ(s.Target().DisplayWidth, 128);
-    EXPECT_EQ(s.Target().DisplayHeight, 240);
+    EXPECT_EQ(controller.target().DisplayWidth, 128);
+    EXPECT_EQ(controller.target().DisplayHeight, 240);
     EXPECT_TRUE(recorder.calls.contains("screen 128x240 400%"));
 
     screen.Orientation = 0;
@@ -338,7 +339,7 @@ TEST_F(SettingsTest, SizeGivesDisplaySizeAndZoom)
     for (const char* text : {"", "240", "240X128", "axb", "0x10", "99999x99999"}) {
         recorder.calls.clear();
         controller.ApplyDisplaySize(QLatin1String(text));
-        EXPECT_EQ(s.Target().DisplayWidth, 240) << text;
+        EXPECT_EQ(controller.target().DisplayWidth, 240) << text;
         EXPECT_TRUE(recorder.calls.isEmpty()) << text;
     }
 }
@@ -354,11 +355,11 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     EXPECT_EQ(Field(2), "GLCD_CS2=Todo");
     EXPECT_EQ(Field(3), "GLCD_Count=Todo");
     EXPECT_EQ(Field(5), "GLCD_RS_Direction=TRISB2_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "Todo");
-    EXPECT_EQ(s.Target().TouchPanel.DriveB.Pin, "Todo");
-    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "TRISC0_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISC1_bit");
-    EXPECT_TRUE(s.Target().TouchPanel.DriveBDirection.Listed);
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "Todo");
+    EXPECT_EQ(controller.target().TouchPanel.DriveB.Pin, "Todo");
+    EXPECT_EQ(controller.target().TouchPanel.DriveADirection.Pin, "TRISC0_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveBDirection.Pin, "TRISC1_bit");
+    EXPECT_TRUE(controller.target().TouchPanel.DriveBDirection.Listed);
 
     // An architecture without touch-panel connections hides every touch-panel field.
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for AVR"));
@@ -377,7 +378,7 @@ TEST_F(SettingsTest, ControllersFileLaysOutTheCustomFields)
     // A size the file does not describe leaves the fields as they are.
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
-    EXPECT_EQ(s.Target().DisplaySize, "240x64");
+    EXPECT_EQ(controller.target().DisplaySize, "240x64");
     EXPECT_EQ(Field(0), "GLCD_DataPort=PORTD");
 }
 
@@ -392,24 +393,25 @@ TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
     EXPECT_EQ(Field(14), "GLCD_CS1_Direction=TRISH0_bit");
     EXPECT_TRUE(controller.dialog().BoardLayout);
     // Touch-panel entries under any of the accepted names.
-    EXPECT_EQ(s.Target().TouchPanel.DriveA.Pin, "RG0_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveB.Pin, "RG1_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Pin, "TRISG0_bit");
-    EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Pin, "TRISG1_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "RG0_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveB.Pin, "RG1_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveADirection.Pin, "TRISG0_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveBDirection.Pin, "TRISG1_bit");
     // Missing CALIBRATION: manual; the later of two selected media is chosen.
-    EXPECT_TRUE(!s.Target().TouchPanel.Calibration.Preset);
-    EXPECT_EQ(s.Target().Resources.Medium, "Flash");
+    EXPECT_TRUE(!controller.target().TouchPanel.Calibration.Preset);
+    EXPECT_EQ(controller.target().Resources.Medium, "Flash");
     // Applying the board chose its first compiler, so the code is C.
-    EXPECT_EQ(s.Target().Compiler, "quillC PRO for PIC");
-    EXPECT_EQ(s.Target().McuInitCode.value(1), "  ADCON1 = 0x0F;");
+    EXPECT_EQ(controller.target().Compiler, "quillC PRO for PIC");
+    EXPECT_EQ(controller.target().McuInitCode.value(1), "  ADCON1 = 0x0F;");
     // The board has no C code for the A/D set-up: the box takes its template.
-    EXPECT_EQ(s.Target().TouchPanel.AdcInitCode, QStringList({"void Init_ADC() {", "  // Place your code here", "}"}));
-    EXPECT_EQ(s.Target().Resources.ReadCode, QStringList({"// flash read", "", "// after an empty line"}));
+    EXPECT_EQ(controller.target().TouchPanel.AdcInitCode,
+              QStringList({"void Init_ADC() {", "  // Place your code here", "}"}));
+    EXPECT_EQ(controller.target().Resources.ReadCode, QStringList({"// flash read", "", "// after an empty line"}));
 
     // The medium chosen on the Resources page brings its own code.
-    s.EditTarget().Resources.Medium = QStringLiteral("mmc");
+    controller.editTarget().Resources.Medium = QStringLiteral("mmc");
     controller.MediumPicked();
-    EXPECT_EQ(s.Target().Resources.DeclarationCode, QStringList({"// mmc decl"}));
+    EXPECT_EQ(controller.target().Resources.DeclarationCode, QStringList({"// mmc decl"}));
 }
 
 TEST_F(SettingsTest, OverfullBoardColumnsBorrowTheOtherColumn)
@@ -454,22 +456,22 @@ TEST_F(SettingsTest, DeviceNameChoosesTheArmVariant)
 {
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for ARM"));
-    EXPECT_EQ(s.Target().Architecture, _arARM);
-    EXPECT_TRUE(s.Target().TouchPanel.DriveADirection.Listed);
+    EXPECT_EQ(controller.target().Architecture, _arARM);
+    EXPECT_TRUE(controller.target().TouchPanel.DriveADirection.Listed);
     controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F407VG"));
-    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
-    EXPECT_FALSE(s.Target().TouchPanel.DriveADirection.Listed); // laid out again for ARM_ST
+    EXPECT_EQ(controller.target().Architecture, _arARM_ST);
+    EXPECT_FALSE(controller.target().TouchPanel.DriveADirection.Listed); // laid out again for ARM_ST
     EXPECT_EQ(Field(0), "GLCD_DataPort=GPIOE_ODR");
     controller.SetComboText(SettingsField::Device, QStringLiteral("LM4F120"));
-    EXPECT_EQ(s.Target().Architecture, _arARM);
+    EXPECT_EQ(controller.target().Architecture, _arARM);
     // Whatever the compiler: the device name alone decides.
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F107VC"));
-    EXPECT_EQ(s.Target().Architecture, _arARM_ST);
+    EXPECT_EQ(controller.target().Architecture, _arARM_ST);
     // Only a name beginning with STM counts.
     controller.SetComboText(SettingsField::Device, QStringLiteral("LM3S9B96"));
     controller.SetComboText(SettingsField::Device, QStringLiteral("XSTM32"));
-    EXPECT_EQ(s.Target().Architecture, _arARM);
+    EXPECT_EQ(controller.target().Architecture, _arARM);
 }
 
 TEST_F(SettingsTest, TouchPanelAndCalibrationControls)
@@ -482,13 +484,13 @@ TEST_F(SettingsTest, TouchPanelAndCalibrationControls)
         EXPECT_FALSE(controller.dialog().IsEnabled(field)) << int(field);
     // With the touch panel off, a preset board checks Preset but cannot open its edits.
     ASSERT_TRUE(Select(SettingsField::Board, "StBoard"));
-    EXPECT_TRUE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_TRUE(controller.target().TouchPanel.Calibration.Preset);
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::CalibrationYMax));
 
     controller.SetChecked(SettingsField::TouchPanelEnabled, true);
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::CalibrationYMax));
     controller.SetChecked(SettingsField::ManualCalibration, true);
-    EXPECT_FALSE(s.Target().TouchPanel.Calibration.Preset);
+    EXPECT_FALSE(controller.target().TouchPanel.Calibration.Preset);
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::PresetGroup));
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::CalibrationXMin));
 }
@@ -497,15 +499,15 @@ TEST_F(SettingsTest, ControllerNameReadFromAProjectKeepsTheCatalogueSpelling)
 {
     Create();
     controller.SetControllerName(QStringLiteral("SPI_GLCD_KS0108"));
-    EXPECT_EQ(s.Target().Controller, "SPI_Glcd_KS0108");
-    EXPECT_EQ(s.Target().ControllerFamily(), 4);
+    EXPECT_EQ(controller.target().Controller, "SPI_Glcd_KS0108");
+    EXPECT_EQ(controller.target().ControllerFamily(), 4);
     controller.SetControllerName(QStringLiteral("MY_OWN_LCD"));
-    EXPECT_EQ(s.Target().Controller, "MY_OWN_LCD");
-    EXPECT_EQ(s.Target().ControllerFamily(), 0);
+    EXPECT_EQ(controller.target().Controller, "MY_OWN_LCD");
+    EXPECT_EQ(controller.target().ControllerFamily(), 0);
     // On the Custom board the name selects its entry.
     controller.SetControllerName(QStringLiteral("ra6963"));
     controller.LoadCustomBoard();
-    EXPECT_EQ(s.Target().ShownController, "RA6963");
+    EXPECT_EQ(controller.target().ShownController, "RA6963");
 }
 
 TEST_F(SettingsTest, MissingControllersFileIsReported)
@@ -565,12 +567,12 @@ TEST_F(SettingsTest, ResourceStorageEnablesTheExternalMemoryControls)
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::Medium));
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::JpegAsBmp));
     controller.SetChecked(SettingsField::ResourcesExternal, true);
-    EXPECT_TRUE(s.Target().Resources.External);
+    EXPECT_TRUE(controller.target().Resources.External);
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::MediumReadCode));
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::FileSystem));
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::JpegAsBmp));
     controller.SetChecked(SettingsField::ResourcesInCode, true);
-    EXPECT_FALSE(s.Target().Resources.External);
+    EXPECT_FALSE(controller.target().Resources.External);
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumDeclarations));
     EXPECT_EQ(recorder.calls.filter("resources"), QStringList({"show resources", "hide resources"}));
 }

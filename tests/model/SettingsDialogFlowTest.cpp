@@ -53,7 +53,7 @@ protected:
 
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
-    ProjectSettings s;
+    ProgramSettings s;
     SettingsController controller{s};
     SettingsRecorder recorder{controller};
 };
@@ -64,9 +64,9 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     controller.SetConnectionPin(3, "RC7_bit");
-    s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
+    controller.editTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
     controller.Shown();
-    const QStringList before = Dump(s.Target());
+    const QStringList before = Dump(controller.target());
     EXPECT_FALSE(controller.dialog().BoardModified);
 
     // Change the language, the storage, the board and some texts, then cancel.
@@ -74,12 +74,12 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     controller.SetChecked(SettingsField::ResourcesExternal, true);
     controller.SetEditText(SettingsField::ReadXChannel, "9");
     ASSERT_TRUE(Select(SettingsField::Board, "Brightslab240x128"));
-    ASSERT_EQ(s.Target().Controller, "T6963C");
+    ASSERT_EQ(controller.target().Controller, "T6963C");
     recorder.calls.clear();
 
     EXPECT_EQ(controller.Cancel(), mrCancel);
-    EXPECT_EQ(Dump(s.Target()), before);
-    EXPECT_EQ(s.Target().Language, 1);
+    EXPECT_EQ(Dump(controller.target()), before);
+    EXPECT_EQ(controller.target().Language, 1);
     EXPECT_EQ(controller.dialog().CurrentBoard, nullptr);
     EXPECT_TRUE(controller.dialog().IsEnabled(SettingsField::Controller));
     EXPECT_FALSE(controller.dialog().IsEnabled(SettingsField::MediumReadCode));
@@ -117,16 +117,16 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         if (!c.controller.isEmpty()) {
             ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
             ASSERT_TRUE(controller.SelectComboItem(SettingsField::Controller, c.controller));
-            ASSERT_EQ(s.Target().Controller, c.controller);
+            ASSERT_EQ(controller.target().Controller, c.controller);
             controller.SelectComboIndex(SettingsField::DisplaySize, int(controller.dialog().SizeItems.size()) - 1);
         }
         // The pins a project put into the fields differ from the board's and the catalogue's.
         int pin = 0;
-        for (DisplayPin& field : s.EditTarget().DisplayPins)
+        for (DisplayPin& field : controller.editTarget().DisplayPins)
             field.Pin = QStringLiteral("PIN%1").arg(pin++);
-        s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("RX9");
+        controller.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("RX9");
         controller.ForgetBoardChanges();
-        const TargetConfig before = s.Target();
+        const TargetConfig before = controller.target();
         const SettingsDialogModel shown = controller.dialog();
         ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
@@ -135,8 +135,8 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         EXPECT_EQ(controller.SavedSettings().target, before) << "showing changed the settings";
         EXPECT_TRUE(controller.SavedSettings().dialog == shown) << "showing changed the settings";
         EXPECT_EQ(controller.Cancel(), mrCancel);
-        EXPECT_EQ(Dump(s.Target()), Dump(before));
-        EXPECT_EQ(s.Target(), before);
+        EXPECT_EQ(Dump(controller.target()), Dump(before));
+        EXPECT_EQ(controller.target(), before);
         EXPECT_TRUE(controller.dialog() == shown);
         EXPECT_FALSE(recorder.calls.contains("modified")) << recorder.calls.join(", ").toStdString();
 
@@ -150,8 +150,8 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         }
         controller.SetConnectionPin(0, "PORTA");
         controller.Cancel();
-        EXPECT_EQ(Dump(s.Target()), Dump(before));
-        EXPECT_EQ(s.Target(), before);
+        EXPECT_EQ(Dump(controller.target()), Dump(before));
+        EXPECT_EQ(controller.target(), before);
         EXPECT_TRUE(controller.dialog() == shown);
         EXPECT_EQ(controller.dialog().CurrentBoard, s.FindBoard(c.board));
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
@@ -165,14 +165,15 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "240x128"));
     // A portrait screen swapped the display fields; the list still shows the landscape size.
-    Project project{controller};
+    Project project{controller.settings()};
+    controller.SetProject(&project);
     AddCurrentScreen(project, 1);
-    controller.ApplyDisplaySize(s.Target().DisplaySize);
-    ASSERT_EQ(s.Target().DisplayWidth, 128);
-    s.EditTarget().DisplaySize.clear();
+    controller.ApplyDisplaySize(controller.target().DisplaySize);
+    ASSERT_EQ(controller.target().DisplayWidth, 128);
+    controller.editTarget().DisplaySize.clear();
     controller.Shown();
-    EXPECT_EQ(s.Target().DisplaySize, "240x128");
-    EXPECT_EQ(s.Target().ShownController, "T6963C");
+    EXPECT_EQ(controller.target().DisplaySize, "240x128");
+    EXPECT_EQ(controller.target().ShownController, "T6963C");
 }
 
 TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder)
@@ -180,7 +181,8 @@ TEST_F(FlowTest, OkAfterALanguageChangeConvertsTheEventsCodeAndShowsTheNewFolder
     Create();
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     QTemporaryDir projects;
-    Project project{controller};
+    Project project{controller.settings()};
+    controller.SetProject(&project);
     project.SetProjectFileName(projects.path() + QStringLiteral("/Demo.pnwrt"));
     controller.RememberLanguageAndArchitecture();
     controller.Shown();
@@ -243,7 +245,7 @@ TEST_F(FlowTest, OkAsksToSaveAnEditedBoard)
     recorder.calls.clear();
     EXPECT_EQ(controller.Accept(), mrOk);
     EXPECT_TRUE(QFileInfo::exists(env.userBoards() + QStringLiteral("/My_Board.xml")));
-    EXPECT_EQ(s.Target().Board, "My_Board");
+    EXPECT_EQ(controller.target().Board, "My_Board");
     EXPECT_EQ(controller.ConnectionField(0).text, "PORTA");
     EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(recorder.calls.contains("modified"));
@@ -274,14 +276,14 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
     controller.SaveBoardDefinition(path);
     ExpectGolden(ReadFile(path), QStringLiteral("SavedMixedBoard.xml"));
 
-    const QStringList before = Dump(s.Target());
+    const QStringList before = Dump(controller.target());
     recorder.saveBoardAnswers = {{1, QStringLiteral("Saved_Board")}};
     ASSERT_TRUE(controller.SaveBoardAs());
-    EXPECT_EQ(s.Target().Board, "Saved_Board");
+    EXPECT_EQ(controller.target().Board, "Saved_Board");
     // Everything but the board's name; media are written under upper-case names.
     QStringList expected = before.mid(1);
     expected.replaceInStrings("media=Flash", "media=FLASH");
-    EXPECT_EQ(Dump(s.Target()).mid(1), expected);
+    EXPECT_EQ(Dump(controller.target()).mid(1), expected);
     EXPECT_EQ(s.FindBoard("Saved_Board")->Calibration, "MANUAL");
 }
 
@@ -318,7 +320,7 @@ TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)
     // The user's board was replaced (keeping its file name) and is now selected.
     EXPECT_EQ(ReadBoardType(env.userBoards() + QStringLiteral("/Mine.xml")), "USER");
     EXPECT_EQ(ReadBoardFile(env.userBoards() + QStringLiteral("/Mine.xml"))->Controller, "KS0108");
-    EXPECT_EQ(s.Target().Board, "Mine");
+    EXPECT_EQ(controller.target().Board, "Mine");
 
     // Also a shipped board kept in a subfolder.
     dialogs.fake.clear();
@@ -348,12 +350,12 @@ TEST_F(FlowTest, BrokenBoardFilesAreSkippedAndReportedOnce)
     for (const char* name : {"Broken.xml", "Nested.xml", "NoSize.xml"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
     EXPECT_EQ(s.BoardNames.size(), 9); // Custom and the eight shipped boards
-    EXPECT_EQ(s.Target().Board, "Custom");
+    EXPECT_EQ(controller.target().Board, "Custom");
 
     ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, "Tessel_Wren8051"));
     controller.LoadBoards(false);
     EXPECT_EQ(dialogs.fake.shown.size(), 1);
-    EXPECT_EQ(s.Target().Board, "Tessel_Wren8051");
+    EXPECT_EQ(controller.target().Board, "Tessel_Wren8051");
     EXPECT_EQ(controller.dialog().CurrentBoard, s.FindBoard("Tessel_Wren8051"));
 }
 
@@ -368,8 +370,8 @@ TEST_F(FlowTest, ProjectBoardsAreKnownOrImported)
     controller.ImportBoardDefinition(project, name);
     EXPECT_TRUE(controller.IsProjectBoardKnown(project, name));
     EXPECT_EQ(s.BoardNames.last(), "Imported_Board");
-    EXPECT_EQ(s.Target().Board, "Imported_Board");
-    EXPECT_EQ(s.Target().Architecture, _arDsPIC);
+    EXPECT_EQ(controller.target().Board, "Imported_Board");
+    EXPECT_EQ(controller.target().Architecture, _arDsPIC);
     EXPECT_EQ(controller.dialog().CompilerItems.first(), "quillC PRO for dsPIC");
 
     QTemporaryDir dir;
@@ -389,7 +391,7 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/Settings.ini");
-    ProjectSettings defaults;
+    ProgramSettings defaults;
     IniFile empty;
     LoadProgramOptions(defaults, empty);
     EXPECT_TRUE(defaults.GenerateCodeOnSave);
@@ -399,7 +401,7 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
     EXPECT_TRUE(defaults.AutomaticUpdates);
     EXPECT_TRUE(defaults.ShowObjectHints);
 
-    ProjectSettings changed;
+    ProgramSettings changed;
     changed.GenerateCodeOnSave = false;
     changed.QuietCodeGeneration = true;
     changed.AutomaticUpdates = false;
@@ -409,7 +411,7 @@ TEST(ProgramOptions, RoundTripThroughSettingsIni)
     ini.Save(path);
     EXPECT_EQ(IniFile(path).ReadString("frmOptions", "cb_auto_updates_Checked"), "False");
 
-    ProjectSettings read;
+    ProgramSettings read;
     LoadProgramOptions(read, IniFile(path));
     EXPECT_FALSE(read.GenerateCodeOnSave);
     EXPECT_TRUE(read.GenerateConfigFile);

@@ -15,7 +15,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
     // the ARM compiler lists its device.
     env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B96.qlk", "STM32F107VC.qlk"});
     ScopedFakeDialogs dialogs;
-    ProjectSettings s;
+    ProgramSettings s;
     SettingsController controller(s);
     controller.Initialize();
     ASSERT_TRUE(dialogs.fake.shown.isEmpty());
@@ -44,32 +44,34 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         // The board's controller and size are in the catalogue for its architecture.
         const TArchitecture arch = ArchitectureOfWord(board->Architecture);
         ASSERT_NE(arch, _arUnknown);
-        EXPECT_EQ(s.Target().Architecture, arch);
-        EXPECT_NE(s.Target().ControllerFamily(), 0);
+        EXPECT_EQ(controller.target().Architecture, arch);
+        EXPECT_NE(controller.target().ControllerFamily(), 0);
         EXPECT_TRUE(ControllerSizes(board->Controller).contains(board->Size));
 
         int visible = 0;
-        for (const DisplayPin& pin : s.Target().DisplayPins) {
+        for (const DisplayPin& pin : controller.target().DisplayPins) {
             ++visible;
             EXPECT_FALSE(pin.Name.isEmpty());
             EXPECT_FALSE(pin.Pin.isEmpty()) << pin.Name.toStdString();
             EXPECT_NE(pin.Pin, kTodo) << pin.Name.toStdString();
         }
         EXPECT_EQ(visible, board->GlcdConnections.size());
-        EXPECT_FALSE(s.Target().TouchPanel.DriveA.Pin.isEmpty());
-        EXPECT_FALSE(s.Target().TouchPanel.DriveB.Pin.isEmpty());
-        const TouchPanelConfig& tp = s.Target().TouchPanel;
-        for (const QString& text : {tp.ReadXChannel, tp.ReadYChannel, tp.Threshold, tp.Calibration.XMin,
-                                    tp.Calibration.XMax, tp.Calibration.YMin, tp.Calibration.YMax, s.Target().Clock})
+        EXPECT_FALSE(controller.target().TouchPanel.DriveA.Pin.isEmpty());
+        EXPECT_FALSE(controller.target().TouchPanel.DriveB.Pin.isEmpty());
+        const TouchPanelConfig& tp = controller.target().TouchPanel;
+        for (const QString& text :
+             {tp.ReadXChannel, tp.ReadYChannel, tp.Threshold, tp.Calibration.XMin, tp.Calibration.XMax,
+              tp.Calibration.YMin, tp.Calibration.YMax, controller.target().Clock})
             EXPECT_FALSE(text.isEmpty());
         // Each board carries its code in all three languages.
         for (int i = 0; i < 3; ++i) {
             controller.SelectComboIndex(SettingsField::Compiler, i);
-            EXPECT_EQ(s.Target().Language, i + 1);
-            EXPECT_EQ(s.Target().McuInitCode, board->McuInit.Lines(i + 1));
-            EXPECT_EQ(s.Target().TouchPanel.AdcInitCode, board->AdcInit.Lines(i + 1));
+            EXPECT_EQ(controller.target().Language, i + 1);
+            EXPECT_EQ(controller.target().McuInitCode, board->McuInit.Lines(i + 1));
+            EXPECT_EQ(controller.target().TouchPanel.AdcInitCode, board->AdcInit.Lines(i + 1));
             if (controller.dialog().SelectedExtMem) {
-                EXPECT_EQ(s.Target().Resources.ReadCode, controller.dialog().SelectedExtMem->Read.Lines(i + 1));
+                EXPECT_EQ(controller.target().Resources.ReadCode,
+                          controller.dialog().SelectedExtMem->Read.Lines(i + 1));
             }
         }
         EXPECT_FALSE(controller.dialog().BoardModified);
@@ -82,7 +84,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
     FolderEnvironment env;
     env.UseShippedBoardDefs();
     ScopedFakeDialogs dialogs;
-    ProjectSettings s;
+    ProgramSettings s;
     SettingsController controller(s);
     controller.Initialize();
 
@@ -107,16 +109,16 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 ASSERT_FALSE(entry.TouchPanelConnections.isEmpty());
 
                 // Start from fields that hold something else, so every value must come from the file.
-                TargetConfig& t = s.EditTarget();
+                TargetConfig& t = controller.editTarget();
                 t.DisplayPins.clear();
                 for (int n = 0; n < kConnectionFieldCount; ++n)
                     t.DisplayPins.push_back({QStringLiteral("stale"), QStringLiteral("stale"), n});
                 for (TouchPin* pin : {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection,
                                       &t.TouchPanel.DriveBDirection})
                     pin->Pin = QStringLiteral("stale");
-                s.EditTarget().Controller = c.Name;
-                s.EditTarget().DisplaySize = d.Size;
-                s.EditTarget().Architecture = TArchitecture(arch);
+                controller.editTarget().Controller = c.Name;
+                controller.editTarget().DisplaySize = d.Size;
+                controller.editTarget().Architecture = TArchitecture(arch);
                 controller.LoadControllerConnections();
                 ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
@@ -133,9 +135,10 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                                  field.text.compare("char", Qt::CaseInsensitive) == 0 ||
                                  field.text.compare("unsigned int", Qt::CaseInsensitive) == 0);
                 }
-                EXPECT_TRUE(s.Target().TouchPanel.DriveA.Listed && s.Target().TouchPanel.DriveB.Listed);
-                EXPECT_EQ(s.Target().TouchPanel.DriveADirection.Listed, arch != _arARM_ST);
-                EXPECT_EQ(s.Target().TouchPanel.DriveBDirection.Listed, arch != _arARM_ST);
+                EXPECT_TRUE(controller.target().TouchPanel.DriveA.Listed &&
+                            controller.target().TouchPanel.DriveB.Listed);
+                EXPECT_EQ(controller.target().TouchPanel.DriveADirection.Listed, arch != _arARM_ST);
+                EXPECT_EQ(controller.target().TouchPanel.DriveBDirection.Listed, arch != _arARM_ST);
                 for (const SettingsField pin : SettingsController::TouchPanelFields())
                     if (const LabeledField field = controller.TouchPanelField(pin); field.visible) {
                         EXPECT_NE(field.text, "stale") << field.caption.toStdString();

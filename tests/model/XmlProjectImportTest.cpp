@@ -73,8 +73,8 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->FirstPoint(), QPointF(10, 20));
     EXPECT_EQ(rule->SecondPoint(), QPointF(40, 20));
-    EXPECT_FALSE(p.settings().Target().TouchPanel.Calibration.Preset);
-    EXPECT_EQ(p.settings().Target().Compiler, QStringLiteral("quillC PRO for 8051"));
+    EXPECT_FALSE(p.target().TouchPanel.Calibration.Preset);
+    EXPECT_EQ(p.target().Compiler, QStringLiteral("quillC PRO for 8051"));
 }
 
 TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
@@ -286,23 +286,23 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         SCOPED_TRACE(before);
         auto session = h.NewSession();
         Project& p = session->p();
-        ProjectSettings& s = session->s();
+        ProgramSettings& s = session->s();
         SettingsController& c = session->c();
         const QString folder = QStringLiteral("Before%1").arg(before);
         if (before == 1) {
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("Tessel_Wren8051")));
-            s.EditTarget().McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
-            s.EditTarget().Resources.ReadCode =
+            c.editTarget().McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
+            c.editTarget().Resources.ReadCode =
                 QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
                             "  return mine;", "}"};
-            s.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("P9");
-            s.EditTarget().TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
-            s.EditTarget().OnePixelSpace = true;
+            c.editTarget().DisplayPins.at(0).Pin = QStringLiteral("P9");
+            c.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
+            c.editTarget().OnePixelSpace = true;
         } else if (before == 2) {
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillPascal PRO for PIC")));
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Controller, QStringLiteral("T6963C")));
-            s.EditTarget().OnePixelSpace = true;
-            s.EditTarget().Resources.JpegAsBmp = false;
+            c.editTarget().OnePixelSpace = true;
+            c.editTarget().Resources.JpegAsBmp = false;
         }
         if (before > 0) {
             const QString previous = h.Path(folder + QStringLiteral("/Previous.pnwrt"));
@@ -312,11 +312,11 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
             p.SaveProject(previous, false, false);
 
             // Import Project converts the file alone: the open project keeps its settings.
-            const TargetConfig kept = s.Target();
+            const TargetConfig kept = c.target();
             const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
             ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command), 0);
             ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
-            EXPECT_EQ(s.Target(), kept);
+            EXPECT_EQ(c.target(), kept);
         }
         const QString path = CopyXmlProject(h, QStringLiteral("Old"), folder);
         h.dialogs.fake.clear();

@@ -34,11 +34,12 @@ using StoredObjects = std::vector<std::pair<ObjectKind, QRectF>>;
 // list of objects, the first screen the current one.
 void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens)
 {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     test::ConfigureTarget(controller, settings,
                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     project.SetProjectFileName(path);
     for (const StoredObjects& objects : screens) {
         project.AddScreen();

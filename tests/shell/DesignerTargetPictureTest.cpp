@@ -34,8 +34,9 @@ struct PlacedObject {
 // A project on a 128 x 64 KS0108 display in C for AVR whose code the full generator writes on saving.
 class PictureProject {
 public:
-    explicit PictureProject(const QString& folder) : m_controller(m_settings), m_project(m_controller)
+    explicit PictureProject(const QString& folder) : m_controller(m_settings), m_project(m_settings)
     {
+        m_controller.SetProject(&m_project);
         m_controller.Initialize();
         // A shipped board with every connection the generated program needs.
         m_controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega"));
@@ -96,7 +97,7 @@ public:
     }
 
 private:
-    ProjectSettings m_settings;
+    ProgramSettings m_settings;
     SettingsController m_controller;
     ShellGeneration m_generation;
     Project m_project;

@@ -18,7 +18,7 @@
 #include "model/DisplayObjects.h"
 #include "model/ObjectPainters.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/ResourceCollection.h"
 #include "model/SettingsController.h"
 #include "platform/FakeDialogs.h"
@@ -549,15 +549,16 @@ QStringList WithResourceNames(QStringList lines, const QString& codeFolder)
 // the events-code file.
 QString MakeExample(const Example& e, const QString& folder)
 {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     controller.Initialize();
     EXPECT_TRUE(controller.SelectComboItem(SettingsField::Board, QLatin1String(e.board)));
     EXPECT_TRUE(controller.SelectComboItem(SettingsField::Compiler, QLatin1String(e.compiler)));
-    EXPECT_EQ(settings.Target().Language, e.language);
-    EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
-    EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));
-    Project project(controller);
+    EXPECT_EQ(controller.target().Language, e.language);
+    EXPECT_EQ(controller.target().Controller, QLatin1String(e.controller));
+    EXPECT_EQ(controller.target().DisplaySize, QLatin1String(e.size));
+    Project project(controller.settings());
+    controller.SetProject(&project);
     FullGeneration generation(project);
     const QString projectFile = ProjectFileIn(folder, e);
     project.SetProjectFileName(projectFile);
@@ -656,18 +657,19 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     const QString projectFile = ProjectFileIn(work, e);
 
     ScopedFakeDialogs dialogs;
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     controller.Initialize();
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     FullGeneration generation(project);
 
     EXPECT_TRUE(project.OpenProject(projectFile));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
-    EXPECT_EQ(settings.Target().Board, QLatin1String(e.board));
-    EXPECT_EQ(settings.Target().Language, e.language);
-    EXPECT_EQ(settings.Target().Controller, QLatin1String(e.controller));
-    EXPECT_EQ(settings.Target().DisplaySize, QLatin1String(e.size));
+    EXPECT_EQ(controller.target().Board, QLatin1String(e.board));
+    EXPECT_EQ(controller.target().Language, e.language);
+    EXPECT_EQ(controller.target().Controller, QLatin1String(e.controller));
+    EXPECT_EQ(controller.target().DisplaySize, QLatin1String(e.size));
     EXPECT_EQ(int(project.Screens().size()), e.screens);
     EXPECT_FALSE(project.HandlerNames().isEmpty());
     const QString eventsFile = project.EventsFileName(projectFile);
@@ -753,7 +755,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         const QString copy = ProjectFileIn(UserDir() + QStringLiteral("/Examples/") + QLatin1String(e.name), e);
         openExample(shipped);
         EXPECT_EQ(window.project().ProjectFileName(), copy);
-        EXPECT_EQ(window.settings().Target().Language, e.language);
+        EXPECT_EQ(window.project().target().Language, e.language);
         EXPECT_FALSE(window.project().IsModified());
         EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
         EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));
@@ -805,10 +807,11 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         const QString projectFile = ProjectFileIn(folder, e);
         std::string stored;
         {
-            ProjectSettings settings;
+            ProgramSettings settings;
             SettingsController controller(settings);
             controller.Initialize();
-            Project plain(controller);
+            Project plain(controller.settings());
+            controller.SetProject(&plain);
             ASSERT_TRUE(plain.OpenProject(projectFile));
             stored = ObjectBounds(plain);
         }

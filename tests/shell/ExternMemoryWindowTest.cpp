@@ -80,7 +80,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
     window->windowActions().UpdateActions();
     EXPECT_TRUE(command->isEnabled());
-    ASSERT_FALSE(window->settings().Target().Resources.External);
+    ASSERT_FALSE(window->project().target().Resources.External);
     window->windowActions().Action(QStringLiteral("actViewResourcePanel"))->setChecked(true);
 
     const SeenOpen seen = RunExternMemory(false);
@@ -93,7 +93,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_FALSE(seen.locateEnabled); // nothing generated yet
 
     // Cancel: the storage is internal again, the bar gone, the project untouched.
-    EXPECT_FALSE(window->settings().Target().Resources.External);
+    EXPECT_FALSE(window->project().target().Resources.External);
     EXPECT_FALSE(Bar()->isVisible());
     EXPECT_FALSE(window->project().IsModified());
 
@@ -109,7 +109,7 @@ TEST_F(ExternMemoryTest, OkKeepsExternalStorageAndTheBarFollowsItsViewCommand)
     SeenOpen seen = RunExternMemory(true);
     ASSERT_TRUE(seen.dialog);
     EXPECT_FALSE(seen.barShown);
-    EXPECT_TRUE(window->settings().Target().Resources.External);
+    EXPECT_TRUE(window->project().target().Resources.External);
     EXPECT_TRUE(window->project().IsModified());
     QApplication::processEvents();
     const test::Shot withoutBar(window.get());

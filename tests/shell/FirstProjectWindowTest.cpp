@@ -96,7 +96,7 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
         options->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
     });
     window.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
-    ASSERT_FALSE(window.project().settings().Target().TouchPanel.Enabled);
+    ASSERT_FALSE(window.project().target().TouchPanel.Enabled);
 
     shown = GenerateCode(window, dialogs.fake);
     ASSERT_FALSE(window.generation().GenerationStopped);
@@ -116,15 +116,15 @@ TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
     MainWindow window;
     window.FirstShow({});
     QApplication::processEvents();
-    const ProjectSettings& settings = window.project().settings();
+    const ProgramSettings& settings = window.project().settings();
 
     NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [](OptionsDialog* options) {
         EXPECT_TRUE(test::pick(Combo(options, "BoardCB"), QStringLiteral("lumenpad_for_ATmega")));
         EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
         test::retype(options->findChild<QLineEdit*>(QStringLiteral("deviceClock")), QStringLiteral("16000000"));
     });
-    ASSERT_EQ(settings.Target().Clock, QStringLiteral("16000000"));
-    const QString boardDevice = settings.Target().Device;
+    ASSERT_EQ(window.project().target().Clock, QStringLiteral("16000000"));
+    const QString boardDevice = window.project().target().Device;
     const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
     ASSERT_NE(boardDevice, avrDevices.value(0)); // the board's device is not the first of the list
     window.project().setModified(false);
@@ -140,9 +140,9 @@ TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
         EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), picDevice);
     });
-    EXPECT_EQ(settings.Target().Architecture, _arPIC32);
-    EXPECT_EQ(settings.Target().Device, picDevice);
-    EXPECT_EQ(settings.Target().Clock, QStringLiteral("8000000"));
+    EXPECT_EQ(window.project().target().Architecture, _arPIC32);
+    EXPECT_EQ(window.project().target().Device, picDevice);
+    EXPECT_EQ(window.project().target().Clock, QStringLiteral("8000000"));
     window.project().setModified(false);
 }
 

@@ -139,7 +139,7 @@ TEST_F(FollowingViewsTest, ResourcePanelKeyShowsAndHidesTheBarWithItsCheckMark)
     test::WriteProject(external, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"),
                                   QStringLiteral("128x64"), QStringLiteral("Custom"), true});
     ASSERT_TRUE(window->project().OpenProject(external));
-    ASSERT_TRUE(window->settings().Target().Resources.External);
+    ASSERT_TRUE(window->project().target().Resources.External);
     ASSERT_FALSE(window->project().ExternalResources());
     window->windowActions().UpdateActions();
     QAction* command = Action("actViewResourcePanel");

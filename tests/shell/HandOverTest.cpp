@@ -80,9 +80,9 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
     const QByteArray secondBytes = test::ReadBytes(second);
     // The second project's settings as it opens on its own.
     window->project().OpenProject(second);
-    const std::string controller = window->settings().Target().ShownController.toStdString();
+    const std::string controller = window->project().target().ShownController.toStdString();
     ASSERT_EQ(controller, "T6963C");
-    const std::string size = window->settings().Target().DisplaySize.toStdString();
+    const std::string size = window->project().target().DisplaySize.toStdString();
     QtDialogs realDialogs; // the message box is a real one here
     struct Case {
         const char* name;
@@ -128,8 +128,8 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
             EXPECT_EQ(shown.instruction.toStdString(), "Save First ?");
         // The new project keeps its own settings: the closed dialog's Cancel did not reach it.
-        EXPECT_EQ(window->settings().Target().ShownController.toStdString(), controller);
-        EXPECT_EQ(window->settings().Target().DisplaySize.toStdString(), size);
+        EXPECT_EQ(window->project().target().ShownController.toStdString(), controller);
+        EXPECT_EQ(window->project().target().DisplaySize.toStdString(), size);
         EXPECT_FALSE(window->project().IsModified());
         EXPECT_EQ(test::ReadBytes(second), secondBytes);
     }

@@ -213,8 +213,8 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         changeSettings("CancelBtn");
         EXPECT_TRUE(logo->PixelMatrix == loaded);
         changeSettings("Ok_btn");
-        ASSERT_EQ(window.settings().Target().DisplayWidth, c.newWidth);
-        ASSERT_EQ(window.settings().Target().DisplayHeight, c.newHeight);
+        ASSERT_EQ(window.project().target().DisplayWidth, c.newWidth);
+        ASSERT_EQ(window.project().target().DisplayHeight, c.newHeight);
         EXPECT_EQ(logo->PixelMatrix.Columns(), std::min(c.pictureWidth, c.newWidth));
         EXPECT_EQ(logo->PixelMatrix.Rows(), std::min(c.pictureHeight, c.newHeight));
 
@@ -238,8 +238,8 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
     PropertyGrid* screenRows = window.Inspector()->ScreenInspector();
     emit screenRows->rowCommitted(QStringLiteral("Orientation"), QStringLiteral("Portrait"));
     ASSERT_EQ(window.project().CurrentScreen()->Orientation, 1);
-    ASSERT_EQ(window.settings().Target().DisplayWidth, 128);
-    ASSERT_EQ(window.settings().Target().DisplayHeight, 240);
+    ASSERT_EQ(window.project().target().DisplayWidth, 128);
+    ASSERT_EQ(window.project().target().DisplayHeight, 240);
     TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
     LoadPicture(window, logo, work.filePath(QStringLiteral("logo.bmp")));
     ASSERT_EQ(logo->PictureWidth, 300);

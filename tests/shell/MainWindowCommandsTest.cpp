@@ -645,7 +645,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     });
     w.windowActions().UpdateActions();
     w.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
-    ASSERT_EQ(w.settings().Target().Language, LanguageBasic);
+    ASSERT_EQ(w.project().target().Language, LanguageBasic);
     const QStringList shown = w.codePanels().SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
     ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();

@@ -40,11 +40,12 @@ QStringList ScreenState(const TMyScreen& screen)
 // minimum size on the first screen. The second screen is the active one.
 QString WriteThreeScreens(const QString& path)
 {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     test::ConfigureTarget(controller, settings,
                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     project.SetProjectFileName(path);
     const int counts[] = {2, 3, 1};
     for (int s = 0; s < 3; ++s) {

@@ -35,14 +35,15 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     // A project on a shipped board whose pins the user changed.
     const QString path = work.filePath(QStringLiteral("Board.pnwrt"));
     {
-        ProjectSettings settings;
+        ProgramSettings settings;
         SettingsController controller(settings);
         controller.Initialize();
         ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega")));
-        settings.EditTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
-        settings.EditTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
+        controller.editTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
+        controller.editTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
         settings.GenerateCodeOnSave = false;
-        Project project(controller);
+        Project project(controller.settings());
+        controller.SetProject(&project);
         project.SetProjectFileName(path);
         project.AddScreen();
         project.SaveProject(path, false, false);
@@ -54,7 +55,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(path).absoluteFilePath());
     window->settings().GenerateCodeOnSave = false;
     // The command notes the language and architecture it opens the dialog with.
-    const TargetConfig opened = window->settings().Target();
+    const TargetConfig opened = window->project().target();
     SettingsDialogModel shown = window->settingsLogic().dialog();
     shown.LanguageWhenShown = opened.Language;
     shown.ArchitectureWhenShown = opened.Architecture;
@@ -87,9 +88,9 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         window->windowActions().UpdateActions();
         window->windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
         ASSERT_TRUE(seen);
-        EXPECT_EQ(window->settings().Target(), opened);
+        EXPECT_EQ(window->project().target(), opened);
         EXPECT_TRUE(window->settingsLogic().dialog() == shown);
-        EXPECT_EQ(window->settings().Target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
+        EXPECT_EQ(window->project().target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
         if (escape) {
             EXPECT_FALSE(window->project().IsModified());
         }

@@ -251,7 +251,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     ASSERT_TRUE(window->project().OpenProject(project));
     EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().ownResourceCollection().FilePending);
-    window->settings().EditTarget().Resources.External = true;
+    window->project().editTarget().Resources.External = true;
     Generate();
     const QStringList res = QDir(folder).entryList({QStringLiteral("*.RES")}, QDir::Files);
     ASSERT_EQ(res.size(), 1);

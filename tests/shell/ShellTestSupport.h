@@ -5,7 +5,7 @@
 #include "model/DisplayObjects.h"
 #include "model/DrawnExtent.h"
 #include "model/Project.h"
-#include "model/ProjectSettings.h"
+#include "model/ProgramSettings.h"
 #include "model/SettingsController.h"
 #include "shell/AppFonts.h"
 
@@ -58,7 +58,7 @@ inline void SizeAsTheDesigner(Project& project)
 
 // Sets a fresh settings store to the target of spec, as the settings dialog would; a project made
 // on it does not generate code when saved.
-inline void ConfigureTarget(SettingsController& controller, ProjectSettings& settings, const ExampleSpec& spec)
+inline void ConfigureTarget(SettingsController& controller, ProgramSettings& settings, const ExampleSpec& spec)
 {
     controller.Initialize();
     controller.SelectComboItem(SettingsField::Board, spec.board);
@@ -74,10 +74,11 @@ inline void ConfigureTarget(SettingsController& controller, ProjectSettings& set
 // the designer sizes it.
 inline void WriteProject(const QString& path, const ExampleSpec& spec)
 {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     ConfigureTarget(controller, settings, spec);
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     project.SetProjectFileName(path);
     project.AddScreen();
     const DisplayContext& context = *project.displayContext();

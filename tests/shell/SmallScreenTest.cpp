@@ -68,11 +68,12 @@ TEST_F(SmallScreen, MainWindowOpensWithinTheScreen)
 // 128 x 64 display: most of each screen's objects lie beyond its edges.
 QString WriteShrunkLargeProject(const QString& path)
 {
-    ProjectSettings settings;
+    ProgramSettings settings;
     SettingsController controller(settings);
     test::ConfigureTarget(controller, settings,
                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller);
+    Project project(controller.settings());
+    controller.SetProject(&project);
     project.SetProjectFileName(path);
     const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::Label, ObjectKind::Box, ObjectKind::Circle};
     for (int s = 0; s < 64; ++s) {

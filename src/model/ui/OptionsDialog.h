@@ -46,7 +46,7 @@ public:
     ~OptionsDialog() override;
 
     SettingsController& controller() { return m_controller; }
-    ProjectSettings& settings() { return m_controller.settings(); }
+    ProgramSettings& settings() { return m_controller.settings(); }
 
     // Shows the target and the dialog's model again in every widget (after the project reader or any change made from
     // outside while the dialog is open).

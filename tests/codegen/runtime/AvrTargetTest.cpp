@@ -55,10 +55,11 @@ TEST_F(AvrTarget, ShippedCExamplesBuildAndFit)
         CopyTree(shipped.absolutePath(), work.path());
         const QString projectFile = work.filePath(shipped.fileName());
         ScopedFakeDialogs dialogs;
-        ProjectSettings settings;
+        ProgramSettings settings;
         SettingsController controller(settings);
         controller.Initialize();
-        Project project(controller);
+        Project project(controller.settings());
+        controller.SetProject(&project);
         ProjectCodeGenerator generator;
         GeneratorState& g = generator.state();
         const auto messages = std::make_shared<RunMessages>();
@@ -68,9 +69,9 @@ TEST_F(AvrTarget, ShippedCExamplesBuildAndFit)
         InstallTargetRuntime(g);
         project.SetCodeGeneration(&generator);
         ASSERT_TRUE(project.OpenProject(projectFile)) << shipped.fileName().toStdString();
-        if (settings.Target().Language != LanguageC)
+        if (controller.target().Language != LanguageC)
             continue;
-        ASSERT_EQ(settings.Target().Architecture, _arAVR) << shipped.fileName().toStdString();
+        ASSERT_EQ(controller.target().Architecture, _arAVR) << shipped.fileName().toStdString();
         project.SaveProject(projectFile, false, true);
         ExpectBuildsAndFits(project.OutputFolderOf(projectFile), shipped.completeBaseName().toStdString());
         ++built;
@@ -99,7 +100,7 @@ TEST_F(AvrTarget, RoadProjectsOfEveryControllerFamilyBuildAndFit)
                                 QLatin1String(c.size));
         else
             road.UseBoard(QLatin1String(c.board), QStringLiteral("quillC PRO for AVR"));
-        ASSERT_EQ(road.s.Target().Architecture, _arAVR) << what;
+        ASSERT_EQ(road.controller.target().Architecture, _arAVR) << what;
         if (c.external)
             road.UseExternalResources();
         road.AddButton();

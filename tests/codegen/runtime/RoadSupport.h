@@ -60,12 +60,13 @@ public:
         ASSERT_TRUE(Select(SettingsField::Compiler, compiler));
         ASSERT_TRUE(Select(SettingsField::Controller, controllerName)) << controllerName.toStdString();
         ASSERT_TRUE(Select(SettingsField::DisplaySize, size)) << size.toStdString();
-        controller.ApplyDisplaySize(s.Target().DisplaySize);
-        s.EditTarget().TouchPanel.ReadXChannel = QStringLiteral("0");
-        s.EditTarget().TouchPanel.ReadYChannel = QStringLiteral("1");
-        s.EditTarget().TouchPanel.Threshold = QStringLiteral("900");
-        s.EditTarget().TouchPanel.Calibration.XMin = s.EditTarget().TouchPanel.Calibration.YMin = QStringLiteral("100");
-        s.EditTarget().TouchPanel.Calibration.XMax = s.EditTarget().TouchPanel.Calibration.YMax =
+        controller.ApplyDisplaySize(controller.target().DisplaySize);
+        controller.editTarget().TouchPanel.ReadXChannel = QStringLiteral("0");
+        controller.editTarget().TouchPanel.ReadYChannel = QStringLiteral("1");
+        controller.editTarget().TouchPanel.Threshold = QStringLiteral("900");
+        controller.editTarget().TouchPanel.Calibration.XMin = controller.editTarget().TouchPanel.Calibration.YMin =
+            QStringLiteral("100");
+        controller.editTarget().TouchPanel.Calibration.XMax = controller.editTarget().TouchPanel.Calibration.YMax =
             QStringLiteral("3900");
         UsePresetCalibration();
     }
@@ -79,7 +80,7 @@ public:
         if (!compiler.isEmpty()) {
             ASSERT_TRUE(Select(SettingsField::Compiler, compiler)) << compiler.toStdString();
         }
-        controller.ApplyDisplaySize(s.Target().DisplaySize);
+        controller.ApplyDisplaySize(controller.target().DisplaySize);
         UsePresetCalibration();
     }
 
@@ -88,7 +89,7 @@ public:
     void UseExternalResources()
     {
         controller.SetChecked(SettingsField::ResourcesExternal, true);
-        if (s.Target().Language == LanguageC)
+        if (controller.target().Language == LanguageC)
             controller.SetCodeBoxLines(
                 SettingsField::MediumReadCode,
                 {"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
@@ -102,8 +103,8 @@ public:
         TMyScreen* screen = project.AddScreen();
         auto button = std::make_unique<TDgrButton>(*project.displayContext());
         button->Name = QStringLiteral("Button1");
-        button->SetBounds(s.Target().DisplayWidth / 4, s.Target().DisplayHeight / 4, s.Target().DisplayWidth / 2,
-                          s.Target().DisplayHeight / 2);
+        button->SetBounds(controller.target().DisplayWidth / 4, controller.target().DisplayHeight / 4,
+                          controller.target().DisplayWidth / 2, controller.target().DisplayHeight / 2);
         screen->Diagram->AddControl(std::move(button));
     }
     TDgrButton& Button() { return *static_cast<TDgrButton*>(project.Screens().front()->Diagram->Controls().front()); }
@@ -114,9 +115,9 @@ public:
         const QString name = QStringLiteral("Button1OnClick");
         Button().OnClick = name;
         project.CollectHandlerNames(*project.Screens().front());
-        const int header = AddEventsRoutine(project.SrcEditor().Lines, s.Target().Language, name);
+        const int header = AddEventsRoutine(project.SrcEditor().Lines, controller.target().Language, name);
         ASSERT_GE(header, 0);
-        const int bodyAt = header + (s.Target().Language == LanguagePascal ? 2 : 1);
+        const int bodyAt = header + (controller.target().Language == LanguagePascal ? 2 : 1);
         for (int i = 0; i < body.size(); ++i)
             project.SrcEditor().Lines.insert(bodyAt + i, body[i]);
     }
@@ -141,21 +142,22 @@ public:
     TargetRunResult RunWithClick()
     {
         TargetRunOptions options;
-        options.displayWidth = s.Target().DisplayWidth;
-        options.displayHeight = s.Target().DisplayHeight;
+        options.displayWidth = controller.target().DisplayWidth;
+        options.displayHeight = controller.target().DisplayHeight;
         options.penScript = QStringLiteral("press %1 %2 2\nrelease\n")
-                                .arg(s.Target().DisplayWidth / 2)
-                                .arg(s.Target().DisplayHeight / 2);
+                                .arg(controller.target().DisplayWidth / 2)
+                                .arg(controller.target().DisplayHeight / 2);
         return RunTargetProgram(Folder(), options);
     }
 
     FolderEnvironment env;
     ScopedFakeDialogs dialogs;
     QTemporaryDir dir;
-    ProjectSettings s;
+    ProgramSettings s;
     SettingsController controller{s};
     ProjectCodeGenerator generator;
-    Project project{controller};
+    Project project{controller.settings()};
+    const bool attached_ = (controller.SetProject(&project), true);
     std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();
 };
 

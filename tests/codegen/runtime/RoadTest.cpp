@@ -38,7 +38,7 @@ QStringList DifferingFiles(const QMap<QString, QByteArray>& a, const QMap<QStrin
 // The Pascal or Basic files of the road's code folder pass the name-level checks.
 void ExpectNamesHold(RoadProject& road, const std::string& what)
 {
-    const int language = road.s.Target().Language;
+    const int language = road.controller.target().Language;
     std::vector<QStringList> files;
     QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
     while (it.hasNext()) {
@@ -57,7 +57,7 @@ void ExpectNamesHold(RoadProject& road, const std::string& what)
 // or Basic program passes the name-level checks.
 void ExpectProgramHolds(RoadProject& road, const std::string& what)
 {
-    if (road.s.Target().Language == LanguageC)
+    if (road.controller.target().Language == LanguageC)
         ExpectClickRuns(road, what);
     else
         ExpectNamesHold(road, what);
@@ -85,7 +85,7 @@ void GenerateClickProgram(RoadProject& road, const QString& board, int language,
         road.UseExternalResources();
     road.AddButton();
     road.Generate();
-    road.AddClickRoutine(road.s.Target().Language == LanguageC ? kNoteClick : QStringList());
+    road.AddClickRoutine(road.controller.target().Language == LanguageC ? kNoteClick : QStringList());
     road.Generate();
 }
 
@@ -116,8 +116,8 @@ TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
             RoadProject road;
             GenerateClickProgram(road, QLatin1String(c.board), language, QLatin1String(c.compiler),
                                  QLatin1String(c.controller), QLatin1String(c.size), c.external);
-            ASSERT_EQ(road.s.Target().Controller, QLatin1String(c.controller)) << what;
-            ASSERT_EQ(road.s.Target().Language, language) << what;
+            ASSERT_EQ(road.controller.target().Controller, QLatin1String(c.controller)) << what;
+            ASSERT_EQ(road.controller.target().Language, language) << what;
             ExpectProgramHolds(road, what);
         }
     }
@@ -136,7 +136,7 @@ void SetUserTarget(RoadProject& road)
 {
     road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("LATC0_bit"));
     road.controller.SetCodeBoxLines(SettingsField::McuInitCode, {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
-    if (road.s.Target().Board == kCustomBoard) {
+    if (road.controller.target().Board == kCustomBoard) {
         road.controller.SetConnectionPin(1, QStringLiteral("LATB7_bit"));
         ASSERT_GE(road.controller.dialog().DeviceItems.size(), 2);
         ASSERT_TRUE(road.Select(SettingsField::Device, road.controller.dialog().DeviceItems[1]));
@@ -160,7 +160,7 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
                                 QStringLiteral("128x64"));
         else
             road.UseBoard(board);
-        ASSERT_EQ(road.s.Target().Language, LanguageC) << what;
+        ASSERT_EQ(road.controller.target().Language, LanguageC) << what;
         SetUserTarget(road);
         road.AddButton();
         road.Generate();
@@ -170,8 +170,8 @@ TEST(Road, ALanguageRoundTripGivesBackTheProjectAndTheCFiles)
         const QMap<QString, QByteArray> cFiles = FolderBytes(road.Folder());
 
         for (int language : {LanguagePascal, LanguageBasic, LanguageC}) {
-            road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, language));
-            ASSERT_EQ(road.s.Target().Language, language) << what;
+            road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, language));
+            ASSERT_EQ(road.controller.target().Language, language) << what;
             road.Generate();
         }
         EXPECT_EQ(ReadFile(road.project.ProjectFileName()).toStdString(), project.toStdString()) << what;
@@ -212,7 +212,7 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
           "end sub"}},
     };
     for (const Step& step : steps) {
-        road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, step.language));
+        road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, step.language));
         road.Generate();
         const QStringList lines = ReadLines(road.EventsFile());
         const auto start = lines.indexOf(UserCodeStartMarker(step.language));
@@ -229,7 +229,7 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
         road.Generate();
         EXPECT_EQ(ReadFile(road.EventsFile()), first) << step.language;
     }
-    road.ChangeCompiler(CompilerFor(road.s.Target().Compiler, LanguageC));
+    road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, LanguageC));
     road.Generate();
     EXPECT_EQ(ReadFile(road.EventsFile()), cEvents);
     ExpectClickRuns(road, "back in C");
@@ -242,16 +242,16 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
     RoadProject road;
     road.UseCustomBoard(QStringLiteral("quillBasic PRO for ARM"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.controller.SetComboText(SettingsField::Device, QStringLiteral("STM32F107VC"));
-    ASSERT_EQ(road.s.Target().Architecture, _arARM_ST);
+    ASSERT_EQ(road.controller.target().Architecture, _arARM_ST);
     road.controller.SetEditText(SettingsField::DriveXLeft, QStringLiteral("GPIOB_ODR.B3"));
     road.controller.SetConnectionPin(1, QStringLiteral("GPIOE_ODR.B9"));
     road.AddButton();
     road.Generate();
-    const std::vector<DisplayPin> pins = road.s.Target().DisplayPins;
+    const std::vector<DisplayPin> pins = road.controller.target().DisplayPins;
 
     road.ChangeCompiler(QStringLiteral("quillC PRO for ARM"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
-    const TargetConfig target = road.s.Target();
+    const TargetConfig target = road.controller.target();
     EXPECT_EQ(target.Device, QStringLiteral("STM32F107VC"));
     EXPECT_EQ(target.Architecture, _arARM_ST);
     EXPECT_EQ(target.TouchPanel.DriveA.Pin, QStringLiteral("GPIOB_ODR.B3"));
@@ -300,7 +300,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
             ASSERT_EQ(road.dialogs.fake.shown.size(), 1) << what;
             EXPECT_EQ(road.dialogs.fake.shown[0].instruction, head + QLatin1String(c.named) + tail) << what;
             EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo) << what;
-            const TargetConfig target = road.s.Target();
+            const TargetConfig target = road.controller.target();
             EXPECT_EQ(target.Architecture, _arAVR) << what;
             const bool keep = answer == mrNo;
             EXPECT_EQ(target.TouchPanel.DriveA.Pin, keep && c.setPin ? userPin : avrPin) << what;
@@ -313,7 +313,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(road.s.Target().TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
+    EXPECT_EQ(road.controller.target().TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
 }
 
 namespace {
@@ -351,7 +351,7 @@ TEST(Road, ANewCustomProjectWithTheTouchPanelOffBuilds)
         ASSERT_TRUE(road.Select(SettingsField::Controller, QStringLiteral("KS0108")));
         ASSERT_TRUE(road.Select(SettingsField::DisplaySize, QStringLiteral("128x64")));
         road.controller.SetChecked(SettingsField::TouchPanelEnabled, false);
-        ASSERT_EQ(road.s.Target().TouchPanel.Threshold, kTodo);
+        ASSERT_EQ(road.controller.target().TouchPanel.Threshold, kTodo);
         road.AddButton();
         road.Generate();
         EXPECT_TRUE(road.messages->Warnings.isEmpty()) << what;

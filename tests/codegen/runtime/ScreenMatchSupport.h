@@ -230,8 +230,9 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     // the controller and size are chosen: the start-up code of some families drives them.
     TargetConfig& t = gp.P.Target;
     t.DisplaySize = QStringLiteral("%1x%2").arg(d.width).arg(d.height);
-    ProjectSettings settings;
-    TargetConfig& laidOut = settings.EditTarget();
+    ProgramSettings settings;
+    SettingsController controller(settings);
+    TargetConfig& laidOut = controller.editTarget();
     laidOut.Controller = t.Controller;
     laidOut.DisplaySize = t.DisplaySize;
     laidOut.Architecture = t.Architecture;
@@ -239,8 +240,8 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
                      &TouchPanelConfig::DriveBDirection})
         (laidOut.TouchPanel.*pin).Pin = (t.TouchPanel.*pin).Pin;
-    SettingsController(settings).LoadControllerConnections();
-    const TargetConfig chosen = settings.Target();
+    controller.LoadControllerConnections();
+    const TargetConfig chosen = controller.target();
     t.DisplayPins = chosen.DisplayPins;
     t.TouchPanel.DriveA = chosen.TouchPanel.DriveA;
     t.TouchPanel.DriveB = chosen.TouchPanel.DriveB;

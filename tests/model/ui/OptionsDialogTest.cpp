@@ -35,7 +35,7 @@ namespace {
 // real "Save Board As" dialog.
 class DialogRecorder : public SettingsRequests {
 public:
-    DialogRecorder(SettingsController& controller, ProjectSettings& store) : m_controller(controller), m_store(store)
+    DialogRecorder(SettingsController& controller, ProgramSettings& store) : m_controller(controller), m_store(store)
     {
         QObject::connect(&controller, &SettingsController::designerColoursChanged, &m_receiver,
                          [this](TColor draw, TColor clear) {
@@ -60,7 +60,7 @@ public:
 
 private:
     SettingsController& m_controller;
-    ProjectSettings& m_store;
+    ProgramSettings& m_store;
     QObject m_receiver; // the recording ends with the recorder
 };
 
@@ -148,7 +148,7 @@ protected:
 
     DataFolders folders;
     ScopedFakeDialogs dialogs;
-    ProjectSettings store;
+    ProgramSettings store;
     SettingsController controller{store};
     DialogRecorder recorder{controller, store};
     std::unique_ptr<OptionsDialog> dialog;
@@ -188,21 +188,21 @@ TEST_F(OptionsDialogTest, ShowsTheCustomBoardAsTheStoreHoldsIt)
 TEST_F(OptionsDialogTest, ChoosingACompilerUpdatesTheStoreAndTheFields)
 {
     ASSERT_TRUE(pick(combo("CompilerCB"), QStringLiteral("quillPascal PRO for AVR")));
-    EXPECT_EQ(store.Target().Compiler, "quillPascal PRO for AVR");
-    EXPECT_EQ(store.Target().Language, 2);
-    EXPECT_EQ(store.Target().Architecture, _arAVR);
+    EXPECT_EQ(controller.target().Compiler, "quillPascal PRO for AVR");
+    EXPECT_EQ(controller.target().Language, 2);
+    EXPECT_EQ(controller.target().Architecture, _arAVR);
     EXPECT_EQ(recorder.codeLanguage, 2);
     EXPECT_EQ(itemsOf(combo("DeviceCB")), FixedDeviceList(_arAVR));
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA16");
     // The AVR connections of KS0108 / 128x64.
     EXPECT_EQ(fieldLabel(0)->text(), "GLCD_DataPort_Input");
     EXPECT_EQ(field(0)->text(), "PINC");
-    EXPECT_EQ(edit("DRIVEX_LEFT")->text(), store.Target().TouchPanel.DriveA.Pin);
+    EXPECT_EQ(edit("DRIVEX_LEFT")->text(), controller.target().TouchPanel.DriveA.Pin);
 
     // Same architecture, other language: the device stays.
     pick(combo("DeviceCB"), QStringLiteral("ATMEGA128"));
     ASSERT_TRUE(pick(combo("CompilerCB"), QStringLiteral("quillBasic PRO for AVR")));
-    EXPECT_EQ(store.Target().Language, 3);
+    EXPECT_EQ(controller.target().Language, 3);
     EXPECT_EQ(combo("DeviceCB")->currentText(), "ATMEGA128");
 }
 
@@ -210,7 +210,7 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
 {
     showPage(QStringLiteral("GLCD"));
     ASSERT_TRUE(pick(combo("BoardCB"), QStringLiteral("lumenpad_for_ATmega")));
-    EXPECT_EQ(store.Target().Board, "lumenpad_for_ATmega");
+    EXPECT_EQ(controller.target().Board, "lumenpad_for_ATmega");
     ASSERT_NE(controller.dialog().CurrentBoard, nullptr);
 
     EXPECT_EQ(itemsOf(combo("ControllerCB")), QStringList{"KS0108"});
@@ -255,7 +255,7 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
 TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections)
 {
     ASSERT_TRUE(pick(combo("ControllerCB"), QStringLiteral("T6963C")));
-    EXPECT_EQ(store.Target().Controller, "T6963C");
+    EXPECT_EQ(controller.target().Controller, "T6963C");
     EXPECT_EQ(itemsOf(combo("SizeCB")), (QStringList{"240x64", "240x128", "128x128"}));
     EXPECT_EQ(combo("SizeCB")->currentText(), "240x64"); // 128x64 is not offered
     EXPECT_EQ(recorder.drawColor, clBlack);
@@ -268,9 +268,9 @@ TEST_F(OptionsDialogTest, ChoosingAControllerOrASizeRefreshesSizesAndConnections
     EXPECT_EQ(edit("DRIVEX_LEFT")->text(), "RE0_bit");
 
     ASSERT_TRUE(pick(combo("SizeCB"), QStringLiteral("240x128")));
-    EXPECT_EQ(store.Target().DisplaySize, "240x128");
-    EXPECT_EQ(store.Target().DisplayWidth, 240);
-    EXPECT_EQ(store.Target().DisplayHeight, 128);
+    EXPECT_EQ(controller.target().DisplaySize, "240x128");
+    EXPECT_EQ(controller.target().DisplayWidth, 240);
+    EXPECT_EQ(controller.target().DisplayHeight, 128);
 
     // A controller missing from the controllers file is reported; the dialog keeps going.
     ASSERT_TRUE(pick(combo("ControllerCB"), QStringLiteral("RA6963")));
@@ -296,15 +296,15 @@ TEST_F(OptionsDialogTest, CancelRestoresEveryVisibleValue)
     find<QCheckBox>(QStringLiteral("cbShow_Warrning"))->click();
     find<QPlainTextEdit>(QStringLiteral("ADC_CODE_Memo"))->setPlainText(QStringLiteral("// mine"));
     find<QCheckBox>(QStringLiteral("EnableTPCheckBox"))->click();
-    EXPECT_EQ(store.Target().Language, 3);
-    EXPECT_TRUE(store.Target().Resources.External);
+    EXPECT_EQ(controller.target().Language, 3);
+    EXPECT_TRUE(controller.target().Resources.External);
     EXPECT_FALSE(edit("READ_X_CH_NO")->isEnabled());
     EXPECT_NE(visibleValues(), before);
 
     find<QPushButton>(QStringLiteral("CancelBtn"))->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrCancel);
-    EXPECT_EQ(store.Target().Language, 1);
+    EXPECT_EQ(controller.target().Language, 1);
     EXPECT_FALSE(controller.dialog().BoardModified);
     const auto after = visibleValues();
     for (const auto& [name, value] : before)
@@ -321,12 +321,12 @@ TEST_F(OptionsDialogTest, EscapeCancelsExceptInsideACodeBox)
     auto* memo = find<QPlainTextEdit>(QStringLiteral("InitMCU_Memo"));
     pressKey(memo, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(store.Target().Clock, "1");
+    EXPECT_EQ(controller.target().Clock, "1");
 
     pressKey(edit("READ_Y_CH_NO"), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrCancel);
-    EXPECT_EQ(store.Target().Clock, "8000000");
+    EXPECT_EQ(controller.target().Clock, "8000000");
     EXPECT_EQ(edit("deviceClock")->text(), "8000000");
 }
 
@@ -346,7 +346,7 @@ TEST_F(OptionsDialogTest, ReturnAcceptsExceptInsideACodeBox)
     pressKey(edit("READ_Y_CH_NO"), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrOk);
-    EXPECT_EQ(store.Target().Clock, "1");
+    EXPECT_EQ(controller.target().Clock, "1");
 }
 
 // The resources page's note stands on one line under the code boxes.
@@ -364,7 +364,7 @@ TEST_F(OptionsDialogTest, ResourceFileNameNoteReadsAsOneLine)
 TEST_F(OptionsDialogTest, EditsOfVisibleFieldsMarkTheBoardModifiedAndOkAsks)
 {
     retype(field(0), QStringLiteral("PORTB"));
-    EXPECT_EQ(store.Target().DisplayPins.at(0).Pin, "PORTB");
+    EXPECT_EQ(controller.target().DisplayPins.at(0).Pin, "PORTB");
     EXPECT_TRUE(controller.dialog().BoardModified);
 
     dialogs.fake.answers = {mrNo};
@@ -374,7 +374,7 @@ TEST_F(OptionsDialogTest, EditsOfVisibleFieldsMarkTheBoardModifiedAndOkAsks)
     EXPECT_EQ(dialogs.fake.shown[0].content, "Do you want to save changes?");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrOk);
-    EXPECT_EQ(store.Target().DisplayPins.at(0).Pin, "PORTB");
+    EXPECT_EQ(controller.target().DisplayPins.at(0).Pin, "PORTB");
 }
 
 TEST_F(OptionsDialogTest, TouchPanelSwitchAndCalibrationFollowTheController)
@@ -385,14 +385,14 @@ TEST_F(OptionsDialogTest, TouchPanelSwitchAndCalibrationFollowTheController)
     EXPECT_FALSE(edit("XMIN_Edit")->isEnabled());
 
     preset->click();
-    EXPECT_TRUE(store.Target().TouchPanel.Calibration.Preset);
+    EXPECT_TRUE(controller.target().TouchPanel.Calibration.Preset);
     EXPECT_FALSE(manual->isChecked());
     EXPECT_TRUE(edit("XMIN_Edit")->isEnabled());
     preset->click(); // clicking a checked radio button keeps it checked
     EXPECT_TRUE(preset->isChecked());
 
     find<QCheckBox>(QStringLiteral("EnableTPCheckBox"))->click();
-    EXPECT_FALSE(store.Target().TouchPanel.Enabled);
+    EXPECT_FALSE(controller.target().TouchPanel.Enabled);
     EXPECT_FALSE(preset->isEnabled());
     EXPECT_FALSE(edit("DRIVEX_LEFT")->isEnabled());
     EXPECT_FALSE(edit("XMIN_Edit")->isEnabled());
@@ -407,19 +407,19 @@ TEST_F(OptionsDialogTest, ResourceStorageEnablesTheExternalMemoryControls)
 {
     pick(combo("BoardCB"), QStringLiteral("lumenpad_for_ATmega"));
     find<QRadioButton>(QStringLiteral("BinaryRB"))->click();
-    EXPECT_TRUE(store.Target().Resources.External);
+    EXPECT_TRUE(controller.target().Resources.External);
     EXPECT_FALSE(find<QRadioButton>(QStringLiteral("CodeRB"))->isChecked());
     EXPECT_TRUE(combo("MediaCB")->isEnabled());
     EXPECT_TRUE(find<QLabel>(QStringLiteral("MediaLBL"))->isEnabled());
     EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO"))->isEnabled());
     EXPECT_FALSE(find<QCheckBox>(QStringLiteral("Jpeg2BmpCHB"))->isEnabled());
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("ReadCodeMEMO"))->toPlainText(),
-              store.Target().Resources.ReadCode.join(u'\n'));
+              controller.target().Resources.ReadCode.join(u'\n'));
 
     // Emptying a code box gives it its template at once.
     auto* globals = find<QPlainTextEdit>(QStringLiteral("GlobalDeclMEMO"));
     globals->clear();
-    EXPECT_EQ(store.Target().Resources.DeclarationCode, QStringList{"// Place your global declarations here"});
+    EXPECT_EQ(controller.target().Resources.DeclarationCode, QStringList{"// Place your global declarations here"});
     EXPECT_EQ(globals->toPlainText(), "// Place your global declarations here");
 
     find<QRadioButton>(QStringLiteral("CodeRB"))->click();
@@ -463,7 +463,7 @@ TEST(OptionsDialog, OpensCollapsedWithTheTopPanelWhole)
 {
     DataFolders folders;
     ScopedFakeDialogs dialogs;
-    ProjectSettings store;
+    ProgramSettings store;
     SettingsController controller(store);
     controller.Initialize();
     controller.LoadCustomBoard();
@@ -637,7 +637,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
         registry.write(QStringLiteral("[Software\\Tessellon\\quillC PRO for PIC]\r\n@=%1\r\n").arg(compiler).toUtf8());
     }
     ScopedFakeDialogs dialogs;
-    ProjectSettings store;
+    ProgramSettings store;
     SettingsController controller(store);
     controller.Initialize();
 
@@ -660,10 +660,10 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
             controller.SelectComboIndex(SettingsField::DisplaySize, int(controller.dialog().SizeItems.size()) - 1);
         }
         int pin = 0;
-        for (DisplayPin& field : store.EditTarget().DisplayPins)
+        for (DisplayPin& field : controller.editTarget().DisplayPins)
             field.Pin = QStringLiteral("PIN%1").arg(pin++);
         controller.ForgetBoardChanges();
-        const TargetConfig before = store.Target();
+        const TargetConfig before = controller.target();
         const SettingsDialogModel beforeDialog = controller.dialog();
 
         // What every page of the dialog shows.
@@ -695,7 +695,7 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
             escape = !escape;
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(dialog.result(), mrCancel);
-            EXPECT_EQ(store.Target(), before) << (change ? "after a change" : "nothing changed");
+            EXPECT_EQ(controller.target(), before) << (change ? "after a change" : "nothing changed");
             EXPECT_TRUE(controller.dialog() == beforeDialog) << (change ? "after a change" : "nothing changed");
             const auto after = allPages(dialog);
             for (const auto& [name, value] : shown)
