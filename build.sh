@@ -3,7 +3,8 @@
 #   ./build.sh run [args...]   build, then start the program with the given arguments
 #   ./build.sh test [ctest args...]  build, then run the whole test suite; then the same in a
 #                              second tree built with AddressSanitizer and UBSan (SANITIZE_BUILD_DIR,
-#                              default build-asan); fails when either run fails
+#                              default build-asan) without unity build and precompiled headers, so
+#                              that a missing include fails too; fails when either run fails
 #   ./build.sh bench           build, then run the benchmarks: the window's in a real window too
 #                              (bench/real_window.sh), and each window line alone once more
 #   ./build.sh format          lay out every source as .clang-format says (the tests check it)
@@ -42,16 +43,33 @@ build_tree() {
     cmake --build "$build" -j "$(nproc)"
 }
 
+# configure_tree <dir> <cmake flags...>: configures the tree when it has none yet, and afresh when
+# its flags differ from those it was last configured with (kept in a stamp inside it), so that an
+# existing tree follows a change of flags here. Its objects stay; ccache serves what did not change.
+configure_tree() {
+    local dir="$1"
+    shift
+    local stamp="$dir/pw-configure-flags" flags
+    flags="$(printf '%s\n' "$@")"
+    if [ -f "$dir/build.ninja" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$flags" ]; then
+        return 0
+    fi
+    local fresh=()
+    [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
+    cmake "${fresh[@]}" -S "$here" -B "$dir" -G Ninja "$@" || return 1
+    printf '%s\n' "$flags" >"$stamp"
+}
+
 # The test suite once more, every program built with AddressSanitizer and UBSan; the first error a
 # sanitizer reports ends that test with a failure. -O1 keeps the instrumented tests quick enough.
+# Each source is compiled on its own there, without the batches and precompiled headers that would
+# hide a missing include: that costs less than a third tree only compiled for it.
 sanitizer_tests() {
     local start=$SECONDS
     echo "== Sanitizer tree ($sanitize_build)"
-    if [ ! -f "$sanitize_build/build.ninja" ]; then
-        cmake -S "$here" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON \
-              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-            || return 1
-    fi
+    configure_tree "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON -DPW_UNITY=OFF -DPW_PCH=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        || return 1
     cmake --build "$sanitize_build" -j "$(nproc)" || return 1
     local status=0
     (cd "$sanitize_build" &&
