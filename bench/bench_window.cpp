@@ -492,7 +492,7 @@ void BM_WindowAddScreen(benchmark::State& state)
     Window& w = WindowWithScreens(screens);
     Project& p = w.main->project();
     QAction* add = w.main->windowActions().Action(QStringLiteral("actNewScreen"));
-    // The actions follow a project just opened at the window's next idle tick (within 400 ms).
+    // The screens were added without a word to the window: its commands follow once asked.
     w.main->windowActions().UpdateActions();
     for (auto _ : state) {
         AddScreenUntilIdle(add);

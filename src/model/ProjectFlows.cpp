@@ -75,8 +75,8 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
     // file as it was.
     TextFileBuffer file(fileName);
     const std::vector<const TMyScreen*> screens = ScreenList();
-    WriteProjectFileBytes(file, screens, m_currentScreen ? m_currentScreen->Name : QString(), target(), m_externalResources,
-                          NotUnderstoodMark(screens, m_namedKeptValues));
+    WriteProjectFileBytes(file, screens, m_currentScreen ? m_currentScreen->Name : QString(), target(),
+                          m_externalResources, NotUnderstoodMark(screens, m_namedKeptValues));
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !m_projectFileName.isEmpty() && !SameFile(m_projectFileName, fileName);
