@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
