@@ -200,7 +200,8 @@ public:
     UndoParticipant* Participant = nullptr; // screen settings undone with the diagram
 
     void ClearUndoStack();
-    void SetUndoBaseline(); // clears and records the present state uncaptioned
+    void SetUndoBaseline();                                  // clears and records the present state uncaptioned
+    bool HasUndoState() const { return m_undo.Count() > 0; } // false until a state is recorded
     void PushUndoStack(const QString& caption);
     bool Undo(); // false when there is nothing to undo
     bool Redo();

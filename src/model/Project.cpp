@@ -249,7 +249,7 @@ TMyScreen* Project::AddScreen(TMyScreen* screen)
     }
     emit screenAdded(*screen, !m_loadingProject);
     if (!m_loadingProject)
-        SelectScreen(screen);
+        ShowScreen(screen);
     if (m_currentScreen)
         emit statusChanged(QStringLiteral("No object selected"), m_currentScreen->Name, m_projectFileName);
     ApplyDisplayColours();
@@ -312,6 +312,14 @@ void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
 }
 
 void Project::SelectScreen(TMyScreen* screen)
+{
+    ShowScreen(screen);
+    // Each screen takes its first state when it is first shown, rather than all as a project opens.
+    if (screen && !screen->Diagram->HasUndoState())
+        screen->Diagram->SetUndoBaseline();
+}
+
+void Project::ShowScreen(TMyScreen* screen)
 {
     SetCurrentScreen(screen);
     if (!screen)

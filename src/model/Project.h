@@ -203,7 +203,8 @@ public:
     // being read goes through its screens this way and shows one of them once at the end.
     void SetCurrentScreenWhileReading(TMyScreen* screen);
     // Switches the designer to the screen: current screen, start screen when the
-    // project has none, a first layer "Layer0" for a diagram without layers.
+    // project has none, a first layer "Layer0" for a diagram without layers, and the first state
+    // on its undo stack when it has none yet, so that the first edit on it can be undone.
     void SelectScreen(TMyScreen* screen);
     // Applies the settings read from a project or screen file to a screen and makes it current
     // (while a project is read, only as far as the screen itself goes: see above).
@@ -389,6 +390,8 @@ signals:
     void resourceFileChanged();
 
 private:
+    // SelectScreen without the first undo state: a new screen's first state is its "ScreenAdd".
+    void ShowScreen(TMyScreen* screen);
     struct ScreenSectionResult {
         bool ok = true;  // false: a legacy object block without its class line
         int applied = 0; // screen blocks applied

@@ -662,8 +662,8 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
 
     TMyScreen* active = activeLine ? FindScreen(activeName) : nullptr;
     if (active) {
-        SelectScreen(active);
-        active->Diagram->SetUndoBaseline();
+        active->Diagram->ClearUndoStack();
+        SelectScreen(active); // records its first undo state
         ApplyDisplayColours();
     } else if (m_loadingProject && m_currentScreen) {
         // The screen read last stays current, as it would have had every screen been shown in turn.

@@ -363,4 +363,39 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     EXPECT_TRUE(window->project().IsModified());
 }
 
+// On a screen other than the one current after opening, the first edit can be undone: the screen
+// takes its first undo state when it is first shown. Undone and saved, the file holds the object
+// where it was stored.
+TEST_F(DesignerAgreesWithFileTest, FirstEditOnAnotherScreenAfterOpeningIsUndone)
+{
+    const QString path = work.filePath(QStringLiteral("Two.pnwrt"));
+    const QRectF stored(10, 10, 30, 20);
+    WriteScreens(path, {{{ObjectKind::Box, QRectF(4, 4, 20, 10)}}, {{ObjectKind::Box, stored}}});
+    window->project().setModified(false);
+    window->handOver().OpenProjectFromOutside(path);
+    ASSERT_EQ(window->project().Screens().size(), 2u);
+    ShowScreen(1);
+    QAction* undo = window->windowActions().Action(QStringLiteral("actUndo"));
+    window->windowActions().UpdateActions();
+    EXPECT_FALSE(undo->isEnabled());
+
+    DiagramControl& box = *diagram().Control(0);
+    Drag(box, QPointF(40, 20));
+    ASSERT_NE(box.Bounds(), stored);
+    window->windowActions().UpdateActions();
+    EXPECT_TRUE(undo->isEnabled());
+    view()->setFocus();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(diagram().ControlCount(), 1);
+    EXPECT_EQ(diagram().Control(0)->Bounds(), stored);
+    window->windowActions().UpdateActions();
+    EXPECT_FALSE(undo->isEnabled());
+
+    window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
+    ASSERT_FALSE(window->project().IsModified());
+    window->handOver().OpenProjectFromOutside(path);
+    ASSERT_EQ(window->project().Screens().size(), 2u);
+    EXPECT_EQ(window->project().Screens()[1]->Diagram->Control(0)->Bounds(), stored);
+}
+
 } // namespace
