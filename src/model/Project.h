@@ -104,7 +104,6 @@ public:
     TMyScreen* CurrentScreen() const { return m_currentScreen; }
     // False while a save runs.
     bool CloseAllowed() const { return m_closeAllowed; }
-    void SetCloseAllowed(bool allowed) { m_closeAllowed = allowed; }
     // EXT_RSRC: the resources live in a file of their own beside the program.
     bool ExternalResources() const { return m_externalResources; }
     void SetExternalResources(bool external) { m_externalResources = external; }
@@ -112,13 +111,11 @@ public:
     const QStringList& HandlerNames() const { return m_handlerNames; }
     void SetHandlerNames(const QStringList& names);
     bool ClosingProject() const { return m_closingProject; }
-    void SetClosingProject(bool closing) { m_closingProject = closing; }
     bool KeepProjectName() const { return m_keepProjectName; }
     void SetKeepProjectName(bool keep) { m_keepProjectName = keep; }
     bool ResourceCollectionShown() const { return m_resourceCollectionShown; }
     void SetResourceCollectionShown(bool shown) { m_resourceCollectionShown = shown; }
     bool LoadingProject() const { return m_loadingProject; }
-    void SetLoadingProject(bool loading) { m_loadingProject = loading; }
     // The size rules changed a stored object while the project was read.
     bool SizesChangedWhileLoading() const { return m_sizesChangedWhileLoading; }
     void SetSizesChangedWhileLoading(bool changed) { m_sizesChangedWhileLoading = changed; }
@@ -130,7 +127,6 @@ public:
     void SetMRUProjects(const QStringList& paths);
     // The initial folder of the open dialog.
     const QString& OpenDialogFolder() const { return m_openDialogFolder; }
-    void SetOpenDialogFolder(const QString& folder) { m_openDialogFolder = folder; }
 
     // Generation-run state that the save and the opening set (read by the code generator).
     const QString& ProjectName() const { return m_projectName; }
@@ -138,13 +134,7 @@ public:
     const QString& OutputFolder() const { return m_outputFolder; }
     int GridSizeX() const { return m_gridSizeX; }
     int GridSizeY() const { return m_gridSizeY; }
-    void SetGridSize(int x, int y)
-    {
-        m_gridSizeX = x;
-        m_gridSizeY = y;
-    }
     bool EventsFileExisted() const { return m_eventsFileExisted; }
-    void SetEventsFileExisted(bool existed) { m_eventsFileExisted = existed; }
     bool ProjectWasImported() const { return m_projectWasImported; }
     void SetProjectWasImported(bool imported) { m_projectWasImported = imported; }
     int GenerationCount() const { return m_generationCount; }

@@ -34,13 +34,9 @@ using StoredObjects = std::vector<std::pair<ObjectKind, QRectF>>;
 // list of objects, the first screen the current one.
 void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens)
 {
-    ProgramSettings settings;
-    SettingsController controller(settings);
-    test::ConfigureTarget(controller, settings,
-                          {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller.settings());
-    controller.SetProject(&project);
-    project.SetProjectFileName(path);
+    test::ProjectOnTarget made(
+        path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    Project& project = made.project;
     for (const StoredObjects& objects : screens) {
         project.AddScreen();
         for (const auto& [kind, bounds] : objects) {

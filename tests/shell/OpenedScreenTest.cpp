@@ -40,13 +40,9 @@ QStringList ScreenState(const TMyScreen& screen)
 // minimum size on the first screen. The second screen is the active one.
 QString WriteThreeScreens(const QString& path)
 {
-    ProgramSettings settings;
-    SettingsController controller(settings);
-    test::ConfigureTarget(controller, settings,
-                          {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller.settings());
-    controller.SetProject(&project);
-    project.SetProjectFileName(path);
+    test::ProjectOnTarget made(
+        path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    Project& project = made.project;
     const int counts[] = {2, 3, 1};
     for (int s = 0; s < 3; ++s) {
         TMyScreen* screen = project.AddScreen();

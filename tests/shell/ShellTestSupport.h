@@ -70,16 +70,26 @@ inline void ConfigureTarget(SettingsController& controller, ProgramSettings& set
     settings.GenerateCodeOnSave = false;
 }
 
+// A project of its own on the target of spec, with its file name set to path: what a test writes a
+// project file with, as the designer would.
+struct ProjectOnTarget {
+    ProjectOnTarget(const QString& path, const ExampleSpec& spec)
+        : project((ConfigureTarget(controller, settings, spec), settings))
+    {
+        controller.SetProject(&project);
+        project.SetProjectFileName(path);
+    }
+    ProgramSettings settings;
+    SettingsController controller{settings};
+    Project project;
+};
+
 // Writes a project of one screen (a button with an OnUp routine, a label, a box) to path, sized as
 // the designer sizes it.
 inline void WriteProject(const QString& path, const ExampleSpec& spec)
 {
-    ProgramSettings settings;
-    SettingsController controller(settings);
-    ConfigureTarget(controller, settings, spec);
-    Project project(controller.settings());
-    controller.SetProject(&project);
-    project.SetProjectFileName(path);
+    ProjectOnTarget made(path, spec);
+    Project& project = made.project;
     project.AddScreen();
     const DisplayContext& context = *project.displayContext();
     auto add = [&](ObjectKind kind, double left, double top) {

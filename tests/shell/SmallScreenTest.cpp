@@ -69,13 +69,9 @@ TEST_F(SmallScreen, MainWindowOpensWithinTheScreen)
 // 128 x 64 display: most of each screen's objects lie beyond its edges.
 QString WriteShrunkLargeProject(const QString& path)
 {
-    ProgramSettings settings;
-    SettingsController controller(settings);
-    test::ConfigureTarget(controller, settings,
-                          {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    Project project(controller.settings());
-    controller.SetProject(&project);
-    project.SetProjectFileName(path);
+    test::ProjectOnTarget made(
+        path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    Project& project = made.project;
     const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::Label, ObjectKind::Box, ObjectKind::Circle};
     for (int s = 0; s < 64; ++s) {
         auto screen = std::make_unique<TMyScreen>(project.displayContext());
