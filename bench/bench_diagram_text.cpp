@@ -3,7 +3,7 @@
 // back through the class registry (each object constructed, then its stored properties assigned).
 // The large project has 64 such screens; opening it must stay under 0.3 s in all.
 #include "diagram/DiagramText.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Screen.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

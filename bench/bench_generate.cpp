@@ -14,8 +14,8 @@
 #include "codegen/ResourcesWriter.h"
 #include "codegen/RunMessages.h"
 #include "codegen/runtime/DriverRoutines.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 // links: pw_model
 // Repainting the design surface: a screen of 100 objects of every kind at 400 % zoom on a
 // 512 x 256 canvas (budget 10 ms), and the one-bit snapshot of the same screen.
-#include "model/DisplayObjects.h"
-#include "model/ObjectPainters.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/ObjectPainters.h"
 #include "model/Screen.h"
 
 #include <QGuiApplication>

@@ -5,9 +5,9 @@
 // one line or continued over many as the program writes it, opened in a process of its own:
 // its peak under three times the file.
 #include "diagram/TextMeasurer.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 

@@ -15,8 +15,8 @@
 // BM_RealWindow..., and the window answers once what it painted has reached the X server.
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
-#include "model/DisplayObjects.h"
-#include "model/ui/QtDialogs.h"
+#include "model/objects/DisplayObjects.h"
+#include "dialogs/QtDialogs.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"

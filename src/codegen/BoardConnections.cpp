@@ -4,7 +4,7 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/RunMessages.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 namespace pw {
 

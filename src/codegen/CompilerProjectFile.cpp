@@ -5,8 +5,8 @@
 #include "codegen/ResourceConditions.h"
 #include "codegen/RunMessages.h"
 #include "codegen/StagedOutput.h"
-#include "model/Boards.h"
-#include "model/TargetConfig.h"
+#include "model/settings/Boards.h"
+#include "model/settings/TargetConfig.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ScreenTables.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Screen.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/StagedOutput.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 namespace pw {
 

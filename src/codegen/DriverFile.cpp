@@ -11,7 +11,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/ScreenTables.h"
 #include "codegen/StagedOutput.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {

@@ -5,9 +5,9 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/ObjectValues.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <algorithm>

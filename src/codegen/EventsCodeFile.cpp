@@ -10,7 +10,7 @@
 #include "codegen/GeneratorState.h"
 #include "codegen/ResourceConditions.h"
 #include "model/NameHelpers.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 

@@ -4,9 +4,9 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ResourceInventory.h"
 #include "diagram/DiagramTypes.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 

@@ -2,8 +2,8 @@
 
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 

@@ -15,7 +15,7 @@
 // driver file). Both write nothing until they are filled.
 #include "codegen/KindCodes.h"
 #include "model/Constants.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 #include <QString>
 #include <QHash>

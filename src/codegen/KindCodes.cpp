@@ -1,6 +1,6 @@
 #include "codegen/KindCodes.h"
 
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 namespace pw {
 

@@ -5,8 +5,8 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/ResourceInventory.h"
 #include "diagram/DiagramTypes.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <algorithm>

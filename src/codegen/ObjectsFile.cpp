@@ -6,8 +6,8 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/StagedOutput.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 #include <vector>

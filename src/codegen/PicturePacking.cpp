@@ -2,7 +2,7 @@
 
 #include "diagram/DiagramTypes.h"
 #include "model/Constants.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 namespace pw {
 

@@ -15,7 +15,7 @@
 // outside the matrix is never read and its bit is 0 in either layout (nothing known, nothing
 // drawn). A picture with an empty matrix packs to all zeros and is reported, as is a picture of
 // no size, which is written as a one-byte array so that the source stays valid.
-#include "model/PixelMatrix.h"
+#include "model/objects/PixelMatrix.h"
 
 #include <QString>
 #include <QStringList>

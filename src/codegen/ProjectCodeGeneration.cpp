@@ -1,9 +1,9 @@
 #include "codegen/ProjectCodeGeneration.h"
 
 #include "codegen/GenerationHelpers.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Screen.h"
 

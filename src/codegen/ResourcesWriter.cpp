@@ -8,8 +8,8 @@
 #include "codegen/ResourceInventory.h"
 #include "codegen/RunMessages.h"
 #include "codegen/StagedOutput.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "codegen/ScreenTables.h"
 
 #include "codegen/GeneratedFile.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Screen.h"
 
 namespace pw {

@@ -2,7 +2,7 @@
 
 #include "codegen/GeneratedFile.h"
 #include "codegen/GeneratorState.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 

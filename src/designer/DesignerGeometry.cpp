@@ -2,9 +2,9 @@
 
 #include "diagram/Diagram.h"
 #include "diagram/TextMeasurer.h"
-#include "model/DisplayContext.h"
-#include "model/DisplayObjects.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DisplayContext.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/DrawnExtent.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "designer/DesignerPanel.h"
 
 #include "designer/ObjectPalette.h"
-#include "model/Bitmaps.h"
-#include "model/CustomObjects.h"
-#include "model/DisplayObjects.h"
-#include "model/DrawnExtent.h"
-#include "model/LayerManager.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/CustomObjects.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/DrawnExtent.h"
+#include "model/commands/LayerManager.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 

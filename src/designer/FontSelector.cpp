@@ -1,6 +1,6 @@
 #include "designer/FontSelector.h"
 
-#include "model/ui/DialogButtons.h"
+#include "dialogs/DialogButtons.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

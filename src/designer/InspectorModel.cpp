@@ -1,7 +1,7 @@
 #include "designer/InspectorModel.h"
 
-#include "model/DisplayContext.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayContext.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "platform/Dialogs.h"

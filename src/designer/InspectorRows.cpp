@@ -1,6 +1,6 @@
 #include "designer/InspectorRows.h"
 
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Screen.h"
 
 #include <QFileInfo>

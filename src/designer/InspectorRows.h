@@ -4,7 +4,7 @@
 // rows common to a selection of several objects and the value texts they compare; the rows of
 // the screen inspector. The property grid only draws these rows and reports edits back.
 #include "diagram/DiagramTypes.h"
-#include "model/ObjectProperties.h"
+#include "model/objects/ObjectProperties.h"
 #include <QString>
 #include <QStringList>
 #include <vector>

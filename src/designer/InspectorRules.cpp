@@ -1,8 +1,8 @@
 #include "designer/InspectorRules.h"
 
 #include "designer/InspectorModel.h"
-#include "model/DisplayObjects.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/DrawnExtent.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 // hidden move buttons, "Show All Layers") over a three-column grid of the current screen's layers
 // (visibility picture, name, lock picture) with its pop-up menu. What the commands do is the
 // LayerManager's; the form shows its rows and passes clicks, edits and keys to it.
-#include "model/LayerManager.h"
+#include "model/commands/LayerManager.h"
 
 #include <QHash>
 #include <QIcon>

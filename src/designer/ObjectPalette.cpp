@@ -2,8 +2,8 @@
 
 #include "designer/DesignerPanel.h"
 #include "diagram/Registry.h"
-#include "model/DisplayObjects.h"
-#include "model/ObjectPainters.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/ObjectPainters.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 

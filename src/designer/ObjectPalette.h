@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "designer/DesignerPanel.h"
-#include "model/CustomObjects.h"
+#include "model/objects/CustomObjects.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

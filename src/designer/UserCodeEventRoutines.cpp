@@ -1,9 +1,9 @@
 #include "designer/UserCodeEventRoutines.h"
 
 #include "diagram/Diagram.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/UserCodeRoutines.h"
+#include "model/files/UserCodeRoutines.h"
 
 namespace pw {
 

@@ -1,8 +1,8 @@
 #include "model/Project.h"
-#include "model/ProjectImporter.h"
+#include "model/files/ProjectImporter.h"
 
 #include "model/Constants.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "platform/ColorText.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"

@@ -19,7 +19,7 @@
 #include "model/ProjectServices.h"
 #include "model/ResourceCollection.h"
 #include "model/Screen.h"
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 #include <QDateTime>
 #include <QObject>
 #include <QSet>

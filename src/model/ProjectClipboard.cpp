@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "diagram/DiagramText.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DrawnExtent.h"
 #include "model/NameHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -24,7 +24,7 @@ void CollectWithMembers(DiagramControl* control, std::vector<DiagramControl*>& o
             CollectWithMembers(member, out);
 }
 
-QString Quoted(const QString& text)
+QString InQuotes(const QString& text)
 {
     return u'"' + text + u'"';
 }
@@ -219,7 +219,7 @@ void Project::DeleteSelection()
         const int answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("Delete ") + object->Name + QStringLiteral(" ?"),
             QStringLiteral("Are you sure you want to delete ") + object->Name + QStringLiteral(" ?"),
-            QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
+            QStringLiteral("If you choose ") + InQuotes(QStringLiteral("Yes")) +
                 QStringLiteral(" selected object will be deleted"));
         if (answer == mrYes) {
             DeleteControls({object}, true);
@@ -244,7 +244,7 @@ void Project::DeleteSelection()
         if (OnLockedLayer(object))
             continue;
         listed.push_back(object);
-        list += Quoted(object->Name) + QStringLiteral(", ");
+        list += InQuotes(object->Name) + QStringLiteral(", ");
     }
     if (listed.empty())
         return;
@@ -252,7 +252,7 @@ void Project::DeleteSelection()
     const int answer =
         dmDialogs().ShowConfirmDialog(QStringLiteral("Delete ") + list + u'?',
                                       QStringLiteral("Are you sure you want to delete") + list + QStringLiteral(" ?"),
-                                      QStringLiteral("If you choose ") + Quoted(QStringLiteral("Yes")) +
+                                      QStringLiteral("If you choose ") + InQuotes(QStringLiteral("Yes")) +
                                           QStringLiteral(" all of the selected objects will be deleted."));
     if (answer == mrYes) {
         DeleteControls(listed, true);

@@ -4,7 +4,7 @@
 
 #include "model/NameHelpers.h"
 #include "model/NameSettling.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 
 namespace pw {
 

@@ -1,7 +1,7 @@
 #include "model/ProjectServices.h"
 
 #include "diagram/DiagramText.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 

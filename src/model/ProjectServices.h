@@ -5,7 +5,7 @@
 // main window plugs in its implementations; until it does (and in tests) the stand-ins below
 // answer: dialogs cancel, no code is generated, the resource collection file is left alone. Older
 // project files are converted by the project's own ProjectImporter.
-#include "model/DisplayContext.h"
+#include "model/objects/DisplayContext.h"
 #include "platform/Dialogs.h"
 #include <QString>
 #include <QStringList>

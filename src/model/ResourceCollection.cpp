@@ -1,8 +1,8 @@
 #include "model/ResourceCollection.h"
 
 #include "diagram/DiagramText.h"
-#include "model/Bitmaps.h"
-#include "model/DisplayObjects.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
 #include "model/Screen.h"

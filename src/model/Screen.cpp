@@ -1,6 +1,6 @@
 #include "model/Screen.h"
 #include "diagram/PropertyBinder.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 namespace pw {
 

@@ -2,7 +2,7 @@
 // One screen of the target display: its settings and the diagram that holds its objects; and the
 // service that gives screens, diagrams and objects names that are unique in the project.
 #include "diagram/Diagram.h"
-#include "model/DisplayContext.h"
+#include "model/objects/DisplayContext.h"
 #include <QSet>
 #include <QStringList>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "model/Project.h"
 
 #include "diagram/DiagramText.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/NameSettling.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 #include "platform/BoolText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"

@@ -4,7 +4,7 @@
 
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ProjectCodeGeneration.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 #include <QFile>
 #include <QTimer>

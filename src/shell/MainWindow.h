@@ -9,10 +9,10 @@
 // (ProjectCommands) and the projects handed over from outside (HandOver). Its panels connect to
 // the project's and the settings' signals; it answers the project's dialog and file-dialog
 // requests and opens a project dropped on it.
-#include "model/CustomObjects.h"
+#include "model/objects/CustomObjects.h"
 #include "model/Project.h"
-#include "model/ProgramSettings.h"
-#include "model/SettingsController.h"
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "platform/IniFile.h"
 #include "shell/HelpMenu.h"
 #include "shell/RecentProjects.h"

@@ -3,12 +3,12 @@
 #include "shell/MainWindow.h"
 
 #include "codegen/GenerationRun.h"
-#include "model/ArrangeCommands.h"
+#include "model/commands/ArrangeCommands.h"
 
-#include "model/ui/NewProjectDialog.h"
-#include "model/ui/OptionsDialog.h"
-#include "model/ui/SaveBoardDialog.h"
-#include "model/Boards.h"
+#include "dialogs/NewProjectDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/SaveBoardDialog.h"
+#include "model/settings/Boards.h"
 #include "model/Constants.h"
 #include "model/NameHelpers.h"
 #include "platform/Dialogs.h"

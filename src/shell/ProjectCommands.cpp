@@ -3,10 +3,10 @@
 #include "shell/MainWindowInternal.h"
 
 #include "designer/FontSelector.h"
-#include "model/DrawnExtent.h"
-#include "model/ui/ExportProjectDialog.h"
-#include "model/ui/ImportProjectDialog.h"
-#include "model/ui/ResourceCollectionDialog.h"
+#include "model/objects/DrawnExtent.h"
+#include "dialogs/ExportProjectDialog.h"
+#include "dialogs/ImportProjectDialog.h"
+#include "dialogs/ResourceCollectionDialog.h"
 #include "shell/HelpMenu.h"
 #include "shell/SettingsCommands.h"
 

@@ -4,7 +4,7 @@
 // edit commands on the current screen (Undo, Redo, Select All, Save Screen To BMP). It owns the
 // windows these use: the progress window, the resource collection, the export dialog and the
 // palette's pop-up menu.
-#include "model/CustomObjects.h"
+#include "model/objects/CustomObjects.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 // compiler's upgrade page), the resource-file bar of external resources, and the program settings
 // in Settings.ini and docking.ini with the dialogs' places kept there. The window creates it with
 // the project; the window's actions run its commands.
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 
 #include <QObject>
 #include <QString>

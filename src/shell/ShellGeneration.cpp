@@ -4,7 +4,7 @@
 #include "codegen/OutputWriters.h"
 #include "codegen/ResourcesWriter.h"
 #include "codegen/runtime/DriverRoutines.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DrawnExtent.h"
 #include "model/Project.h"
 
 #include <QScopeGuard>

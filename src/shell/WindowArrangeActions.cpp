@@ -5,7 +5,7 @@
 
 #include "shell/MainWindowInternal.h"
 
-#include "model/ArrangeCommands.h"
+#include "model/commands/ArrangeCommands.h"
 
 namespace pw {
 

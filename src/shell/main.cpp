@@ -1,4 +1,4 @@
-#include "model/ui/QtDialogs.h"
+#include "dialogs/QtDialogs.h"
 #include "shell/AppFonts.h"
 #include "model/Constants.h"
 #include "shell/HandOver.h"

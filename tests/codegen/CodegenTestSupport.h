@@ -3,9 +3,9 @@
 // measurer, a project snapshot for the run, and golden-file comparison.
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
-#include "model/DisplayContext.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayContext.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 

@@ -5,7 +5,7 @@
 #include "codegen/CompilerProjectFile.h"
 #include "codegen/DeviceConfigTables.h"
 #include "codegen/RunMessages.h"
-#include "model/Boards.h"
+#include "model/settings/Boards.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 // into a temporary code folder.
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
-#include "model/DisplayObjects.h"
-#include "model/TargetConfig.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 

@@ -5,11 +5,11 @@
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "diagram/TextMeasurer.h"
-#include "model/DisplayObjects.h"
-#include "model/LayerManager.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/commands/LayerManager.h"
 #include "model/Project.h"
-#include "model/ProgramSettings.h"
-#include "model/SettingsController.h"
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "designer/InspectorModel.h"
 #include "designer/UserCodeEventRoutines.h"
 #include "model/Constants.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProgramSettings.h"
-#include "model/SettingsController.h"
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
 #include <gtest/gtest.h>

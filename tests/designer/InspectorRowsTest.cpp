@@ -2,7 +2,7 @@
 // (caption, row kind, items, value), the values that depend on the grid and the controller, the
 // rows and common values of a multi-selection, and the screen inspector's rows.
 #include "designer/InspectorRows.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Screen.h"
 #include "platform/TextFile.h"
 

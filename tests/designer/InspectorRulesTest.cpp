@@ -4,10 +4,10 @@
 // refused object, one undo step); the event rows; the font fallback; the screen inspector's
 // start-screen and name rules.
 #include "designer/InspectorModel.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProgramSettings.h"
-#include "model/SettingsController.h"
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "platform/FakeDialogs.h"
 
 #include <gtest/gtest.h>

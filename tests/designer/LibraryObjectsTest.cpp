@@ -2,7 +2,7 @@
 // and a group item placed by click and by drop, whole, with new names, on the current layer.
 #include "DesignerTestSupport.h"
 
-#include "model/CustomObjects.h"
+#include "model/objects/CustomObjects.h"
 
 #include <QDir>
 #include <QSet>

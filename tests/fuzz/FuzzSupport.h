@@ -2,7 +2,7 @@
 // What the fuzz targets share: how a finding stops the run, and a display context that measures
 // text without a GUI application (the replay has none).
 #include "diagram/TextMeasurer.h"
-#include "model/DisplayContext.h"
+#include "model/objects/DisplayContext.h"
 
 #include <QString>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // links: pw_model
 // Bitmap bytes of any kind: the header check and the pixel decoding either refuse them or give
 // a picture no larger than asked for, and never read outside the bytes.
-#include "model/Bitmaps.h"
+#include "model/files/Bitmaps.h"
 
 #include <cstdint>
 #include <cstdio>

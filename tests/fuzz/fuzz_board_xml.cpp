@@ -4,7 +4,7 @@
 // a FileError or writes a board file that reads back.
 #include "FuzzFolder.h"
 #include "SanitizerDefaults.h"
-#include "model/Boards.h"
+#include "model/settings/Boards.h"
 #include "platform/TextFile.h"
 
 #include <QTemporaryDir>

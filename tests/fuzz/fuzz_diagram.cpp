@@ -3,7 +3,7 @@
 // diagram that writes, reads back and writes the same bytes.
 #include "FuzzSupport.h"
 #include "diagram/DiagramText.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 #include <cstdint>
 

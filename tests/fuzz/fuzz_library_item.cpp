@@ -3,8 +3,8 @@
 // file name, whose object can be built and whose file, written and read again, gives the same
 // bytes.
 #include "FuzzSupport.h"
-#include "model/CustomObjects.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/CustomObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "platform/TextFile.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // current version that has nothing left to migrate.
 #include "FuzzSupport.h"
 #include "diagram/TextMeasurer.h"
-#include "model/ProjectFileFormat.h"
-#include "model/ProjectMigration.h"
-#include "model/ProgramSettings.h"
+#include "model/files/ProjectFileFormat.h"
+#include "model/files/ProjectMigration.h"
+#include "model/settings/ProgramSettings.h"
 #include "platform/TextFile.h"
 
 #include <cstdint>

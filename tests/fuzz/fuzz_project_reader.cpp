@@ -7,7 +7,7 @@
 #include "../model/AcceptingMigration.h"
 #include "diagram/TextMeasurer.h"
 #include "model/Project.h"
-#include "model/ProjectFileFormat.h"
+#include "model/files/ProjectFileFormat.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 

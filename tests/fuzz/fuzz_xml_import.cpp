@@ -5,8 +5,8 @@
 #include "FuzzFolder.h"
 #include "FuzzSupport.h"
 #include "diagram/TextMeasurer.h"
-#include "model/ProjectFileFormat.h"
-#include "model/XmlProjectImport.h"
+#include "model/files/ProjectFileFormat.h"
+#include "model/files/XmlProjectImport.h"
 #include "platform/FakeDialogs.h"
 
 #include <QTemporaryDir>

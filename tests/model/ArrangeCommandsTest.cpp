@@ -3,7 +3,7 @@
 // the page.
 #include "ProjectTestSupport.h"
 
-#include "model/ArrangeCommands.h"
+#include "model/commands/ArrangeCommands.h"
 
 #include <QLineF>
 

@@ -2,8 +2,8 @@
 // headers that lie.
 #include "BmpBuilder.h"
 #include "SettingsTestSupport.h"
-#include "model/Bitmaps.h"
-#include "model/DisplayObjects.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/DisplayObjects.h"
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Board definition files and the controllers file: reading, loading the folders, writing, the
 // split of the combined boards file, and boards imported from project files.
-#include "model/Boards.h"
+#include "model/settings/Boards.h"
 #include "platform/TextFile.h"
 
 #include "SettingsTestSupport.h"

@@ -19,8 +19,8 @@ using pw::test::kSourceRoot;
 bool MayNameBorrowedFields(const QString& relativePath)
 {
     return relativePath.startsWith(QLatin1String("src/diagram/")) ||
-           relativePath == QLatin1String("src/model/DisplayObjects.h") ||
-           relativePath == QLatin1String("src/model/DisplayObjects.cpp");
+           relativePath == QLatin1String("src/model/objects/DisplayObjects.h") ||
+           relativePath == QLatin1String("src/model/objects/DisplayObjects.cpp");
 }
 
 // "file:line: text" of every line of code elsewhere that names Tag or a shadow field.
@@ -43,7 +43,7 @@ QStringList BorrowedFieldUses()
 
 TEST(BorrowedFields, OnlyTheReaderAndWriterNameTagAndTheShadow)
 {
-    ASSERT_TRUE(QFile::exists(kSourceRoot + QStringLiteral("/src/model/DisplayObjects.h")));
+    ASSERT_TRUE(QFile::exists(kSourceRoot + QStringLiteral("/src/model/objects/DisplayObjects.h")));
     const QStringList uses = BorrowedFieldUses();
     EXPECT_TRUE(uses.isEmpty()) << uses.join(u'\n').toStdString();
 }

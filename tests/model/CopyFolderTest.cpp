@@ -1,4 +1,4 @@
-#include "model/CopyFolder.h"
+#include "model/files/CopyFolder.h"
 #include "platform/FakeDialogs.h"
 #include "platform/FileError.h"
 

@@ -5,7 +5,7 @@
 
 #include "diagram/DiagramText.h"
 #include "diagram/Registry.h"
-#include "model/CustomObjects.h"
+#include "model/objects/CustomObjects.h"
 #include "platform/FakeDialogs.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // "Show All Layers" per screen, in-place rename and selecting a layer's objects.
 #include "ProjectTestSupport.h"
 
-#include "model/LayerManager.h"
+#include "model/commands/LayerManager.h"
 
 using namespace pw;
 using namespace pw::test;

@@ -1,5 +1,5 @@
 // The shapes the object kinds are drawn from, against the looks they must have.
-#include "model/ObjectGeometry.h"
+#include "model/objects/ObjectGeometry.h"
 #include <gtest/gtest.h>
 
 namespace pw {

@@ -4,9 +4,9 @@
 #include "PixelChecks.h"
 #include "diagram/DiagramText.h"
 #include "diagram/OneBitImage.h"
-#include "model/Bitmaps.h"
-#include "model/ObjectGeometry.h"
-#include "model/ObjectPainters.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/ObjectGeometry.h"
+#include "model/objects/ObjectPainters.h"
 #include "model/Screen.h"
 #include <QDir>
 #include <QPainter>

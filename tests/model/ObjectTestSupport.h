@@ -2,8 +2,8 @@
 // Shared helpers of the object-kind and screen tests: display contexts at a given grid, measuring
 // text with fixed numbers (half the font size per character, font size + 2 high) so that minimum
 // sizes do not depend on installed fonts.
-#include "model/DisplayContext.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayContext.h"
+#include "model/objects/DisplayObjects.h"
 #include <memory>
 
 namespace pw::test {

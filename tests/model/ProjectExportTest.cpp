@@ -3,8 +3,8 @@
 // relative, clashing picture names, and the save of unsaved changes first.
 #include "ProjectTestSupport.h"
 
-#include "model/Bitmaps.h"
-#include "model/ProjectExport.h"
+#include "model/files/Bitmaps.h"
+#include "model/files/ProjectExport.h"
 #include "platform/FakeDialogs.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // backup is cancelled or a step fails.
 #include "ProjectTestSupport.h"
 
-#include "model/ProjectImporter.h"
-#include "model/ProjectMigration.h"
+#include "model/files/ProjectImporter.h"
+#include "model/files/ProjectMigration.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // file, and every prefix of the golden file.
 #include "ProjectTestSupport.h"
 #include "diagram/DiagramText.h"
-#include "model/Bitmaps.h"
-#include "model/DisplayObjects.h"
-#include "model/ObjectPainters.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/ObjectPainters.h"
 
 #include <QDir>
 #include <QFileInfo>

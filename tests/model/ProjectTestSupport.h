@@ -7,10 +7,10 @@
 #include "BmpBuilder.h"
 #include "SettingsTestSupport.h"
 
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectFileFormat.h"
-#include "model/SettingsForms.h"
+#include "model/files/ProjectFileFormat.h"
+#include "model/settings/SettingsForms.h"
 #include "platform/TextFile.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "BmpBuilder.h"
 #include "ProjectTestSupport.h"
 
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/ResourceCollection.h"
 
 #include <gtest/gtest.h>

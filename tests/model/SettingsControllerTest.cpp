@@ -1,7 +1,7 @@
 // The handler chains of the project settings: compiler, board, controller, size, connection
 // fields, touch panel and board edits.
 #include "model/Constants.h"
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 
 #include "SettingsTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Showing, Cancel and OK of the project settings, Save Board As, boards of project files, the
 // program options in Settings.ini and the two small dialogs' rules.
-#include "model/SettingsController.h"
-#include "model/SettingsForms.h"
+#include "model/settings/SettingsController.h"
+#include "model/settings/SettingsForms.h"
 #include "platform/IniFile.h"
 
 #include "SettingsTestSupport.h"

@@ -3,7 +3,7 @@
 // their own (with "Board Defs" copied from a fixture or from the shipped data), an optional fake
 // compiler install, and a recorder of what the settings emit and ask of the user.
 #include "model/Project.h"
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 #include "platform/FakeDialogs.h"
 #include "TestFolders.h"
 

@@ -1,6 +1,6 @@
 // The board data shipped under data/Board Defs: every board loads and applies completely, and every
 // controller, size and architecture of Controllers.xml gives a complete connection layout.
-#include "model/SettingsController.h"
+#include "model/settings/SettingsController.h"
 
 #include "SettingsTestSupport.h"
 

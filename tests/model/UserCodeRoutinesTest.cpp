@@ -1,7 +1,7 @@
 // Event routines in the user-code text: skeletons, finding and renaming in the three languages,
 // each checked against the whole expected text.
 #include "model/Constants.h"
-#include "model/UserCodeRoutines.h"
+#include "model/files/UserCodeRoutines.h"
 
 #include <gtest/gtest.h>
 

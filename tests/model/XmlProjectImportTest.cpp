@@ -3,8 +3,8 @@
 // failed conversion that leaves the file as it was.
 #include "ProjectTestSupport.h"
 
-#include "model/ProjectImporter.h"
-#include "model/XmlProjectImport.h"
+#include "model/files/ProjectImporter.h"
+#include "model/files/XmlProjectImport.h"
 #include "platform/Folders.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "model/Constants.h"
-#include "model/ui/ResourceCollectionDialog.h"
+#include "dialogs/ResourceCollectionDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/FileError.h"
 #include "platform/IniFile.h"

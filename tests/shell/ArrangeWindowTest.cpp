@@ -6,7 +6,7 @@
 
 #include "designer/DesignerPanel.h"
 #include "designer/DiagramView.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/MainWindow.h"

@@ -7,8 +7,8 @@
 
 #include "designer/InspectorPanel.h"
 #include "designer/LayerSelector.h"
-#include "model/ui/DialogTestSupport.h"
-#include "model/ui/OptionsDialog.h"
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/OptionsDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
-#include "model/CustomObjects.h"
-#include "model/ui/DialogTestSupport.h"
+#include "model/objects/CustomObjects.h"
+#include "dialogs/DialogTestSupport.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"

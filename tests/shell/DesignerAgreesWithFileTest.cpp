@@ -9,7 +9,7 @@
 #include "designer/InspectorPanel.h"
 #include "designer/ObjectPalette.h"
 #include "designer/PropertyGrid.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DrawnExtent.h"
 #include "shell/HandOver.h"
 #include "platform/TextFile.h"
 #include "shell/CompileCommands.h"

@@ -5,9 +5,9 @@
 #include "ShellTestSupport.h"
 
 #include "designer/DesignerGeometry.h"
-#include "model/Bitmaps.h"
-#include "model/DrawnExtent.h"
-#include "model/ObjectPainters.h"
+#include "model/files/Bitmaps.h"
+#include "model/objects/DrawnExtent.h"
+#include "model/objects/ObjectPainters.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/ShellGeneration.h"

@@ -5,8 +5,8 @@
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 
-#include "model/Bitmaps.h"
-#include "model/ui/ExportProjectDialog.h"
+#include "model/files/Bitmaps.h"
+#include "dialogs/ExportProjectDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/CompileCommands.h"

@@ -6,7 +6,7 @@
 #include "PixelChecks.h"
 #include "UrlCatcher.h"
 
-#include "model/ui/OptionsDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "shell/SettingsCommands.h"
 
 #include <QAction>

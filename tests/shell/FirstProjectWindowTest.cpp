@@ -5,9 +5,9 @@
 // board starts from the Custom board's own device, and another compiler then asks nothing.
 #include "ShellTestSupport.h"
 
-#include "model/ui/DialogTestSupport.h"
-#include "model/ui/NewProjectDialog.h"
-#include "model/ui/OptionsDialog.h"
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/NewProjectDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
 #include "target/TargetRun.h"

@@ -3,10 +3,10 @@
 // window responsive.
 #include "ShellTestSupport.h"
 
-#include "model/ui/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
-#include "model/ui/OptionsDialog.h"
-#include "model/ui/QtDialogs.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/QtDialogs.h"
 #include "platform/FakeDialogs.h"
 #include "shell/HandOver.h"
 #include "shell/MainWindow.h"

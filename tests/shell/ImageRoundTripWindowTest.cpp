@@ -4,12 +4,12 @@
 // project reader sizes the matrix to the picture (within the display).
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
-#include "model/ui/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
 #include "designer/PropertyGrid.h"
-#include "model/ui/OptionsDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"

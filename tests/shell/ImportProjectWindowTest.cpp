@@ -6,8 +6,8 @@
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
-#include "model/ProjectFileFormat.h"
-#include "model/ui/ImportProjectDialog.h"
+#include "model/files/ProjectFileFormat.h"
+#include "dialogs/ImportProjectDialog.h"
 #include "platform/TextFile.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"

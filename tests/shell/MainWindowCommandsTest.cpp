@@ -11,7 +11,7 @@
 #include "designer/InspectorPanel.h"
 #include "designer/LayerSelector.h"
 #include "model/Constants.h"
-#include "model/ui/OptionsDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"

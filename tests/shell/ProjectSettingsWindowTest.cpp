@@ -4,8 +4,8 @@
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
 
-#include "model/ui/OptionsDialog.h"
-#include "model/ui/DialogTestSupport.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/DialogTestSupport.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
 

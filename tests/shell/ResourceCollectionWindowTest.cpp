@@ -7,7 +7,7 @@
 #include "model/BmpBuilder.h"
 
 #include "designer/FontSelector.h"
-#include "model/ui/ResourceCollectionDialog.h"
+#include "dialogs/ResourceCollectionDialog.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"

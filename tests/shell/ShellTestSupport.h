@@ -2,11 +2,11 @@
 // Projects for the shell tests, made through the project's own API: a settings store on the
 // shipped boards, one screen with a few objects, saved to a project file.
 #include "designer/DesignerGeometry.h"
-#include "model/DisplayObjects.h"
-#include "model/DrawnExtent.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/objects/DrawnExtent.h"
 #include "model/Project.h"
-#include "model/ProgramSettings.h"
-#include "model/SettingsController.h"
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "shell/AppFonts.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // message in a box that stays on the screen, its buttons in sight.
 #include "ShellTestSupport.h"
 
-#include "model/DisplayObjects.h"
-#include "model/ui/QtDialogs.h"
+#include "model/objects/DisplayObjects.h"
+#include "dialogs/QtDialogs.h"
 #include "platform/Dialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/CompileCommands.h"

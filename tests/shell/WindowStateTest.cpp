@@ -6,7 +6,7 @@
 #include "DemoWindowTest.h"
 
 #include "designer/InspectorPanel.h"
-#include "model/DisplayObjects.h"
+#include "model/objects/DisplayObjects.h"
 
 #include <QDockWidget>
 #include <QImage>

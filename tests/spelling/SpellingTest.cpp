@@ -110,7 +110,7 @@ bool IsChecked(const QString& relative)
         return false;
     // Keyword tables of the target languages are no text the user reads.
     if (relative.startsWith(QLatin1String("src/editor/")) ||
-        relative == QLatin1String("src/model/UserCodeRoutines.cpp") ||
+        relative == QLatin1String("src/model/files/UserCodeRoutines.cpp") ||
         relative == QLatin1String("src/platform/LanguageKeywords.cpp"))
         return false;
     if (relative.startsWith(QLatin1String("src/codegen/")))

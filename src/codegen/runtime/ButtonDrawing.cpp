@@ -5,7 +5,7 @@
 #include "codegen/runtime/DrawRoutineFrame.h"
 #include "codegen/runtime/ShapeDrawing.h"
 #include "codegen/runtime/StatementWriter.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 namespace pw {
 

@@ -10,7 +10,7 @@
 #include "codegen/runtime/ShapeDrawing.h"
 #include "codegen/runtime/StartUp.h"
 #include "codegen/runtime/TouchState.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 namespace pw {
 

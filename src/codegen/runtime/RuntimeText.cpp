@@ -1,6 +1,6 @@
 #include "codegen/runtime/RuntimeText.h"
 
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 
 namespace pw {
 

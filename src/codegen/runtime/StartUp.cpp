@@ -5,7 +5,7 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/runtime/RuntimeText.h"
-#include "model/TargetConfig.h"
+#include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
 
 namespace pw {

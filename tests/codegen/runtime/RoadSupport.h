@@ -15,7 +15,7 @@
 #include "codegen/RunMessages.h"
 #include "codegen/runtime/DriverRoutines.h"
 #include "model/Project.h"
-#include "model/UserCodeRoutines.h"
+#include "model/files/UserCodeRoutines.h"
 #include "target/TargetRun.h"
 
 namespace pw::test {

@@ -5,8 +5,8 @@
 // PBM, and enlarged pictures for looking at.
 #include "TouchRunSupport.h"
 
-#include "model/ObjectPainters.h"
-#include "model/SettingsController.h"
+#include "model/objects/ObjectPainters.h"
+#include "model/settings/SettingsController.h"
 
 #include <QImage>
 

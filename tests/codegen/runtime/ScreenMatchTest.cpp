@@ -4,7 +4,7 @@
 // overlapping objects in their order, and identifier and pointer addressing side by side.
 #include "ScreenMatchSupport.h"
 
-#include "model/Bitmaps.h"
+#include "model/files/Bitmaps.h"
 
 #include <functional>
 

@@ -1,0 +1,719 @@
+// The dialog's creation and catalogues (boards, controllers, devices) and the chains of the
+// compiler, board, controller and size choices, and a read project's target shown.
+#include "model/settings/SettingsController.h"
+
+#include "model/NameHelpers.h"
+#include "model/Project.h"
+#include "model/settings/TargetRules.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <utility>
+
+namespace pw {
+
+namespace {
+
+// An architecture as the compiler names give it.
+QString ArchitectureTitle(TArchitecture architecture)
+{
+    static const char* const titles[] = {"", "PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM", "ARM", "FT90x"};
+    return architecture > 0 && architecture < int(std::size(titles)) ? QLatin1String(titles[architecture]) : QString();
+}
+
+} // namespace
+
+const std::vector<SettingsField>& SettingsController::ExternalResourceFields()
+{
+    using F = SettingsField;
+    static const std::vector<SettingsField> fields = {
+        F::MediumLabel,        F::Medium,        F::OptionsLabel,   F::FileSystem,    F::DeclarationsLabel,
+        F::MediumDeclarations, F::InitCodeLabel, F::MediumInitCode, F::ReadCodeLabel, F::MediumReadCode,
+        F::FileNameNote,
+    };
+    return fields;
+}
+
+int CancellingSettingsRequests::ShowSaveBoardDialog(QString& boardName)
+{
+    (void)boardName;
+    return mrCancel;
+}
+
+void CancellingSettingsRequests::OpenCompilerUpgradePage(const QString& compilerName)
+{
+    (void)compilerName;
+}
+
+SettingsController::SettingsController(ProgramSettings& settings) : s(settings)
+{
+    m_dialog.SetEnabled(SettingsField::JpegAsBmp, false);
+    for (const SettingsField field : ExternalResourceFields())
+        m_dialog.SetEnabled(field, m_target->Resources.External);
+}
+
+void SettingsController::SetProject(Project* project)
+{
+    if (project == m_project)
+        return;
+    if (Project* left = std::exchange(m_project, nullptr)) {
+        m_ownTarget = left->target();
+        m_target = &m_ownTarget;
+        left->AttachSettingsLogic(nullptr);
+    }
+    if (project) {
+        project->SetTarget(m_ownTarget);
+        project->SetPreviousLanguage(m_previousLanguage);
+        m_project = project;
+        m_target = &project->editTarget();
+        project->AttachSettingsLogic(this);
+    }
+}
+
+void SettingsController::SetPreviousLanguage(quint8 language)
+{
+    m_previousLanguage = language;
+    if (m_project)
+        m_project->SetPreviousLanguage(language);
+}
+
+// ----- creation ---------------------------------------------------------------------------------
+
+void SettingsController::Initialize(const IniFile* programSettings)
+{
+    m_dialog.CurrentBoard = nullptr;
+    m_dialog.SelectedExtMem = nullptr;
+    m_dialog.BoardModified = false;
+    FillDeviceLists();
+    emit designerColoursChanged(clWhite, clBlack);
+    m_dialog.SuppressConnectionRefresh = false;
+    LoadBoards(false);
+    LoadControllers();
+    if (programSettings)
+        LoadProgramOptions(s, *programSettings);
+}
+
+void SettingsController::StoreProgramOptions(IniFile* programSettings)
+{
+    if (programSettings)
+        SaveProgramOptions(s, *programSettings);
+}
+
+void SettingsController::LoadBoards(bool useSaveDialogName)
+{
+    const QString selectName = useSaveDialogName ? SaveDialogBoardName : m_target->Board;
+    // The boards are about to be replaced: nothing may keep pointing at them.
+    m_dialog.CurrentBoard = nullptr;
+    m_dialog.SelectedExtMem = nullptr;
+    s.Boards.clear();
+
+    BoardLoadResult loaded = LoadBoardFiles();
+    s.Boards = std::move(loaded.boards);
+    QStringList newFailures;
+    for (const QString& file : loaded.failedFiles) {
+        if (!m_reportedFailures.contains(file)) {
+            m_reportedFailures.insert(file);
+            newFailures.append(QDir::toNativeSeparators(file));
+        }
+    }
+    if (!newFailures.isEmpty()) {
+        dmDialogs().MessageBox(QStringLiteral("Error occurred during loading boards") + QStringLiteral("\r\n\r\n") +
+                                   newFailures.join(QStringLiteral("\r\n")),
+                               MsgIcon::Error, MsgButtons::Ok);
+    }
+
+    QStringList items = {kCustomBoard};
+    for (const auto& board : s.Boards)
+        items.append(board->Name);
+    s.BoardNames = items;
+    m_target->Board.clear();
+    QString select = kCustomBoard;
+    for (const QString& item : items)
+        if (item.compare(selectName, Qt::CaseInsensitive) == 0) {
+            select = item;
+            break;
+        }
+    SetComboText(SettingsField::Board, select);
+}
+
+void SettingsController::LoadControllers()
+{
+    const QString path = FindControllersFile();
+    if (path.isEmpty()) {
+        ShowMissingControllersFile();
+        return;
+    }
+    try {
+        s.Controllers = ReadControllersFile(path);
+    } catch (const FileError&) {
+        dmDialogs().MessageBox(QStringLiteral("Error occurred during loading controllers"), MsgIcon::Error,
+                               MsgButtons::Ok);
+    }
+    if (m_target->Device.contains(QLatin1String("STM32"))) {
+        for (TouchPin* pin : {&m_target->TouchPanel.DriveADirection, &m_target->TouchPanel.DriveBDirection})
+            pin->Listed = false;
+    }
+}
+
+void SettingsController::ShowMissingControllersFile() const
+{
+    dmDialogs().ShowErrorDialog(QStringLiteral("Cannot find controllers file"),
+                                QStringLiteral("Cannot find file with controllers descriptions."),
+                                QStringLiteral("File ") + u'"' + QDir::toNativeSeparators(ExpectedControllersFile()) +
+                                    u'"' + QStringLiteral(" does not exist. Back up your projects") +
+                                    QStringLiteral(" and reinstall the application."));
+}
+
+// ----- compiler and devices ----------------------------------------------------------------------
+
+QString SettingsController::CompilerFolder(const QString& compilerName)
+{
+    const QString key = QStringLiteral("Software\\Tessellon\\") + compilerName;
+    for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
+        const std::optional<QString> value = RegReadValue(root, key);
+        if (!value || value->isEmpty())
+            continue;
+        const QString folder = NormalizeStoredPath(*value);
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+void SettingsController::FillDeviceLists()
+{
+    static const char* const registryWords[] = {"PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM"};
+    static const char* const families[] = {"quillC", "quillPascal", "quillBasic"};
+    for (int arch = _arPIC; arch <= _arARM; ++arch) {
+        QString folder;
+        for (const char* family : families) {
+            folder = CompilerFolder(
+                QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(registryWords[arch - 1])));
+            if (!folder.isEmpty())
+                break;
+        }
+        QStringList devices;
+        if (folder.isEmpty()) {
+            devices = FixedDeviceList(arch);
+        } else {
+            QStringList files;
+            const QString defs = FindCaseInsensitive(folder, QStringLiteral("Defs"));
+            if (!defs.isEmpty())
+                FindFilesRecursive(files, defs, QStringLiteral("*.qlk"));
+            for (const QString& file : files) {
+                const QString name = ExtractFileNameNoExt(file);
+                const QString upper = name.toUpper();
+                if (arch == _arPIC && (upper.contains(QLatin1String("P12")) || upper.contains(QLatin1String("P16"))))
+                    continue;
+                devices.append(name);
+            }
+        }
+        s.DeviceLists[arch - 1] = devices;
+    }
+    s.DeviceLists[_arARM_ST - 1] = s.DeviceLists[_arARM - 1];
+}
+
+void SettingsController::ListDevices(int architecture)
+{
+    if (architecture < 1 || architecture > 7)
+        return;
+    m_dialog.DeviceItems = s.DeviceLists[architecture - 1];
+    m_target->Device.clear();
+}
+
+void SettingsController::CompilerChosen()
+{
+    if (m_target->Compiler.isEmpty())
+        return;
+    const TArchitecture before = m_target->Architecture;
+    const TArchitecture after = ArchitectureOfCompiler();
+    const bool architectureChanges = after != _arUnknown && after != before;
+    // The pins, the device and the code boxes give way to the new architecture's defaults only
+    // when the architecture changes, and what the user has set only after asking.
+    const TargetReplacement replace =
+        architectureChanges ? ConfirmTargetReplacement(before, after) : TargetReplacement{false, false};
+    if (architectureChanges) {
+        m_target->Architecture = after;
+        const QString device = m_target->Device;
+        ListDevices(after);
+        if (replace.device)
+            SelectComboIndex(SettingsField::Device, 0);
+        else
+            m_target->Device = device;
+    }
+    if (m_target->Language <= 3)
+        SetPreviousLanguage(quint8(m_target->Language));
+    const int kind = CompilerKindOfName(m_target->Compiler);
+    // The same compiler chosen again (a board set up anew) takes the defaults as well.
+    if (kind != 0)
+        SetCompilerKind(kind, replace.All() || (!architectureChanges && kind == m_target->Language));
+    if (replace.pins)
+        LoadControllerConnections();
+
+    const int family = CompilerKindOfName(m_target->Compiler);
+    if (family != 0)
+        emit codeLanguageChanged(family);
+
+    const bool sixteenBit = m_target->Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
+                            m_target->Language != 1;
+    m_target->WideCaptionCounters = sixteenBit;
+    m_dialog.BoardModified = false;
+}
+
+TArchitecture SettingsController::ArchitectureOfCompiler() const
+{
+    // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
+    // sets it), else the board's device.
+    const bool armDevice = m_target->Device.startsWith(QLatin1String("STM")) ||
+                           m_target->Device.startsWith(QLatin1String("LM3S")) ||
+                           m_target->Device.startsWith(QLatin1String("LM4F"));
+    const QString device =
+        armDevice || !m_dialog.CurrentBoard ? m_target->Device : m_dialog.CurrentBoard->DefaultDevice;
+    return ArchitectureOfCompilerName(m_target->Compiler, device.startsWith(QLatin1String("STM")));
+}
+
+TargetReplacement SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
+{
+    // A board brings its own pins and device.
+    if (m_dialog.CurrentBoard || before == _arUnknown)
+        return {};
+    const bool pinsSet = UserSetPins(before);
+    const bool deviceSet = UserSetDevice(before);
+    if (!pinsSet && !deviceSet)
+        return {};
+    QStringList named;
+    if (pinsSet)
+        named << QStringLiteral("the display and touch panel pins");
+    if (deviceSet)
+        named << QStringLiteral("the device");
+    const int answer = dmDialogs().MessageBox(
+        QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to "
+                       "replace %3 with the defaults of %2?")
+            .arg(ArchitectureTitle(before), ArchitectureTitle(after), named.join(QStringLiteral(" and "))),
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer == mrYes)
+        return {};
+    // No keeps what the user set; the rest takes the new architecture's defaults.
+    return {!pinsSet, !deviceSet};
+}
+
+bool SettingsController::UserSetDevice(TArchitecture architecture) const
+{
+    const QStringList devices =
+        architecture >= 1 && architecture <= 7 ? s.DeviceLists[size_t(architecture - 1)] : QStringList();
+    return !m_target->Device.isEmpty() && m_target->Device != devices.value(0);
+}
+
+bool SettingsController::UserSetPins(TArchitecture architecture)
+{
+    // The pins the controllers file gives this architecture, laid out on the target and put back.
+    const TargetConfig kept = *m_target;
+    const SettingsDialogModel keptDialog = m_dialog;
+    m_target->Architecture = architecture;
+    LoadControllerConnections();
+    const TargetConfig defaults = *m_target;
+    *m_target = kept;
+    m_dialog = keptDialog;
+    if (defaults.DisplayPins != kept.DisplayPins)
+        return true;
+    for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
+                     &TouchPanelConfig::DriveBDirection})
+        if ((defaults.TouchPanel.*pin).Pin != (kept.TouchPanel.*pin).Pin)
+            return true;
+    return false;
+}
+
+void SettingsController::SetCompilerKind(int kind, bool defaultCode)
+{
+    const int before = m_target->Language;
+    // The code boxes each language had stay with it while the board and the architecture stay:
+    // back in that language the user's code is there again.
+    if (defaultCode)
+        m_dialog.KeptCodeBoxes = {};
+    else if (before >= 1 && before <= 3 && before != kind)
+        m_dialog.KeptCodeBoxes[size_t(before - 1)] = {m_target->McuInitCode, m_target->TouchPanel.AdcInitCode,
+                                                      m_target->Resources.DeclarationCode, m_target->Resources.InitCode,
+                                                      m_target->Resources.ReadCode};
+    m_target->Language = static_cast<quint8>(kind);
+    if (m_dialog.SelectedExtMem)
+        m_dialog.SelectedExtMem->SetCompiler(kind);
+    if (m_dialog.CurrentBoard) {
+        m_dialog.CurrentBoard->McuInit.SetCompiler(kind);
+        m_dialog.CurrentBoard->AdcInit.SetCompiler(kind);
+    }
+    if (!defaultCode && before == kind)
+        return; // the architecture changed and the user keeps what was set
+    const QList<QStringList> kept =
+        !defaultCode && kind >= 1 && kind <= 3 ? m_dialog.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
+    if (kept.size() == 5) {
+        m_target->McuInitCode = kept[0];
+        m_target->TouchPanel.AdcInitCode = kept[1];
+        m_target->Resources.DeclarationCode = kept[2];
+        m_target->Resources.InitCode = kept[3];
+        m_target->Resources.ReadCode = kept[4];
+        return;
+    }
+    LoadCodeBoxes();
+}
+
+// ----- boards ------------------------------------------------------------------------------------
+
+void SettingsController::BoardChosen()
+{
+    if (m_target->Board.isEmpty())
+        return;
+    TBoard* board = FindBoard(m_target->Board);
+    SelectBoard(board);
+    m_dialog.SuppressConnectionRefresh = true;
+    if (board)
+        SetBoardComponents(m_target->Board);
+    else
+        LoadCustomBoard();
+    m_dialog.BoardModified = false;
+    m_dialog.SuppressConnectionRefresh = false;
+}
+
+void SettingsController::BoardPicked()
+{
+    ApplyDisplaySize(m_target->DisplaySize);
+}
+
+void SettingsController::SelectBoard(TBoard* board)
+{
+    m_dialog.KeptCodeBoxes = {};
+    m_dialog.CurrentBoard = board;
+    m_dialog.MediaItems.clear();
+    m_target->Resources.Medium.clear();
+    m_dialog.SelectedExtMem = nullptr;
+    m_dialog.BoardModified = false;
+    if (!board)
+        return;
+    board->McuInit.SetCompiler(m_target->Language);
+    board->AdcInit.SetCompiler(m_target->Language);
+    m_dialog.MediaItems = board->ExtMemNames();
+    if (TExtMem* medium = board->SelectedMedium()) {
+        SelectExtMem(medium);
+        m_target->Resources.Medium = medium->Name;
+    }
+}
+
+void SettingsController::SetBoardComponents(const QString& boardName)
+{
+    TBoard* board = FindBoard(boardName);
+    if (!board)
+        return;
+
+    m_dialog.ControllerItems = {board->Controller};
+    m_target->ShownController.clear();
+    SelectComboIndex(SettingsField::Controller, 0);
+    SetControllerName(board->Controller);
+    m_dialog.SetEnabled(SettingsField::Controller, false);
+
+    m_dialog.SizeItems = {board->Size};
+    m_target->DisplaySize.clear();
+    SelectComboIndex(SettingsField::DisplaySize, 0);
+    m_dialog.SetEnabled(SettingsField::DisplaySize, false);
+
+    const QString previousCompiler = m_target->Compiler;
+    m_dialog.CompilerItems = BoardCompilerNames(*board);
+    m_target->Compiler.clear();
+    if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
+        SelectComboIndex(SettingsField::Compiler, 0);
+
+    const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
+    if (boardArch != _arUnknown)
+        ListDevices(boardArch == _arARM_ST ? _arARM : boardArch);
+    if (!SelectComboItem(SettingsField::Device, board->DefaultDevice))
+        SelectComboIndex(SettingsField::Device, 0);
+
+    m_target->Clock = board->DefaultClock;
+    ShowBoardConnections(boardName);
+
+    m_target->TouchPanel.ReadXChannel = board->ReadXChNo;
+    m_target->TouchPanel.ReadYChannel = board->ReadYChNo;
+    m_target->TouchPanel.Threshold = board->AdcThreshold;
+    m_target->TouchPanel.Calibration.XMin = board->XMin;
+    m_target->TouchPanel.Calibration.XMax = board->XMax;
+    m_target->TouchPanel.Calibration.YMin = board->YMin;
+    m_target->TouchPanel.Calibration.YMax = board->YMax;
+
+    // Hand-edited files spell the value in any letter case.
+    if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
+        m_target->TouchPanel.Calibration.Preset = true;
+        if (m_dialog.IsEnabled(SettingsField::PresetCalibration))
+            PresetCalibrationChosen();
+    } else {
+        m_target->TouchPanel.Calibration.Preset = false;
+        if (m_dialog.IsEnabled(SettingsField::ManualCalibration))
+            ManualCalibrationChosen();
+    }
+}
+
+void SettingsController::LoadCustomBoard()
+{
+    SetComboText(SettingsField::Board, kCustomBoard);
+
+    m_dialog.SetEnabled(SettingsField::Controller, true);
+    m_dialog.ControllerItems = CustomControllerNames();
+    m_target->ShownController.clear();
+    if (!m_target->Controller.isEmpty()) {
+        if (m_dialog.ControllerItems.contains(m_target->Controller)) {
+            const QString name = m_target->Controller;
+            SetComboText(SettingsField::Controller, name);
+            SetControllerName(name);
+        }
+    } else {
+        SelectComboIndex(SettingsField::Controller, 0);
+        SetControllerName(m_target->ShownController);
+    }
+    ControllerChosen();
+
+    m_dialog.SetEnabled(SettingsField::DisplaySize, true);
+    m_dialog.SizeItems = CustomSizeNames();
+    m_target->DisplaySize.clear();
+    if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
+        if (!SelectComboItem(SettingsField::DisplaySize,
+                             QStringLiteral("%1x%2").arg(m_target->DisplayWidth).arg(m_target->DisplayHeight)))
+            SelectComboIndex(SettingsField::DisplaySize, 0);
+    } else {
+        m_target->DisplayWidth = 128;
+        m_target->DisplayHeight = 64;
+        SelectComboIndex(SettingsField::DisplaySize, 0);
+    }
+
+    const QString previousCompiler = m_target->Compiler;
+    m_dialog.CompilerItems = CompilerNames();
+    m_target->Compiler.clear();
+    SelectComboItem(SettingsField::Compiler, previousCompiler);
+
+    FillDefaultConnectionGrid();
+
+    TouchPanelConfig& tp = m_target->TouchPanel;
+    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+        pin->Pin = kTodo;
+    for (QString* text :
+         {&m_target->TouchPanel.ReadXChannel, &m_target->TouchPanel.ReadYChannel, &m_target->TouchPanel.Threshold,
+          &m_target->TouchPanel.Calibration.XMin, &m_target->TouchPanel.Calibration.XMax,
+          &m_target->TouchPanel.Calibration.YMin, &m_target->TouchPanel.Calibration.YMax})
+        *text = kTodo;
+    for (QStringList* memo :
+         {&m_target->McuInitCode, &m_target->TouchPanel.AdcInitCode, &m_target->Resources.DeclarationCode,
+          &m_target->Resources.InitCode, &m_target->Resources.ReadCode})
+        memo->clear();
+    m_dialog.KeptCodeBoxes = {};
+    LoadCodeBoxes();
+
+    LoadControllerConnections();
+    m_dialog.BoardModified = false;
+}
+
+void SettingsController::ShowNewProjectDefaults()
+{
+    LoadCustomBoard();
+    // A new project's device is the first of its architecture's list: the device of the project
+    // before does not carry over, so it is not taken for one the user set. (Choosing the Custom
+    // board for an open project keeps its device.)
+    if (m_target->Architecture != _arUnknown) {
+        ListDevices(m_target->Architecture == _arARM_ST ? _arARM : m_target->Architecture);
+        SelectComboIndex(SettingsField::Device, 0);
+    }
+    m_target->Clock = kDefaultClock;
+    m_target->Resources.External = false;
+    ResourcesInCodeChosen();
+    m_target->OnePixelSpace = false;
+    SetTouchPanelEnabled(true);
+}
+
+void SettingsController::SetTouchPanelEnabled(bool enabled)
+{
+    m_target->TouchPanel.Enabled = enabled;
+    TouchPanelSwitched();
+}
+
+void SettingsController::RememberLanguageAndArchitecture()
+{
+    m_dialog.LanguageWhenShown = m_target->Language;
+    m_dialog.ArchitectureWhenShown = m_target->Architecture;
+}
+
+void SettingsController::FillDefaultConnectionGrid()
+{
+    m_dialog.BoardLayout = false;
+    HideConnectionFields();
+    for (int n = 0; n < kConnectionFieldCount; ++n)
+        ShowConnectionField(n, QStringLiteral("Label_%1").arg(n), kTodo);
+}
+
+// ----- controller and size ----------------------------------------------------------------------
+
+void SettingsController::ControllerChosen()
+{
+    if (m_dialog.SuppressConnectionRefresh)
+        return;
+    const QString rememberedSize = m_target->DisplaySize;
+    const QString controller = m_target->ShownController;
+    const QStringList sizes = ControllerSizes(controller);
+    if (!sizes.isEmpty()) {
+        m_dialog.SizeItems = sizes;
+        m_target->DisplaySize.clear();
+        SetControllerName(controller);
+    }
+    if (IsBlackOnWhiteController(controller))
+        emit designerColoursChanged(clBlack, clWhite);
+
+    if (controller == QLatin1String("S1D13700") && !AskForS1D13700Library())
+        SelectComboIndex(SettingsField::Controller, 0);
+
+    if (!SelectComboItem(SettingsField::DisplaySize, rememberedSize))
+        SelectComboIndex(SettingsField::DisplaySize, 0);
+    LoadControllerConnections();
+}
+
+void SettingsController::DisplaySizeChosen()
+{
+    if (!m_dialog.SuppressConnectionRefresh)
+        LoadControllerConnections();
+    ApplyDisplaySize(m_target->DisplaySize);
+    emit projectModified();
+}
+
+void SettingsController::SetControllerName(const QString& name)
+{
+    // A name read from a project (upper-cased there) keeps the catalogue's spelling.
+    m_target->Controller = CatalogueControllerName(s.Controllers, name);
+}
+
+void SettingsController::ApplyDisplaySize(const QString& sizeText)
+{
+    if (SetDisplayPixels(*m_target, sizeText, CurrentScreenIsPortrait()))
+        ShowDisplaySizeOnScreen();
+}
+
+bool SettingsController::IsKnownBoard(const QString& boardName) const
+{
+    return s.IsKnownBoard(boardName);
+}
+
+void SettingsController::ShowDisplaySizeOnScreen()
+{
+    if (!HasCurrentScreen())
+        return;
+    const bool small = m_target->DisplayWidth < 320 || m_target->DisplayHeight < 240;
+    emit displaySizeApplied(m_target->DisplayWidth, m_target->DisplayHeight,
+                            small ? QStringLiteral("400%") : QStringLiteral("200%"));
+}
+
+bool SettingsController::HasCurrentScreen() const
+{
+    return m_project && m_project->CurrentScreen();
+}
+
+bool SettingsController::CurrentScreenIsPortrait() const
+{
+    return HasCurrentScreen() && m_project->CurrentScreen()->Orientation != 0;
+}
+
+QString SettingsController::ProjectFileName() const
+{
+    return m_project ? m_project->ProjectFileName() : QString();
+}
+
+bool SettingsController::AskForS1D13700Library()
+{
+    if (CompilerHasS1D13700Library())
+        return true;
+    const int answer = dmDialogs().MessageBox(
+        QStringLiteral("You do not have a valid patch  of ") + m_target->Compiler +
+            QStringLiteral(" installed, supporting EPSON's GLCD. Would you like to open a page for downloading a "
+                           "compiler upgrade?"),
+        MsgIcon::Warning, MsgButtons::YesNo);
+    if (answer == mrYes)
+        m_requests->OpenCompilerUpgradePage(m_target->Compiler);
+    return false;
+}
+
+bool SettingsController::CompilerHasS1D13700Library() const
+{
+    const QString folder = CompilerFolder(m_target->Compiler);
+    if (folder.isEmpty())
+        return false;
+    // The device text is typed by the user or read from a project: it names a file, never a path.
+    if (m_target->Device.isEmpty() || m_target->Device.contains(u'/') || m_target->Device.contains(u'\\') ||
+        m_target->Device.contains(QLatin1String("..")))
+        return false;
+    const QString deviceFile =
+        FindCaseInsensitive(folder, QStringLiteral("Defs/") + m_target->Device + QStringLiteral(".qlk"));
+    if (deviceFile.isEmpty())
+        return false;
+    QDomDocument doc;
+    try {
+        doc = LoadXmlDocument(deviceFile);
+    } catch (const FileError&) {
+        return false;
+    }
+    const QDomElement libraries = doc.documentElement().firstChildElement(QStringLiteral("LIBRARIES"));
+    for (QDomElement library = libraries.firstChildElement(); !library.isNull();
+         library = library.nextSiblingElement()) {
+        if (library.firstChildElement(QStringLiteral("ALIAS")).text().contains(QLatin1String("EPSON_S1D13700")))
+            return true;
+    }
+    return false;
+}
+
+// ----- reading a project -----------------------------------------------------------------------
+
+void SettingsController::ShowReadTarget(const TargetConfig& t)
+{
+    TBoard* board = FindBoard(t.Board);
+    SelectBoard(board);
+    *m_target = t;
+    SetPreviousLanguage(0);
+    if (board) {
+        board->McuInit.SetCompiler(t.Language);
+        board->AdcInit.SetCompiler(t.Language);
+    }
+    if (m_dialog.SelectedExtMem)
+        m_dialog.SelectedExtMem->SetCompiler(t.Language);
+    if (t.Language != 0)
+        emit codeLanguageChanged(t.Language);
+
+    // The lists the dialog offers with this target.
+    m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
+    const TArchitecture listed =
+        board ? ArchitectureOfWord(board->Architecture) : ArchitectureOfCompilerName(t.Compiler);
+    m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
+    m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
+    m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
+    m_dialog.SetEnabled(SettingsField::Controller, !board);
+    m_dialog.SetEnabled(SettingsField::DisplaySize, !board);
+    m_dialog.BoardLayout = board != nullptr;
+    ApplyDisplaySize(t.DisplaySize);
+
+    TouchPanelSwitched();
+    const bool preset = t.TouchPanel.Calibration.Preset;
+    if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
+        PresetCalibrationChosen();
+    else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
+        ManualCalibrationChosen();
+    TouchPanelSwitched();
+    if (t.Resources.External)
+        ExternalResourcesChosen();
+    else
+        ResourcesInCodeChosen();
+    m_dialog.BoardModified = false;
+
+    if (!board && IsBlackOnWhiteController(t.ShownController))
+        emit designerColoursChanged(clBlack, clWhite);
+    if (!board && t.ShownController == QLatin1String("S1D13700"))
+        AskForS1D13700Library();
+}
+
+} // namespace pw

@@ -1,0 +1,259 @@
+#include "model/settings/TargetRules.h"
+
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
+
+namespace pw {
+
+const TBoard* TargetCatalogue::FindBoard(const QString& name) const
+{
+    for (const auto& board : Boards)
+        if (board->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return board.get();
+    return nullptr;
+}
+
+QStringList TargetCatalogue::Devices(TArchitecture architecture) const
+{
+    return architecture >= 1 && architecture <= 7 ? DeviceLists[size_t(architecture - 1)] : QStringList();
+}
+
+QStringList BoardCompilerNames(const TBoard& board)
+{
+    const QString arch = board.Architecture.compare(QLatin1String("ARM_ST"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("ARM")
+                             : board.Architecture;
+    return {QStringLiteral("quillC PRO for ") + arch, QStringLiteral("quillPascal PRO for ") + arch,
+            QStringLiteral("quillBasic PRO for ") + arch};
+}
+
+TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QString& device)
+{
+    if (device.startsWith(QLatin1String("STM")))
+        return _arARM_ST;
+    if (device.startsWith(QLatin1String("LM3S")) || device.startsWith(QLatin1String("LM4F")))
+        return _arARM;
+    return architecture;
+}
+
+QString ListedItem(const QStringList& items, const QString& text)
+{
+    for (const QString& item : items)
+        if (item.compare(text, Qt::CaseInsensitive) == 0)
+            return item;
+    return {};
+}
+
+QString CatalogueControllerName(const ControllerList& controllers, const QString& name)
+{
+    if (const QString known = ListedItem(CustomControllerNames(), name); !known.isEmpty())
+        return known;
+    for (const TController& controller : controllers)
+        if (controller.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return controller.Name;
+    return name;
+}
+
+const ControllerLayout* FindControllerLayout(const ControllerList& controllers, const QString& controller,
+                                             const QString& size, TArchitecture architecture)
+{
+    const QString element = ControllerArchitectureElement(architecture);
+    if (controller.isEmpty() || size.isEmpty() || element.isEmpty())
+        return nullptr;
+    for (const TController& c : controllers) {
+        if (c.Name != controller)
+            continue;
+        for (const TDispDimension& dimension : c.Dimensions) {
+            if (dimension.Size != size)
+                continue;
+            for (const ControllerLayout& layout : dimension.Architectures)
+                if (layout.Name == element)
+                    return &layout;
+            return nullptr;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+QString PinOrTodo(const QString& value)
+{
+    for (const char* placeholder : {"char", "sbit", "unsigned int"})
+        if (value.compare(QLatin1String(placeholder), Qt::CaseInsensitive) == 0)
+            return kTodo;
+    return value;
+}
+
+namespace {
+
+bool IsDirectionLine(const QString& name)
+{
+    return name.contains(QLatin1String("Direction"));
+}
+
+// Where a slot stands in the order the project file lists the slots.
+int SlotRank(int slot)
+{
+    const auto& order = ProgramSettings::ConnectionFieldOrder();
+    return int(std::find(order.begin(), order.end(), slot) - order.begin());
+}
+
+} // namespace
+
+std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout)
+{
+    if (!boardLayout)
+        return PlaceConnections(connections, false);
+    // The slots each kind takes follow from how many there are: a board's layout of its plain
+    // connections, then its direction lines.
+    std::vector<ConnectionEntry> byKind;
+    for (bool direction : {false, true})
+        for (const ConnectionEntry& connection : connections)
+            if (IsDirectionLine(connection.name) == direction)
+                byKind.push_back(connection);
+    std::array<std::vector<int>, 2> kindSlots;
+    for (const DisplayPin& pin : PlaceConnections(byKind, true))
+        kindSlots[IsDirectionLine(pin.Name) ? 1 : 0].push_back(pin.Slot);
+    // Within a kind the lines take the slots in the order the file lists slots, so that the file
+    // written from them lists the connections as they were read.
+    for (std::vector<int>& kind : kindSlots)
+        std::sort(kind.begin(), kind.end(), [](int a, int b) { return SlotRank(a) < SlotRank(b); });
+    std::array<size_t, 2> next{};
+    std::vector<DisplayPin> pins;
+    for (const ConnectionEntry& connection : connections) {
+        const size_t kind = IsDirectionLine(connection.name) ? 1 : 0;
+        if (next[kind] < kindSlots[kind].size())
+            pins.push_back({connection.name, connection.value, kindSlots[kind][next[kind]++]});
+    }
+    std::sort(pins.begin(), pins.end(), [](const DisplayPin& a, const DisplayPin& b) { return a.Slot < b.Slot; });
+    return pins;
+}
+
+std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout)
+{
+    std::vector<DisplayPin> pins;
+    if (boardLayout) {
+        std::array<bool, kConnectionFieldCount> taken{};
+        const auto nextFree = [&taken](int from, int to) {
+            for (int n = from; n < to; ++n)
+                if (!taken[size_t(n)])
+                    return n;
+            return -1;
+        };
+        for (const ConnectionEntry& connection : connections) {
+            const bool direction = IsDirectionLine(connection.name);
+            int n =
+                direction ? nextFree(kConnectionColumnRows, kConnectionFieldCount) : nextFree(0, kConnectionColumnRows);
+            if (n < 0)
+                n = direction ? nextFree(0, kConnectionColumnRows)
+                              : nextFree(kConnectionColumnRows, kConnectionFieldCount);
+            if (n < 0)
+                break;
+            taken[size_t(n)] = true;
+            pins.push_back({connection.name, connection.value, n});
+        }
+    } else {
+        const int count = std::min<int>(int(connections.size()), kConnectionFieldCount);
+        size_t k = 0;
+        for (int n : ProgramSettings::ConnectionFieldOrder())
+            if (n < count) {
+                pins.push_back({connections[k].name, connections[k].value, n});
+                ++k;
+            }
+    }
+    std::sort(pins.begin(), pins.end(), [](const DisplayPin& a, const DisplayPin& b) { return a.Slot < b.Slot; });
+    return pins;
+}
+
+TouchPin* TouchPinNamed(TouchPanelConfig& tp, const QString& name, TArchitecture architecture)
+{
+    const struct {
+        const QString& codeName;
+        const char* fieldName;
+        TouchPin* pin;
+        bool direction;
+    } lines[] = {
+        {kDriveAName, "DRIVEX_LEFT", &tp.DriveA, false},
+        {kDriveBName, "DRIVEX_RIGHT", &tp.DriveB, false},
+        {kDriveADirectionName, "DRIVEX_LEFT_DIRECTION", &tp.DriveADirection, true},
+        {kDriveBDirectionName, "DRIVEX_RIGHT_DIRECTION", &tp.DriveBDirection, true},
+    };
+    for (const auto& line : lines) {
+        const bool byCodeName =
+            !(line.direction && architecture == _arARM_ST) && name.compare(line.codeName, Qt::CaseInsensitive) == 0;
+        if (byCodeName || name.compare(QLatin1String(line.fieldName), Qt::CaseInsensitive) == 0)
+            return line.pin;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText)
+{
+    constexpr int kMaxDisplaySide = 4096;
+    const qsizetype x = sizeText.indexOf(u'x');
+    if (x < 0)
+        return std::nullopt;
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = sizeText.left(x).trimmed().toInt(&okWidth);
+    const int height = sizeText.mid(x + 1).trimmed().toInt(&okHeight);
+    if (!okWidth || !okHeight || width <= 0 || height <= 0 || width > kMaxDisplaySide || height > kMaxDisplaySide)
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
+QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture)
+{
+    if (language < 1 || language > 3)
+        return {};
+    if (block == CodeBlock::Declarations) {
+        return {language == 3 ? QStringLiteral("' Place your global declarations here")
+                              : QStringLiteral("// Place your global declarations here")};
+    }
+    QString head;
+    if (block == CodeBlock::MediumRead) {
+        const bool pic32 = architecture == _arPIC32;
+        static const char* const tails[2][3] = {
+            {"_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
+             "_Get_Data(offset: dword; count: word; var num: word): ^byte;",
+             "_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte"},
+            {"_Get_Data(unsigned long offset, unsigned long count, unsigned long *num) {",
+             "_Get_Data(offset: dword; count: dword; var num: dword): ^byte;",
+             "_Get_Data(dim offset as longword, dim count as longword; dim byref num as longword) as ^byte"},
+        };
+        static const char* const starts[3] = {"char* ", "function ", "sub function "};
+        head = QLatin1String(starts[language - 1]) + QStringLiteral("GLCD") +
+               QLatin1String(tails[pic32 ? 1 : 0][language - 1]);
+    } else {
+        const char* routine = block == CodeBlock::McuInit   ? "Init_MCU"
+                              : block == CodeBlock::AdcInit ? "Init_ADC"
+                                                            : "Init_Ext_Mem";
+        static const char* const formats[3] = {"void %1() {", "procedure %1();", "sub procedure %1()"};
+        head = QString::fromLatin1(formats[language - 1]).arg(QLatin1String(routine));
+    }
+    switch (language) {
+    case 1: return {head, QStringLiteral("  // Place your code here"), QStringLiteral("}")};
+    case 2:
+        return {head, QStringLiteral("  begin"), QStringLiteral("    // Place your code here"),
+                QStringLiteral("  end;")};
+    default: return {head, QStringLiteral("  ' Place your code here"), QStringLiteral("end sub")};
+    }
+}
+
+bool IsEmptyCodeBlock(const QStringList& lines)
+{
+    return lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty());
+}
+
+bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)
+{
+    const auto pixels = DisplayPixels(sizeText);
+    if (!pixels)
+        return false;
+    const auto [width, height] = *pixels;
+    target.DisplayWidth = portrait ? height : width;
+    target.DisplayHeight = portrait ? width : height;
+    return true;
+}
+
+} // namespace pw

@@ -1,0 +1,84 @@
+#pragma once
+// How a target follows from what is chosen: the compilers a board offers, the architecture a
+// device name gives, the connection layouts of the controllers file, where a project's listed
+// connections go, the touch-panel line a connection name means and the template of an empty
+// code block. The project reader builds a target with these rules; the settings dialog applies
+// the same ones as the user chooses.
+#include "model/settings/Boards.h"
+#include "model/settings/TargetConfig.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pw {
+
+// What the program knows of boards, controllers and devices.
+struct TargetCatalogue {
+    const BoardList& Boards;
+    const ControllerList& Controllers;
+    const std::array<QStringList, 7>& DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
+
+    // The first board named name (ignoring case); none for "Custom" or an unlisted name.
+    const TBoard* FindBoard(const QString& name) const;
+    // The devices of an architecture 1..7; none for another value.
+    QStringList Devices(TArchitecture architecture) const;
+};
+
+// The three compilers of a board's architecture ("ARM_ST" boards use the ARM compilers).
+QStringList BoardCompilerNames(const TBoard& board);
+
+// A device of the ARM variants decides the architecture: "STM..." ARM_ST, "LM3S..." and
+// "LM4F..." ARM; any other device leaves it as it is.
+TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QString& device);
+
+// The item of items equal to text without regard to case, or none.
+QString ListedItem(const QStringList& items, const QString& text);
+
+// A controller name in the spelling of the built-in list or of the controllers file, else as given.
+QString CatalogueControllerName(const ControllerList& controllers, const QString& name);
+
+// The controllers file's connections of a controller at a size on an architecture, or none.
+const ControllerLayout* FindControllerLayout(const ControllerList& controllers, const QString& controller,
+                                             const QString& size, TArchitecture architecture);
+
+// A controllers-file value that names a type instead of a pin ("char", "sbit", "unsigned int")
+// stands for a pin still to be given: "Todo".
+QString PinOrTodo(const QString& value);
+
+// The slots a project's listed display connections take. On a board plain connections fill the
+// first column (slots 0..13) and "Direction" ones the second, a full column lending its slots to
+// the other; on the Custom board the k-th connection takes the k-th slot in the order the
+// settings' group holds them (ProgramSettings::ConnectionFieldOrder). Connections beyond the 28
+// slots are dropped.
+std::vector<DisplayPin> PlaceConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
+// The slots of the connections a project file lists. On the Custom board as PlaceConnections; on a
+// board each kind (plain, "Direction") takes the slots PlaceConnections gives as many of that kind,
+// its lines in the order the file lists those slots (ProgramSettings::ConnectionFieldOrder), so
+// that the project written from them lists the connections as read: opening and saving again
+// keeps the file as it was.
+std::vector<DisplayPin> PlaceStoredConnections(const std::vector<ConnectionEntry>& connections, bool boardLayout);
+
+// The touch-panel drive line a connection name means, by the generated code's name or by the
+// settings' field name (any letter case); the direction lines by the generated code's names only
+// off ARM_ST. None for any other name.
+TouchPin* TouchPinNamed(TouchPanelConfig& touchPanel, const QString& name, TArchitecture architecture);
+
+// The pixels of a display size text "WxH", landscape; none for a text that is no display size
+// (sides up to 4096).
+std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText);
+// The target's display pixels take a display size text in the orientation of the current screen
+// (portrait: width and height swapped); false (nothing changes) for a text that is no size.
+bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait);
+
+// The code blocks of a target.
+enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
+// What an empty code block receives in a language 1..3 (none for another language).
+QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture);
+// True for a code block with no lines or one empty line.
+bool IsEmptyCodeBlock(const QStringList& lines);
+
+} // namespace pw
