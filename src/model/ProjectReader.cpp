@@ -666,8 +666,11 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
         SelectScreen(active); // records its first undo state
         ApplyDisplayColours();
     } else if (m_loadingProject && m_currentScreen) {
-        // The screen read last stays current, as it would have had every screen been shown in turn.
+        // The screen read last stays current, as it would have had every screen been shown in turn,
+        // with its first undo state as a shown screen has.
         SetCurrentScreen(m_currentScreen);
+        if (!m_currentScreen->Diagram->HasUndoState())
+            m_currentScreen->Diagram->SetUndoBaseline();
     }
     return result;
 }

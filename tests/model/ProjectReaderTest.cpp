@@ -250,6 +250,9 @@ TEST(ProjectReader, LastScreenBlockCountsWithoutActiveScreenLine)
     EXPECT_TRUE(screen.StaticScreen);
     EXPECT_EQ(screen.Orientation, 2);
     EXPECT_EQ(screen.Diagram->Page.Orientation, PageOrientation::poPortrait);
+    // It is the screen shown, with a first state to return to, so the first edit on it can be undone.
+    EXPECT_EQ(o.session->p().CurrentScreen(), &screen);
+    EXPECT_TRUE(screen.Diagram->HasUndoState());
 }
 
 TEST(ProjectReader, HandlerNamesComeFromTheObjectsNotFromText)
