@@ -64,16 +64,18 @@ void SettingsController::SetProject(Project* project)
 {
     if (project == m_project)
         return;
+    // A dialog still open gives way: its copy is dropped.
+    EndEditing();
     if (Project* left = std::exchange(m_project, nullptr)) {
         m_ownTarget = left->target();
-        m_target = &m_ownTarget;
+        m_home = m_target = &m_ownTarget;
         left->AttachSettingsLogic(nullptr);
     }
     if (project) {
         project->SetTarget(m_ownTarget);
         project->SetPreviousLanguage(m_previousLanguage);
         m_project = project;
-        m_target = &project->editTarget();
+        m_home = m_target = &project->editTarget();
         project->AttachSettingsLogic(this);
     }
 }

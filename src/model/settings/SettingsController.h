@@ -58,8 +58,8 @@ struct TargetReplacement {
     bool All() const { return pins && device; }
 };
 
-// What Cancel restores, taken when the dialog is shown: the project's target, the dialog's model
-// and the one program option the dialog puts back.
+// What the dialog was shown with: the project's target (which the dialog leaves alone while it
+// is open), the dialog's model and the one program option Cancel puts back.
 struct SettingsSnapshot {
     TargetConfig target;
     SettingsDialogModel dialog;
@@ -73,7 +73,9 @@ public:
 
     ProgramSettings& settings() { return s; }
     const ProgramSettings& settings() const { return s; }
-    // The target the settings change: the attached project's, else the controller's own.
+    // The target the settings change: while the dialog is open (from Shown until OK or Cancel) a
+    // copy of the project's, which OK hands to the project and Cancel drops; otherwise the
+    // attached project's own, else the controller's.
     const TargetConfig& target() const { return *m_target; }
     TargetConfig& editTarget() { return *m_target; }
     // The language before the last change of compiler (0 none), for the code generator's
@@ -199,7 +201,8 @@ public:
     // Returns mrOk when the dialog closes accepted; 0 when it stays open (the board-modified
     // question was answered Yes and the board was not saved).
     int Accept();
-    // Returns mrCancel; restores the snapshot.
+    // Returns mrCancel; drops the copy, so the project keeps the target it had, and the dialog's
+    // model comes back as it was shown.
     int Cancel();
     // Returns true when a board was saved (and the board list reloaded with it selected).
     bool SaveBoardAs();
@@ -289,7 +292,12 @@ private:
     void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
-    void TakeSnapshot();
+    // The dialog starts working on a copy of the target; EndEditing goes back to the project's
+    // (or the controller's own) target.
+    void BeginEditing();
+    void EndEditing();
+    // OK: the project takes the copy.
+    void HandOverCopy();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
     // The current screen takes the display fields (page, zoom), when there is one.
@@ -300,7 +308,11 @@ private:
 
     ProgramSettings& s;
     TargetConfig m_ownTarget = InitialTarget();
+    // Where the target lives: the attached project's, else m_ownTarget.
+    TargetConfig* m_home = &m_ownTarget;
+    // The target the choices change: m_home, or m_copy while the dialog is open.
     TargetConfig* m_target = &m_ownTarget;
+    TargetConfig m_copy;
     quint8 m_previousLanguage = 0;
     SettingsDialogModel m_dialog;
     CancellingSettingsRequests m_noRequests;
