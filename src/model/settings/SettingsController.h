@@ -93,8 +93,8 @@ public:
     Project* project() const { return m_project; }
 
     // ----- creation and the catalogues -----
-    // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
-    // when a program settings store is given, the program options.
+    // Loads the catalogue (device lists, boards, controllers), reporting what failed, and, when a
+    // program settings store is given, the program options.
     void Initialize(const IniFile* programSettings = nullptr);
     void StoreProgramOptions(IniFile* programSettings = nullptr);
     void LoadBoards(bool useSaveDialogName);
@@ -103,8 +103,6 @@ public:
     QString SaveDialogBoardName;
 
     // ----- compiler, device, board -----
-    static QString CompilerFolder(const QString& compilerName);
-    void FillDeviceLists();
     void ListDevices(int architecture);
     void CompilerChosen();
     // defaultCode: the code boxes take the defaults of the language (board or template), else a
@@ -329,8 +327,6 @@ const QStringList& CustomControllerNames();
 const QStringList& CustomSizeNames();
 // Sizes a controller offers ("128x64", ...); empty for a name outside the table (exact comparison).
 QStringList ControllerSizes(const QString& controllerName);
-// Fixed device list of architecture 1..7 used when no compiler of it is installed.
-QStringList FixedDeviceList(int architecture);
 // The architecture a compiler name's last word gives (ignoring case); armWithStm picks ARM_ST.
 TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
 // Language 1..3 of a compiler name by its family word (case-sensitive), 0 for none.
