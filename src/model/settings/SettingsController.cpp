@@ -522,9 +522,13 @@ void SettingsController::ControllerChosen()
 
 void SettingsController::DisplaySizeChosen()
 {
-    if (!m_dialog.SuppressConnectionRefresh)
-        LoadControllerConnections();
-    ApplyDisplaySize(m_target->DisplaySize);
+    // While a board is applied its own connections stand.
+    const ControllerConnections connections =
+        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections();
+    const QString size = m_target->DisplaySize;
+    *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
+    if (DisplayPixels(size))
+        ShowDisplaySizeOnScreen();
     emit projectModified();
 }
 

@@ -159,8 +159,6 @@ public:
     static const std::array<SettingsField, 8>& TouchPanelFields();
     LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
-    void ShowControllerPins(const QStringList& connections);
-    void ShowControllerTouchPins(const QStringList& connections);
     void ShowBoardConnections(const QString& boardName);
     // The connection fields show exactly these pins, each in its slot; every other field is hidden.
     void ShowDisplayPins(const std::vector<DisplayPin>& pins);
@@ -290,6 +288,9 @@ private:
     void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
+    // What the controllers file lists for the present controller, size and architecture; what
+    // cannot be read is reported.
+    ControllerConnections ReadControllerConnections() const;
     // The dialog starts working on a copy of the target; EndEditing goes back to the project's
     // (or the controller's own) target.
     void BeginEditing();

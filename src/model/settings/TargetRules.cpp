@@ -245,6 +245,41 @@ bool IsEmptyCodeBlock(const QStringList& lines)
     return lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty());
 }
 
+TargetConfig WithControllerConnections(const TargetConfig& before, const ControllerConnections& connections)
+{
+    TargetConfig after = before;
+    if (connections.Display) {
+        const QStringList& display = *connections.Display;
+        after.DisplayPins.clear();
+        for (int i = 0; i < display.size() && i < kConnectionFieldCount; ++i) {
+            const ConnectionEntry entry = SplitConnectionEntry(display[i]);
+            after.DisplayPins.push_back({entry.name, PinOrTodo(entry.value), i});
+        }
+    }
+    if (connections.TouchPanel) {
+        TouchPanelConfig& tp = after.TouchPanel;
+        const bool listed = !connections.TouchPanel->isEmpty();
+        tp.DriveA.Listed = tp.DriveB.Listed = listed;
+        tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && after.Architecture != _arARM_ST;
+        for (const QString& connection : *connections.TouchPanel) {
+            const ConnectionEntry entry = SplitConnectionEntry(connection);
+            if (TouchPin* pin = TouchPinNamed(tp, entry.name, after.Architecture))
+                pin->Pin = PinOrTodo(entry.value);
+        }
+    }
+    return after;
+}
+
+TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
+                               const ControllerConnections& connections, bool portrait)
+{
+    TargetConfig after = before;
+    after.DisplaySize = size;
+    after = WithControllerConnections(after, connections);
+    SetDisplayPixels(after, size, portrait);
+    return after;
+}
+
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)
 {
     const auto pixels = DisplayPixels(sizeText);

@@ -74,6 +74,25 @@ std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText);
 // (portrait: width and height swapped); false (nothing changes) for a text that is no size.
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait);
 
+// What the controllers file lists for a controller at a display size on an architecture: the
+// display connections and the touch-panel ones ("name;value" each). A list the file does not give
+// is none.
+struct ControllerConnections {
+    std::optional<QStringList> Display;
+    std::optional<QStringList> TouchPanel;
+};
+
+// The target laid out with the controllers file's connections. The display ones fill the
+// connection fields from the first (every other field hidden), the touch-panel ones the drive
+// lines (listed when the file lists any, the direction lines not on ARM_ST); a type placeholder
+// reads "Todo". A list that is none leaves its part of the target as it was.
+TargetConfig WithControllerConnections(const TargetConfig& before, const ControllerConnections& connections);
+
+// The display size chosen: its text, the controllers file's connections at that size, and the
+// display pixels in the orientation of the current screen (a text that is no size leaves them).
+TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
+                               const ControllerConnections& connections, bool portrait);
+
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
 // What an empty code block receives in a language 1..3 (none for another language).
