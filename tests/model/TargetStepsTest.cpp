@@ -162,3 +162,74 @@ TEST(TargetSteps, DisplaySizeChosen)
         EXPECT_EQ(DisplaySizeChosen(before, row.size, row.connections, row.portrait), expected);
     }
 }
+
+TEST(TargetSteps, DeviceChosen)
+{
+    TBoard board;
+    board.Name = QStringLiteral("ArmBoard");
+    board.GlcdConnections = {QStringLiteral("GLCD_DataPort;PORTE"), QStringLiteral("GLCD_CS1;PE1_bit")};
+    board.TouchPanelConnections = {QStringLiteral("DriveA;PE2_bit")};
+    struct Row {
+        const char* what;
+        TArchitecture architecture; // before
+        const TBoard* board;
+        QString device;
+        ControllerConnections connections; // what the file lists under the new architecture
+        std::function<void(TargetConfig&)> after;
+    };
+    const std::vector<Row> rows = {
+        {"a device of the same architecture changes nothing else",
+         _arPIC,
+         nullptr,
+         QStringLiteral("P18F8520"),
+         {kDisplay, kTouch},
+         [](TargetConfig& t) { t.Device = QStringLiteral("P18F8520"); }},
+        {"an STM device makes ARM ARM_ST with the file's pins of ARM_ST",
+         _arARM,
+         nullptr,
+         QStringLiteral("STM32F107VC"),
+         {kDisplay, kTouch},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("STM32F107VC");
+             t.Architecture = _arARM_ST;
+             t.DisplayPins = DisplayPinsOf(kDisplay);
+             SetTouchPins(t, true, false);
+             t.TouchPanel.DriveADirection.Pin = t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         }},
+        {"an LM3S device brings ARM back; a size the file does not describe keeps the pins",
+         _arARM_ST,
+         nullptr,
+         QStringLiteral("LM3S9B96"),
+         {},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("LM3S9B96");
+             t.Architecture = _arARM;
+         }},
+        {"on a board its own pins come first, the file's after them",
+         _arARM,
+         &board,
+         QStringLiteral("STM32F107VC"),
+         {std::nullopt, kTouch},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("STM32F107VC");
+             t.Architecture = _arARM_ST;
+             t.DisplayPins = {{QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTE"), 0},
+                              {QStringLiteral("GLCD_CS1"), QStringLiteral("PE1_bit"), 1}};
+             SetTouchPins(t, true, false);
+             t.TouchPanel.DriveADirection.Pin = t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TargetConfig before = Before();
+        before.Architecture = row.architecture;
+        TargetConfig expected = before;
+        row.after(expected);
+        const auto read = [&](const TargetConfig& t) {
+            EXPECT_EQ(t.Architecture, expected.Architecture) << "read under the architecture before";
+            EXPECT_EQ(t.Device, row.device);
+            return row.connections;
+        };
+        EXPECT_EQ(DeviceChosen(before, row.device, row.board, read), expected);
+    }
+}

@@ -64,17 +64,17 @@ int TouchPanelFieldIndex(SettingsField field)
 
 void SettingsController::LoadControllerConnections()
 {
-    *m_target = WithControllerConnections(*m_target, ReadControllerConnections());
+    *m_target = WithControllerConnections(*m_target, ReadControllerConnections(*m_target));
 }
 
-ControllerConnections SettingsController::ReadControllerConnections() const
+ControllerConnections SettingsController::ReadControllerConnections(const TargetConfig& target) const
 {
     const QString path = FindControllersFile();
     if (path.isEmpty()) {
         ShowMissingControllersFile();
         return {};
     }
-    if (m_target->DisplaySize.isEmpty() || m_target->Controller.isEmpty())
+    if (target.DisplaySize.isEmpty() || target.Controller.isEmpty())
         return {};
     auto fail = [] {
         dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
@@ -87,13 +87,13 @@ ControllerConnections SettingsController::ReadControllerConnections() const
         fail();
         return {};
     }
-    const QDomElement controller = doc.documentElement().firstChildElement(m_target->Controller);
+    const QDomElement controller = doc.documentElement().firstChildElement(target.Controller);
     if (controller.isNull()) {
         fail();
         return {};
     }
-    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target->DisplaySize);
-    const QString archName = ControllerArchitectureElement(m_target->Architecture);
+    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + target.DisplaySize);
+    const QString archName = ControllerArchitectureElement(target.Architecture);
     if (size.isNull() || archName.isEmpty())
         return {};
     const QDomElement arch = size.firstChildElement(archName);
@@ -120,24 +120,7 @@ void SettingsController::ShowBoardConnections(const QString& boardName)
     if (!board)
         return;
     m_dialog.BoardLayout = true;
-
-    std::vector<ConnectionEntry> connections;
-    for (const QString& connection : board->GlcdConnections)
-        connections.push_back(SplitConnectionEntry(connection));
-    ShowDisplayPins(PlaceConnections(connections, true));
-
-    for (const QString& connection : board->TouchPanelConnections) {
-        const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (TouchPin* pin = TouchPinNamed(m_target->TouchPanel, entry.name, m_target->Architecture))
-            pin->Pin = entry.value;
-    }
-}
-
-void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
-{
-    HideConnectionFields();
-    for (const DisplayPin& pin : pins)
-        ShowConnectionField(pin.Slot, pin.Name, pin.Pin);
+    *m_target = WithBoardConnections(*m_target, *board);
 }
 
 void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)

@@ -524,7 +524,7 @@ void SettingsController::DisplaySizeChosen()
 {
     // While a board is applied its own connections stand.
     const ControllerConnections connections =
-        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections();
+        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections(*m_target);
     const QString size = m_target->DisplaySize;
     *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
     if (DisplayPixels(size))

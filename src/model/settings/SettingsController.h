@@ -160,8 +160,6 @@ public:
     LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
     void ShowBoardConnections(const QString& boardName);
-    // The connection fields show exactly these pins, each in its slot; every other field is hidden.
-    void ShowDisplayPins(const std::vector<DisplayPin>& pins);
     void TouchPanelSwitched();
     void ManualCalibrationChosen();
     void PresetCalibrationChosen();
@@ -290,7 +288,7 @@ private:
     void ShowMissingControllersFile() const;
     // What the controllers file lists for the present controller, size and architecture; what
     // cannot be read is reported.
-    ControllerConnections ReadControllerConnections() const;
+    ControllerConnections ReadControllerConnections(const TargetConfig& target) const;
     // The dialog starts working on a copy of the target; EndEditing goes back to the project's
     // (or the controller's own) target.
     void BeginEditing();

@@ -3,6 +3,8 @@
 #include "model/settings/ProgramSettings.h"
 #include "model/settings/SettingsController.h"
 
+#include <algorithm>
+
 namespace pw {
 
 const TBoard* TargetCatalogue::FindBoard(const QString& name) const
@@ -268,6 +270,45 @@ TargetConfig WithControllerConnections(const TargetConfig& before, const Control
         }
     }
     return after;
+}
+
+TargetConfig WithBoardConnections(const TargetConfig& before, const TBoard& board)
+{
+    TargetConfig after = before;
+    std::vector<ConnectionEntry> connections;
+    for (const QString& connection : board.GlcdConnections)
+        connections.push_back(SplitConnectionEntry(connection));
+    // The fields in the order of their slots; a later connection in a slot takes it over.
+    after.DisplayPins.clear();
+    for (const DisplayPin& pin : PlaceConnections(connections, true)) {
+        std::vector<DisplayPin>& pins = after.DisplayPins;
+        const auto at = std::find_if(pins.begin(), pins.end(),
+                                     [&pin](const DisplayPin& placed) { return placed.Slot >= pin.Slot; });
+        if (at != pins.end() && at->Slot == pin.Slot)
+            *at = pin;
+        else
+            pins.insert(at, pin);
+    }
+    for (const QString& connection : board.TouchPanelConnections) {
+        const ConnectionEntry entry = SplitConnectionEntry(connection);
+        if (TouchPin* pin = TouchPinNamed(after.TouchPanel, entry.name, after.Architecture))
+            pin->Pin = entry.value;
+    }
+    return after;
+}
+
+TargetConfig DeviceChosen(const TargetConfig& before, const QString& device, const TBoard* board,
+                          const ControllerConnectionsReader& readConnections)
+{
+    TargetConfig after = before;
+    after.Device = device;
+    const TArchitecture architecture = ArchitectureFollowingDevice(after.Architecture, device);
+    if (architecture == after.Architecture)
+        return after;
+    after.Architecture = architecture;
+    if (board)
+        after = WithBoardConnections(after, *board);
+    return WithControllerConnections(after, readConnections(after));
 }
 
 TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,

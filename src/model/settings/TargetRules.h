@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,6 +88,18 @@ struct ControllerConnections {
 // lines (listed when the file lists any, the direction lines not on ARM_ST); a type placeholder
 // reads "Todo". A list that is none leaves its part of the target as it was.
 TargetConfig WithControllerConnections(const TargetConfig& before, const ControllerConnections& connections);
+
+// The target laid out with a board's connections: its display connections in the board's slots
+// and its touch-panel pins (under the target's architecture).
+TargetConfig WithBoardConnections(const TargetConfig& before, const TBoard& board);
+
+// Reads what the controllers file lists for a target's controller, size and architecture.
+using ControllerConnectionsReader = std::function<ControllerConnections(const TargetConfig&)>;
+
+// The device chosen. An ARM device that switches between the ARM variants brings the
+// architecture's pins: the board's (when one is current), then the controllers file's.
+TargetConfig DeviceChosen(const TargetConfig& before, const QString& device, const TBoard* board,
+                          const ControllerConnectionsReader& readConnections);
 
 // The display size chosen: its text, the controllers file's connections at that size, and the
 // display pixels in the orientation of the current screen (a text that is no size leaves them).
