@@ -171,7 +171,7 @@ TEST(ProjectFile, AProjectWithoutTheSettingsLogicReadsKeepsAndWritesItsTarget)
     }
     // The program's catalogue, loaded as the program loads it; no settings logic is attached.
     ProgramSettings program;
-    SettingsController(program).Initialize();
+    program.LoadCatalogue();
     program.GenerateCodeOnSave = false;
     Project alone(program);
     alone.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());

@@ -247,6 +247,58 @@ TEST(ProjectFlows, NewProject)
     EXPECT_FALSE(QFileInfo::exists(path)); // written at the first save
 }
 
+// New Project after an AVR project on the Custom board, made in this session or opened from its
+// file: the new project holds the Custom board's default device (the first of the architecture's
+// list), not the device of the project before.
+TEST(ProjectFlows, NewProjectAfterAnAvrProjectHoldsTheCustomBoardsDevice)
+{
+    ProjectHarness h;
+    const QString avrProject = h.Path(QStringLiteral("Avr.pnwrt"));
+    // New Project on the Custom board with an AVR compiler and the third device of its list.
+    const auto newAvrProject = [&](Session& session) {
+        SettingsController& c = session.c();
+        session.views.newProjectPaths = {avrProject};
+        session.views.settingsDialog = [&c] {
+            c.Shown();
+            EXPECT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for AVR")));
+            c.SelectComboIndex(SettingsField::Device, 2);
+            return c.Accept();
+        };
+        return session.p().NewProjectFromDialog();
+    };
+    {
+        auto session = h.NewSession();
+        ASSERT_TRUE(newAvrProject(*session));
+        session->p().SaveProject(avrProject, false, false);
+    }
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened" : "made");
+        auto session = h.NewSession();
+        Project& p = session->p();
+        SettingsController& c = session->c();
+        ASSERT_TRUE(opened ? p.OpenProject(avrProject) : newAvrProject(*session));
+        const QStringList avrDevices = session->s().DeviceLists[_arAVR - 1];
+        ASSERT_EQ(p.target().Board, kCustomBoard);
+        ASSERT_EQ(p.target().Device, avrDevices.value(2));
+        p.setModified(false);
+
+        QString shownDevice;
+        session->views.newProjectPaths = {h.Path(QStringLiteral("Fresh.pnwrt"))};
+        session->views.settingsDialog = [&] {
+            c.Shown();
+            shownDevice = c.target().Device;
+            return c.Accept();
+        };
+        ASSERT_TRUE(p.NewProjectFromDialog());
+        EXPECT_EQ(shownDevice, avrDevices.value(0));
+        EXPECT_EQ(p.target().Board, kCustomBoard);
+        EXPECT_EQ(p.target().Compiler, QStringLiteral("quillC PRO for AVR"));
+        EXPECT_EQ(p.target().Device, avrDevices.value(0));
+        EXPECT_EQ(p.target().Clock, kDefaultClock);
+        p.setModified(false);
+    }
+}
+
 TEST(ProjectFlows, CopyProjectToFolder)
 {
     ProjectHarness h;

@@ -14,6 +14,7 @@
 #include "platform/TextFile.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace pw {
@@ -45,6 +46,8 @@ public:
     QString caption;
     QStringList newProjectPaths; // answers of the new-project dialog; none left: Cancel
     QList<int> settingsAnswers;  // answers of the settings dialog; none left: OK
+    // When set, plays the settings dialog (shows it, chooses, OK or Cancel) in place of the answers.
+    std::function<int()> settingsDialog;
 
     void Attach(Project& project)
     {
@@ -65,6 +68,8 @@ public:
     int ShowProjectSettingsDialog() override
     {
         calls << QStringLiteral("settings dialog");
+        if (settingsDialog)
+            return settingsDialog();
         return settingsAnswers.isEmpty() ? mrOk : settingsAnswers.takeFirst();
     }
 };

@@ -128,9 +128,18 @@ TEST_F(SettingsTest, DeviceListsComeFromTheInstalledCompiler)
     EXPECT_EQ(s.DeviceLists[_arDsPIC - 1], QStringList({"P33FJ256GP710"}));
     EXPECT_EQ(s.DeviceLists[_arAVR - 1], FixedDeviceList(_arAVR));
     EXPECT_EQ(s.DeviceLists[_arARM_ST - 1], s.DeviceLists[_arARM - 1]);
-    EXPECT_EQ(SettingsController::CompilerFolder(QStringLiteral("quillC PRO for DSPIC")),
-              SettingsController::CompilerFolder(QStringLiteral("quillC PRO for dsPIC")));
-    EXPECT_TRUE(SettingsController::CompilerFolder(QStringLiteral("quillC PRO for AVR")).isEmpty());
+    EXPECT_EQ(CompilerFolder(QStringLiteral("quillC PRO for DSPIC")),
+              CompilerFolder(QStringLiteral("quillC PRO for dsPIC")));
+    EXPECT_TRUE(CompilerFolder(QStringLiteral("quillC PRO for AVR")).isEmpty());
+
+    // The program reads the same catalogue without a settings controller.
+    ProgramSettings alone;
+    alone.LoadCatalogue();
+    EXPECT_EQ(alone.DeviceLists, s.DeviceLists);
+    EXPECT_EQ(alone.BoardNames, s.BoardNames);
+    EXPECT_EQ(alone.BoardNames.size(), 9); // Custom and the eight shipped boards
+    EXPECT_EQ(alone.Controllers.size(), s.Controllers.size());
+    EXPECT_FALSE(alone.Controllers.empty());
 }
 
 TEST_F(SettingsTest, BoardGivesEveryField)

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace pw;
 using namespace pw::test;
 
@@ -86,6 +88,67 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     EXPECT_FALSE(controller.dialog().BoardModified);
     EXPECT_TRUE(recorder.calls.contains("hide resources"));
     EXPECT_EQ(recorder.calls.last(), "repaint");
+}
+
+// The dialog works on a copy of the project's target: while it is open no choice reaches the
+// project, Cancel leaves the project's target as it was, OK gives it the target chosen.
+TEST(DialogCopy, ChoicesReachTheProjectOnlyOnOk)
+{
+    using F = SettingsField;
+    struct Case {
+        const char* what;
+        std::function<void(SettingsController&)> choose;
+    };
+    const auto select = [](F field, const char* text) {
+        return [field, text](SettingsController& c) { ASSERT_TRUE(c.SelectComboItem(field, QLatin1String(text))); };
+    };
+    const std::vector<Case> cases = {
+        {"compiler", select(F::Compiler, "quillPascal PRO for PIC")},
+        {"board", select(F::Board, "Brightslab240x128")},
+        {"controller", select(F::Controller, "KS0108")},
+        {"size", select(F::DisplaySize, "128x128")},
+        {"device", [](SettingsController& c) { c.SelectComboIndex(F::Device, 1); }},
+        {"touch panel", [](SettingsController& c) { c.SetChecked(F::TouchPanelEnabled, false); }},
+        {"resources", [](SettingsController& c) { c.SetChecked(F::ResourcesExternal, true); }},
+        {"code box",
+         [](SettingsController& c) {
+             c.SetCodeBoxLines(F::McuInitCode, {"void Init_MCU() {", "}"});
+         }},
+        {"connection pin", [](SettingsController& c) { c.SetConnectionPin(3, QStringLiteral("RC7_bit")); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+            FolderEnvironment env;
+            env.UseShippedBoardDefs();
+            ScopedFakeDialogs dialogs;
+            dialogs.fake.answers = {mrNo, mrNo}; // keep the project's settings, save no board
+            ProgramSettings s;
+            SettingsController controller{s};
+            controller.Initialize();
+            Project project{s};
+            controller.SetProject(&project);
+            ASSERT_TRUE(controller.SelectComboItem(F::Compiler, QStringLiteral("quillC PRO for PIC")));
+            ASSERT_TRUE(controller.SelectComboItem(F::Controller, QStringLiteral("T6963C")));
+            ASSERT_TRUE(controller.SelectComboItem(F::DisplaySize, QStringLiteral("240x128")));
+            const TargetConfig before = project.target();
+
+            controller.Shown();
+            c.choose(controller);
+            const TargetConfig chosen = controller.target();
+            ASSERT_NE(chosen, before) << "the choice changed nothing";
+            EXPECT_EQ(project.target(), before) << "the project's target changed while the dialog was open";
+
+            if (ok) {
+                EXPECT_EQ(controller.Accept(), mrOk);
+                EXPECT_EQ(project.target(), chosen);
+            } else {
+                EXPECT_EQ(controller.Cancel(), mrCancel);
+                EXPECT_EQ(project.target(), before);
+            }
+            EXPECT_EQ(controller.target(), project.target());
+        }
+    }
 }
 
 // Cancel after nothing was changed, and after the board, controller and size were changed: every

@@ -2,7 +2,8 @@
 // the touch panel's fields left as the settings give them. Generate Code names the fields still to
 // fill in and says the program will not build; with the touch panel switched off the program
 // builds and runs on the host emulation of the target. A New Project after a project on another
-// board starts from the Custom board's own device, and another compiler then asks nothing.
+// board, or on the Custom board with a device of the user's, starts from the Custom board's own
+// device, and another compiler then asks nothing.
 #include "ShellTestSupport.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -109,41 +110,47 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
     window.project().setModified(false);
 }
 
-TEST(FirstProject, NewProjectAfterAnotherBoardStartsFromTheCustomBoardsDevice)
+// After an AVR project on a defined board or on the Custom board with a device of the user's own.
+TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
 {
-    test::ShellTestFolder folder;
-    ScopedFakeDialogs dialogs;
-    MainWindow window;
-    window.FirstShow({});
-    QApplication::processEvents();
-    const ProgramSettings& settings = window.project().settings();
+    for (const QString& board : {QStringLiteral("lumenpad_for_ATmega"), kCustomBoard}) {
+        SCOPED_TRACE(board.toStdString());
+        test::ShellTestFolder folder;
+        ScopedFakeDialogs dialogs;
+        MainWindow window;
+        window.FirstShow({});
+        QApplication::processEvents();
+        const ProgramSettings& settings = window.project().settings();
+        const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
 
-    NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [](OptionsDialog* options) {
-        EXPECT_TRUE(test::pick(Combo(options, "BoardCB"), QStringLiteral("lumenpad_for_ATmega")));
-        EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
-        test::retype(options->findChild<QLineEdit*>(QStringLiteral("deviceClock")), QStringLiteral("16000000"));
-    });
-    ASSERT_EQ(window.project().target().Clock, QStringLiteral("16000000"));
-    const QString boardDevice = window.project().target().Device;
-    const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
-    ASSERT_NE(boardDevice, avrDevices.value(0)); // the board's device is not the first of the list
-    window.project().setModified(false);
+        NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [&](OptionsDialog* options) {
+            EXPECT_TRUE(test::pick(Combo(options, "BoardCB"), board));
+            EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
+            if (board == kCustomBoard) {
+                EXPECT_TRUE(test::pick(Combo(options, "DeviceCB"), avrDevices.value(2)));
+            }
+            test::retype(options->findChild<QLineEdit*>(QStringLiteral("deviceClock")), QStringLiteral("16000000"));
+        });
+        ASSERT_EQ(window.project().target().Clock, QStringLiteral("16000000"));
+        ASSERT_NE(window.project().target().Device, avrDevices.value(0)); // not the first of the list
+        window.project().setModified(false);
 
-    const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
-    NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
-        EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
-        EXPECT_EQ(Combo(options, "CompilerCB")->currentText(), QStringLiteral("quillC PRO for AVR"));
-        EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), avrDevices.value(0));
-        // Nothing was set by the user in this project: another architecture asks nothing.
-        dialogs.fake.clear();
-        EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for PIC32")));
-        EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-        EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), picDevice);
-    });
-    EXPECT_EQ(window.project().target().Architecture, _arPIC32);
-    EXPECT_EQ(window.project().target().Device, picDevice);
-    EXPECT_EQ(window.project().target().Clock, QStringLiteral("8000000"));
-    window.project().setModified(false);
+        const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
+        NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
+            EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
+            EXPECT_EQ(Combo(options, "CompilerCB")->currentText(), QStringLiteral("quillC PRO for AVR"));
+            EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), avrDevices.value(0));
+            // Nothing was set by the user in this project: another architecture asks nothing.
+            dialogs.fake.clear();
+            EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for PIC32")));
+            EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+            EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), picDevice);
+        });
+        EXPECT_EQ(window.project().target().Architecture, _arPIC32);
+        EXPECT_EQ(window.project().target().Device, picDevice);
+        EXPECT_EQ(window.project().target().Clock, QStringLiteral("8000000"));
+        window.project().setModified(false);
+    }
 }
 
 } // namespace

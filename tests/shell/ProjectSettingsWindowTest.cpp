@@ -82,6 +82,8 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
                 test::pressKey(dialog, Qt::Key_Escape);
             } else {
                 test::pick(dialog->findChild<QComboBox*>(QStringLiteral("BoardCB")), QStringLiteral("Custom"));
+                EXPECT_EQ(window->settingsLogic().target().Board, QStringLiteral("Custom"));
+                EXPECT_EQ(window->project().target(), opened) << "the project changed while the dialog was open";
                 dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
             }
         });

@@ -42,6 +42,15 @@ struct ProgramOptions {
 void LoadProgramOptions(ProgramOptions& options, const IniFile& ini);
 void SaveProgramOptions(const ProgramOptions& options, IniFile& ini);
 
+// The folder a compiler is installed in, by the registry (the user's entry first); empty when it
+// is not installed.
+QString CompilerFolder(const QString& compilerName);
+// Fixed device list of architecture 1..7 used when no compiler of it is installed.
+QStringList FixedDeviceList(int architecture);
+
+// How reading the controllers file went.
+enum class ControllersFileRead { Read, Missing, Unreadable };
+
 // The program's options and its catalogue of boards, controllers and devices.
 class ProgramSettings : public ProgramOptions {
 public:
@@ -53,6 +62,17 @@ public:
     BoardList Boards;
     ControllerList Controllers;
     std::array<QStringList, 7> DeviceLists; // architectures 1 (PIC) .. 7 (ARM_ST)
+
+    // ----- reading the catalogue (program data, then the user folder) -----
+    // The board definitions, "Custom" first in BoardNames; gives the files that failed to load
+    // (skipped). Every board held before is gone.
+    QStringList LoadBoards();
+    // Controllers.xml; the controllers held before stay when it is missing or unreadable.
+    ControllersFileRead LoadControllers();
+    // The devices of each architecture: those of an installed compiler, else the fixed list.
+    void LoadDeviceLists();
+    // All three, for a program without the settings dialog; failures are not reported.
+    void LoadCatalogue();
 
     // The boards, controllers and devices as the target rules read them.
     TargetCatalogue Catalogue() const { return {Boards, Controllers, DeviceLists}; }

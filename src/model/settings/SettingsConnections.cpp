@@ -64,13 +64,18 @@ int TouchPanelFieldIndex(SettingsField field)
 
 void SettingsController::LoadControllerConnections()
 {
+    *m_target = WithControllerConnections(*m_target, ReadControllerConnections(*m_target));
+}
+
+ControllerConnections SettingsController::ReadControllerConnections(const TargetConfig& target) const
+{
     const QString path = FindControllersFile();
     if (path.isEmpty()) {
         ShowMissingControllersFile();
-        return;
+        return {};
     }
-    if (m_target->DisplaySize.isEmpty() || m_target->Controller.isEmpty())
-        return;
+    if (target.DisplaySize.isEmpty() || target.Controller.isEmpty())
+        return {};
     auto fail = [] {
         dmDialogs().MessageBox(QStringLiteral("Error occurred while loading controller."), MsgIcon::Error,
                                MsgButtons::Ok);
@@ -80,54 +85,33 @@ void SettingsController::LoadControllerConnections()
         doc = LoadControllersDocument(path);
     } catch (const FileError&) {
         fail();
-        return;
+        return {};
     }
-    const QDomElement controller = doc.documentElement().firstChildElement(m_target->Controller);
+    const QDomElement controller = doc.documentElement().firstChildElement(target.Controller);
     if (controller.isNull()) {
         fail();
-        return;
+        return {};
     }
-    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + m_target->DisplaySize);
-    const QString archName = ControllerArchitectureElement(m_target->Architecture);
+    const QDomElement size = controller.firstChildElement(QStringLiteral("_") + target.DisplaySize);
+    const QString archName = ControllerArchitectureElement(target.Architecture);
     if (size.isNull() || archName.isEmpty())
-        return;
+        return {};
     const QDomElement arch = size.firstChildElement(archName);
     if (arch.isNull())
-        return;
+        return {};
     const QDomElement glcd = arch.firstChildElement(QStringLiteral("GLCD_MODULE_CONNECTIONS"));
     if (glcd.isNull()) {
         fail();
-        return;
+        return {};
     }
-    ShowControllerPins(ConnectionList(glcd));
+    ControllerConnections connections{ConnectionList(glcd), std::nullopt};
+    // Without its touch-panel list the display connections still stand.
     const QDomElement touch = arch.firstChildElement(QStringLiteral("TOUCH_PANEL_MODULE_CONNECTIONS"));
-    if (touch.isNull()) {
+    if (touch.isNull())
         fail();
-        return;
-    }
-    ShowControllerTouchPins(ConnectionList(touch));
-}
-
-void SettingsController::ShowControllerPins(const QStringList& connections)
-{
-    HideConnectionFields();
-    for (int i = 0; i < connections.size() && i < kConnectionFieldCount; ++i) {
-        const ConnectionEntry entry = SplitConnectionEntry(connections[i]);
-        ShowConnectionField(i, entry.name, PinOrTodo(entry.value));
-    }
-}
-
-void SettingsController::ShowControllerTouchPins(const QStringList& connections)
-{
-    TouchPanelConfig& tp = m_target->TouchPanel;
-    const bool listed = !connections.isEmpty();
-    tp.DriveA.Listed = tp.DriveB.Listed = listed;
-    tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && m_target->Architecture != _arARM_ST;
-    for (const QString& connection : connections) {
-        const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (TouchPin* pin = TouchPinNamed(tp, entry.name, m_target->Architecture))
-            pin->Pin = PinOrTodo(entry.value);
-    }
+    else
+        connections.TouchPanel = ConnectionList(touch);
+    return connections;
 }
 
 void SettingsController::ShowBoardConnections(const QString& boardName)
@@ -136,24 +120,7 @@ void SettingsController::ShowBoardConnections(const QString& boardName)
     if (!board)
         return;
     m_dialog.BoardLayout = true;
-
-    std::vector<ConnectionEntry> connections;
-    for (const QString& connection : board->GlcdConnections)
-        connections.push_back(SplitConnectionEntry(connection));
-    ShowDisplayPins(PlaceConnections(connections, true));
-
-    for (const QString& connection : board->TouchPanelConnections) {
-        const ConnectionEntry entry = SplitConnectionEntry(connection);
-        if (TouchPin* pin = TouchPinNamed(m_target->TouchPanel, entry.name, m_target->Architecture))
-            pin->Pin = entry.value;
-    }
-}
-
-void SettingsController::ShowDisplayPins(const std::vector<DisplayPin>& pins)
-{
-    HideConnectionFields();
-    for (const DisplayPin& pin : pins)
-        ShowConnectionField(pin.Slot, pin.Name, pin.Pin);
+    *m_target = WithBoardConnections(*m_target, *board);
 }
 
 void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)

@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
-#include "platform/Registry.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -64,16 +63,18 @@ void SettingsController::SetProject(Project* project)
 {
     if (project == m_project)
         return;
+    // A dialog still open gives way: its copy is dropped.
+    EndEditing();
     if (Project* left = std::exchange(m_project, nullptr)) {
         m_ownTarget = left->target();
-        m_target = &m_ownTarget;
+        m_home = m_target = &m_ownTarget;
         left->AttachSettingsLogic(nullptr);
     }
     if (project) {
         project->SetTarget(m_ownTarget);
         project->SetPreviousLanguage(m_previousLanguage);
         m_project = project;
-        m_target = &project->editTarget();
+        m_home = m_target = &project->editTarget();
         project->AttachSettingsLogic(this);
     }
 }
@@ -92,7 +93,7 @@ void SettingsController::Initialize(const IniFile* programSettings)
     m_dialog.CurrentBoard = nullptr;
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
-    FillDeviceLists();
+    s.LoadDeviceLists();
     emit designerColoursChanged(clWhite, clBlack);
     m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
@@ -113,12 +114,8 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
     // The boards are about to be replaced: nothing may keep pointing at them.
     m_dialog.CurrentBoard = nullptr;
     m_dialog.SelectedExtMem = nullptr;
-    s.Boards.clear();
-
-    BoardLoadResult loaded = LoadBoardFiles();
-    s.Boards = std::move(loaded.boards);
     QStringList newFailures;
-    for (const QString& file : loaded.failedFiles) {
+    for (const QString& file : s.LoadBoards()) {
         if (!m_reportedFailures.contains(file)) {
             m_reportedFailures.insert(file);
             newFailures.append(QDir::toNativeSeparators(file));
@@ -130,13 +127,9 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
                                MsgIcon::Error, MsgButtons::Ok);
     }
 
-    QStringList items = {kCustomBoard};
-    for (const auto& board : s.Boards)
-        items.append(board->Name);
-    s.BoardNames = items;
     m_target->Board.clear();
     QString select = kCustomBoard;
-    for (const QString& item : items)
+    for (const QString& item : s.BoardNames)
         if (item.compare(selectName, Qt::CaseInsensitive) == 0) {
             select = item;
             break;
@@ -146,16 +139,13 @@ void SettingsController::LoadBoards(bool useSaveDialogName)
 
 void SettingsController::LoadControllers()
 {
-    const QString path = FindControllersFile();
-    if (path.isEmpty()) {
-        ShowMissingControllersFile();
-        return;
-    }
-    try {
-        s.Controllers = ReadControllersFile(path);
-    } catch (const FileError&) {
+    switch (s.LoadControllers()) {
+    case ControllersFileRead::Missing: ShowMissingControllersFile(); return;
+    case ControllersFileRead::Unreadable:
         dmDialogs().MessageBox(QStringLiteral("Error occurred during loading controllers"), MsgIcon::Error,
                                MsgButtons::Ok);
+        break;
+    case ControllersFileRead::Read: break;
     }
     if (m_target->Device.contains(QLatin1String("STM32"))) {
         for (TouchPin* pin : {&m_target->TouchPanel.DriveADirection, &m_target->TouchPanel.DriveBDirection})
@@ -173,53 +163,6 @@ void SettingsController::ShowMissingControllersFile() const
 }
 
 // ----- compiler and devices ----------------------------------------------------------------------
-
-QString SettingsController::CompilerFolder(const QString& compilerName)
-{
-    const QString key = QStringLiteral("Software\\Tessellon\\") + compilerName;
-    for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
-        const std::optional<QString> value = RegReadValue(root, key);
-        if (!value || value->isEmpty())
-            continue;
-        const QString folder = NormalizeStoredPath(*value);
-        if (QFileInfo(folder).isDir())
-            return folder;
-    }
-    return {};
-}
-
-void SettingsController::FillDeviceLists()
-{
-    static const char* const registryWords[] = {"PIC", "dsPIC", "AVR", "8051", "PIC32", "ARM"};
-    static const char* const families[] = {"quillC", "quillPascal", "quillBasic"};
-    for (int arch = _arPIC; arch <= _arARM; ++arch) {
-        QString folder;
-        for (const char* family : families) {
-            folder = CompilerFolder(
-                QStringLiteral("%1 PRO for %2").arg(QLatin1String(family), QLatin1String(registryWords[arch - 1])));
-            if (!folder.isEmpty())
-                break;
-        }
-        QStringList devices;
-        if (folder.isEmpty()) {
-            devices = FixedDeviceList(arch);
-        } else {
-            QStringList files;
-            const QString defs = FindCaseInsensitive(folder, QStringLiteral("Defs"));
-            if (!defs.isEmpty())
-                FindFilesRecursive(files, defs, QStringLiteral("*.qlk"));
-            for (const QString& file : files) {
-                const QString name = ExtractFileNameNoExt(file);
-                const QString upper = name.toUpper();
-                if (arch == _arPIC && (upper.contains(QLatin1String("P12")) || upper.contains(QLatin1String("P16"))))
-                    continue;
-                devices.append(name);
-            }
-        }
-        s.DeviceLists[arch - 1] = devices;
-    }
-    s.DeviceLists[_arARM_ST - 1] = s.DeviceLists[_arARM - 1];
-}
 
 void SettingsController::ListDevices(int architecture)
 {
@@ -579,9 +522,13 @@ void SettingsController::ControllerChosen()
 
 void SettingsController::DisplaySizeChosen()
 {
-    if (!m_dialog.SuppressConnectionRefresh)
-        LoadControllerConnections();
-    ApplyDisplaySize(m_target->DisplaySize);
+    // While a board is applied its own connections stand.
+    const ControllerConnections connections =
+        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections(*m_target);
+    const QString size = m_target->DisplaySize;
+    *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
+    if (DisplayPixels(size))
+        ShowDisplaySizeOnScreen();
     emit projectModified();
 }
 

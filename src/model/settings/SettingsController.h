@@ -58,8 +58,8 @@ struct TargetReplacement {
     bool All() const { return pins && device; }
 };
 
-// What Cancel restores, taken when the dialog is shown: the project's target, the dialog's model
-// and the one program option the dialog puts back.
+// What the dialog was shown with: the project's target (which the dialog leaves alone while it
+// is open), the dialog's model and the one program option Cancel puts back.
 struct SettingsSnapshot {
     TargetConfig target;
     SettingsDialogModel dialog;
@@ -73,7 +73,9 @@ public:
 
     ProgramSettings& settings() { return s; }
     const ProgramSettings& settings() const { return s; }
-    // The target the settings change: the attached project's, else the controller's own.
+    // The target the settings change: while the dialog is open (from Shown until OK or Cancel) a
+    // copy of the project's, which OK hands to the project and Cancel drops; otherwise the
+    // attached project's own, else the controller's.
     const TargetConfig& target() const { return *m_target; }
     TargetConfig& editTarget() { return *m_target; }
     // The language before the last change of compiler (0 none), for the code generator's
@@ -91,8 +93,8 @@ public:
     Project* project() const { return m_project; }
 
     // ----- creation and the catalogues -----
-    // Fills the device lists, labels the touch-panel fields, loads the boards and controllers and,
-    // when a program settings store is given, the program options.
+    // Loads the catalogue (device lists, boards, controllers), reporting what failed, and, when a
+    // program settings store is given, the program options.
     void Initialize(const IniFile* programSettings = nullptr);
     void StoreProgramOptions(IniFile* programSettings = nullptr);
     void LoadBoards(bool useSaveDialogName);
@@ -101,8 +103,6 @@ public:
     QString SaveDialogBoardName;
 
     // ----- compiler, device, board -----
-    static QString CompilerFolder(const QString& compilerName);
-    void FillDeviceLists();
     void ListDevices(int architecture);
     void CompilerChosen();
     // defaultCode: the code boxes take the defaults of the language (board or template), else a
@@ -159,11 +159,7 @@ public:
     static const std::array<SettingsField, 8>& TouchPanelFields();
     LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
-    void ShowControllerPins(const QStringList& connections);
-    void ShowControllerTouchPins(const QStringList& connections);
     void ShowBoardConnections(const QString& boardName);
-    // The connection fields show exactly these pins, each in its slot; every other field is hidden.
-    void ShowDisplayPins(const std::vector<DisplayPin>& pins);
     void TouchPanelSwitched();
     void ManualCalibrationChosen();
     void PresetCalibrationChosen();
@@ -199,7 +195,8 @@ public:
     // Returns mrOk when the dialog closes accepted; 0 when it stays open (the board-modified
     // question was answered Yes and the board was not saved).
     int Accept();
-    // Returns mrCancel; restores the snapshot.
+    // Returns mrCancel; drops the copy, so the project keeps the target it had, and the dialog's
+    // model comes back as it was shown.
     int Cancel();
     // Returns true when a board was saved (and the board list reloaded with it selected).
     bool SaveBoardAs();
@@ -289,7 +286,15 @@ private:
     void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
-    void TakeSnapshot();
+    // What the controllers file lists for the present controller, size and architecture; what
+    // cannot be read is reported.
+    ControllerConnections ReadControllerConnections(const TargetConfig& target) const;
+    // The dialog starts working on a copy of the target; EndEditing goes back to the project's
+    // (or the controller's own) target.
+    void BeginEditing();
+    void EndEditing();
+    // OK: the project takes the copy.
+    void HandOverCopy();
     void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
     // The current screen takes the display fields (page, zoom), when there is one.
@@ -300,7 +305,11 @@ private:
 
     ProgramSettings& s;
     TargetConfig m_ownTarget = InitialTarget();
+    // Where the target lives: the attached project's, else m_ownTarget.
+    TargetConfig* m_home = &m_ownTarget;
+    // The target the choices change: m_home, or m_copy while the dialog is open.
     TargetConfig* m_target = &m_ownTarget;
+    TargetConfig m_copy;
     quint8 m_previousLanguage = 0;
     SettingsDialogModel m_dialog;
     CancellingSettingsRequests m_noRequests;
@@ -317,8 +326,6 @@ const QStringList& CustomControllerNames();
 const QStringList& CustomSizeNames();
 // Sizes a controller offers ("128x64", ...); empty for a name outside the table (exact comparison).
 QStringList ControllerSizes(const QString& controllerName);
-// Fixed device list of architecture 1..7 used when no compiler of it is installed.
-QStringList FixedDeviceList(int architecture);
 // The architecture a compiler name's last word gives (ignoring case); armWithStm picks ARM_ST.
 TArchitecture ArchitectureOfCompilerName(const QString& compilerName, bool armWithStm = false);
 // Language 1..3 of a compiler name by its family word (case-sensitive), 0 for none.

@@ -73,13 +73,8 @@ void SettingsController::BoardValueEdited(SettingsField field)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    const TArchitecture arch = ArchitectureFollowingDevice(m_target->Architecture, m_target->Device);
-    if (arch == m_target->Architecture)
-        return;
-    m_target->Architecture = arch;
-    if (m_dialog.CurrentBoard)
-        ShowBoardConnections(m_dialog.CurrentBoard->Name);
-    LoadControllerConnections();
+    *m_target = DeviceChosen(*m_target, m_target->Device, m_dialog.CurrentBoard,
+                             [this](const TargetConfig& t) { return ReadControllerConnections(t); });
 }
 
 // ----- resources and code boxes -----------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Showing, OK and Cancel of the project settings, Save Board As, and the boards of project files.
 #include "model/settings/SettingsController.h"
 
+#include "model/Project.h"
 #include "model/objects/DisplayContext.h"
 
 #include "platform/Dialogs.h"
@@ -32,6 +33,7 @@ QString FolderOf(const QString& file)
 
 void SettingsController::Shown()
 {
+    BeginEditing();
     if (m_target->Board == kCustomBoard) {
         if (m_dialog.ControllerItems.contains(m_target->Controller))
             SetComboText(SettingsField::Controller, m_target->Controller);
@@ -52,17 +54,41 @@ void SettingsController::Shown()
             SelectComboIndex(SettingsField::DisplaySize, 0);
         }
     }
-    TakeSnapshot();
     m_dialog.BoardModified = false;
 }
 
-void SettingsController::TakeSnapshot()
+void SettingsController::BeginEditing()
 {
-    m_snapshot = {*m_target, m_dialog, s.WarnOnOutsideChanges};
+    if (m_target == &m_copy)
+        return;
+    m_snapshot = {*m_home, m_dialog, s.WarnOnOutsideChanges};
+    m_copy = *m_home;
+    m_target = &m_copy;
+}
+
+void SettingsController::EndEditing()
+{
+    m_target = m_home;
+}
+
+void SettingsController::HandOverCopy()
+{
+    if (m_target != &m_copy)
+        return;
+    EndEditing();
+    if (m_project)
+        m_project->SetTarget(m_copy);
+    else
+        m_ownTarget = m_copy;
+    // The commands that follow the storage of the resources see it only now.
+    if (m_target->Resources.External != m_snapshot.target.Resources.External)
+        emit externalResourcesSwitched(m_target->Resources.External);
 }
 
 void SettingsController::Closed()
 {
+    // A dialog closed neither by OK nor by Cancel leaves the project's target as it was.
+    EndEditing();
     m_dialog.BoardModified = false;
 }
 
@@ -70,10 +96,9 @@ int SettingsController::Cancel()
 {
     const TargetConfig left = *m_target;
 
-    // The values come back exactly as they were shown. Nothing is replayed through the change
-    // handlers: applying the board, the controller or the size again would lay the connection
-    // fields out anew and put the saved pins into other fields.
-    *m_target = m_snapshot.target;
+    // The copy is dropped: the target is the project's as it was before the dialog was shown, and
+    // the dialog's model comes back with it. Nothing is replayed through the change handlers.
+    EndEditing();
     m_dialog = m_snapshot.dialog;
     s.WarnOnOutsideChanges = m_snapshot.WarnOnOutsideChanges;
 
@@ -147,6 +172,7 @@ int SettingsController::Accept()
         }
     }
 
+    HandOverCopy();
     emit projectModified();
 
     const QString projectFile = ProjectFileName();

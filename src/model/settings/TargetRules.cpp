@@ -3,6 +3,8 @@
 #include "model/settings/ProgramSettings.h"
 #include "model/settings/SettingsController.h"
 
+#include <algorithm>
+
 namespace pw {
 
 const TBoard* TargetCatalogue::FindBoard(const QString& name) const
@@ -243,6 +245,80 @@ QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture archi
 bool IsEmptyCodeBlock(const QStringList& lines)
 {
     return lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty());
+}
+
+TargetConfig WithControllerConnections(const TargetConfig& before, const ControllerConnections& connections)
+{
+    TargetConfig after = before;
+    if (connections.Display) {
+        const QStringList& display = *connections.Display;
+        after.DisplayPins.clear();
+        for (int i = 0; i < display.size() && i < kConnectionFieldCount; ++i) {
+            const ConnectionEntry entry = SplitConnectionEntry(display[i]);
+            after.DisplayPins.push_back({entry.name, PinOrTodo(entry.value), i});
+        }
+    }
+    if (connections.TouchPanel) {
+        TouchPanelConfig& tp = after.TouchPanel;
+        const bool listed = !connections.TouchPanel->isEmpty();
+        tp.DriveA.Listed = tp.DriveB.Listed = listed;
+        tp.DriveADirection.Listed = tp.DriveBDirection.Listed = listed && after.Architecture != _arARM_ST;
+        for (const QString& connection : *connections.TouchPanel) {
+            const ConnectionEntry entry = SplitConnectionEntry(connection);
+            if (TouchPin* pin = TouchPinNamed(tp, entry.name, after.Architecture))
+                pin->Pin = PinOrTodo(entry.value);
+        }
+    }
+    return after;
+}
+
+TargetConfig WithBoardConnections(const TargetConfig& before, const TBoard& board)
+{
+    TargetConfig after = before;
+    std::vector<ConnectionEntry> connections;
+    for (const QString& connection : board.GlcdConnections)
+        connections.push_back(SplitConnectionEntry(connection));
+    // The fields in the order of their slots; a later connection in a slot takes it over.
+    after.DisplayPins.clear();
+    for (const DisplayPin& pin : PlaceConnections(connections, true)) {
+        std::vector<DisplayPin>& pins = after.DisplayPins;
+        const auto at = std::find_if(pins.begin(), pins.end(),
+                                     [&pin](const DisplayPin& placed) { return placed.Slot >= pin.Slot; });
+        if (at != pins.end() && at->Slot == pin.Slot)
+            *at = pin;
+        else
+            pins.insert(at, pin);
+    }
+    for (const QString& connection : board.TouchPanelConnections) {
+        const ConnectionEntry entry = SplitConnectionEntry(connection);
+        if (TouchPin* pin = TouchPinNamed(after.TouchPanel, entry.name, after.Architecture))
+            pin->Pin = entry.value;
+    }
+    return after;
+}
+
+TargetConfig DeviceChosen(const TargetConfig& before, const QString& device, const TBoard* board,
+                          const ControllerConnectionsReader& readConnections)
+{
+    TargetConfig after = before;
+    after.Device = device;
+    const TArchitecture architecture = ArchitectureFollowingDevice(after.Architecture, device);
+    if (architecture == after.Architecture)
+        return after;
+    after.Architecture = architecture;
+    if (board)
+        after = WithBoardConnections(after, *board);
+    return WithControllerConnections(after, readConnections(after));
+}
+
+TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
+                               const ControllerConnections& connections, bool portrait)
+{
+    TargetConfig after = before;
+    after.DisplaySize = size;
+    after = WithControllerConnections(after, connections);
+    SetDisplayPixels(after, size, portrait);
+    return after;
 }
 
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)

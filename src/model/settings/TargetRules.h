@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,6 +74,37 @@ std::optional<std::pair<int, int>> DisplayPixels(const QString& sizeText);
 // The target's display pixels take a display size text in the orientation of the current screen
 // (portrait: width and height swapped); false (nothing changes) for a text that is no size.
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait);
+
+// What the controllers file lists for a controller at a display size on an architecture: the
+// display connections and the touch-panel ones ("name;value" each). A list the file does not give
+// is none.
+struct ControllerConnections {
+    std::optional<QStringList> Display;
+    std::optional<QStringList> TouchPanel;
+};
+
+// The target laid out with the controllers file's connections. The display ones fill the
+// connection fields from the first (every other field hidden), the touch-panel ones the drive
+// lines (listed when the file lists any, the direction lines not on ARM_ST); a type placeholder
+// reads "Todo". A list that is none leaves its part of the target as it was.
+TargetConfig WithControllerConnections(const TargetConfig& before, const ControllerConnections& connections);
+
+// The target laid out with a board's connections: its display connections in the board's slots
+// and its touch-panel pins (under the target's architecture).
+TargetConfig WithBoardConnections(const TargetConfig& before, const TBoard& board);
+
+// Reads what the controllers file lists for a target's controller, size and architecture.
+using ControllerConnectionsReader = std::function<ControllerConnections(const TargetConfig&)>;
+
+// The device chosen. An ARM device that switches between the ARM variants brings the
+// architecture's pins: the board's (when one is current), then the controllers file's.
+TargetConfig DeviceChosen(const TargetConfig& before, const QString& device, const TBoard* board,
+                          const ControllerConnectionsReader& readConnections);
+
+// The display size chosen: its text, the controllers file's connections at that size, and the
+// display pixels in the orientation of the current screen (a text that is no size leaves them).
+TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
+                               const ControllerConnections& connections, bool portrait);
 
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };

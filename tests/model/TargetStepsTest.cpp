@@ -1,0 +1,235 @@
+// The choices of the project settings as steps from the target before to the target after, one
+// row each: (before, choice, what the catalogue gives) -> after.
+#include "model/settings/ProgramSettings.h"
+#include "model/settings/TargetRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+using namespace pw;
+
+namespace {
+
+// A Custom-board target on T6963C at 240x64 whose pins the user has set.
+TargetConfig Before()
+{
+    TargetConfig t = InitialTarget();
+    t.Board = kCustomBoard;
+    t.Compiler = QStringLiteral("quillC PRO for PIC");
+    t.Language = LanguageC;
+    t.Architecture = _arPIC;
+    t.Controller = t.ShownController = QStringLiteral("T6963C");
+    t.DisplaySize = QStringLiteral("240x64");
+    t.DisplayWidth = 240;
+    t.DisplayHeight = 64;
+    t.DisplayPins = {{QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTB"), 0},
+                     {QStringLiteral("GLCD_WR"), QStringLiteral("RC1_bit"), 1},
+                     {QStringLiteral("GLCD_RD"), QStringLiteral("RC2_bit"), 2}};
+    TouchPanelConfig& tp = t.TouchPanel;
+    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+        *pin = {QStringLiteral("mine"), true};
+    return t;
+}
+
+const QStringList kDisplay = {QStringLiteral("GLCD_DataPort;PORTD"), QStringLiteral("GLCD_CS1;char"),
+                              QStringLiteral("GLCD_RS_Direction;TRISB2_bit")};
+const QStringList kTouch = {QStringLiteral("DriveA;RA0_bit"), QStringLiteral("DriveB;sbit"),
+                            QStringLiteral("DriveA_Direction;TRISA0_bit"),
+                            QStringLiteral("DriveB_Direction;TRISA1_bit")};
+
+std::vector<DisplayPin> DisplayPinsOf(const QStringList& connections)
+{
+    std::vector<DisplayPin> pins;
+    for (int i = 0; i < connections.size(); ++i) {
+        const ConnectionEntry entry = SplitConnectionEntry(connections[i]);
+        pins.push_back({entry.name, PinOrTodo(entry.value), i});
+    }
+    return pins;
+}
+
+// The size 240x128 on a landscape screen with the display pins of the connections.
+void Sized(TargetConfig& t, const QStringList& display)
+{
+    t.DisplaySize = QStringLiteral("240x128");
+    t.DisplayWidth = 240;
+    t.DisplayHeight = 128;
+    t.DisplayPins = DisplayPinsOf(display);
+}
+
+void SetTouchPins(TargetConfig& t, bool listed, bool directionsListed)
+{
+    TouchPanelConfig& tp = t.TouchPanel;
+    tp.DriveA = {QStringLiteral("RA0_bit"), listed};
+    tp.DriveB = {kTodo, listed};
+    tp.DriveADirection = {QStringLiteral("TRISA0_bit"), directionsListed};
+    tp.DriveBDirection = {QStringLiteral("TRISA1_bit"), directionsListed};
+}
+
+} // namespace
+
+TEST(TargetSteps, DisplaySizeChosen)
+{
+    QStringList thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty << QStringLiteral("GLCD_D%1;RD%1_bit").arg(i);
+    struct Row {
+        const char* what;
+        std::function<void(TargetConfig&)> before; // changes to Before()
+        QString size;
+        ControllerConnections connections;
+        bool portrait;
+        std::function<void(TargetConfig&)> after; // changes to the target before
+    };
+    const std::vector<Row> rows = {
+        {"the file's pins replace the user's",
+         nullptr,
+         QStringLiteral("240x128"),
+         {kDisplay, kTouch},
+         false,
+         [](TargetConfig& t) {
+             Sized(t, kDisplay);
+             SetTouchPins(t, true, true);
+         }},
+        {"a portrait screen swaps the pixels",
+         nullptr,
+         QStringLiteral("240x128"),
+         {kDisplay, kTouch},
+         true,
+         [](TargetConfig& t) {
+             Sized(t, kDisplay);
+             std::swap(t.DisplayWidth, t.DisplayHeight);
+             SetTouchPins(t, true, true);
+         }},
+        {"a size the file does not describe (or a board's own pins) leaves the pins",
+         nullptr,
+         QStringLiteral("128x128"),
+         {},
+         false,
+         [](TargetConfig& t) {
+             t.DisplaySize = QStringLiteral("128x128");
+             t.DisplayWidth = 128;
+             t.DisplayHeight = 128;
+         }},
+        {"without its touch-panel list the display pins still come",
+         nullptr,
+         QStringLiteral("240x128"),
+         {kDisplay, std::nullopt},
+         false,
+         [](TargetConfig& t) { Sized(t, kDisplay); }},
+        {"an empty touch-panel list hides the drive lines",
+         nullptr,
+         QStringLiteral("240x128"),
+         {kDisplay, QStringList()},
+         false,
+         [](TargetConfig& t) {
+             Sized(t, kDisplay);
+             TouchPanelConfig& tp = t.TouchPanel;
+             for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+                 pin->Listed = false;
+         }},
+        {"ARM_ST lists no direction lines and takes none",
+         [](TargetConfig& t) { t.Architecture = _arARM_ST; },
+         QStringLiteral("240x128"),
+         {kDisplay, kTouch},
+         false,
+         [](TargetConfig& t) {
+             Sized(t, kDisplay);
+             SetTouchPins(t, true, false);
+             t.TouchPanel.DriveADirection.Pin = t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         }},
+        {"connections beyond the 28 fields are dropped",
+         nullptr,
+         QStringLiteral("240x128"),
+         {thirty, std::nullopt},
+         false,
+         [&thirty](TargetConfig& t) { Sized(t, thirty.mid(0, kConnectionFieldCount)); }},
+        {"a text that is no size keeps the pixels",
+         nullptr,
+         QStringLiteral("axb"),
+         {},
+         false,
+         [](TargetConfig& t) { t.DisplaySize = QStringLiteral("axb"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TargetConfig before = Before();
+        if (row.before)
+            row.before(before);
+        TargetConfig expected = before;
+        row.after(expected);
+        EXPECT_EQ(DisplaySizeChosen(before, row.size, row.connections, row.portrait), expected);
+    }
+}
+
+TEST(TargetSteps, DeviceChosen)
+{
+    TBoard board;
+    board.Name = QStringLiteral("ArmBoard");
+    board.GlcdConnections = {QStringLiteral("GLCD_DataPort;PORTE"), QStringLiteral("GLCD_CS1;PE1_bit")};
+    board.TouchPanelConnections = {QStringLiteral("DriveA;PE2_bit")};
+    struct Row {
+        const char* what;
+        TArchitecture architecture; // before
+        const TBoard* board;
+        QString device;
+        ControllerConnections connections; // what the file lists under the new architecture
+        std::function<void(TargetConfig&)> after;
+    };
+    const std::vector<Row> rows = {
+        {"a device of the same architecture changes nothing else",
+         _arPIC,
+         nullptr,
+         QStringLiteral("P18F8520"),
+         {kDisplay, kTouch},
+         [](TargetConfig& t) { t.Device = QStringLiteral("P18F8520"); }},
+        {"an STM device makes ARM ARM_ST with the file's pins of ARM_ST",
+         _arARM,
+         nullptr,
+         QStringLiteral("STM32F107VC"),
+         {kDisplay, kTouch},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("STM32F107VC");
+             t.Architecture = _arARM_ST;
+             t.DisplayPins = DisplayPinsOf(kDisplay);
+             SetTouchPins(t, true, false);
+             t.TouchPanel.DriveADirection.Pin = t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         }},
+        {"an LM3S device brings ARM back; a size the file does not describe keeps the pins",
+         _arARM_ST,
+         nullptr,
+         QStringLiteral("LM3S9B96"),
+         {},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("LM3S9B96");
+             t.Architecture = _arARM;
+         }},
+        {"on a board its own pins come first, the file's after them",
+         _arARM,
+         &board,
+         QStringLiteral("STM32F107VC"),
+         {std::nullopt, kTouch},
+         [](TargetConfig& t) {
+             t.Device = QStringLiteral("STM32F107VC");
+             t.Architecture = _arARM_ST;
+             t.DisplayPins = {{QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTE"), 0},
+                              {QStringLiteral("GLCD_CS1"), QStringLiteral("PE1_bit"), 1}};
+             SetTouchPins(t, true, false);
+             t.TouchPanel.DriveADirection.Pin = t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TargetConfig before = Before();
+        before.Architecture = row.architecture;
+        TargetConfig expected = before;
+        row.after(expected);
+        const auto read = [&](const TargetConfig& t) {
+            EXPECT_EQ(t.Architecture, expected.Architecture) << "read under the architecture before";
+            EXPECT_EQ(t.Device, row.device);
+            return row.connections;
+        };
+        EXPECT_EQ(DeviceChosen(before, row.device, row.board, read), expected);
+    }
+}
