@@ -1,6 +1,7 @@
 // The choices of the project settings as steps from the target before to the target after, one
 // row each: (before, choice, what the catalogue gives) -> after.
 #include "model/settings/ProgramSettings.h"
+#include "model/settings/SettingsController.h"
 #include "model/settings/TargetRules.h"
 
 #include <gtest/gtest.h>
@@ -231,5 +232,101 @@ TEST(TargetSteps, DeviceChosen)
             return row.connections;
         };
         EXPECT_EQ(DeviceChosen(before, row.device, row.board, read), expected);
+    }
+}
+
+TEST(TargetSteps, ControllerChosen)
+{
+    // Each row: the size table's controller and size, read with the file's connections there.
+    const auto sized = [](const char* controller, const char* size, int width, int height) {
+        return [=](TargetConfig& t) {
+            t.ShownController = t.Controller = QLatin1String(controller);
+            t.DisplaySize = QLatin1String(size);
+            t.DisplayWidth = width;
+            t.DisplayHeight = height;
+            t.DisplayPins = DisplayPinsOf(kDisplay);
+            SetTouchPins(t, true, true);
+        };
+    };
+    struct Row {
+        const char* what;
+        std::function<void(TargetConfig&)> before; // changes to Before()
+        ControllerChoice choice;
+        ControllerConnections connections;
+        bool portrait;
+        std::function<void(TargetConfig&)> after; // changes to the target before
+    };
+    const QStringList listed = CustomControllerNames();
+    const std::vector<Row> rows = {
+        {"the first size of the controller when the size before is not offered",
+         nullptr,
+         {QStringLiteral("KS0108"), true, listed},
+         {kDisplay, kTouch},
+         false,
+         sized("KS0108", "128x64", 128, 64)},
+        {"the size before stays when the controller offers it",
+         [](TargetConfig& t) { t.DisplaySize = QStringLiteral("128x128"); },
+         {QStringLiteral("RA6963"), true, listed},
+         {kDisplay, kTouch},
+         false,
+         sized("RA6963", "128x128", 128, 128)},
+        {"the size before is found without regard to case",
+         [](TargetConfig& t) { t.DisplaySize = QStringLiteral("240X128"); },
+         {QStringLiteral("RA6963"), true, listed},
+         {kDisplay, kTouch},
+         false,
+         sized("RA6963", "240x128", 240, 128)},
+        {"a portrait screen swaps the pixels",
+         nullptr,
+         {QStringLiteral("S1D13700"), true, listed},
+         {kDisplay, kTouch},
+         true,
+         sized("S1D13700", "320x240", 240, 320)},
+        {"S1D13700 without the compiler's library gives way to the first listed controller",
+         nullptr,
+         {QStringLiteral("S1D13700"), false, listed},
+         {kDisplay, kTouch},
+         false,
+         sized("KS0108", "128x64", 128, 64)},
+        {"the first listed keeps the size before when it offers it",
+         [](TargetConfig& t) { t.DisplaySize = QStringLiteral("128x128"); },
+         {QStringLiteral("S1D13700"), false, {QStringLiteral("RA6963"), QStringLiteral("S1D13700")}},
+         {kDisplay, kTouch},
+         false,
+         sized("RA6963", "128x128", 128, 128)},
+        {"a size the file does not describe leaves the pins",
+         nullptr,
+         {QStringLiteral("KS0108"), true, listed},
+         {},
+         false,
+         [](TargetConfig& t) {
+             t.ShownController = t.Controller = QStringLiteral("KS0108");
+             t.DisplaySize = QStringLiteral("128x64");
+             t.DisplayWidth = 128;
+         }},
+        {"a controller outside the size table keeps the size and the controller; the pins are read again",
+         nullptr,
+         {QStringLiteral("SED1520"), true, listed},
+         {kDisplay, std::nullopt},
+         false,
+         [](TargetConfig& t) {
+             t.ShownController = QStringLiteral("SED1520");
+             t.DisplayPins = DisplayPinsOf(kDisplay);
+         }},
+    };
+    const ControllerList controllers;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TargetConfig before = Before();
+        if (row.before)
+            row.before(before);
+        TargetConfig expected = before;
+        row.after(expected);
+        const auto read = [&](const TargetConfig& t) {
+            EXPECT_EQ(t.Controller, expected.Controller) << "read for the controller after";
+            EXPECT_EQ(t.DisplaySize, expected.DisplaySize) << "read at the size after";
+            return row.connections;
+        };
+        EXPECT_EQ(ControllerChosen(before, row.choice, controllers, row.portrait, read), expected);
     }
 }

@@ -501,23 +501,24 @@ void SettingsController::ControllerChosen()
 {
     if (m_dialog.SuppressConnectionRefresh)
         return;
-    const QString rememberedSize = m_target->DisplaySize;
-    const QString controller = m_target->ShownController;
-    const QStringList sizes = ControllerSizes(controller);
-    if (!sizes.isEmpty()) {
-        m_dialog.SizeItems = sizes;
-        m_target->DisplaySize.clear();
-        SetControllerName(controller);
-    }
-    if (IsBlackOnWhiteController(controller))
+    const QString chosen = m_target->ShownController;
+    if (IsBlackOnWhiteController(chosen))
         emit designerColoursChanged(clBlack, clWhite);
-
-    if (controller == QLatin1String("S1D13700") && !AskForS1D13700Library())
-        SelectComboIndex(SettingsField::Controller, 0);
-
-    if (!SelectComboItem(SettingsField::DisplaySize, rememberedSize))
-        SelectComboIndex(SettingsField::DisplaySize, 0);
-    LoadControllerConnections();
+    const ControllerChoice choice{chosen, chosen != QLatin1String("S1D13700") || AskForS1D13700Library(),
+                                  m_dialog.ControllerItems};
+    *m_target = pw::ControllerChosen(*m_target, choice, s.Controllers, CurrentScreenIsPortrait(),
+                                     [this](const TargetConfig& t) { return ReadControllerConnections(t); });
+    const QString& controller = m_target->ShownController;
+    if (controller != chosen && IsBlackOnWhiteController(controller))
+        emit designerColoursChanged(clBlack, clWhite);
+    const QStringList sizes = ControllerSizes(controller);
+    if (sizes.isEmpty())
+        return;
+    // The size was chosen anew in the controller's list.
+    m_dialog.SizeItems = sizes;
+    if (DisplayPixels(m_target->DisplaySize))
+        ShowDisplaySizeOnScreen();
+    emit projectModified();
 }
 
 void SettingsController::DisplaySizeChosen()

@@ -321,6 +321,25 @@ TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
     return after;
 }
 
+TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice& choice,
+                              const ControllerList& controllers, bool portrait,
+                              const ControllerConnectionsReader& readConnections)
+{
+    TargetConfig after = before;
+    after.ShownController = choice.Controller;
+    if (choice.Controller == QLatin1String("S1D13700") && !choice.S1D13700Library && !choice.Listed.isEmpty())
+        after.ShownController = choice.Listed.first();
+    const QStringList sizes = ControllerSizes(after.ShownController);
+    if (sizes.isEmpty())
+        return WithControllerConnections(after, readConnections(after));
+    after.Controller = CatalogueControllerName(controllers, after.ShownController);
+    QString size = ListedItem(sizes, before.DisplaySize);
+    if (size.isEmpty())
+        size = sizes.first();
+    after.DisplaySize = size;
+    return DisplaySizeChosen(after, size, readConnections(after), portrait);
+}
+
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)
 {
     const auto pixels = DisplayPixels(sizeText);

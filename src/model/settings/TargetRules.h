@@ -106,6 +106,24 @@ TargetConfig DeviceChosen(const TargetConfig& before, const QString& device, con
 TargetConfig DisplaySizeChosen(const TargetConfig& before, const QString& size,
                                const ControllerConnections& connections, bool portrait);
 
+// A controller chosen in the dialog's list, and what goes with the choice: whether the compiler has
+// the S1D13700 library (the user was asked about the upgrade when not), and the controllers the
+// list offers.
+struct ControllerChoice {
+    QString Controller;
+    bool S1D13700Library = true;
+    QStringList Listed;
+};
+
+// The controller chosen. S1D13700 without the compiler's library gives way to the first listed
+// controller. A controller of the size table takes the catalogue's spelling and its sizes: the
+// size before when offered (ignoring case), else the first, chosen as DisplaySizeChosen does
+// with the controllers file's connections. Another controller keeps the size, and the connections
+// are read again.
+TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice& choice,
+                              const ControllerList& controllers, bool portrait,
+                              const ControllerConnectionsReader& readConnections);
+
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
 // What an empty code block receives in a language 1..3 (none for another language).
