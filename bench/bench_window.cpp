@@ -234,10 +234,23 @@ QString GeneratedBenchProject(Window& w, int screens)
     return path;
 }
 
+// The window the benchmarks share, made by the first that asks for it. It must go before the
+// application does: QApplication's destructor takes down the windows left in the order of a hash
+// of their addresses, the focus leaves the main window as it goes, and the window's focus ring
+// then deletes its ring widget while the sweep still holds it (a crash after the last line, in
+// some runs only, never under a debugger, which keeps the addresses fixed).
+std::unique_ptr<Window>& SharedWindowSlot()
+{
+    static std::unique_ptr<Window> window;
+    return window;
+}
+
 // The window the benchmarks share, the active one again (a benchmark may have shown another).
 Window& SharedWindow()
 {
-    static Window* window = new Window; // taken down with the process
+    std::unique_ptr<Window>& window = SharedWindowSlot();
+    if (!window)
+        window = std::make_unique<Window>();
     if (!window->main->isActiveWindow()) {
         window->main->activateWindow();
         UntilShown(*window->main);
@@ -312,11 +325,8 @@ void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
 // The timed parts of Select All, undo and switching screens, for a profiler likewise.
 [[gnu::noinline]] void KeyUntilAnswered(MainWindow& main, Qt::Key key)
 {
-    std::fprintf(stderr, "DBG key\n");
     Press(main, key);
-    std::fprintf(stderr, "DBG pressed\n");
     UntilAnswered();
-    std::fprintf(stderr, "DBG answered\n");
 }
 
 [[gnu::noinline]] void ClickUntilAnswered(QWidget* widget, QPoint at)
@@ -772,5 +782,7 @@ int main(int argc, char** argv)
     pw::SetDialogs(&TheFakeDialogs()); // for every window: Generate Code's question is answered Cancel
     pw::RegisterBundledFonts();        // as the program does at start-up: the default face is one of them
     RegisterBenchmarks();
-    return pw::bench::RunBenchmarks(argc, argv);
+    const int status = pw::bench::RunBenchmarks(argc, argv);
+    SharedWindowSlot().reset();
+    return status;
 }
