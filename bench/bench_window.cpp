@@ -322,7 +322,7 @@ void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
     UntilAnswered();
 }
 
-// The timed parts of Select All, undo and switching screens, for a profiler likewise.
+// The timed parts of Select All, unselecting, undo and switching screens, for a profiler likewise.
 [[gnu::noinline]] void KeyUntilAnswered(MainWindow& main, Qt::Key key)
 {
     Press(main, key);
@@ -618,8 +618,7 @@ void BM_WindowUnselectAll(benchmark::State& state)
         d.SelectAll();
         UntilAnswered();
         state.ResumeTiming();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, beside);
-        UntilAnswered();
+        ClickUntilAnswered(view->viewport(), beside);
         if (d.SelectedCount() != 0) {
             state.SkipWithError("the objects stayed selected");
             break;
