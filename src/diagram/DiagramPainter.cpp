@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -485,17 +486,21 @@ public:
                                   bounds.width() < 4096 && bounds.height() < 4096))
             return false;
         const QPoint origin(int(std::floor(bounds.left())), int(std::floor(bounds.top())));
-        QByteArray key;
-        key.reserve(qsizetype(canvas.elementCount()) * 20 + 8);
-        const auto append = [&key](const auto& value) {
-            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        // The key: the fill rule and the elements from the origin, written in place.
+        const int elements = canvas.elementCount();
+        QByteArray key(qsizetype(sizeof(int)) + qsizetype(elements) * (sizeof(int) + 2 * sizeof(double)),
+                       Qt::Uninitialized);
+        char* at = key.data();
+        const auto write = [&at](const auto& value) {
+            std::memcpy(at, &value, sizeof value);
+            at += sizeof value;
         };
-        append(int(canvas.fillRule()));
-        for (int i = 0; i < canvas.elementCount(); ++i) {
+        write(int(canvas.fillRule()));
+        for (int i = 0; i < elements; ++i) {
             const QPainterPath::Element& e = canvas.elementAt(i);
-            append(int(e.type));
-            append(e.x - origin.x());
-            append(e.y - origin.y());
+            write(int(e.type));
+            write(e.x - origin.x());
+            write(e.y - origin.y());
         }
         auto it = m_runs.find(key);
         if (it == m_runs.end()) {
@@ -510,11 +515,18 @@ public:
             filler.end();
             it = m_runs.emplace(std::move(key), CoveredRuns(pixels)).first;
         }
+        // Filled as one list of rectangles, moved to the outline's place by the painter: the
+        // engine fills each without asking for the colour again.
         const QTransform kept = painter.worldTransform();
-        painter.resetTransform();
-        const QColor colour = brush.color();
-        for (const QRect& run : it->second)
-            painter.fillRect(run.translated(origin), colour);
+        const QPen pen = painter.pen();
+        const QBrush keptBrush = painter.brush();
+        painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        const std::vector<QRect>& runs = it->second;
+        painter.drawRects(runs.data(), int(runs.size()));
+        painter.setBrush(keptBrush);
+        painter.setPen(pen);
         painter.setWorldTransform(kept);
         return true;
     }
