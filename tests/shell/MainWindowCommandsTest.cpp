@@ -333,6 +333,27 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     EXPECT_EQ(window->status().StatusText(3), QString());
 }
 
+// An undo or redo step reads the screen's objects back, which takes the selection away, and selects
+// the last of them: the panels hear of it once, as of any other command.
+TEST_F(CommandsTest, UndoAndRedoAreOneSelectionChangeEach)
+{
+    Open();
+    window->windowActions().UpdateActions();
+    Action("actSelectAll")->trigger();
+    QTest::keyClick(window->Designer()->view(), Qt::Key_Down);
+    window->windowActions().UpdateActions();
+    for (const char* step : {"actUndo", "actRedo"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Action(step)->isEnabled());
+        QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
+        Action(step)->trigger();
+        EXPECT_EQ(selectionChanges.count(), 1);
+        EXPECT_EQ(Diagram().SelectedCount(), 1);
+        EXPECT_TRUE(Diagram().IsSelected(Diagram().Control(2)));
+        window->windowActions().UpdateActions();
+    }
+}
+
 // What the panels show of the selection: the status bar, the components box, the object inspector,
 // the layer list and the screen's own current layer and selected name.
 struct SelectionShown {
