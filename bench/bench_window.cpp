@@ -44,6 +44,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <functional>
@@ -280,8 +281,13 @@ void BM_WindowStart(benchmark::State& state)
 
 // The program started with the project (and its code folder) on its command line, until the window
 // is idle: shown, its docks laid out, the screen and the code pages in sight painted. The code
-// panel waits behind the user code, as the default arrangement has it. Budget 300 ms at 64 screens,
-// in proportion at the other sizes.
+// panel waits behind the user code, as the default arrangement has it. Budget 300 ms up to 64
+// screens, in proportion above. Part of the opening does not grow with the project: the window
+// shown, its docks laid out and its first paint, which a bare start (BM_WindowStart) pays as well.
+// Counted in instructions (callgrind on ShowWithProject below) that part is some 240 million,
+// two fifths of an opening of 16 screens (550 million), while reading a screen of 100 objects
+// adds some 19 million; a budget in proportion below 64 screens would ask that part to shrink
+// with the project.
 void BM_WindowOpen(benchmark::State& state)
 {
     const int screens = int(state.range(0));
@@ -301,7 +307,7 @@ void BM_WindowOpen(benchmark::State& state)
     }
     if (!opened)
         state.SkipWithError("the bench project did not open");
-    state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
+    state.counters["budget_ms"] = 300.0 * std::max(screens, kBenchScreens) / kBenchScreens;
 }
 
 // Budgets in the real window are those of the user's frame: 16 ms for a single action.
