@@ -248,6 +248,8 @@ bool DesignerPanel::UndoCurrentScreen()
     TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return false;
+    // The selection the step reads away and the one it ends with are one change for the panels.
+    const Diagram::SelectionBatch oneChange(*s->Diagram);
     {
         DiagramReadGuard reading(*this);
         if (!s->Diagram->Undo())
@@ -263,6 +265,7 @@ bool DesignerPanel::RedoCurrentScreen()
     TMyScreen* s = m_project.CurrentScreen();
     if (!s)
         return false;
+    const Diagram::SelectionBatch oneChange(*s->Diagram);
     {
         DiagramReadGuard reading(*this);
         if (!s->Diagram->Redo())

@@ -487,9 +487,13 @@ void DesignerPanel::SurfaceSelectionChanged()
         if (m_componentNames.contains(c->Name))
             SelectComponent(c->Name);
         emit objectInspected(*c);
-        if (m_layerList) {
+        // The object's layer alone is marked in the layer list, which is refilled once for it, or
+        // not at all when it shows that already (an undo step has just rebuilt it so).
+        if (m_layerList && c->Layer >= 0 && c->Layer < m_layerList->RowCount()) {
+            if (m_layerList->SelectedRows() != std::vector<int>{c->Layer} || m_layerList->SelectedRow() != c->Layer)
+                m_layerList->SelectOnly(c->Layer);
+        } else if (m_layerList) {
             m_layerList->DeselectAllRows();
-            m_layerList->SelectRow(c->Layer);
         }
         d.SetLayerActive(c->Layer, true);
     } else if (selection.size() > 1) {

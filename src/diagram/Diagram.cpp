@@ -134,8 +134,8 @@ void Diagram::Clear()
             static_cast<GroupBlock*>(c.get())->ClearMembers();
     m_controls.clear();
     NamesChanged();
-    if (hadSelection && Events.SelectionChanged)
-        Events.SelectionChanged();
+    if (hadSelection)
+        TellSelectionChanged();
 }
 
 void Diagram::SendToBack(DiagramControl* control)

@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 #include <QCoreApplication>
 #include <QPaintEngine>
 #include <QThread>
@@ -404,11 +407,53 @@ namespace {
 
 bool g_keepFilledOutlines = true;
 
+// The pixels an outline covers, as rectangles: the runs of each row, rows whose runs are alike
+// merged into one band, as a region keeps them.
+std::vector<QRect> CoveredRuns(const QImage& pixels)
+{
+    std::vector<QRect> runs;
+    std::vector<QRect> band; // the runs of the rows above, still growing downwards
+    std::vector<std::pair<int, int>> row;
+    for (int y = 0; y <= pixels.height(); ++y) {
+        row.clear();
+        if (y < pixels.height()) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < pixels.width();) {
+                if (qAlpha(line[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < pixels.width() && qAlpha(line[x]) != 0)
+                    ++x;
+                row.emplace_back(start, x - start);
+            }
+        }
+        const bool alike = row.size() == band.size() &&
+                           std::equal(row.begin(), row.end(), band.begin(), [](const auto& run, const QRect& r) {
+                               return run.first == r.x() && run.second == r.width();
+                           });
+        if (alike) {
+            for (QRect& r : band)
+                r.setHeight(r.height() + 1);
+            continue;
+        }
+        runs.insert(runs.end(), band.begin(), band.end());
+        band.clear();
+        for (const auto& [x, width] : row)
+            band.emplace_back(x, y, width, 1);
+    }
+    return runs;
+}
+
 // Outlines filled before, in canvas pixels from the whole pixel their bounds start at, with the
-// pixels they gave. Rasterizing a curved outline (rounded corners, circles, their rings) is the
+// pixels they covered. Rasterizing a curved outline (rounded corners, circles, their rings) is the
 // bulk of painting a screen, and a screen's objects share a few sizes: filled without
 // antialiasing in one opaque colour, an outline moved by whole pixels covers the same pixels, so
-// they are copied instead of rasterized again (on the program's own thread, which paints windows).
+// those are filled as rectangles instead of rasterized again (on the program's own thread, which
+// paints windows). Rectangles, not a picture laid over the canvas: blending a picture of more than
+// a few dozen rows, the raster engine hands its rows to a pool of threads and waits for them,
+// which costs more than the copy, most of all on a busy machine.
 class FilledOutlines {
 public:
     // A canvas of one pixel a unit, taking colours as they are: a window's or a 32-bit picture.
@@ -441,42 +486,54 @@ public:
                                   bounds.width() < 4096 && bounds.height() < 4096))
             return false;
         const QPoint origin(int(std::floor(bounds.left())), int(std::floor(bounds.top())));
-        QByteArray key;
-        key.reserve(qsizetype(canvas.elementCount()) * 20 + 8);
-        const auto append = [&key](const auto& value) {
-            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        // The key: the fill rule and the elements from the origin, written in place.
+        const int elements = canvas.elementCount();
+        QByteArray key(qsizetype(sizeof(int)) + qsizetype(elements) * (sizeof(int) + 2 * sizeof(double)),
+                       Qt::Uninitialized);
+        char* at = key.data();
+        const auto write = [&at](const auto& value) {
+            std::memcpy(at, &value, sizeof value);
+            at += sizeof value;
         };
-        append(brush.color().rgba());
-        append(int(canvas.fillRule()));
-        for (int i = 0; i < canvas.elementCount(); ++i) {
+        write(int(canvas.fillRule()));
+        for (int i = 0; i < elements; ++i) {
             const QPainterPath::Element& e = canvas.elementAt(i);
-            append(int(e.type));
-            append(e.x - origin.x());
-            append(e.y - origin.y());
+            write(int(e.type));
+            write(e.x - origin.x());
+            write(e.y - origin.y());
         }
-        auto it = m_pixels.find(key);
-        if (it == m_pixels.end()) {
-            if (m_pixels.size() >= kKept)
-                m_pixels.clear();
+        auto it = m_runs.find(key);
+        if (it == m_runs.end()) {
+            if (m_runs.size() >= kKept)
+                m_runs.clear();
             QImage pixels(int(std::ceil(bounds.right())) - origin.x() + 2,
                           int(std::ceil(bounds.bottom())) - origin.y() + 2, QImage::Format_ARGB32_Premultiplied);
             pixels.fill(Qt::transparent);
             QPainter filler(&pixels);
             filler.translate(-origin.x(), -origin.y());
-            filler.fillPath(canvas, brush);
+            filler.fillPath(canvas, Qt::black);
             filler.end();
-            it = m_pixels.emplace(std::move(key), std::move(pixels)).first;
+            it = m_runs.emplace(std::move(key), CoveredRuns(pixels)).first;
         }
+        // Filled as one list of rectangles, moved to the outline's place by the painter: the
+        // engine fills each without asking for the colour again.
         const QTransform kept = painter.worldTransform();
-        painter.resetTransform();
-        painter.drawImage(origin, it->second);
+        const QPen pen = painter.pen();
+        const QBrush keptBrush = painter.brush();
+        painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        const std::vector<QRect>& runs = it->second;
+        painter.drawRects(runs.data(), int(runs.size()));
+        painter.setBrush(keptBrush);
+        painter.setPen(pen);
         painter.setWorldTransform(kept);
         return true;
     }
 
 private:
     static constexpr size_t kKept = 512;
-    std::unordered_map<QByteArray, QImage> m_pixels;
+    std::unordered_map<QByteArray, std::vector<QRect>> m_runs;
 };
 
 } // namespace

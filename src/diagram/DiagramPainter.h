@@ -128,8 +128,9 @@ QPainterPath RingPath(const ShapeOutline& shape, double thickness);
 
 // The brush a block is filled with over the area: its gradient when visible, else its colour.
 QBrush BlockFillBrush(const Block& block, const QRectF& area);
-// Fills a path with no outline. An outline filled before in the same opaque colour, without
-// antialiasing and moved by whole pixels alone, has its pixels copied rather than rasterized again.
+// Fills a path with no outline. An outline filled before in an opaque colour, without
+// antialiasing and moved by whole pixels alone, has the pixels it covered then filled as
+// rectangles rather than rasterized again.
 void FillPath(QPainter& painter, const QPainterPath& path, const QBrush& brush);
 // Whether FillPath copies the pixels of outlines filled before (on by default; tests compare).
 void KeepFilledOutlines(bool keep);

@@ -333,6 +333,41 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     EXPECT_EQ(window->status().StatusText(3), QString());
 }
 
+// An undo or redo step reads the screen's objects back, which takes the selection away, and selects
+// the last of them: the panels hear of it once, as of any other command, and the layer list, which
+// had the layers of every object marked, is refilled once with the last object's layer alone.
+TEST_F(CommandsTest, UndoAndRedoAreOneSelectionChangeEach)
+{
+    Open();
+    auto* layers = window->findChild<LayerSelector*>();
+    ASSERT_TRUE(layers);
+    int layerRefills = 0;
+    const auto refill = layers->layers().Host.RowsChanged;
+    layers->layers().Host.RowsChanged = [&] {
+        ++layerRefills;
+        refill();
+    };
+    const char* const steps[] = {"actUndo", "actRedo"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        window->windowActions().UpdateActions();
+        Action("actSelectAll")->trigger();
+        if (step == steps[0]) // a step to undo: every object one pixel down
+            QTest::keyClick(window->Designer()->view(), Qt::Key_Down);
+        window->windowActions().UpdateActions();
+        ASSERT_TRUE(Action(step)->isEnabled());
+        QSignalSpy selectionChanges(window->Designer(), &DesignerPanel::selectionChanged);
+        layerRefills = 0;
+        Action(step)->trigger();
+        EXPECT_EQ(selectionChanges.count(), 1);
+        EXPECT_EQ(layerRefills, 1);
+        TatDiagram& d = Diagram();
+        ASSERT_EQ(d.SelectedCount(), 1);
+        EXPECT_TRUE(d.IsSelected(d.Control(d.ControlCount() - 1)));
+        EXPECT_EQ(layers->layers().SelectedRows(), std::vector<int>{d.Control(d.ControlCount() - 1)->Layer});
+    }
+}
+
 // What the panels show of the selection: the status bar, the components box, the object inspector,
 // the layer list and the screen's own current layer and selected name.
 struct SelectionShown {

@@ -1,5 +1,6 @@
 #include "model/objects/DisplayContext.h"
 #include "diagram/Control.h"
+#include "model/objects/DisplayObjects.h"
 
 namespace pw {
 
@@ -23,6 +24,9 @@ std::shared_ptr<const CreationContext> DisplayContext::ForStoredControls() const
         return nullptr;
     auto stored = std::make_shared<DisplayContext>(*this);
     stored->UniqueName = nullptr;
+    // The controls of one snapshot (an undo step) share the placeholder picture, looked up once.
+    if (!stored->Reading)
+        stored->Reading = std::make_shared<ImageReading>(false);
     return stored;
 }
 

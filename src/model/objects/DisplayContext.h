@@ -45,6 +45,7 @@ struct DisplayContext : CreationContext {
     // stored picture once the image's properties are read (SizeAndLoadImagePixels): the image
     // constructors then take the no-picture image from here, looked up once for the file rather
     // than once for each of its images, and make no display-size matrix only to see it replaced.
+    // The controls of a snapshot read back (ForStoredControls) share the no-picture image alone.
     std::shared_ptr<ImageReading> Reading;
 
     DisplayColors Colors() const { return DrawColors(ControllerName); }

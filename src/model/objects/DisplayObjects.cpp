@@ -427,7 +427,7 @@ TDgrImage::TDgrImage(const DisplayContext& ctx)
     Picture = placeholder.Bytes;
     PicturePath = placeholder.Path;
     PictureMode = BitmapMode::bmStretch;
-    if (!ctx.Reading)
+    if (!ctx.Reading || !ctx.Reading->FillsPixels())
         PixelMatrix.Resize(ctx.DisplayWidth, ctx.DisplayHeight);
     FinishConstruction(ctx);
 }

@@ -264,11 +264,16 @@ PlaceholderPicture FindPlaceholderPicture();
 // What the images made while one file is read share (DisplayContext::Reading).
 class ImageReading {
 public:
+    // fillsPixels: the reader sizes and fills every image's pixel matrix itself (a whole file);
+    // otherwise only the placeholder is shared, and each image makes its matrix as on its own.
+    explicit ImageReading(bool fillsPixels = true) : m_fillsPixels(fillsPixels) {}
     // Looked up and read on first use, then kept; throws as FindPlaceholderPicture does.
     const PlaceholderPicture& Placeholder();
+    bool FillsPixels() const { return m_fillsPixels; }
 
 private:
     std::optional<PlaceholderPicture> m_placeholder;
+    bool m_fillsPixels = true;
 };
 
 class TDgrImage : public TDgrBlock {
