@@ -4,6 +4,7 @@
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
 #include "platform/ColorText.h"
+#include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
@@ -42,7 +43,8 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 
 // ----- construction and services -------------------------------------------------------------------
 
-Project::Project(ProgramSettings& program) : m_program(program), m_context(std::make_shared<DisplayContext>())
+Project::Project(ProgramSettings& program)
+    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_clipboardCommands(*this)
 {
     RegisterObjectKinds();
     m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
@@ -101,15 +103,6 @@ void Project::SetMigration(ProjectMigration* migration)
 void Project::SetResourceCollection(ResourceCollectionStore* store)
 {
     m_resources = store ? store : m_ownResources.get();
-}
-void Project::SetClipboard(DiagramClipboard* clipboard)
-{
-    m_clipboard = clipboard ? clipboard : &m_ownClipboard;
-}
-
-void Project::ReportError(const QString& message) const
-{
-    dmDialogs().MessageBox(message, MsgIcon::Error, MsgButtons::Ok);
 }
 
 // ----- file name, caption, code folder ---------------------------------------------------------------
@@ -177,7 +170,7 @@ void Project::ShowGeneratedFiles()
                 m_srcEditor.LoadFromFile(events);
                 emit userCodeReplaced();
             } catch (const FileError& e) {
-                ReportError(e.message());
+                ShowErrorMessage(e.message());
             }
         }
     }

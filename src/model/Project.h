@@ -2,8 +2,9 @@
 // The open project: the main window's project state (the screens in project order, the current
 // screen, the project file name, the modified and close-allowed flags, the event-routine names,
 // ...), the user-code buffer that the user-code editor shows, and the project's flows: New, Open,
-// Save, Save As, Close, Project Settings, the copy of a project with its code folder, the screen
-// files and the clipboard commands on the current screen.
+// Save, Save As, Close, Project Settings, the copy of a project with its code folder and the screen
+// files. The clipboard commands on the current screen are a part the project owns
+// (clipboardCommands()).
 //
 // The project is a QObject document: it emits what changed (screens added, removed or made
 // current, the file name, the status, the user code, closing and closed, ...) and each panel of
@@ -14,6 +15,7 @@
 // one, attaches itself to the project.
 // Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
 // the act...Execute commands catch it, show it, and report failure.
+#include "model/ClipboardCommands.h"
 #include "model/NameIndex.h"
 #include "model/NameSettling.h"
 #include "model/ProjectServices.h"
@@ -68,13 +70,11 @@ public:
     // The project's own converter of older files (the one in use unless another was set).
     ProjectImporter& importer() const { return *m_importer; }
     void SetResourceCollection(ResourceCollectionStore* store);
-    void SetClipboard(DiagramClipboard* clipboard);
     ProjectDialogs& dialogs() const { return *m_dialogs; }
     ProjectFileDialogs& fileDialogs() const { return *m_fileDialogs; }
     ResourceCollectionStore& resourceCollection() const { return *m_resources; }
     // The project's own collection (the one in use unless another store was set).
     ResourceCollection& ownResourceCollection() const { return *m_ownResources; }
-    DiagramClipboard& clipboard() const { return *m_clipboard; }
 
     // The program's options and catalogue.
     ProgramSettings& settings() const { return m_program; }
@@ -303,13 +303,8 @@ public:
     bool ImportScreen(const QString& fileName);
 
     // ----- clipboard and deletion on the current screen ------------------------------------------
-    void CopySelection();
-    void CutSelection();
-    void PasteClipboard();
-    void DeleteSelection();
-    bool CanCopySelection() const;
-    bool CanPasteClipboard() const;
-    bool CanDeleteSelection() const;
+    ClipboardCommands& clipboardCommands() { return m_clipboardCommands; }
+    const ClipboardCommands& clipboardCommands() const { return m_clipboardCommands; }
     // Renames the new controls (pasted, or about to be placed) whose names are empty, cannot be
     // declared (IsDeclarableName) or are borne by another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
@@ -416,12 +411,6 @@ private:
     // name of lines[nameLine] (none when -1) and the names of the diagram's objects, each changed
     // in place where it cannot stay; the names of the project count as taken.
     std::vector<ImportRename> SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine);
-    void ReportError(const QString& message) const;
-    bool CurrentLayerVisible() const;
-    bool CurrentLayerEditable() const;
-    void PlaceOnCurrentLayer(DiagramControl* control) const;
-    bool OnLockedLayer(const DiagramControl* control) const;
-    void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);
 
     QString m_projectFileName;
     std::vector<std::unique_ptr<TMyScreen>> m_screens;
@@ -461,14 +450,14 @@ private:
     NoCodeGeneration m_noGeneration;
     std::unique_ptr<ProjectImporter> m_importer;
     std::unique_ptr<ResourceCollection> m_ownResources;
-    MemoryDiagramClipboard m_ownClipboard;
 
     ProjectDialogs* m_dialogs = &m_noDialogs;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
     CodeGenerationHook* m_generation = &m_noGeneration;
     ProjectMigration* m_migration = nullptr; // the importer unless another was set
     ResourceCollectionStore* m_resources = nullptr;
-    DiagramClipboard* m_clipboard = &m_ownClipboard;
+
+    ClipboardCommands m_clipboardCommands;
 };
 
 // The target of a project file's lines, as a new project on the stored board with the stored

@@ -85,7 +85,7 @@ void Project::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool g
                                             newName && m_resources->HasResources());
     } catch (const FileError& e) {
         // The project itself is saved; the collection stays marked for the next save.
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
     }
     if (m_projectFileName != fileName)
         SetProjectFileName(fileName);
@@ -162,9 +162,9 @@ bool Project::OpenProject(const QString& fileName)
             step();
             return true;
         } catch (const DamagedProjectError& e) {
-            ReportError(damaged(e.message()));
+            ShowErrorMessage(damaged(e.message()));
         } catch (const FileError& e) {
-            ReportError(e.message());
+            ShowErrorMessage(e.message());
         }
         return false;
     };
@@ -227,7 +227,7 @@ bool Project::OpenProject(const QString& fileName)
                 try {
                     m_settingsLogic->ImportBoardDefinition(fileName, boardName);
                 } catch (const FileError& e) {
-                    ReportError(e.message());
+                    ShowErrorMessage(e.message());
                 }
             }
         }
@@ -281,7 +281,7 @@ bool Project::OpenProject(const QString& fileName)
     if (!failure.isEmpty() || corrupted) {
         // A project that was not read whole is not left open as if all were well.
         if (!failure.isEmpty())
-            ReportError(failure);
+            ShowErrorMessage(failure);
         CloseProject();
         emit currentScreenNameChanged();
         return false;
@@ -300,7 +300,7 @@ bool Project::OpenProject(const QString& fileName)
             SaveProject(fileName, true, true);
             unsaved = false;
         } catch (const FileError& e) {
-            ReportError(e.message());
+            ShowErrorMessage(e.message());
         }
     }
     ShowGeneratedFiles();
@@ -416,7 +416,7 @@ bool Project::OpenExampleProject(const QString& example)
     try {
         fileName = UserCopyOfProgramDataProject(fileName);
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
     if (!OpenProject(fileName))
@@ -437,7 +437,7 @@ bool Project::Save()
     try {
         SaveProject(m_projectFileName, false, settings().GenerateCodeOnSave);
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
     return true;
@@ -472,7 +472,7 @@ bool Project::SaveAs()
             m_srcEditor.SaveToFile(events);
         }
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
     return OpenProject(fileName);
@@ -494,7 +494,7 @@ bool Project::CloseAskingToSave()
             try {
                 SaveProject(m_projectFileName, false, settings().GenerateCodeOnSave);
             } catch (const FileError& e) {
-                ReportError(e.message());
+                ShowErrorMessage(e.message());
                 return false;
             }
         } else if (answer != mrNo) {

@@ -6,6 +6,8 @@
 #include "model/NameSettling.h"
 #include "model/files/ProjectFileFormat.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -93,6 +95,44 @@ std::vector<ImportRename> Project::SettleImportedNames(ComponentObject& diagram,
         ++claim;
     }
     return renames;
+}
+
+void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
+{
+    // New controls already in a screen of the project (a paste) are counted there; their names
+    // count only once settled, one by one in their order, as if they came in after every name of
+    // the project. Controls about to be placed are not counted yet.
+    m_names.Refresh(m_screens);
+    std::vector<Diagram*> holders;
+    for (const DiagramControl* c : pasted)
+        if (Diagram* d = c->diagram(); d && std::find(holders.begin(), holders.end(), d) == holders.end())
+            holders.push_back(d);
+    std::erase_if(holders, [this](const Diagram* d) {
+        return std::none_of(m_screens.begin(), m_screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
+    });
+    const auto counted = [&holders](const DiagramControl* c) {
+        return std::find(holders.begin(), holders.end(), c->diagram()) != holders.end();
+    };
+    QStringList copied;
+    for (const DiagramControl* c : pasted)
+        if (counted(c)) {
+            copied.append(c->Name.toLower());
+            m_names.Remove(copied.last());
+        }
+    QStringList settled;
+    for (DiagramControl* c : pasted) {
+        if (!IsDeclarableName(c->Name, kMaxObjectNameLength) || m_names.Contains(c->Name))
+            c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
+        settled.append(c->Name.toLower());
+        m_names.Add(settled.last());
+    }
+    // The counts go back to what the index last read of the screens, which are then read again.
+    for (const QString& name : std::as_const(settled))
+        m_names.Remove(name);
+    for (const QString& name : std::as_const(copied))
+        m_names.Add(name);
+    for (Diagram* d : holders)
+        d->NamesChanged();
 }
 
 } // namespace pw

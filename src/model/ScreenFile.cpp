@@ -51,7 +51,7 @@ bool Project::ExportScreenFromDialog()
     try {
         ExportScreenToFile(*m_currentScreen, fileName);
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
     return true;
@@ -66,7 +66,7 @@ bool Project::ImportScreenFromDialog()
     try {
         return ImportScreen(WithScreenExtension(fileName));
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
 }

@@ -49,7 +49,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_project->SetDialogs(this);
     m_project->SetFileDialogs(this);
     m_project->SetCodeGeneration(&m_generation);
-    m_project->SetClipboard(&m_clipboard);
+    m_project->clipboardCommands().SetClipboard(&m_clipboard);
     m_project->SetMRUProjects(ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects));
     m_settingsCommands = new SettingsCommands(*this, *m_project, m_settingsIni, std::move(settingsIniOnDisk));
 
@@ -116,7 +116,7 @@ MainWindow::~MainWindow()
     m_project->SetDialogs(nullptr);
     m_project->SetFileDialogs(nullptr);
     m_project->SetCodeGeneration(nullptr);
-    m_project->SetClipboard(nullptr);
+    m_project->clipboardCommands().SetClipboard(nullptr);
     m_controller.disconnect(this);
     m_controller.SetRequests(nullptr);
     // The panels work on the project: they go before it does.

@@ -72,13 +72,13 @@ void WindowActions::CreateActions()
             &QAction::triggered, w, [w] { w->compile().StartCompiler(); });
 
     connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, w,
-            [&p] { p.CutSelection(); });
+            [&p] { p.clipboardCommands().CutSelection(); });
     connect(AddAction(QStringLiteral("actCopy"), QStringLiteral("Copy (Ctrl + C)")), &QAction::triggered, w,
-            [&p] { p.CopySelection(); });
+            [&p] { p.clipboardCommands().CopySelection(); });
     connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, w,
-            [&p] { p.PasteClipboard(); });
+            [&p] { p.clipboardCommands().PasteClipboard(); });
     connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")),
-            &QAction::triggered, w, [&p] { p.DeleteSelection(); });
+            &QAction::triggered, w, [&p] { p.clipboardCommands().DeleteSelection(); });
     // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
     // same commands. A menu caption names the key, the tool-bar button only the command.
     const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
@@ -367,9 +367,9 @@ void WindowActions::UpdateActions()
 void WindowActions::UpdateEditActions()
 {
     Project& p = m_window.project();
-    Enable("actCopy", p.CanCopySelection());
-    Enable("actCut", p.CanCopySelection());
-    Enable("actDeleteSelected", p.CanDeleteSelection());
+    Enable("actCopy", p.clipboardCommands().CanCopySelection());
+    Enable("actCut", p.clipboardCommands().CanCopySelection());
+    Enable("actDeleteSelected", p.clipboardCommands().CanDeleteSelection());
     const TatDiagram* diagram = p.CurrentScreen() ? p.CurrentScreen()->Diagram.get() : nullptr;
     Enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
     Enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
@@ -382,7 +382,7 @@ void WindowActions::UpdateEditActions()
 
 void WindowActions::UpdatePasteAction()
 {
-    Enable("actPaste", m_window.project().CanPasteClipboard());
+    Enable("actPaste", m_window.project().clipboardCommands().CanPasteClipboard());
 }
 
 void WindowActions::FollowCommandStates()

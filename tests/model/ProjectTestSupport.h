@@ -113,7 +113,7 @@ struct Session {
         views.Attach(*project);
         project->SetFileDialogs(&files);
         project->SetCodeGeneration(&generation);
-        project->SetClipboard(&clipboard);
+        project->clipboardCommands().SetClipboard(&clipboard);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         settings.GenerateCodeOnSave = false;
     }

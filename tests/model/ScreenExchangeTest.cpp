@@ -211,12 +211,12 @@ TEST(Clipboard, PastedNamesThatCannotStayAreChanged)
         Project& p = sp.p();
         TatDiagram& d = sp.diagram();
         d.Select(sp.button);
-        p.CopySelection();
+        p.clipboardCommands().CopySelection();
         const QString text = sp.session->clipboard.DiagramText();
         ASSERT_TRUE(text.contains(QStringLiteral("object Button1: TDgrButton")));
         sp.session->clipboard.SetDiagramText(
             QString(text).replace(QStringLiteral("object Button1:"), QStringLiteral("object ") + stored + u':'));
-        p.PasteClipboard();
+        p.clipboardCommands().PasteClipboard();
         ASSERT_EQ(d.SelectedCount(), 1);
         EXPECT_EQ(d.Selection().front()->Name, QStringLiteral("Button2"));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
@@ -230,10 +230,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     Project& p = sp.p();
     TatDiagram& d = sp.diagram();
     d.Select(sp.button);
-    p.CopySelection();
+    p.clipboardCommands().CopySelection();
     ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
     p.setModified(false);
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     ASSERT_EQ(d.SelectedCount(), 1);
     const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());
     ASSERT_NE(pasted, nullptr);
@@ -244,10 +244,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     // A hidden current layer: copy leaves the clipboard alone, paste says why and does nothing.
     d.Layers[0].Visible = false;
     sp.session->clipboard.SetDiagramText(QStringLiteral("before"));
-    p.CopySelection();
+    p.clipboardCommands().CopySelection();
     EXPECT_EQ(sp.session->clipboard.DiagramText(), QStringLiteral("before"));
     const int controls = d.ControlCount();
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     EXPECT_EQ(d.ControlCount(), controls);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
@@ -261,7 +261,7 @@ TEST(Clipboard, CutTakesTheSelectionAway)
     ScreenProject sp(h);
     TatDiagram& d = sp.diagram();
     d.Select(sp.group);
-    sp.p().CutSelection();
+    sp.p().clipboardCommands().CutSelection();
     EXPECT_EQ(d.ControlCount(), 2); // the box and the button stay
     EXPECT_TRUE(sp.p().IsModified());
     EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
@@ -280,7 +280,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
 
     // One object on a locked layer: no question, nothing deleted.
     d.Select(sp.button);
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(d.ControlCount(), 5);
 
@@ -288,7 +288,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.UnselectAll();
     d.Select(box);
     h.dialogs.fake.answers = {mrCancel};
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Delete Box ?"));
     EXPECT_EQ(h.dialogs.fake.shown.first().detail,
@@ -302,7 +302,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.Select(sp.button);
     d.Select(sp.group);
     h.dialogs.fake.answers = {mrYes};
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.instruction, QStringLiteral("Delete  \"Box\", \"GroupObj1\" ?"));
