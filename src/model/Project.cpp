@@ -44,7 +44,8 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 // ----- construction and services -------------------------------------------------------------------
 
 Project::Project(ProgramSettings& program)
-    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_clipboardCommands(*this)
+    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_screenFiles(*this),
+      m_clipboardCommands(*this)
 {
     RegisterObjectKinds();
     m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
@@ -287,9 +288,25 @@ bool Project::RemoveScreen(TMyScreen* screen)
     return true;
 }
 
+TMyScreen& Project::AppendScreenUnannounced(std::unique_ptr<TMyScreen> screen)
+{
+    return *m_screens.emplace_back(std::move(screen));
+}
+
+void Project::WithdrawScreen(TMyScreen& screen)
+{
+    const int index = IndexOfScreen(&screen);
+    if (index < 0)
+        return;
+    emit screenRemoved(screen);
+    if (m_currentScreen == &screen)
+        m_currentScreen = nullptr;
+    m_screens.erase(m_screens.begin() + index);
+}
+
 TMyScreen& Project::AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurrent)
 {
-    TMyScreen& adopted = *m_screens.emplace_back(std::move(screen));
+    TMyScreen& adopted = AppendScreenUnannounced(std::move(screen));
     if (makeCurrent || !m_currentScreen)
         m_currentScreen = &adopted;
     return adopted;

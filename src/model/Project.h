@@ -2,9 +2,9 @@
 // The open project: the main window's project state (the screens in project order, the current
 // screen, the project file name, the modified and close-allowed flags, the event-routine names,
 // ...), the user-code buffer that the user-code editor shows, and the project's flows: New, Open,
-// Save, Save As, Close, Project Settings, the copy of a project with its code folder and the screen
-// files. The clipboard commands on the current screen are a part the project owns
-// (clipboardCommands()).
+// Save, Save As, Close, Project Settings and the copy of a project with its code folder. The screen
+// files and the clipboard commands on the current screen are parts the project owns
+// (screenFiles(), clipboardCommands()).
 //
 // The project is a QObject document: it emits what changed (screens added, removed or made
 // current, the file name, the status, the user code, closing and closed, ...) and each panel of
@@ -13,13 +13,14 @@
 // program's options and its catalogue of boards, controllers and devices are the program's
 // (ProgramSettings), and the settings dialog's logic (SettingsController), when the program has
 // one, attaches itself to the project.
-// Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
-// the act...Execute commands catch it, show it, and report failure.
+// Failed file operations throw FileError out of SaveProject; the commands catch it, show it, and
+// report failure.
 #include "model/ClipboardCommands.h"
 #include "model/NameIndex.h"
 #include "model/NameSettling.h"
 #include "model/ProjectServices.h"
 #include "model/ResourceCollection.h"
+#include "model/ScreenFiles.h"
 #include "model/Screen.h"
 #include "model/settings/SettingsController.h"
 #include <QDateTime>
@@ -170,6 +171,9 @@ public:
     // rule over the project's names), and whether a name is taken; both from the name index.
     QString UniqueName(const QString& className);
     bool IsNameUsed(const QString& name);
+    // The names the project's screens, diagrams and objects bear, as counted now: a copy to settle
+    // further names against.
+    NameIndex NamesInUse();
     int IndexOfScreen(const TMyScreen* screen) const; // -1 when not in the project
     TMyScreen* FindScreen(const QString& name) const; // exact name
     // A new screen named for this project (not added to it).
@@ -183,6 +187,12 @@ public:
     // with none left, no screen is current. Marks the project modified. False (nothing done)
     // for a screen that is not in the project.
     bool RemoveScreen(TMyScreen* screen);
+    // Appends a screen whose settings are still to be read, without a word to the views (the
+    // screen section's reader announces it) and without making it current. Returns the screen.
+    TMyScreen& AppendScreenUnannounced(std::unique_ptr<TMyScreen> screen);
+    // Takes such a screen back out when its reading failed: screenRemoved, then it is freed; no
+    // screen is current when it was. The project is not marked modified.
+    void WithdrawScreen(TMyScreen& screen);
     // Appends a screen made elsewhere without a word to the views, as a project being read
     // appends its screens; it becomes the current screen when asked or when none is (again
     // without a word). Returns the screen.
@@ -254,6 +264,10 @@ public:
     // false (after the "Cannot load project file" message) for a legacy object block without
     // its class line.
     bool LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven);
+    // Reads the stored diagram into the screen's diagram and fills its images' pixels; images is
+    // shared by the screens of one file.
+    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
+                           const std::shared_ptr<ImageReading>& images);
     // Empties the project state (screens, names, user code, views).
     void CloseProject();
 
@@ -290,19 +304,9 @@ public:
     // generated files.
     void ShowGeneratedFiles();
 
-    // ----- screen files ---------------------------------------------------------------------------
-    bool ExportScreenFromDialog();
-    bool ImportScreenFromDialog();
-    bool CanExportScreen() const { return m_currentScreen != nullptr; }
-    bool CanImportScreen() const { return m_currentScreen != nullptr; }
-    // Writes the screen's diagram and its screen section to a screen file. Throws FileError.
-    void ExportScreenToFile(const TMyScreen& screen, const QString& fileName);
-    // Merges a screen file into the project as a new last screen; returns whether it did
-    // (nothing happens without an open project or when the file does not exist). Throws
-    // FileError; the project is then left as it was.
-    bool ImportScreen(const QString& fileName);
-
-    // ----- clipboard and deletion on the current screen ------------------------------------------
+    // ----- screen files and clipboard commands: parts the project owns ----------------------------
+    ScreenFiles& screenFiles() { return m_screenFiles; }
+    const ScreenFiles& screenFiles() const { return m_screenFiles; }
     ClipboardCommands& clipboardCommands() { return m_clipboardCommands; }
     const ClipboardCommands& clipboardCommands() const { return m_clipboardCommands; }
     // Renames the new controls (pasted, or about to be placed) whose names are empty, cannot be
@@ -385,10 +389,6 @@ private:
     // The diagram texts of a project file, checked as CheckedProjectDiagrams does. Throws
     // FileError.
     std::vector<ComponentObject> ReadCheckedDiagramTexts(const QStringList& lines) const;
-    // Reads the stored diagram into the screen's diagram and fills its images' pixels; images is
-    // shared by the screens of one file.
-    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
-                           const std::shared_ptr<ImageReading>& images);
     // What reading a project noticed and kept or mended (values not understood, pictures that
     // could not be read, geometry brought within bounds); shown once, as one warning, when the
     // project has been opened.
@@ -407,10 +407,6 @@ private:
     // Renames the screens and objects of a project just read whose names cannot stay
     // (SettleNames). Returns the renames, screens first, then objects in screen order.
     std::vector<ImportRename> SettleReadNames();
-    // The same for a screen file being imported, before its screen joins the project: the screen
-    // name of lines[nameLine] (none when -1) and the names of the diagram's objects, each changed
-    // in place where it cannot stay; the names of the project count as taken.
-    std::vector<ImportRename> SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine);
 
     QString m_projectFileName;
     std::vector<std::unique_ptr<TMyScreen>> m_screens;
@@ -457,6 +453,7 @@ private:
     ProjectMigration* m_migration = nullptr; // the importer unless another was set
     ResourceCollectionStore* m_resources = nullptr;
 
+    ScreenFiles m_screenFiles;
     ClipboardCommands m_clipboardCommands;
 };
 

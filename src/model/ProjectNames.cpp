@@ -10,16 +10,6 @@
 
 namespace pw {
 
-namespace {
-
-// The class a new name for a control of the class is made from.
-QString NameBase(const QString& className)
-{
-    return className == QLatin1String("TGroupBlock") ? QStringLiteral("GroupObj") : className;
-}
-
-} // namespace
-
 std::vector<ImportRename> Project::SettleReadNames()
 {
     // The diagrams' names are not declared in the code and stay, but no new name may take one.
@@ -34,7 +24,7 @@ std::vector<ImportRename> Project::SettleReadNames()
         claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
     for (const auto& screen : m_screens)
         for (const DiagramControl* c : screen->Diagram->Controls())
-            claims.push_back({c->Name, NameBase(c->ClassName())});
+            claims.push_back({c->Name, NameBaseOf(c->ClassName())});
     SettleNames(claims, names);
 
     std::vector<ImportRename> renames;
@@ -59,40 +49,6 @@ std::vector<ImportRename> Project::SettleReadNames()
         }
         if (changed)
             screen->Diagram->NamesChanged();
-    }
-    return renames;
-}
-
-std::vector<ImportRename> Project::SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine)
-{
-    m_names.Refresh(m_screens);
-    NameIndex names = m_names;
-    names.Add(diagram.name.toLower());
-
-    std::vector<NameClaim> claims;
-    if (nameLine >= 0)
-        claims.push_back({ValueAfterEquals(lines[nameLine]), QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const ComponentObject& child : diagram.children)
-        claims.push_back({child.name, NameBase(child.className)});
-    SettleNames(claims, names);
-
-    std::vector<ImportRename> renames;
-    auto claim = claims.begin();
-    QString screenName;
-    if (nameLine >= 0) {
-        screenName = claim->name;
-        if (claim->renamed) {
-            renames.push_back({ValueAfterEquals(lines[nameLine]), claim->name, {}});
-            lines[nameLine] = lines[nameLine].left(lines[nameLine].indexOf(u'=') + 1) + claim->name;
-        }
-        ++claim;
-    }
-    for (ComponentObject& child : diagram.children) {
-        if (claim->renamed) {
-            renames.push_back({child.name, claim->name, screenName});
-            child.name = claim->name;
-        }
-        ++claim;
     }
     return renames;
 }
@@ -133,6 +89,12 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         m_names.Add(name);
     for (Diagram* d : holders)
         d->NamesChanged();
+}
+
+NameIndex Project::NamesInUse()
+{
+    m_names.Refresh(m_screens);
+    return m_names;
 }
 
 } // namespace pw

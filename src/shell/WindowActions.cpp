@@ -110,9 +110,9 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
             w, [w] { w->projectCommands().SaveScreenToBitmap(); });
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, w,
-            [&p] { p.ExportScreenFromDialog(); });
+            [&p] { p.screenFiles().ExportScreenFromDialog(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, w,
-            [&p] { p.ImportScreenFromDialog(); });
+            [&p] { p.screenFiles().ImportScreenFromDialog(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, w,
             [w] { w->projectCommands().ImportCustomObject(); });
@@ -353,8 +353,8 @@ void WindowActions::UpdateActions()
     Enable("actNextScreen", withScreens);
     Enable("actPreviousScreen", withScreens);
     Enable("actSaveScreenToBMP", withScreens);
-    Enable("actExportScreen", p.CanExportScreen());
-    Enable("actImportScreen", p.CanImportScreen());
+    Enable("actExportScreen", p.screenFiles().CanExportScreen());
+    Enable("actImportScreen", p.screenFiles().CanImportScreen());
     Enable("actViewResourcePanel", m_window.project().target().Resources.External);
     m_window.help().UpdateActions();
     Enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));

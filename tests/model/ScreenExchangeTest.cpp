@@ -63,7 +63,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     ProjectHarness h;
     ScreenProject sp(h);
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
-    ASSERT_TRUE(sp.p().ExportScreenFromDialog());
+    ASSERT_TRUE(sp.p().screenFiles().ExportScreenFromDialog());
     const QString file = h.Path(QStringLiteral("Main.scr"));
     const QStringList lines = ReadTextLines(file);
     EXPECT_EQ(lines.filter(QStringLiteral(": TatDiagram")).size(), 1);
@@ -77,7 +77,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     sp.button->Name = QStringLiteral("Renamed");
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
     h.dialogs.fake.answers = {mrNo};
-    EXPECT_FALSE(sp.p().ExportScreenFromDialog());
+    EXPECT_FALSE(sp.p().screenFiles().ExportScreenFromDialog());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
               QStringLiteral("Screen with name \"Main.scr\" already exist. Do you want to override it?"));
@@ -90,11 +90,11 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString file = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), file);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
     p.setModified(false);
 
-    ASSERT_TRUE(p.ImportScreen(file));
-    ASSERT_TRUE(p.ImportScreen(file));
+    ASSERT_TRUE(p.screenFiles().ImportScreen(file));
+    ASSERT_TRUE(p.screenFiles().ImportScreen(file));
     ASSERT_EQ(p.Screens().size(), 3u);
     EXPECT_EQ(p.Screens()[1]->Name, QStringLiteral("Screen1_"));
     EXPECT_EQ(p.Screens()[2]->Name, QStringLiteral("Screen1__"));
@@ -132,7 +132,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString good = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), good);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), good);
     QStringList lines = ReadTextLines(good);
 
     const QString unknownClass = h.Path(QStringLiteral("Class.scr"));
@@ -153,7 +153,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
         SCOPED_TRACE(file.toStdString());
         h.dialogs.fake.clear();
         sp.session->files.answers = {file};
-        EXPECT_FALSE(p.ImportScreenFromDialog());
+        EXPECT_FALSE(p.screenFiles().ImportScreenFromDialog());
         EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(p.Screens().size(), 1u);
         EXPECT_EQ(p.CurrentScreen(), p.Screens()[0].get());
@@ -162,7 +162,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
               QDir::toNativeSeparators(badText) + QStringLiteral(": Line 2: Invalid character '~'"));
     // No project open or no file: nothing.
-    EXPECT_FALSE(p.ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
+    EXPECT_FALSE(p.screenFiles().ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
 }
 
 // An imported screen's names follow the rule of every name: a screen name in use gets "_" until
@@ -189,10 +189,10 @@ TEST(ScreenFile, ImportedNamesThatCannotStayAreChanged)
         ScreenProject sp(h);
         Project& p = sp.p();
         const QString file = h.Path(QStringLiteral("Main.scr"));
-        p.ExportScreenToFile(*p.CurrentScreen(), file);
+        p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
         WriteTextLines(file, ReadTextLines(file).replaceInStrings(QStringLiteral("\tScreenName=Screen1"),
                                                                   QStringLiteral("\tScreenName=") + c.stored));
-        ASSERT_TRUE(p.ImportScreen(file));
+        ASSERT_TRUE(p.screenFiles().ImportScreen(file));
         ASSERT_EQ(p.Screens().size(), 2u);
         EXPECT_EQ(p.Screens()[1]->Name, c.imported);
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), c.message.isEmpty() ? QStringList() : QStringList{c.message});

@@ -69,7 +69,7 @@ TEST_F(FollowingViewsTest, ImportedScreenInspectorShowsTheStartFlagTheProjectKee
     ASSERT_TRUE(p.CurrentScreen()->StartScreen);
     // The exported start screen says so in its file; the project has its start screen already.
     const QString file = work.filePath(QStringLiteral("Start.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), file);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
     ASSERT_TRUE(ReadTextLines(file).join(u'\n').contains(QStringLiteral("StartScreen=True")));
 
     ImportScreen(file);

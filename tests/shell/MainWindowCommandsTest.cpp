@@ -109,8 +109,8 @@ protected:
 TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
 {
     Open();
-    window->project().ExportScreenToFile(*window->project().CurrentScreen(),
-                                         work.filePath(QStringLiteral("Typed.scr")));
+    window->project().screenFiles().ExportScreenToFile(*window->project().CurrentScreen(),
+                                                       work.filePath(QStringLiteral("Typed.scr")));
     const size_t screens = window->project().Screens().size();
     bool shown = false, openEnabled = false;
     QTimer::singleShot(0, [&] {
