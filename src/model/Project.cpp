@@ -1,5 +1,4 @@
 #include "model/Project.h"
-#include "model/files/ProjectImporter.h"
 
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
@@ -44,7 +43,7 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 // ----- construction and services -------------------------------------------------------------------
 
 Project::Project(ProgramSettings& program)
-    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_screenFiles(*this),
+    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_files(*this), m_screenFiles(*this),
       m_clipboardCommands(*this)
 {
     RegisterObjectKinds();
@@ -52,8 +51,6 @@ Project::Project(ProgramSettings& program)
     RefreshDisplayContext();
     m_ownResources = std::make_unique<ResourceCollection>(*this);
     m_resources = m_ownResources.get();
-    m_importer = std::make_unique<ProjectImporter>();
-    m_migration = m_importer.get();
 }
 
 Project::~Project()
@@ -93,14 +90,6 @@ void Project::SetFileDialogs(ProjectFileDialogs* dialogs)
 {
     m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs;
 }
-void Project::SetCodeGeneration(CodeGenerationHook* hook)
-{
-    m_generation = hook ? hook : &m_noGeneration;
-}
-void Project::SetMigration(ProjectMigration* migration)
-{
-    m_migration = migration ? migration : m_importer.get();
-}
 void Project::SetResourceCollection(ResourceCollectionStore* store)
 {
     m_resources = store ? store : m_ownResources.get();
@@ -122,6 +111,42 @@ void Project::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged(modified);
+}
+
+void Project::SetSaving(bool saving)
+{
+    if (saving) {
+        m_closeAllowed = false;
+        emit savingChanged(true);
+        emit busyChanged(true);
+    } else {
+        emit busyChanged(false);
+        emit savingChanged(false);
+        m_closeAllowed = true;
+    }
+}
+
+void Project::SetLoadingProject(bool loading)
+{
+    m_loadingProject = loading;
+    if (!loading)
+        emit screensRead();
+}
+
+void Project::LoadUserCode(const QString& path)
+{
+    m_srcEditor.LoadFromFile(path);
+    emit userCodeReplaced();
+}
+
+void Project::TakeReadTarget(const TargetConfig& target)
+{
+    m_target = target;
+    m_previousLanguage = 0;
+    if (m_settingsLogic)
+        m_settingsLogic->ShowReadTarget(target); // the dialog's lists and states follow it
+    else
+        FollowScreenOrientation();
 }
 
 void Project::SetProjectFileName(const QString& path)
@@ -168,8 +193,7 @@ void Project::ShowGeneratedFiles()
         const QString events = EventsFileName(m_projectFileName);
         if (QFileInfo(events).isFile()) {
             try {
-                m_srcEditor.LoadFromFile(events);
-                emit userCodeReplaced();
+                LoadUserCode(events);
             } catch (const FileError& e) {
                 ShowErrorMessage(e.message());
             }
@@ -312,6 +336,15 @@ TMyScreen& Project::AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurr
     return adopted;
 }
 
+void Project::NameUnnamedReadScreen(TMyScreen& screen)
+{
+    screen.Name.clear();
+    screen.Diagram->NamesChanged();
+    screen.Name = UniqueName(QStringLiteral("TMyScreen"));
+    screen.Diagram->NamesChanged();
+    emit screenAdded(screen, false);
+}
+
 void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
 {
     m_currentScreen = screen;
@@ -334,7 +367,7 @@ void Project::ShowScreen(TMyScreen* screen)
     SetCurrentScreen(screen);
     if (!screen)
         return;
-    emit zoomTextChanged(QString::number(screen->Diagram->Zoom) + u'%');
+    NotifyZoomChanged();
     if (!screen->StartScreen && !GetStartScreen())
         screen->StartScreen = true;
     TatDiagram& d = *screen->Diagram;
@@ -362,6 +395,17 @@ void Project::NotifyCurrentScreenNameChanged()
 void Project::NotifyResourceFileChanged()
 {
     emit resourceFileChanged();
+}
+
+void Project::NotifyZoomChanged()
+{
+    if (m_currentScreen)
+        emit zoomTextChanged(QString::number(m_currentScreen->Diagram->Zoom) + u'%');
+}
+
+void Project::NotifyOpened()
+{
+    emit opened();
 }
 
 void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,

@@ -1,5 +1,5 @@
-// The names of screens and objects read into the project from files, settled by the designer's
-// rule for names (NameSettling.h).
+// The names of new controls and the names in use, settled by the designer's rule for names
+// (NameSettling.h).
 #include "model/Project.h"
 
 #include "model/NameHelpers.h"
@@ -9,49 +9,6 @@
 #include <algorithm>
 
 namespace pw {
-
-std::vector<ImportRename> Project::SettleReadNames()
-{
-    // The diagrams' names are not declared in the code and stay, but no new name may take one.
-    NameIndex names;
-    for (const auto& screen : m_screens)
-        names.Add(screen->Diagram->Name.toLower());
-
-    // Screens keep a shared name before objects do: a screen's name is the one its user code
-    // calls it by in every routine that shows it.
-    std::vector<NameClaim> claims;
-    for (const auto& screen : m_screens)
-        claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const auto& screen : m_screens)
-        for (const DiagramControl* c : screen->Diagram->Controls())
-            claims.push_back({c->Name, NameBaseOf(c->ClassName())});
-    SettleNames(claims, names);
-
-    std::vector<ImportRename> renames;
-    auto claim = claims.begin();
-    for (const auto& screen : m_screens) {
-        if (claim->renamed) {
-            renames.push_back({screen->Name, claim->name, {}});
-            screen->Name = claim->name;
-            screen->Diagram->NamesChanged();
-        }
-        ++claim;
-    }
-    for (const auto& screen : m_screens) {
-        bool changed = false;
-        for (DiagramControl* c : screen->Diagram->Controls()) {
-            if (claim->renamed) {
-                renames.push_back({c->Name, claim->name, screen->Name});
-                c->Name = claim->name;
-                changed = true;
-            }
-            ++claim;
-        }
-        if (changed)
-            screen->Diagram->NamesChanged();
-    }
-    return renames;
-}
 
 void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
 {

@@ -165,8 +165,8 @@ bool ScreenFiles::ImportScreen(const QString& fileName)
             lines[i] = line.left(line.indexOf(u'=') + 1) + renamed->newName;
     }
 
-    m_project.ReadScreenDiagram(*screen, stored, QFileInfo(m_project.ProjectFileName()).absolutePath(),
-                                std::make_shared<ImageReading>());
+    m_project.files().ReadScreenDiagram(*screen, stored, QFileInfo(m_project.ProjectFileName()).absolutePath(),
+                                        std::make_shared<ImageReading>());
 
     TMyScreen* const previous = m_project.CurrentScreen();
     const QStringList previousHandlers = m_project.HandlerNames();
@@ -177,7 +177,7 @@ bool ScreenFiles::ImportScreen(const QString& fileName)
         m_project.SetCurrentScreen(previous);
     };
     try {
-        if (!m_project.LoadScreens(fileName, lines, true)) {
+        if (!m_project.files().LoadScreens(fileName, lines, true)) {
             undo();
             return false;
         }

@@ -49,15 +49,15 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
             &QAction::triggered, w, [&p] { p.NewProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actOpenProject"), QStringLiteral("Open Project"), QKeySequence::Open),
-            &QAction::triggered, w, [&p] { p.OpenProjectFromDialog(); });
+            &QAction::triggered, w, [&p] { p.files().OpenProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
-            &QAction::triggered, w, [&p] { p.Save(); });
+            &QAction::triggered, w, [&p] { p.files().Save(); });
     connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered, w,
-            [&p] { p.SaveAs(); });
+            [&p] { p.files().SaveAs(); });
     connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, w,
-            [&p] { p.CloseAskingToSave(); });
+            [&p] { p.files().CloseAskingToSave(); });
     connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, w,
-            [&p] { p.OpenExampleFromDialog(ExamplesFolder()); });
+            [&p] { p.files().OpenExampleFromDialog(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered, w,
             [&p] { p.EditSettings(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, w,
@@ -333,9 +333,9 @@ void WindowActions::UpdateActions()
     Project& p = m_window.project();
     const bool open = p.IsProjectOpen();
     const bool saving = !p.CloseAllowed();
-    Enable("actSaveProject", p.CanSave() && !saving);
-    Enable("actSaveProjectAs", p.CanSaveAs() && !saving);
-    Enable("actCloseProject", p.CanClose());
+    Enable("actSaveProject", p.files().CanSave() && !saving);
+    Enable("actSaveProjectAs", p.files().CanSaveAs() && !saving);
+    Enable("actCloseProject", p.files().CanClose());
     Enable("actProjectSettings", p.CanEditSettings());
     Enable("actExternMemory", open);
     Enable("actGenerateCode", open && !saving);
@@ -455,7 +455,7 @@ void WindowActions::OpenRecentProjectFromMenu(const QString& caption)
 {
     const QString path = PathOfRecentMenuCaption(caption);
     if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
-        m_window.project().OpenProject(path);
+        m_window.project().files().OpenProject(path);
 }
 
 void WindowActions::RecentProjectsChanged()

@@ -163,9 +163,9 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
     EXPECT_EQ(placed->Name, QStringLiteral("Button5"));
     ExpectIndexAgrees(p, "named before placing");
 
-    p.SaveProject(path, false, false);
+    p.files().SaveProject(path, false, false);
     auto other = one.h.NewSession();
-    ASSERT_TRUE(other->p().OpenProject(path));
+    ASSERT_TRUE(other->p().files().OpenProject(path));
     ExpectIndexAgrees(other->p(), "opened");
     EXPECT_EQ(other->p().UniqueName(QStringLiteral("TDgrButton")), QStringLiteral("Button5"));
 }

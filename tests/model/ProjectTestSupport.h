@@ -112,7 +112,7 @@ struct Session {
         controller.SetProject(project.get());
         views.Attach(*project);
         project->SetFileDialogs(&files);
-        project->SetCodeGeneration(&generation);
+        project->files().SetCodeGeneration(&generation);
         project->clipboardCommands().SetClipboard(&clipboard);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         settings.GenerateCodeOnSave = false;
