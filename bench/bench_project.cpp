@@ -102,7 +102,7 @@ struct LargeProject {
                 p.CurrentScreen()->Diagram->AddControl(std::move(control));
             }
         }
-        p.SaveProject(path, false, false);
+        p.files().SaveProject(path, false, false);
     }
 };
 
@@ -117,17 +117,17 @@ void BM_OpenLargeProject(benchmark::State& state)
     LargeProject& large = Large();
     Instance reader;
     for (auto _ : state) {
-        if (!reader.project->OpenProject(large.path))
+        if (!reader.project->files().OpenProject(large.path))
             state.SkipWithError("the large project did not open");
     }
     // A quick reader is only worth measuring when it reads everything: a project opened and saved
     // (which fills in the picture sizes) opens and saves again to the same bytes.
     const QString first = large.folder.filePath(QStringLiteral("Resaved.pnwrt"));
     const QString second = large.folder.filePath(QStringLiteral("Resaved2.pnwrt"));
-    reader.project->SaveProject(first, false, false);
-    if (!reader.project->OpenProject(first))
+    reader.project->files().SaveProject(first, false, false);
+    if (!reader.project->files().OpenProject(first))
         state.SkipWithError("the saved project did not open");
-    reader.project->SaveProject(second, false, false);
+    reader.project->files().SaveProject(second, false, false);
     if (ReadTextFile(second) != ReadTextFile(first))
         state.SkipWithError("the project opened does not save to the bytes it was read from");
     FailOnDialogs(state);
@@ -153,7 +153,7 @@ void BM_OpenLargeProjectMeasuringFonts(benchmark::State& state)
     LargeProject& large = Large();
     Instance reader(std::make_shared<FontMetricsMeasurer>());
     for (auto _ : state) {
-        if (!reader.project->OpenProject(large.path))
+        if (!reader.project->files().OpenProject(large.path))
             state.SkipWithError("the large project did not open");
     }
     FailOnDialogs(state);
@@ -176,7 +176,7 @@ void BM_SaveLargeProject(benchmark::State& state)
     LargeProject& large = Large();
     Project& p = *large.writer->project;
     for (auto _ : state)
-        p.SaveProject(large.path, false, false);
+        p.files().SaveProject(large.path, false, false);
     FailOnDialogs(state);
     state.counters["objects"] = double(kScreens * kObjectsPerScreen);
     state.counters["peak_MB"] = PeakMegabytes();
@@ -205,7 +205,7 @@ struct LargePropertyFiles {
             auto button = CreateDisplayObject(ObjectKind::Button, context);
             button->Hint = QStringLiteral("LARGE");
             p.CurrentScreen()->Diagram->AddControl(std::move(button));
-            p.SaveProject(small, false, false);
+            p.files().SaveProject(small, false, false);
         }
         const QByteArray bytes = ReadFileBytes(small);
         const qsizetype at = bytes.indexOf("'LARGE'");
@@ -233,7 +233,7 @@ int OpenAndReportPeak(const char* path)
     Instance reader;
     QElapsedTimer timer;
     timer.start();
-    const bool opened = reader.project->OpenProject(QString::fromLocal8Bit(path));
+    const bool opened = reader.project->files().OpenProject(QString::fromLocal8Bit(path));
     const qint64 elapsed = timer.elapsed();
     const auto* button = opened ? reader.project->Screens().front()->Diagram->Control(0) : nullptr;
     if (!button || button->Hint.size() != kLargePropertyChars || !Dialogs().shown.isEmpty())

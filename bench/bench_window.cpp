@@ -118,7 +118,7 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     controller.SetProject(&project);
     project.SetProjectFileName(path);
     AddFilledScreens(project, screens);
-    project.SaveProject(path, false, false);
+    project.files().SaveProject(path, false, false);
     made[path] = path;
     return path;
 }

@@ -77,9 +77,9 @@ void ProjectCodeGenerator::BeforeSave(Project& project)
 
 bool ProjectCodeGenerator::Generate(Project& project)
 {
-    m_state.GridSizeX = project.GridSizeX();
-    m_state.GridSizeY = project.GridSizeY();
-    m_state.EventsFileExisted = project.EventsFileExisted();
+    m_state.GridSizeX = project.files().GridSizeX();
+    m_state.GridSizeY = project.files().GridSizeY();
+    m_state.EventsFileExisted = project.files().EventsFileExisted();
     m_state.GenerationCount = project.GenerationCount();
     m_state.ProjectWasImported = project.ProjectWasImported();
     // The project keeps the program-wide values (New Project resets them there).

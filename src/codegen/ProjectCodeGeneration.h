@@ -1,5 +1,5 @@
 #pragma once
-// The code generator as the project save reaches it (Project::SetCodeGeneration): keeps the
+// The code generator as the project save reaches it (ProjectFiles::SetCodeGeneration): keeps the
 // generator state across saves and runs the generation on the open project.
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"

@@ -226,10 +226,10 @@ ObjectPalette* DesignerPanel::palette() const
 
 void DesignerPanel::DefaultCommands()
 {
-    Commands.Copy = [this] { m_project.CopySelection(); };
-    Commands.Cut = [this] { m_project.CutSelection(); };
-    Commands.Paste = [this] { m_project.PasteClipboard(); };
-    Commands.DeleteSelected = [this] { m_project.DeleteSelection(); };
+    Commands.Copy = [this] { m_project.clipboardCommands().CopySelection(); };
+    Commands.Cut = [this] { m_project.clipboardCommands().CutSelection(); };
+    Commands.Paste = [this] { m_project.clipboardCommands().PasteClipboard(); };
+    Commands.DeleteSelected = [this] { m_project.clipboardCommands().DeleteSelection(); };
     Commands.Undo = [this] { UndoCurrentScreen(); };
     Commands.Redo = [this] { RedoCurrentScreen(); };
     Commands.SelectAll = [this] {

@@ -133,7 +133,7 @@ void ImportProjectDialog::RunImport()
     const QString file = QDir::fromNativeSeparators(m_input->text());
     const QString folder = QDir::fromNativeSeparators(m_output->text());
     const QString name = QFileInfo(file).fileName();
-    ProjectImporter& importer = m_project.importer();
+    ProjectImporter& importer = m_project.files().importer();
     // The project is converted where it lies; a destination of its own then gets the converted
     // project with its code folder.
     // The imported project is not opened here: the project open in the window keeps its own
@@ -144,7 +144,7 @@ void ImportProjectDialog::RunImport()
     const bool elsewhere = QFileInfo(folder).canonicalFilePath() != QFileInfo(file).absoluteDir().canonicalPath();
     QStringList skippedLinks;
     if (done && elsewhere)
-        done = m_project.CopyProjectToFolder(file, folder, &skippedLinks) == 0;
+        done = m_project.files().CopyProjectToFolder(file, folder, &skippedLinks) == 0;
     if (!done) {
         dmDialogs().ShowErrorDialog(
             QStringLiteral("Importing project error."), QStringLiteral("Error occurred while importing the project."),

@@ -6,6 +6,11 @@
 
 namespace pw {
 
+QString NameBaseOf(const QString& className)
+{
+    return className == QLatin1String("TGroupBlock") ? QStringLiteral("GroupObj") : className;
+}
+
 void SettleNames(std::vector<NameClaim>& claims, NameIndex& names)
 {
     // The names that stay are counted first, so that no new name takes one of them.

@@ -28,6 +28,9 @@ struct NameClaim {
 // settled name is counted in names.
 void SettleNames(std::vector<NameClaim>& claims, NameIndex& names);
 
+// The word a new name for a control of the class is made from (a group's is "GroupObj").
+QString NameBaseOf(const QString& className);
+
 // A screen or object whose name could not stay.
 struct ImportRename {
     QString oldName; // as read (empty: the object had none)

@@ -1,9 +1,9 @@
 #include "model/Project.h"
-#include "model/files/ProjectImporter.h"
 
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
 #include "platform/ColorText.h"
+#include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
@@ -42,15 +42,15 @@ void UserCodeBuffer::SaveToFile(const QString& path)
 
 // ----- construction and services -------------------------------------------------------------------
 
-Project::Project(ProgramSettings& program) : m_program(program), m_context(std::make_shared<DisplayContext>())
+Project::Project(ProgramSettings& program)
+    : m_program(program), m_context(std::make_shared<DisplayContext>()), m_files(*this), m_screenFiles(*this),
+      m_clipboardCommands(*this)
 {
     RegisterObjectKinds();
     m_context->UniqueName = [this](const QString& className) { return UniqueName(className); };
     RefreshDisplayContext();
     m_ownResources = std::make_unique<ResourceCollection>(*this);
     m_resources = m_ownResources.get();
-    m_importer = std::make_unique<ProjectImporter>();
-    m_migration = m_importer.get();
 }
 
 Project::~Project()
@@ -90,26 +90,9 @@ void Project::SetFileDialogs(ProjectFileDialogs* dialogs)
 {
     m_fileDialogs = dialogs ? dialogs : &m_noFileDialogs;
 }
-void Project::SetCodeGeneration(CodeGenerationHook* hook)
-{
-    m_generation = hook ? hook : &m_noGeneration;
-}
-void Project::SetMigration(ProjectMigration* migration)
-{
-    m_migration = migration ? migration : m_importer.get();
-}
 void Project::SetResourceCollection(ResourceCollectionStore* store)
 {
     m_resources = store ? store : m_ownResources.get();
-}
-void Project::SetClipboard(DiagramClipboard* clipboard)
-{
-    m_clipboard = clipboard ? clipboard : &m_ownClipboard;
-}
-
-void Project::ReportError(const QString& message) const
-{
-    dmDialogs().MessageBox(message, MsgIcon::Error, MsgButtons::Ok);
 }
 
 // ----- file name, caption, code folder ---------------------------------------------------------------
@@ -128,6 +111,42 @@ void Project::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged(modified);
+}
+
+void Project::SetSaving(bool saving)
+{
+    if (saving) {
+        m_closeAllowed = false;
+        emit savingChanged(true);
+        emit busyChanged(true);
+    } else {
+        emit busyChanged(false);
+        emit savingChanged(false);
+        m_closeAllowed = true;
+    }
+}
+
+void Project::SetLoadingProject(bool loading)
+{
+    m_loadingProject = loading;
+    if (!loading)
+        emit screensRead();
+}
+
+void Project::LoadUserCode(const QString& path)
+{
+    m_srcEditor.LoadFromFile(path);
+    emit userCodeReplaced();
+}
+
+void Project::TakeReadTarget(const TargetConfig& target)
+{
+    m_target = target;
+    m_previousLanguage = 0;
+    if (m_settingsLogic)
+        m_settingsLogic->ShowReadTarget(target); // the dialog's lists and states follow it
+    else
+        FollowScreenOrientation();
 }
 
 void Project::SetProjectFileName(const QString& path)
@@ -174,10 +193,9 @@ void Project::ShowGeneratedFiles()
         const QString events = EventsFileName(m_projectFileName);
         if (QFileInfo(events).isFile()) {
             try {
-                m_srcEditor.LoadFromFile(events);
-                emit userCodeReplaced();
+                LoadUserCode(events);
             } catch (const FileError& e) {
-                ReportError(e.message());
+                ShowErrorMessage(e.message());
             }
         }
     }
@@ -294,12 +312,37 @@ bool Project::RemoveScreen(TMyScreen* screen)
     return true;
 }
 
+TMyScreen& Project::AppendScreenUnannounced(std::unique_ptr<TMyScreen> screen)
+{
+    return *m_screens.emplace_back(std::move(screen));
+}
+
+void Project::WithdrawScreen(TMyScreen& screen)
+{
+    const int index = IndexOfScreen(&screen);
+    if (index < 0)
+        return;
+    emit screenRemoved(screen);
+    if (m_currentScreen == &screen)
+        m_currentScreen = nullptr;
+    m_screens.erase(m_screens.begin() + index);
+}
+
 TMyScreen& Project::AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurrent)
 {
-    TMyScreen& adopted = *m_screens.emplace_back(std::move(screen));
+    TMyScreen& adopted = AppendScreenUnannounced(std::move(screen));
     if (makeCurrent || !m_currentScreen)
         m_currentScreen = &adopted;
     return adopted;
+}
+
+void Project::NameUnnamedReadScreen(TMyScreen& screen)
+{
+    screen.Name.clear();
+    screen.Diagram->NamesChanged();
+    screen.Name = UniqueName(QStringLiteral("TMyScreen"));
+    screen.Diagram->NamesChanged();
+    emit screenAdded(screen, false);
 }
 
 void Project::SetCurrentScreenWhileReading(TMyScreen* screen)
@@ -324,7 +367,7 @@ void Project::ShowScreen(TMyScreen* screen)
     SetCurrentScreen(screen);
     if (!screen)
         return;
-    emit zoomTextChanged(QString::number(screen->Diagram->Zoom) + u'%');
+    NotifyZoomChanged();
     if (!screen->StartScreen && !GetStartScreen())
         screen->StartScreen = true;
     TatDiagram& d = *screen->Diagram;
@@ -352,6 +395,17 @@ void Project::NotifyCurrentScreenNameChanged()
 void Project::NotifyResourceFileChanged()
 {
     emit resourceFileChanged();
+}
+
+void Project::NotifyZoomChanged()
+{
+    if (m_currentScreen)
+        emit zoomTextChanged(QString::number(m_currentScreen->Diagram->Zoom) + u'%');
+}
+
+void Project::NotifyOpened()
+{
+    emit opened();
 }
 
 void Project::InitScreen(TMyScreen* screen, const QString& name, int currentLayer, const QString& gridColorText,

@@ -1,9 +1,12 @@
 #pragma once
 // The open project: the main window's project state (the screens in project order, the current
 // screen, the project file name, the modified and close-allowed flags, the event-routine names,
-// ...), the user-code buffer that the user-code editor shows, and the project's flows: New, Open,
-// Save, Save As, Close, Project Settings, the copy of a project with its code folder, the screen
-// files and the clipboard commands on the current screen.
+// ...), the user-code buffer that the user-code editor shows, and the flows that change the
+// document as a whole: closing it, New Project and Project Settings. The file work (saving,
+// opening and reading, Save As, Close asking to save, the copy of a project with its code folder),
+// the screen files and the clipboard commands on the current screen are parts the project owns
+// (files(), screenFiles(), clipboardCommands()); they announce what they change through the
+// project's operations.
 //
 // The project is a QObject document: it emits what changed (screens added, removed or made
 // current, the file name, the status, the user code, closing and closed, ...) and each panel of
@@ -12,12 +15,13 @@
 // program's options and its catalogue of boards, controllers and devices are the program's
 // (ProgramSettings), and the settings dialog's logic (SettingsController), when the program has
 // one, attaches itself to the project.
-// Failed file operations throw FileError out of SaveProject, ExportScreenToFile and ImportScreen;
-// the act...Execute commands catch it, show it, and report failure.
+#include "model/ClipboardCommands.h"
 #include "model/NameIndex.h"
 #include "model/NameSettling.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectServices.h"
 #include "model/ResourceCollection.h"
+#include "model/ScreenFiles.h"
 #include "model/Screen.h"
 #include "model/settings/SettingsController.h"
 #include <QDateTime>
@@ -31,7 +35,6 @@
 namespace pw {
 
 class DisplayObject;
-class ProjectImporter;
 
 // The user-code editor's text (SrcEditor) and the events-code file it belongs to.
 struct UserCodeBuffer {
@@ -63,18 +66,12 @@ public:
     // ----- services (not owned; nullptr restores the stand-in) -------------------------------
     void SetDialogs(ProjectDialogs* dialogs);
     void SetFileDialogs(ProjectFileDialogs* dialogs);
-    void SetCodeGeneration(CodeGenerationHook* hook);
-    void SetMigration(ProjectMigration* migration);
-    // The project's own converter of older files (the one in use unless another was set).
-    ProjectImporter& importer() const { return *m_importer; }
     void SetResourceCollection(ResourceCollectionStore* store);
-    void SetClipboard(DiagramClipboard* clipboard);
     ProjectDialogs& dialogs() const { return *m_dialogs; }
     ProjectFileDialogs& fileDialogs() const { return *m_fileDialogs; }
     ResourceCollectionStore& resourceCollection() const { return *m_resources; }
     // The project's own collection (the one in use unless another store was set).
     ResourceCollection& ownResourceCollection() const { return *m_ownResources; }
-    DiagramClipboard& clipboard() const { return *m_clipboard; }
 
     // The program's options and catalogue.
     ProgramSettings& settings() const { return m_program; }
@@ -90,6 +87,9 @@ public:
     const TargetConfig& target() const { return m_target; }
     TargetConfig& editTarget() { return m_target; }
     void SetTarget(const TargetConfig& target) { m_target = target; }
+    // Takes the target read from a project file: the settings' logic shows it when one is
+    // attached; otherwise the display size follows the current screen's orientation.
+    void TakeReadTarget(const TargetConfig& target);
     // The language before the last change of compiler (0 none), for the code generator's
     // conversion of the events code; not stored in the project.
     quint8 PreviousLanguage() const { return m_previousLanguage; }
@@ -104,6 +104,9 @@ public:
     TMyScreen* CurrentScreen() const { return m_currentScreen; }
     // False while a save runs.
     bool CloseAllowed() const { return m_closeAllowed; }
+    // A save starts (true) or ends (false): the program cannot be closed meanwhile, and the
+    // views hear of it (savingChanged, busyChanged).
+    void SetSaving(bool saving);
     // EXT_RSRC: the resources live in a file of their own beside the program.
     bool ExternalResources() const { return m_externalResources; }
     void SetExternalResources(bool external) { m_externalResources = external; }
@@ -116,25 +119,25 @@ public:
     bool ResourceCollectionShown() const { return m_resourceCollectionShown; }
     void SetResourceCollectionShown(bool shown) { m_resourceCollectionShown = shown; }
     bool LoadingProject() const { return m_loadingProject; }
+    // While a project is read its screens join without being shown; when the reading ends
+    // (false) the views catch up (screensRead).
+    void SetLoadingProject(bool loading);
     // The size rules changed a stored object while the project was read.
     bool SizesChangedWhileLoading() const { return m_sizesChangedWhileLoading; }
     void SetSizesChangedWhileLoading(bool changed) { m_sizesChangedWhileLoading = changed; }
     // The user code the user-code editor shows (a buffer the project owns).
     UserCodeBuffer& SrcEditor() { return m_srcEditor; }
     const UserCodeBuffer& SrcEditor() const { return m_srcEditor; }
+    // Replaces the user code by an events-code file's (userCodeReplaced). Throws FileError.
+    void LoadUserCode(const QString& path);
     // The recent projects, most recent first, at most kMaxRecentProjects.
     const QStringList& MRUProjects() const { return m_mruProjects; }
     void SetMRUProjects(const QStringList& paths);
-    // The initial folder of the open dialog.
-    const QString& OpenDialogFolder() const { return m_openDialogFolder; }
 
     // Generation-run state that the save and the opening set (read by the code generator).
     const QString& ProjectName() const { return m_projectName; }
     // Ends with "/".
     const QString& OutputFolder() const { return m_outputFolder; }
-    int GridSizeX() const { return m_gridSizeX; }
-    int GridSizeY() const { return m_gridSizeY; }
-    bool EventsFileExisted() const { return m_eventsFileExisted; }
     bool ProjectWasImported() const { return m_projectWasImported; }
     void SetProjectWasImported(bool imported) { m_projectWasImported = imported; }
     int GenerationCount() const { return m_generationCount; }
@@ -170,6 +173,9 @@ public:
     // rule over the project's names), and whether a name is taken; both from the name index.
     QString UniqueName(const QString& className);
     bool IsNameUsed(const QString& name);
+    // The names the project's screens, diagrams and objects bear, as counted now: a copy to settle
+    // further names against.
+    NameIndex NamesInUse();
     int IndexOfScreen(const TMyScreen* screen) const; // -1 when not in the project
     TMyScreen* FindScreen(const QString& name) const; // exact name
     // A new screen named for this project (not added to it).
@@ -183,11 +189,20 @@ public:
     // with none left, no screen is current. Marks the project modified. False (nothing done)
     // for a screen that is not in the project.
     bool RemoveScreen(TMyScreen* screen);
+    // Appends a screen whose settings are still to be read, without a word to the views (the
+    // screen section's reader announces it) and without making it current. Returns the screen.
+    TMyScreen& AppendScreenUnannounced(std::unique_ptr<TMyScreen> screen);
+    // Takes such a screen back out when its reading failed: screenRemoved, then it is freed; no
+    // screen is current when it was. The project is not marked modified.
+    void WithdrawScreen(TMyScreen& screen);
     // Appends a screen made elsewhere without a word to the views, as a project being read
     // appends its screens; it becomes the current screen when asked or when none is (again
     // without a word). Returns the screen.
     TMyScreen& AdoptScreen(std::unique_ptr<TMyScreen> screen, bool makeCurrent = false);
     void SetCurrentScreen(TMyScreen* screen);
+    // A screen read from a project file whose screen section did not name it: it gets a free
+    // name, and the views hear of it as of every screen read.
+    void NameUnnamedReadScreen(TMyScreen& screen);
     // What making a screen current does to the screen itself (the display size on its page and
     // zoom, a first layer, its objects' minimum sizes), without the views showing it: a project
     // being read goes through its screens this way and shows one of them once at the end.
@@ -213,6 +228,10 @@ public:
     void NotifyCurrentScreenNameChanged();
     // The binary resource file may have come or gone.
     void NotifyResourceFileChanged();
+    // The zoom the current screen is shown at, for the zoom controls (nothing without one).
+    void NotifyZoomChanged();
+    // A project was opened or created (opened).
+    void NotifyOpened();
     // The first object of the screen at index whose class and name equal the texts, or none.
     DiagramControl* FindObjectOnScreen(const QString& className, const QString& objectName, int screenIndex) const;
     // Draw and clear colours from the controller, applied to every screen.
@@ -227,61 +246,19 @@ public:
     // The names of every object's OnUp, OnDown, OnClick and OnPress routines (empty ones skipped).
     void CollectHandlerNames(const TMyScreen& screen);
 
-    // ----- saving -------------------------------------------------------------------------------
-    // Writes the project file whole (the old file stays when writing fails), the resource
-    // collection, and runs the generation when asked. Throws FileError; the project then stays
-    // marked modified.
-    void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
-    // Copies a project file and its code folder into a folder: 0 done, 1 failed or refused. The
-    // code folder's links that were not copied (CopyFolder) are added to skippedLinks when given.
-    int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder,
-                            QStringList* skippedLinks = nullptr);
-
-    // ----- opening ------------------------------------------------------------------------------
-    // Reads and checks the file whole, closes the open project (it may ask to save), then reads
-    // the project. True when the project was read; false when nothing was opened: a file that is
-    // not a project or is damaged is reported before anything is closed; a reader error has been
-    // shown and the half-read project closed. What the readers kept or mended is shown as one
-    // warning after the opening.
-    bool OpenProject(const QString& fileName);
-    // The three readers over the file's lines (OpenProject runs them in this order).
-    void LoadProject_Settings(const QStringList& lines);
-    // Appends one screen per diagram text; throws FileError when the diagram texts do not match
-    // ScreenCount (nothing is added then) or a diagram cannot be read.
-    void LoadDiagramsFromFile(const QStringList& lines);
-    // Screen section of the file's lines (to the screens from the first on), or of a screen
-    // file's lines (to the last screen). Throws FileError for a value that does not convert;
-    // false (after the "Cannot load project file" message) for a legacy object block without
-    // its class line.
-    bool LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven);
-    // Empties the project state (screens, names, user code, views).
-    void CloseProject();
+    // Empties the project state (screens, names, user code, views); byCommand: the user's Close
+    // command closed it (closedByCommand follows closed).
+    void CloseProject(bool byCommand = false);
 
     // ----- commands of the main window (each returns whether it did its work) ------------------
     bool NewProjectFromDialog();
-    bool OpenProjectFromDialog();
-    bool OpenExampleFromDialog(const QString& examplesFolder);
-    // Opens an example project; one installed with the program is copied into the user's
-    // examples folder first (once) and the copy is opened.
-    bool OpenExampleProject(const QString& fileName);
-    bool OpenRecentProject(const QString& path);
-    // Saves to the project's own file, generating the code when the settings ask for it; a
-    // failure is shown to the user.
-    bool Save();
-    // Asks for a new file name, saves there and opens the new file as the project.
-    bool SaveAs();
-    // Asks to save a modified project; false when the project stays open (Cancel, failed save).
-    bool CloseAskingToSave();
     // Settings accepted with another display width or height refill every image's matrix.
     bool EditSettings();
     // Every image object of every screen: its matrix sized and filled again for the present
     // display, as the project reader does.
     void ReloadImagePixels();
 
-    bool CanClose() const { return IsProjectOpen(); }
     bool CanEditSettings() const { return IsProjectOpen(); }
-    bool CanSave() const { return m_currentScreen != nullptr && IsModified(); }
-    bool CanSaveAs() const { return IsProjectOpen() && !m_screens.empty(); }
 
     void AddRecentProject(const QString& path);
     // Takes the path (letter case ignored) off the recent projects.
@@ -290,26 +267,13 @@ public:
     // generated files.
     void ShowGeneratedFiles();
 
-    // ----- screen files ---------------------------------------------------------------------------
-    bool ExportScreenFromDialog();
-    bool ImportScreenFromDialog();
-    bool CanExportScreen() const { return m_currentScreen != nullptr; }
-    bool CanImportScreen() const { return m_currentScreen != nullptr; }
-    // Writes the screen's diagram and its screen section to a screen file. Throws FileError.
-    void ExportScreenToFile(const TMyScreen& screen, const QString& fileName);
-    // Merges a screen file into the project as a new last screen; returns whether it did
-    // (nothing happens without an open project or when the file does not exist). Throws
-    // FileError; the project is then left as it was.
-    bool ImportScreen(const QString& fileName);
-
-    // ----- clipboard and deletion on the current screen ------------------------------------------
-    void CopySelection();
-    void CutSelection();
-    void PasteClipboard();
-    void DeleteSelection();
-    bool CanCopySelection() const;
-    bool CanPasteClipboard() const;
-    bool CanDeleteSelection() const;
+    // ----- the file work, screen files and clipboard commands: parts the project owns ------------
+    ProjectFiles& files() { return m_files; }
+    const ProjectFiles& files() const { return m_files; }
+    ScreenFiles& screenFiles() { return m_screenFiles; }
+    const ScreenFiles& screenFiles() const { return m_screenFiles; }
+    ClipboardCommands& clipboardCommands() { return m_clipboardCommands; }
+    const ClipboardCommands& clipboardCommands() const { return m_clipboardCommands; }
     // Renames the new controls (pasted, or about to be placed) whose names are empty, cannot be
     // declared (IsDeclarableName) or are borne by another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
@@ -382,47 +346,6 @@ signals:
 private:
     // SelectScreen without the first undo state: a new screen's first state is its "ScreenAdd".
     void ShowScreen(TMyScreen* screen);
-    struct ScreenSectionResult {
-        bool ok = true;  // false: a legacy object block without its class line
-        int applied = 0; // screen blocks applied
-    };
-    ScreenSectionResult ReadScreenSection(const QString& fileName, const QStringList& lines, bool linesGiven);
-    // The diagram texts of a project file, checked as CheckedProjectDiagrams does. Throws
-    // FileError.
-    std::vector<ComponentObject> ReadCheckedDiagramTexts(const QStringList& lines) const;
-    // Reads the stored diagram into the screen's diagram and fills its images' pixels; images is
-    // shared by the screens of one file.
-    void ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
-                           const std::shared_ptr<ImageReading>& images);
-    // What reading a project noticed and kept or mended (values not understood, pictures that
-    // could not be read, geometry brought within bounds); shown once, as one warning, when the
-    // project has been opened.
-    void ShowReadingNotes(const QString& fileName);
-    struct ReadingNotes {
-        QStringList KeptValues;            // "Button1: Pen.Style = psFancy"
-        QString KeptMark;                  // the file's mark of the values it keeps (NotUnderstood.h)
-        QStringList Pictures;              // image objects whose picture could not be read
-        QStringList Bounded;               // objects whose geometry was brought within bounds
-        std::vector<ImportRename> Renamed; // names that could not stay
-        void Clear() { *this = {}; }
-    } m_readingNotes;
-    // The values no field understands that the user has been told of, as written (NotUnderstood.h):
-    // a save marks the file for them.
-    QSet<QString> m_namedKeptValues;
-    // Renames the screens and objects of a project just read whose names cannot stay
-    // (SettleNames). Returns the renames, screens first, then objects in screen order.
-    std::vector<ImportRename> SettleReadNames();
-    // The same for a screen file being imported, before its screen joins the project: the screen
-    // name of lines[nameLine] (none when -1) and the names of the diagram's objects, each changed
-    // in place where it cannot stay; the names of the project count as taken.
-    std::vector<ImportRename> SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine);
-    void ReportError(const QString& message) const;
-    bool CurrentLayerVisible() const;
-    bool CurrentLayerEditable() const;
-    void PlaceOnCurrentLayer(DiagramControl* control) const;
-    bool OnLockedLayer(const DiagramControl* control) const;
-    void DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked);
-
     QString m_projectFileName;
     std::vector<std::unique_ptr<TMyScreen>> m_screens;
     TMyScreen* m_currentScreen = nullptr;
@@ -436,12 +359,8 @@ private:
     bool m_sizesChangedWhileLoading = false;
     UserCodeBuffer m_srcEditor;
     QStringList m_mruProjects;
-    QString m_openDialogFolder;
     QString m_projectName;
     QString m_outputFolder;
-    int m_gridSizeX = 1;
-    int m_gridSizeY = 1;
-    bool m_eventsFileExisted = false;
     bool m_projectWasImported = false;
     int m_generationCount = 0;
 
@@ -458,17 +377,15 @@ private:
 
     CancellingProjectDialogs m_noDialogs;
     CancellingFileDialogs m_noFileDialogs;
-    NoCodeGeneration m_noGeneration;
-    std::unique_ptr<ProjectImporter> m_importer;
     std::unique_ptr<ResourceCollection> m_ownResources;
-    MemoryDiagramClipboard m_ownClipboard;
 
     ProjectDialogs* m_dialogs = &m_noDialogs;
     ProjectFileDialogs* m_fileDialogs = &m_noFileDialogs;
-    CodeGenerationHook* m_generation = &m_noGeneration;
-    ProjectMigration* m_migration = nullptr; // the importer unless another was set
     ResourceCollectionStore* m_resources = nullptr;
-    DiagramClipboard* m_clipboard = &m_ownClipboard;
+
+    ProjectFiles m_files;
+    ScreenFiles m_screenFiles;
+    ClipboardCommands m_clipboardCommands;
 };
 
 // The target of a project file's lines, as a new project on the stored board with the stored

@@ -1,98 +1,57 @@
-// The names of screens and objects read into the project from files, settled by the designer's
-// rule for names (NameSettling.h).
+// The names of new controls and the names in use, settled by the designer's rule for names
+// (NameSettling.h).
 #include "model/Project.h"
 
 #include "model/NameHelpers.h"
 #include "model/NameSettling.h"
 #include "model/files/ProjectFileFormat.h"
 
+#include <algorithm>
+
 namespace pw {
 
-namespace {
-
-// The class a new name for a control of the class is made from.
-QString NameBase(const QString& className)
+void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
 {
-    return className == QLatin1String("TGroupBlock") ? QStringLiteral("GroupObj") : className;
+    // New controls already in a screen of the project (a paste) are counted there; their names
+    // count only once settled, one by one in their order, as if they came in after every name of
+    // the project. Controls about to be placed are not counted yet.
+    m_names.Refresh(m_screens);
+    std::vector<Diagram*> holders;
+    for (const DiagramControl* c : pasted)
+        if (Diagram* d = c->diagram(); d && std::find(holders.begin(), holders.end(), d) == holders.end())
+            holders.push_back(d);
+    std::erase_if(holders, [this](const Diagram* d) {
+        return std::none_of(m_screens.begin(), m_screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
+    });
+    const auto counted = [&holders](const DiagramControl* c) {
+        return std::find(holders.begin(), holders.end(), c->diagram()) != holders.end();
+    };
+    QStringList copied;
+    for (const DiagramControl* c : pasted)
+        if (counted(c)) {
+            copied.append(c->Name.toLower());
+            m_names.Remove(copied.last());
+        }
+    QStringList settled;
+    for (DiagramControl* c : pasted) {
+        if (!IsDeclarableName(c->Name, kMaxObjectNameLength) || m_names.Contains(c->Name))
+            c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
+        settled.append(c->Name.toLower());
+        m_names.Add(settled.last());
+    }
+    // The counts go back to what the index last read of the screens, which are then read again.
+    for (const QString& name : std::as_const(settled))
+        m_names.Remove(name);
+    for (const QString& name : std::as_const(copied))
+        m_names.Add(name);
+    for (Diagram* d : holders)
+        d->NamesChanged();
 }
 
-} // namespace
-
-std::vector<ImportRename> Project::SettleReadNames()
-{
-    // The diagrams' names are not declared in the code and stay, but no new name may take one.
-    NameIndex names;
-    for (const auto& screen : m_screens)
-        names.Add(screen->Diagram->Name.toLower());
-
-    // Screens keep a shared name before objects do: a screen's name is the one its user code
-    // calls it by in every routine that shows it.
-    std::vector<NameClaim> claims;
-    for (const auto& screen : m_screens)
-        claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const auto& screen : m_screens)
-        for (const DiagramControl* c : screen->Diagram->Controls())
-            claims.push_back({c->Name, NameBase(c->ClassName())});
-    SettleNames(claims, names);
-
-    std::vector<ImportRename> renames;
-    auto claim = claims.begin();
-    for (const auto& screen : m_screens) {
-        if (claim->renamed) {
-            renames.push_back({screen->Name, claim->name, {}});
-            screen->Name = claim->name;
-            screen->Diagram->NamesChanged();
-        }
-        ++claim;
-    }
-    for (const auto& screen : m_screens) {
-        bool changed = false;
-        for (DiagramControl* c : screen->Diagram->Controls()) {
-            if (claim->renamed) {
-                renames.push_back({c->Name, claim->name, screen->Name});
-                c->Name = claim->name;
-                changed = true;
-            }
-            ++claim;
-        }
-        if (changed)
-            screen->Diagram->NamesChanged();
-    }
-    return renames;
-}
-
-std::vector<ImportRename> Project::SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine)
+NameIndex Project::NamesInUse()
 {
     m_names.Refresh(m_screens);
-    NameIndex names = m_names;
-    names.Add(diagram.name.toLower());
-
-    std::vector<NameClaim> claims;
-    if (nameLine >= 0)
-        claims.push_back({ValueAfterEquals(lines[nameLine]), QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const ComponentObject& child : diagram.children)
-        claims.push_back({child.name, NameBase(child.className)});
-    SettleNames(claims, names);
-
-    std::vector<ImportRename> renames;
-    auto claim = claims.begin();
-    QString screenName;
-    if (nameLine >= 0) {
-        screenName = claim->name;
-        if (claim->renamed) {
-            renames.push_back({ValueAfterEquals(lines[nameLine]), claim->name, {}});
-            lines[nameLine] = lines[nameLine].left(lines[nameLine].indexOf(u'=') + 1) + claim->name;
-        }
-        ++claim;
-    }
-    for (ComponentObject& child : diagram.children) {
-        if (claim->renamed) {
-            renames.push_back({child.name, claim->name, screenName});
-            child.name = claim->name;
-        }
-        ++claim;
-    }
-    return renames;
+    return m_names;
 }
 
 } // namespace pw

@@ -1,5 +1,7 @@
 // The three readers of a project file: the project information into a target, the
 // diagram texts into new screens, and the screen section into the screens' settings.
+#include "model/ProjectFiles.h"
+
 #include "model/Project.h"
 
 #include "diagram/DiagramText.h"
@@ -215,15 +217,12 @@ std::vector<ConnectionEntry> SplitConnectionEntries(const QStringList& entries)
 
 // ----- project information ------------------------------------------------------------------------
 
-void Project::LoadProject_Settings(const QStringList& lines)
+void ProjectFiles::LoadProject_Settings(const QStringList& lines)
 {
-    const TargetConfig read = ReadProjectTarget(lines, m_program.Catalogue(), m_externalResources);
-    m_target = read;
-    m_previousLanguage = 0;
-    if (m_settingsLogic)
-        m_settingsLogic->ShowReadTarget(read); // the dialog's lists and states follow it
-    else
-        FollowScreenOrientation();
+    bool external = m_project.ExternalResources();
+    const TargetConfig read = ReadProjectTarget(lines, m_project.settings().Catalogue(), external);
+    m_project.SetExternalResources(external);
+    m_project.TakeReadTarget(read);
 }
 
 TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& catalogue, bool& externalResources)
@@ -372,11 +371,6 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
 
 // ----- diagram texts ------------------------------------------------------------------------------
 
-std::vector<ComponentObject> Project::ReadCheckedDiagramTexts(const QStringList& lines) const
-{
-    return CheckedProjectDiagrams(lines);
-}
-
 namespace {
 
 QString PictureNote(const TDgrImage& image)
@@ -453,14 +447,14 @@ private:
 
 } // namespace
 
-void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
-                                const std::shared_ptr<ImageReading>& images)
+void ProjectFiles::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored, const QString& projectFolder,
+                                     const std::shared_ptr<ImageReading>& images)
 {
     TatDiagram& d = *screen.Diagram;
     // Stored objects bring their names: the constructors need not look for free ones (which
     // would search the whole project for every object read). Every image is sized and filled
     // below.
-    DisplayContext reading = *m_context;
+    DisplayContext reading = *m_project.displayContext();
     reading.UniqueName = nullptr;
     reading.Reading = images;
     ReadDiagramObject(stored, d, &reading);
@@ -471,48 +465,49 @@ void Project::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& stored
     m_readingNotes.KeptValues.append(NotUnderstoodNotes(d));
     for (int i = 0; i < d.ControlCount(); ++i)
         if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
-            if (!SizeAndLoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+            if (!SizeAndLoadImagePixels(*image, *m_project.displayContext(), projectFolder) && image->PictureUnreadable)
                 m_readingNotes.Pictures.append(PictureNote(*image));
         }
-    d.ShowHint = settings().ShowObjectHints;
+    d.ShowHint = m_project.settings().ShowObjectHints;
 }
 
-void Project::LoadDiagramsFromFile(const QStringList& lines)
+void ProjectFiles::LoadDiagramsFromFile(const QStringList& lines)
 {
-    const std::vector<ComponentObject> diagrams = ReadCheckedDiagramTexts(lines);
-    const QString folder = m_projectFileName.isEmpty() ? QString() : QFileInfo(m_projectFileName).absolutePath();
+    const std::vector<ComponentObject> diagrams = CheckedProjectDiagrams(lines);
+    const QString& projectFile = m_project.ProjectFileName();
+    const QString folder = projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absolutePath();
     const auto images = std::make_shared<ImageReading>();
     for (const ComponentObject& stored : diagrams) {
-        m_screens.push_back(NewScreen());
-        ReadScreenDiagram(*m_screens.back(), stored, folder, images);
+        ReadScreenDiagram(m_project.AppendScreenUnannounced(m_project.NewScreen()), stored, folder, images);
     }
 }
 
 // ----- screen section -------------------------------------------------------------------------------
 
-bool Project::LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven)
+bool ProjectFiles::LoadScreens(const QString& fileName, const QStringList& lines, bool linesGiven)
 {
     return ReadScreenSection(fileName, lines, linesGiven).ok;
 }
 
-Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName, const QStringList& lines,
-                                                        bool linesGiven)
+ProjectFiles::ScreenSectionResult ProjectFiles::ReadScreenSection(const QString& fileName, const QStringList& lines,
+                                                                  bool linesGiven)
 {
     ScreenSectionResult result;
 
     // Event-routine names come from the objects' own properties.
+    const std::vector<std::unique_ptr<TMyScreen>>& screens = m_project.Screens();
     if (linesGiven) {
-        if (!m_screens.empty())
-            CollectHandlerNames(*m_screens.back());
+        if (!screens.empty())
+            m_project.CollectHandlerNames(*screens.back());
     } else {
-        for (const auto& screen : m_screens)
-            CollectHandlerNames(*screen);
+        for (const auto& screen : screens)
+            m_project.CollectHandlerNames(*screen);
     }
-    SortUniqueHandlerNames(m_handlerNames);
+    m_project.SetHandlerNames(m_project.HandlerNames()); // sorted, without duplicates
 
     const QStringList section = ScreenSectionOf(lines);
     const QString projectFolder = QFileInfo(fileName).absolutePath();
-    size_t target = linesGiven ? (m_screens.empty() ? 0 : m_screens.size() - 1) : 0;
+    size_t target = linesGiven ? (screens.empty() ? 0 : screens.size() - 1) : 0;
 
     // Running values: a key missing from a block keeps the previous block's value.
     QString name, screenColor, gridColor;
@@ -523,9 +518,9 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
     DiagramControl* legacyObject = nullptr;
 
     const auto applyBlock = [&] {
-        if (target < m_screens.size()) {
-            InitScreen(m_screens[target].get(), name, layer, gridColor, showGrid, orientation, screenColor, isStatic,
-                       start);
+        if (target < screens.size()) {
+            m_project.InitScreen(screens[target].get(), name, layer, gridColor, showGrid, orientation, screenColor,
+                                 isStatic, start);
             ++result.applied;
         }
         ++target;
@@ -581,9 +576,9 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                     return result;
                 }
                 for (const QString* n : {&onUp, &onDown, &onClick, &onPress})
-                    AddHandlerName(*n);
+                    m_project.AddHandlerName(*n);
                 const QString className = ValueAfterEquals(section[j].trimmed());
-                legacyObject = FindObjectOnScreen(className, value, int(target));
+                legacyObject = m_project.FindObjectOnScreen(className, value, int(target));
                 if (!AsDisplayObject(legacyObject))
                     legacyObject = nullptr;
                 if (DisplayObject* object = AsDisplayObject(legacyObject)) {
@@ -601,8 +596,9 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
                     if (auto* image = dynamic_cast<TDgrImage*>(legacyObject)) {
                         if (!picture.isEmpty())
                             image->PicturePath = picture;
-                        image->SizePixelMatrix(m_context->DisplayWidth, m_context->DisplayHeight, *m_context);
-                        if (!LoadImagePixels(*image, *m_context, projectFolder) && image->PictureUnreadable)
+                        const DisplayContext& context = *m_project.displayContext();
+                        image->SizePixelMatrix(context.DisplayWidth, context.DisplayHeight, context);
+                        if (!LoadImagePixels(*image, context, projectFolder) && image->PictureUnreadable)
                             m_readingNotes.Pictures.append(PictureNote(*image));
                     }
                 }
@@ -660,28 +656,28 @@ Project::ScreenSectionResult Project::ReadScreenSection(const QString& fileName,
     if (collecting)
         applyBlock();
 
-    TMyScreen* active = activeLine ? FindScreen(activeName) : nullptr;
+    TMyScreen* active = activeLine ? m_project.FindScreen(activeName) : nullptr;
     if (active) {
         active->Diagram->ClearUndoStack();
-        SelectScreen(active); // records its first undo state
-        ApplyDisplayColours();
-    } else if (m_loadingProject && m_currentScreen) {
+        m_project.SelectScreen(active); // records its first undo state
+        m_project.ApplyDisplayColours();
+    } else if (TMyScreen* last = m_project.CurrentScreen(); m_project.LoadingProject() && last) {
         // The screen read last stays current, as it would have had every screen been shown in turn,
         // with its first undo state as a shown screen has.
-        SetCurrentScreen(m_currentScreen);
-        if (!m_currentScreen->Diagram->HasUndoState())
-            m_currentScreen->Diagram->SetUndoBaseline();
+        m_project.SetCurrentScreen(last);
+        if (!last->Diagram->HasUndoState())
+            last->Diagram->SetUndoBaseline();
     }
     return result;
 }
 
-void Project::ShowReadingNotes(const QString& fileName)
+void ProjectFiles::ShowReadingNotes(const QString& fileName)
 {
     const ReadingNotes notes = std::move(m_readingNotes);
     m_readingNotes.Clear();
     QStringList parts;
     // The file as this program saved it keeps the values it named on an earlier opening.
-    const std::vector<const TMyScreen*> screens = ScreenList();
+    const std::vector<const TMyScreen*> screens = m_project.ScreenList();
     m_namedKeptValues = NotUnderstoodValueTexts(screens);
     const bool keptBefore = !notes.KeptMark.isEmpty() && !notes.KeptValues.isEmpty() &&
                             notes.KeptMark == NotUnderstoodMark(screens, m_namedKeptValues);
@@ -704,6 +700,50 @@ void Project::ShowReadingNotes(const QString& fileName)
     dmDialogs().MessageBox(QStringLiteral("Project ") + QDir::toNativeSeparators(fileName) +
                                QStringLiteral(" was opened with warnings.\n\n") + parts.join(QStringLiteral("\n\n")),
                            MsgIcon::Warning, MsgButtons::Ok);
+}
+
+std::vector<ImportRename> ProjectFiles::SettleReadNames()
+{
+    const std::vector<std::unique_ptr<TMyScreen>>& screens = m_project.Screens();
+    // The diagrams' names are not declared in the code and stay, but no new name may take one.
+    NameIndex names;
+    for (const auto& screen : screens)
+        names.Add(screen->Diagram->Name.toLower());
+
+    // Screens keep a shared name before objects do: a screen's name is the one its user code
+    // calls it by in every routine that shows it.
+    std::vector<NameClaim> claims;
+    for (const auto& screen : screens)
+        claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
+    for (const auto& screen : screens)
+        for (const DiagramControl* c : screen->Diagram->Controls())
+            claims.push_back({c->Name, NameBaseOf(c->ClassName())});
+    SettleNames(claims, names);
+
+    std::vector<ImportRename> renames;
+    auto claim = claims.begin();
+    for (const auto& screen : screens) {
+        if (claim->renamed) {
+            renames.push_back({screen->Name, claim->name, {}});
+            screen->Name = claim->name;
+            screen->Diagram->NamesChanged();
+        }
+        ++claim;
+    }
+    for (const auto& screen : screens) {
+        bool changed = false;
+        for (DiagramControl* c : screen->Diagram->Controls()) {
+            if (claim->renamed) {
+                renames.push_back({c->Name, claim->name, screen->Name});
+                c->Name = claim->name;
+                changed = true;
+            }
+            ++claim;
+        }
+        if (changed)
+            screen->Diagram->NamesChanged();
+    }
+    return renames;
 }
 
 } // namespace pw

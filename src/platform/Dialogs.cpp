@@ -24,6 +24,11 @@ void SetDialogs(TdmDialogs* dialogs)
     g_dialogs = dialogs;
 }
 
+void ShowErrorMessage(const QString& message)
+{
+    dmDialogs().MessageBox(message, MsgIcon::Error, MsgButtons::Ok);
+}
+
 void FakeDialogs::ShowErrorDialog(const QString& i, const QString& c, const QString& d)
 {
     shown.append({Kind::Error, i, c, d, MsgIcon::Error, MsgButtons::Ok});

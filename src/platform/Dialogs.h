@@ -40,4 +40,7 @@ TdmDialogs& dmDialogs();
 // Installs a dialogs module (not owned); nullptr restores the default stand-in.
 void SetDialogs(TdmDialogs* dialogs);
 
+// The message of an operation that failed, in an error message box.
+void ShowErrorMessage(const QString& message);
+
 } // namespace pw

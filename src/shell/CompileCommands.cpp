@@ -16,7 +16,7 @@ CompileCommands::CompileCommands(Project& project, ProgramSettings& settings, Sh
 bool CompileCommands::SaveWithGeneration()
 {
     try {
-        m_project.SaveProject(m_project.ProjectFileName(), false, true);
+        m_project.files().SaveProject(m_project.ProjectFileName(), false, true);
         return !m_generation.GenerationStopped;
     } catch (const FileError& e) {
         m_generation.GenerationStopped = true;

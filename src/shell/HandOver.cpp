@@ -30,7 +30,7 @@ void HandOver::OpenCommandLineProjects(const QStringList& paths)
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile())
             continue;
-        m_project.OpenProject(QFileInfo(path).absoluteFilePath());
+        m_project.files().OpenProject(QFileInfo(path).absoluteFilePath());
         emit displayRequested();
     }
 }
@@ -74,7 +74,7 @@ void HandOver::CarryOutHandOvers()
     const QString path = m_handOvers.takeFirst();
     RestoreInstance();
     // Opening closes the open project first, with its save question.
-    m_project.OpenProject(path);
+    m_project.files().OpenProject(path);
     if (!m_handOvers.isEmpty())
         m_handOverTimer->start();
 }

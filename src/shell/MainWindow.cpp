@@ -48,8 +48,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_controller.SetProject(m_project.get());
     m_project->SetDialogs(this);
     m_project->SetFileDialogs(this);
-    m_project->SetCodeGeneration(&m_generation);
-    m_project->SetClipboard(&m_clipboard);
+    m_project->files().SetCodeGeneration(&m_generation);
+    m_project->clipboardCommands().SetClipboard(&m_clipboard);
     m_project->SetMRUProjects(ReadRecentProjects(m_settingsIni, Project::kMaxRecentProjects));
     m_settingsCommands = new SettingsCommands(*this, *m_project, m_settingsIni, std::move(settingsIniOnDisk));
 
@@ -115,8 +115,8 @@ MainWindow::~MainWindow()
     m_project->disconnect();
     m_project->SetDialogs(nullptr);
     m_project->SetFileDialogs(nullptr);
-    m_project->SetCodeGeneration(nullptr);
-    m_project->SetClipboard(nullptr);
+    m_project->files().SetCodeGeneration(nullptr);
+    m_project->clipboardCommands().SetClipboard(nullptr);
     m_controller.disconnect(this);
     m_controller.SetRequests(nullptr);
     // The panels work on the project: they go before it does.
@@ -178,7 +178,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_frame->KeepChosenLayout();
     m_closingApplication = true;
     p.SetKeepProjectName(true);
-    const bool closed = p.CloseAskingToSave();
+    const bool closed = p.files().CloseAskingToSave();
     p.SetKeepProjectName(false);
     m_closingApplication = false;
     if (!closed) {
@@ -347,7 +347,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.first().isLocalFile())
-        m_project->OpenProject(urls.first().toLocalFile());
+        m_project->files().OpenProject(urls.first().toLocalFile());
     event->acceptProposedAction();
 }
 

@@ -78,7 +78,7 @@ void WelcomeCommands::OpenExample(const QString& relative)
                                MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    if (m_window.project().OpenExampleProject(path))
+    if (m_window.project().files().OpenExampleProject(path))
         m_window.ActivateDisplayPanel();
 }
 
@@ -104,7 +104,7 @@ void WelcomeCommands::RecentProjectClicked(int index, int button)
         return;
     }
     m_page->ClearProjectSelection();
-    if (m_window.project().OpenProject(entry.Path))
+    if (m_window.project().files().OpenProject(entry.Path))
         m_window.ActivateDisplayPanel();
 }
 
@@ -121,7 +121,7 @@ QString WelcomeCommands::TakeSelectedRecentProject()
 void WelcomeCommands::OpenSelectedRecentProject()
 {
     const QString path = TakeSelectedRecentProject();
-    if (!path.isEmpty() && m_window.project().OpenProject(path))
+    if (!path.isEmpty() && m_window.project().files().OpenProject(path))
         m_window.ActivateDisplayPanel();
 }
 

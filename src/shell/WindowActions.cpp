@@ -49,15 +49,15 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actNewProject"), QStringLiteral("New Project"), QKeySequence::New),
             &QAction::triggered, w, [&p] { p.NewProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actOpenProject"), QStringLiteral("Open Project"), QKeySequence::Open),
-            &QAction::triggered, w, [&p] { p.OpenProjectFromDialog(); });
+            &QAction::triggered, w, [&p] { p.files().OpenProjectFromDialog(); });
     connect(AddAction(QStringLiteral("actSaveProject"), QStringLiteral("Save Project"), QKeySequence::Save),
-            &QAction::triggered, w, [&p] { p.Save(); });
+            &QAction::triggered, w, [&p] { p.files().Save(); });
     connect(AddAction(QStringLiteral("actSaveProjectAs"), QStringLiteral("Save Project As")), &QAction::triggered, w,
-            [&p] { p.SaveAs(); });
+            [&p] { p.files().SaveAs(); });
     connect(AddAction(QStringLiteral("actCloseProject"), QStringLiteral("Close Project")), &QAction::triggered, w,
-            [&p] { p.CloseAskingToSave(); });
+            [&p] { p.files().CloseAskingToSave(); });
     connect(AddAction(QStringLiteral("actExamplesProject"), QStringLiteral("Open Examples")), &QAction::triggered, w,
-            [&p] { p.OpenExampleFromDialog(ExamplesFolder()); });
+            [&p] { p.files().OpenExampleFromDialog(ExamplesFolder()); });
     connect(AddAction(QStringLiteral("actProjectSettings"), QStringLiteral("Project Settings")), &QAction::triggered, w,
             [&p] { p.EditSettings(); });
     connect(AddAction(QStringLiteral("actExportProject"), QStringLiteral("Export Project")), &QAction::triggered, w,
@@ -72,13 +72,13 @@ void WindowActions::CreateActions()
             &QAction::triggered, w, [w] { w->compile().StartCompiler(); });
 
     connect(AddAction(QStringLiteral("actCut"), QStringLiteral("Cut (Ctrl + X)")), &QAction::triggered, w,
-            [&p] { p.CutSelection(); });
+            [&p] { p.clipboardCommands().CutSelection(); });
     connect(AddAction(QStringLiteral("actCopy"), QStringLiteral("Copy (Ctrl + C)")), &QAction::triggered, w,
-            [&p] { p.CopySelection(); });
+            [&p] { p.clipboardCommands().CopySelection(); });
     connect(AddAction(QStringLiteral("actPaste"), QStringLiteral("Paste (Ctrl + V)")), &QAction::triggered, w,
-            [&p] { p.PasteClipboard(); });
+            [&p] { p.clipboardCommands().PasteClipboard(); });
     connect(AddAction(QStringLiteral("actDeleteSelected"), QStringLiteral("Delete Selected (Del)")),
-            &QAction::triggered, w, [&p] { p.DeleteSelection(); });
+            &QAction::triggered, w, [&p] { p.clipboardCommands().DeleteSelection(); });
     // Undo, Redo and Select All act on the current screen; the keys of the design surface run the
     // same commands. A menu caption names the key, the tool-bar button only the command.
     const auto captioned = [this](const char* name, const char* menuCaption, const char* buttonCaption) {
@@ -110,9 +110,9 @@ void WindowActions::CreateActions()
     connect(AddAction(QStringLiteral("actSaveScreenToBMP"), QStringLiteral("Save Screen To BMP")), &QAction::triggered,
             w, [w] { w->projectCommands().SaveScreenToBitmap(); });
     connect(AddAction(QStringLiteral("actExportScreen"), QStringLiteral("Export Screen")), &QAction::triggered, w,
-            [&p] { p.ExportScreenFromDialog(); });
+            [&p] { p.screenFiles().ExportScreenFromDialog(); });
     connect(AddAction(QStringLiteral("actImportScreen"), QStringLiteral("Import Screen")), &QAction::triggered, w,
-            [&p] { p.ImportScreenFromDialog(); });
+            [&p] { p.screenFiles().ImportScreenFromDialog(); });
 
     connect(AddAction(QStringLiteral("actImportObject"), QStringLiteral("Import Object")), &QAction::triggered, w,
             [w] { w->projectCommands().ImportCustomObject(); });
@@ -333,9 +333,9 @@ void WindowActions::UpdateActions()
     Project& p = m_window.project();
     const bool open = p.IsProjectOpen();
     const bool saving = !p.CloseAllowed();
-    Enable("actSaveProject", p.CanSave() && !saving);
-    Enable("actSaveProjectAs", p.CanSaveAs() && !saving);
-    Enable("actCloseProject", p.CanClose());
+    Enable("actSaveProject", p.files().CanSave() && !saving);
+    Enable("actSaveProjectAs", p.files().CanSaveAs() && !saving);
+    Enable("actCloseProject", p.files().CanClose());
     Enable("actProjectSettings", p.CanEditSettings());
     Enable("actExternMemory", open);
     Enable("actGenerateCode", open && !saving);
@@ -353,8 +353,8 @@ void WindowActions::UpdateActions()
     Enable("actNextScreen", withScreens);
     Enable("actPreviousScreen", withScreens);
     Enable("actSaveScreenToBMP", withScreens);
-    Enable("actExportScreen", p.CanExportScreen());
-    Enable("actImportScreen", p.CanImportScreen());
+    Enable("actExportScreen", p.screenFiles().CanExportScreen());
+    Enable("actImportScreen", p.screenFiles().CanImportScreen());
     Enable("actViewResourcePanel", m_window.project().target().Resources.External);
     m_window.help().UpdateActions();
     Enable("actDeleteObject", CustomObjectLibrary::CanDeleteCustomObject(Designer() ? Designer()->palette() : nullptr));
@@ -367,9 +367,9 @@ void WindowActions::UpdateActions()
 void WindowActions::UpdateEditActions()
 {
     Project& p = m_window.project();
-    Enable("actCopy", p.CanCopySelection());
-    Enable("actCut", p.CanCopySelection());
-    Enable("actDeleteSelected", p.CanDeleteSelection());
+    Enable("actCopy", p.clipboardCommands().CanCopySelection());
+    Enable("actCut", p.clipboardCommands().CanCopySelection());
+    Enable("actDeleteSelected", p.clipboardCommands().CanDeleteSelection());
     const TatDiagram* diagram = p.CurrentScreen() ? p.CurrentScreen()->Diagram.get() : nullptr;
     Enable("actUndo", diagram && !diagram->UndoActionName().isEmpty());
     Enable("actRedo", diagram && !diagram->RedoActionName().isEmpty());
@@ -382,7 +382,7 @@ void WindowActions::UpdateEditActions()
 
 void WindowActions::UpdatePasteAction()
 {
-    Enable("actPaste", m_window.project().CanPasteClipboard());
+    Enable("actPaste", m_window.project().clipboardCommands().CanPasteClipboard());
 }
 
 void WindowActions::FollowCommandStates()
@@ -455,7 +455,7 @@ void WindowActions::OpenRecentProjectFromMenu(const QString& caption)
 {
     const QString path = PathOfRecentMenuCaption(caption);
     if (QFileInfo(path).isFile() && path.endsWith(QStringLiteral(".pnwrt"), Qt::CaseInsensitive))
-        m_window.project().OpenProject(path);
+        m_window.project().files().OpenProject(path);
 }
 
 void WindowActions::RecentProjectsChanged()

@@ -57,14 +57,14 @@ void ExpectEveryPinOnce(Session& session, const QString& path)
     InstallOutputWriters(generator.state().Writers, messages);
     InstallResourceWriters(generator.state().Writers, messages);
     InstallConstInitialisers(generator.state());
-    session.p().SetCodeGeneration(&generator);
-    session.p().SaveProject(path, false, true);
+    session.p().files().SetCodeGeneration(&generator);
+    session.p().files().SaveProject(path, false, true);
     const QString folder = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral("_Code");
     int declared = 0;
     const QStringList twice = PinsDeclaredTwice(folder, declared);
     EXPECT_TRUE(twice.isEmpty()) << twice.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(declared, 4);
-    session.p().SetCodeGeneration(nullptr);
+    session.p().files().SetCodeGeneration(nullptr);
 }
 
 } // namespace
@@ -115,7 +115,7 @@ TEST(PinDeclarations, NoGeneratedFileDeclaresAPinTwice)
                 ExpectEveryPinOnce(*session, path);
             }
             auto reader = h.NewSession();
-            ASSERT_TRUE(reader->p().OpenProject(path));
+            ASSERT_TRUE(reader->p().files().OpenProject(path));
             ExpectEveryPinOnce(*reader, path);
             EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << h.dialogs.fake.shown.first().instruction.toStdString();
         }

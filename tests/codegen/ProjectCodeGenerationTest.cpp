@@ -16,7 +16,7 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     Project project(settings);
     project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
     ProjectCodeGenerator generator;
-    project.SetCodeGeneration(&generator);
+    project.files().SetCodeGeneration(&generator);
     project.editTarget().Language = LanguagePascal;
     project.editTarget().Architecture = _arPIC;
     project.editTarget().Compiler = "quillPascal PRO for PIC";
@@ -33,7 +33,7 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     project.SrcEditor().CaretColumn = 3;
 
     const QString file = dir.filePath("Panel.pnwrt");
-    project.SaveProject(file, false, true);
+    project.files().SaveProject(file, false, true);
     const QString folder = dir.filePath("Panel_Code/quillPascal PRO for PIC/");
     EXPECT_EQ(generator.state().OutputFolder, folder);
     const QStringList objects = ReadLines(folder + "Panel_objects.qpas");
@@ -43,8 +43,8 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     EXPECT_EQ(IniFile(folder + "Panel_events_code.ini").ReadInteger("POSITION", "Line", 0), 7);
     EXPECT_EQ(project.GenerationCount(), 1);
 
-    project.SaveProject(file, false, false); // no generation: not counted
+    project.files().SaveProject(file, false, false); // no generation: not counted
     EXPECT_EQ(project.GenerationCount(), 1);
-    project.SaveProject(file, false, true);
+    project.files().SaveProject(file, false, true);
     EXPECT_EQ(project.GenerationCount(), 2);
 }

@@ -177,13 +177,13 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
         s.panel->AddNewScreen();
     s.panel->SelectScreenAt(2);
     const QString four = s.folder.filePath(QStringLiteral("Four.pnwrt"));
-    s.project.SaveProject(four, false, false);
+    s.project.files().SaveProject(four, false, false);
     s.panel->AddNewScreen();
     s.panel->AddNewScreen();
     s.project.setModified(false);
     ASSERT_EQ(s.panel->screenTabs()->count(), 6);
 
-    ASSERT_TRUE(s.project.OpenProject(four));
+    ASSERT_TRUE(s.project.files().OpenProject(four));
     ExpectConsistent(s);
     EXPECT_EQ(TabTexts(*s.panel), (QStringList{"Screen1", "Screen2", "Screen3", "Screen4"}));
     EXPECT_EQ(s.panel->screenTabs()->currentIndex(), 2);

@@ -38,7 +38,7 @@ struct Reader {
         controller.Initialize();
         project = std::make_unique<Project>(controller.settings());
         controller.SetProject(project.get());
-        project->SetMigration(&migration);
+        project->files().SetMigration(&migration);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
     }
 };
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     Project& p = *r.project;
-    if (!p.OpenProject(path)) {
+    if (!p.files().OpenProject(path)) {
         if (p.IsProjectOpen() || !p.Screens().empty()) {
             std::fprintf(stderr, "project reader: a refused file left a project open\n");
             std::abort();

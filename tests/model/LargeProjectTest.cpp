@@ -26,12 +26,12 @@ TEST(LargeProject, AboveSixtyFourMebibytesRoundTrips)
         image->Picture = picture;
         image->PictureWidth = 8;
         image->PictureHeight = int(rows);
-        session->p().SaveProject(path, false, false);
+        session->p().files().SaveProject(path, false, false);
     }
     EXPECT_GT(QFileInfo(path).size(), qint64(64) * 1024 * 1024);
 
     auto session = h.NewSession();
-    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_TRUE(session->p().files().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     auto* image = dynamic_cast<TDgrImage*>(
         session->p().FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("HugeImage"), 0));
@@ -39,6 +39,6 @@ TEST(LargeProject, AboveSixtyFourMebibytesRoundTrips)
     EXPECT_TRUE(image->Picture == picture);
     EXPECT_FALSE(image->PictureUnreadable);
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
-    session->p().SaveProject(again, false, false);
+    session->p().files().SaveProject(again, false, false);
     EXPECT_TRUE(ReadFile(again) == ReadFile(path));
 }

@@ -146,13 +146,13 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
 
     // Pasted copies take the next free names in their order; a name not taken stays.
     d.SelectAll();
-    p.CopySelection();
+    p.clipboardCommands().CopySelection();
     d.FindControl(QStringLiteral("Start"))->Name = QStringLiteral("Go");
     d.NamesChanged();
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     EXPECT_EQ(ControlNames(d), (QStringList{"Go", "Button2", "Start", "Button1"}));
     ExpectIndexAgrees(p, "pasted");
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     EXPECT_EQ(ControlNames(d), (QStringList{"Go", "Button2", "Start", "Button1", "Button3", "Button4"}));
     ExpectIndexAgrees(p, "pasted again");
 
@@ -163,9 +163,9 @@ TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
     EXPECT_EQ(placed->Name, QStringLiteral("Button5"));
     ExpectIndexAgrees(p, "named before placing");
 
-    p.SaveProject(path, false, false);
+    p.files().SaveProject(path, false, false);
     auto other = one.h.NewSession();
-    ASSERT_TRUE(other->p().OpenProject(path));
+    ASSERT_TRUE(other->p().files().OpenProject(path));
     ExpectIndexAgrees(other->p(), "opened");
     EXPECT_EQ(other->p().UniqueName(QStringLiteral("TDgrButton")), QStringLiteral("Button5"));
 }

@@ -67,7 +67,7 @@ protected:
         image->PicturePath = picture;
         return image;
     }
-    void Save() { session->p().SaveProject(file, false, false); }
+    void Save() { session->p().files().SaveProject(file, false, false); }
     int Export()
     {
         ProjectExport exporter(session->p());
@@ -178,7 +178,7 @@ TEST_F(ProjectExportTest, CopiesTheProjectItsCodeFolderAndAnOutsidePictureWhichI
     // Opened elsewhere, the exported project finds its picture beside itself.
     QFile::remove(logo);
     auto other = harness.NewSession();
-    ASSERT_TRUE(other->p().OpenProject(Out("Demo.pnwrt")));
+    ASSERT_TRUE(other->p().files().OpenProject(Out("Demo.pnwrt")));
     const TatDiagram& d = *other->p().Screens()[0]->Diagram;
     const TDgrImage* image = nullptr;
     for (int i = 0; i < d.ControlCount() && !image; ++i)

@@ -22,12 +22,12 @@ TEST(ProjectFile, GoldenProjectIsWrittenByteExact)
     auto session = h.NewSession();
     const QString path = h.Path(QStringLiteral("Golden.pnwrt"));
     BuildGoldenProject(*session, path);
-    session->p().SaveProject(path, false, false);
+    session->p().files().SaveProject(path, false, false);
     ExpectGolden(ReadFile(path), QStringLiteral("GoldenProject.pnwrt"));
 
     // Saving twice without changes writes identical files.
     const QByteArray first = ReadFile(path);
-    session->p().SaveProject(path, false, false);
+    session->p().files().SaveProject(path, false, false);
     EXPECT_EQ(ReadFile(path), first);
 }
 
@@ -83,7 +83,7 @@ TEST(ProjectFile, ScreensOfEveryKindAreWrittenByteExact)
         {QStringLiteral("Items"), ComponentValue::Set({QStringLiteral("a"), QStringLiteral("b")})});
     label.UnknownChildren.push_back(child);
     d.UnknownProperties.push_back({QStringLiteral("Tag"), ComponentValue::Integer(-7)});
-    p.SaveProject(path, false, false);
+    p.files().SaveProject(path, false, false);
     ExpectGolden(ReadFile(path), QStringLiteral("ScreensOfEveryKind.pnwrt"));
 }
 
@@ -95,12 +95,12 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForADefinedBoard)
     {
         auto session = h.NewSession();
         BuildGoldenProject(*session, path);
-        session->p().SaveProject(path, false, false);
+        session->p().files().SaveProject(path, false, false);
     }
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << h.dialogs.fake.shown.first().instruction.toStdString();
-    reader->p().SaveProject(again, false, false);
+    reader->p().files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
     EXPECT_EQ(reader->p().HandlerNames(),
               QStringList({QStringLiteral("Button1Click"), QStringLiteral("Button1Up"), QStringLiteral("LabelDown")}));
@@ -140,16 +140,16 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
         p.SetProjectFileName(path);
         p.AddScreen();
         AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5)->OnUp = QStringLiteral("Go");
-        p.SaveProject(path, false, false);
+        p.files().SaveProject(path, false, false);
     }
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     const TargetConfig read = reader->p().target();
     EXPECT_EQ(read.TouchPanel.ReadXChannel, QStringLiteral("6"));
     EXPECT_EQ(read.TouchPanel.ReadYChannel, QStringLiteral("7"));
     EXPECT_EQ(read.TouchPanel.DriveA.Pin, QStringLiteral("RC0_bit"));
     EXPECT_TRUE(reader->p().ExternalResources());
-    reader->p().SaveProject(again, false, false);
+    reader->p().files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
 }
 
@@ -167,7 +167,7 @@ TEST(ProjectFile, AProjectWithoutTheSettingsLogicReadsKeepsAndWritesItsTarget)
         p.SetProjectFileName(path);
         p.AddScreen();
         AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5)->OnUp = QStringLiteral("Go");
-        p.SaveProject(path, false, false);
+        p.files().SaveProject(path, false, false);
     }
     // The program's catalogue, loaded as the program loads it; no settings logic is attached.
     ProgramSettings program;
@@ -176,15 +176,15 @@ TEST(ProjectFile, AProjectWithoutTheSettingsLogicReadsKeepsAndWritesItsTarget)
     Project alone(program);
     alone.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
     ASSERT_FALSE(alone.HasSettingsLogic());
-    ASSERT_TRUE(alone.OpenProject(path));
+    ASSERT_TRUE(alone.files().OpenProject(path));
     EXPECT_EQ(alone.target().Board, kCustomBoard);
     EXPECT_EQ(alone.target().Compiler, QStringLiteral("quillC PRO for AVR"));
     EXPECT_EQ(alone.target().Architecture, _arAVR);
-    alone.SaveProject(again, false, false);
+    alone.files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
 
     alone.editTarget().Clock = QStringLiteral("16000000");
-    alone.SaveProject(again, false, false);
+    alone.files().SaveProject(again, false, false);
     EXPECT_TRUE(ReadTextLines(again).contains(QStringLiteral("CLOCK         = 16000000")));
 }
 
@@ -197,7 +197,7 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
         ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwTwelveBoard")));
         session->p().SetProjectFileName(path);
         session->p().AddScreen();
-        session->p().SaveProject(path, false, false);
+        session->p().files().SaveProject(path, false, false);
     }
     const QStringList block =
         Between(ReadTextLines(path), QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("TFT_CONNECTION_END"));
@@ -208,14 +208,14 @@ TEST(ProjectFile, ConnectionLinesFollowTheGroupOrderAndComeBackToTheirSlots)
               QStringLiteral("Conn0 Conn1 Conn10 Conn11 Conn2 Conn3 Conn4 Conn5 Conn6 Conn7 Conn8 Conn9"));
 
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     // Each connection is back in the slot it was saved from, so saving again lists them alike.
     const std::vector<DisplayPin> pins = reader->p().target().DisplayPins;
     ASSERT_EQ(pins.size(), 12u);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(pins[size_t(i)], (DisplayPin{QStringLiteral("Conn%1").arg(i), QStringLiteral("P%1_bit").arg(i), i}));
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
-    reader->p().SaveProject(again, false, false);
+    reader->p().files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
 }
 
@@ -267,7 +267,7 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     session->p().editTarget().DisplayHeight = 128;
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
-        p.SaveProject(h.Path(QLatin1String(name)), false, false);
+        p.files().SaveProject(h.Path(QLatin1String(name)), false, false);
         EXPECT_TRUE(p.ProjectFileName().endsWith(kProjectFileExt)) << name;
         EXPECT_TRUE(QFileInfo::exists(p.ProjectFileName())) << name;
     }
@@ -317,7 +317,7 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     BuildGoldenProject(*session, path);
     Project& p = session->p();
     p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
-    p.SaveProject(path, false, false);
+    p.files().SaveProject(path, false, false);
     const QByteArray saved = ReadFile(path);
     EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF"
                                "e \x80\r\nADC_CODE_END\r\n"));
@@ -331,7 +331,7 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
 
     p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
     try {
-        p.SaveProject(path, false, false);
+        p.files().SaveProject(path, false, false);
         ADD_FAILURE() << "a character outside the code page was saved";
     } catch (const FileError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("(U+03A9) cannot be stored"))) << e.message().toStdString();

@@ -14,7 +14,7 @@ struct ModifiedProject {
         : session(h.NewSession()), path(h.Path(name))
     {
         BuildGoldenProject(*session, path);
-        p().SaveProject(path, false, false);
+        p().files().SaveProject(path, false, false);
         saved = ReadFile(path);
         AddObject<TDgrBox>(p(), ObjectKind::Box, 60, 40)->Name = QStringLiteral("AddedLater");
         p().setModified(true);
@@ -40,7 +40,7 @@ TEST(ProjectFlows, CloseAnsweredYesNoCancel)
         ProjectHarness h;
         ModifiedProject m(h);
         h.dialogs.fake.answers = {c.answer};
-        EXPECT_EQ(m.p().CloseAskingToSave(), c.closed);
+        EXPECT_EQ(m.p().files().CloseAskingToSave(), c.closed);
 
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         const auto& asked = h.dialogs.fake.shown.first();
@@ -70,7 +70,7 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     ModifiedProject m(h);
     // A name the file's code page cannot hold: the file cannot be written.
     m.p().CurrentScreen()->Name = QStringLiteral("\u042D\u043A\u0440\u0430\u043D");
-    EXPECT_FALSE(m.p().Save());
+    EXPECT_FALSE(m.p().files().Save());
     EXPECT_EQ(ReadFile(m.path), m.saved);
     EXPECT_TRUE(m.p().IsModified());
     EXPECT_TRUE(m.p().CloseAllowed());
@@ -80,7 +80,7 @@ TEST(ProjectFlows, FailedSaveLeavesTheOldFileAndTheProjectModified)
     // Yes to the close question with a save that fails keeps the project open.
     h.dialogs.fake.clear();
     h.dialogs.fake.answers = {mrYes};
-    EXPECT_FALSE(m.p().CloseAskingToSave());
+    EXPECT_FALSE(m.p().files().CloseAskingToSave());
     EXPECT_TRUE(m.p().IsProjectOpen());
     EXPECT_EQ(ReadFile(m.path), m.saved);
 }
@@ -94,7 +94,7 @@ TEST(ProjectFlows, SaveAsOverAnExistingFileAnsweredNo)
     m.session->files.answers = {h.Path(QStringLiteral("Other"))};
     h.dialogs.fake.answers = {mrNo};
 
-    EXPECT_FALSE(m.p().SaveAs());
+    EXPECT_FALSE(m.p().files().SaveAs());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.instruction,
@@ -118,7 +118,7 @@ TEST(ProjectFlows, SaveAsOpensTheCopyAndTakesTheResourceCollectionAlong)
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
-    ASSERT_TRUE(m.p().SaveAs());
+    ASSERT_TRUE(m.p().files().SaveAs());
     EXPECT_EQ(m.p().ProjectFileName(), copy);
     EXPECT_FALSE(m.p().IsModified());
     EXPECT_TRUE(ReadTextLines(copy).contains(QStringLiteral("  object AddedLater: TDgrBox")));
@@ -144,7 +144,7 @@ TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
-    ASSERT_TRUE(p.SaveAs());
+    ASSERT_TRUE(p.files().SaveAs());
     EXPECT_EQ(m.session->generation.runs, 0);
     EXPECT_EQ(p.ProjectFileName(), copy);
     EXPECT_EQ(ReadTextLines(p.EventsFileName(copy)), code);
@@ -164,7 +164,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     p.SrcEditor().Lines = {QStringLiteral("void edited() {}")};
     p.SrcEditor().Modified = true;
 
-    ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
     EXPECT_FALSE(p.SrcEditor().Modified);
     EXPECT_EQ(p.SrcEditor().FileDate, QFileInfo(events).lastModified());
@@ -174,7 +174,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     m.session->s().GenerateCodeOnSave = true;
     p.SrcEditor().Lines = {QStringLiteral("void later() {}")};
     p.SrcEditor().Modified = true;
-    ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(m.session->generation.runs, 1);
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
     EXPECT_EQ(p.OutputFolder(), QFileInfo(events).absolutePath() + u'/');
@@ -187,7 +187,7 @@ TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)
     const QString other = h.Path(QStringLiteral("Other.pnwrt"));
     QFile::copy(m.path, other);
     h.dialogs.fake.answers = {mrCancel, mrCancel};
-    EXPECT_FALSE(m.p().OpenProject(other));
+    EXPECT_FALSE(m.p().files().OpenProject(other));
     EXPECT_EQ(h.dialogs.fake.shown.size(), 2);
     EXPECT_EQ(m.p().ProjectFileName(), m.path);
     EXPECT_TRUE(m.p().IsModified());
@@ -202,7 +202,7 @@ TEST(ProjectFlows, OpenSetsTheProjectStateAndCaption)
     auto session = h.NewSession();
     session->files.answers = {path};
     ProgramVersion = QStringLiteral("3.1.0.7");
-    ASSERT_TRUE(session->p().OpenProjectFromDialog());
+    ASSERT_TRUE(session->p().files().OpenProjectFromDialog());
     Project& p = session->p();
     EXPECT_EQ(session->views.caption, QStringLiteral(" Tessellon Panelwright v.3.1.0.7 - Golden.pnwrt"));
     EXPECT_EQ(p.MRUProjects().first(), path);
@@ -269,14 +269,14 @@ TEST(ProjectFlows, NewProjectAfterAnAvrProjectHoldsTheCustomBoardsDevice)
     {
         auto session = h.NewSession();
         ASSERT_TRUE(newAvrProject(*session));
-        session->p().SaveProject(avrProject, false, false);
+        session->p().files().SaveProject(avrProject, false, false);
     }
     for (const bool opened : {false, true}) {
         SCOPED_TRACE(opened ? "opened" : "made");
         auto session = h.NewSession();
         Project& p = session->p();
         SettingsController& c = session->c();
-        ASSERT_TRUE(opened ? p.OpenProject(avrProject) : newAvrProject(*session));
+        ASSERT_TRUE(opened ? p.files().OpenProject(avrProject) : newAvrProject(*session));
         const QStringList avrDevices = session->s().DeviceLists[_arAVR - 1];
         ASSERT_EQ(p.target().Board, kCustomBoard);
         ASSERT_EQ(p.target().Device, avrDevices.value(2));
@@ -308,7 +308,7 @@ TEST(ProjectFlows, CopyProjectToFolder)
     QDir().mkpath(target);
 
     // Never generated: the copy gets an empty code folder.
-    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 0);
+    EXPECT_EQ(p.files().CopyProjectToFolder(m.path, target), 0);
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), m.saved);
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Golden_Code")).isDir());
 
@@ -316,7 +316,7 @@ TEST(ProjectFlows, CopyProjectToFolder)
     WriteFile(target + QStringLiteral("/Golden.pnwrt"), "older");
     WriteFile(h.Path(QStringLiteral("Golden_Code/x/a.c")), "code");
     h.dialogs.fake.answers = {mrNo};
-    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 1);
+    EXPECT_EQ(p.files().CopyProjectToFolder(m.path, target), 1);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("File already exists"));
     EXPECT_EQ(h.dialogs.fake.shown.first().content,
@@ -324,12 +324,12 @@ TEST(ProjectFlows, CopyProjectToFolder)
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), QByteArray("older"));
 
     h.dialogs.fake.answers = {mrYes};
-    EXPECT_EQ(p.CopyProjectToFolder(m.path, target), 0);
+    EXPECT_EQ(p.files().CopyProjectToFolder(m.path, target), 0);
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden.pnwrt")), m.saved);
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Golden_Code/x/a.c")), QByteArray("code"));
 
-    EXPECT_EQ(p.CopyProjectToFolder(m.path, QString()), 1);
-    EXPECT_EQ(p.CopyProjectToFolder(QString(), target), 1);
+    EXPECT_EQ(p.files().CopyProjectToFolder(m.path, QString()), 1);
+    EXPECT_EQ(p.files().CopyProjectToFolder(QString(), target), 1);
 }
 
 TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
@@ -341,7 +341,7 @@ TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
     auto session = h.NewSession();
     h.dialogs.fake.answers = {mrNo};
 
-    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_TRUE(session->p().files().OpenProject(path));
     ASSERT_GE(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.kind, FakeDialogs::Kind::Confirm);

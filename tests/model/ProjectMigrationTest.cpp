@@ -56,7 +56,7 @@ TEST(ProjectMigration, OlderVersionsBecomeTheCurrentText)
         h.dialogs.fake.clear();
         const QString path = CopyFixture(h, QLatin1String(c.name));
         auto session = h.NewSession();
-        ASSERT_TRUE(session->p().OpenProject(path));
+        ASSERT_TRUE(session->p().files().OpenProject(path));
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{kBackupQuestion});
         EXPECT_EQ(int(session->p().Screens().size()), c.screens);
         ExpectGolden(ReadFile(path), QStringLiteral("migration/") + QLatin1String(c.name));
@@ -70,7 +70,7 @@ TEST(ProjectMigration, CancelledBackupLeavesTheFileAlone)
     const QByteArray before = ReadFile(path);
     auto session = h.NewSession();
     h.dialogs.fake.answers = {mrYes}; // the folder dialog is cancelled
-    EXPECT_FALSE(session->p().OpenProject(path));
+    EXPECT_FALSE(session->p().files().OpenProject(path));
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), (QStringList{kBackupQuestion, QStringLiteral("Backup canceled.")}));
     EXPECT_EQ(h.dialogs.fake.shown[1].content,
               QStringLiteral("You have chosen to cancel backup. Importing project will be also canceled. "));
@@ -90,7 +90,7 @@ TEST(ProjectMigration, BackupGoesToTheChosenFolderBeforeTheFileChanges)
     h.dialogs.fake.answers = {mrYes};
     // The project's own folder is no backup: the folder is asked for again.
     session->files.answers = {h.Path(QString()), backup};
-    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_TRUE(session->p().files().OpenProject(path));
     EXPECT_EQ(
         ShownInstructions(h.dialogs.fake),
         (QStringList{kBackupQuestion, QStringLiteral("Can not backup over existing project. Choose another folder."),
@@ -113,7 +113,7 @@ TEST(ProjectMigration, BackupNamesTheLinksItLeftOut)
     auto session = h.NewSession();
     h.dialogs.fake.answers = {mrYes};
     session->files.answers = {backup};
-    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_TRUE(session->p().files().OpenProject(path));
     ASSERT_EQ(h.dialogs.fake.shown.size(), 2);
     EXPECT_EQ(h.dialogs.fake.shown[1].instruction,
               QStringLiteral("Backup complete successfully.\n\nThese links lead out of the folder being copied or to "
@@ -133,7 +133,7 @@ TEST(ProjectMigration, FailingStepStopsTheOpeningAndLeavesTheFile)
     bytes.replace("    Left = 100.0", "    Left = 'wide'");
     WriteFile(path, bytes);
     auto session = h.NewSession();
-    EXPECT_FALSE(session->p().OpenProject(path));
+    EXPECT_FALSE(session->p().files().OpenProject(path));
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown[0].instruction, QStringLiteral("Cannot open project"));
     EXPECT_EQ(h.dialogs.fake.shown[0].content,
@@ -190,7 +190,7 @@ TEST(ProjectMigration, NewerVersionOpensAsItIsWithAWarning)
     bytes.replace("VERSION       = 3", "VERSION       = 4");
     WriteFile(path, bytes);
     auto session = h.NewSession();
-    ASSERT_TRUE(session->p().OpenProject(path));
+    ASSERT_TRUE(session->p().files().OpenProject(path));
     ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(h.dialogs.fake.shown[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(h.dialogs.fake.shown[0].instruction.contains(

@@ -55,7 +55,7 @@ Opened OpenLines(ProjectHarness& h, const QStringList& lines, const QString& nam
     const QString path = h.Path(name);
     WriteTextLines(path, lines);
     Opened o{h.NewSession()};
-    o.ok = o.session->p().OpenProject(path);
+    o.ok = o.session->p().files().OpenProject(path);
     return o;
 }
 
@@ -149,7 +149,7 @@ TEST(ProjectReader, SettingsKeyRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto session = h.NewSession();
-        session->p().LoadProject_Settings(c.lines);
+        session->p().files().LoadProject_Settings(c.lines);
         c.check(session->p().target(), *session);
     }
 }
@@ -161,10 +161,10 @@ TEST(ProjectReader, DefinedBoardConnectionsTakeTheBoardsColumns)
     ProjectHarness h;
     auto session = h.NewSession();
     ASSERT_TRUE(session->c().SelectComboItem(SettingsField::Board, QStringLiteral("PwTwelveBoard")));
-    session->p().LoadProject_Settings({QStringLiteral("PROJECT_INFO_START"), QStringLiteral("BOARD = PwGoldenBoard"),
-                                       QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"),
-                                       QStringLiteral("B_Direction = 2"), QStringLiteral("C=3"),
-                                       QStringLiteral("TFT_CONNECTION_END")});
+    session->p().files().LoadProject_Settings(
+        {QStringLiteral("PROJECT_INFO_START"), QStringLiteral("BOARD = PwGoldenBoard"),
+         QStringLiteral("TFT_CONNECTION_START"), QStringLiteral("A = 1"), QStringLiteral("B_Direction = 2"),
+         QStringLiteral("C=3"), QStringLiteral("TFT_CONNECTION_END")});
     const std::vector<DisplayPin> expected = {
         {QStringLiteral("A"), QStringLiteral("1"), 0},
         {QStringLiteral("C"), QStringLiteral("3"), 1},
@@ -269,10 +269,10 @@ TEST(ProjectReader, HandlerNamesComeFromTheObjectsNotFromText)
         a->OnUp = QStringLiteral("shared");
         a->OnPress = QStringLiteral("Zed");
         AddObject<TDgrButton>(p, ObjectKind::Button, 40, 20)->OnDown = QStringLiteral("Shared");
-        p.SaveProject(path, false, false);
+        p.files().SaveProject(path, false, false);
     }
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     ASSERT_EQ(reader->p().HandlerNames().size(), 2);
     EXPECT_EQ(reader->p().HandlerNames()[0].toLower(), QStringLiteral("shared"));
     EXPECT_EQ(reader->p().HandlerNames()[1], QStringLiteral("Zed"));
@@ -290,7 +290,7 @@ TEST(ProjectReader, RefusedFiles)
         const QString path = h.Path(QLatin1String(name));
         QFile::copy(golden, path);
         auto session = h.NewSession();
-        EXPECT_FALSE(session->p().OpenProject(path));
+        EXPECT_FALSE(session->p().files().OpenProject(path));
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         const auto& shown = h.dialogs.fake.shown.first();
         EXPECT_EQ(shown.kind, FakeDialogs::Kind::Info);
@@ -303,8 +303,8 @@ TEST(ProjectReader, RefusedFiles)
     // Missing file or no name: nothing, no message.
     h.dialogs.fake.clear();
     auto session = h.NewSession();
-    EXPECT_FALSE(session->p().OpenProject(QString()));
-    EXPECT_FALSE(session->p().OpenProject(h.Path(QStringLiteral("Missing.pnwrt"))));
+    EXPECT_FALSE(session->p().files().OpenProject(QString()));
+    EXPECT_FALSE(session->p().files().OpenProject(h.Path(QStringLiteral("Missing.pnwrt"))));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }
 
@@ -343,7 +343,7 @@ TEST(ProjectReader, EveryPrefixOfTheGoldenFileIsRejectedOrRead)
     const QByteArray golden = ReadFile(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")));
     auto session = h.NewSession();
     AcceptingMigration migration;
-    session->p().SetMigration(&migration);
+    session->p().files().SetMigration(&migration);
     const QString path = h.Path(QStringLiteral("Prefix.pnwrt"));
 
     // Every byte from the screen section on, where the readers work; in the diagram texts before
@@ -367,7 +367,7 @@ TEST(ProjectReader, EveryPrefixOfTheGoldenFileIsRejectedOrRead)
         WriteFile(path, golden.left(cut));
         h.dialogs.fake.clear();
         const QString before = session->p().ProjectFileName();
-        if (session->p().OpenProject(path)) {
+        if (session->p().files().OpenProject(path)) {
             ++read;
             EXPECT_GE(cut, whole);
             EXPECT_EQ(session->p().Screens().size(), 1u) << cut;
@@ -390,7 +390,7 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
     Project& p = session->p();
     const QString golden = h.Path(QStringLiteral("Golden.pnwrt"));
     QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), golden);
-    ASSERT_TRUE(p.OpenProject(golden));
+    ASSERT_TRUE(p.files().OpenProject(golden));
     p.setModified(true);
 
     const QStringList lines = GoldenLines();
@@ -417,7 +417,7 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
         const QString path = h.Path(QStringLiteral("Damaged.pnwrt"));
         WriteTextLines(path, c.lines);
         h.dialogs.fake.clear();
-        EXPECT_FALSE(p.OpenProject(path));
+        EXPECT_FALSE(p.files().OpenProject(path));
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(h.dialogs.fake.shown.first().icon, MsgIcon::Error);
         EXPECT_EQ(h.dialogs.fake.shown.first().instruction.toStdString(),
@@ -525,7 +525,7 @@ TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
         auto session = h.NewSession();
         ASSERT_TRUE(ResetPeakMemory());
         const qint64 before = PeakMemoryKiB();
-        EXPECT_FALSE(session->p().OpenProject(path));
+        EXPECT_FALSE(session->p().files().OpenProject(path));
         EXPECT_LT(PeakMemoryKiB() - before, 16 * 1024) << "KiB";
         // Nothing was asked before the refusal.
         ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
@@ -573,7 +573,7 @@ TEST(ProjectReader, ALargePropertyIsReadWithoutCopiesOfIt)
         auto session = h.NewSession();
         ASSERT_TRUE(ResetPeakMemory());
         const qint64 before = PeakMemoryKiB();
-        ASSERT_TRUE(session->p().OpenProject(path));
+        ASSERT_TRUE(session->p().files().OpenProject(path));
         EXPECT_LT(PeakMemoryKiB() - before, 3 * fileKiB) << "KiB, for a file of " << fileKiB << " KiB";
         const auto* button = session->p().Screens().front()->Diagram->FindControl(QStringLiteral("Button1"));
         ASSERT_NE(button, nullptr);
@@ -616,7 +616,7 @@ TEST(ProjectReader, AbsentLinesReadAsTheStoredDefaults)
     EXPECT_TRUE(text->IsVisible());
 
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
-    o.session->p().SaveProject(saved, false, false);
+    o.session->p().files().SaveProject(saved, false, false);
     const QStringList written = ReadTextLines(saved);
     const int boxAt = int(written.indexOf(QStringLiteral("  object Box1: TDgrBox")));
     EXPECT_TRUE(written.mid(boxAt, 40).contains(QStringLiteral("    Shadow.VOffset = 2")));
@@ -645,7 +645,7 @@ TEST(ProjectReader, UnknownEnumerationValuesAreKeptThroughOpenAndSave)
         << warning.toStdString();
 
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
-    o.session->p().SaveProject(saved, false, false);
+    o.session->p().files().SaveProject(saved, false, false);
     QStringList written = ReadTextLines(saved);
     const int mark = int(written.indexOf(QRegularExpression(QStringLiteral("^//KEPT VALUES = [0-9a-f]{32}$"))));
     ASSERT_GT(mark, 0);
@@ -701,7 +701,7 @@ TEST(ProjectReader, ValuesNotUnderstoodAreNamedUntilTheProgramSavedThem)
     const auto openShows = [&](const QString& message) {
         h.dialogs.fake.clear();
         auto session = h.NewSession();
-        EXPECT_TRUE(session->p().OpenProject(path));
+        EXPECT_TRUE(session->p().files().OpenProject(path));
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), message.isEmpty() ? QStringList() : QStringList{message});
         return session;
     };
@@ -712,7 +712,7 @@ TEST(ProjectReader, ValuesNotUnderstoodAreNamedUntilTheProgramSavedThem)
             first->p().FindObjectOnScreen(QStringLiteral("TDgrProgressBar"), QStringLiteral("ProgressBar1"), 0));
         ASSERT_TRUE(progress);
         progress->Orientation = _pbVertical;
-        first->p().SaveProject(path, false, false);
+        first->p().files().SaveProject(path, false, false);
     }
     const QByteArray saved = ReadFile(path);
     const QStringList savedLines = ReadTextLines(path);
@@ -722,7 +722,7 @@ TEST(ProjectReader, ValuesNotUnderstoodAreNamedUntilTheProgramSavedThem)
         EXPECT_TRUE(savedLines.contains(kept)) << kept;
 
     // Opened again as saved: quiet, and saved back byte for byte.
-    openShows({})->p().SaveProject(path, false, false);
+    openShows({})->p().files().SaveProject(path, false, false);
     EXPECT_EQ(ReadFile(path), saved);
 
     // Changed elsewhere since: named again.
@@ -771,7 +771,7 @@ TEST(ProjectReader, UndecodablePictureFallsBackOnItsFileOrIsNamed)
     EXPECT_EQ(read->PixelMatrix.At(2, 1), _clDraw);
     EXPECT_EQ(read->PixelMatrix.At(1, 1), _clClear);
     const QString saved = h.Path(QStringLiteral("Saved.pnwrt"));
-    found.session->p().SaveProject(saved, false, false);
+    found.session->p().files().SaveProject(saved, false, false);
     EXPECT_TRUE(ReadTextLines(saved).contains(QStringLiteral("    PicturePath = '.\\pic.bmp'")));
 }
 
@@ -862,10 +862,10 @@ TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
         EXPECT_EQ(p.Screens()[0]->Name, c.screen);
         EXPECT_TRUE(p.IsModified());
         // Saved, the project opens without a word.
-        p.SaveProject(p.ProjectFileName(), false, false);
+        p.files().SaveProject(p.ProjectFileName(), false, false);
         h.dialogs.fake.clear();
         auto again = h.NewSession();
-        ASSERT_TRUE(again->p().OpenProject(p.ProjectFileName()));
+        ASSERT_TRUE(again->p().files().OpenProject(p.ProjectFileName()));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
         EXPECT_EQ(again->p().Screens()[0]->Name, c.screen);
     }

@@ -40,7 +40,7 @@ void SaveSmallProject(Session& session, const QString& path)
     p.SetProjectFileName(path);
     p.AddScreen();
     AddObject<TDgrButton>(p, ObjectKind::Button, 5, 5);
-    p.SaveProject(path, false, false);
+    p.files().SaveProject(path, false, false);
 }
 
 // Opens path in a new session, checks that showing and cancelling the settings changes nothing
@@ -48,7 +48,7 @@ void SaveSmallProject(Session& session, const QString& path)
 std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path)
 {
     auto reader = h.NewSession();
-    EXPECT_TRUE(reader->p().OpenProject(path));
+    EXPECT_TRUE(reader->p().files().OpenProject(path));
     const TargetConfig read = reader->p().target();
     const SettingsDialogModel shown = reader->c().dialog();
     reader->c().Shown();
@@ -58,7 +58,7 @@ std::unique_ptr<Session> OpenAndSaveAgain(ProjectHarness& h, const QString& path
     EXPECT_EQ(reader->p().target(), read) << "cancelling the settings changed them";
     EXPECT_TRUE(reader->c().dialog() == shown) << "cancelling the settings changed them";
     const QString again = h.Path(QStringLiteral("Again.pnwrt"));
-    reader->p().SaveProject(again, false, false);
+    reader->p().files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
     return reader;
 }
@@ -125,7 +125,7 @@ TEST(ProjectSettingsRead, DefinedBoardConnectionsAreExactlyTheStoredOnes)
     const QString path = h.Path(QStringLiteral("Board.pnwrt"));
     WriteTextLines(path, WithConnections(ReadTextLines(source), pairs));
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     // Plain connections fill the board's first column, direction lines its second.
     const std::vector<DisplayPin> expected = {
         {QStringLiteral("T6963C_ctrlfs"), QStringLiteral("RC6_bit"), 0},
@@ -262,12 +262,12 @@ TEST(ProjectSettingsRead, EveryBoardAndControllerComesBackAsMade)
             SaveSmallProject(*session, path);
         }
         auto reader = h.NewSession();
-        ASSERT_TRUE(reader->p().OpenProject(path));
+        ASSERT_TRUE(reader->p().files().OpenProject(path));
         EXPECT_EQ(reader->p().target(), target);
         const QString again = h.Path(QStringLiteral("Again.pnwrt"));
-        reader->p().SaveProject(again, false, false);
+        reader->p().files().SaveProject(again, false, false);
         ExpectSameFile(again, path);
-        ASSERT_TRUE(carried->p().OpenProject(path));
+        ASSERT_TRUE(carried->p().files().OpenProject(path));
         EXPECT_EQ(carried->p().target(), target);
     }
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
@@ -325,8 +325,8 @@ TEST(ProjectSettingsRead, SavingAReopenedProjectAgainKeepsItsBytes)
         std::vector<std::pair<QString, QString>> kept;
         {
             auto session = h.NewSession();
-            ASSERT_TRUE(session->p().OpenProject(stored));
-            session->p().SaveProject(first, false, false);
+            ASSERT_TRUE(session->p().files().OpenProject(stored));
+            session->p().files().SaveProject(first, false, false);
             kept = ShownConnections(session->c());
         }
         auto sorted = [](std::vector<std::pair<QString, QString>> v) {

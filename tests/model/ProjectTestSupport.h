@@ -112,8 +112,8 @@ struct Session {
         controller.SetProject(project.get());
         views.Attach(*project);
         project->SetFileDialogs(&files);
-        project->SetCodeGeneration(&generation);
-        project->SetClipboard(&clipboard);
+        project->files().SetCodeGeneration(&generation);
+        project->clipboardCommands().SetClipboard(&clipboard);
         project->SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         settings.GenerateCodeOnSave = false;
     }

@@ -63,7 +63,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     ProjectHarness h;
     ScreenProject sp(h);
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
-    ASSERT_TRUE(sp.p().ExportScreenFromDialog());
+    ASSERT_TRUE(sp.p().screenFiles().ExportScreenFromDialog());
     const QString file = h.Path(QStringLiteral("Main.scr"));
     const QStringList lines = ReadTextLines(file);
     EXPECT_EQ(lines.filter(QStringLiteral(": TatDiagram")).size(), 1);
@@ -77,7 +77,7 @@ TEST(ScreenFile, ExportWritesOneScreenAndAsksBeforeReplacing)
     sp.button->Name = QStringLiteral("Renamed");
     sp.session->files.answers = {h.Path(QStringLiteral("Main"))};
     h.dialogs.fake.answers = {mrNo};
-    EXPECT_FALSE(sp.p().ExportScreenFromDialog());
+    EXPECT_FALSE(sp.p().screenFiles().ExportScreenFromDialog());
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
               QStringLiteral("Screen with name \"Main.scr\" already exist. Do you want to override it?"));
@@ -90,11 +90,11 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString file = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), file);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
     p.setModified(false);
 
-    ASSERT_TRUE(p.ImportScreen(file));
-    ASSERT_TRUE(p.ImportScreen(file));
+    ASSERT_TRUE(p.screenFiles().ImportScreen(file));
+    ASSERT_TRUE(p.screenFiles().ImportScreen(file));
     ASSERT_EQ(p.Screens().size(), 3u);
     EXPECT_EQ(p.Screens()[1]->Name, QStringLiteral("Screen1_"));
     EXPECT_EQ(p.Screens()[2]->Name, QStringLiteral("Screen1__"));
@@ -132,7 +132,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     ScreenProject sp(h);
     Project& p = sp.p();
     const QString good = h.Path(QStringLiteral("Main.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), good);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), good);
     QStringList lines = ReadTextLines(good);
 
     const QString unknownClass = h.Path(QStringLiteral("Class.scr"));
@@ -153,7 +153,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
         SCOPED_TRACE(file.toStdString());
         h.dialogs.fake.clear();
         sp.session->files.answers = {file};
-        EXPECT_FALSE(p.ImportScreenFromDialog());
+        EXPECT_FALSE(p.screenFiles().ImportScreenFromDialog());
         EXPECT_EQ(h.dialogs.fake.shown.size(), 1);
         EXPECT_EQ(p.Screens().size(), 1u);
         EXPECT_EQ(p.CurrentScreen(), p.Screens()[0].get());
@@ -162,7 +162,7 @@ TEST(ScreenFile, BrokenScreenFileLeavesTheProjectAsItWas)
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
               QDir::toNativeSeparators(badText) + QStringLiteral(": Line 2: Invalid character '~'"));
     // No project open or no file: nothing.
-    EXPECT_FALSE(p.ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
+    EXPECT_FALSE(p.screenFiles().ImportScreen(h.Path(QStringLiteral("Missing.scr"))));
 }
 
 // An imported screen's names follow the rule of every name: a screen name in use gets "_" until
@@ -189,10 +189,10 @@ TEST(ScreenFile, ImportedNamesThatCannotStayAreChanged)
         ScreenProject sp(h);
         Project& p = sp.p();
         const QString file = h.Path(QStringLiteral("Main.scr"));
-        p.ExportScreenToFile(*p.CurrentScreen(), file);
+        p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
         WriteTextLines(file, ReadTextLines(file).replaceInStrings(QStringLiteral("\tScreenName=Screen1"),
                                                                   QStringLiteral("\tScreenName=") + c.stored));
-        ASSERT_TRUE(p.ImportScreen(file));
+        ASSERT_TRUE(p.screenFiles().ImportScreen(file));
         ASSERT_EQ(p.Screens().size(), 2u);
         EXPECT_EQ(p.Screens()[1]->Name, c.imported);
         EXPECT_EQ(ShownInstructions(h.dialogs.fake), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -211,12 +211,12 @@ TEST(Clipboard, PastedNamesThatCannotStayAreChanged)
         Project& p = sp.p();
         TatDiagram& d = sp.diagram();
         d.Select(sp.button);
-        p.CopySelection();
+        p.clipboardCommands().CopySelection();
         const QString text = sp.session->clipboard.DiagramText();
         ASSERT_TRUE(text.contains(QStringLiteral("object Button1: TDgrButton")));
         sp.session->clipboard.SetDiagramText(
             QString(text).replace(QStringLiteral("object Button1:"), QStringLiteral("object ") + stored + u':'));
-        p.PasteClipboard();
+        p.clipboardCommands().PasteClipboard();
         ASSERT_EQ(d.SelectedCount(), 1);
         EXPECT_EQ(d.Selection().front()->Name, QStringLiteral("Button2"));
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
@@ -230,10 +230,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     Project& p = sp.p();
     TatDiagram& d = sp.diagram();
     d.Select(sp.button);
-    p.CopySelection();
+    p.clipboardCommands().CopySelection();
     ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
     p.setModified(false);
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     ASSERT_EQ(d.SelectedCount(), 1);
     const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());
     ASSERT_NE(pasted, nullptr);
@@ -244,10 +244,10 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     // A hidden current layer: copy leaves the clipboard alone, paste says why and does nothing.
     d.Layers[0].Visible = false;
     sp.session->clipboard.SetDiagramText(QStringLiteral("before"));
-    p.CopySelection();
+    p.clipboardCommands().CopySelection();
     EXPECT_EQ(sp.session->clipboard.DiagramText(), QStringLiteral("before"));
     const int controls = d.ControlCount();
-    p.PasteClipboard();
+    p.clipboardCommands().PasteClipboard();
     EXPECT_EQ(d.ControlCount(), controls);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction,
@@ -261,7 +261,7 @@ TEST(Clipboard, CutTakesTheSelectionAway)
     ScreenProject sp(h);
     TatDiagram& d = sp.diagram();
     d.Select(sp.group);
-    sp.p().CutSelection();
+    sp.p().clipboardCommands().CutSelection();
     EXPECT_EQ(d.ControlCount(), 2); // the box and the button stay
     EXPECT_TRUE(sp.p().IsModified());
     EXPECT_TRUE(sp.session->clipboard.DiagramText().contains(QStringLiteral("GroupObj1")));
@@ -280,7 +280,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
 
     // One object on a locked layer: no question, nothing deleted.
     d.Select(sp.button);
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     EXPECT_EQ(d.ControlCount(), 5);
 
@@ -288,7 +288,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.UnselectAll();
     d.Select(box);
     h.dialogs.fake.answers = {mrCancel};
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_EQ(h.dialogs.fake.shown.first().instruction, QStringLiteral("Delete Box ?"));
     EXPECT_EQ(h.dialogs.fake.shown.first().detail,
@@ -302,7 +302,7 @@ TEST(Clipboard, DeleteSelectedDeletesExactlyWhatItListed)
     d.Select(sp.button);
     d.Select(sp.group);
     h.dialogs.fake.answers = {mrYes};
-    p.DeleteSelection();
+    p.clipboardCommands().DeleteSelection();
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const auto& asked = h.dialogs.fake.shown.first();
     EXPECT_EQ(asked.instruction, QStringLiteral("Delete  \"Box\", \"GroupObj1\" ?"));

@@ -46,7 +46,7 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Old"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("Unknown object.")});
     EXPECT_TRUE(session->p().ProjectWasImported());
     ExpectGolden(ReadFile(path), QStringLiteral("xmlimport/Old.pnwrt"));
@@ -54,7 +54,7 @@ TEST(XmlProjectImport, ProjectAndEventsFileGiveTheExpectedText)
     // The converted project reads whole.
     h.dialogs.fake.clear();
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
     Project& p = reader->p();
     ASSERT_EQ(p.Screens().size(), 2u);
@@ -82,7 +82,7 @@ TEST(XmlProjectImport, BasicCompilerGivesBasicRoutinesAndEventsFile)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Basic"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
     const QStringList lines = ReadTextLines(path);
     const qsizetype adc = lines.indexOf(QStringLiteral("ADC_CODE_START"));
@@ -153,7 +153,7 @@ TEST(XmlProjectImport, FailedConversionLeavesTheFile)
     bytes.chop(20);
     WriteFile(path, bytes);
     auto session = h.NewSession();
-    EXPECT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 1);
+    EXPECT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 1);
     EXPECT_EQ(ShownInstructions(h.dialogs.fake), QStringList{QStringLiteral("XML loading error.")});
     EXPECT_EQ(ReadFile(path), bytes);
     EXPECT_FALSE(session->p().ProjectWasImported());
@@ -169,7 +169,7 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         const QByteArray before = ReadFile(path);
         auto session = h.NewSession();
         h.dialogs.fake.answers = {mrYes};
-        EXPECT_FALSE(session->p().OpenProject(path));
+        EXPECT_FALSE(session->p().files().OpenProject(path));
         EXPECT_EQ(ShownInstructions(h.dialogs.fake),
                   (QStringList{kXmlBackupQuestion, QStringLiteral("Backup canceled.")}));
         EXPECT_EQ(ReadFile(path), before);
@@ -181,7 +181,7 @@ TEST(XmlProjectImport, OpeningBacksUpConvertsAndSaves)
         const QByteArray before = ReadFile(path);
         auto session = h.NewSession();
         h.dialogs.fake.answers = {mrNo};
-        ASSERT_TRUE(session->p().OpenProject(path));
+        ASSERT_TRUE(session->p().files().OpenProject(path));
         EXPECT_EQ(ShownInstructions(h.dialogs.fake),
                   (QStringList{kXmlBackupQuestion, QStringLiteral("Unknown object.")}));
         const QFileInfoList backups =
@@ -207,7 +207,7 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     ProjectHarness h;
     const QString path = CopyXmlProject(h, QStringLiteral("Names"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     const FakeDialogs::Shown& shown = h.dialogs.fake.shown.first();
     EXPECT_EQ(shown.kind, FakeDialogs::Kind::Message);
@@ -227,7 +227,7 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
 
     h.dialogs.fake.clear();
     auto reader = h.NewSession();
-    ASSERT_TRUE(reader->p().OpenProject(path));
+    ASSERT_TRUE(reader->p().files().OpenProject(path));
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
     Project& p = reader->p();
     ASSERT_EQ(p.Screens().size(), 3u);
@@ -264,7 +264,7 @@ TEST(XmlProjectImport, ReservedWordsAreRenamedInTheSameMessage)
     text.replace("<NAME>Main</NAME>", "<NAME>begin</NAME>").replace("<NAME>main</NAME>", "<NAME>int</NAME>");
     WriteFile(path, text);
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
     ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
     EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.endsWith(
         QStringLiteral("Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
@@ -309,12 +309,12 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
             QDir().mkpath(QFileInfo(previous).path());
             p.SetProjectFileName(previous);
             p.AddScreen();
-            p.SaveProject(previous, false, false);
+            p.files().SaveProject(previous, false, false);
 
             // Import Project converts the file alone: the open project keeps its settings.
             const TargetConfig kept = c.target();
             const QString command = CopyXmlProject(h, QStringLiteral("Old"), folder + QStringLiteral("/Command"));
-            ASSERT_EQ(p.importer().ConvertXmlProjectFile(p, command), 0);
+            ASSERT_EQ(p.files().importer().ConvertXmlProjectFile(p, command), 0);
             ExpectGolden(ReadFile(command), QStringLiteral("xmlimport/Old.pnwrt"));
             EXPECT_EQ(c.target(), kept);
         }
@@ -322,7 +322,7 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         h.dialogs.fake.clear();
         // No to the backup question; Yes to overwrite a backup made in the same second.
         h.dialogs.fake.answers = {mrNo, mrYes};
-        ASSERT_TRUE(p.OpenProject(path)) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+        ASSERT_TRUE(p.files().OpenProject(path)) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
         saved << path;
         if (before == 0) {
             const QStringList lines = ReadTextLines(path);
@@ -345,7 +345,7 @@ TEST(XmlProjectImport, AnUnknownBoardKeepsItsName)
     const QString path = CopyXmlProject(h, QStringLiteral("Old"));
     WriteFile(path, ReadFile(path).replace("<BOARD>Tessel_Wren8051</BOARD>", "<BOARD>Gone_Board</BOARD>"));
     auto session = h.NewSession();
-    ASSERT_EQ(session->p().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
     const QStringList lines = ReadTextLines(path);
     EXPECT_TRUE(lines.contains(QStringLiteral("BOARD         = Gone_Board")));
     EXPECT_TRUE(lines.contains(QStringLiteral("COMPILER      = quillC PRO for 8051")));

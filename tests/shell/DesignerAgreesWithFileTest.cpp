@@ -46,7 +46,7 @@ void WriteScreens(const QString& path, const std::vector<StoredObjects>& screens
         }
     }
     project.SelectScreen(project.Screens().front().get());
-    project.SaveProject(path, false, false);
+    project.files().SaveProject(path, false, false);
 }
 
 // One screen: a check box and a progress bar whose bottoms touch the display's bottom edge at
@@ -253,7 +253,7 @@ TEST_F(DesignerAgreesWithFileTest, StoredObjectOffTheDisplayOpensAsItIsAndIsName
 {
     auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
     box->SetBounds(100, 55, 30, 15);
-    window->project().SaveProject(project, false, false);
+    window->project().files().SaveProject(project, false, false);
     window->handOver().OpenProjectFromOutside(project);
     ASSERT_TRUE(window->project().IsProjectOpen());
     box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));

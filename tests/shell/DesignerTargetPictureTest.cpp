@@ -45,7 +45,7 @@ public:
         m_controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("128x64"));
         m_settings.GenerateCodeOnSave = true;
         m_controller.SetTouchPanelEnabled(false);
-        m_project.SetCodeGeneration(&m_generation);
+        m_project.files().SetCodeGeneration(&m_generation);
         m_path = folder + QStringLiteral("/Picture.pnwrt");
         m_project.SetProjectFileName(m_path);
         m_project.AddScreen();
@@ -89,7 +89,7 @@ public:
     // Saves and generates; returns the run of the generated program on the emulation.
     TargetRunResult GenerateAndRun()
     {
-        m_project.SaveProject(m_path, false, true);
+        m_project.files().SaveProject(m_path, false, true);
         EXPECT_FALSE(m_generation.GenerationStopped);
         TargetRunOptions options;
         options.mode = QStringLiteral("start");

@@ -482,7 +482,7 @@ struct FullGeneration {
     ShellGeneration shell;
     const RunMessages* messages = &shell.messages();
 
-    explicit FullGeneration(Project& project) { project.SetCodeGeneration(&shell); }
+    explicit FullGeneration(Project& project) { project.files().SetCodeGeneration(&shell); }
 };
 
 // The user's code goes into the user-code block and after the event handler marker, as a person
@@ -573,13 +573,13 @@ QString MakeExample(const Example& e, const QString& folder)
     project.SelectScreen(project.Screens().front().get());
     AddToCollection(project, builder, folder);
 
-    project.SaveProject(projectFile, false, true);
+    project.files().SaveProject(projectFile, false, true);
     const QString events = project.EventsFileName(projectFile);
     project.SrcEditor().LoadFromFile(events);
     const QStringList routines = WithResourceNames(builder.Routines, project.OutputFolderOf(projectFile));
     project.SrcEditor().Lines = WithUserCode(project.SrcEditor().Lines, e.language, builder.UserCode, routines);
     project.SrcEditor().Modified = true;
-    project.SaveProject(projectFile, false, true);
+    project.files().SaveProject(projectFile, false, true);
     EXPECT_TRUE(generation.messages->IsEmpty());
     return events;
 }
@@ -664,7 +664,7 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     controller.SetProject(&project);
     FullGeneration generation(project);
 
-    EXPECT_TRUE(project.OpenProject(projectFile));
+    EXPECT_TRUE(project.files().OpenProject(projectFile));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << DialogsText(dialogs.fake).toStdString();
     EXPECT_EQ(controller.target().Board, QLatin1String(e.board));
     EXPECT_EQ(controller.target().Language, e.language);
@@ -678,7 +678,7 @@ Generated OpenAndGenerate(const Example& e, const QString& exampleFolder, const 
     WriteScreenPictures(project, QLatin1String(e.name));
 
     try {
-        project.SaveProject(projectFile, false, true);
+        project.files().SaveProject(projectFile, false, true);
     } catch (const FileError& error) {
         ADD_FAILURE() << error.message().toStdString();
     }
@@ -812,7 +812,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
             controller.Initialize();
             Project plain(controller.settings());
             controller.SetProject(&plain);
-            ASSERT_TRUE(plain.OpenProject(projectFile));
+            ASSERT_TRUE(plain.files().OpenProject(projectFile));
             stored = ObjectBounds(plain);
         }
 

@@ -86,7 +86,7 @@ TEST_F(ExportProjectWindowTest, TheProjectMenuOpensTheDialogAndCancelChangesNoth
     window->windowActions().UpdateActions();
     EXPECT_FALSE(command->isEnabled()); // no project open
 
-    ASSERT_TRUE(window->project().OpenProject(folders.project));
+    ASSERT_TRUE(window->project().files().OpenProject(folders.project));
     const QByteArray before = test::ReadBytes(folders.project);
     RunCommand([&](ExportProjectDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Project"));
@@ -169,7 +169,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     // though the outside picture is gone.
     const auto openAndGenerate = [&](const QString& file) {
         dialogs.fake.clear();
-        EXPECT_TRUE(project.OpenProject(file));
+        EXPECT_TRUE(project.files().OpenProject(file));
         window->compile().GenerateCode();
         EXPECT_FALSE(window->generation().GenerationStopped);
         return test::GeneratedFiles(QFileInfo(file).absolutePath() + code);

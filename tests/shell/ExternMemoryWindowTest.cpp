@@ -98,7 +98,7 @@ TEST_F(ExternMemoryTest, OpensTheResourcesPageWithExternalStorageAndCancelLeaves
     EXPECT_FALSE(window->project().IsModified());
 
     // Without a project there is nothing to set.
-    window->project().CloseAskingToSave();
+    window->project().files().CloseAskingToSave();
     window->windowActions().UpdateActions();
     EXPECT_FALSE(command->isEnabled());
 }

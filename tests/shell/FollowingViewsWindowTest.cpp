@@ -69,7 +69,7 @@ TEST_F(FollowingViewsTest, ImportedScreenInspectorShowsTheStartFlagTheProjectKee
     ASSERT_TRUE(p.CurrentScreen()->StartScreen);
     // The exported start screen says so in its file; the project has its start screen already.
     const QString file = work.filePath(QStringLiteral("Start.scr"));
-    p.ExportScreenToFile(*p.CurrentScreen(), file);
+    p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
     ASSERT_TRUE(ReadTextLines(file).join(u'\n').contains(QStringLiteral("StartScreen=True")));
 
     ImportScreen(file);
@@ -95,7 +95,7 @@ TEST_F(FollowingViewsTest, ZoomBoxIsEmptyAfterCloseProject)
     EXPECT_EQ(ZoomBox()->currentText(), QString());
     EXPECT_FALSE(ZoomBox()->isEnabled());
     // Opened again, the box shows the screen's zoom.
-    ASSERT_TRUE(window->project().OpenProject(project));
+    ASSERT_TRUE(window->project().files().OpenProject(project));
     window->windowActions().UpdateActions();
     EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("400%"));
     EXPECT_TRUE(ZoomBox()->isEnabled());
@@ -138,7 +138,7 @@ TEST_F(FollowingViewsTest, ResourcePanelKeyShowsAndHidesTheBarWithItsCheckMark)
     const QString external = work.filePath(QStringLiteral("External.pnwrt"));
     test::WriteProject(external, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"),
                                   QStringLiteral("128x64"), QStringLiteral("Custom"), true});
-    ASSERT_TRUE(window->project().OpenProject(external));
+    ASSERT_TRUE(window->project().files().OpenProject(external));
     ASSERT_TRUE(window->project().target().Resources.External);
     ASSERT_FALSE(window->project().ExternalResources());
     window->windowActions().UpdateActions();

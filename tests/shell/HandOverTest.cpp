@@ -79,7 +79,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
 {
     const QByteArray secondBytes = test::ReadBytes(second);
     // The second project's settings as it opens on its own.
-    window->project().OpenProject(second);
+    window->project().files().OpenProject(second);
     const std::string controller = window->project().target().ShownController.toStdString();
     ASSERT_EQ(controller, "T6963C");
     const std::string size = window->project().target().DisplaySize.toStdString();
@@ -102,7 +102,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->project().OpenProject(first);
+        window->project().files().OpenProject(first);
         ASSERT_EQ(window->project().ProjectFileName(), first);
         window->windowActions().UpdateActions();
         QString seenClass;

@@ -93,10 +93,10 @@ QMap<QString, QString> GenerateCode(MainWindow& window, ScopedFakeDialogs& dialo
 void ExpectSameAfterReopening(MainWindow& window, ScopedFakeDialogs& dialogs, const QString& projectFile,
                               const QString& codeFolder, const QMap<QString, QString>& fresh)
 {
-    ASSERT_TRUE(window.project().Save());
+    ASSERT_TRUE(window.project().files().Save());
     // The reopened run must write the pictures again (the events code stays: it is the user's).
     ASSERT_TRUE(QFile::remove(codeFolder + u'/' + kResources));
-    ASSERT_TRUE(window.project().OpenProject(projectFile));
+    ASSERT_TRUE(window.project().files().OpenProject(projectFile));
     const QMap<QString, QString> reopened = GenerateCode(window, dialogs, codeFolder);
     EXPECT_EQ(reopened.keys(), fresh.keys());
     ASSERT_TRUE(fresh.contains(kResources)) << fresh.keys().join(u' ').toStdString();

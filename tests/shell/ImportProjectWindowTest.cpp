@@ -136,7 +136,7 @@ TEST_F(ImportProjectWindowTest, CancelAnywhereLeavesTheFileByteIdentical)
         SCOPED_TRACE(path.toStdString());
         dialogs.fake.clear();
         dialogs.fake.answers = {mrYes}; // back up: the folder dialog is cancelled
-        EXPECT_FALSE(window->project().OpenProject(path));
+        EXPECT_FALSE(window->project().files().OpenProject(path));
         EXPECT_EQ(Shown().value(1), QStringLiteral("Backup canceled."));
         EXPECT_FALSE(window->project().IsProjectOpen());
     }
@@ -155,7 +155,7 @@ TEST_F(ImportProjectWindowTest, XmlProjectOpensConvertedSavedAndGeneratedWithout
     const QString path = CleanXmlProject();
     window->FirstShow({});
     dialogs.fake.answers = {mrNo, mrNo}; // backup into the program's folder; no look at the code
-    ASSERT_TRUE(window->project().OpenProject(path));
+    ASSERT_TRUE(window->project().files().OpenProject(path));
     for (const auto& s : dialogs.fake.shown)
         EXPECT_TRUE((s.kind != FakeDialogs::Kind::Error && s.kind != FakeDialogs::Kind::Warning &&
                      s.icon != MsgIcon::Warning && s.icon != MsgIcon::Error) ||

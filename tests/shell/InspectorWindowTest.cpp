@@ -202,7 +202,7 @@ TEST_F(InspectorWindowTest, ASelectedGroupIsMovedByNumbers)
     EXPECT_EQ(group->Bounds().size(), bounds.size());
 
     window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
-    ASSERT_TRUE(window->project().OpenProject(project));
+    ASSERT_TRUE(window->project().files().OpenProject(project));
     for (const auto& [name, at] : members) {
         DiagramControl* c = diagram().FindControl(name);
         ASSERT_NE(c, nullptr) << name.toStdString();

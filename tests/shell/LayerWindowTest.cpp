@@ -163,8 +163,8 @@ TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
     EXPECT_EQ(diagram().FindControl(QStringLiteral("Box1")), box);
 
     // Copied, then pasted onto the locked layer: nothing is added.
-    window->project().CopySelection();
-    ASSERT_TRUE(window->project().CanPasteClipboard());
+    window->project().clipboardCommands().CopySelection();
+    ASSERT_TRUE(window->project().clipboardCommands().CanPasteClipboard());
     const int count = diagram().ControlCount();
     window->project().CurrentScreen()->CurrentLayer = 0;
     window->windowActions().UpdateActions(); // as the idle update does

@@ -109,8 +109,8 @@ protected:
 TEST_F(CommandsTest, ImportScreenTakesANameTypedWithoutItsExtension)
 {
     Open();
-    window->project().ExportScreenToFile(*window->project().CurrentScreen(),
-                                         work.filePath(QStringLiteral("Typed.scr")));
+    window->project().screenFiles().ExportScreenToFile(*window->project().CurrentScreen(),
+                                                       work.filePath(QStringLiteral("Typed.scr")));
     const size_t screens = window->project().Screens().size();
     bool shown = false, openEnabled = false;
     QTimer::singleShot(0, [&] {
@@ -659,7 +659,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     // The C routine has a body; the Basic file of an earlier run holds only an empty one.
     const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName());
     dialogs.fake.answers = {mrOk};
-    w.project().SaveProject(w.project().ProjectFileName(), false, true);
+    w.project().files().SaveProject(w.project().ProjectFileName(), false, true);
     // The user writes the routine in the editor and does not save.
     for (const QString& line : EventRoutineLines(LanguageC, QStringLiteral("Button1Up"),
                                                  {QStringLiteral("  Button1.Caption = \"Pressed\";")}))
@@ -692,7 +692,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
 
     // The next run writes it into the Basic events-code file.
     dialogs.fake.answers = {mrOk};
-    w.project().SaveProject(w.project().ProjectFileName(), false, true);
+    w.project().files().SaveProject(w.project().ProjectFileName(), false, true);
     const QStringList written = ReadTextLines(basicEvents);
     const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()")); // the first declares it
     ASSERT_GE(at, 0) << written.join(u'\n').toStdString();

@@ -357,14 +357,14 @@ TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
 
     // Closing and reopening the same project change nothing: the file (removed here) is not written.
     QFile::remove(settings);
-    EXPECT_TRUE(window->project().CloseAskingToSave());
-    ASSERT_TRUE(window->project().OpenProject(opened));
+    EXPECT_TRUE(window->project().files().CloseAskingToSave());
+    ASSERT_TRUE(window->project().files().OpenProject(opened));
     EXPECT_FALSE(QFileInfo::exists(settings));
 
     // A setting changed meanwhile is written with the list at the next open or close.
     window->programSettings().WriteString(QStringLiteral("frmMain"), QStringLiteral("LastLayout"),
                                           QStringLiteral("Mine"));
-    EXPECT_TRUE(window->project().CloseAskingToSave());
+    EXPECT_TRUE(window->project().files().CloseAskingToSave());
     IniFile written(settings);
     EXPECT_EQ(ReadRecentProjects(written, 10), QStringList{opened});
     EXPECT_EQ(written.ReadString(QStringLiteral("frmMain"), QStringLiteral("LastLayout")), QStringLiteral("Mine"));
@@ -373,7 +373,7 @@ TEST_F(MainWindowTest, SettingsFileIsWrittenWhenTheRecentListOrASettingChanged)
     const QString other = work.filePath(QStringLiteral("Other.pnwrt"));
     test::WriteProject(other,
                        {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    ASSERT_TRUE(window->project().OpenProject(other));
+    ASSERT_TRUE(window->project().files().OpenProject(other));
     EXPECT_EQ(ReadRecentProjects(IniFile(settings), 10), QStringList({other, opened}));
 }
 

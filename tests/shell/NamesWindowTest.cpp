@@ -78,7 +78,7 @@ TEST_F(NamesWindowTest, AProjectWithNamesThatCannotStayOpensRenamedAndGenerates)
     lines.replaceInStrings(QStringLiteral("object Label1: TDgrLabel"), QStringLiteral("object int: TDgrLabel"));
     lines.replaceInStrings(QStringLiteral("object Box1: TDgrBox"), QStringLiteral("object button1: TDgrBox"));
     WriteTextLines(path, lines);
-    ASSERT_TRUE(window->project().OpenProject(path));
+    ASSERT_TRUE(window->project().files().OpenProject(path));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
                                    QStringLiteral(" was opened with warnings.\n\n"
                                                   "These names of the project were changed, so that every screen and "
@@ -116,7 +116,7 @@ TEST_F(NamesWindowTest, AProjectFileNamedOtherThanAnIdentifierGeneratesNothing)
 {
     const QString path = work.filePath(QStringLiteral("my proj'\u00fc.pnwrt"));
     ASSERT_TRUE(QFile::copy(project, path));
-    ASSERT_TRUE(window->project().OpenProject(path));
+    ASSERT_TRUE(window->project().files().OpenProject(path));
     dialogs.fake.clear();
     GenerateCode();
     EXPECT_TRUE(window->generation().GenerationStopped);

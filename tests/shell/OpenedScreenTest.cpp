@@ -57,7 +57,7 @@ QString WriteThreeScreens(const QString& path)
     }
     project.Screens()[1]->SetOrientation(1);
     project.SelectScreen(project.Screens()[1].get());
-    project.SaveProject(path, false, false);
+    project.files().SaveProject(path, false, false);
     return path;
 }
 

@@ -46,7 +46,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         controller.SetProject(&project);
         project.SetProjectFileName(path);
         project.AddScreen();
-        project.SaveProject(path, false, false);
+        project.files().SaveProject(path, false, false);
     }
 
     auto window = std::make_unique<MainWindow>();
@@ -61,7 +61,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     shown.ArchitectureWhenShown = opened.Architecture;
     ASSERT_FALSE(window->project().IsModified());
     const QString saved = work.filePath(QStringLiteral("Opened.pnwrt"));
-    window->project().SaveProject(saved, false, false);
+    window->project().files().SaveProject(saved, false, false);
 
     for (bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel after choosing the Custom board");
@@ -99,7 +99,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     }
 
     const QString again = work.filePath(QStringLiteral("Again.pnwrt"));
-    window->project().SaveProject(again, false, false);
+    window->project().files().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
     window->project().setModified(false);

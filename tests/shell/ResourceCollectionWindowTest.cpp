@@ -249,7 +249,7 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
 
     // Reopened, the collection file is read when the generator asks for it; outside the program
     // the picture stands in the binary file at the address the declarations give.
-    ASSERT_TRUE(window->project().OpenProject(project));
+    ASSERT_TRUE(window->project().files().OpenProject(project));
     EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().ownResourceCollection().FilePending);
     window->project().editTarget().Resources.External = true;

@@ -105,7 +105,7 @@ inline void WriteProject(const QString& path, const ExampleSpec& spec)
     add(ObjectKind::Label, 4, 40);
     add(ObjectKind::Box, 70, 8);
     SizeAsTheDesigner(project);
-    project.SaveProject(path, false, false);
+    project.files().SaveProject(path, false, false);
 }
 
 // A user folder whose Settings.ini keeps the tip of the day from showing at start-up (it would

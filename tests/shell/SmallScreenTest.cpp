@@ -87,7 +87,7 @@ QString WriteShrunkLargeProject(const QString& path)
         }
         project.AdoptScreen(std::move(screen));
     }
-    project.SaveProject(path, false, false);
+    project.files().SaveProject(path, false, false);
     return path;
 }
 

@@ -239,9 +239,10 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
     const QString targetCode = destination + u'/' + codeFolderName;
 
     // Unsaved changes of the project being exported go into its files first.
-    if (m_project.IsProjectOpen() && cleanAbsolute(m_project.ProjectFileName()) == projectFile && m_project.CanSave()) {
+    if (m_project.IsProjectOpen() && cleanAbsolute(m_project.ProjectFileName()) == projectFile &&
+        m_project.files().CanSave()) {
         try {
-            m_project.SaveProject(m_project.ProjectFileName(), false, true);
+            m_project.files().SaveProject(m_project.ProjectFileName(), false, true);
         } catch (const FileError& e) {
             ErrorText = e.message();
             return ProjectFileFailed;

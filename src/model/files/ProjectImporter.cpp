@@ -78,7 +78,7 @@ int ProjectImporter::BackupProject(Project& project, const QString& fileName, co
         (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath()))
         return 1;
     try {
-        if (project.CopyProjectToFolder(fileName, folder, skippedLinks) != 0)
+        if (project.files().CopyProjectToFolder(fileName, folder, skippedLinks) != 0)
             return 1;
         // The backup counts only when the project file arrived whole.
         return ReadFileBytes(target) == ReadFileBytes(source) ? 0 : 1;

@@ -67,12 +67,12 @@ TEST_F(AvrTarget, ShippedCExamplesBuildAndFit)
         InstallResourceWriters(g.Writers, messages);
         InstallConstInitialisers(g);
         InstallTargetRuntime(g);
-        project.SetCodeGeneration(&generator);
-        ASSERT_TRUE(project.OpenProject(projectFile)) << shipped.fileName().toStdString();
+        project.files().SetCodeGeneration(&generator);
+        ASSERT_TRUE(project.files().OpenProject(projectFile)) << shipped.fileName().toStdString();
         if (controller.target().Language != LanguageC)
             continue;
         ASSERT_EQ(controller.target().Architecture, _arAVR) << shipped.fileName().toStdString();
-        project.SaveProject(projectFile, false, true);
+        project.files().SaveProject(projectFile, false, true);
         ExpectBuildsAndFits(project.OutputFolderOf(projectFile), shipped.completeBaseName().toStdString());
         ++built;
     }

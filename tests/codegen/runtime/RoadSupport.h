@@ -40,7 +40,7 @@ public:
                          [this] { TakeEventsCodeOfNewLanguage(project, controller.SavedSettings().target.Compiler); });
         controller.Initialize();
         project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
-        project.SetCodeGeneration(&generator);
+        project.files().SetCodeGeneration(&generator);
         GeneratorState& g = generator.state();
         InstallOutputWriters(g.Writers, messages);
         InstallResourceWriters(g.Writers, messages);
@@ -123,7 +123,7 @@ public:
     }
 
     // File > Save with Generate Code.
-    void Generate() { project.SaveProject(project.ProjectFileName(), false, true); }
+    void Generate() { project.files().SaveProject(project.ProjectFileName(), false, true); }
 
     // Project Settings: the compiler changed, then OK.
     void ChangeCompiler(const QString& compiler)

@@ -382,10 +382,10 @@ TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
         TMyScreen* first = p.Screens().front().get();
         p.SelectScreen(first);
         first->Diagram->SelectAll();
-        p.CopySelection();
+        p.clipboardCommands().CopySelection();
         TMyScreen* second = p.AddScreen();
         ASSERT_EQ(p.CurrentScreen(), second) << what;
-        p.PasteClipboard();
+        p.clipboardCommands().PasteClipboard();
         ASSERT_EQ(second->Diagram->ControlCount(), 1) << what;
         const DiagramControl& copy = *second->Diagram->Control(0);
         EXPECT_EQ(copy.Name, QStringLiteral("Button2")) << what;

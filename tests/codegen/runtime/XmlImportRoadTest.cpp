@@ -32,12 +32,12 @@ QString OpenAndGenerate(ProjectHarness& h, const QString& path)
     InstallResourceWriters(generator.state().Writers, messages);
     InstallConstInitialisers(generator.state());
     InstallTargetRuntime(generator.state());
-    session->p().SetCodeGeneration(&generator);
+    session->p().files().SetCodeGeneration(&generator);
     h.dialogs.fake.answers = {mrNo};
-    EXPECT_TRUE(session->p().OpenProject(path));
+    EXPECT_TRUE(session->p().files().OpenProject(path));
     EXPECT_TRUE(messages->IsEmpty());
     const QString folder = session->p().OutputFolderOf(path);
-    session->p().SetCodeGeneration(nullptr);
+    session->p().files().SetCodeGeneration(nullptr);
     return folder;
 }
 

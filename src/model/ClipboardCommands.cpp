@@ -1,11 +1,10 @@
-// Copy, Cut, Paste and Delete Selected on the current screen.
-#include "model/Project.h"
+#include "model/ClipboardCommands.h"
 
 #include <algorithm>
 
 #include "diagram/DiagramText.h"
 #include "model/objects/DrawnExtent.h"
-#include "model/NameHelpers.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -29,43 +28,56 @@ QString InQuotes(const QString& text)
     return u'"' + text + u'"';
 }
 
-} // namespace
-
-bool Project::CurrentLayerVisible() const
-{
-    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
-    return !layer || layer->Visible;
-}
-
-bool Project::CurrentLayerEditable() const
-{
-    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
-    return !layer || layer->Editable;
-}
-
-void Project::PlaceOnCurrentLayer(DiagramControl* control) const
-{
-    const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
-    if (!layer)
-        return;
-    control->Layer = m_currentScreen->CurrentLayer;
-    control->LayerName = layer->LayerName;
-}
-
-bool Project::OnLockedLayer(const DiagramControl* control) const
+bool OnLockedLayer(const DiagramControl* control)
 {
     const DiagramLayer* layer = control->diagram() ? control->diagram()->LayerAt(control->Layer) : nullptr;
     return layer && !layer->Editable;
 }
 
+} // namespace
+
+ClipboardCommands::ClipboardCommands(Project& project) : m_project(project) {}
+
+void ClipboardCommands::SetClipboard(DiagramClipboard* clipboard)
+{
+    m_clipboard = clipboard ? clipboard : &m_ownClipboard;
+}
+
+const DiagramLayer* ClipboardCommands::CurrentLayer() const
+{
+    const TMyScreen& screen = *m_project.CurrentScreen();
+    return screen.Diagram->LayerAt(screen.CurrentLayer);
+}
+
+bool ClipboardCommands::CurrentLayerVisible() const
+{
+    const DiagramLayer* layer = CurrentLayer();
+    return !layer || layer->Visible;
+}
+
+bool ClipboardCommands::CurrentLayerEditable() const
+{
+    const DiagramLayer* layer = CurrentLayer();
+    return !layer || layer->Editable;
+}
+
+void ClipboardCommands::PlaceOnCurrentLayer(DiagramControl* control) const
+{
+    const DiagramLayer* layer = CurrentLayer();
+    if (!layer)
+        return;
+    control->Layer = m_project.CurrentScreen()->CurrentLayer;
+    control->LayerName = layer->LayerName;
+}
+
 // Frees the controls; a group goes with every control inside it, except, when keepLocked is set,
 // those on locked layers (they leave the group and stay).
-void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked)
+void ClipboardCommands::DeleteControls(const std::vector<DiagramControl*>& controls, bool keepLocked)
 {
     std::vector<DiagramControl*> all;
     for (DiagramControl* control : controls)
         CollectWithMembers(control, all);
-    TatDiagram& d = *m_currentScreen->Diagram;
+    TatDiagram& d = *m_project.CurrentScreen()->Diagram;
     QSet<DiagramControl*> done;
     std::vector<DiagramControl*> doomed;
     for (DiagramControl* control : all) {
@@ -83,88 +95,49 @@ void Project::DeleteControls(const std::vector<DiagramControl*>& controls, bool 
         d.RemoveControl(control);
 }
 
-void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
+bool ClipboardCommands::CanCopySelection() const
 {
-    // New controls already in a screen of the project (a paste) are counted there; their names
-    // count only once settled, one by one in their order, as if they came in after every name of
-    // the project. Controls about to be placed are not counted yet.
-    m_names.Refresh(m_screens);
-    std::vector<Diagram*> holders;
-    for (const DiagramControl* c : pasted)
-        if (Diagram* d = c->diagram(); d && std::find(holders.begin(), holders.end(), d) == holders.end())
-            holders.push_back(d);
-    std::erase_if(holders, [this](const Diagram* d) {
-        return std::none_of(m_screens.begin(), m_screens.end(), [d](const auto& s) { return s->Diagram.get() == d; });
-    });
-    const auto counted = [&holders](const DiagramControl* c) {
-        return std::find(holders.begin(), holders.end(), c->diagram()) != holders.end();
-    };
-    QStringList copied;
-    for (const DiagramControl* c : pasted)
-        if (counted(c)) {
-            copied.append(c->Name.toLower());
-            m_names.Remove(copied.last());
-        }
-    QStringList settled;
-    for (DiagramControl* c : pasted) {
-        if (!IsDeclarableName(c->Name, kMaxObjectNameLength) || m_names.Contains(c->Name))
-            c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
-        settled.append(c->Name.toLower());
-        m_names.Add(settled.last());
-    }
-    // The counts go back to what the index last read of the screens, which are then read again.
-    for (const QString& name : std::as_const(settled))
-        m_names.Remove(name);
-    for (const QString& name : std::as_const(copied))
-        m_names.Add(name);
-    for (Diagram* d : holders)
-        d->NamesChanged();
+    return m_project.CurrentScreen() && m_project.CurrentScreen()->Diagram->SelectedCount() > 0;
 }
 
-bool Project::CanCopySelection() const
+bool ClipboardCommands::CanPasteClipboard() const
 {
-    return m_currentScreen && m_currentScreen->Diagram->SelectedCount() > 0;
+    return m_project.CurrentScreen() && !m_clipboard->DiagramText().isEmpty();
 }
 
-bool Project::CanPasteClipboard() const
+bool ClipboardCommands::CanDeleteSelection() const
 {
-    return m_currentScreen && !m_clipboard->DiagramText().isEmpty();
+    return m_project.CurrentScreen() && m_project.CurrentScreen()->Diagram->SelectedCount() > 0;
 }
 
-bool Project::CanDeleteSelection() const
-{
-    return m_currentScreen && m_currentScreen->Diagram->SelectedCount() > 0;
-}
-
-void Project::CopySelection()
+void ClipboardCommands::CopySelection()
 {
     if (!CanCopySelection() || !CurrentLayerVisible())
         return;
-    m_clipboard->SetDiagramText(CopySelectionText(*m_currentScreen->Diagram));
+    m_clipboard->SetDiagramText(CopySelectionText(*m_project.CurrentScreen()->Diagram));
 }
 
-void Project::CutSelection()
+void ClipboardCommands::CutSelection()
 {
     if (!CanCopySelection() || !CurrentLayerVisible())
         return;
-    TatDiagram& d = *m_currentScreen->Diagram;
+    TatDiagram& d = *m_project.CurrentScreen()->Diagram;
     m_clipboard->SetDiagramText(CopySelectionText(d));
     DeleteControls(d.Selection(), false);
     d.PushUndoStack(QStringLiteral("Cut"));
-    emit selectionCleared();
-    setModified(true);
+    m_project.NotifySelectionCleared();
+    m_project.setModified(true);
 }
 
-void Project::PasteClipboard()
+void ClipboardCommands::PasteClipboard()
 {
     // Nothing is pasted onto a locked layer, from the menu as from the keys; the status bar says why.
-    if (!m_currentScreen)
+    if (!m_project.CurrentScreen())
         return;
     if (!CurrentLayerEditable()) {
-        const DiagramLayer* layer = m_currentScreen->Diagram->LayerAt(m_currentScreen->CurrentLayer);
-        emit statusChanged(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
-                               QStringLiteral(" is locked. Unlock it first, then paste."),
-                           m_currentScreen->Name, m_projectFileName);
+        const DiagramLayer* layer = CurrentLayer();
+        m_project.SetStatus(QStringLiteral("Nothing pasted: layer ") + layer->LayerName +
+                            QStringLiteral(" is locked. Unlock it first, then paste."));
         return;
     }
     if (!CurrentLayerVisible()) {
@@ -177,36 +150,38 @@ void Project::PasteClipboard()
     const QString text = m_clipboard->DiagramText();
     if (text.isEmpty())
         return;
-    TatDiagram& d = *m_currentScreen->Diagram;
+    TatDiagram& d = *m_project.CurrentScreen()->Diagram;
+    const std::shared_ptr<const DisplayContext> context = m_project.displayContext();
     std::vector<DiagramControl*> pasted;
     try {
         // Names stay unique in the project, as every other way of adding an object keeps them;
         // they are settled before the objects join the screen, so that the surface, the
         // components combo and the status bar never show a name the file will not hold.
-        pasted = PasteControlsText(d, text, m_context.get(),
-                                   [this](const std::vector<DiagramControl*>& read) { MakePastedNamesUnique(read); });
+        pasted = PasteControlsText(d, text, context.get(), [this](const std::vector<DiagramControl*>& read) {
+            m_project.MakePastedNamesUnique(read);
+        });
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return;
     }
     if (pasted.empty())
         return;
     // What the target draws of each pasted object (a group with its members) stays on the display.
-    const QRectF display = DisplayArea(m_context->DisplayWidth, m_context->DisplayHeight, d.Grid.SizeX, d.Grid.SizeY);
+    const QRectF display = DisplayArea(context->DisplayWidth, context->DisplayHeight, d.Grid.SizeX, d.Grid.SizeY);
     for (DiagramControl* c : pasted)
         if (!c->group())
             KeepInsideDisplay(*c, display, d.Grid.SizeX, d.Grid.SizeY);
     if (d.ControlCount() > 0 && d.Control(d.ControlCount() - 1)->IsGroup())
         PlaceOnCurrentLayer(d.Control(d.ControlCount() - 1));
     d.PushUndoStack(QStringLiteral("Paste"));
-    setModified(true);
+    m_project.setModified(true);
 }
 
-void Project::DeleteSelection()
+void ClipboardCommands::DeleteSelection()
 {
     if (!CanDeleteSelection())
         return;
-    TatDiagram& d = *m_currentScreen->Diagram;
+    TatDiagram& d = *m_project.CurrentScreen()->Diagram;
     const std::vector<DiagramControl*> selection = d.Selection();
     const auto withoutLayer = [&](const DiagramControl* c) { return d.LayerAt(c->Layer) == nullptr; };
 
@@ -224,10 +199,10 @@ void Project::DeleteSelection()
         if (answer == mrYes) {
             DeleteControls({object}, true);
             d.PushUndoStack(QStringLiteral("Delete"));
-            emit selectionCleared();
-            setModified(true);
+            m_project.NotifySelectionCleared();
+            m_project.setModified(true);
         } else if (answer != mrNo) {
-            setModified(true);
+            m_project.setModified(true);
         }
         return;
     }
@@ -257,10 +232,10 @@ void Project::DeleteSelection()
     if (answer == mrYes) {
         DeleteControls(listed, true);
         d.PushUndoStack(QStringLiteral("Delete"));
-        emit selectionCleared();
-        setModified(true);
+        m_project.NotifySelectionCleared();
+        m_project.setModified(true);
     } else if (answer == mrNo) {
-        setModified(true);
+        m_project.setModified(true);
     }
 }
 

@@ -1,10 +1,8 @@
-// Screen files (".scr"): one screen's diagram and screen section, exported from one project and
-// merged into another.
-#include "model/Project.h"
+#include "model/ScreenFiles.h"
 
 #include "diagram/DiagramText.h"
 #include "model/objects/DisplayObjects.h"
-#include "model/NameSettling.h"
+#include "model/Project.h"
 #include "model/files/ProjectFileFormat.h"
 #include "platform/BoolText.h"
 #include "platform/Dialogs.h"
@@ -29,17 +27,30 @@ QString WithScreenExtension(QString fileName)
 
 } // namespace
 
-void Project::ExportScreenToFile(const TMyScreen& screen, const QString& fileName)
+ScreenFiles::ScreenFiles(Project& project) : m_project(project) {}
+
+bool ScreenFiles::CanExportScreen() const
+{
+    return m_project.CurrentScreen() != nullptr;
+}
+
+bool ScreenFiles::CanImportScreen() const
+{
+    return m_project.CurrentScreen() != nullptr;
+}
+
+void ScreenFiles::ExportScreenToFile(const TMyScreen& screen, const QString& fileName)
 {
     WriteTextLines(fileName, ScreenFileLines(screen));
 }
 
-bool Project::ExportScreenFromDialog()
+bool ScreenFiles::ExportScreenFromDialog()
 {
-    if (!m_currentScreen)
+    if (!m_project.CurrentScreen())
         return false;
-    const QString folder = IsProjectOpen() ? QFileInfo(m_projectFileName).absolutePath() : QString();
-    QString fileName = m_fileDialogs->GetSaveFileName(ProjectFileDialogs::Kind::Screen, folder);
+    const QString folder =
+        m_project.IsProjectOpen() ? QFileInfo(m_project.ProjectFileName()).absolutePath() : QString();
+    QString fileName = m_project.fileDialogs().GetSaveFileName(ProjectFileDialogs::Kind::Screen, folder);
     if (fileName.isEmpty())
         return false;
     fileName = WithScreenExtension(fileName);
@@ -49,31 +60,32 @@ bool Project::ExportScreenFromDialog()
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
     try {
-        ExportScreenToFile(*m_currentScreen, fileName);
+        ExportScreenToFile(*m_project.CurrentScreen(), fileName);
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
     return true;
 }
 
-bool Project::ImportScreenFromDialog()
+bool ScreenFiles::ImportScreenFromDialog()
 {
-    const QString folder = IsProjectOpen() ? QFileInfo(m_projectFileName).absolutePath() : QString();
-    QString fileName = m_fileDialogs->GetOpenFileName(ProjectFileDialogs::Kind::Screen, folder);
+    const QString folder =
+        m_project.IsProjectOpen() ? QFileInfo(m_project.ProjectFileName()).absolutePath() : QString();
+    QString fileName = m_project.fileDialogs().GetOpenFileName(ProjectFileDialogs::Kind::Screen, folder);
     if (fileName.isEmpty())
         return false;
     try {
         return ImportScreen(WithScreenExtension(fileName));
     } catch (const FileError& e) {
-        ReportError(e.message());
+        ShowErrorMessage(e.message());
         return false;
     }
 }
 
-bool Project::ImportScreen(const QString& fileName)
+bool ScreenFiles::ImportScreen(const QString& fileName)
 {
-    if (!IsProjectOpen() || !QFileInfo(fileName).isFile())
+    if (!m_project.IsProjectOpen() || !QFileInfo(fileName).isFile())
         return false;
     QStringList lines = ReadTextLines(fileName);
     std::vector<ComponentObject> diagrams;
@@ -103,7 +115,7 @@ bool Project::ImportScreen(const QString& fileName)
         throw FileError(QStringLiteral("Screen file \"%1\": %2").arg(QDir::toNativeSeparators(fileName), e.message()));
     }
 
-    std::unique_ptr<TMyScreen> screen = NewScreen();
+    std::unique_ptr<TMyScreen> screen = m_project.NewScreen();
     const QString prefix = screen->Diagram->Name + u'_';
 
     // The objects are renamed in the parsed diagram, so only their names change; the diagram
@@ -118,7 +130,7 @@ bool Project::ImportScreen(const QString& fileName)
     // A project has one start screen: the screen comes in as the file says, unless the project
     // has its start screen already. Settled before the screen is registered, so that every view
     // of it shows the flag the project keeps.
-    const bool startScreenTaken = GetStartScreen() != nullptr;
+    const bool startScreenTaken = m_project.GetStartScreen() != nullptr;
     int nameLine = -1;
     for (int i = sectionStart + 1; i < sectionEnd; ++i) {
         const QString& line = lines[i];
@@ -130,7 +142,7 @@ bool Project::ImportScreen(const QString& fileName)
         } else if (line.contains(QLatin1String("ScreenName="))) {
             QString name = ValueAfterEquals(line);
             const auto taken = [&](const QString& n) {
-                return IsNameUsed(n) || screen->Name.compare(n, Qt::CaseInsensitive) == 0 ||
+                return m_project.IsNameUsed(n) || screen->Name.compare(n, Qt::CaseInsensitive) == 0 ||
                        screen->Diagram->Name.compare(n, Qt::CaseInsensitive) == 0;
             };
             while (taken(name) && name.size() <= kMaxScreenNameLength)
@@ -153,20 +165,19 @@ bool Project::ImportScreen(const QString& fileName)
             lines[i] = line.left(line.indexOf(u'=') + 1) + renamed->newName;
     }
 
-    ReadScreenDiagram(*screen, stored, QFileInfo(m_projectFileName).absolutePath(), std::make_shared<ImageReading>());
+    m_project.files().ReadScreenDiagram(*screen, stored, QFileInfo(m_project.ProjectFileName()).absolutePath(),
+                                        std::make_shared<ImageReading>());
 
-    TMyScreen* const previous = m_currentScreen;
-    const QStringList previousHandlers = m_handlerNames;
-    m_screens.push_back(std::move(screen));
-    TMyScreen* const added = m_screens.back().get();
+    TMyScreen* const previous = m_project.CurrentScreen();
+    const QStringList previousHandlers = m_project.HandlerNames();
+    TMyScreen& added = m_project.AppendScreenUnannounced(std::move(screen));
     const auto undo = [&] {
-        emit screenRemoved(*added);
-        m_screens.pop_back();
-        m_handlerNames = previousHandlers;
-        SetCurrentScreen(previous);
+        m_project.WithdrawScreen(added);
+        m_project.SetHandlerNames(previousHandlers);
+        m_project.SetCurrentScreen(previous);
     };
     try {
-        if (!LoadScreens(fileName, lines, true)) {
+        if (!m_project.files().LoadScreens(fileName, lines, true)) {
             undo();
             return false;
         }
@@ -174,12 +185,45 @@ bool Project::ImportScreen(const QString& fileName)
         undo();
         throw;
     }
-    ApplyDisplayColours();
-    setModified(true);
+    m_project.ApplyDisplayColours();
+    m_project.setModified(true);
     if (!renames.empty())
         dmDialogs().MessageBox(ImportRenamesMessage(renames, QStringLiteral("the imported screen")),
                                MsgIcon::Information, MsgButtons::Ok);
     return true;
+}
+
+std::vector<ImportRename> ScreenFiles::SettleImportedNames(ComponentObject& diagram, QStringList& lines, int nameLine)
+{
+    NameIndex names = m_project.NamesInUse();
+    names.Add(diagram.name.toLower());
+
+    std::vector<NameClaim> claims;
+    if (nameLine >= 0)
+        claims.push_back({ValueAfterEquals(lines[nameLine]), QStringLiteral("TMyScreen"), kMaxScreenNameLength});
+    for (const ComponentObject& child : diagram.children)
+        claims.push_back({child.name, NameBaseOf(child.className)});
+    SettleNames(claims, names);
+
+    std::vector<ImportRename> renames;
+    auto claim = claims.begin();
+    QString screenName;
+    if (nameLine >= 0) {
+        screenName = claim->name;
+        if (claim->renamed) {
+            renames.push_back({ValueAfterEquals(lines[nameLine]), claim->name, {}});
+            lines[nameLine] = lines[nameLine].left(lines[nameLine].indexOf(u'=') + 1) + claim->name;
+        }
+        ++claim;
+    }
+    for (ComponentObject& child : diagram.children) {
+        if (claim->renamed) {
+            renames.push_back({child.name, claim->name, screenName});
+            child.name = claim->name;
+        }
+        ++claim;
+    }
+    return renames;
 }
 
 } // namespace pw
