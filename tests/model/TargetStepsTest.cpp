@@ -68,6 +68,20 @@ void SetTouchPins(TargetConfig& t, bool listed, bool directionsListed)
     tp.DriveBDirection = {QStringLiteral("TRISA1_bit"), directionsListed};
 }
 
+// A row's target before (Before() with the row's changes, if any) and the one expected after (the
+// target before with the row's changes, if any).
+using Change = std::function<void(TargetConfig&)>;
+std::pair<TargetConfig, TargetConfig> BeforeAndAfter(const Change& changeBefore, const Change& changeAfter)
+{
+    TargetConfig before = Before();
+    if (changeBefore)
+        changeBefore(before);
+    TargetConfig after = before;
+    if (changeAfter)
+        changeAfter(after);
+    return {before, after};
+}
+
 } // namespace
 
 TEST(TargetSteps, DisplaySizeChosen)
@@ -155,11 +169,7 @@ TEST(TargetSteps, DisplaySizeChosen)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TargetConfig before = Before();
-        if (row.before)
-            row.before(before);
-        TargetConfig expected = before;
-        row.after(expected);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
         EXPECT_EQ(DisplaySizeChosen(before, row.size, row.connections, row.portrait), expected);
     }
 }
@@ -317,16 +327,55 @@ TEST(TargetSteps, ControllerChosen)
     const ControllerList controllers;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TargetConfig before = Before();
-        if (row.before)
-            row.before(before);
-        TargetConfig expected = before;
-        row.after(expected);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
         const auto read = [&](const TargetConfig& t) {
             EXPECT_EQ(t.Controller, expected.Controller) << "read for the controller after";
             EXPECT_EQ(t.DisplaySize, expected.DisplaySize) << "read at the size after";
             return row.connections;
         };
         EXPECT_EQ(ControllerChosen(before, row.choice, controllers, row.portrait, read), expected);
+    }
+}
+
+TEST(TargetSteps, TouchPanelAndCalibrationChosen)
+{
+    // A preset calibration with its readings and the panel's channels: none of them is lost.
+    const auto calibrated = [](TargetConfig& t) {
+        t.TouchPanel.ReadXChannel = QStringLiteral("0");
+        t.TouchPanel.ReadYChannel = QStringLiteral("1");
+        t.TouchPanel.Calibration = {true, QStringLiteral("120"), QStringLiteral("900"), QStringLiteral("100"),
+                                    QStringLiteral("880")};
+    };
+    const auto off = [](TargetConfig& t) { t.TouchPanel.Enabled = false; };
+    struct Row {
+        const char* what;
+        std::function<void(TargetConfig&)> before; // changes to Before()
+        std::function<TargetConfig(const TargetConfig&)> choose;
+        std::function<void(TargetConfig&)> after; // changes to the target before
+    };
+    const auto switched = [](bool on) { return [on](const TargetConfig& t) { return TouchPanelSwitched(t, on); }; };
+    const auto calibration = [](bool preset) {
+        return [preset](const TargetConfig& t) { return CalibrationChosen(t, preset); };
+    };
+    const std::vector<Row> rows = {
+        {"off keeps the pins, the channels and the calibration", calibrated, switched(false), off},
+        {"on again finds them as they were",
+         [&](TargetConfig& t) {
+             calibrated(t);
+             off(t);
+         },
+         switched(true), [](TargetConfig& t) { t.TouchPanel.Enabled = true; }},
+        {"on when on changes nothing", nullptr, switched(true), nullptr},
+        {"manual keeps the readings", calibrated, calibration(false),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = false; }},
+        {"preset takes the readings there", nullptr, calibration(true),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = true; }},
+        {"with the touch panel off a preset board's choice still holds", off, calibration(true),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = true; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
+        EXPECT_EQ(row.choose(before), expected);
     }
 }

@@ -160,6 +160,8 @@ public:
     LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
     void ShowBoardConnections(const QString& boardName);
+    // The dialog after the touch panel's switch and the calibration choice; the target takes
+    // them through the steps of the target rules (SetChecked, SetTouchPanelEnabled).
     void TouchPanelSwitched();
     void ManualCalibrationChosen();
     void PresetCalibrationChosen();

@@ -38,7 +38,6 @@ void SettingsController::TouchPanelSwitched()
 
 void SettingsController::ManualCalibrationChosen()
 {
-    m_target->TouchPanel.Calibration.Preset = false;
     m_dialog.SetEnabled(F::PresetGroup, false);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, false);
@@ -46,7 +45,6 @@ void SettingsController::ManualCalibrationChosen()
 
 void SettingsController::PresetCalibrationChosen()
 {
-    m_target->TouchPanel.Calibration.Preset = true;
     m_dialog.SetEnabled(F::PresetGroup, true);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, true);
@@ -320,13 +318,14 @@ void SettingsController::SetConnectionPin(int slot, const QString& pin)
 
 namespace {
 
-// The switches: the value each shows (the other choice of a pair shows it inverted) and the
-// handler a click runs.
+// The switches: the value each shows (the other choice of a pair shows it inverted), the step a
+// click takes on the target (else the value is set as it stands) and the handler it then runs.
 struct Switch {
     SettingsField field;
     bool& (*value)(ProgramOptions& o, TargetConfig& t);
     bool inverted;
     void (SettingsController::*handler)();
+    TargetConfig (*step)(const TargetConfig& before, bool value) = nullptr;
 };
 
 using O = ProgramOptions;
@@ -341,11 +340,11 @@ const Switch kSwitches[] = {
      &SettingsController::ObjectHintsSwitched},
     {F::OnePixelSpace, [](O&, T& t) -> bool& { return t.OnePixelSpace; }, false, nullptr},
     {F::TouchPanelEnabled, [](O&, T& t) -> bool& { return t.TouchPanel.Enabled; }, false,
-     &SettingsController::TouchPanelSwitched},
+     &SettingsController::TouchPanelSwitched, &TouchPanelSwitched},
     {F::ManualCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, true,
-     &SettingsController::ManualCalibrationChosen},
+     &SettingsController::ManualCalibrationChosen, &CalibrationChosen},
     {F::PresetCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, false,
-     &SettingsController::PresetCalibrationChosen},
+     &SettingsController::PresetCalibrationChosen, &CalibrationChosen},
     {F::ResourcesInCode, [](O&, T& t) -> bool& { return t.Resources.External; }, true,
      &SettingsController::ResourcesInCodeChosen},
     {F::ResourcesExternal, [](O&, T& t) -> bool& { return t.Resources.External; }, false,
@@ -375,7 +374,11 @@ void SettingsController::SetChecked(SettingsField field, bool checked)
     const Switch* entry = FindSwitch(field);
     if (!entry)
         return;
-    entry->value(s, *m_target) = checked != entry->inverted;
+    const bool value = checked != entry->inverted;
+    if (entry->step)
+        *m_target = entry->step(*m_target, value);
+    else
+        entry->value(s, *m_target) = value;
     if (entry->handler)
         (this->*entry->handler)();
 }

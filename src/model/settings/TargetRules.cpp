@@ -340,6 +340,20 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
     return DisplaySizeChosen(after, size, readConnections(after), portrait);
 }
 
+TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on)
+{
+    TargetConfig after = before;
+    after.TouchPanel.Enabled = on;
+    return after;
+}
+
+TargetConfig CalibrationChosen(const TargetConfig& before, bool preset)
+{
+    TargetConfig after = before;
+    after.TouchPanel.Calibration.Preset = preset;
+    return after;
+}
+
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)
 {
     const auto pixels = DisplayPixels(sizeText);

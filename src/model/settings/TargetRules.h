@@ -124,6 +124,14 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
                               const ControllerList& controllers, bool portrait,
                               const ControllerConnectionsReader& readConnections);
 
+// The touch panel switched on or off. Its pins, channels and calibration stay as they were, to
+// serve again when it is switched back on.
+TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on);
+
+// The calibration chosen: preset (the four readings of the panel's edges compiled into the
+// program) or manual (calibrated on the target). The readings stay, whichever is chosen.
+TargetConfig CalibrationChosen(const TargetConfig& before, bool preset);
+
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
 // What an empty code block receives in a language 1..3 (none for another language).
