@@ -379,3 +379,90 @@ TEST(TargetSteps, TouchPanelAndCalibrationChosen)
         EXPECT_EQ(row.choose(before), expected);
     }
 }
+
+TEST(TargetSteps, ResourcesChosen)
+{
+    TargetConfig external = Before();
+    external.Resources.Medium = QStringLiteral("mmc");
+    external.Resources.ReadCode = {QStringLiteral("// mine")};
+    external.Resources.External = true;
+    TargetConfig inCode = external;
+    inCode.Resources.External = false;
+    // The medium and its code stay either way.
+    EXPECT_EQ(ResourcesChosen(external, false), inCode);
+    EXPECT_EQ(ResourcesChosen(inCode, true), external);
+    EXPECT_EQ(ResourcesChosen(inCode, false), inCode);
+}
+
+TEST(TargetSteps, MediumPicked)
+{
+    const auto code = [](const char* c, const char* pascal) {
+        TCodeList list;
+        list.C = {QLatin1String(c)};
+        list.Pascal = {QLatin1String(pascal)};
+        list.SetCompiler(LanguageC);
+        return list;
+    };
+    TBoard board;
+    board.McuInit = code("// mcu", "{ mcu }");
+    for (const char* name : {"Flash", "mmc"}) {
+        auto medium = std::make_unique<TExtMem>();
+        medium->Name = QLatin1String(name);
+        medium->Decl = code(name, "{ decl }");
+        medium->Init = code("// init", "{ init }");
+        medium->SetCompiler(LanguageC); // the target's language counts for the medium, not this
+        board.ExtMems.push_back(std::move(medium));
+    }
+    const auto templates = [](TargetConfig& t, std::initializer_list<CodeBlock> blocks) {
+        for (const CodeBlock block : blocks) {
+            QStringList* const lines[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                          &t.Resources.InitCode, &t.Resources.ReadCode};
+            *lines[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
+        }
+    };
+    struct Row {
+        const char* what;
+        Change before; // changes to Before()
+        QString medium;
+        const TBoard* board;
+        Change after; // changes to the target before
+    };
+    const std::vector<Row> rows = {
+        {"the medium's code (found ignoring case) and the board's replace the user's; empty blocks take templates",
+         [](TargetConfig& t) { t.McuInitCode = t.Resources.ReadCode = {QStringLiteral("// mine")}; },
+         QStringLiteral("MMC"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("MMC");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             t.Resources.DeclarationCode = {QStringLiteral("mmc")};
+             t.Resources.InitCode = {QStringLiteral("// init")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+         }},
+        {"the medium's code in the target's language", [](TargetConfig& t) { t.Language = LanguagePascal; },
+         QStringLiteral("Flash"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("Flash");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             t.Resources.DeclarationCode = {QStringLiteral("{ decl }")};
+             t.Resources.InitCode = {QStringLiteral("{ init }")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+         }},
+        {"a medium the board does not list gives the templates", nullptr, QStringLiteral("SD"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("SD");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead});
+         }},
+        {"without a board every block takes its template", nullptr, QStringLiteral("mmc"), nullptr,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("mmc");
+             templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+                           CodeBlock::MediumRead});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
+        EXPECT_EQ(MediumPicked(before, row.medium, row.board), expected);
+    }
+}

@@ -466,7 +466,7 @@ void SettingsController::ShowNewProjectDefaults()
         SelectComboIndex(SettingsField::Device, 0);
     }
     m_target->Clock = kDefaultClock;
-    m_target->Resources.External = false;
+    *m_target = ResourcesChosen(*m_target, false);
     ResourcesInCodeChosen();
     m_target->OnePixelSpace = false;
     SetTouchPanelEnabled(true);

@@ -176,6 +176,8 @@ public:
     void SetChecked(SettingsField field, bool checked);
 
     // ----- resources and code boxes -----
+    // The dialog and the designer after the resources choice; the target takes it through
+    // ResourcesChosen (SetChecked).
     void ResourcesInCodeChosen();
     void ExternalResourcesChosen();
     void MediumPicked();

@@ -79,7 +79,6 @@ void SettingsController::ApplyArchitectureFromDevice()
 
 void SettingsController::ResourcesInCodeChosen()
 {
-    m_target->Resources.External = false;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, false);
     emit externalResourcesSwitched(false);
@@ -87,7 +86,6 @@ void SettingsController::ResourcesInCodeChosen()
 
 void SettingsController::ExternalResourcesChosen()
 {
-    m_target->Resources.External = true;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, true);
     emit externalResourcesSwitched(true);
@@ -95,17 +93,10 @@ void SettingsController::ExternalResourcesChosen()
 
 void SettingsController::MediumPicked()
 {
-    TExtMem* found = nullptr;
-    if (m_dialog.CurrentBoard) {
-        for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
-            if (medium->Name.compare(m_target->Resources.Medium, Qt::CaseInsensitive) == 0) {
-                found = medium.get();
-                break;
-            }
-    }
-    SelectExtMem(found);
+    SelectExtMem(FindMedium(m_dialog.CurrentBoard, m_target->Resources.Medium));
     m_dialog.KeptCodeBoxes = {};
-    LoadCodeBoxes();
+    *m_target = pw::MediumPicked(*m_target, m_target->Resources.Medium, m_dialog.CurrentBoard);
+    m_dialog.BoardModified = true;
 }
 
 void SettingsController::SelectExtMem(TExtMem* medium)
@@ -117,27 +108,8 @@ void SettingsController::SelectExtMem(TExtMem* medium)
 
 void SettingsController::LoadCodeBoxes()
 {
-    if (m_dialog.CurrentBoard) {
-        m_target->McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
-        m_target->TouchPanel.AdcInitCode = m_dialog.CurrentBoard->AdcInit.CurrentLines();
-    } else {
-        m_target->McuInitCode.clear();
-        m_target->TouchPanel.AdcInitCode.clear();
-    }
-    CodeBoxEdited(F::McuInitCode);
-    CodeBoxEdited(F::AdcInitCode);
-    if (m_dialog.SelectedExtMem) {
-        m_target->Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
-        m_target->Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
-        m_target->Resources.ReadCode = m_dialog.SelectedExtMem->Read.CurrentLines();
-    } else {
-        m_target->Resources.DeclarationCode.clear();
-        m_target->Resources.InitCode.clear();
-        m_target->Resources.ReadCode.clear();
-    }
-    CodeBoxEdited(F::MediumDeclarations);
-    CodeBoxEdited(F::MediumInitCode);
-    CodeBoxEdited(F::MediumReadCode);
+    *m_target = WithBoardCode(*m_target, m_dialog.CurrentBoard, m_dialog.SelectedExtMem);
+    m_dialog.BoardModified = true;
 }
 
 const QStringList* SettingsController::CodeBoxLines(SettingsField box) const
@@ -346,9 +318,9 @@ const Switch kSwitches[] = {
     {F::PresetCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, false,
      &SettingsController::PresetCalibrationChosen, &CalibrationChosen},
     {F::ResourcesInCode, [](O&, T& t) -> bool& { return t.Resources.External; }, true,
-     &SettingsController::ResourcesInCodeChosen},
+     &SettingsController::ResourcesInCodeChosen, &ResourcesChosen},
     {F::ResourcesExternal, [](O&, T& t) -> bool& { return t.Resources.External; }, false,
-     &SettingsController::ExternalResourcesChosen},
+     &SettingsController::ExternalResourcesChosen, &ResourcesChosen},
     {F::JpegAsBmp, [](O&, T& t) -> bool& { return t.Resources.JpegAsBmp; }, false, nullptr},
     {F::FileSystem, [](O&, T& t) -> bool& { return t.Resources.FileSystem; }, false, nullptr},
 };
