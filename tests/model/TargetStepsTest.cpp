@@ -68,6 +68,20 @@ void SetTouchPins(TargetConfig& t, bool listed, bool directionsListed)
     tp.DriveBDirection = {QStringLiteral("TRISA1_bit"), directionsListed};
 }
 
+// A row's target before (Before() with the row's changes, if any) and the one expected after (the
+// target before with the row's changes, if any).
+using Change = std::function<void(TargetConfig&)>;
+std::pair<TargetConfig, TargetConfig> BeforeAndAfter(const Change& changeBefore, const Change& changeAfter)
+{
+    TargetConfig before = Before();
+    if (changeBefore)
+        changeBefore(before);
+    TargetConfig after = before;
+    if (changeAfter)
+        changeAfter(after);
+    return {before, after};
+}
+
 } // namespace
 
 TEST(TargetSteps, DisplaySizeChosen)
@@ -155,11 +169,7 @@ TEST(TargetSteps, DisplaySizeChosen)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TargetConfig before = Before();
-        if (row.before)
-            row.before(before);
-        TargetConfig expected = before;
-        row.after(expected);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
         EXPECT_EQ(DisplaySizeChosen(before, row.size, row.connections, row.portrait), expected);
     }
 }
@@ -317,16 +327,142 @@ TEST(TargetSteps, ControllerChosen)
     const ControllerList controllers;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TargetConfig before = Before();
-        if (row.before)
-            row.before(before);
-        TargetConfig expected = before;
-        row.after(expected);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
         const auto read = [&](const TargetConfig& t) {
             EXPECT_EQ(t.Controller, expected.Controller) << "read for the controller after";
             EXPECT_EQ(t.DisplaySize, expected.DisplaySize) << "read at the size after";
             return row.connections;
         };
         EXPECT_EQ(ControllerChosen(before, row.choice, controllers, row.portrait, read), expected);
+    }
+}
+
+TEST(TargetSteps, TouchPanelAndCalibrationChosen)
+{
+    // A preset calibration with its readings and the panel's channels: none of them is lost.
+    const auto calibrated = [](TargetConfig& t) {
+        t.TouchPanel.ReadXChannel = QStringLiteral("0");
+        t.TouchPanel.ReadYChannel = QStringLiteral("1");
+        t.TouchPanel.Calibration = {true, QStringLiteral("120"), QStringLiteral("900"), QStringLiteral("100"),
+                                    QStringLiteral("880")};
+    };
+    const auto off = [](TargetConfig& t) { t.TouchPanel.Enabled = false; };
+    struct Row {
+        const char* what;
+        std::function<void(TargetConfig&)> before; // changes to Before()
+        std::function<TargetConfig(const TargetConfig&)> choose;
+        std::function<void(TargetConfig&)> after; // changes to the target before
+    };
+    const auto switched = [](bool on) { return [on](const TargetConfig& t) { return TouchPanelSwitched(t, on); }; };
+    const auto calibration = [](bool preset) {
+        return [preset](const TargetConfig& t) { return CalibrationChosen(t, preset); };
+    };
+    const std::vector<Row> rows = {
+        {"off keeps the pins, the channels and the calibration", calibrated, switched(false), off},
+        {"on again finds them as they were",
+         [&](TargetConfig& t) {
+             calibrated(t);
+             off(t);
+         },
+         switched(true), [](TargetConfig& t) { t.TouchPanel.Enabled = true; }},
+        {"on when on changes nothing", nullptr, switched(true), nullptr},
+        {"manual keeps the readings", calibrated, calibration(false),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = false; }},
+        {"preset takes the readings there", nullptr, calibration(true),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = true; }},
+        {"with the touch panel off a preset board's choice still holds", off, calibration(true),
+         [](TargetConfig& t) { t.TouchPanel.Calibration.Preset = true; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
+        EXPECT_EQ(row.choose(before), expected);
+    }
+}
+
+TEST(TargetSteps, ResourcesChosen)
+{
+    TargetConfig external = Before();
+    external.Resources.Medium = QStringLiteral("mmc");
+    external.Resources.ReadCode = {QStringLiteral("// mine")};
+    external.Resources.External = true;
+    TargetConfig inCode = external;
+    inCode.Resources.External = false;
+    // The medium and its code stay either way.
+    EXPECT_EQ(ResourcesChosen(external, false), inCode);
+    EXPECT_EQ(ResourcesChosen(inCode, true), external);
+    EXPECT_EQ(ResourcesChosen(inCode, false), inCode);
+}
+
+TEST(TargetSteps, MediumPicked)
+{
+    const auto code = [](const char* c, const char* pascal) {
+        TCodeList list;
+        list.C = {QLatin1String(c)};
+        list.Pascal = {QLatin1String(pascal)};
+        list.SetCompiler(LanguageC);
+        return list;
+    };
+    TBoard board;
+    board.McuInit = code("// mcu", "{ mcu }");
+    for (const char* name : {"Flash", "mmc"}) {
+        auto medium = std::make_unique<TExtMem>();
+        medium->Name = QLatin1String(name);
+        medium->Decl = code(name, "{ decl }");
+        medium->Init = code("// init", "{ init }");
+        medium->SetCompiler(LanguageC); // the target's language counts for the medium, not this
+        board.ExtMems.push_back(std::move(medium));
+    }
+    const auto templates = [](TargetConfig& t, std::initializer_list<CodeBlock> blocks) {
+        for (const CodeBlock block : blocks) {
+            QStringList* const lines[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                          &t.Resources.InitCode, &t.Resources.ReadCode};
+            *lines[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
+        }
+    };
+    struct Row {
+        const char* what;
+        Change before; // changes to Before()
+        QString medium;
+        const TBoard* board;
+        Change after; // changes to the target before
+    };
+    const std::vector<Row> rows = {
+        {"the medium's code (found ignoring case) and the board's replace the user's; empty blocks take templates",
+         [](TargetConfig& t) { t.McuInitCode = t.Resources.ReadCode = {QStringLiteral("// mine")}; },
+         QStringLiteral("MMC"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("MMC");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             t.Resources.DeclarationCode = {QStringLiteral("mmc")};
+             t.Resources.InitCode = {QStringLiteral("// init")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+         }},
+        {"the medium's code in the target's language", [](TargetConfig& t) { t.Language = LanguagePascal; },
+         QStringLiteral("Flash"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("Flash");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             t.Resources.DeclarationCode = {QStringLiteral("{ decl }")};
+             t.Resources.InitCode = {QStringLiteral("{ init }")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+         }},
+        {"a medium the board does not list gives the templates", nullptr, QStringLiteral("SD"), &board,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("SD");
+             t.McuInitCode = {QStringLiteral("// mcu")};
+             templates(t, {CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead});
+         }},
+        {"without a board every block takes its template", nullptr, QStringLiteral("mmc"), nullptr,
+         [&](TargetConfig& t) {
+             t.Resources.Medium = QStringLiteral("mmc");
+             templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+                           CodeBlock::MediumRead});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [before, expected] = BeforeAndAfter(row.before, row.after);
+        EXPECT_EQ(MediumPicked(before, row.medium, row.board), expected);
     }
 }

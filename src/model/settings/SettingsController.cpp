@@ -389,15 +389,12 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     m_target->TouchPanel.Calibration.YMax = board->YMax;
 
     // Hand-edited files spell the value in any letter case.
-    if (board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive)) {
-        m_target->TouchPanel.Calibration.Preset = true;
-        if (m_dialog.IsEnabled(SettingsField::PresetCalibration))
-            PresetCalibrationChosen();
-    } else {
-        m_target->TouchPanel.Calibration.Preset = false;
-        if (m_dialog.IsEnabled(SettingsField::ManualCalibration))
-            ManualCalibrationChosen();
-    }
+    const bool preset = board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive);
+    *m_target = CalibrationChosen(*m_target, preset);
+    if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
+        PresetCalibrationChosen();
+    else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
+        ManualCalibrationChosen();
 }
 
 void SettingsController::LoadCustomBoard()
@@ -469,7 +466,7 @@ void SettingsController::ShowNewProjectDefaults()
         SelectComboIndex(SettingsField::Device, 0);
     }
     m_target->Clock = kDefaultClock;
-    m_target->Resources.External = false;
+    *m_target = ResourcesChosen(*m_target, false);
     ResourcesInCodeChosen();
     m_target->OnePixelSpace = false;
     SetTouchPanelEnabled(true);
@@ -477,7 +474,7 @@ void SettingsController::ShowNewProjectDefaults()
 
 void SettingsController::SetTouchPanelEnabled(bool enabled)
 {
-    m_target->TouchPanel.Enabled = enabled;
+    *m_target = pw::TouchPanelSwitched(*m_target, enabled);
     TouchPanelSwitched();
 }
 

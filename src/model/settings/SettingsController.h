@@ -160,6 +160,8 @@ public:
     LabeledField TouchPanelField(SettingsField field) const;
     void LoadControllerConnections();
     void ShowBoardConnections(const QString& boardName);
+    // The dialog after the touch panel's switch and the calibration choice; the target takes
+    // them through the steps of the target rules (SetChecked, SetTouchPanelEnabled).
     void TouchPanelSwitched();
     void ManualCalibrationChosen();
     void PresetCalibrationChosen();
@@ -174,6 +176,8 @@ public:
     void SetChecked(SettingsField field, bool checked);
 
     // ----- resources and code boxes -----
+    // The dialog and the designer after the resources choice; the target takes it through
+    // ResourcesChosen (SetChecked).
     void ResourcesInCodeChosen();
     void ExternalResourcesChosen();
     void MediumPicked();

@@ -38,7 +38,6 @@ void SettingsController::TouchPanelSwitched()
 
 void SettingsController::ManualCalibrationChosen()
 {
-    m_target->TouchPanel.Calibration.Preset = false;
     m_dialog.SetEnabled(F::PresetGroup, false);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, false);
@@ -46,7 +45,6 @@ void SettingsController::ManualCalibrationChosen()
 
 void SettingsController::PresetCalibrationChosen()
 {
-    m_target->TouchPanel.Calibration.Preset = true;
     m_dialog.SetEnabled(F::PresetGroup, true);
     for (const SettingsField field : kCalibrationFields)
         m_dialog.SetEnabled(field, true);
@@ -81,7 +79,6 @@ void SettingsController::ApplyArchitectureFromDevice()
 
 void SettingsController::ResourcesInCodeChosen()
 {
-    m_target->Resources.External = false;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, false);
     emit externalResourcesSwitched(false);
@@ -89,7 +86,6 @@ void SettingsController::ResourcesInCodeChosen()
 
 void SettingsController::ExternalResourcesChosen()
 {
-    m_target->Resources.External = true;
     for (const SettingsField field : ExternalResourceFields())
         m_dialog.SetEnabled(field, true);
     emit externalResourcesSwitched(true);
@@ -97,17 +93,10 @@ void SettingsController::ExternalResourcesChosen()
 
 void SettingsController::MediumPicked()
 {
-    TExtMem* found = nullptr;
-    if (m_dialog.CurrentBoard) {
-        for (const auto& medium : m_dialog.CurrentBoard->ExtMems)
-            if (medium->Name.compare(m_target->Resources.Medium, Qt::CaseInsensitive) == 0) {
-                found = medium.get();
-                break;
-            }
-    }
-    SelectExtMem(found);
+    SelectExtMem(FindMedium(m_dialog.CurrentBoard, m_target->Resources.Medium));
     m_dialog.KeptCodeBoxes = {};
-    LoadCodeBoxes();
+    *m_target = pw::MediumPicked(*m_target, m_target->Resources.Medium, m_dialog.CurrentBoard);
+    m_dialog.BoardModified = true;
 }
 
 void SettingsController::SelectExtMem(TExtMem* medium)
@@ -119,27 +108,8 @@ void SettingsController::SelectExtMem(TExtMem* medium)
 
 void SettingsController::LoadCodeBoxes()
 {
-    if (m_dialog.CurrentBoard) {
-        m_target->McuInitCode = m_dialog.CurrentBoard->McuInit.CurrentLines();
-        m_target->TouchPanel.AdcInitCode = m_dialog.CurrentBoard->AdcInit.CurrentLines();
-    } else {
-        m_target->McuInitCode.clear();
-        m_target->TouchPanel.AdcInitCode.clear();
-    }
-    CodeBoxEdited(F::McuInitCode);
-    CodeBoxEdited(F::AdcInitCode);
-    if (m_dialog.SelectedExtMem) {
-        m_target->Resources.DeclarationCode = m_dialog.SelectedExtMem->Decl.CurrentLines();
-        m_target->Resources.InitCode = m_dialog.SelectedExtMem->Init.CurrentLines();
-        m_target->Resources.ReadCode = m_dialog.SelectedExtMem->Read.CurrentLines();
-    } else {
-        m_target->Resources.DeclarationCode.clear();
-        m_target->Resources.InitCode.clear();
-        m_target->Resources.ReadCode.clear();
-    }
-    CodeBoxEdited(F::MediumDeclarations);
-    CodeBoxEdited(F::MediumInitCode);
-    CodeBoxEdited(F::MediumReadCode);
+    *m_target = WithBoardCode(*m_target, m_dialog.CurrentBoard, m_dialog.SelectedExtMem);
+    m_dialog.BoardModified = true;
 }
 
 const QStringList* SettingsController::CodeBoxLines(SettingsField box) const
@@ -320,13 +290,14 @@ void SettingsController::SetConnectionPin(int slot, const QString& pin)
 
 namespace {
 
-// The switches: the value each shows (the other choice of a pair shows it inverted) and the
-// handler a click runs.
+// The switches: the value each shows (the other choice of a pair shows it inverted), the step a
+// click takes on the target (else the value is set as it stands) and the handler it then runs.
 struct Switch {
     SettingsField field;
     bool& (*value)(ProgramOptions& o, TargetConfig& t);
     bool inverted;
     void (SettingsController::*handler)();
+    TargetConfig (*step)(const TargetConfig& before, bool value) = nullptr;
 };
 
 using O = ProgramOptions;
@@ -341,15 +312,15 @@ const Switch kSwitches[] = {
      &SettingsController::ObjectHintsSwitched},
     {F::OnePixelSpace, [](O&, T& t) -> bool& { return t.OnePixelSpace; }, false, nullptr},
     {F::TouchPanelEnabled, [](O&, T& t) -> bool& { return t.TouchPanel.Enabled; }, false,
-     &SettingsController::TouchPanelSwitched},
+     &SettingsController::TouchPanelSwitched, &TouchPanelSwitched},
     {F::ManualCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, true,
-     &SettingsController::ManualCalibrationChosen},
+     &SettingsController::ManualCalibrationChosen, &CalibrationChosen},
     {F::PresetCalibration, [](O&, T& t) -> bool& { return t.TouchPanel.Calibration.Preset; }, false,
-     &SettingsController::PresetCalibrationChosen},
+     &SettingsController::PresetCalibrationChosen, &CalibrationChosen},
     {F::ResourcesInCode, [](O&, T& t) -> bool& { return t.Resources.External; }, true,
-     &SettingsController::ResourcesInCodeChosen},
+     &SettingsController::ResourcesInCodeChosen, &ResourcesChosen},
     {F::ResourcesExternal, [](O&, T& t) -> bool& { return t.Resources.External; }, false,
-     &SettingsController::ExternalResourcesChosen},
+     &SettingsController::ExternalResourcesChosen, &ResourcesChosen},
     {F::JpegAsBmp, [](O&, T& t) -> bool& { return t.Resources.JpegAsBmp; }, false, nullptr},
     {F::FileSystem, [](O&, T& t) -> bool& { return t.Resources.FileSystem; }, false, nullptr},
 };
@@ -375,7 +346,11 @@ void SettingsController::SetChecked(SettingsField field, bool checked)
     const Switch* entry = FindSwitch(field);
     if (!entry)
         return;
-    entry->value(s, *m_target) = checked != entry->inverted;
+    const bool value = checked != entry->inverted;
+    if (entry->step)
+        *m_target = entry->step(*m_target, value);
+    else
+        entry->value(s, *m_target) = value;
     if (entry->handler)
         (this->*entry->handler)();
 }

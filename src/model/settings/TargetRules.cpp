@@ -4,6 +4,7 @@
 #include "model/settings/SettingsController.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pw {
 
@@ -338,6 +339,80 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
         size = sizes.first();
     after.DisplaySize = size;
     return DisplaySizeChosen(after, size, readConnections(after), portrait);
+}
+
+TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on)
+{
+    TargetConfig after = before;
+    after.TouchPanel.Enabled = on;
+    return after;
+}
+
+TargetConfig CalibrationChosen(const TargetConfig& before, bool preset)
+{
+    TargetConfig after = before;
+    after.TouchPanel.Calibration.Preset = preset;
+    return after;
+}
+
+TargetConfig ResourcesChosen(const TargetConfig& before, bool external)
+{
+    TargetConfig after = before;
+    after.Resources.External = external;
+    return after;
+}
+
+namespace {
+
+// The target with the five code blocks given, an empty one taking its template.
+TargetConfig WithCode(const TargetConfig& before, const std::array<QStringList, 5>& code)
+{
+    TargetConfig after = before;
+    ResourceStorage& r = after.Resources;
+    const std::pair<QStringList*, CodeBlock> blocks[] = {{&after.McuInitCode, CodeBlock::McuInit},
+                                                         {&after.TouchPanel.AdcInitCode, CodeBlock::AdcInit},
+                                                         {&r.DeclarationCode, CodeBlock::Declarations},
+                                                         {&r.InitCode, CodeBlock::MediumInit},
+                                                         {&r.ReadCode, CodeBlock::MediumRead}};
+    for (size_t i = 0; i < code.size(); ++i) {
+        *blocks[i].first = code[i];
+        if (IsEmptyCodeBlock(code[i]))
+            *blocks[i].first = CodeBlockTemplate(blocks[i].second, after.Language, after.Architecture);
+    }
+    return after;
+}
+
+} // namespace
+
+TargetConfig WithBoardCode(const TargetConfig& before, const TBoard* board, const TExtMem* medium)
+{
+    return WithCode(before, {board ? board->McuInit.CurrentLines() : QStringList(),
+                             board ? board->AdcInit.CurrentLines() : QStringList(),
+                             medium ? medium->Decl.CurrentLines() : QStringList(),
+                             medium ? medium->Init.CurrentLines() : QStringList(),
+                             medium ? medium->Read.CurrentLines() : QStringList()});
+}
+
+TExtMem* FindMedium(const TBoard* board, const QString& name)
+{
+    if (board)
+        for (const auto& medium : board->ExtMems)
+            if (medium->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return medium.get();
+    return nullptr;
+}
+
+TargetConfig MediumPicked(const TargetConfig& before, const QString& medium, const TBoard* board)
+{
+    TargetConfig after = before;
+    after.Resources.Medium = medium;
+    const TExtMem* picked = FindMedium(board, medium);
+    const int language = before.Language;
+    return WithCode(after, {board ? board->McuInit.CurrentLines() : QStringList(),
+                            board ? board->AdcInit.CurrentLines() : QStringList(),
+                            picked ? picked->Decl.Lines(language) : QStringList(),
+                            picked ? picked->Init.Lines(language) : QStringList(),
+                            picked ? picked->Read.Lines(language) : QStringList()});
 }
 
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)

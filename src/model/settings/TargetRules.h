@@ -124,11 +124,35 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
                               const ControllerList& controllers, bool portrait,
                               const ControllerConnectionsReader& readConnections);
 
+// The touch panel switched on or off. Its pins, channels and calibration stay as they were, to
+// serve again when it is switched back on.
+TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on);
+
+// The calibration chosen: preset (the four readings of the panel's edges compiled into the
+// program) or manual (calibrated on the target). The readings stay, whichever is chosen.
+TargetConfig CalibrationChosen(const TargetConfig& before, bool preset);
+
+// The resources chosen: in the program's code or on an external medium. The medium and its code
+// stay, whichever is chosen.
+TargetConfig ResourcesChosen(const TargetConfig& before, bool external);
+
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
 // What an empty code block receives in a language 1..3 (none for another language).
 QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture);
 // True for a code block with no lines or one empty line.
 bool IsEmptyCodeBlock(const QStringList& lines);
+
+// The code blocks a board and one of its media give a target: the board's set-up code and the
+// medium's resource code in the language each was last set to (TCodeList::SetCompiler), none
+// without them; an empty block takes its template.
+TargetConfig WithBoardCode(const TargetConfig& before, const TBoard* board, const TExtMem* medium);
+
+// The medium of the board named (ignoring case), or none.
+TExtMem* FindMedium(const TBoard* board, const QString& name);
+
+// The medium picked by name: its code in the target's language and the board's, as WithBoardCode
+// gives them (a name the board does not list gives the templates).
+TargetConfig MediumPicked(const TargetConfig& before, const QString& medium, const TBoard* board);
 
 } // namespace pw
