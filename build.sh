@@ -114,18 +114,20 @@ case "$cmd" in
             --benchmark_out_format=json "$@" || status=1
         # Each line of the window's table once more in a window of its own, before anything else ran
         # in it: the table fails a line whose figure after the others differs from this one.
+        # alone <file prefix> <program...>: the prefix keeps each program's results apart.
         alone() {
-            local i=0 name
+            local prefix="$1" i=0 name
+            shift
             while read -r name; do
                 i=$((i + 1))
                 echo "== alone: $name"
-                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/$i.json" \
+                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/$prefix$i.json" \
                      --benchmark_out_format=json >/dev/null || status=1
             done < <("$@" --benchmark_list_tests)
         }
-        alone "$window"
+        alone offscreen- "$window"
         results_offscreen=$(ls "$results/alone" | wc -l)
-        alone "$here/bench/real_window.sh" "$window"
+        alone real- "$here/bench/real_window.sh" "$window"
         echo "== $results_offscreen offscreen and $(( $(ls "$results/alone" | wc -l) - results_offscreen )) real-window lines alone"
         "$build/bench/budget_table" "$results"/*.json --alone "$results"/alone/*.json || status=1
         exit $status
