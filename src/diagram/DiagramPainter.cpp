@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QBitmap>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -407,43 +409,12 @@ namespace {
 
 bool g_keepFilledOutlines = true;
 
-// The pixels an outline covers, as rectangles: the runs of each row, rows whose runs are alike
-// merged into one band, as a region keeps them.
+// The pixels an outline covers (filled without antialiasing: each wholly covered or not), as the
+// bands of rectangles a region keeps them in.
 std::vector<QRect> CoveredRuns(const QImage& pixels)
 {
-    std::vector<QRect> runs;
-    std::vector<QRect> band; // the runs of the rows above, still growing downwards
-    std::vector<std::pair<int, int>> row;
-    for (int y = 0; y <= pixels.height(); ++y) {
-        row.clear();
-        if (y < pixels.height()) {
-            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-            for (int x = 0; x < pixels.width();) {
-                if (qAlpha(line[x]) == 0) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < pixels.width() && qAlpha(line[x]) != 0)
-                    ++x;
-                row.emplace_back(start, x - start);
-            }
-        }
-        const bool alike = row.size() == band.size() &&
-                           std::equal(row.begin(), row.end(), band.begin(), [](const auto& run, const QRect& r) {
-                               return run.first == r.x() && run.second == r.width();
-                           });
-        if (alike) {
-            for (QRect& r : band)
-                r.setHeight(r.height() + 1);
-            continue;
-        }
-        runs.insert(runs.end(), band.begin(), band.end());
-        band.clear();
-        for (const auto& [x, width] : row)
-            band.emplace_back(x, y, width, 1);
-    }
-    return runs;
+    const QRegion covered(QBitmap::fromImage(pixels.createAlphaMask()));
+    return {covered.begin(), covered.end()};
 }
 
 // Outlines filled before, in canvas pixels from the whole pixel their bounds start at, with the
