@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,9 +83,20 @@ bool FamilyAndSize(const QString& name, QString& family, double& size)
     return sized;
 }
 
-// Adds the iteration runs of the result files to the rows, each benchmark one row.
-void ReadResults(const QStringList& paths, std::vector<Row>& rows)
+// Google Benchmark writes NaN, inf and -inf unquoted for an aggregate it cannot form (the
+// variation of a counter whose mean is 0), which is no JSON: they become null so that the rest
+// of the file reads.
+QByteArray WithoutBareNumbers(QByteArray json)
 {
+    static const QRegularExpression bare(QStringLiteral(R"(:\s*-?(NaN|nan|inf|Infinity)\s*([,}\n]))"));
+    return QString::fromUtf8(json).replace(bare, QStringLiteral(": null\\2")).toUtf8();
+}
+
+// Adds the iteration runs of the result files to the rows, each benchmark one row. False when a
+// file cannot be read or is no JSON: its lines would be missing from the table without a word.
+bool ReadResults(const QStringList& paths, std::vector<Row>& rows)
+{
+    bool allRead = true;
     std::map<QString, size_t> index;
     for (size_t i = 0; i < rows.size(); ++i)
         index.emplace(rows[i].name, i);
@@ -92,10 +104,18 @@ void ReadResults(const QStringList& paths, std::vector<Row>& rows)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            allRead = false;
             continue;
         }
-        const QJsonArray runs =
-            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(WithoutBareNumbers(file.readAll()), &error);
+        if (error.error != QJsonParseError::NoError) {
+            std::fprintf(stderr, "%s is no result file: %s at byte %d\n", qPrintable(path),
+                         qPrintable(error.errorString()), error.offset);
+            allRead = false;
+            continue;
+        }
+        const QJsonArray runs = document.object().value(QStringLiteral("benchmarks")).toArray();
         for (const QJsonValue& value : runs) {
             const QJsonObject run = value.toObject();
             if (run.value(QStringLiteral("run_type")).toString() != QLatin1String("iteration") ||
@@ -117,6 +137,7 @@ void ReadResults(const QStringList& paths, std::vector<Row>& rows)
             }
         }
     }
+    return allRead;
 }
 
 // The lines measured alone as well: each one's CPU medians side by side. Returns the number of
@@ -156,7 +177,7 @@ int main(int argc, char** argv)
     if (split >= 0)
         paths = paths.mid(0, split);
     std::vector<Row> rows;
-    ReadResults(paths, rows);
+    bool allRead = ReadResults(paths, rows);
     std::printf("\n%-44s %5s %12s %12s %12s %12s %7s\n", "benchmark", "reps", "min", "median", "CPU median", "budget",
                 "ratio");
     for (const Row& row : rows) {
@@ -192,12 +213,15 @@ int main(int argc, char** argv)
                         points[i].size / points[i - 1].size);
         std::printf("\n");
     }
-    if (alonePaths.isEmpty())
-        return 0;
-    std::vector<Row> alone;
-    ReadResults(alonePaths, alone);
-    const int apart = CompareAlone(rows, alone);
-    if (apart > 0)
-        std::printf("%d line(s) measured alone and after the others more than 25 %% apart\n", apart);
-    return apart > 0 ? 1 : 0;
+    int apart = 0;
+    if (!alonePaths.isEmpty()) {
+        std::vector<Row> alone;
+        allRead = ReadResults(alonePaths, alone) && allRead;
+        apart = CompareAlone(rows, alone);
+        if (apart > 0)
+            std::printf("%d line(s) measured alone and after the others more than 25 %% apart\n", apart);
+    }
+    if (!allRead)
+        std::printf("some result files could not be read: their lines are missing above\n");
+    return apart > 0 || !allRead ? 1 : 0;
 }
