@@ -82,6 +82,16 @@ std::pair<TargetConfig, TargetConfig> BeforeAndAfter(const Change& changeBefore,
     return {before, after};
 }
 
+// The blocks take their templates in the target's language and architecture.
+void Templates(TargetConfig& t, std::initializer_list<CodeBlock> blocks)
+{
+    for (const CodeBlock block : blocks) {
+        QStringList* const lines[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                      &t.Resources.InitCode, &t.Resources.ReadCode};
+        *lines[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
+    }
+}
+
 } // namespace
 
 TEST(TargetSteps, DisplaySizeChosen)
@@ -337,6 +347,331 @@ TEST(TargetSteps, ControllerChosen)
     }
 }
 
+namespace {
+
+// The five code blocks all holding one line.
+void SetCode(TargetConfig& t, const QString& line)
+{
+    t.McuInitCode = t.TouchPanel.AdcInitCode = t.Resources.DeclarationCode = t.Resources.InitCode =
+        t.Resources.ReadCode = {line};
+}
+
+QList<QStringList> CodeOf(const QString& line)
+{
+    return QList<QStringList>(5, QStringList{line});
+}
+
+// A board's code block in C and Pascal, last shown in C (which plays no part in what a step reads).
+TCodeList CodeInCAndPascal(const char* c, const char* pascal)
+{
+    TCodeList list;
+    list.C = {QLatin1String(c)};
+    list.Pascal = {QLatin1String(pascal)};
+    list.SetCompiler(LanguageC);
+    return list;
+}
+
+// The five blocks kept for a language, each holding one line.
+KeptCodeBlocks KeptIn(int language, const QString& line)
+{
+    KeptCodeBlocks kept;
+    kept[size_t(language - 1)] = CodeOf(line);
+    return kept;
+}
+
+// The device lists of the catalogue: the ARM ones begin with an STM device.
+std::array<QStringList, 7> TestDeviceLists()
+{
+    std::array<QStringList, 7> devices;
+    devices[_arPIC - 1] = {QStringLiteral("P18F4520"), QStringLiteral("P18F8520")};
+    devices[_arAVR - 1] = {QStringLiteral("ATMEGA16"), QStringLiteral("ATMEGA128")};
+    devices[_arARM - 1] = devices[_arARM_ST - 1] = {QStringLiteral("STM32F107VC"), QStringLiteral("LM3S9B96")};
+    return devices;
+}
+
+} // namespace
+
+TEST(TargetSteps, UserSetValuesReplaced)
+{
+    const auto defaultPins = [](TargetConfig& t) {
+        t.DisplayPins = DisplayPinsOf(kDisplay);
+        SetTouchPins(t, true, true);
+    };
+    TBoard board;
+    struct Row {
+        const char* what;
+        Change before; // changes to Before() (the PIC device P18F4520)
+        QString compiler;
+        const TBoard* board;
+        PinsAndDevice expected;
+        QList<TArchitecture> reads; // the architectures the controllers file is read under
+    };
+    const QString avr = QStringLiteral("quillC PRO for AVR");
+    const std::vector<Row> rows = {
+        {"pins other than the file's are set", nullptr, avr, nullptr, {true, false}, {_arPIC}},
+        {"the file's pins and the first device are defaults", defaultPins, avr, nullptr, {}, {_arPIC}},
+        {"one direction pin of the user's counts",
+         [&](TargetConfig& t) {
+             defaultPins(t);
+             t.TouchPanel.DriveBDirection.Pin = QStringLiteral("mine");
+         },
+         avr,
+         nullptr,
+         {true, false},
+         {_arPIC}},
+        {"a device other than the first is set",
+         [&](TargetConfig& t) {
+             defaultPins(t);
+             t.Device = QStringLiteral("P18F8520");
+         },
+         avr,
+         nullptr,
+         {false, true},
+         {_arPIC}},
+        {"pins and device",
+         [](TargetConfig& t) { t.Device = QStringLiteral("P18F8520"); },
+         avr,
+         nullptr,
+         {true, true},
+         {_arPIC}},
+        {"no device is none set",
+         [&](TargetConfig& t) {
+             defaultPins(t);
+             t.Device.clear();
+         },
+         avr,
+         nullptr,
+         {},
+         {_arPIC}},
+        {"a board brings its own pins and device", nullptr, avr, &board, {}, {}},
+        {"the same architecture replaces nothing", nullptr, QStringLiteral("quillBasic PRO for PIC"), nullptr, {}, {}},
+        {"nothing was set without an architecture",
+         [](TargetConfig& t) { t.Architecture = _arUnknown; },
+         avr,
+         nullptr,
+         {},
+         {}},
+    };
+    const BoardList boards;
+    const ControllerList controllers;
+    const std::array<QStringList, 7> devices = TestDeviceLists();
+    const TargetCatalogue catalogue{boards, controllers, devices};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TargetConfig before = Before();
+        before.Device = QStringLiteral("P18F4520");
+        if (row.before)
+            row.before(before);
+        QList<TArchitecture> reads;
+        const auto read = [&](const TargetConfig& t) {
+            reads << t.Architecture;
+            return ControllerConnections{kDisplay, kTouch};
+        };
+        const PinsAndDevice set = UserSetValuesReplaced(before, row.compiler, row.board, catalogue, read);
+        EXPECT_EQ(set.Pins, row.expected.Pins);
+        EXPECT_EQ(set.Device, row.expected.Device);
+        EXPECT_EQ(reads, row.reads);
+    }
+}
+
+TEST(TargetSteps, CompilerChosen)
+{
+    TBoard board;
+    board.Name = QStringLiteral("PicBoard");
+    board.McuInit = CodeInCAndPascal("// board c", "{ board pascal }");
+    TExtMem medium;
+    medium.Decl = CodeInCAndPascal("// medium c", "{ medium pascal }");
+    medium.SetCompiler(LanguageC);
+    TBoard stBoard;
+    stBoard.Name = QStringLiteral("StBoard");
+    stBoard.DefaultDevice = QStringLiteral("STM32F407VG");
+
+    const QString mine = QStringLiteral("// mine");
+    const QString pascalKept = QStringLiteral("{ kept }");
+    const KeptCodeBlocks keptPascal = KeptIn(LanguagePascal, pascalKept);
+    KeptCodeBlocks keptBoth = keptPascal;
+    keptBoth[LanguageC - 1] = CodeOf(mine);
+
+    const auto chosen = [](const char* compiler, int language) {
+        return [=](TargetConfig& t) {
+            t.Compiler = QLatin1String(compiler);
+            t.Language = language;
+        };
+    };
+    const auto onAvr = [](TargetConfig& t) {
+        t.Architecture = _arAVR;
+        t.Device = QStringLiteral("ATMEGA16");
+    };
+    const auto onArmSt = [](TargetConfig& t) {
+        t.Architecture = _arARM_ST;
+        t.Device = QStringLiteral("STM32F107VC");
+    };
+    const auto filePins = [](TargetConfig& t) {
+        const TouchPanelConfig before = t.TouchPanel;
+        t.DisplayPins = DisplayPinsOf(kDisplay);
+        SetTouchPins(t, true, t.Architecture != _arARM_ST);
+        if (t.Architecture == _arARM_ST) { // the file's direction lines find no field there
+            t.TouchPanel.DriveADirection.Pin = before.DriveADirection.Pin;
+            t.TouchPanel.DriveBDirection.Pin = before.DriveBDirection.Pin;
+        }
+    };
+    const auto allTemplates = [](TargetConfig& t) {
+        Templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+                      CodeBlock::MediumRead});
+    };
+    const auto boardCode = [](const char* mcu, const char* declarations) {
+        return [=](TargetConfig& t) {
+            t.McuInitCode = {QLatin1String(mcu)};
+            t.Resources.DeclarationCode = {QLatin1String(declarations)};
+            Templates(t, {CodeBlock::AdcInit, CodeBlock::MediumInit, CodeBlock::MediumRead});
+        };
+    };
+    const auto onBoard = [](const TBoard& b) { return [&b](TargetConfig& t) { t.Board = b.Name; }; };
+    const auto all = [](std::vector<Change> changes) {
+        return [=](TargetConfig& t) {
+            for (const Change& change : changes)
+                change(t);
+        };
+    };
+
+    struct Row {
+        const char* what;
+        Change before; // changes to Before(): C for PIC, the device P18F4520, every code block "// mine"
+        KeptCodeBlocks keptBefore;
+        const TBoard* board;
+        CompilerChoice choice;
+        Change after; // changes to the target before
+        KeptCodeBlocks keptAfter;
+        QList<TArchitecture> reads; // the architectures the controllers file is read under
+    };
+    const std::vector<Row> rows = {
+        {"another architecture brings its first device, the file's pins and the code templates; nothing stays kept",
+         nullptr,
+         keptPascal,
+         nullptr,
+         {QStringLiteral("quillPascal PRO for AVR"), {}},
+         all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr, filePins, allTemplates}),
+         {},
+         {_arAVR}},
+        {"the user keeps the pins: the device is replaced and the code goes as on a change of language",
+         nullptr,
+         keptPascal,
+         nullptr,
+         {QStringLiteral("quillPascal PRO for AVR"), {true, false}},
+         all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr,
+              [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
+         keptBoth,
+         {}},
+        {"the user keeps the device: the pins are replaced and the same language keeps its code",
+         nullptr,
+         {},
+         nullptr,
+         {QStringLiteral("quillC PRO for AVR"), {false, true}},
+         all({chosen("quillC PRO for AVR", LanguageC), [](TargetConfig& t) { t.Architecture = _arAVR; }, filePins}),
+         {},
+         {_arAVR}},
+        {"another language of the architecture keeps the pins, the device and the code left, and brings back its own",
+         nullptr,
+         keptPascal,
+         nullptr,
+         {QStringLiteral("quillPascal PRO for PIC"), {}},
+         all({chosen("quillPascal PRO for PIC", LanguagePascal), [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
+         keptBoth,
+         {}},
+        {"a language with nothing kept takes the board's and the medium's code in that language",
+         onBoard(board),
+         {},
+         &board,
+         {QStringLiteral("quillPascal PRO for PIC"), {}},
+         all({chosen("quillPascal PRO for PIC", LanguagePascal), boardCode("{ board pascal }", "{ medium pascal }")}),
+         KeptIn(LanguageC, mine),
+         {}},
+        {"the same compiler again (a board set up anew) takes the board's code and forgets what was kept",
+         onBoard(board),
+         keptPascal,
+         &board,
+         {QStringLiteral("quillC PRO for PIC"), {}},
+         boardCode("// board c", "// medium c"),
+         {},
+         {}},
+        {"an ARM compiler keeps the ST variant of an STM device: nothing is replaced",
+         all({chosen("quillBasic PRO for ARM", LanguageBasic), onArmSt}),
+         {},
+         nullptr,
+         {QStringLiteral("quillC PRO for ARM"), {}},
+         all({chosen("quillC PRO for ARM", LanguageC), allTemplates}),
+         KeptIn(LanguageBasic, mine),
+         {}},
+        {"on a board the ARM variant follows the board's device",
+         onBoard(stBoard),
+         {},
+         &stBoard,
+         {QStringLiteral("quillC PRO for ARM"), {}},
+         all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates}),
+         {},
+         {_arARM_ST}},
+        {"a first device of the ST variant switches ARM to it before the pins are read",
+         nullptr,
+         {},
+         nullptr,
+         {QStringLiteral("quillC PRO for ARM"), {}},
+         all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates}),
+         {},
+         {_arARM_ST, _arARM_ST}},
+        {"lumenpad_for_ATmega (any letter case) counts captions wide in Basic",
+         all({onAvr, [](TargetConfig& t) { t.Board = QStringLiteral("LUMENPAD_FOR_ATMEGA"); }}),
+         {},
+         nullptr,
+         {QStringLiteral("quillBasic PRO for AVR"), {}},
+         all({chosen("quillBasic PRO for AVR", LanguageBasic), allTemplates,
+              [](TargetConfig& t) { t.WideCaptionCounters = true; }}),
+         KeptIn(LanguageC, mine),
+         {}},
+        {"and narrow in C",
+         all({onAvr,
+              [](TargetConfig& t) {
+                  t.Board = QStringLiteral("lumenpad_for_ATmega");
+                  t.WideCaptionCounters = true;
+              }}),
+         {},
+         nullptr,
+         {QStringLiteral("quillC PRO for AVR"), {}},
+         all({chosen("quillC PRO for AVR", LanguageC), allTemplates,
+              [](TargetConfig& t) { t.WideCaptionCounters = false; }}),
+         {},
+         {}},
+    };
+    const BoardList boards;
+    const ControllerList controllers;
+    const std::array<QStringList, 7> devices = TestDeviceLists();
+    const TargetCatalogue catalogue{boards, controllers, devices};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [before, expected] = BeforeAndAfter(
+            [&](TargetConfig& t) {
+                t.Device = QStringLiteral("P18F4520");
+                SetCode(t, mine);
+                if (row.before)
+                    row.before(t);
+            },
+            row.after);
+        QList<TArchitecture> reads;
+        const auto read = [&](const TargetConfig& t) {
+            reads << t.Architecture;
+            return ControllerConnections{kDisplay, kTouch};
+        };
+        const TExtMem* rowMedium = row.board == &board ? &medium : nullptr;
+        const TargetWithKeptCode after =
+            CompilerChosen({before, row.keptBefore}, row.choice, row.board, rowMedium, catalogue, read);
+        EXPECT_EQ(after.Target, expected);
+        EXPECT_EQ(after.KeptCode, row.keptAfter);
+        EXPECT_EQ(reads, row.reads);
+    }
+    // The catalogue's code lists are read, not switched to the language.
+    EXPECT_EQ(board.McuInit.Kind, LanguageC);
+    EXPECT_EQ(medium.Decl.Current, &medium.Decl.C);
+}
+
 TEST(TargetSteps, TouchPanelAndCalibrationChosen)
 {
     // A preset calibration with its readings and the panel's channels: none of them is lost.
@@ -396,30 +731,16 @@ TEST(TargetSteps, ResourcesChosen)
 
 TEST(TargetSteps, MediumPicked)
 {
-    const auto code = [](const char* c, const char* pascal) {
-        TCodeList list;
-        list.C = {QLatin1String(c)};
-        list.Pascal = {QLatin1String(pascal)};
-        list.SetCompiler(LanguageC);
-        return list;
-    };
     TBoard board;
-    board.McuInit = code("// mcu", "{ mcu }");
+    board.McuInit = CodeInCAndPascal("// mcu", "{ mcu }");
     for (const char* name : {"Flash", "mmc"}) {
         auto medium = std::make_unique<TExtMem>();
         medium->Name = QLatin1String(name);
-        medium->Decl = code(name, "{ decl }");
-        medium->Init = code("// init", "{ init }");
-        medium->SetCompiler(LanguageC); // the target's language counts for the medium, not this
+        medium->Decl = CodeInCAndPascal(name, "{ decl }");
+        medium->Init = CodeInCAndPascal("// init", "{ init }");
+        medium->SetCompiler(LanguageC); // the target's language counts, not this
         board.ExtMems.push_back(std::move(medium));
     }
-    const auto templates = [](TargetConfig& t, std::initializer_list<CodeBlock> blocks) {
-        for (const CodeBlock block : blocks) {
-            QStringList* const lines[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
-                                          &t.Resources.InitCode, &t.Resources.ReadCode};
-            *lines[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
-        }
-    };
     struct Row {
         const char* what;
         Change before; // changes to Before()
@@ -436,27 +757,27 @@ TEST(TargetSteps, MediumPicked)
              t.McuInitCode = {QStringLiteral("// mcu")};
              t.Resources.DeclarationCode = {QStringLiteral("mmc")};
              t.Resources.InitCode = {QStringLiteral("// init")};
-             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+             Templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
          }},
-        {"the medium's code in the target's language", [](TargetConfig& t) { t.Language = LanguagePascal; },
-         QStringLiteral("Flash"), &board,
+        {"the medium's and the board's code in the target's language",
+         [](TargetConfig& t) { t.Language = LanguagePascal; }, QStringLiteral("Flash"), &board,
          [&](TargetConfig& t) {
              t.Resources.Medium = QStringLiteral("Flash");
-             t.McuInitCode = {QStringLiteral("// mcu")};
+             t.McuInitCode = {QStringLiteral("{ mcu }")};
              t.Resources.DeclarationCode = {QStringLiteral("{ decl }")};
              t.Resources.InitCode = {QStringLiteral("{ init }")};
-             templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
+             Templates(t, {CodeBlock::AdcInit, CodeBlock::MediumRead});
          }},
         {"a medium the board does not list gives the templates", nullptr, QStringLiteral("SD"), &board,
          [&](TargetConfig& t) {
              t.Resources.Medium = QStringLiteral("SD");
              t.McuInitCode = {QStringLiteral("// mcu")};
-             templates(t, {CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead});
+             Templates(t, {CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead});
          }},
         {"without a board every block takes its template", nullptr, QStringLiteral("mmc"), nullptr,
          [&](TargetConfig& t) {
              t.Resources.Medium = QStringLiteral("mmc");
-             templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+             Templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
                            CodeBlock::MediumRead});
          }},
     };

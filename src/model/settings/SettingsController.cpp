@@ -174,137 +174,41 @@ void SettingsController::ListDevices(int architecture)
 
 void SettingsController::CompilerChosen()
 {
-    if (m_target->Compiler.isEmpty())
+    const QString compiler = m_target->Compiler;
+    if (compiler.isEmpty())
         return;
-    const TArchitecture before = m_target->Architecture;
-    const TArchitecture after = ArchitectureOfCompiler();
-    const bool architectureChanges = after != _arUnknown && after != before;
-    // The pins, the device and the code boxes give way to the new architecture's defaults only
-    // when the architecture changes, and what the user has set only after asking.
-    const TargetReplacement replace =
-        architectureChanges ? ConfirmTargetReplacement(before, after) : TargetReplacement{false, false};
-    if (architectureChanges) {
-        m_target->Architecture = after;
-        const QString device = m_target->Device;
-        ListDevices(after);
-        if (replace.device)
-            SelectComboIndex(SettingsField::Device, 0);
-        else
-            m_target->Device = device;
-    }
+    const TBoard* board = m_dialog.CurrentBoard;
+    const auto read = [this](const TargetConfig& t) { return ReadControllerConnections(t); };
+    const TArchitecture architecture = CompilerArchitecture(*m_target, compiler, board);
+    const PinsAndDevice userSet = UserSetValuesReplaced(*m_target, compiler, board, Catalogue(), read);
+    const bool keep = userSet.Any() && !AskToReplaceUserSet(m_target->Architecture, architecture, userSet);
     if (m_target->Language <= 3)
         SetPreviousLanguage(quint8(m_target->Language));
-    const int kind = CompilerKindOfName(m_target->Compiler);
-    // The same compiler chosen again (a board set up anew) takes the defaults as well.
-    if (kind != 0)
-        SetCompilerKind(kind, replace.All() || (!architectureChanges && kind == m_target->Language));
-    if (replace.pins)
-        LoadControllerConnections();
-
-    const int family = CompilerKindOfName(m_target->Compiler);
-    if (family != 0)
-        emit codeLanguageChanged(family);
-
-    const bool sixteenBit = m_target->Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 &&
-                            m_target->Language != 1;
-    m_target->WideCaptionCounters = sixteenBit;
+    const CompilerChoice choice{compiler, keep ? userSet : PinsAndDevice{}};
+    const TargetWithKeptCode after = pw::CompilerChosen({*m_target, m_dialog.KeptCodeBoxes}, choice, board,
+                                                        m_dialog.SelectedExtMem, Catalogue(), read);
+    if (architecture != _arUnknown && architecture != m_target->Architecture)
+        m_dialog.DeviceItems = Catalogue().Devices(architecture);
+    *m_target = after.Target;
+    m_dialog.KeptCodeBoxes = after.KeptCode;
+    if (const int language = CompilerKindOfName(compiler))
+        emit codeLanguageChanged(language);
     m_dialog.BoardModified = false;
 }
 
-TArchitecture SettingsController::ArchitectureOfCompiler() const
+bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)
 {
-    // The ARM variant follows the device chosen now when it is one of ARM (as a device chosen
-    // sets it), else the board's device.
-    const bool armDevice = m_target->Device.startsWith(QLatin1String("STM")) ||
-                           m_target->Device.startsWith(QLatin1String("LM3S")) ||
-                           m_target->Device.startsWith(QLatin1String("LM4F"));
-    const QString device =
-        armDevice || !m_dialog.CurrentBoard ? m_target->Device : m_dialog.CurrentBoard->DefaultDevice;
-    return ArchitectureOfCompilerName(m_target->Compiler, device.startsWith(QLatin1String("STM")));
-}
-
-TargetReplacement SettingsController::ConfirmTargetReplacement(TArchitecture before, TArchitecture after)
-{
-    // A board brings its own pins and device.
-    if (m_dialog.CurrentBoard || before == _arUnknown)
-        return {};
-    const bool pinsSet = UserSetPins(before);
-    const bool deviceSet = UserSetDevice(before);
-    if (!pinsSet && !deviceSet)
-        return {};
     QStringList named;
-    if (pinsSet)
+    if (userSet.Pins)
         named << QStringLiteral("the display and touch panel pins");
-    if (deviceSet)
+    if (userSet.Device)
         named << QStringLiteral("the device");
     const int answer = dmDialogs().MessageBox(
         QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to "
                        "replace %3 with the defaults of %2?")
-            .arg(ArchitectureTitle(before), ArchitectureTitle(after), named.join(QStringLiteral(" and "))),
+            .arg(ArchitectureTitle(from), ArchitectureTitle(to), named.join(QStringLiteral(" and "))),
         MsgIcon::Question, MsgButtons::YesNo);
-    if (answer == mrYes)
-        return {};
-    // No keeps what the user set; the rest takes the new architecture's defaults.
-    return {!pinsSet, !deviceSet};
-}
-
-bool SettingsController::UserSetDevice(TArchitecture architecture) const
-{
-    const QStringList devices =
-        architecture >= 1 && architecture <= 7 ? s.DeviceLists[size_t(architecture - 1)] : QStringList();
-    return !m_target->Device.isEmpty() && m_target->Device != devices.value(0);
-}
-
-bool SettingsController::UserSetPins(TArchitecture architecture)
-{
-    // The pins the controllers file gives this architecture, laid out on the target and put back.
-    const TargetConfig kept = *m_target;
-    const SettingsDialogModel keptDialog = m_dialog;
-    m_target->Architecture = architecture;
-    LoadControllerConnections();
-    const TargetConfig defaults = *m_target;
-    *m_target = kept;
-    m_dialog = keptDialog;
-    if (defaults.DisplayPins != kept.DisplayPins)
-        return true;
-    for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
-                     &TouchPanelConfig::DriveBDirection})
-        if ((defaults.TouchPanel.*pin).Pin != (kept.TouchPanel.*pin).Pin)
-            return true;
-    return false;
-}
-
-void SettingsController::SetCompilerKind(int kind, bool defaultCode)
-{
-    const int before = m_target->Language;
-    // The code boxes each language had stay with it while the board and the architecture stay:
-    // back in that language the user's code is there again.
-    if (defaultCode)
-        m_dialog.KeptCodeBoxes = {};
-    else if (before >= 1 && before <= 3 && before != kind)
-        m_dialog.KeptCodeBoxes[size_t(before - 1)] = {m_target->McuInitCode, m_target->TouchPanel.AdcInitCode,
-                                                      m_target->Resources.DeclarationCode, m_target->Resources.InitCode,
-                                                      m_target->Resources.ReadCode};
-    m_target->Language = static_cast<quint8>(kind);
-    if (m_dialog.SelectedExtMem)
-        m_dialog.SelectedExtMem->SetCompiler(kind);
-    if (m_dialog.CurrentBoard) {
-        m_dialog.CurrentBoard->McuInit.SetCompiler(kind);
-        m_dialog.CurrentBoard->AdcInit.SetCompiler(kind);
-    }
-    if (!defaultCode && before == kind)
-        return; // the architecture changed and the user keeps what was set
-    const QList<QStringList> kept =
-        !defaultCode && kind >= 1 && kind <= 3 ? m_dialog.KeptCodeBoxes[size_t(kind - 1)] : QList<QStringList>();
-    if (kept.size() == 5) {
-        m_target->McuInitCode = kept[0];
-        m_target->TouchPanel.AdcInitCode = kept[1];
-        m_target->Resources.DeclarationCode = kept[2];
-        m_target->Resources.InitCode = kept[3];
-        m_target->Resources.ReadCode = kept[4];
-        return;
-    }
-    LoadCodeBoxes();
+    return answer == mrYes;
 }
 
 // ----- boards ------------------------------------------------------------------------------------

@@ -51,13 +51,6 @@ public:
     void OpenCompilerUpgradePage(const QString& compilerName) override;
 };
 
-// What a change of architecture replaces with the new architecture's defaults.
-struct TargetReplacement {
-    bool pins = true;
-    bool device = true;
-    bool All() const { return pins && device; }
-};
-
 // What the dialog was shown with: the project's target (which the dialog leaves alone while it
 // is open), the dialog's model and the one program option Cancel puts back.
 struct SettingsSnapshot {
@@ -104,18 +97,6 @@ public:
 
     // ----- compiler, device, board -----
     void ListDevices(int architecture);
-    void CompilerChosen();
-    // defaultCode: the code boxes take the defaults of the language (board or template), else a
-    // change of language brings back what the new language's boxes held when last left.
-    void SetCompilerKind(int kind, bool defaultCode = true);
-    // The architecture the chosen compiler gives (the ARM variant by the device).
-    TArchitecture ArchitectureOfCompiler() const;
-    // Which of the pins and the device give way to the defaults of another architecture: on the
-    // Custom board, those the user set (they differ from the present architecture's defaults) only
-    // after asking, and the question names just those.
-    TargetReplacement ConfirmTargetReplacement(TArchitecture before, TArchitecture after);
-    bool UserSetDevice(TArchitecture architecture) const;
-    bool UserSetPins(TArchitecture architecture);
     void BoardChosen();
     void BoardPicked();
     void SelectBoard(TBoard* board);
@@ -182,7 +163,6 @@ public:
     void ExternalResourcesChosen();
     void MediumPicked();
     void SelectExtMem(TExtMem* medium);
-    void LoadCodeBoxes();
     // The code boxes: McuInitCode, AdcInitCode, MediumDeclarations, MediumInitCode and
     // MediumReadCode (none for another field).
     void CodeBoxEdited(SettingsField box);
@@ -283,6 +263,14 @@ private:
     QString* ComboValue(SettingsField combo);
     QStringList* ComboList(SettingsField combo);
     void RunComboChange(SettingsField combo);
+    // The compiler chosen: asks whether the new architecture's defaults replace what the user
+    // set, when the compiler would replace any, then takes the step and shows its device list.
+    void CompilerChosen();
+    // True when the user answers Yes to replacing what was set (named in userSet) with the
+    // defaults of the architecture to.
+    bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet);
+    // The code boxes take the board's and the medium's code, or the templates.
+    void LoadCodeBoxes();
     QString* EditText(SettingsField field);
     // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
     TouchPin* TouchPanelPin(SettingsField field);

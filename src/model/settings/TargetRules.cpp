@@ -341,6 +341,115 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
     return DisplaySizeChosen(after, size, readConnections(after), portrait);
 }
 
+TArchitecture CompilerArchitecture(const TargetConfig& target, const QString& compiler, const TBoard* board)
+{
+    // An ARM device chosen now decides the variant, as choosing it did.
+    const bool armDevice = ArchitectureFollowingDevice(_arUnknown, target.Device) != _arUnknown;
+    const QString& device = armDevice || !board ? target.Device : board->DefaultDevice;
+    return ArchitectureOfCompilerName(compiler, device.startsWith(QLatin1String("STM")));
+}
+
+namespace {
+
+// True when a compiler changes the target's architecture to a known one.
+bool ChangesArchitecture(const TargetConfig& before, TArchitecture architecture)
+{
+    return architecture != _arUnknown && architecture != before.Architecture;
+}
+
+bool SamePins(const TargetConfig& a, const TargetConfig& b)
+{
+    if (a.DisplayPins != b.DisplayPins)
+        return false;
+    for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
+                     &TouchPanelConfig::DriveBDirection})
+        if ((a.TouchPanel.*pin).Pin != (b.TouchPanel.*pin).Pin)
+            return false;
+    return true;
+}
+
+// The five code blocks of a target, in the order of KeptCodeBlocks' lists.
+QList<QStringList> CodeBlocksOf(const TargetConfig& t)
+{
+    return {t.McuInitCode, t.TouchPanel.AdcInitCode, t.Resources.DeclarationCode, t.Resources.InitCode,
+            t.Resources.ReadCode};
+}
+
+// The target's language becomes language. boardCode: the code blocks take the board's and the
+// medium's code (or the templates) and nothing stays kept; otherwise the blocks of the language
+// left are kept and those the new language held come back (the board's where none were kept), and
+// the same language leaves the blocks alone.
+TargetWithKeptCode WithLanguage(const TargetWithKeptCode& before, int language, bool boardCode, const TBoard* board,
+                                const TExtMem* medium)
+{
+    TargetWithKeptCode after = before;
+    TargetConfig& t = after.Target;
+    const int left = t.Language;
+    t.Language = quint8(language);
+    if (boardCode) {
+        after.KeptCode = {};
+    } else {
+        if (left == language)
+            return after;
+        if (left >= 1 && left <= 3)
+            after.KeptCode[size_t(left - 1)] = CodeBlocksOf(before.Target);
+        const QList<QStringList>& kept = after.KeptCode[size_t(language - 1)];
+        if (kept.size() == 5) {
+            t.McuInitCode = kept[0];
+            t.TouchPanel.AdcInitCode = kept[1];
+            t.Resources.DeclarationCode = kept[2];
+            t.Resources.InitCode = kept[3];
+            t.Resources.ReadCode = kept[4];
+            return after;
+        }
+    }
+    t = WithBoardCode(t, board, medium);
+    return after;
+}
+
+} // namespace
+
+PinsAndDevice UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
+                                    const TargetCatalogue& catalogue,
+                                    const ControllerConnectionsReader& readConnections)
+{
+    if (board || before.Architecture == _arUnknown ||
+        !ChangesArchitecture(before, CompilerArchitecture(before, compiler, board)))
+        return {};
+    const TargetConfig defaults = WithControllerConnections(before, readConnections(before));
+    return {!SamePins(defaults, before),
+            !before.Device.isEmpty() && before.Device != catalogue.Devices(before.Architecture).value(0)};
+}
+
+TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const CompilerChoice& choice, const TBoard* board,
+                                  const TExtMem* medium, const TargetCatalogue& catalogue,
+                                  const ControllerConnectionsReader& readConnections)
+{
+    TargetWithKeptCode after = before;
+    TargetConfig& t = after.Target;
+    t.Compiler = choice.Compiler;
+    if (choice.Compiler.isEmpty())
+        return after;
+    const TArchitecture architecture = CompilerArchitecture(t, choice.Compiler, board);
+    const bool changes = ChangesArchitecture(t, architecture);
+    // Only a change of architecture replaces anything; what the user keeps stays.
+    const PinsAndDevice replaced = changes ? PinsAndDevice{!choice.Kept.Pins, !choice.Kept.Device} : PinsAndDevice{};
+    const bool sameLanguage = CompilerKindOfName(choice.Compiler) == t.Language;
+    if (changes) {
+        t.Architecture = architecture;
+        if (replaced.Device)
+            t = DeviceChosen(t, catalogue.Devices(architecture).value(0), board, readConnections);
+    }
+    if (const int language = CompilerKindOfName(choice.Compiler))
+        after = WithLanguage(after, language, (replaced.Pins && replaced.Device) || (!changes && sameLanguage), board,
+                             medium);
+    if (replaced.Pins)
+        t = WithControllerConnections(t, readConnections(t));
+    t.WideCaptionCounters =
+        t.Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 && t.Language != LanguageC;
+    return after;
+}
+
 TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on)
 {
     TargetConfig after = before;
@@ -386,11 +495,12 @@ TargetConfig WithCode(const TargetConfig& before, const std::array<QStringList, 
 
 TargetConfig WithBoardCode(const TargetConfig& before, const TBoard* board, const TExtMem* medium)
 {
-    return WithCode(before, {board ? board->McuInit.CurrentLines() : QStringList(),
-                             board ? board->AdcInit.CurrentLines() : QStringList(),
-                             medium ? medium->Decl.CurrentLines() : QStringList(),
-                             medium ? medium->Init.CurrentLines() : QStringList(),
-                             medium ? medium->Read.CurrentLines() : QStringList()});
+    const int language = before.Language;
+    return WithCode(before, {board ? board->McuInit.Lines(language) : QStringList(),
+                             board ? board->AdcInit.Lines(language) : QStringList(),
+                             medium ? medium->Decl.Lines(language) : QStringList(),
+                             medium ? medium->Init.Lines(language) : QStringList(),
+                             medium ? medium->Read.Lines(language) : QStringList()});
 }
 
 TExtMem* FindMedium(const TBoard* board, const QString& name)
@@ -406,13 +516,7 @@ TargetConfig MediumPicked(const TargetConfig& before, const QString& medium, con
 {
     TargetConfig after = before;
     after.Resources.Medium = medium;
-    const TExtMem* picked = FindMedium(board, medium);
-    const int language = before.Language;
-    return WithCode(after, {board ? board->McuInit.CurrentLines() : QStringList(),
-                            board ? board->AdcInit.CurrentLines() : QStringList(),
-                            picked ? picked->Decl.Lines(language) : QStringList(),
-                            picked ? picked->Init.Lines(language) : QStringList(),
-                            picked ? picked->Read.Lines(language) : QStringList()});
+    return WithBoardCode(after, board, FindMedium(board, medium));
 }
 
 bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portrait)

@@ -7,6 +7,7 @@
 #include "model/settings/Boards.h"
 #include "model/settings/TargetConfig.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -124,6 +125,58 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
                               const ControllerList& controllers, bool portrait,
                               const ControllerConnectionsReader& readConnections);
 
+// The architecture a compiler gives a target: its ARM variant follows the target's device when
+// that is an ARM one, else the board's default device (on a board).
+TArchitecture CompilerArchitecture(const TargetConfig& target, const QString& compiler, const TBoard* board);
+
+// The display and touch-panel pins, and the device.
+struct PinsAndDevice {
+    bool Pins = false;
+    bool Device = false;
+    bool Any() const { return Pins || Device; }
+};
+
+// What the user set that a compiler would replace with the defaults of its architecture: on the
+// Custom board, when the compiler changes the architecture from a known one, pins that differ from
+// what the controllers file gives the architecture before, and a device other than the first of
+// that architecture's list. A board brings its own pins and device: nothing.
+PinsAndDevice UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
+                                    const TargetCatalogue& catalogue,
+                                    const ControllerConnectionsReader& readConnections);
+
+// A compiler chosen in the dialog's list, and what the user keeps of what UserSetValuesReplaced
+// named (the question answered No); nothing kept when not asked or answered Yes.
+struct CompilerChoice {
+    QString Compiler;
+    PinsAndDevice Kept;
+};
+
+// The code blocks (MCU init, ADC init, medium declarations, init and read) of languages 1..3 as a
+// change of compiler left them; none when empty.
+using KeptCodeBlocks = std::array<QList<QStringList>, 3>;
+
+// A target with the code blocks its other languages held when the compiler last changed away
+// from them. They last while the board, its medium and the architecture stay and are not stored
+// in the project.
+struct TargetWithKeptCode {
+    TargetConfig Target;
+    KeptCodeBlocks KeptCode;
+    bool operator==(const TargetWithKeptCode&) const = default;
+};
+
+// The compiler chosen, with its language. A compiler of another architecture brings that
+// architecture, its first device (chosen as DeviceChosen does, so an ARM device may switch the ARM
+// variant), the controllers file's pins under it and the board's and medium's code in the new
+// language, an empty block taking its template; what the choice keeps stays, and then the code
+// blocks go as on a change of language. Otherwise the pins and the device stay; a change of
+// language keeps the blocks of the language left and brings back those the new language held
+// when last left (else the board's and medium's code), and the same language chosen again (a board
+// set up anew) takes the board's code and forgets what was kept. The captions' counters are wide on
+// lumenpad_for_ATmega in Pascal and Basic.
+TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const CompilerChoice& choice, const TBoard* board,
+                                  const TExtMem* medium, const TargetCatalogue& catalogue,
+                                  const ControllerConnectionsReader& readConnections);
+
 // The touch panel switched on or off. Its pins, channels and calibration stay as they were, to
 // serve again when it is switched back on.
 TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on);
@@ -144,8 +197,8 @@ QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture archi
 bool IsEmptyCodeBlock(const QStringList& lines);
 
 // The code blocks a board and one of its media give a target: the board's set-up code and the
-// medium's resource code in the language each was last set to (TCodeList::SetCompiler), none
-// without them; an empty block takes its template.
+// medium's resource code in the target's language, none without them; an empty block takes its
+// template.
 TargetConfig WithBoardCode(const TargetConfig& before, const TBoard* board, const TExtMem* medium);
 
 // The medium of the board named (ignoring case), or none.
