@@ -168,7 +168,7 @@ void SettingsController::ListDevices(int architecture)
 {
     if (architecture < 1 || architecture > 7)
         return;
-    m_dialog.DeviceItems = s.DeviceLists[architecture - 1];
+    ShowChoices();
     m_target->Device.clear();
 }
 
@@ -237,7 +237,6 @@ void SettingsController::SelectBoard(TBoard* board)
 {
     m_dialog.KeptCodeBoxes = {};
     m_dialog.CurrentBoard = board;
-    m_dialog.MediaItems.clear();
     m_target->Resources.Medium.clear();
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
@@ -245,7 +244,6 @@ void SettingsController::SelectBoard(TBoard* board)
         return;
     board->McuInit.SetCompiler(m_target->Language);
     board->AdcInit.SetCompiler(m_target->Language);
-    m_dialog.MediaItems = board->ExtMemNames();
     if (TExtMem* medium = board->SelectedMedium()) {
         SelectExtMem(medium);
         m_target->Resources.Medium = medium->Name;
@@ -258,19 +256,15 @@ void SettingsController::SetBoardComponents(const QString& boardName)
     if (!board)
         return;
 
-    m_dialog.ControllerItems = {board->Controller};
+    ShowChoices();
     m_target->ShownController.clear();
     SelectComboIndex(SettingsField::Controller, 0);
     SetControllerName(board->Controller);
-    m_dialog.SetEnabled(SettingsField::Controller, false);
 
-    m_dialog.SizeItems = {board->Size};
     m_target->DisplaySize.clear();
     SelectComboIndex(SettingsField::DisplaySize, 0);
-    m_dialog.SetEnabled(SettingsField::DisplaySize, false);
 
     const QString previousCompiler = m_target->Compiler;
-    m_dialog.CompilerItems = BoardCompilerNames(*board);
     m_target->Compiler.clear();
     if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
         SelectComboIndex(SettingsField::Compiler, 0);
@@ -305,8 +299,7 @@ void SettingsController::LoadCustomBoard()
 {
     SetComboText(SettingsField::Board, kCustomBoard);
 
-    m_dialog.SetEnabled(SettingsField::Controller, true);
-    m_dialog.ControllerItems = CustomControllerNames();
+    ShowChoices();
     m_target->ShownController.clear();
     if (!m_target->Controller.isEmpty()) {
         if (m_dialog.ControllerItems.contains(m_target->Controller)) {
@@ -320,8 +313,8 @@ void SettingsController::LoadCustomBoard()
     }
     ControllerChosen();
 
-    m_dialog.SetEnabled(SettingsField::DisplaySize, true);
-    m_dialog.SizeItems = CustomSizeNames();
+    // The sizes listed are the controller's.
+    ShowChoices();
     m_target->DisplaySize.clear();
     if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
         if (!SelectComboItem(SettingsField::DisplaySize,
@@ -334,7 +327,6 @@ void SettingsController::LoadCustomBoard()
     }
 
     const QString previousCompiler = m_target->Compiler;
-    m_dialog.CompilerItems = CompilerNames();
     m_target->Compiler.clear();
     SelectComboItem(SettingsField::Compiler, previousCompiler);
 
@@ -416,7 +408,7 @@ void SettingsController::ControllerChosen()
     if (sizes.isEmpty())
         return;
     // The size was chosen anew in the controller's list.
-    m_dialog.SizeItems = sizes;
+    ShowChoices();
     if (DisplayPixels(m_target->DisplaySize))
         ShowDisplaySizeOnScreen();
     emit projectModified();
@@ -534,15 +526,7 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     if (t.Language != 0)
         emit codeLanguageChanged(t.Language);
 
-    // The lists the dialog offers with this target.
-    m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
-    const TArchitecture listed =
-        board ? ArchitectureOfWord(board->Architecture) : ArchitectureOfCompilerName(t.Compiler);
-    m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
-    m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
-    m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
-    m_dialog.SetEnabled(SettingsField::Controller, !board);
-    m_dialog.SetEnabled(SettingsField::DisplaySize, !board);
+    ShowChoices();
     m_dialog.BoardLayout = board != nullptr;
     ApplyDisplaySize(t.DisplaySize);
 

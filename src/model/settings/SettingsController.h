@@ -260,6 +260,8 @@ signals:
 private:
     // The fields of the Resources page that only work while resources are stored externally.
     static const std::vector<SettingsField>& ExternalResourceFields();
+    // The dialog's lists and the states a board fixes follow the target (DialogChoices).
+    void ShowChoices();
     QString* ComboValue(SettingsField combo);
     QStringList* ComboList(SettingsField combo);
     void RunComboChange(SettingsField combo);

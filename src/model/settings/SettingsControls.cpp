@@ -222,7 +222,15 @@ void SettingsController::SetComboText(SettingsField combo, const QString& text)
     if (!current || *current == text)
         return;
     *current = text;
+    // What the handler selects next is picked from the lists the new value gives.
+    ShowChoices();
     RunComboChange(combo);
+    ShowChoices();
+}
+
+void SettingsController::ShowChoices()
+{
+    m_dialog.TakeChoices(DialogChoices(*m_target, Catalogue()));
 }
 
 bool SettingsController::SelectComboItem(SettingsField combo, const QString& text)
