@@ -95,7 +95,6 @@ void SettingsController::Initialize(const IniFile* programSettings)
     m_dialog.BoardModified = false;
     s.LoadDeviceLists();
     emit designerColoursChanged(clWhite, clBlack);
-    m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
     LoadControllers();
     if (programSettings)
@@ -217,15 +216,36 @@ void SettingsController::BoardChosen()
 {
     if (m_target->Board.isEmpty())
         return;
-    TBoard* board = FindBoard(m_target->Board);
-    SelectBoard(board);
-    m_dialog.SuppressConnectionRefresh = true;
-    if (board)
-        SetBoardComponents(m_target->Board);
-    else
-        LoadCustomBoard();
+    SelectBoard(FindBoard(m_target->Board));
+    ApplyBoard();
+}
+
+void SettingsController::ApplyBoard()
+{
+    // The board's code follows the compiler the board brings: the compiler's own choice runs,
+    // on the target as the board has set it so far.
+    const auto compilerChosen = [this](const TargetConfig& t, const QString& compiler) {
+        *m_target = t;
+        SetComboText(SettingsField::Compiler, compiler);
+        return *m_target;
+    };
+    *m_target = pw::BoardChosen(
+        *m_target, m_target->Board, Catalogue(), CurrentScreenIsPortrait(),
+        [this](const TargetConfig& t) { return ReadControllerConnections(t); }, compilerChosen);
+    m_dialog.BoardLayout = m_dialog.CurrentBoard != nullptr;
+    m_dialog.KeptCodeBoxes = {};
+    if (DisplayPixels(m_target->DisplaySize))
+        ShowDisplaySizeOnScreen();
+    emit projectModified();
+    if (m_dialog.CurrentBoard) {
+        const bool preset = m_target->TouchPanel.Calibration.Preset;
+        if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
+            PresetCalibrationChosen();
+        else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
+            ManualCalibrationChosen();
+    }
     m_dialog.BoardModified = false;
-    m_dialog.SuppressConnectionRefresh = false;
+    ShowChoices();
 }
 
 void SettingsController::BoardPicked()
@@ -237,118 +257,24 @@ void SettingsController::SelectBoard(TBoard* board)
 {
     m_dialog.KeptCodeBoxes = {};
     m_dialog.CurrentBoard = board;
-    m_target->Resources.Medium.clear();
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
     if (!board)
         return;
     board->McuInit.SetCompiler(m_target->Language);
     board->AdcInit.SetCompiler(m_target->Language);
-    if (TExtMem* medium = board->SelectedMedium()) {
+    if (TExtMem* medium = board->SelectedMedium())
         SelectExtMem(medium);
-        m_target->Resources.Medium = medium->Name;
-    }
-}
-
-void SettingsController::SetBoardComponents(const QString& boardName)
-{
-    TBoard* board = FindBoard(boardName);
-    if (!board)
-        return;
-
-    ShowChoices();
-    m_target->ShownController.clear();
-    SelectComboIndex(SettingsField::Controller, 0);
-    SetControllerName(board->Controller);
-
-    m_target->DisplaySize.clear();
-    SelectComboIndex(SettingsField::DisplaySize, 0);
-
-    const QString previousCompiler = m_target->Compiler;
-    m_target->Compiler.clear();
-    if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
-        SelectComboIndex(SettingsField::Compiler, 0);
-
-    const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
-    if (boardArch != _arUnknown)
-        ListDevices(boardArch == _arARM_ST ? _arARM : boardArch);
-    if (!SelectComboItem(SettingsField::Device, board->DefaultDevice))
-        SelectComboIndex(SettingsField::Device, 0);
-
-    m_target->Clock = board->DefaultClock;
-    ShowBoardConnections(boardName);
-
-    m_target->TouchPanel.ReadXChannel = board->ReadXChNo;
-    m_target->TouchPanel.ReadYChannel = board->ReadYChNo;
-    m_target->TouchPanel.Threshold = board->AdcThreshold;
-    m_target->TouchPanel.Calibration.XMin = board->XMin;
-    m_target->TouchPanel.Calibration.XMax = board->XMax;
-    m_target->TouchPanel.Calibration.YMin = board->YMin;
-    m_target->TouchPanel.Calibration.YMax = board->YMax;
-
-    // Hand-edited files spell the value in any letter case.
-    const bool preset = board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive);
-    *m_target = CalibrationChosen(*m_target, preset);
-    if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
-        PresetCalibrationChosen();
-    else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
-        ManualCalibrationChosen();
 }
 
 void SettingsController::LoadCustomBoard()
 {
-    SetComboText(SettingsField::Board, kCustomBoard);
-
-    ShowChoices();
-    m_target->ShownController.clear();
-    if (!m_target->Controller.isEmpty()) {
-        if (m_dialog.ControllerItems.contains(m_target->Controller)) {
-            const QString name = m_target->Controller;
-            SetComboText(SettingsField::Controller, name);
-            SetControllerName(name);
-        }
-    } else {
-        SelectComboIndex(SettingsField::Controller, 0);
-        SetControllerName(m_target->ShownController);
-    }
+    m_target->Board = kCustomBoard;
+    SelectBoard(nullptr);
+    ApplyBoard();
+    // Outside the board choice the controller's choice runs as well: the designer takes the
+    // controller's colours, and S1D13700 without the compiler's library gives way.
     ControllerChosen();
-
-    // The sizes listed are the controller's.
-    ShowChoices();
-    m_target->DisplaySize.clear();
-    if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
-        if (!SelectComboItem(SettingsField::DisplaySize,
-                             QStringLiteral("%1x%2").arg(m_target->DisplayWidth).arg(m_target->DisplayHeight)))
-            SelectComboIndex(SettingsField::DisplaySize, 0);
-    } else {
-        m_target->DisplayWidth = 128;
-        m_target->DisplayHeight = 64;
-        SelectComboIndex(SettingsField::DisplaySize, 0);
-    }
-
-    const QString previousCompiler = m_target->Compiler;
-    m_target->Compiler.clear();
-    SelectComboItem(SettingsField::Compiler, previousCompiler);
-
-    FillDefaultConnectionGrid();
-
-    TouchPanelConfig& tp = m_target->TouchPanel;
-    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
-        pin->Pin = kTodo;
-    for (QString* text :
-         {&m_target->TouchPanel.ReadXChannel, &m_target->TouchPanel.ReadYChannel, &m_target->TouchPanel.Threshold,
-          &m_target->TouchPanel.Calibration.XMin, &m_target->TouchPanel.Calibration.XMax,
-          &m_target->TouchPanel.Calibration.YMin, &m_target->TouchPanel.Calibration.YMax})
-        *text = kTodo;
-    for (QStringList* memo :
-         {&m_target->McuInitCode, &m_target->TouchPanel.AdcInitCode, &m_target->Resources.DeclarationCode,
-          &m_target->Resources.InitCode, &m_target->Resources.ReadCode})
-        memo->clear();
-    m_dialog.KeptCodeBoxes = {};
-    LoadCodeBoxes();
-
-    LoadControllerConnections();
-    m_dialog.BoardModified = false;
 }
 
 void SettingsController::ShowNewProjectDefaults()
@@ -380,20 +306,10 @@ void SettingsController::RememberLanguageAndArchitecture()
     m_dialog.ArchitectureWhenShown = m_target->Architecture;
 }
 
-void SettingsController::FillDefaultConnectionGrid()
-{
-    m_dialog.BoardLayout = false;
-    HideConnectionFields();
-    for (int n = 0; n < kConnectionFieldCount; ++n)
-        ShowConnectionField(n, QStringLiteral("Label_%1").arg(n), kTodo);
-}
-
 // ----- controller and size ----------------------------------------------------------------------
 
 void SettingsController::ControllerChosen()
 {
-    if (m_dialog.SuppressConnectionRefresh)
-        return;
     const QString chosen = m_target->ShownController;
     if (IsBlackOnWhiteController(chosen))
         emit designerColoursChanged(clBlack, clWhite);
@@ -416,9 +332,7 @@ void SettingsController::ControllerChosen()
 
 void SettingsController::DisplaySizeChosen()
 {
-    // While a board is applied its own connections stand.
-    const ControllerConnections connections =
-        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections(*m_target);
+    const ControllerConnections connections = ReadControllerConnections(*m_target);
     const QString size = m_target->DisplaySize;
     *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
     if (DisplayPixels(size))

@@ -97,10 +97,10 @@ public:
 
     // ----- compiler, device, board -----
     void ListDevices(int architecture);
-    void BoardChosen();
+    // The user picked a board: the display fields follow the current screen's orientation again.
     void BoardPicked();
-    void SelectBoard(TBoard* board);
-    void SetBoardComponents(const QString& boardName);
+    // The Custom board chosen (BoardChosen of the target rules), and the controller's choice run
+    // on it as when the user chooses the controller.
     void LoadCustomBoard();
     // What File > New shows before the user chooses a board: the Custom board's defaults (its
     // device and the default clock among them), resources in the program, the touch panel on, no
@@ -262,6 +262,11 @@ private:
     static const std::vector<SettingsField>& ExternalResourceFields();
     // The dialog's lists and the states a board fixes follow the target (DialogChoices).
     void ShowChoices();
+    // The board named by the target chosen: the dialog takes the board (and its medium), the
+    // target takes BoardChosen of the target rules, and the dialog follows the target.
+    void BoardChosen();
+    void SelectBoard(TBoard* board);
+    void ApplyBoard();
     QString* ComboValue(SettingsField combo);
     QStringList* ComboList(SettingsField combo);
     void RunComboChange(SettingsField combo);
@@ -276,8 +281,6 @@ private:
     QString* EditText(SettingsField field);
     // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
     TouchPin* TouchPanelPin(SettingsField field);
-    void HideConnectionFields() { m_target->DisplayPins.clear(); }
-    void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
     // What the controllers file lists for the present controller, size and architecture; what
@@ -289,7 +292,6 @@ private:
     void EndEditing();
     // OK: the project takes the copy.
     void HandOverCopy();
-    void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
     // The current screen takes the display fields (page, zoom), when there is one.
     void ShowDisplaySizeOnScreen();

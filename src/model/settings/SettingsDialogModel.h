@@ -125,7 +125,6 @@ struct SettingsDialogModel {
     TBoard* CurrentBoard = nullptr; // the chosen board, none for "Custom"
     TExtMem* SelectedExtMem = nullptr;
     bool BoardModified = false;
-    bool SuppressConnectionRefresh = false;
     // Language and architecture when the dialog was shown, for OK to see what changed.
     int LanguageWhenShown = 0;
     TArchitecture ArchitectureWhenShown = _arUnknown;
