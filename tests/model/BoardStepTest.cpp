@@ -72,6 +72,16 @@ void BoardApplied(TargetConfig& t, const char* board)
     tp.Calibration = {true, QStringLiteral("130"), QStringLiteral("920"), {}, {}};
 }
 
+// Every code block takes its template in the target's language and architecture.
+void Templates(TargetConfig& t)
+{
+    QStringList* const blocks[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                   &t.Resources.InitCode, &t.Resources.ReadCode};
+    for (const CodeBlock block : {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations,
+                                  CodeBlock::MediumInit, CodeBlock::MediumRead})
+        *blocks[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
+}
+
 // What the Custom board gives a target whose controller, size and compiler are settled: the
 // default grid, "Todo" for the touch panel and the templates of the code blocks.
 void CustomApplied(TargetConfig& t)
@@ -87,11 +97,7 @@ void CustomApplied(TargetConfig& t)
     for (QString* text : {&tp.ReadXChannel, &tp.ReadYChannel, &tp.Threshold, &tp.Calibration.XMin, &tp.Calibration.XMax,
                           &tp.Calibration.YMin, &tp.Calibration.YMax})
         *text = kTodo;
-    QStringList* const blocks[] = {&t.McuInitCode, &tp.AdcInitCode, &t.Resources.DeclarationCode, &t.Resources.InitCode,
-                                   &t.Resources.ReadCode};
-    for (const CodeBlock block : {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations,
-                                  CodeBlock::MediumInit, CodeBlock::MediumRead})
-        *blocks[int(block)] = CodeBlockTemplate(block, t.Language, t.Architecture);
+    Templates(t);
 }
 
 void Sized(TargetConfig& t, const char* size, int width, int height)
@@ -101,23 +107,46 @@ void Sized(TargetConfig& t, const char* size, int width, int height)
     t.DisplayHeight = height;
 }
 
+// The code blocks of the target's language: the board's set-up code and the medium's
+// declarations as given, every other block its template.
+void BoardCode(TargetConfig& t, const QStringList& mcu = {}, const QStringList& declarations = {})
+{
+    Templates(t);
+    if (!mcu.isEmpty())
+        t.McuInitCode = mcu;
+    if (!declarations.isEmpty())
+        t.Resources.DeclarationCode = declarations;
+}
+
+void Compiled(TargetConfig& t, const char* compiler, int language, TArchitecture architecture)
+{
+    t.Compiler = QLatin1String(compiler);
+    t.Language = quint8(language);
+    t.Architecture = architecture;
+}
+
 } // namespace
 
 TEST(BoardStep, BoardChosen)
 {
     BoardList boards;
     boards.push_back(Board("PicBoard", "PIC", "p18f87j50"));
+    boards.back()->McuInit.C = {QStringLiteral("// board mcu")};
+    boards.back()->McuInit.Pascal = {QStringLiteral("{ board mcu }")};
     auto medium = std::make_unique<TExtMem>();
     medium->Name = QStringLiteral("MMC");
+    medium->Decl.C = {QStringLiteral("// mmc decl")};
     boards.back()->ExtMems.push_back(std::move(medium));
     boards.back()->SelectedExtMem = 0;
     boards.push_back(Board("StBoard", "arm_st", "STM32F107VC"));
     boards.back()->Calibration = QStringLiteral("preset");
     boards.push_back(Board("OtherPic", "PIC", "P99"));
+    boards.push_back(Board("LUMENPAD_FOR_ATMEGA", "AVR", "ATMEGA128"));
     const ControllerList controllers;
     std::array<QStringList, 7> devices;
     devices[_arPIC - 1] = {QStringLiteral("P18F4520"), QStringLiteral("P18F87J50")};
-    devices[_arARM - 1] = {QStringLiteral("LM3S9B95"), QStringLiteral("STM32F107VC")};
+    devices[_arAVR - 1] = {QStringLiteral("ATMEGA16"), QStringLiteral("ATMEGA128")};
+    devices[_arARM - 1] = devices[_arARM_ST - 1] = {QStringLiteral("STM32F107VC"), QStringLiteral("LM3S9B95")};
     const TargetCatalogue catalogue{boards, controllers, devices};
     const ControllerConnections fromFile{
         QStringList{QStringLiteral("GLCD_DataPort;PORTD"), QStringLiteral("GLCD_WR;char")},
@@ -130,64 +159,78 @@ TEST(BoardStep, BoardChosen)
         const char* board;
         bool portrait;
         ControllerConnections connections; // what the controllers file gives
-        const char* compiler;              // what the compiler choice is asked for (none: not asked)
+        size_t reads;                      // how often the controllers file is read
         Change after;                      // changes to the target before
     };
     const std::vector<Row> rows = {
         {"a board brings its medium, controller (the catalogue's spelling kept apart), size, clock, connections, "
-         "channels, calibration and listed default device; the compiler before stays",
-         nullptr, "PicBoard", false, fromFile, "quillC PRO for PIC",
+         "channels, calibration, listed default device, and its code; the compiler before stays",
+         nullptr, "PicBoard", false, fromFile, 0,
          [](TargetConfig& t) {
              BoardApplied(t, "PicBoard");
              t.Resources.Medium = QStringLiteral("MMC");
              t.Device = QStringLiteral("P18F87J50");
+             BoardCode(t, {QStringLiteral("// board mcu")}, {QStringLiteral("// mmc decl")});
          }},
-        {"a compiler the board does not offer gives way to its first; a default device not listed to the first",
-         [](TargetConfig& t) { t.Compiler = QStringLiteral("quillBasic PRO for AVR"); },
-         "OtherPic",
-         false,
-         {},
-         "quillC PRO for PIC",
-         [](TargetConfig& t) {
-             BoardApplied(t, "OtherPic");
-             t.Compiler = QStringLiteral("quillC PRO for PIC");
-         }},
-        {"the compiler before in any letter case takes the board's spelling; a portrait screen swaps the pixels",
-         [](TargetConfig& t) { t.Compiler = QStringLiteral("QUILLPASCAL PRO FOR PIC"); },
+        {"the compiler before in any letter case takes the board's spelling and the code its language; a "
+         "portrait screen swaps the pixels",
+         [](TargetConfig& t) { Compiled(t, "QUILLPASCAL PRO FOR PIC", LanguagePascal, _arPIC); },
          "PicBoard",
          true,
          {},
-         "quillPascal PRO for PIC",
+         0,
          [](TargetConfig& t) {
              BoardApplied(t, "PicBoard");
+             std::swap(t.DisplayWidth, t.DisplayHeight);
              t.Resources.Medium = QStringLiteral("MMC");
              t.Compiler = QStringLiteral("quillPascal PRO for PIC");
-             t.Language = LanguagePascal;
              t.Device = QStringLiteral("P18F87J50");
-             std::swap(t.DisplayWidth, t.DisplayHeight);
+             BoardCode(t, {QStringLiteral("{ board mcu }")});
          }},
-        {"an ARM_ST board: the ARM compiler and device list, its STM device makes the architecture ARM_ST, "
-         "whose direction lines take no board pin",
+        {"a compiler the board does not offer gives way to its first (another architecture: the file is read "
+         "for it); a default device not listed gives way to the first",
+         [](TargetConfig& t) { Compiled(t, "quillBasic PRO for AVR", LanguageBasic, _arAVR); },
+         "OtherPic",
+         false,
+         {},
+         1,
+         [](TargetConfig& t) {
+             Compiled(t, "quillC PRO for PIC", LanguageC, _arPIC);
+             BoardApplied(t, "OtherPic");
+             BoardCode(t);
+         }},
+        {"an ARM_ST board: the ARM compiler, the ARM device list, and no board pin for the direction lines",
          nullptr,
          "StBoard",
          false,
          {},
-         "quillC PRO for ARM",
+         1,
          [](TargetConfig& t) {
-             t.Architecture = _arARM_ST;
+             Compiled(t, "quillC PRO for ARM", LanguageC, _arARM_ST);
              BoardApplied(t, "StBoard");
-             t.Compiler = QStringLiteral("quillC PRO for ARM");
              t.Device = QStringLiteral("STM32F107VC");
+             BoardCode(t);
+         }},
+        {"the lumenpad board for ATmega, in any letter case, counts captions wide outside C",
+         [](TargetConfig& t) { Compiled(t, "quillPascal PRO for AVR", LanguagePascal, _arAVR); },
+         "LUMENPAD_FOR_ATMEGA",
+         false,
+         {},
+         0,
+         [](TargetConfig& t) {
+             BoardApplied(t, "LUMENPAD_FOR_ATMEGA");
+             t.Device = QStringLiteral("ATMEGA128");
+             t.WideCaptionCounters = true;
+             BoardCode(t);
          }},
         {"back to Custom: controller and size kept, the compiler chosen again, the grid, Todo and templates",
          [](TargetConfig& t) { t.Board = QStringLiteral("PicBoard"); },
          "Custom",
          false,
          {},
-         "quillC PRO for PIC",
+         1,
          [](TargetConfig& t) { CustomApplied(t); }},
-        {"the controllers file fills the Custom board's fields at the end", nullptr, "Custom", false, fromFile,
-         "quillC PRO for PIC",
+        {"the controllers file fills the Custom board's fields at the end", nullptr, "Custom", false, fromFile, 1,
          [](TargetConfig& t) {
              CustomApplied(t);
              t.DisplayPins = {{QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTD"), 0},
@@ -200,7 +243,7 @@ TEST(BoardStep, BoardChosen)
          "Gone",
          false,
          {},
-         "quillC PRO for PIC",
+         1,
          [](TargetConfig& t) {
              CustomApplied(t);
              Sized(t, "128x64", 128, 64);
@@ -213,7 +256,7 @@ TEST(BoardStep, BoardChosen)
          "Custom",
          false,
          {},
-         "quillC PRO for PIC",
+         1,
          [](TargetConfig& t) {
              CustomApplied(t);
              t.Controller = t.ShownController = QStringLiteral("KS0108");
@@ -227,7 +270,7 @@ TEST(BoardStep, BoardChosen)
          "Custom",
          false,
          {},
-         "quillC PRO for PIC",
+         1,
          [](TargetConfig& t) {
              CustomApplied(t);
              t.ShownController.clear();
@@ -238,7 +281,7 @@ TEST(BoardStep, BoardChosen)
          "Custom",
          false,
          {},
-         nullptr,
+         1,
          [](TargetConfig& t) {
              CustomApplied(t);
              t.Compiler.clear();
@@ -257,31 +300,20 @@ TEST(BoardStep, BoardChosen)
             read.push_back(t);
             return row.connections;
         };
-        // The compiler choice, as far as this step sees it: the name, language and architecture.
-        QStringList asked;
-        const auto compilerChosen = [&](const TargetConfig& t, const QString& compiler) {
-            EXPECT_TRUE(t.Compiler.isEmpty());
-            EXPECT_EQ(t.DisplaySize, expected.DisplaySize) << "the compiler is chosen after the size";
-            asked << compiler;
-            TargetConfig after = t;
-            after.Compiler = compiler;
-            after.Language = CompilerKindOfName(compiler);
-            after.Architecture = ArchitectureOfCompilerName(compiler);
-            return after;
-        };
+        // A board brings its own pins and device, and the Custom board its compiler's architecture:
+        // nobody is asked about replacing what was set.
+        int asked = 0;
+        const auto replaceUserSet = [&](TArchitecture, TArchitecture, const PinsAndDevice&) { return ++asked > 0; };
         EXPECT_EQ(
-            BoardChosen(before, QLatin1String(row.board), catalogue, row.portrait, readConnections, compilerChosen),
+            BoardChosen(before, QLatin1String(row.board), catalogue, row.portrait, readConnections, replaceUserSet),
             expected);
-        EXPECT_EQ(asked, row.compiler ? QStringList{QLatin1String(row.compiler)} : QStringList());
-        // A board's own connections stand; the Custom board reads the file once, for its final
-        // controller, size and architecture. An ARM device switching the variant reads it too.
-        if (expected.Board != kCustomBoard) {
-            EXPECT_EQ(read.size(), expected.Architecture == _arARM_ST ? 1u : 0u);
-        } else {
-            ASSERT_EQ(read.size(), 1u);
-            EXPECT_EQ(read[0].Controller, expected.Controller);
-            EXPECT_EQ(read[0].DisplaySize, expected.DisplaySize);
-            EXPECT_EQ(read[0].Architecture, expected.Architecture);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(read.size(), row.reads);
+        // The Custom board reads the file for its final controller, size and architecture.
+        if (expected.Board == kCustomBoard && !read.empty()) {
+            EXPECT_EQ(read.back().Controller, expected.Controller);
+            EXPECT_EQ(read.back().DisplaySize, expected.DisplaySize);
+            EXPECT_EQ(read.back().Architecture, expected.Architecture);
         }
     }
 }

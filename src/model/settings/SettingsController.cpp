@@ -163,36 +163,39 @@ void SettingsController::ShowMissingControllersFile() const
 
 // ----- compiler and devices ----------------------------------------------------------------------
 
-void SettingsController::ListDevices(int architecture)
-{
-    if (architecture < 1 || architecture > 7)
-        return;
-    ShowChoices();
-    m_target->Device.clear();
-}
-
 void SettingsController::CompilerChosen()
 {
     const QString compiler = m_target->Compiler;
     if (compiler.isEmpty())
         return;
-    const TBoard* board = m_dialog.CurrentBoard;
-    const auto read = [this](const TargetConfig& t) { return ReadControllerConnections(t); };
-    const TArchitecture architecture = CompilerArchitecture(*m_target, compiler, board);
-    const PinsAndDevice userSet = UserSetValuesReplaced(*m_target, compiler, board, Catalogue(), read);
-    const bool keep = userSet.Any() && !AskToReplaceUserSet(m_target->Architecture, architecture, userSet);
-    if (m_target->Language <= 3)
-        SetPreviousLanguage(quint8(m_target->Language));
-    const CompilerChoice choice{compiler, keep ? userSet : PinsAndDevice{}};
-    const TargetWithKeptCode after = pw::CompilerChosen({*m_target, m_dialog.KeptCodeBoxes}, choice, board,
-                                                        m_dialog.SelectedExtMem, Catalogue(), read);
-    if (architecture != _arUnknown && architecture != m_target->Architecture)
-        m_dialog.DeviceItems = Catalogue().Devices(architecture);
+    const TargetWithKeptCode after =
+        CompilerChosenAsking({*m_target, m_dialog.KeptCodeBoxes}, compiler, m_dialog.CurrentBoard,
+                             m_dialog.SelectedExtMem, Catalogue(), ReadConnections(), AskToReplaceUserSet());
+    CompilerTaken(m_target->Language, after);
+}
+
+void SettingsController::CompilerTaken(int languageBefore, const TargetWithKeptCode& after)
+{
+    if (languageBefore <= 3)
+        SetPreviousLanguage(quint8(languageBefore));
     *m_target = after.Target;
     m_dialog.KeptCodeBoxes = after.KeptCode;
-    if (const int language = CompilerKindOfName(compiler))
+    ShowChoices();
+    if (const int language = CompilerKindOfName(m_target->Compiler))
         emit codeLanguageChanged(language);
     m_dialog.BoardModified = false;
+}
+
+ControllerConnectionsReader SettingsController::ReadConnections() const
+{
+    return [this](const TargetConfig& t) { return ReadControllerConnections(t); };
+}
+
+ReplaceQuestion SettingsController::AskToReplaceUserSet()
+{
+    return [this](TArchitecture from, TArchitecture to, const PinsAndDevice& userSet) {
+        return AskToReplaceUserSet(from, to, userSet);
+    };
 }
 
 bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)
@@ -222,16 +225,14 @@ void SettingsController::BoardChosen()
 
 void SettingsController::ApplyBoard()
 {
-    // The board's code follows the compiler the board brings: the compiler's own choice runs,
-    // on the target as the board has set it so far.
-    const auto compilerChosen = [this](const TargetConfig& t, const QString& compiler) {
-        *m_target = t;
-        SetComboText(SettingsField::Compiler, compiler);
-        return *m_target;
-    };
-    *m_target = pw::BoardChosen(
-        *m_target, m_target->Board, Catalogue(), CurrentScreenIsPortrait(),
-        [this](const TargetConfig& t) { return ReadControllerConnections(t); }, compilerChosen);
+    const int languageBefore = m_target->Language;
+    const TargetConfig after = pw::BoardChosen(*m_target, m_target->Board, Catalogue(), CurrentScreenIsPortrait(),
+                                               ReadConnections(), AskToReplaceUserSet());
+    *m_target = after;
+    // The board chose a compiler, as the Custom board does one it lists: what follows the
+    // compiler's choice follows it.
+    if (!after.Compiler.isEmpty())
+        CompilerTaken(languageBefore, {after, {}});
     m_dialog.BoardLayout = m_dialog.CurrentBoard != nullptr;
     m_dialog.KeptCodeBoxes = {};
     if (DisplayPixels(m_target->DisplaySize))
@@ -284,7 +285,7 @@ void SettingsController::ShowNewProjectDefaults()
     // before does not carry over, so it is not taken for one the user set. (Choosing the Custom
     // board for an open project keeps its device.)
     if (m_target->Architecture != _arUnknown) {
-        ListDevices(m_target->Architecture == _arARM_ST ? _arARM : m_target->Architecture);
+        m_target->Device.clear();
         SelectComboIndex(SettingsField::Device, 0);
     }
     m_target->Clock = kDefaultClock;
@@ -315,8 +316,7 @@ void SettingsController::ControllerChosen()
         emit designerColoursChanged(clBlack, clWhite);
     const ControllerChoice choice{chosen, chosen != QLatin1String("S1D13700") || AskForS1D13700Library(),
                                   m_dialog.ControllerItems};
-    *m_target = pw::ControllerChosen(*m_target, choice, s.Controllers, CurrentScreenIsPortrait(),
-                                     [this](const TargetConfig& t) { return ReadControllerConnections(t); });
+    *m_target = pw::ControllerChosen(*m_target, choice, s.Controllers, CurrentScreenIsPortrait(), ReadConnections());
     const QString& controller = m_target->ShownController;
     if (controller != chosen && IsBlackOnWhiteController(controller))
         emit designerColoursChanged(clBlack, clWhite);

@@ -96,7 +96,6 @@ public:
     QString SaveDialogBoardName;
 
     // ----- compiler, device, board -----
-    void ListDevices(int architecture);
     // The user picked a board: the display fields follow the current screen's orientation again.
     void BoardPicked();
     // The Custom board chosen (BoardChosen of the target rules), and the controller's choice run
@@ -162,7 +161,6 @@ public:
     void ResourcesInCodeChosen();
     void ExternalResourcesChosen();
     void MediumPicked();
-    void SelectExtMem(TExtMem* medium);
     // The code boxes: McuInitCode, AdcInitCode, MediumDeclarations, MediumInitCode and
     // MediumReadCode (none for another field).
     void CodeBoxEdited(SettingsField box);
@@ -276,8 +274,15 @@ private:
     // True when the user answers Yes to replacing what was set (named in userSet) with the
     // defaults of the architecture to.
     bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet);
+    ReplaceQuestion AskToReplaceUserSet();
+    // The target and the dialog take a compiler chosen (with the language before it): the
+    // previous language, the kept code boxes, the lists, the code views.
+    void CompilerTaken(int languageBefore, const TargetWithKeptCode& after);
+    ControllerConnectionsReader ReadConnections() const;
     // The code boxes take the board's and the medium's code, or the templates.
     void LoadCodeBoxes();
+    // The medium the dialog shows (its code lists in the target's language).
+    void SelectExtMem(TExtMem* medium);
     QString* EditText(SettingsField field);
     // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
     TouchPin* TouchPanelPin(SettingsField field);

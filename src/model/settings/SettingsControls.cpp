@@ -71,8 +71,7 @@ void SettingsController::BoardValueEdited(SettingsField field)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    *m_target = DeviceChosen(*m_target, m_target->Device, m_dialog.CurrentBoard,
-                             [this](const TargetConfig& t) { return ReadControllerConnections(t); });
+    *m_target = DeviceChosen(*m_target, m_target->Device, m_dialog.CurrentBoard, ReadConnections());
 }
 
 // ----- resources and code boxes -----------------------------------------------------------------

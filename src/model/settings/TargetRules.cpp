@@ -450,6 +450,19 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
     return after;
 }
 
+TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const QString& compiler, const TBoard* board,
+                                        const TExtMem* medium, const TargetCatalogue& catalogue,
+                                        const ControllerConnectionsReader& readConnections,
+                                        const ReplaceQuestion& replaceUserSet)
+{
+    const TargetConfig& t = before.Target;
+    const PinsAndDevice userSet = UserSetValuesReplaced(t, compiler, board, catalogue, readConnections);
+    const bool keep =
+        userSet.Any() && !replaceUserSet(t.Architecture, CompilerArchitecture(t, compiler, board), userSet);
+    return CompilerChosen(before, {compiler, keep ? userSet : PinsAndDevice{}}, board, medium, catalogue,
+                          readConnections);
+}
+
 TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on)
 {
     TargetConfig after = before;
@@ -543,7 +556,8 @@ std::vector<DisplayPin> DefaultConnectionGrid()
 }
 
 TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue& catalogue, bool portrait,
-                               const ControllerConnectionsReader& readConnections, const CompilerStep& compilerChosen)
+                               const ControllerConnectionsReader& readConnections,
+                               const ReplaceQuestion& replaceUserSet)
 {
     TargetConfig after = before;
     after.Board = kCustomBoard;
@@ -569,7 +583,9 @@ TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue
     const QString compiler = ListedItem(CompilerNames(), before.Compiler);
     after.Compiler.clear();
     if (!compiler.isEmpty())
-        after = compilerChosen(after, compiler);
+        after =
+            CompilerChosenAsking({after, {}}, compiler, nullptr, nullptr, catalogue, readConnections, replaceUserSet)
+                .Target;
 
     after.DisplayPins = DefaultConnectionGrid();
     TouchPanelConfig& tp = after.TouchPanel;
@@ -589,11 +605,11 @@ TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue
 
 TargetConfig BoardChosen(const TargetConfig& before, const QString& boardName, const TargetCatalogue& catalogue,
                          bool portrait, const ControllerConnectionsReader& readConnections,
-                         const CompilerStep& compilerChosen)
+                         const ReplaceQuestion& replaceUserSet)
 {
     const TBoard* board = catalogue.FindBoard(boardName);
     if (!board)
-        return CustomBoardChosen(before, catalogue, portrait, readConnections, compilerChosen);
+        return CustomBoardChosen(before, catalogue, portrait, readConnections, replaceUserSet);
 
     TargetConfig after = before;
     after.Board = boardName;
@@ -606,7 +622,9 @@ TargetConfig BoardChosen(const TargetConfig& before, const QString& boardName, c
     const QStringList compilers = BoardCompilerNames(*board);
     const QString compiler = ListedItem(compilers, before.Compiler);
     after.Compiler.clear();
-    after = compilerChosen(after, compiler.isEmpty() ? compilers.first() : compiler);
+    after = CompilerChosenAsking({after, {}}, compiler.isEmpty() ? compilers.first() : compiler, board, medium,
+                                 catalogue, readConnections, replaceUserSet)
+                .Target;
 
     // A board of an architecture the program does not know keeps the list and the device.
     if (ArchitectureOfWord(board->Architecture) != _arUnknown)
