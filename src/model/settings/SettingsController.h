@@ -118,8 +118,6 @@ public:
     void ControllerChosen();
     void DisplaySizeChosen();
     void SetControllerName(const QString& name);
-    void SetDisplayWidth(int pixels) { m_target->DisplayWidth = pixels; }
-    void SetDisplayHeight(int pixels) { m_target->DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
     // The display's pixels follow the current screen's orientation again.
     void RefreshDisplaySize() { ApplyDisplaySize(m_target->DisplaySize); }
