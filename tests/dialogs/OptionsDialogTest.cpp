@@ -242,11 +242,12 @@ TEST_F(OptionsDialogTest, ChoosingABoardAppliesItAndLaysOutItsColumns)
     EXPECT_LT(find<QLabel>(QStringLiteral("Connections_LBL"))->geometry().bottom(), field(0)->geometry().top());
     EXPECT_FALSE(controller.dialog().BoardModified);
 
-    // Back to "Custom": the full lists and the grid of 28 come back.
+    // Back to "Custom": the full lists (the sizes being the controller's) and the grid of 28 come back.
     ASSERT_TRUE(pick(combo("BoardCB"), QStringLiteral("Custom")));
     EXPECT_TRUE(combo("ControllerCB")->isEnabled());
     EXPECT_EQ(combo("ControllerCB")->count(), 11);
-    EXPECT_EQ(combo("SizeCB")->count(), 6);
+    EXPECT_TRUE(combo("SizeCB")->isEnabled());
+    EXPECT_EQ(itemsOf(combo("SizeCB")), QStringList{"128x64"});
     EXPECT_EQ(combo("CompilerCB")->count(), 18);
     EXPECT_FALSE(find<QLabel>(QStringLiteral("Connections_LBL"))->isVisible());
     EXPECT_EQ(itemsOf(combo("MediaCB")), QStringList{});

@@ -68,7 +68,8 @@ TEST_F(SettingsTest, CreationShowsTheCustomBoard)
     EXPECT_EQ(controller.dialog().ControllerItems.size(), 11);
     EXPECT_EQ(controller.target().ShownController, "KS0108");
     EXPECT_EQ(controller.target().Controller, "KS0108");
-    EXPECT_EQ(controller.dialog().SizeItems, CustomSizeNames());
+    // Only the sizes the controller drives are offered.
+    EXPECT_EQ(controller.dialog().SizeItems, QStringList({"128x64"}));
     EXPECT_EQ(controller.target().DisplaySize, "128x64");
     EXPECT_EQ(controller.target().DisplayWidth, 128);
     EXPECT_EQ(controller.target().DisplayHeight, 64);

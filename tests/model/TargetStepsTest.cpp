@@ -4,6 +4,8 @@
 #include "model/settings/SettingsController.h"
 #include "model/settings/TargetRules.h"
 
+#include "TargetTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,21 +18,10 @@ namespace {
 // A Custom-board target on T6963C at 240x64 whose pins the user has set.
 TargetConfig Before()
 {
-    TargetConfig t = InitialTarget();
-    t.Board = kCustomBoard;
-    t.Compiler = QStringLiteral("quillC PRO for PIC");
-    t.Language = LanguageC;
-    t.Architecture = _arPIC;
-    t.Controller = t.ShownController = QStringLiteral("T6963C");
-    t.DisplaySize = QStringLiteral("240x64");
-    t.DisplayWidth = 240;
-    t.DisplayHeight = 64;
+    TargetConfig t = test::CustomPicTarget(QStringLiteral("T6963C"), QStringLiteral("240x64"));
     t.DisplayPins = {{QStringLiteral("GLCD_DataPort"), QStringLiteral("PORTB"), 0},
                      {QStringLiteral("GLCD_WR"), QStringLiteral("RC1_bit"), 1},
                      {QStringLiteral("GLCD_RD"), QStringLiteral("RC2_bit"), 2}};
-    TouchPanelConfig& tp = t.TouchPanel;
-    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
-        *pin = {QStringLiteral("mine"), true};
     return t;
 }
 

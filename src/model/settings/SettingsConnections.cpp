@@ -123,16 +123,6 @@ void SettingsController::ShowBoardConnections(const QString& boardName)
     *m_target = WithBoardConnections(*m_target, *board);
 }
 
-void SettingsController::ShowConnectionField(int slot, const QString& caption, const QString& text)
-{
-    std::vector<DisplayPin>& pins = m_target->DisplayPins;
-    auto at = std::find_if(pins.begin(), pins.end(), [slot](const DisplayPin& pin) { return pin.Slot >= slot; });
-    if (at != pins.end() && at->Slot == slot)
-        *at = {caption, text, slot};
-    else
-        pins.insert(at, {caption, text, slot});
-}
-
 LabeledField SettingsController::ConnectionField(int slot) const
 {
     for (const DisplayPin& pin : m_target->DisplayPins)

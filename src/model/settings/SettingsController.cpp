@@ -95,7 +95,6 @@ void SettingsController::Initialize(const IniFile* programSettings)
     m_dialog.BoardModified = false;
     s.LoadDeviceLists();
     emit designerColoursChanged(clWhite, clBlack);
-    m_dialog.SuppressConnectionRefresh = false;
     LoadBoards(false);
     LoadControllers();
     if (programSettings)
@@ -164,36 +163,39 @@ void SettingsController::ShowMissingControllersFile() const
 
 // ----- compiler and devices ----------------------------------------------------------------------
 
-void SettingsController::ListDevices(int architecture)
-{
-    if (architecture < 1 || architecture > 7)
-        return;
-    m_dialog.DeviceItems = s.DeviceLists[architecture - 1];
-    m_target->Device.clear();
-}
-
 void SettingsController::CompilerChosen()
 {
     const QString compiler = m_target->Compiler;
     if (compiler.isEmpty())
         return;
-    const TBoard* board = m_dialog.CurrentBoard;
-    const auto read = [this](const TargetConfig& t) { return ReadControllerConnections(t); };
-    const TArchitecture architecture = CompilerArchitecture(*m_target, compiler, board);
-    const PinsAndDevice userSet = UserSetValuesReplaced(*m_target, compiler, board, Catalogue(), read);
-    const bool keep = userSet.Any() && !AskToReplaceUserSet(m_target->Architecture, architecture, userSet);
-    if (m_target->Language <= 3)
-        SetPreviousLanguage(quint8(m_target->Language));
-    const CompilerChoice choice{compiler, keep ? userSet : PinsAndDevice{}};
-    const TargetWithKeptCode after = pw::CompilerChosen({*m_target, m_dialog.KeptCodeBoxes}, choice, board,
-                                                        m_dialog.SelectedExtMem, Catalogue(), read);
-    if (architecture != _arUnknown && architecture != m_target->Architecture)
-        m_dialog.DeviceItems = Catalogue().Devices(architecture);
+    const TargetWithKeptCode after =
+        CompilerChosenAsking({*m_target, m_dialog.KeptCodeBoxes}, compiler, m_dialog.CurrentBoard,
+                             m_dialog.SelectedExtMem, Catalogue(), ReadConnections(), AskToReplaceUserSet());
+    CompilerTaken(m_target->Language, after);
+}
+
+void SettingsController::CompilerTaken(int languageBefore, const TargetWithKeptCode& after)
+{
+    if (languageBefore <= 3)
+        SetPreviousLanguage(quint8(languageBefore));
     *m_target = after.Target;
     m_dialog.KeptCodeBoxes = after.KeptCode;
-    if (const int language = CompilerKindOfName(compiler))
+    ShowChoices();
+    if (const int language = CompilerKindOfName(m_target->Compiler))
         emit codeLanguageChanged(language);
     m_dialog.BoardModified = false;
+}
+
+ControllerConnectionsReader SettingsController::ReadConnections() const
+{
+    return [this](const TargetConfig& t) { return ReadControllerConnections(t); };
+}
+
+ReplaceQuestion SettingsController::AskToReplaceUserSet()
+{
+    return [this](TArchitecture from, TArchitecture to, const PinsAndDevice& userSet) {
+        return AskToReplaceUserSet(from, to, userSet);
+    };
 }
 
 bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)
@@ -217,15 +219,34 @@ void SettingsController::BoardChosen()
 {
     if (m_target->Board.isEmpty())
         return;
-    TBoard* board = FindBoard(m_target->Board);
-    SelectBoard(board);
-    m_dialog.SuppressConnectionRefresh = true;
-    if (board)
-        SetBoardComponents(m_target->Board);
-    else
-        LoadCustomBoard();
+    SelectBoard(FindBoard(m_target->Board));
+    ApplyBoard();
+}
+
+void SettingsController::ApplyBoard()
+{
+    const int languageBefore = m_target->Language;
+    const TargetConfig after = pw::BoardChosen(*m_target, m_target->Board, Catalogue(), CurrentScreenIsPortrait(),
+                                               ReadConnections(), AskToReplaceUserSet());
+    *m_target = after;
+    // The board chose a compiler, as the Custom board does one it lists: what follows the
+    // compiler's choice follows it.
+    if (!after.Compiler.isEmpty())
+        CompilerTaken(languageBefore, {after, {}});
+    m_dialog.BoardLayout = m_dialog.CurrentBoard != nullptr;
+    m_dialog.KeptCodeBoxes = {};
+    if (DisplayPixels(m_target->DisplaySize))
+        ShowDisplaySizeOnScreen();
+    emit projectModified();
+    if (m_dialog.CurrentBoard) {
+        const bool preset = m_target->TouchPanel.Calibration.Preset;
+        if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
+            PresetCalibrationChosen();
+        else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
+            ManualCalibrationChosen();
+    }
     m_dialog.BoardModified = false;
-    m_dialog.SuppressConnectionRefresh = false;
+    ShowChoices();
 }
 
 void SettingsController::BoardPicked()
@@ -237,126 +258,24 @@ void SettingsController::SelectBoard(TBoard* board)
 {
     m_dialog.KeptCodeBoxes = {};
     m_dialog.CurrentBoard = board;
-    m_dialog.MediaItems.clear();
-    m_target->Resources.Medium.clear();
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;
     if (!board)
         return;
     board->McuInit.SetCompiler(m_target->Language);
     board->AdcInit.SetCompiler(m_target->Language);
-    m_dialog.MediaItems = board->ExtMemNames();
-    if (TExtMem* medium = board->SelectedMedium()) {
+    if (TExtMem* medium = board->SelectedMedium())
         SelectExtMem(medium);
-        m_target->Resources.Medium = medium->Name;
-    }
-}
-
-void SettingsController::SetBoardComponents(const QString& boardName)
-{
-    TBoard* board = FindBoard(boardName);
-    if (!board)
-        return;
-
-    m_dialog.ControllerItems = {board->Controller};
-    m_target->ShownController.clear();
-    SelectComboIndex(SettingsField::Controller, 0);
-    SetControllerName(board->Controller);
-    m_dialog.SetEnabled(SettingsField::Controller, false);
-
-    m_dialog.SizeItems = {board->Size};
-    m_target->DisplaySize.clear();
-    SelectComboIndex(SettingsField::DisplaySize, 0);
-    m_dialog.SetEnabled(SettingsField::DisplaySize, false);
-
-    const QString previousCompiler = m_target->Compiler;
-    m_dialog.CompilerItems = BoardCompilerNames(*board);
-    m_target->Compiler.clear();
-    if (!SelectComboItem(SettingsField::Compiler, previousCompiler))
-        SelectComboIndex(SettingsField::Compiler, 0);
-
-    const TArchitecture boardArch = ArchitectureOfWord(board->Architecture);
-    if (boardArch != _arUnknown)
-        ListDevices(boardArch == _arARM_ST ? _arARM : boardArch);
-    if (!SelectComboItem(SettingsField::Device, board->DefaultDevice))
-        SelectComboIndex(SettingsField::Device, 0);
-
-    m_target->Clock = board->DefaultClock;
-    ShowBoardConnections(boardName);
-
-    m_target->TouchPanel.ReadXChannel = board->ReadXChNo;
-    m_target->TouchPanel.ReadYChannel = board->ReadYChNo;
-    m_target->TouchPanel.Threshold = board->AdcThreshold;
-    m_target->TouchPanel.Calibration.XMin = board->XMin;
-    m_target->TouchPanel.Calibration.XMax = board->XMax;
-    m_target->TouchPanel.Calibration.YMin = board->YMin;
-    m_target->TouchPanel.Calibration.YMax = board->YMax;
-
-    // Hand-edited files spell the value in any letter case.
-    const bool preset = board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive);
-    *m_target = CalibrationChosen(*m_target, preset);
-    if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
-        PresetCalibrationChosen();
-    else if (!preset && m_dialog.IsEnabled(SettingsField::ManualCalibration))
-        ManualCalibrationChosen();
 }
 
 void SettingsController::LoadCustomBoard()
 {
-    SetComboText(SettingsField::Board, kCustomBoard);
-
-    m_dialog.SetEnabled(SettingsField::Controller, true);
-    m_dialog.ControllerItems = CustomControllerNames();
-    m_target->ShownController.clear();
-    if (!m_target->Controller.isEmpty()) {
-        if (m_dialog.ControllerItems.contains(m_target->Controller)) {
-            const QString name = m_target->Controller;
-            SetComboText(SettingsField::Controller, name);
-            SetControllerName(name);
-        }
-    } else {
-        SelectComboIndex(SettingsField::Controller, 0);
-        SetControllerName(m_target->ShownController);
-    }
+    m_target->Board = kCustomBoard;
+    SelectBoard(nullptr);
+    ApplyBoard();
+    // Outside the board choice the controller's choice runs as well: the designer takes the
+    // controller's colours, and S1D13700 without the compiler's library gives way.
     ControllerChosen();
-
-    m_dialog.SetEnabled(SettingsField::DisplaySize, true);
-    m_dialog.SizeItems = CustomSizeNames();
-    m_target->DisplaySize.clear();
-    if (m_target->DisplayWidth != 0 && m_target->DisplayHeight != 0) {
-        if (!SelectComboItem(SettingsField::DisplaySize,
-                             QStringLiteral("%1x%2").arg(m_target->DisplayWidth).arg(m_target->DisplayHeight)))
-            SelectComboIndex(SettingsField::DisplaySize, 0);
-    } else {
-        m_target->DisplayWidth = 128;
-        m_target->DisplayHeight = 64;
-        SelectComboIndex(SettingsField::DisplaySize, 0);
-    }
-
-    const QString previousCompiler = m_target->Compiler;
-    m_dialog.CompilerItems = CompilerNames();
-    m_target->Compiler.clear();
-    SelectComboItem(SettingsField::Compiler, previousCompiler);
-
-    FillDefaultConnectionGrid();
-
-    TouchPanelConfig& tp = m_target->TouchPanel;
-    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
-        pin->Pin = kTodo;
-    for (QString* text :
-         {&m_target->TouchPanel.ReadXChannel, &m_target->TouchPanel.ReadYChannel, &m_target->TouchPanel.Threshold,
-          &m_target->TouchPanel.Calibration.XMin, &m_target->TouchPanel.Calibration.XMax,
-          &m_target->TouchPanel.Calibration.YMin, &m_target->TouchPanel.Calibration.YMax})
-        *text = kTodo;
-    for (QStringList* memo :
-         {&m_target->McuInitCode, &m_target->TouchPanel.AdcInitCode, &m_target->Resources.DeclarationCode,
-          &m_target->Resources.InitCode, &m_target->Resources.ReadCode})
-        memo->clear();
-    m_dialog.KeptCodeBoxes = {};
-    LoadCodeBoxes();
-
-    LoadControllerConnections();
-    m_dialog.BoardModified = false;
 }
 
 void SettingsController::ShowNewProjectDefaults()
@@ -366,7 +285,7 @@ void SettingsController::ShowNewProjectDefaults()
     // before does not carry over, so it is not taken for one the user set. (Choosing the Custom
     // board for an open project keeps its device.)
     if (m_target->Architecture != _arUnknown) {
-        ListDevices(m_target->Architecture == _arARM_ST ? _arARM : m_target->Architecture);
+        m_target->Device.clear();
         SelectComboIndex(SettingsField::Device, 0);
     }
     m_target->Clock = kDefaultClock;
@@ -388,27 +307,16 @@ void SettingsController::RememberLanguageAndArchitecture()
     m_dialog.ArchitectureWhenShown = m_target->Architecture;
 }
 
-void SettingsController::FillDefaultConnectionGrid()
-{
-    m_dialog.BoardLayout = false;
-    HideConnectionFields();
-    for (int n = 0; n < kConnectionFieldCount; ++n)
-        ShowConnectionField(n, QStringLiteral("Label_%1").arg(n), kTodo);
-}
-
 // ----- controller and size ----------------------------------------------------------------------
 
 void SettingsController::ControllerChosen()
 {
-    if (m_dialog.SuppressConnectionRefresh)
-        return;
     const QString chosen = m_target->ShownController;
     if (IsBlackOnWhiteController(chosen))
         emit designerColoursChanged(clBlack, clWhite);
     const ControllerChoice choice{chosen, chosen != QLatin1String("S1D13700") || AskForS1D13700Library(),
                                   m_dialog.ControllerItems};
-    *m_target = pw::ControllerChosen(*m_target, choice, s.Controllers, CurrentScreenIsPortrait(),
-                                     [this](const TargetConfig& t) { return ReadControllerConnections(t); });
+    *m_target = pw::ControllerChosen(*m_target, choice, s.Controllers, CurrentScreenIsPortrait(), ReadConnections());
     const QString& controller = m_target->ShownController;
     if (controller != chosen && IsBlackOnWhiteController(controller))
         emit designerColoursChanged(clBlack, clWhite);
@@ -416,7 +324,7 @@ void SettingsController::ControllerChosen()
     if (sizes.isEmpty())
         return;
     // The size was chosen anew in the controller's list.
-    m_dialog.SizeItems = sizes;
+    ShowChoices();
     if (DisplayPixels(m_target->DisplaySize))
         ShowDisplaySizeOnScreen();
     emit projectModified();
@@ -424,9 +332,7 @@ void SettingsController::ControllerChosen()
 
 void SettingsController::DisplaySizeChosen()
 {
-    // While a board is applied its own connections stand.
-    const ControllerConnections connections =
-        m_dialog.SuppressConnectionRefresh ? ControllerConnections{} : ReadControllerConnections(*m_target);
+    const ControllerConnections connections = ReadControllerConnections(*m_target);
     const QString size = m_target->DisplaySize;
     *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
     if (DisplayPixels(size))
@@ -534,15 +440,7 @@ void SettingsController::ShowReadTarget(const TargetConfig& t)
     if (t.Language != 0)
         emit codeLanguageChanged(t.Language);
 
-    // The lists the dialog offers with this target.
-    m_dialog.CompilerItems = board ? BoardCompilerNames(*board) : CompilerNames();
-    const TArchitecture listed =
-        board ? ArchitectureOfWord(board->Architecture) : ArchitectureOfCompilerName(t.Compiler);
-    m_dialog.DeviceItems = Catalogue().Devices(listed == _arARM_ST ? _arARM : listed);
-    m_dialog.ControllerItems = board ? QStringList{board->Controller} : CustomControllerNames();
-    m_dialog.SizeItems = board ? QStringList{board->Size} : ControllerSizes(t.ShownController);
-    m_dialog.SetEnabled(SettingsField::Controller, !board);
-    m_dialog.SetEnabled(SettingsField::DisplaySize, !board);
+    ShowChoices();
     m_dialog.BoardLayout = board != nullptr;
     ApplyDisplaySize(t.DisplaySize);
 

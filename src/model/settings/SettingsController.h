@@ -96,11 +96,10 @@ public:
     QString SaveDialogBoardName;
 
     // ----- compiler, device, board -----
-    void ListDevices(int architecture);
-    void BoardChosen();
+    // The user picked a board: the display fields follow the current screen's orientation again.
     void BoardPicked();
-    void SelectBoard(TBoard* board);
-    void SetBoardComponents(const QString& boardName);
+    // The Custom board chosen (BoardChosen of the target rules), and the controller's choice run
+    // on it as when the user chooses the controller.
     void LoadCustomBoard();
     // What File > New shows before the user chooses a board: the Custom board's defaults (its
     // device and the default clock among them), resources in the program, the touch panel on, no
@@ -119,8 +118,6 @@ public:
     void ControllerChosen();
     void DisplaySizeChosen();
     void SetControllerName(const QString& name);
-    void SetDisplayWidth(int pixels) { m_target->DisplayWidth = pixels; }
-    void SetDisplayHeight(int pixels) { m_target->DisplayHeight = pixels; }
     void ApplyDisplaySize(const QString& sizeText);
     // The display's pixels follow the current screen's orientation again.
     void RefreshDisplaySize() { ApplyDisplaySize(m_target->DisplaySize); }
@@ -162,7 +159,6 @@ public:
     void ResourcesInCodeChosen();
     void ExternalResourcesChosen();
     void MediumPicked();
-    void SelectExtMem(TExtMem* medium);
     // The code boxes: McuInitCode, AdcInitCode, MediumDeclarations, MediumInitCode and
     // MediumReadCode (none for another field).
     void CodeBoxEdited(SettingsField box);
@@ -260,6 +256,13 @@ signals:
 private:
     // The fields of the Resources page that only work while resources are stored externally.
     static const std::vector<SettingsField>& ExternalResourceFields();
+    // The dialog's lists and the states a board fixes follow the target (DialogChoices).
+    void ShowChoices();
+    // The board named by the target chosen: the dialog takes the board (and its medium), the
+    // target takes BoardChosen of the target rules, and the dialog follows the target.
+    void BoardChosen();
+    void SelectBoard(TBoard* board);
+    void ApplyBoard();
     QString* ComboValue(SettingsField combo);
     QStringList* ComboList(SettingsField combo);
     void RunComboChange(SettingsField combo);
@@ -269,13 +272,18 @@ private:
     // True when the user answers Yes to replacing what was set (named in userSet) with the
     // defaults of the architecture to.
     bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet);
+    ReplaceQuestion AskToReplaceUserSet();
+    // The target and the dialog take a compiler chosen (with the language before it): the
+    // previous language, the kept code boxes, the lists, the code views.
+    void CompilerTaken(int languageBefore, const TargetWithKeptCode& after);
+    ControllerConnectionsReader ReadConnections() const;
     // The code boxes take the board's and the medium's code, or the templates.
     void LoadCodeBoxes();
+    // The medium the dialog shows (its code lists in the target's language).
+    void SelectExtMem(TExtMem* medium);
     QString* EditText(SettingsField field);
     // The pin of DriveXLeft, ..., DriveXRightDirection; none for another field.
     TouchPin* TouchPanelPin(SettingsField field);
-    void HideConnectionFields() { m_target->DisplayPins.clear(); }
-    void ShowConnectionField(int slot, const QString& caption, const QString& text);
     bool FieldVisibleAndEnabled(SettingsField field) const;
     void ShowMissingControllersFile() const;
     // What the controllers file lists for the present controller, size and architecture; what
@@ -287,7 +295,6 @@ private:
     void EndEditing();
     // OK: the project takes the copy.
     void HandOverCopy();
-    void FillDefaultConnectionGrid();
     void ApplyArchitectureFromDevice();
     // The current screen takes the display fields (page, zoom), when there is one.
     void ShowDisplaySizeOnScreen();

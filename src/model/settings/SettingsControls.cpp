@@ -71,8 +71,7 @@ void SettingsController::BoardValueEdited(SettingsField field)
 void SettingsController::ApplyArchitectureFromDevice()
 {
     // The ARM variant follows the device name alone.
-    *m_target = DeviceChosen(*m_target, m_target->Device, m_dialog.CurrentBoard,
-                             [this](const TargetConfig& t) { return ReadControllerConnections(t); });
+    *m_target = DeviceChosen(*m_target, m_target->Device, m_dialog.CurrentBoard, ReadConnections());
 }
 
 // ----- resources and code boxes -----------------------------------------------------------------
@@ -222,7 +221,15 @@ void SettingsController::SetComboText(SettingsField combo, const QString& text)
     if (!current || *current == text)
         return;
     *current = text;
+    // What the handler selects next is picked from the lists the new value gives.
+    ShowChoices();
     RunComboChange(combo);
+    ShowChoices();
+}
+
+void SettingsController::ShowChoices()
+{
+    m_dialog.TakeChoices(DialogChoices(*m_target, Catalogue()));
 }
 
 bool SettingsController::SelectComboItem(SettingsField combo, const QString& text)

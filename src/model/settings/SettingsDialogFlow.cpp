@@ -34,6 +34,7 @@ QString FolderOf(const QString& file)
 void SettingsController::Shown()
 {
     BeginEditing();
+    ShowChoices();
     if (m_target->Board == kCustomBoard) {
         if (m_dialog.ControllerItems.contains(m_target->Controller))
             SetComboText(SettingsField::Controller, m_target->Controller);

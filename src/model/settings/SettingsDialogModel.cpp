@@ -1,6 +1,34 @@
 #include "model/settings/SettingsDialogModel.h"
 
+#include "model/settings/SettingsController.h"
+#include "model/settings/TargetConfig.h"
+#include "model/settings/TargetRules.h"
+
 namespace pw {
+
+SettingsChoices DialogChoices(const TargetConfig& target, const TargetCatalogue& catalogue)
+{
+    const TBoard* board = catalogue.FindBoard(target.Board);
+    const TArchitecture boardArchitecture = board ? ArchitectureOfWord(board->Architecture) : _arUnknown;
+    const TArchitecture listed = boardArchitecture != _arUnknown ? boardArchitecture : target.Architecture;
+    // The ARM_ST boards build with the ARM compilers and choose among the ARM devices.
+    const QStringList devices = catalogue.Devices(listed == _arARM_ST ? _arARM : listed);
+    if (board)
+        return {BoardCompilerNames(*board), devices, {board->Controller}, {board->Size}, board->ExtMemNames(), false};
+    const QStringList sizes = ControllerSizes(target.ShownController);
+    return {CompilerNames(), devices, CustomControllerNames(), sizes.isEmpty() ? CustomSizeNames() : sizes, {}, true};
+}
+
+void SettingsDialogModel::TakeChoices(const SettingsChoices& choices)
+{
+    CompilerItems = choices.Compilers;
+    DeviceItems = choices.Devices;
+    ControllerItems = choices.Controllers;
+    SizeItems = choices.Sizes;
+    MediaItems = choices.Media;
+    SetEnabled(SettingsField::Controller, choices.ControllerAndSizeOpen);
+    SetEnabled(SettingsField::DisplaySize, choices.ControllerAndSizeOpen);
+}
 
 QString SettingsFieldCaption(SettingsField field)
 {

@@ -14,6 +14,9 @@
 
 namespace pw {
 
+struct TargetCatalogue;
+struct TargetConfig;
+
 // The dialog's fields and the controls whose state its logic sets. The dialog maps each to its
 // widget; the 28 connection fields are addressed by slot instead (ConnectionField).
 enum class SettingsField {
@@ -86,6 +89,25 @@ struct LabeledField {
     bool operator==(const LabeledField&) const = default;
 };
 
+// What the dialog's choices offer for a target, and whether its controller and size are the
+// user's to choose (the Custom board) or the board's own.
+struct SettingsChoices {
+    QStringList Compilers;
+    QStringList Devices;
+    QStringList Controllers;
+    QStringList Sizes;
+    QStringList Media;
+    bool ControllerAndSizeOpen = true;
+    bool operator==(const SettingsChoices&) const = default;
+};
+
+// The choices follow from the target and the catalogue alone. A board offers its three compilers,
+// the devices of its architecture (the target's when the board names none known), its one
+// controller and size and its media. The Custom board offers every compiler, the devices of the
+// target's architecture, every controller, the sizes of the shown controller (the six sizes for a
+// controller outside the table) and no medium.
+SettingsChoices DialogChoices(const TargetConfig& target, const TargetCatalogue& catalogue);
+
 struct SettingsDialogModel {
     QStringList CompilerItems;
     QStringList DeviceItems;
@@ -103,7 +125,6 @@ struct SettingsDialogModel {
     TBoard* CurrentBoard = nullptr; // the chosen board, none for "Custom"
     TExtMem* SelectedExtMem = nullptr;
     bool BoardModified = false;
-    bool SuppressConnectionRefresh = false;
     // Language and architecture when the dialog was shown, for OK to see what changed.
     int LanguageWhenShown = 0;
     TArchitecture ArchitectureWhenShown = _arUnknown;
@@ -113,6 +134,9 @@ struct SettingsDialogModel {
     void SetEnabled(SettingsField field, bool enabled) { m_disabled.set(size_t(field), !enabled); }
     bool IsVisible(SettingsField field) const { return !m_hidden.test(size_t(field)); }
     void SetVisible(SettingsField field, bool visible) { m_hidden.set(size_t(field), !visible); }
+
+    // The lists and the enabled states of the controller and the size take the choices.
+    void TakeChoices(const SettingsChoices& choices);
 
     bool operator==(const SettingsDialogModel&) const = default;
 

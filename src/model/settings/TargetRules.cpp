@@ -450,6 +450,19 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
     return after;
 }
 
+TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const QString& compiler, const TBoard* board,
+                                        const TExtMem* medium, const TargetCatalogue& catalogue,
+                                        const ControllerConnectionsReader& readConnections,
+                                        const ReplaceQuestion& replaceUserSet)
+{
+    const TargetConfig& t = before.Target;
+    const PinsAndDevice userSet = UserSetValuesReplaced(t, compiler, board, catalogue, readConnections);
+    const bool keep =
+        userSet.Any() && !replaceUserSet(t.Architecture, CompilerArchitecture(t, compiler, board), userSet);
+    return CompilerChosen(before, {compiler, keep ? userSet : PinsAndDevice{}}, board, medium, catalogue,
+                          readConnections);
+}
+
 TargetConfig TouchPanelSwitched(const TargetConfig& before, bool on)
 {
     TargetConfig after = before;
@@ -528,6 +541,113 @@ bool SetDisplayPixels(TargetConfig& target, const QString& sizeText, bool portra
     target.DisplayWidth = portrait ? height : width;
     target.DisplayHeight = portrait ? width : height;
     return true;
+}
+
+namespace {
+
+// The Custom board's connection fields before the controllers file fills them: every slot,
+// labelled by its number, its pin still to be given.
+std::vector<DisplayPin> DefaultConnectionGrid()
+{
+    std::vector<DisplayPin> pins;
+    for (int slot = 0; slot < kConnectionFieldCount; ++slot)
+        pins.push_back({QStringLiteral("Label_%1").arg(slot), kTodo, slot});
+    return pins;
+}
+
+TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue& catalogue, bool portrait,
+                               const ControllerConnectionsReader& readConnections,
+                               const ReplaceQuestion& replaceUserSet)
+{
+    TargetConfig after = before;
+    after.Board = kCustomBoard;
+    after.Resources.Medium.clear();
+
+    if (after.Controller.isEmpty())
+        after.Controller = CustomControllerNames().first();
+    after.ShownController = CustomControllerNames().contains(after.Controller) ? after.Controller : QString();
+
+    const QStringList sizes = DialogChoices(after, catalogue).Sizes;
+    QString size = sizes.value(0);
+    if (after.DisplayWidth != 0 && after.DisplayHeight != 0) {
+        const QString shown =
+            ListedItem(sizes, QStringLiteral("%1x%2").arg(after.DisplayWidth).arg(after.DisplayHeight));
+        if (!shown.isEmpty())
+            size = shown;
+    } else {
+        after.DisplayWidth = 128;
+        after.DisplayHeight = 64;
+    }
+    after = DisplaySizeChosen(after, size, {}, portrait);
+
+    const QString compiler = ListedItem(CompilerNames(), before.Compiler);
+    after.Compiler.clear();
+    if (!compiler.isEmpty())
+        after =
+            CompilerChosenAsking({after, {}}, compiler, nullptr, nullptr, catalogue, readConnections, replaceUserSet)
+                .Target;
+
+    after.DisplayPins = DefaultConnectionGrid();
+    TouchPanelConfig& tp = after.TouchPanel;
+    for (TouchPin* pin : {&tp.DriveA, &tp.DriveB, &tp.DriveADirection, &tp.DriveBDirection})
+        pin->Pin = kTodo;
+    for (QString* text : {&tp.ReadXChannel, &tp.ReadYChannel, &tp.Threshold, &tp.Calibration.XMin, &tp.Calibration.XMax,
+                          &tp.Calibration.YMin, &tp.Calibration.YMax})
+        *text = kTodo;
+    for (QStringList* lines : {&after.McuInitCode, &tp.AdcInitCode, &after.Resources.DeclarationCode,
+                               &after.Resources.InitCode, &after.Resources.ReadCode})
+        lines->clear();
+    after = WithBoardCode(after, nullptr, nullptr);
+    return WithControllerConnections(after, readConnections(after));
+}
+
+} // namespace
+
+TargetConfig BoardChosen(const TargetConfig& before, const QString& boardName, const TargetCatalogue& catalogue,
+                         bool portrait, const ControllerConnectionsReader& readConnections,
+                         const ReplaceQuestion& replaceUserSet)
+{
+    const TBoard* board = catalogue.FindBoard(boardName);
+    if (!board)
+        return CustomBoardChosen(before, catalogue, portrait, readConnections, replaceUserSet);
+
+    TargetConfig after = before;
+    after.Board = boardName;
+    const TExtMem* medium = board->SelectedMedium();
+    after.Resources.Medium = medium ? medium->Name : QString();
+    after.ShownController = board->Controller;
+    after.Controller = CatalogueControllerName(catalogue.Controllers, board->Controller);
+    after = DisplaySizeChosen(after, board->Size, {}, portrait);
+
+    const QStringList compilers = BoardCompilerNames(*board);
+    const QString compiler = ListedItem(compilers, before.Compiler);
+    after.Compiler.clear();
+    after = CompilerChosenAsking({after, {}}, compiler.isEmpty() ? compilers.first() : compiler, board, medium,
+                                 catalogue, readConnections, replaceUserSet)
+                .Target;
+
+    // A board of an architecture the program does not know keeps the list and the device.
+    if (ArchitectureOfWord(board->Architecture) != _arUnknown)
+        after.Device.clear();
+    const QStringList devices = DialogChoices(after, catalogue).Devices;
+    QString device = ListedItem(devices, board->DefaultDevice);
+    if (device.isEmpty())
+        device = devices.value(0);
+    if (!device.isEmpty() && device != after.Device)
+        after = DeviceChosen(after, device, board, readConnections);
+
+    after.Clock = board->DefaultClock;
+    after = WithBoardConnections(after, *board);
+    TouchPanelConfig& tp = after.TouchPanel;
+    tp.ReadXChannel = board->ReadXChNo;
+    tp.ReadYChannel = board->ReadYChNo;
+    tp.Threshold = board->AdcThreshold;
+    tp.Calibration.XMin = board->XMin;
+    tp.Calibration.XMax = board->XMax;
+    tp.Calibration.YMin = board->YMin;
+    tp.Calibration.YMax = board->YMax;
+    // Hand-edited files spell the value in any letter case.
+    return CalibrationChosen(after, board->Calibration.startsWith(QLatin1String("PRESET"), Qt::CaseInsensitive));
 }
 
 } // namespace pw

@@ -208,4 +208,32 @@ TExtMem* FindMedium(const TBoard* board, const QString& name);
 // gives them (a name the board does not list gives the templates).
 TargetConfig MediumPicked(const TargetConfig& before, const QString& medium, const TBoard* board);
 
+// Whether what the user set (UserSetValuesReplaced) gives way to the defaults of the architecture
+// a compiler brings, from the architecture before: the user's answer, true for Yes.
+using ReplaceQuestion = std::function<bool(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)>;
+
+// The compiler chosen as CompilerChosen takes it, the question asked first when the compiler
+// would replace anything the user set.
+TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const QString& compiler, const TBoard* board,
+                                        const TExtMem* medium, const TargetCatalogue& catalogue,
+                                        const ControllerConnectionsReader& readConnections,
+                                        const ReplaceQuestion& replaceUserSet);
+
+// The board chosen by name (ignoring case; "Custom" or an unlisted name is the Custom board).
+// A board brings its medium, controller and size, then its compiler: the one before when the
+// board offers it, else its first (chosen as CompilerChosenAsking does, with the board's code).
+// Then its architecture's device
+// list gives its default device, else the first (the ARM variant following it as DeviceChosen
+// gives), and the board brings its clock, connections, channels, threshold and calibration.
+// The Custom board keeps the controller when listed (none shown when not; KS0108 when there is
+// none) and the size of the display fields when the controller offers it (else its first, and
+// 128x64 without display fields), and the compiler before when listed; the connection fields
+// take the default grid, the touch-panel fields "Todo" and the code blocks their templates, and
+// then the controllers file's connections. The controllers file is not read for the size chosen:
+// the board's connections stand, and the Custom board's are read once, at the end. No code
+// blocks stay kept for other languages.
+TargetConfig BoardChosen(const TargetConfig& before, const QString& board, const TargetCatalogue& catalogue,
+                         bool portrait, const ControllerConnectionsReader& readConnections,
+                         const ReplaceQuestion& replaceUserSet);
+
 } // namespace pw
