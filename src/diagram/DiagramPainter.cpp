@@ -277,6 +277,10 @@ void PaintDiagram(const Diagram& diagram, QPainter& painter, const PaintOptions&
     painter.setRenderHint(QPainter::TextAntialiasing, options.AntialiasText);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     PaintContext context(painter, options, &diagram);
+    // Nothing is painted outside the exposed part: the outlines filled as runs leave out the
+    // runs there at once.
+    if (!options.Exposed.isEmpty())
+        painter.setClipRect(options.Exposed, Qt::IntersectClip);
     if (options.PaintBackground && painter.device()) {
         painter.save();
         painter.resetTransform();
@@ -494,8 +498,9 @@ public:
         painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);
-        const std::vector<QRect>& runs = it->second;
-        painter.drawRects(runs.data(), int(runs.size()));
+        const std::vector<QRect>& runs = InSight(painter, it->second);
+        if (!runs.empty())
+            painter.drawRects(runs.data(), int(runs.size()));
         painter.setBrush(keptBrush);
         painter.setPen(pen);
         painter.setWorldTransform(kept);
@@ -503,7 +508,22 @@ public:
     }
 
 private:
+    // The runs that reach into the painter's clip (the part of the canvas being painted), the
+    // painter moved to their origin: the engine would clip away the others one by one.
+    const std::vector<QRect>& InSight(const QPainter& painter, const std::vector<QRect>& runs)
+    {
+        if (!painter.hasClipping())
+            return runs;
+        const QRect clip = painter.clipBoundingRect().toAlignedRect();
+        m_inSight.clear();
+        for (const QRect& run : runs)
+            if (run.intersects(clip))
+                m_inSight.push_back(run);
+        return m_inSight;
+    }
+
     static constexpr size_t kKept = 512;
+    std::vector<QRect> m_inSight;
     std::unordered_map<QByteArray, std::vector<QRect>> m_runs;
 };
 

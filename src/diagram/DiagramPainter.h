@@ -34,8 +34,8 @@ struct PaintOptions {
     // control's own colours. The caller takes them from the display's rule.
     TColor DrawColor = clWhite;
     TColor ClearColor = clBlack;
-    // The part of the canvas to be painted (the painter's coordinates): controls whose painted
-    // extent lies wholly outside are skipped. Empty: every control.
+    // The part of the canvas to be painted (the painter's coordinates): nothing is painted outside
+    // it, and controls whose painted extent lies wholly outside are skipped. Empty: every control.
     QRect Exposed;
 
     // Scale from the diagram's zoom, the grid when the diagram shows it, no handles.

@@ -8,6 +8,7 @@
 #include "shell/NamedAction.h"
 #include "shell/SettingsCommands.h"
 #include "shell/StatusAndZoom.h"
+#include "shell/ToolBarLayoutFilter.h"
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 
@@ -304,6 +305,7 @@ void WindowActions::CreateToolBars()
     }
 
     for (QToolBar* bar : m_toolBars) {
+        new ToolBarLayoutFilter(*bar);
         QAction* toggle = bar->toggleViewAction();
         toggle->setText(QStringLiteral("View ") + bar->windowTitle().section(u' ', 0, 0) + QStringLiteral(" Toolbar"));
     }

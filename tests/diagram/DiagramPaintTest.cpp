@@ -212,7 +212,7 @@ TEST(DiagramPaint, KeptOutlinesEqualOutlinesMadeAnew)
 
 // A repaint of part of the surface (a control placed, moved or selected) paints only the controls
 // that reach into that part, a text that runs past its cell as far as it runs, and leaves the
-// same pixels there as a paint of the whole surface.
+// same pixels there as a paint of the whole surface, and none outside it.
 TEST(DiagramPaint, ExposedPartPaintsOnlyTheControlsReachingIntoIt)
 {
     Diagram d;
@@ -231,6 +231,8 @@ TEST(DiagramPaint, ExposedPartPaintsOnlyTheControlsReachingIntoIt)
     auto owned = std::make_unique<MarkedBlock>();
     owned->SetBounds(40, 18, 8, 4);
     DiagramControl* far = d.AddControl(std::move(owned));
+    // An outline across the edge of the exposed part, filled partly in it.
+    AddBlock(d, {24, 8, 8, 8}, clLime).Shape = BlockShape::bsEllipse;
     d.Select(&near);
     d.Select(far);
     int farPaints = 0;
@@ -252,17 +254,23 @@ TEST(DiagramPaint, ExposedPartPaintsOnlyTheControlsReachingIntoIt)
     QImage part(whole.size(), QImage::Format_RGB32);
     part.fill(Qt::magenta);
     QPainter p(&part);
-    p.setClipRect(exposed);
     PaintDiagram(d, p, options);
     p.end();
     EXPECT_EQ(farPaints, 1); // the far block lies outside
     bool captionInPart = false;
-    for (int y = exposed.top(); y <= exposed.bottom(); ++y)
-        for (int x = exposed.left(); x <= exposed.right(); ++x) {
+    bool outlineInPart = false;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            if (!exposed.contains(x, y)) {
+                ASSERT_EQ(part.pixel(x, y), qRgb(255, 0, 255)) << x << "," << y;
+                continue;
+            }
             ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
             captionInPart = captionInPart || (x > 40 && whole.pixel(x, y) == qRgb(255, 255, 255));
+            outlineInPart = outlineInPart || whole.pixel(x, y) == qRgb(0, 255, 0);
         }
     EXPECT_TRUE(captionInPart) << "the caption should run into the exposed part";
+    EXPECT_TRUE(outlineInPart) << "the outline should reach into the exposed part";
     ControlPainterRegistry::Instance().Register(QStringLiteral("TMarkedBlockForTest"), nullptr);
 }
 

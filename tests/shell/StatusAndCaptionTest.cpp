@@ -1,8 +1,10 @@
-// The status bar's panels and the Display panel's caption in the main window: new texts, long
-// and short, show in full, a panel grows and shrinks with its text as a label in the status bar
-// does, and a text that needs no other room does not lay out the whole window again.
+// The status bar's panels, the tool bars and the Display panel's caption in the main window: new
+// texts, long and short, show in full, a panel grows and shrinks with its text as a label in the
+// status bar does, and a text or a command's state that needs no other room does not lay out the
+// whole window again.
 #include "ShellTestSupport.h"
 
+#include "diagram/Diagram.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
 
@@ -14,6 +16,7 @@
 #include <QLayout>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -159,6 +162,40 @@ TEST_F(StatusAndCaptionTest, ATextOfTheSameSizeRepaintsItsPanelOnly)
     ShowStatus(QStringLiteral("AVeryLongObjectNameThatNeedsMoreRoomThanThePanel"), QStringLiteral("Screen1"));
     EXPECT_GT(requests.count, 0);
     ExpectLaidOutAfresh(QStringLiteral("long"));
+}
+
+TEST_F(StatusAndCaptionTest, ACommandTurningEnabledRepaintsItsButtonOnly)
+{
+    QAction* selectAll = window->windowActions().Action(QStringLiteral("actSelectAll"));
+    QAction* cut = window->windowActions().Action(QStringLiteral("actCut"));
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolbarEdit"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* cutButton = bar->widgetForAction(cut);
+    ASSERT_NE(cutButton, nullptr);
+    Diagram& d = *window->project().CurrentScreen()->Diagram;
+    // Once selected and unselected, so that the status bar's texts of a selection have their room.
+    selectAll->trigger();
+    d.UnselectAll();
+    Settle();
+    ASSERT_FALSE(cut->isEnabled());
+    LayoutRequests requests(window.get());
+    for (const bool selected : {true, false, true}) {
+        if (selected)
+            selectAll->trigger();
+        else
+            d.UnselectAll();
+        Settle();
+        EXPECT_EQ(cut->isEnabled(), selected);
+        EXPECT_EQ(cutButton->isEnabled(), selected);
+    }
+    EXPECT_EQ(requests.count, 0);
+    // A command hidden or shown again still takes its button out of the bar or back.
+    for (const bool shown : {false, true}) {
+        cut->setVisible(shown);
+        Settle();
+        EXPECT_EQ(cutButton->isVisible(), shown);
+    }
+    EXPECT_GT(requests.count, 0);
 }
 
 TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
