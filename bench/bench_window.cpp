@@ -588,15 +588,22 @@ void BM_WindowPlaceObject(benchmark::State& state)
     const QPoint at = designer->view()->ToWindow(QPointF(150, 100)).toPoint();
     if (!surface->rect().contains(at))
         state.SkipWithError("the place to click is out of sight");
+    // Each placing finds the same screen and the same undo history: the object is taken away and
+    // the screen's undo history starts again from there. Were the placings' snapshots left to pile
+    // up on the undo stack, a window whose heap holds no memory freed by earlier work would pay for
+    // fresh pages in every placing, while one that ran other lines before would not. (Undoing the
+    // placing instead would time a placing on a screen just restored, a different action.)
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
+    d.SetUndoBaseline();
     AfterAFirstStep(state, [&](benchmark::State* timed) {
         PlaceObjectUntilIdle(palette, surface, at);
         const Untimed undoing(timed);
-        TatDiagram& d = *p.CurrentScreen()->Diagram;
         if (d.ControlCount() != kObjectsPerScreen + 1) {
             state.SkipWithError("no object was placed");
             return false;
         }
         d.RemoveControl(d.Control(d.ControlCount() - 1));
+        d.SetUndoBaseline();
         UntilAnswered();
         return true;
     });
