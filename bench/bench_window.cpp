@@ -8,7 +8,8 @@
 // objects; switching screens by their tabs; adding a screen and placing an object at 64 and 400
 // screens; the window's peak memory with the project opened and generated seven times. Every
 // benchmark with a budget reports it (budget_ms, budget_MB) beside its figure; `./build.sh bench`
-// prints them as a table.
+// prints them as a table. Each line does its action once untimed before it times it, so that its
+// figure is the same alone in a window and after the other lines in the same window.
 //
 // Offscreen (the default) the lines are named BM_Window...; in a real window (QT_QPA_PLATFORM=xcb
 // with an X server and a window manager, as bench/real_window.sh starts them) a subset runs as
@@ -259,18 +260,57 @@ Window& SharedWindow()
     return *window;
 }
 
+// The clock of one step: stopped for the step's preparation and checks while it is timed, and
+// nothing at all in the step run before the timed ones.
+class Untimed {
+public:
+    explicit Untimed(benchmark::State* timed) : m_timed(timed)
+    {
+        if (m_timed)
+            m_timed->PauseTiming();
+    }
+    ~Untimed()
+    {
+        if (m_timed)
+            m_timed->ResumeTiming();
+    }
+    Untimed(const Untimed&) = delete;
+    Untimed& operator=(const Untimed&) = delete;
+
+private:
+    benchmark::State* m_timed;
+};
+
+// Runs a benchmark's step once untimed, then in each timed iteration. A window pays for the
+// first use of an action (its fonts and glyphs, the styles and pictures of what it shows, lazy
+// loads, caches filled) once; that first step takes it whether the line runs alone in its window
+// or after the others, so both see the same window. What the action costs every time it is done
+// is in every timed step. The step is given the state while timed (null in the first run), and
+// returns false, after reporting the error on the state, when it failed.
+template <typename Step>
+void AfterAFirstStep(benchmark::State& state, Step step)
+{
+    if (!step(static_cast<benchmark::State*>(nullptr)))
+        return;
+    for (auto _ : state)
+        if (!step(&state))
+            break;
+}
+
 // The reference for the opening: the window made, shown and idle on its welcome page.
 void BM_WindowStart(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = std::make_unique<Window>(false);
-        state.ResumeTiming();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
+        std::unique_ptr<Window> w;
+        {
+            const Untimed preparing(timed);
+            w = std::make_unique<Window>(false);
+        }
         w->Show({});
-        state.PauseTiming();
+        const Untimed closing(timed);
         w.reset();
-        state.ResumeTiming();
-    }
+        return true;
+    });
 }
 
 // The timed part of the opening below (valgrind --tool=callgrind --toggle-collect='*ShowWithProject*').
@@ -293,20 +333,21 @@ void BM_WindowOpen(benchmark::State& state)
     const int screens = int(state.range(0));
     const QString path = GeneratedBenchProject(SharedWindow(), screens);
     SharedWindow().main->windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
-    bool opened = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = std::make_unique<Window>(false);
-        w->main->frame().Dock(QStringLiteral("USER_CODE"))->raise();
-        state.ResumeTiming();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
+        std::unique_ptr<Window> w;
+        {
+            const Untimed preparing(timed);
+            w = std::make_unique<Window>(false);
+            w->main->frame().Dock(QStringLiteral("USER_CODE"))->raise();
+        }
         ShowWithProject(*w, path);
-        state.PauseTiming();
-        opened = opened && w->IsOpen(screens);
+        const Untimed checking(timed);
+        const bool opened = w->IsOpen(screens);
         w.reset();
-        state.ResumeTiming();
-    }
-    if (!opened)
-        state.SkipWithError("the bench project did not open");
+        if (!opened)
+            state.SkipWithError("the bench project did not open");
+        return opened;
+    });
     state.counters["budget_ms"] = 300.0 * std::max(screens, kBenchScreens) / kBenchScreens;
 }
 
@@ -358,16 +399,19 @@ void WindowSave(benchmark::State& state, bool generating)
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     w.main->settings().GenerateCodeOnSave = generating;
     UntilIdle();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.main->project().setModified(true);
-        w.main->windowActions().UpdateActions();
-        state.ResumeTiming();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
+        {
+            const Untimed preparing(timed);
+            w.main->project().setModified(true);
+            w.main->windowActions().UpdateActions();
+        }
         SaveUntilIdle(*w.main);
-    }
+        const Untimed checking(timed);
+        if (w.main->project().IsModified())
+            state.SkipWithError("the project was not saved");
+        return !w.main->project().IsModified();
+    });
     w.main->settings().GenerateCodeOnSave = false;
-    if (w.main->project().IsModified())
-        state.SkipWithError("the project was not saved");
     state.counters["budget_ms"] = (generating ? 300.0 : 100.0) * screens / kBenchScreens;
 }
 
@@ -427,18 +471,24 @@ void BM_WindowGenerateCode(benchmark::State& state)
     AnsweringDialogs boxes;
     if (RealWindow())
         SetDialogs(&boxes);
-    for (auto _ : state) {
+    int boxesTimed = 0;
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
         const qint64 usersBefore = boxes.usersNs;
+        const int shownBefore = boxes.shown;
         QElapsedTimer clock;
         clock.start();
         GenerateCodeUntilIdle(*w.main);
-        state.SetIterationTime(double(clock.nsecsElapsed() - (boxes.usersNs - usersBefore)) / 1e9);
-    }
+        if (timed) {
+            timed->SetIterationTime(double(clock.nsecsElapsed() - (boxes.usersNs - usersBefore)) / 1e9);
+            boxesTimed += boxes.shown - shownBefore;
+        }
+        return true;
+    });
     if (RealWindow())
         SetDialogs(&TheFakeDialogs());
     if (w.main->codePanels().GeneratedCodeViews().isEmpty())
         state.SkipWithError("no code pages after Generate Code");
-    state.counters["boxes"] = double(boxes.shown) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["boxes"] = double(boxesTimed) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["budget_ms"] = 300.0 * screens / kBenchScreens;
 }
 
@@ -510,17 +560,17 @@ void BM_WindowAddScreen(benchmark::State& state)
     QAction* add = w.main->windowActions().Action(QStringLiteral("actNewScreen"));
     // The screens were added without a word to the window: its commands follow once asked.
     w.main->windowActions().UpdateActions();
-    for (auto _ : state) {
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
         AddScreenUntilIdle(add);
-        state.PauseTiming();
+        const Untimed undoing(timed);
         if (int(p.Screens().size()) != screens + 1) {
             state.SkipWithError("no screen was added");
-            break;
+            return false;
         }
         w.main->Designer()->DeleteScreen();
         UntilAnswered();
-        state.ResumeTiming();
-    }
+        return true;
+    });
     state.counters["budget_ms"] = SmallActionBudget();
 }
 
@@ -538,18 +588,25 @@ void BM_WindowPlaceObject(benchmark::State& state)
     const QPoint at = designer->view()->ToWindow(QPointF(150, 100)).toPoint();
     if (!surface->rect().contains(at))
         state.SkipWithError("the place to click is out of sight");
-    for (auto _ : state) {
+    // Each placing finds the same screen and the same undo history: the object is taken away and
+    // the screen's undo history starts again from there. Were the placings' snapshots left to pile
+    // up on the undo stack, a window whose heap holds no memory freed by earlier work would pay for
+    // fresh pages in every placing, while one that ran other lines before would not. (Undoing the
+    // placing instead would time a placing on a screen just restored, a different action.)
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
+    d.SetUndoBaseline();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
         PlaceObjectUntilIdle(palette, surface, at);
-        state.PauseTiming();
-        TatDiagram& d = *p.CurrentScreen()->Diagram;
+        const Untimed undoing(timed);
         if (d.ControlCount() != kObjectsPerScreen + 1) {
             state.SkipWithError("no object was placed");
-            break;
+            return false;
         }
         d.RemoveControl(d.Control(d.ControlCount() - 1));
+        d.SetUndoBaseline();
         UntilAnswered();
-        state.ResumeTiming();
-    }
+        return true;
+    });
     state.counters["budget_ms"] = SmallActionBudget();
 }
 
@@ -582,18 +639,18 @@ void BM_WindowSelectAll(benchmark::State& state)
     const int objects = int(state.range(0));
     Window& w = WindowWithScreens(kBenchScreens);
     TatDiagram& d = ScreenOfObjects(w, objects);
-    for (auto _ : state) {
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
         KeyUntilAnswered(*w.main, Qt::Key_A);
-        state.PauseTiming();
+        const Untimed undoing(timed);
         if (d.SelectedCount() != objects) {
             state.SkipWithError("not every object was selected");
-            break;
+            return false;
         }
         d.UnselectAll();
         w.main->windowActions().UpdateActions();
         UntilAnswered();
-        state.ResumeTiming();
-    }
+        return true;
+    });
     w.Open(BenchProject(kBenchScreens));
     state.counters["budget_ms"] = kFrameMs * objects / kObjectsPerScreen;
 }
@@ -619,17 +676,19 @@ void BM_WindowUnselectAll(benchmark::State& state)
     const QPoint beside = BesideTheDisplay(*view);
     if (beside.isNull())
         state.SkipWithError("no grey area in sight beside the display");
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.SelectAll();
-        UntilAnswered();
-        state.ResumeTiming();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
+        {
+            const Untimed preparing(timed);
+            d.SelectAll();
+            UntilAnswered();
+        }
         ClickUntilAnswered(view->viewport(), beside);
         if (d.SelectedCount() != 0) {
             state.SkipWithError("the objects stayed selected");
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     w.Open(BenchProject(kBenchScreens));
     state.counters["budget_ms"] = kFrameMs * objects / kObjectsPerScreen;
 }
@@ -644,24 +703,28 @@ void BM_WindowUndoDrag(benchmark::State& state)
     DiagramView* view = w.main->Designer()->view();
     // The screen's state as the steps before left it is what undo goes back to.
     d.SetUndoBaseline();
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.SelectAll();
-        UntilAnswered();
-        // The drag as its release leaves it: the selection moved and the step on the undo stack.
-        const QRectF before = d.Control(0)->Bounds();
-        const bool dragged = view->MoveSelectionBy(6, 3);
-        d.PushUndoStack(QStringLiteral("Move"));
-        d.NotifyModified();
-        w.main->windowActions().UpdateActions();
-        UntilAnswered();
-        state.ResumeTiming();
+    AfterAFirstStep(state, [&](benchmark::State* timed) {
+        QRectF before;
+        bool dragged = false;
+        {
+            const Untimed preparing(timed);
+            d.SelectAll();
+            UntilAnswered();
+            // The drag as its release leaves it: the selection moved and the step on the undo stack.
+            before = d.Control(0)->Bounds();
+            dragged = view->MoveSelectionBy(6, 3);
+            d.PushUndoStack(QStringLiteral("Move"));
+            d.NotifyModified();
+            w.main->windowActions().UpdateActions();
+            UntilAnswered();
+        }
         KeyUntilAnswered(*w.main, Qt::Key_Z);
         if (!dragged || d.Control(0)->Bounds() != before) {
             state.SkipWithError(dragged ? "the drag was not undone" : "the objects were not dragged");
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     w.Open(BenchProject(kBenchScreens));
     state.counters["budget_ms"] = kFrameMs;
 }
@@ -676,14 +739,15 @@ void BM_WindowSwitchScreen(benchmark::State& state)
     UntilAnswered();
     QTabBar* tabs = designer->screenTabs();
     int next = 1;
-    for (auto _ : state) {
+    AfterAFirstStep(state, [&](benchmark::State*) {
         ClickUntilAnswered(tabs, tabs->tabRect(next).center());
         if (w.main->project().IndexOfScreen(w.main->project().CurrentScreen()) != next) {
             state.SkipWithError("the screen did not change");
-            break;
+            return false;
         }
         next = 1 - next;
-    }
+        return true;
+    });
     state.counters["budget_ms"] = kFrameMs;
 }
 
