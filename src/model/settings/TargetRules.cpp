@@ -368,7 +368,13 @@ bool SamePins(const TargetConfig& a, const TargetConfig& b)
     return true;
 }
 
-// The five code blocks of a target, in the order of KeptCodeBlocks' lists.
+// The five code blocks of a target, in the order of CodeBlock and of KeptCodeBlocks' lists.
+std::array<QStringList*, 5> CodeBlockFields(TargetConfig& t)
+{
+    return {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode, &t.Resources.InitCode,
+            &t.Resources.ReadCode};
+}
+
 QList<QStringList> CodeBlocksOf(const TargetConfig& t)
 {
     return {t.McuInitCode, t.TouchPanel.AdcInitCode, t.Resources.DeclarationCode, t.Resources.InitCode,
@@ -395,11 +401,9 @@ TargetWithKeptCode WithLanguage(const TargetWithKeptCode& before, int language, 
             after.KeptCode[size_t(left - 1)] = CodeBlocksOf(before.Target);
         const QList<QStringList>& kept = after.KeptCode[size_t(language - 1)];
         if (kept.size() == 5) {
-            t.McuInitCode = kept[0];
-            t.TouchPanel.AdcInitCode = kept[1];
-            t.Resources.DeclarationCode = kept[2];
-            t.Resources.InitCode = kept[3];
-            t.Resources.ReadCode = kept[4];
+            const std::array<QStringList*, 5> fields = CodeBlockFields(t);
+            for (size_t i = 0; i < fields.size(); ++i)
+                *fields[i] = kept[qsizetype(i)];
             return after;
         }
     }
@@ -490,17 +494,10 @@ namespace {
 TargetConfig WithCode(const TargetConfig& before, const std::array<QStringList, 5>& code)
 {
     TargetConfig after = before;
-    ResourceStorage& r = after.Resources;
-    const std::pair<QStringList*, CodeBlock> blocks[] = {{&after.McuInitCode, CodeBlock::McuInit},
-                                                         {&after.TouchPanel.AdcInitCode, CodeBlock::AdcInit},
-                                                         {&r.DeclarationCode, CodeBlock::Declarations},
-                                                         {&r.InitCode, CodeBlock::MediumInit},
-                                                         {&r.ReadCode, CodeBlock::MediumRead}};
-    for (size_t i = 0; i < code.size(); ++i) {
-        *blocks[i].first = code[i];
-        if (IsEmptyCodeBlock(code[i]))
-            *blocks[i].first = CodeBlockTemplate(blocks[i].second, after.Language, after.Architecture);
-    }
+    const std::array<QStringList*, 5> fields = CodeBlockFields(after);
+    for (size_t i = 0; i < fields.size(); ++i)
+        *fields[i] =
+            IsEmptyCodeBlock(code[i]) ? CodeBlockTemplate(CodeBlock(i), after.Language, after.Architecture) : code[i];
     return after;
 }
 
@@ -594,9 +591,7 @@ TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue
     for (QString* text : {&tp.ReadXChannel, &tp.ReadYChannel, &tp.Threshold, &tp.Calibration.XMin, &tp.Calibration.XMax,
                           &tp.Calibration.YMin, &tp.Calibration.YMax})
         *text = kTodo;
-    for (QStringList* lines : {&after.McuInitCode, &tp.AdcInitCode, &after.Resources.DeclarationCode,
-                               &after.Resources.InitCode, &after.Resources.ReadCode})
-        lines->clear();
+    // The code blocks take their templates.
     after = WithBoardCode(after, nullptr, nullptr);
     return WithControllerConnections(after, readConnections(after));
 }

@@ -222,9 +222,9 @@ TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const 
 // The board chosen by name (ignoring case; "Custom" or an unlisted name is the Custom board).
 // A board brings its medium, controller and size, then its compiler: the one before when the
 // board offers it, else its first (chosen as CompilerChosenAsking does, with the board's code).
-// Then its architecture's device
-// list gives its default device, else the first (the ARM variant following it as DeviceChosen
-// gives), and the board brings its clock, connections, channels, threshold and calibration.
+// Then its architecture's device list gives its default device, else the first (the ARM variant
+// following it as DeviceChosen gives), and the board brings its clock, connections, channels,
+// threshold and calibration.
 // The Custom board keeps the controller when listed (none shown when not; KS0108 when there is
 // none) and the size of the display fields when the controller offers it (else its first, and
 // 128x64 without display fields), and the compiler before when listed; the connection fields
