@@ -527,6 +527,12 @@ Window& WindowWithScreens(int screens)
         w.main->Designer()->RefreshFromProject();
         UntilIdle();
     }
+    // The display panel in front, the keys on the surface, as an opening leaves them. Save and
+    // Generate Code bring the code panel, which shares the display's place, to the front; a line
+    // after them that found the project open as it needs it would otherwise time its action with
+    // the surface out of sight, and give a lower figure after them than alone.
+    w.main->ActivateDisplayPanel();
+    UntilAnswered();
     return w;
 }
 
