@@ -31,7 +31,13 @@ QTextCharFormat TextFormatOf(const HighlighterAttribute& attribute)
 
 // --- HighlighterAdapter
 
-HighlighterAdapter::HighlighterAdapter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+HighlighterAdapter::HighlighterAdapter(QTextDocument* document) : QSyntaxHighlighter(document), m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        if (m_onDemand)
+            ForgetLinesFrom(m_document->findBlock(from).blockNumber());
+    });
+}
 
 void HighlighterAdapter::SetHighlighter(Highlighter* highlighter)
 {
@@ -44,25 +50,41 @@ void HighlighterAdapter::SetHighlighter(Highlighter* highlighter)
     AttributesChanged();
 }
 
+void HighlighterAdapter::SetColourOnDemand(bool on)
+{
+    if (m_onDemand == on)
+        return;
+    m_onDemand = on;
+    UncolourAll();
+    m_endRanges.clear();
+    // Attached, the base class colours every line the text changes; detached, it leaves them.
+    setDocument(on ? nullptr : m_document);
+}
+
 void HighlighterAdapter::AttributesChanged()
 {
     m_formats.clear();
     if (m_highlighter)
         for (const auto& attribute : m_highlighter->Attributes())
             m_formats.push_back(TextFormatOf(*attribute));
-    rehighlight();
+    if (m_onDemand) {
+        // The lines in sight are coloured again when next painted.
+        UncolourAll();
+        m_endRanges.clear();
+    } else {
+        rehighlight();
+    }
 }
 
-void HighlighterAdapter::highlightBlock(const QString& text)
+int HighlighterAdapter::LineFormats(const QString& text, int previous, int line,
+                                    QList<QTextLayout::FormatRange>& formats)
 {
-    if (!m_highlighter)
-        return;
-    const int previous = previousBlockState();
+    formats.clear();
     if (previous < 0)
         m_highlighter->ResetRange();
     else
         m_highlighter->SetRange(previous);
-    const int end = m_highlighter->ScanLine(text, m_highlighter->Range(), m_tokens, currentBlock().blockNumber());
+    const int end = m_highlighter->ScanLine(text, m_highlighter->Range(), m_tokens, line);
 
     // Neighbouring tokens of one attribute (a Basic comment goes on character by character after
     // a link) are given one format range.
@@ -73,9 +95,69 @@ void HighlighterAdapter::highlightBlock(const QString& text)
         for (++i; i < m_tokens.size() && m_tokens[i].attribute == attribute; ++i)
             stop = m_tokens[i].start + m_tokens[i].length;
         if (attribute && size_t(attribute->Index()) < m_formats.size())
-            setFormat(start, stop - start, m_formats[attribute->Index()]);
+            formats.append({start, stop - start, m_formats[attribute->Index()]});
     }
+    return end;
+}
+
+void HighlighterAdapter::highlightBlock(const QString& text)
+{
+    if (!m_highlighter)
+        return;
+    QList<QTextLayout::FormatRange> formats;
+    const int end = LineFormats(text, previousBlockState(), currentBlock().blockNumber(), formats);
+    for (const QTextLayout::FormatRange& range : formats)
+        setFormat(range.start, range.length, range.format);
     setCurrentBlockState(end);
+}
+
+void HighlighterAdapter::ColourLines(int first, int last)
+{
+    if (!m_onDemand || !m_highlighter || first > last)
+        return;
+    last = qMin(last, m_document->blockCount() - 1);
+    QList<QTextLayout::FormatRange> formats;
+    // The lines above are scanned once for their ranges; none of them gets a layout.
+    QTextBlock block = m_document->findBlockByNumber(int(m_endRanges.size()));
+    for (int line = int(m_endRanges.size()); line < first && block.isValid(); ++line, block = block.next())
+        m_endRanges.push_back(LineFormats(block.text(), line ? m_endRanges[line - 1] : -1, line, formats));
+    m_coloured.resize(m_endRanges.size(), false);
+    for (block = m_document->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        const int line = block.blockNumber();
+        if (line < int(m_coloured.size()) && m_coloured[line])
+            continue;
+        const int end = LineFormats(block.text(), line ? m_endRanges[line - 1] : -1, line, formats);
+        if (line < int(m_endRanges.size())) {
+            m_endRanges[line] = end;
+        } else {
+            m_endRanges.push_back(end);
+            m_coloured.push_back(false);
+        }
+        m_coloured[line] = true;
+        QTextLayout* layout = block.layout();
+        layout->setFormats(formats);
+        // A line laid out plain is laid out again with its colours when painted.
+        layout->clearLayout();
+    }
+}
+
+void HighlighterAdapter::ForgetLinesFrom(int line)
+{
+    line = qMax(0, line);
+    if (line < int(m_endRanges.size()))
+        m_endRanges.resize(size_t(line));
+    if (line < int(m_coloured.size()))
+        m_coloured.resize(size_t(line));
+}
+
+void HighlighterAdapter::UncolourAll()
+{
+    QTextBlock block = m_document->begin();
+    for (size_t line = 0; line < m_coloured.size() && block.isValid(); ++line, block = block.next())
+        if (m_coloured[line])
+            block.layout()->clearFormats();
+    m_coloured.clear();
 }
 
 // --- CodeView
@@ -196,7 +278,7 @@ int CodeView::CharWidth() const
 int CodeView::LineNumberAreaWidth() const
 {
     int digits = 1;
-    for (int lines = qMax(1, blockCount()); lines >= 10; lines /= 10)
+    for (int lines = qMax(1, m_linesComing ? m_linesComing : blockCount()); lines >= 10; lines /= 10)
         ++digits;
     digits = qMax(digits, 3);
     return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
@@ -210,6 +292,20 @@ int CodeView::FoldColumnWidth() const
 int CodeView::GutterWidth() const
 {
     return LineNumberAreaWidth() + (m_modifiedMarks ? kMarkWidth : 0) + FoldColumnWidth();
+}
+
+void CodeView::ShowText(const QString& text)
+{
+    m_linesComing = int(text.count(u'\n')) + 1;
+    UpdateGutterWidth();
+    // The scroll bar a long text needs is there before the text, so that its coming does not
+    // narrow the view; a short text lets it go again, and its few lines are laid out anew.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setPlainText(text);
+    setVerticalScrollBarPolicy(policy);
+    m_linesComing = 0;
 }
 
 void CodeView::UpdateGutterWidth()
@@ -303,8 +399,30 @@ void CodeView::PaintGutter(QPaintEvent* event)
     }
 }
 
+void CodeView::SetColourOnDemand(bool on)
+{
+    m_adapter->SetColourOnDemand(on);
+    viewport()->update();
+}
+
+void CodeView::ColourLinesInSight()
+{
+    if (!m_adapter->ColoursOnDemand())
+        return;
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid())
+        return;
+    const QPointF offset = contentOffset();
+    const int bottom = viewport()->rect().bottom();
+    QTextBlock last = first;
+    while (last.next().isValid() && blockBoundingGeometry(last).translated(offset).bottom() < bottom)
+        last = last.next();
+    m_adapter->ColourLines(first.blockNumber(), last.blockNumber());
+}
+
 void CodeView::paintEvent(QPaintEvent* event)
 {
+    ColourLinesInSight();
     QPlainTextEdit::paintEvent(event);
     if (!m_rightMargin && !m_folding)
         return;

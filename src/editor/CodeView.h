@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -34,16 +35,38 @@ public:
     void SetHighlighter(Highlighter* highlighter);
     Highlighter* GetHighlighter() const { return m_highlighter; }
 
+    // Colours only the lines asked for by ColourLines (those in sight), not the whole text each
+    // time it changes. A generated driver runs to hundreds of thousands of lines, and every line
+    // coloured keeps a laid-out copy of its formats: coloured whole, such a page held several
+    // times its text in memory. Set it before the document gets its text.
+    void SetColourOnDemand(bool on);
+    bool ColoursOnDemand() const { return m_onDemand; }
+    // Colours the lines first..last (block numbers) not coloured yet; the lines above them are
+    // scanned for the range they end in, without being coloured.
+    void ColourLines(int first, int last);
+
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
     void AttributesChanged();
+    // The highlighter's formats of one line, starting in the range after the line before
+    // (negative: the start of the text); returns the range at its end.
+    int LineFormats(const QString& text, int previous, int line, QList<QTextLayout::FormatRange>& formats);
+    // Forgets the lines from line on: their text or the ranges before them changed.
+    void ForgetLinesFrom(int line);
+    void UncolourAll();
 
     QPointer<Highlighter> m_highlighter;
     QMetaObject::Connection m_changed;
     std::vector<QTextCharFormat> m_formats; // by attribute index
     std::vector<HighlightToken> m_tokens;
+    // Colouring on demand: the range at the end of each line scanned so far (from the first
+    // line on), and which of them are coloured.
+    bool m_onDemand = false;
+    QTextDocument* m_document;
+    std::vector<int> m_endRanges;
+    std::vector<bool> m_coloured;
 };
 
 class CodeView : public QPlainTextEdit {
@@ -54,6 +77,15 @@ public:
     void SetHighlighter(Highlighter* highlighter);
     Highlighter* GetHighlighter() const { return m_adapter->GetHighlighter(); }
     HighlighterAdapter* Adapter() const { return m_adapter; }
+
+    // Colours only the lines that come into sight (HighlighterAdapter::SetColourOnDemand): for the
+    // read-only pages of generated code. Set it before the text.
+    void SetColourOnDemand(bool on);
+
+    // Replaces the text as setPlainText does, with the gutter and the scroll bar made ready for it
+    // before it goes in: a view whose width changes lays out every line of its text again, which
+    // for a long text costs a layout a line (a generated driver's came to a hundred megabytes).
+    void ShowText(const QString& text);
 
     // The code font (a monospaced face); the line-number area follows it.
     void SetCodeFont(const QFont& font);
@@ -114,6 +146,7 @@ protected:
 private:
     friend class CodeViewGutter;
     void PaintGutter(QPaintEvent* event);
+    void ColourLinesInSight();
     void GutterClicked(const QPoint& pos);
     void UpdateGutterWidth();
     void UpdateGutter(const QRect& rect, int dy);
@@ -127,6 +160,7 @@ private:
     int CharWidth() const;
 
     QWidget* m_gutter;
+    int m_linesComing = 0; // the line count of the text ShowText is putting in, 0 otherwise
     HighlighterAdapter* m_adapter;
     QMetaObject::Connection m_schemeChanged;
     QColor m_plainBase; // the page colour without a scheme

@@ -469,6 +469,28 @@ QStringList DecodeTextLines(const QByteArray& bytes)
     return SplitLineRuns(begin, begin + bytes.size(), DecodeLine);
 }
 
+QString DecodeTextJoined(const QByteArray& bytes)
+{
+    QString text = DecodeCp1252(bytes.constData(), bytes.size());
+    // Every line end made one LF, in place; a final line end ends the last line, not a new one.
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const end = begin + text.size();
+    char16_t* out = begin;
+    for (const char16_t* in = begin; in != end; ++in) {
+        if (*in == u'\r') {
+            *out++ = u'\n';
+            if (in + 1 != end && in[1] == u'\n')
+                ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    if (out != begin && out[-1] == u'\n')
+        --out;
+    text.truncate(out - begin);
+    return text;
+}
+
 bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size)
 {
     while (size > 0) {

@@ -112,6 +112,9 @@ constexpr qsizetype kTextReadPiece = qsizetype(1) << 20;
 QByteArray ReadFileBytes(const QString& path);
 // The lines of Windows-1252 bytes, cut at CR LF, LF or a lone CR (what ReadTextLines reads).
 QStringList DecodeTextLines(const QByteArray& bytes);
+// Those lines joined by LF, decoded in one piece: a generated file of tens of megabytes is shown
+// without a string for each of its lines.
+QString DecodeTextJoined(const QByteArray& bytes);
 QString ReadTextFile(const QString& path);
 // Writes lines whole through a temporary file and a rename (QSaveFile). Throws FileError when the
 // file cannot be written or a character cannot be written in the code page (the message names the

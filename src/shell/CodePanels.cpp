@@ -160,8 +160,12 @@ CodeView* CodePanels::NewCodeView(bool readOnly)
 {
     auto* view = new CodeView;
     view->setReadOnly(readOnly);
-    if (readOnly)
+    if (readOnly) {
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // The generated pages run to hundreds of thousands of lines: only what comes into sight
+        // is coloured.
+        view->SetColourOnDemand(true);
+    }
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->installEventFilter(this);
     return view;
@@ -267,7 +271,7 @@ void CodePanels::ShowCurrentGeneratedPage()
         if (!page->shownBytes.isNull() && FileHoldsBytes(page->path, page->shownBytes))
             return;
         QByteArray bytes = ReadFileBytes(page->path);
-        view->setPlainText(DecodeTextLines(bytes).join(u'\n'));
+        view->ShowText(DecodeTextJoined(bytes));
         page->shownBytes = std::move(bytes);
     } catch (const FileError& e) {
         view->setPlainText(e.message());

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -222,6 +224,106 @@ TEST(CodeView, FollowsAttributeChangesAndHighlighterSwitches)
     view.setPlainText("begin end");
     EXPECT_TRUE(document->firstBlock().layout()->formats().isEmpty());
     EXPECT_EQ(view.GetHighlighter(), nullptr);
+}
+
+bool Coloured(const QTextDocument* document, int line)
+{
+    return !document->findBlockByNumber(line).layout()->formats().isEmpty();
+}
+
+// A read-only page of generated code colours the lines that come into sight, each in the range
+// the lines above it end in, and no others: a generated driver runs to hundreds of thousands of
+// lines, and every coloured line keeps a layout.
+TEST(CodeView, ColoursOnDemandTheLinesInSight)
+{
+    TSynCppSyn cpp;
+    cpp.CommentAttri()->SetForeground(clGreen);
+    QStringList lines{QStringLiteral("/* a comment over three thousand lines")};
+    for (int i = 1; i < 3000; ++i)
+        lines << QStringLiteral("   still the comment");
+    lines << QStringLiteral("*/ int a;");
+    for (int i = 3001; i < 6000; ++i)
+        lines << QStringLiteral("int b;");
+    CodeView view;
+    view.setReadOnly(true);
+    view.SetColourOnDemand(true);
+    view.SetHighlighter(&cpp);
+    view.ShowText(lines.join(u'\n'));
+    view.resize(400, 300);
+    view.show();
+    QApplication::processEvents();
+    view.viewport()->repaint();
+    const QTextDocument* document = view.document();
+    EXPECT_EQ(FormatAt(document, 0, 0).foreground().color(), ToQColor(clGreen));
+    EXPECT_TRUE(Coloured(document, 5));
+
+    // Scrolled down, the lines that come into sight are coloured in one paint, which asks for no
+    // other.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    view.viewport()->installEventFilter(&count);
+    view.verticalScrollBar()->setValue(2995);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(FormatAt(document, 2998, 4).foreground().color(), ToQColor(clGreen)) << "in the comment opened above";
+    EXPECT_EQ(FormatAt(document, 3000, 0).foreground().color(), ToQColor(clGreen));
+    EXPECT_EQ(FormatAt(document, 3000, 3).fontWeight(), QFont::Bold) << "the keyword after the comment";
+    EXPECT_EQ(FormatAt(document, 3001, 0).fontWeight(), QFont::Bold);
+
+    // A changed scheme colours the lines in sight again.
+    cpp.CommentAttri()->SetForeground(clRed);
+    view.viewport()->repaint();
+    EXPECT_EQ(FormatAt(document, 2998, 4).foreground().color(), ToQColor(clRed));
+
+    int coloured = 0;
+    for (int line = 0; line < document->blockCount(); ++line)
+        coloured += Coloured(document, line) ? 1 : 0;
+    EXPECT_LT(coloured, 100) << "only the two pages in sight";
+}
+
+// A long text goes into a view whose width it does not change: Qt lays out every line of a view
+// whose width changes, which for a long text costs a layout a line.
+TEST(CodeView, ShowingALongTextDoesNotNarrowTheView)
+{
+    CodeView view;
+    view.setReadOnly(true);
+    view.setPlainText(QStringLiteral("x"));
+    view.resize(400, 300);
+    view.show();
+    QApplication::processEvents();
+    std::vector<int> linesAtWidthChanges;
+    struct WidthWatch : QObject {
+        CodeView* view;
+        std::vector<int>* lines;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize) {
+                const auto* resize = static_cast<QResizeEvent*>(event);
+                if (resize->size().width() != resize->oldSize().width())
+                    lines->push_back(view->blockCount());
+            }
+            return false;
+        }
+    } watch;
+    watch.view = &view;
+    watch.lines = &linesAtWidthChanges;
+    view.viewport()->installEventFilter(&watch);
+    QStringList lines;
+    for (int i = 0; i < 12000; ++i)
+        lines << QString::number(i);
+    view.ShowText(lines.join(u'\n'));
+    QApplication::processEvents();
+    EXPECT_EQ(view.blockCount(), 12000);
+    for (int count : linesAtWidthChanges)
+        EXPECT_EQ(count, 1) << "the view's width changed with the long text in it";
+    EXPECT_GE(view.viewport()->geometry().left(), view.LineNumberAreaWidth()); // room for five digits
 }
 
 TEST(CodeView, LineNumbersAndWordSelection)

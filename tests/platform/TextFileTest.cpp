@@ -201,6 +201,7 @@ TEST(TextFile, ReadersAcceptEveryLineEnd)
         {"", {}},
         {"\r\n", {""}},
         {"only", {"only"}},
+        {"\x80 5\r\r\xE9", {QString::fromUtf8("\u20AC 5"), "", QString::fromUtf8("\u00E9")}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
@@ -208,6 +209,7 @@ TEST(TextFile, ReadersAcceptEveryLineEnd)
         PutBytes(path, c.bytes);
         EXPECT_EQ(ReadTextLines(path), c.lines) << c.bytes.toStdString();
         EXPECT_EQ(DecodeTextLines(c.bytes), c.lines) << c.bytes.toStdString();
+        EXPECT_EQ(DecodeTextJoined(c.bytes), c.lines.join(u'\n')) << c.bytes.toStdString();
     }
 }
 

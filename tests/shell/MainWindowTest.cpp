@@ -27,8 +27,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -228,6 +231,37 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     window->project().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("// added outside")));
+}
+
+// Generate Code with the code panel in front: the page in sight is coloured where the user looks,
+// and only there (a generated driver runs to hundreds of thousands of lines, each coloured line a
+// layout held in memory). Scrolled down, the lines that come into sight are coloured.
+TEST_F(MainWindowTest, GeneratedPageIsColouredWhereTheUserLooks)
+{
+    Open();
+    QDockWidget* generated = window->frame().Dock(QStringLiteral("GENERATED_CODE"));
+    generated->show();
+    generated->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    dialogs.fake.answers = {mrOk};
+    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    QApplication::processEvents();
+    CodeView* view = window->codePanels().GeneratedCodeViews().value(0);
+    ASSERT_NE(view, nullptr);
+    view->viewport()->repaint();
+    const QTextDocument* document = view->document();
+    const auto coloured = [&](int line) { return !document->findBlockByNumber(line).layout()->formats().isEmpty(); };
+    const int last = document->blockCount() - 1;
+    ASSERT_GT(last, 200) << "a page longer than the view";
+    EXPECT_TRUE(coloured(0)) << "the file's opening comment";
+    EXPECT_FALSE(coloured(last));
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->viewport()->repaint();
+    EXPECT_TRUE(coloured(last));
+    EXPECT_FALSE(coloured(last / 2));
 }
 
 // A code panel tabbed behind another panel is not in sight: Generate Code asks, and Yes brings its
