@@ -211,14 +211,18 @@ void LayerSelector::RefreshGrid()
                 item = new QTableWidgetItem;
                 m_grid->setItem(r, c, item);
             }
+            // Only what differs is set: every change repaints its cell and has the grid measure
+            // its columns again, and most refreshes (another screen, a selection) change nothing.
+            const Qt::ItemFlags flags = c == 1 ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
+                                               : Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            if (item->flags() != flags)
+                item->setFlags(flags);
             if (c == 1) {
                 item->setText(texts[c]);
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-            } else {
+            } else if (item->data(Qt::UserRole).toString() != texts[c] || item->icon().isNull()) {
                 // The picture columns hold the picture's index as their data, shown as the picture.
                 item->setData(Qt::UserRole, texts[c]);
                 item->setIcon(Picture(texts[c]));
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             }
         }
     }

@@ -136,6 +136,23 @@ TEST_F(LayerWindowTest, GridAddsHidesAndLocksLayers)
     }
 }
 
+// Showing the screen again (as a screen switch does) changes no cell: the grid repaints nothing and
+// does not measure its columns again. A layer hidden still changes its picture.
+TEST_F(LayerWindowTest, ARefreshThatChangesNothingLeavesTheCellsAlone)
+{
+    Trigger("actAddLayer");
+    int changes = 0;
+    QObject::connect(grid().model(), &QAbstractItemModel::dataChanged, &grid(), [&changes] { ++changes; });
+    layers().layers().Rebuild(window->project().CurrentScreen());
+    QApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Column(0), (QStringList{"1", "1"}));
+    DoubleClickCell(0, 0);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(Column(0), (QStringList{"0", "1"}));
+    EXPECT_NE(Picture(0, 0), Picture(1, 0));
+}
+
 TEST_F(LayerWindowTest, ObjectsOnALockedLayerStay)
 {
     auto* box = static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")));
