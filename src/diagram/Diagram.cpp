@@ -357,7 +357,10 @@ UndoSnapshot Diagram::TakeSnapshot(const QString& caption) const
 {
     UndoSnapshot s;
     s.caption = caption;
-    s.content = WriteDiagramObject(*this, false);
+    DiagramObjects written = WriteDiagramObjects(*this, m_writtenControls);
+    s.content = std::move(written.diagram);
+    s.controls = std::move(written.controls);
+    RememberWrittenControls(s);
     if (Participant)
         Participant->SaveUndoState(s.participant);
     return s;
@@ -371,12 +374,14 @@ void Diagram::Restore(const UndoSnapshot& snapshot)
     m_undo.Clear();
     try {
         const std::shared_ptr<const CreationContext> stored = Context ? Context->ForStoredControls() : nullptr;
-        ReadDiagramObject(snapshot.content, *this, stored ? stored.get() : Context.get());
+        ReadDiagramObjects(snapshot.content, snapshot.controls, *this, stored ? stored.get() : Context.get());
     } catch (...) {
         m_undo = std::move(kept);
         throw;
     }
     m_undo = std::move(kept);
+    // The controls were read from these objects: the next step compares them with those.
+    RememberWrittenControls(snapshot);
     for (const auto& c : m_controls)
         c->AfterRestore();
     if (Participant)
@@ -390,8 +395,19 @@ void Diagram::TellUndoStackChanged() const
         Events.UndoStackChanged();
 }
 
+void Diagram::RememberWrittenControls(const UndoSnapshot& snapshot) const
+{
+    m_writtenControls.clear();
+    if (snapshot.controls.size() != m_controls.size())
+        return;
+    m_writtenControls.reserve(qsizetype(m_controls.size()));
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        m_writtenControls.insert(m_controls[i].get(), snapshot.controls[i]);
+}
+
 void Diagram::ClearUndoStack()
 {
+    m_writtenControls.clear();
     // Reading the diagram empties the stack, an undo step's reading too: an empty stack (the one
     // being walked is held aside meanwhile) has nothing to tell.
     const bool held = m_undo.Count() > 0;
@@ -403,6 +419,7 @@ void Diagram::ClearUndoStack()
 void Diagram::SetUndoBaseline()
 {
     m_undo.Clear();
+    m_writtenControls.clear();
     m_undo.Push(TakeSnapshot(QString()));
     TellUndoStackChanged();
 }

@@ -9,6 +9,7 @@
 #include "diagram/Registry.h"
 #include "diagram/Undo.h"
 #include "platform/ComponentText.h"
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -217,6 +218,8 @@ private:
     UndoSnapshot TakeSnapshot(const QString& caption) const;
     void TellUndoStackChanged() const;
     void Restore(const UndoSnapshot& snapshot);
+    // Which object of the snapshot each control was written as or read from.
+    void RememberWrittenControls(const UndoSnapshot& snapshot) const;
     void Adopt(DiagramControl* control);
     void TellSelectionChanged();
     void EndSelectionBatch();
@@ -224,6 +227,10 @@ private:
     std::vector<std::unique_ptr<DiagramControl>> m_controls;
     std::vector<DiagramControl*> m_selection;
     UndoStack m_undo;
+    // The objects the controls were last written as for undo (or read from by an undo step), which
+    // the next snapshot keeps for those that write the same again. Only compared, never trusted:
+    // a control changed since writes something else and gets a new object.
+    mutable QHash<const DiagramControl*, std::shared_ptr<const ComponentObject>> m_writtenControls;
     quint64 m_revision = 0;
     int m_selectionBatches = 0;
     bool m_selectionChangeHeld = false;

@@ -1,6 +1,7 @@
 #include "diagram/DiagramText.h"
 
 #include "diagram/PropertyBinder.h"
+#include "platform/ComponentObjectComparer.h"
 #include "platform/FileError.h"
 #include <QHash>
 #include <functional>
@@ -102,30 +103,41 @@ void WriteControls(ComponentSink& out, const std::vector<const DiagramControl*>&
         WriteControl(out, *c, positions);
 }
 
-void WriteDiagram(ComponentSink& out, const Diagram& diagram, bool withZoom)
+// The diagram object's beginning: its name, class and own settings.
+void BeginDiagram(ComponentSink& out, const Diagram& diagram, bool withZoom)
 {
     out.BeginObject(diagram.Name, QString::fromLatin1(kDiagramClassName));
-    {
-        PropertyBinder b(&out, &diagram.KeptValues);
-        BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
-    }
+    PropertyBinder b(&out, &diagram.KeptValues);
+    BindDiagramSettings(b, const_cast<Diagram&>(diagram), withZoom);
     for (const ComponentProperty& p : diagram.UnknownProperties)
         out.Property(p);
+}
+
+std::vector<const DiagramControl*> ControlList(const Diagram& diagram)
+{
     std::vector<const DiagramControl*> list;
     list.reserve(size_t(diagram.ControlCount()));
     for (int i = 0; i < diagram.ControlCount(); ++i)
         list.push_back(diagram.Control(i));
-    WriteControls(out, list);
+    return list;
+}
+
+void WriteDiagram(ComponentSink& out, const Diagram& diagram, bool withZoom)
+{
+    BeginDiagram(out, diagram, withZoom);
+    WriteControls(out, ControlList(diagram));
     out.EndObject();
 }
 
-// Reads the nested control objects; group members are resolved among them.
-std::vector<std::unique_ptr<DiagramControl>> ReadControls(const ComponentObject& parent, const CreationContext* context)
+// Reads the control objects; group members are resolved among them.
+template <typename Objects, typename ObjectOf>
+std::vector<std::unique_ptr<DiagramControl>> ReadControls(const Objects& objects, ObjectOf objectOf,
+                                                          const CreationContext* context)
 {
     std::vector<std::unique_ptr<DiagramControl>> list;
-    list.reserve(parent.children.size());
-    for (const ComponentObject& child : parent.children)
-        list.push_back(ReadControlObject(child, context));
+    list.reserve(objects.size());
+    for (const auto& object : objects)
+        list.push_back(ReadControlObject(objectOf(object), context));
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]->IsGroup())
             continue;
@@ -136,6 +148,34 @@ std::vector<std::unique_ptr<DiagramControl>> ReadControls(const ComponentObject&
         group->StoredMemberIndexes.clear();
     }
     return list;
+}
+
+std::vector<std::unique_ptr<DiagramControl>> ReadControls(const ComponentObject& parent, const CreationContext* context)
+{
+    return ReadControls(
+        parent.children, [](const ComponentObject& child) -> const ComponentObject& { return child; }, context);
+}
+
+// Replaces the diagram's content by the stored settings and the controls read already.
+void ReadDiagramInto(const ComponentObject& stored, std::vector<std::unique_ptr<DiagramControl>> controls,
+                     Diagram& diagram)
+{
+    // The settings are read into a scratch diagram first, so that a faulty text leaves the diagram
+    // as it was.
+    Diagram scratch;
+    CopySettings(diagram, scratch);
+    scratch.KeptValues.clear();
+    PropertyBinder b(stored.properties, &scratch.KeptValues);
+    BindDiagramSettings(b, scratch, true);
+    scratch.UnknownProperties = b.Unconsumed();
+
+    diagram.Clear();
+    diagram.ClearUndoStack();
+    diagram.Name = stored.name;
+    CopySettings(scratch, diagram);
+    for (auto& c : controls)
+        diagram.AddControl(std::move(c));
+    diagram.NamesChanged();
 }
 
 ComponentObject ParseOne(const QString& text)
@@ -165,23 +205,53 @@ void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out)
 
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context)
 {
-    // Everything is read into scratch objects first, so that a faulty text leaves the diagram as
+    // The controls are read into scratch objects first, so that a faulty text leaves the diagram as
     // it was.
-    auto controls = ReadControls(stored, context);
-    Diagram scratch;
-    CopySettings(diagram, scratch);
-    scratch.KeptValues.clear();
-    PropertyBinder b(stored.properties, &scratch.KeptValues);
-    BindDiagramSettings(b, scratch, true);
-    scratch.UnknownProperties = b.Unconsumed();
+    ReadDiagramInto(stored, ReadControls(stored, context), diagram);
+}
 
-    diagram.Clear();
-    diagram.ClearUndoStack();
-    diagram.Name = stored.name;
-    CopySettings(scratch, diagram);
-    for (auto& c : controls)
-        diagram.AddControl(std::move(c));
-    diagram.NamesChanged();
+DiagramObjects WriteDiagramObjects(const Diagram& diagram, const WrittenControls& earlier)
+{
+    DiagramObjects written;
+    {
+        ComponentObjectBuilder builder;
+        BeginDiagram(builder, diagram, false);
+        builder.EndObject();
+        written.diagram = builder.Take();
+    }
+    const std::vector<const DiagramControl*> list = ControlList(diagram);
+    QHash<const DiagramControl*, int> positions;
+    positions.reserve(qsizetype(list.size()));
+    for (int i = 0; i < int(list.size()); ++i)
+        positions.insert(list[size_t(i)], i);
+    written.controls.reserve(list.size());
+    for (const DiagramControl* c : list) {
+        // The object written before stands only when the control writes exactly it again.
+        if (const auto it = earlier.constFind(c); it != earlier.constEnd() && *it) {
+            ComponentObjectComparer same(**it);
+            WriteControl(same, *c, positions);
+            if (same.Same()) {
+                written.controls.push_back(*it);
+                continue;
+            }
+        }
+        ComponentObjectBuilder builder;
+        WriteControl(builder, *c, positions);
+        written.controls.push_back(std::make_shared<const ComponentObject>(builder.Take()));
+    }
+    return written;
+}
+
+void ReadDiagramObjects(const ComponentObject& stored,
+                        const std::vector<std::shared_ptr<const ComponentObject>>& controls, Diagram& diagram,
+                        const CreationContext* context)
+{
+    ReadDiagramInto(stored,
+                    ReadControls(
+                        controls,
+                        [](const std::shared_ptr<const ComponentObject>& c) -> const ComponentObject& { return *c; },
+                        context),
+                    diagram);
 }
 
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context)

@@ -25,7 +25,9 @@
 // stored inside the text as binary data.
 #include "diagram/Diagram.h"
 #include "platform/ComponentText.h"
+#include <QHash>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pw {
@@ -34,7 +36,7 @@ constexpr const char* kDiagramClassName = "TatDiagram";
 // MIME type of the clipboard payload (the component text of the copied controls).
 constexpr const char* kDiagramClipboardMime = "application/x-panelwright-diagram";
 
-// Whole diagram. WriteDiagramObject(d, false) leaves out the zoom (undo snapshots).
+// Whole diagram. WriteDiagramObject(d, false) leaves out the zoom.
 ComponentObject WriteDiagramObject(const Diagram& diagram, bool withZoom = true);
 QString WriteDiagramText(const Diagram& diagram);
 void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out);
@@ -45,6 +47,20 @@ void WriteDiagramText(const Diagram& diagram, TextFileBuffer& out);
 // enumeration or set name that a field does not know is kept (KeptValues) and written back.
 void ReadDiagramObject(const ComponentObject& stored, Diagram& diagram, const CreationContext* context);
 void ReadDiagramText(const QString& text, Diagram& diagram, const CreationContext* context);
+
+// A diagram as undo keeps it: its own object (zoom left out) without the controls, and each control
+// apart, in list order. WriteDiagramObjects hands back the object in earlier for a control that
+// writes exactly that object again (shared, not made anew); earlier may hold controls that are gone.
+using WrittenControls = QHash<const DiagramControl*, std::shared_ptr<const ComponentObject>>;
+struct DiagramObjects {
+    ComponentObject diagram;
+    std::vector<std::shared_ptr<const ComponentObject>> controls;
+};
+DiagramObjects WriteDiagramObjects(const Diagram& diagram, const WrittenControls& earlier);
+// ReadDiagramObject for a diagram kept so; the diagram object's own nested objects are not read.
+void ReadDiagramObjects(const ComponentObject& stored,
+                        const std::vector<std::shared_ptr<const ComponentObject>>& controls, Diagram& diagram,
+                        const CreationContext* context);
 
 // The kept values that writing still puts in their fields' places: those whose field holds what it
 // held when read (a field changed since writes its own value instead).

@@ -9,6 +9,7 @@
 // the oldest entry goes and the next one becomes the bottom.
 #include "platform/ComponentText.h"
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace pw {
@@ -23,8 +24,11 @@ public:
 
 struct UndoSnapshot {
     QString caption;
-    ComponentObject content; // the diagram as component text, zoom left out
+    // The diagram as component text, zoom left out: its own object without the controls, and each
+    // control apart (controls). A control unchanged from one state to the next shares its object.
+    ComponentObject content;
     std::vector<ComponentProperty> participant;
+    std::vector<std::shared_ptr<const ComponentObject>> controls = {};
 };
 
 class UndoStack {

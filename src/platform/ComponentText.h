@@ -77,6 +77,8 @@ struct ComponentValue {
 
     // Type, text and parts alike (a part never made equals an empty one).
     bool operator==(const ComponentValue& other) const;
+    // No part was ever made: the value is its type and text alone.
+    bool HasNoParts() const { return !m_parts; }
 
     struct Parts;
 

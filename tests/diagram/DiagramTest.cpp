@@ -274,6 +274,68 @@ TEST(Diagram, UndoStackChangesAreToldAndReadSafelyDuringAStep)
                                  QStringLiteral("move|"), QStringLiteral("|")}));
 }
 
+// An undo step keeps a control's object from the step before only while the control writes the
+// same again: whatever changed in between, recorded or not (a field set directly, a name, a text
+// cell, a picture, an unknown property, a group whose members moved in the list), undo and redo
+// bring back each state exactly, and the controls a step left alone share their objects.
+TEST(Diagram, UndoStepsKeepEveryChangeAndShareWhatStayed)
+{
+    Diagram d;
+    d.AddLayer("Layer0");
+    Block* a = AddBlock(d, "A", 0, 0, 10, 10);
+    Block* b = AddBlock(d, "B", 20, 0, 10, 10);
+    b->UnknownProperties.push_back({"Future.Thing", ComponentValue::Integer(7)});
+    AddBlock(d, "C", 40, 0, 10, 10);
+    DiagramLine* l = AddLine(d, "L", {0, 0}, {5, 5});
+    d.Select(b);
+    d.Select(l);
+    d.GroupSelection()->Name = "G";
+    d.SetUndoBaseline();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"moved", [&] { a->SetLeft(3); }},
+        {"renamed", [&] { a->Name = "A2"; }},
+        {"cell text", [&] { a->TextCells[0].Text = "it's"; }},
+        {"cell added", [&] { a->TextCells.emplace_back(); }},
+        {"picture", [&] { a->Picture = QByteArray("\x00\x01", 2); }},
+        {"unknown property", [&] { b->UnknownProperties[0].value = ComponentValue::Integer(8); }},
+        {"members moved in the list", [&] { d.RemoveControl(d.FindControl("C")); }},
+        {"nothing", [] {}},
+    };
+    QStringList states{WriteDiagramText(d)};
+    for (const auto& step : steps) {
+        step.change();
+        d.PushUndoStack(QString::fromLatin1(step.what));
+        states << WriteDiagramText(d);
+    }
+    for (int i = int(std::size(steps)); i > 0; --i) {
+        ASSERT_TRUE(d.Undo());
+        EXPECT_EQ(WriteDiagramText(d), states[i - 1]) << "undo " << steps[i - 1].what;
+    }
+    for (int i = 1; i <= int(std::size(steps)); ++i) {
+        ASSERT_TRUE(d.Redo());
+        EXPECT_EQ(WriteDiagramText(d), states[i]) << "redo " << steps[i - 1].what;
+    }
+
+    // The last step changed nothing: all its objects are those of the step before. A move of one
+    // control after it makes a new object for that control alone.
+    d.FindControl("A2")->MoveBy(1, 1);
+    d.PushUndoStack("move A2");
+    UndoStack& stack = d.undoStack();
+    const UndoSnapshot nothing = *stack.StepBack();
+    const UndoSnapshot before = *stack.StepBack();
+    stack.StepForward();
+    const UndoSnapshot moved = *stack.StepForward();
+    ASSERT_EQ(moved.caption, "move A2");
+    ASSERT_EQ(moved.controls.size(), 4u);
+    for (size_t i = 0; i < moved.controls.size(); ++i) {
+        EXPECT_EQ(nothing.controls[i], before.controls[i]) << i;
+        EXPECT_EQ(moved.controls[i] == nothing.controls[i], moved.controls[i]->name != "A2") << i;
+    }
+}
+
 TEST(Registry, ClassesAndPaletteItems)
 {
     EXPECT_TRUE(ClassRegistry::Instance().IsRegistered("tgroupblock"));

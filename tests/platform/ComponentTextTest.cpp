@@ -1,4 +1,5 @@
 #include "platform/ComponentText.h"
+#include "platform/ComponentObjectComparer.h"
 #include "FixtureText.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,71 @@ TEST(ComponentText, ValuePartsAreCopiedWithTheValue)
     looked.binary();
     EXPECT_EQ(looked, ComponentValue::Ident("x"));
     EXPECT_NE(ComponentValue::Set({}), ComponentValue::List({})); // the type still tells them apart
+}
+
+// The comparer takes the parts of an object as the builder does and tells whether they make the
+// expected object: every single difference, in a name, a type, a value, an order, a collection or a
+// nested object, tells it apart, and parts that stop before the object ends are not the object.
+TEST(ComponentText, ComparerTellsEveryDifferenceFromTheExpectedObject)
+{
+    enum Change {
+        None,
+        Name,
+        Class,
+        Number,
+        Prefix,
+        IdentText,
+        StringAsIdent,
+        Floating,
+        Missing,
+        Extra,
+        ItemMore,
+        ItemValue,
+        ChildValue,
+        ChildMissing,
+        Unended
+    };
+    ComponentObject child;
+    child.className = "TChild";
+    child.set("X", ComponentValue::Integer(1));
+    const auto write = [&child](ComponentSink& out, Change change) {
+        out.BeginObject(change == Name ? "B" : "A", change == Class ? "TOther" : "TBlock");
+        out.Integer({}, u"Left", change == Number ? 6 : 5);
+        out.Ident(change == Prefix ? u"Brush" : u"Pen", u"Color", change == IdentText ? "clBlue" : "clRed");
+        if (change == StringAsIdent)
+            out.Ident({}, u"Hint", "hi");
+        else
+            out.String({}, u"Hint", "hi");
+        if (change != Missing)
+            out.Property({}, u"Ratio", ComponentValue::Float(change == Floating ? 2.5 : 1.5));
+        if (change == Extra)
+            out.Integer({}, u"Top", 0);
+        out.BeginCollection({}, u"Cells");
+        out.BeginItem();
+        out.String({}, u"Text", change == ItemValue ? "y" : "x");
+        out.EndItem();
+        out.BeginItem();
+        out.EndItem();
+        if (change == ItemMore) {
+            out.BeginItem();
+            out.EndItem();
+        }
+        out.EndCollection();
+        ComponentObject other = child;
+        other.set("X", ComponentValue::Integer(2));
+        if (change != ChildMissing)
+            out.Object(change == ChildValue ? other : child);
+        if (change != Unended)
+            out.EndObject();
+    };
+    ComponentObjectBuilder builder;
+    write(builder, None);
+    const ComponentObject expected = builder.Take();
+    for (int change = None; change <= Unended; ++change) {
+        ComponentObjectComparer comparer(expected);
+        write(comparer, Change(change));
+        EXPECT_EQ(comparer.Same(), change == None) << change;
+    }
 }
 
 TEST(ComponentText, MalformedInputGivesErrorWithLineNumber)
