@@ -43,7 +43,7 @@ void StatusAndZoom::UpdateStatusBar(const QString& selection, const QString& scr
 {
     m_panels[0]->SetText(selection);
     m_panels[1]->SetText(screen);
-    m_panels[2]->SetText(m_panels[2]->label()->fontMetrics().elidedText(file, Qt::ElideMiddle, 400));
+    m_panels[2]->SetElidedText(file, 400);
     m_panels[2]->label()->setToolTip(file);
     if (TMyScreen* current = m_project.CurrentScreen()) {
         int count = 0;

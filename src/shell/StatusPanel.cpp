@@ -1,6 +1,7 @@
 #include "shell/StatusPanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 
@@ -48,9 +49,21 @@ bool StatusPanel::PassOnSizeChange()
 
 void StatusPanel::SetText(const QString& text)
 {
+    // The same text again changes nothing: the label and its room stay as they are.
+    if (text == m_label->text())
+        return;
     m_label->setText(text);
     if (PassOnSizeChange() && parentWidget() && parentWidget()->layout())
         parentWidget()->layout()->activate();
+}
+
+void StatusPanel::SetElidedText(const QString& text, int width)
+{
+    const QFont& font = m_label->font();
+    const int dpi = m_label->logicalDpiX();
+    if (text != m_elided.text || width != m_elided.width || font != m_elided.font || dpi != m_elided.dpi)
+        m_elided = {text, width, font, dpi, m_label->fontMetrics().elidedText(text, Qt::ElideMiddle, width)};
+    SetText(m_elided.shown);
 }
 
 bool StatusPanel::event(QEvent* event)

@@ -4,6 +4,8 @@
 // the whole main window with all its docks, although a new object name or count mostly needs
 // no more room than the old one. The holder passes the request on only when the label's size
 // hints changed, so such a text repaints the label alone.
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include <utility>
@@ -20,6 +22,9 @@ public:
     // Shows the text. When the panel needs another size for it, the status bar is laid out at
     // once, so that a layout of the window already due takes it in the same pass.
     void SetText(const QString& text);
+    // Shows the text elided in the middle to the width. A command tells the status bar the same
+    // file name several times: it is measured again only when the text, width or font changed.
+    void SetElidedText(const QString& text, int width);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +41,14 @@ private:
     QLabel* m_label;
     // What the status bar's layout was last asked to make room for.
     std::pair<QSize, QSize> m_laidOut;
+    // The last text elided, what it was elided for and what came of it.
+    struct Elided {
+        QString text;
+        int width = -1;
+        QFont font;
+        int dpi = 0;
+        QString shown;
+    } m_elided;
 };
 
 } // namespace pw

@@ -229,4 +229,28 @@ TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
     }
 }
 
+// The project's panel shows the file name elided to 400 pixels. Told the same name again it shows
+// the same; after the panel's font changed, the name is elided again for that font.
+TEST_F(StatusAndCaptionTest, TheFileNameIsElidedAgainForANewFont)
+{
+    const QString file = QDir::cleanPath(work.path() + QStringLiteral("/") + QString(60, u'f') + QStringLiteral("/") +
+                                         QString(60, u'g') + QStringLiteral("/Project.pnwrt"));
+    const auto shownFor = [&](const QFont& font) { return QFontMetrics(font).elidedText(file, Qt::ElideMiddle, 400); };
+    QLabel* label = nullptr;
+    for (QLabel* candidate : window->statusBar()->findChildren<QLabel*>())
+        if (candidate->text() == window->status().StatusText(2))
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    window->status().UpdateStatusBar(QString(), QStringLiteral("Screen1"), file);
+    EXPECT_EQ(window->status().StatusText(2), shownFor(label->font()));
+    EXPECT_NE(window->status().StatusText(2), file);
+    QFont larger = label->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    label->setFont(larger);
+    ASSERT_NE(shownFor(larger), shownFor(window->font()));
+    window->status().UpdateStatusBar(QString(), QStringLiteral("Screen1"), file);
+    EXPECT_EQ(window->status().StatusText(2), shownFor(larger));
+    EXPECT_EQ(label->toolTip(), file);
+}
+
 } // namespace
