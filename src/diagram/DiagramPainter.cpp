@@ -509,16 +509,21 @@ public:
 
 private:
     // The runs that reach into the painter's clip (the part of the canvas being painted), the
-    // painter moved to their origin: the engine would clip away the others one by one.
+    // painter moved to their origin: the engine would clip away the others one by one. A region
+    // gives its rectangles in bands from the top, each band's rectangles sharing their top and
+    // bottom, so only the bands across the clip are looked at: a small repaint over a crowded
+    // screen meets thousands of runs of the outlines reaching into it.
     const std::vector<QRect>& InSight(const QPainter& painter, const std::vector<QRect>& runs)
     {
         if (!painter.hasClipping())
             return runs;
         const QRect clip = painter.clipBoundingRect().toAlignedRect();
         m_inSight.clear();
-        for (const QRect& run : runs)
-            if (run.intersects(clip))
-                m_inSight.push_back(run);
+        auto run =
+            std::partition_point(runs.begin(), runs.end(), [&clip](const QRect& r) { return r.bottom() < clip.top(); });
+        for (; run != runs.end() && run->top() <= clip.bottom(); ++run)
+            if (run->intersects(clip))
+                m_inSight.push_back(*run);
         return m_inSight;
     }
 
