@@ -724,6 +724,10 @@ int CellTextFlags(const TTextCell& cell)
 void PaintCellText(const TTextCell& cell, const QRectF& rect, PaintContext& context)
 {
     QPainter& p = context.painter();
+    // A text clipped to its cell leaves no pixel outside the cell: a cell outside the part being
+    // painted is not laid out (most of the texts of a crowded screen, for a small repaint).
+    if (cell.Clip && p.hasClipping() && !rect.intersects(p.clipBoundingRect()))
+        return;
     p.setFont(CellFont(cell, context));
     p.setPen(PaintColor(cell.Font.Color));
     p.drawText(rect, CellTextFlags(cell), cell.Text);

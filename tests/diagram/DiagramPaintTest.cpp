@@ -274,6 +274,38 @@ TEST(DiagramPaint, ExposedPartPaintsOnlyTheControlsReachingIntoIt)
     ControlPainterRegistry::Instance().Register(QStringLiteral("TMarkedBlockForTest"), nullptr);
 }
 
+// Texts clipped to their cells, painted for a part of the surface that cuts one cell and misses
+// another whose block still reaches into it: the part shows what a paint of the whole surface
+// shows there, the cut text's letters included.
+TEST(DiagramPaint, ClippedTextsInAnExposedPartMatchTheWholePaint)
+{
+    Diagram d;
+    d.Color = clBlack;
+    d.Page.PaperWidth = 50;
+    d.Page.PaperHeight = 25;
+    TTextCell caption;
+    caption.Text = QStringLiteral("WWWWWWWWWWWW");
+    caption.Clip = true;
+    caption.Font.Color = clWhite;
+    caption.Font.Size = 8;
+    AddBlock(d, {2, 2, 30, 8}, clBlack).TextCells = {caption};
+    AddBlock(d, {2, 15, 30, 8}, clBlack).TextCells = {caption};
+    const PaintOptions whole = AtScale(4);
+    const QImage all = Paint(d, whole);
+    PaintOptions partOptions = whole;
+    // Across the first caption, just above the second block (its pen reaches past its bounds).
+    const QRect exposed(40, 20, 60, 38);
+    partOptions.Exposed = exposed;
+    const QImage part = Paint(d, partOptions);
+    bool lettersInPart = false;
+    for (int y = exposed.top(); y <= exposed.bottom(); ++y)
+        for (int x = exposed.left(); x <= exposed.right(); ++x) {
+            ASSERT_EQ(part.pixel(x, y), all.pixel(x, y)) << x << "," << y;
+            lettersInPart = lettersInPart || all.pixel(x, y) == qRgb(255, 255, 255);
+        }
+    EXPECT_TRUE(lettersInPart) << "the first caption should run through the exposed part";
+}
+
 // --- One-bit snapshot ------------------------------------------------------------------------------
 
 TEST(OneBitImage, SetWhereNotBlack)
