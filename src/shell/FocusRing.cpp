@@ -21,6 +21,9 @@ public:
     {
         setObjectName(QStringLiteral("FocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Its edges are filled whole in a colour without transparency: repainting the ring, as
+        // its showing does once the window has painted, leaves what lies beneath alone.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
     }
     void SetColor(const QColor& color)

@@ -1,17 +1,22 @@
 // Opening a project of several screens in the main window: the screen shown afterwards is the one
 // the file names as active (or the last one read when it names none), with its objects in the
-// panels, and every other screen is left as showing it once would leave it.
+// panels, and every other screen is left as showing it once would leave it. The design surface is
+// painted once for the opening.
 #include "ShellTestSupport.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/DiagramView.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
+#include "shell/FocusRing.h"
 #include "shell/HandOver.h"
 #include "shell/MainWindow.h"
+#include "shell/Themes.h"
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -156,6 +161,42 @@ TEST_F(OpenedScreenTest, WithoutAnActiveScreenTheLastScreenReadIsShown)
     ASSERT_EQ(window->project().ProjectFileName(), path);
     ExpectShown(2, {QStringLiteral("Button4")});
     ExpectEveryScreenSettled();
+}
+
+// The program started with the project on its command line, and the project opened into the
+// window already shown: either way the surface is painted once, and it has the keyboard focus and
+// its ring as before.
+TEST(OpenedScreenPaint, OpeningPaintsTheDesignSurfaceOnce)
+{
+    for (const bool onCommandLine : {true, false}) {
+        SCOPED_TRACE(onCommandLine ? "on the command line" : "into the shown window");
+        test::ShellTestFolder folder;
+        const QString path = WriteThreeScreens(folder.work.filePath(QStringLiteral("Three.pnwrt")));
+        ScopedFakeDialogs dialogs;
+        MainWindow window;
+        window.resize(1180, 780);
+        DiagramView* surface = window.Designer()->view();
+        test::EventCount paints(surface->viewport(), QEvent::Paint);
+        if (onCommandLine) {
+            window.FirstShow({path});
+        } else {
+            window.FirstShow({});
+            test::Settle();
+            paints.count = 0;
+            window.handOver().OpenProjectFromOutside(path);
+        }
+        test::Settle();
+        ASSERT_EQ(window.project().ProjectFileName(), path);
+        EXPECT_EQ(paints.count, 1);
+
+        ASSERT_EQ(window.frame().focusRing()->Target(), surface);
+        // What the window shows, not a fresh paint of the surface.
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QColor ring = FocusRingColor(window.frame().Styles());
+        EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(0, surface->height() / 2))), ring);
+        EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(surface->width() / 2, 1))), ring);
+        window.project().setModified(false);
+    }
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include <QDirIterator>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QMap>
+#include <QObject>
 #include <QRegularExpression>
 #include <QString>
 #include <QThread>
@@ -188,6 +190,34 @@ struct ShellTestFolder {
     QString user;
     QString project;
 };
+
+// Counts the events of one type an object gets.
+class EventCount : public QObject {
+public:
+    EventCount(QObject* watched, QEvent::Type type) : m_type(type) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// Lets the window finish what the last step posted: layouts, repaints, the first paint of the
+// widgets it showed.
+inline void Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray ReadBytes(const QString& path)

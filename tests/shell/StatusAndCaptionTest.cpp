@@ -24,27 +24,11 @@ using namespace pw;
 namespace {
 
 // Counts the layout requests the main window itself gets.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(QWidget* window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
+struct LayoutRequests : test::EventCount {
+    explicit LayoutRequests(QWidget* window) : EventCount(window, QEvent::LayoutRequest) {}
 };
 
-void Settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 class StatusAndCaptionTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:
