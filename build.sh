@@ -6,7 +6,8 @@
 #                              default build-asan) without unity build and precompiled headers, so
 #                              that a missing include fails too; fails when either run fails
 #   ./build.sh bench           build, then run the benchmarks: the window's in a real window too
-#                              (bench/real_window.sh), and each window line alone once more
+#                              (bench/real_window.sh), and each window line alone once more, the
+#                              window's in rounds (PW_BENCH_ROUNDS, default 3; some 5 to 7 minutes each)
 #   ./build.sh format          lay out every source as .clang-format says (the tests check it)
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -102,33 +103,54 @@ case "$cmd" in
         results="$build/bench/results"
         rm -rf "$results" && mkdir -p "$results/alone"
         reps="--benchmark_repetitions=${PW_BENCH_REPETITIONS:-5}"
+        window="$build/bench/bench_window"
         for b in "$build"/bench/bench_*; do
-            [ -f "$b" ] && [ -x "$b" ] || continue
+            [ -f "$b" ] && [ -x "$b" ] && [ "$b" != "$window" ] || continue
             echo "== $(basename "$b")"
             "$b" "$reps" --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json "$@" || status=1
         done
-        # The window's actions in a real window (X server, window manager, xcb), the same program.
-        window="$build/bench/bench_window"
-        echo "== bench_window in a real window"
-        "$here/bench/real_window.sh" "$window" "$reps" --benchmark_out="$results/bench_real_window.json" \
-            --benchmark_out_format=json "$@" || status=1
+        # The window's table in its order, offscreen and in a real window (X server, window manager,
+        # xcb), the same program: in_order <round> <arguments...>.
+        in_order() {
+            local round="$1"
+            shift
+            echo "== bench_window, round $round"
+            "$window" "$reps" --benchmark_out="$results/round$round-bench_window.json" --benchmark_out_format=json \
+                "$@" || status=1
+            echo "== bench_window in a real window, round $round"
+            "$here/bench/real_window.sh" "$window" "$reps" \
+                --benchmark_out="$results/round$round-bench_real_window.json" --benchmark_out_format=json "$@" || status=1
+        }
         # Each line of the window's table once more in a window of its own, before anything else ran
         # in it: the table fails a line whose figure after the others differs from this one.
-        # alone <file prefix> <program...>: the prefix keeps each program's results apart.
+        # alone <round> <file prefix> <program...>: the prefix keeps each program's results apart.
         alone() {
-            local prefix="$1" i=0 name
-            shift
+            local round="$1" prefix="$2" i=0 name
+            shift 2
             while read -r name; do
                 i=$((i + 1))
-                echo "== alone: $name"
-                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/$prefix$i.json" \
+                echo "== alone, round $round: $name"
+                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/round$round-$prefix$i.json" \
                      --benchmark_out_format=json >/dev/null || status=1
             done < <("$@" --benchmark_list_tests)
         }
-        alone offscreen- "$window"
-        results_offscreen=$(ls "$results/alone" | wc -l)
-        alone real- "$here/bench/real_window.sh" "$window"
-        echo "== $results_offscreen offscreen and $(( $(ls "$results/alone" | wc -l) - results_offscreen )) real-window lines alone"
+        alone_all() {
+            alone "$1" offscreen- "$window"
+            alone "$1" real- "$here/bench/real_window.sh" "$window"
+        }
+        # The same run a minute later can differ by a quarter on a shared machine: the table and the
+        # lines alone are run in rounds (PW_BENCH_ROUNDS, default 3), taking turns which comes first,
+        # and compared on the fastest repetition of all their rounds (see bench/budget_table.cpp).
+        for round in $(seq "${PW_BENCH_ROUNDS:-3}"); do
+            if [ $((round % 2)) -eq 1 ]; then
+                in_order "$round" "$@"
+                alone_all "$round"
+            else
+                alone_all "$round"
+                in_order "$round" "$@"
+            fi
+        done
+        echo "== $(ls "$results/alone" | wc -l) results of lines alone"
         "$build/bench/budget_table" "$results"/*.json --alone "$results"/alone/*.json || status=1
         exit $status
         ;;

@@ -6,10 +6,19 @@
 // growth line: how much the median grows against the size.
 //
 // Results given after --alone are the same benchmarks run each alone, in a window of its own: a line
-// of the table whose median CPU time there and in the table (after the lines before it) differ by
-// more than a quarter fails the table, as work that leaves state behind slows what follows it.
+// of the table whose CPU time there and in the table (after the lines before it) differ by more than
+// a quarter fails the table, as work that leaves state behind slows what follows it.
+//
+// On a shared machine one run of a line and the same run a minute later can differ by as much, in
+// their medians most: other work on the machine only ever adds time, to some repetitions and not to
+// others. So the bench runs the table and the lines alone several times, taking turns; a file whose
+// name begins "roundN-" holds round N. The figure compared is each side's fastest repetition over
+// all its rounds: state left behind slows every repetition after it, the fastest too, while a busy
+// moment of the machine slows only some. The medians stand beside it, and each round's fastest
+// repetition: how far identical runs were apart.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,8 +36,9 @@ struct Row {
     QString name;
     QString unit; // "ms" or "MB"
     std::vector<double> figures;
-    std::vector<double> cpuFigures; // ms; empty for a memory figure
-    double budget = 0;              // 0: none
+    std::vector<double> cpuFigures;                // ms; empty for a memory figure
+    double budget = 0;                             // 0: none
+    std::map<int, std::vector<double>> cpuByRound; // the CPU figures again, by the round of their file
 };
 
 double Milliseconds(const QJsonObject& run, const QString& key)
@@ -92,6 +102,14 @@ QByteArray WithoutBareNumbers(QByteArray json)
     return QString::fromUtf8(json).replace(bare, QStringLiteral(": null\\2")).toUtf8();
 }
 
+// The round a result file belongs to: N for a name beginning "roundN-", else 0.
+int RoundOf(const QString& path)
+{
+    static const QRegularExpression round(QStringLiteral(R"(^round(\d+)-)"));
+    const QRegularExpressionMatch match = round.match(QFileInfo(path).fileName());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 // Adds the iteration runs of the result files to the rows, each benchmark one row. False when a
 // file cannot be read or is no JSON: its lines would be missing from the table without a word.
 bool ReadResults(const QStringList& paths, std::vector<Row>& rows)
@@ -124,7 +142,7 @@ bool ReadResults(const QStringList& paths, std::vector<Row>& rows)
             const QString name = run.value(QStringLiteral("run_name")).toString();
             auto [at, added] = index.emplace(name, rows.size());
             if (added)
-                rows.push_back(Row{name, QStringLiteral("ms"), {}, {}, 0});
+                rows.push_back(Row{name, QStringLiteral("ms"), {}, {}, 0, {}});
             Row& row = rows[at->second];
             if (run.contains(QStringLiteral("peak_MB")) && run.contains(QStringLiteral("budget_MB"))) {
                 row.unit = QStringLiteral("MB");
@@ -133,6 +151,7 @@ bool ReadResults(const QStringList& paths, std::vector<Row>& rows)
             } else {
                 row.figures.push_back(Milliseconds(run, QStringLiteral("real_time")));
                 row.cpuFigures.push_back(Milliseconds(run, QStringLiteral("cpu_time")));
+                row.cpuByRound[RoundOf(path)].push_back(row.cpuFigures.back());
                 row.budget = run.value(QStringLiteral("budget_ms")).toDouble();
             }
         }
@@ -140,8 +159,25 @@ bool ReadResults(const QStringList& paths, std::vector<Row>& rows)
     return allRead;
 }
 
-// The lines measured alone as well: each one's CPU medians side by side. Returns the number of
-// lines whose figures differ by more than a quarter.
+// The fastest repetition of each round of a line, in the order of the rounds, and how far the
+// slowest of them is from the fastest (1 for a single round).
+QString RoundMinima(const Row& row, double& spread)
+{
+    QStringList minima;
+    double low = 0, high = 0;
+    for (const auto& [round, figures] : row.cpuByRound) {
+        const double fastest = *std::min_element(figures.begin(), figures.end());
+        low = minima.isEmpty() ? fastest : std::min(low, fastest);
+        high = std::max(high, fastest);
+        minima << QString::number(fastest, 'f', fastest < 10 ? 2 : 1);
+    }
+    spread = high / std::max(low, 1e-9);
+    return minima.join(u' ');
+}
+
+// The lines measured alone as well: each one's fastest CPU time side by side, with the medians and
+// each round's fastest. Returns the number of lines whose fastest times differ by more than a
+// quarter.
 int CompareAlone(const std::vector<Row>& rows, const std::vector<Row>& alone)
 {
     int failed = 0;
@@ -151,17 +187,25 @@ int CompareAlone(const std::vector<Row>& rows, const std::vector<Row>& alone)
         if (it == alone.end() || row.cpuFigures.empty() || it->cpuFigures.empty())
             continue;
         if (!header) {
-            std::printf("\n%-44s %12s %12s %7s\n", "alone and after the others (CPU median)", "alone", "in order",
-                        "ratio");
+            std::printf("\n%-44s %12s %12s %7s %12s %12s   %s\n", "alone and after the others (CPU, fastest)", "alone",
+                        "in order", "ratio", "median alone", "in order",
+                        "fastest by round: alone | in order (spread of identical runs)");
             header = true;
         }
-        const double first = Median(it->cpuFigures);
-        const double after = Median(row.cpuFigures);
+        const double first = *std::min_element(it->cpuFigures.begin(), it->cpuFigures.end());
+        const double after = *std::min_element(row.cpuFigures.begin(), row.cpuFigures.end());
         const double ratio = std::max(first, after) / std::max(std::min(first, after), 1e-9);
         const bool apart = ratio > 1.25;
         failed += apart ? 1 : 0;
-        std::printf("%-44s %12s %12s %7.2f%s\n", qPrintable(row.name), qPrintable(Figure(first, row.unit)),
-                    qPrintable(Figure(after, row.unit)), ratio, apart ? "  FAILED: more than 25 % apart" : "");
+        double aloneSpread = 1, orderSpread = 1;
+        const QString aloneRounds = RoundMinima(*it, aloneSpread);
+        const QString orderRounds = RoundMinima(row, orderSpread);
+        std::printf("%-44s %12s %12s %7.2f %12s %12s   %s | %s (x%.2f)%s\n", qPrintable(row.name),
+                    qPrintable(Figure(first, row.unit)), qPrintable(Figure(after, row.unit)), ratio,
+                    qPrintable(Figure(Median(it->cpuFigures), row.unit)),
+                    qPrintable(Figure(Median(row.cpuFigures), row.unit)), qPrintable(aloneRounds),
+                    qPrintable(orderRounds), std::max(aloneSpread, orderSpread),
+                    apart ? "  FAILED: more than 25 % apart" : "");
     }
     return failed;
 }
