@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -114,6 +115,64 @@ private:
     bool m_painting = false;
 };
 
+// The screen tabs' place below the surface. The bar scrolls, so it asks the panel for the room of
+// its scroll buttons rather than of all its tabs; a tab added, removed or renamed then changes
+// nothing the panel is laid out by, and lays out the bar alone instead of the panel, its dock and
+// the whole main window. A change of the bar's height, minimum width or visibility is passed on.
+class ScreenTabsHolder : public QWidget {
+public:
+    ScreenTabsHolder(QTabBar* bar, QWidget* parent) : QWidget(parent), m_bar(bar)
+    {
+        bar->setParent(this);
+        setSizePolicy(bar->sizePolicy());
+        m_laidOut = Hints();
+    }
+    QSize sizeHint() const override { return Hints().first; }
+    QSize minimumSizeHint() const override { return Hints().second; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The holder has no layout: the bar's requests come here.
+        if (event->type() == QEvent::LayoutRequest) {
+            PassOnSizeChange();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        // While hidden the bar's requests are not posted.
+        PassOnSizeChange();
+        QWidget::showEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        m_bar->setGeometry(rect());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    std::pair<QSize, QSize> Hints() const
+    {
+        if (m_bar->isHidden())
+            return {QSize(0, 0), QSize(0, 0)};
+        const QSize minimum = m_bar->minimumSizeHint();
+        return {QSize(minimum.width(), m_bar->sizeHint().height()), minimum};
+    }
+    void PassOnSizeChange()
+    {
+        const auto hints = Hints();
+        if (hints == m_laidOut)
+            return;
+        m_laidOut = hints;
+        updateGeometry();
+    }
+
+    QTabBar* m_bar;
+    std::pair<QSize, QSize> m_laidOut;
+};
+
 } // namespace
 
 DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent), m_project(project)
@@ -132,7 +191,7 @@ DesignerPanel::DesignerPanel(Project& project, QWidget* parent) : QWidget(parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
-    layout->addWidget(m_tabs);
+    layout->addWidget(new ScreenTabsHolder(m_tabs, this));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { ScreenTabChanged(index); });
 
     m_view->SetPaintOptionsProvider([this](const Diagram& d) {

@@ -256,13 +256,7 @@ void MainWindow::RefreshDisplayCaption()
     const QString caption = screen ? QStringLiteral("Display: ") + screen->Name : QStringLiteral("Display");
     if (display->windowTitle() == caption)
         return;
-    // A new caption lays the whole window out (the panel's tab in its group). The panel's own
-    // layout, due after a new screen tab, is settled now, so that it joins that pass instead of
-    // asking for the window's layout once more a round later.
-    display->setWindowTitle(caption);
-    if (QLayout* content = display->widget() ? display->widget()->layout() : nullptr)
-        content->activate();
-    display->layout()->activate();
+    m_frame->SetPanelCaption(display, caption);
 }
 
 void MainWindow::ProjectClosed()

@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace pw {
 
 StatusAndZoom::StatusAndZoom(QMainWindow& window, Project& project, std::function<DesignerPanel*()> designer)
@@ -22,6 +24,15 @@ StatusAndZoom::StatusAndZoom(QMainWindow& window, Project& project, std::functio
 }
 
 // ----- status bar -----------------------------------------------------------------------------------
+
+namespace {
+
+QString ObjectCountText(int count)
+{
+    return QStringLiteral("Total objects on screen: ") + QString::number(count);
+}
+
+} // namespace
 
 void StatusAndZoom::CreateStatusBar()
 {
@@ -32,6 +43,11 @@ void StatusAndZoom::CreateStatusBar()
         m_panels << panel;
         m_window.statusBar()->addWidget(panel, i == 2 ? 1 : 0);
     }
+    // The count field keeps room for three digits, so that going from a full screen to a new
+    // one does not lay the status bar and the whole window out again for a narrower number.
+    QLabel* count = m_panels[3]->label();
+    const int countWidth = count->fontMetrics().boundingRect(ObjectCountText(999)).width();
+    m_panels[3]->setMinimumWidth(std::max(m_panels[3]->minimumWidth(), countWidth));
 }
 
 QString StatusAndZoom::StatusText(int panel) const
@@ -50,7 +66,7 @@ void StatusAndZoom::UpdateStatusBar(const QString& selection, const QString& scr
         for (const DiagramControl* control : current->Diagram->Controls())
             if (!control->group())
                 ++count;
-        m_panels[3]->SetText(QStringLiteral("Total objects on screen: ") + QString::number(count));
+        m_panels[3]->SetText(ObjectCountText(count));
     }
 }
 

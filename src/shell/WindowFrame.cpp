@@ -6,7 +6,12 @@
 #include "shell/WelcomeCommands.h"
 #include "shell/WelcomePage.h"
 
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QTabBar>
+#include <QVariant>
+
+#include <utility>
 
 namespace pw {
 
@@ -66,6 +71,43 @@ QDockWidget* WindowFrame::AddPanel(const QString& name, const QString& caption, 
     dock->hide();
     m_docks.insert(name, dock);
     return dock;
+}
+
+namespace {
+
+// The tab of a panel docked in a tab group: the group's bar keeps the panel as each tab's data.
+std::pair<QTabBar*, int> TabShowing(QMainWindow& window, const QDockWidget* dock)
+{
+    for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        for (int i = 0; i < bar->count(); ++i)
+            if (qvariant_cast<quintptr>(bar->tabData(i)) == quintptr(dock))
+                return {bar, i};
+    return {nullptr, -1};
+}
+
+} // namespace
+
+void WindowFrame::SetPanelCaption(QDockWidget* dock, const QString& caption)
+{
+    const auto [bar, tab] = TabShowing(m_window, dock);
+    if (!bar || !bar->isVisible()) {
+        dock->setWindowTitle(caption);
+        return;
+    }
+    // A new tab text asks the whole main window to be laid out again, with every dock measured,
+    // although a caption such as "Display: Screen12" after "Display: Screen11" needs no other room.
+    // The bar takes the text as a hidden bar does (its tabs laid out when next asked) and asks
+    // for the window's layout only when its size hints changed: then it takes the text once more,
+    // as a shown bar does, which also keeps the current tab in sight.
+    const QSize hint = bar->sizeHint();
+    const QSize minimum = bar->minimumSizeHint();
+    bar->setAttribute(Qt::WA_WState_Visible, false);
+    dock->setWindowTitle(caption);
+    bar->setAttribute(Qt::WA_WState_Visible, true);
+    if (bar->sizeHint() != hint || bar->minimumSizeHint() != minimum)
+        bar->setTabText(tab, bar->tabText(tab));
+    else
+        bar->update();
 }
 
 void WindowFrame::DeletePanels()

@@ -42,6 +42,9 @@ public:
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, int minWidth = 0,
                           int minHeight = 0);
     QDockWidget* Dock(const QString& panelName) const { return m_docks.value(panelName); }
+    // Sets a panel's caption, which is also its tab's text in a tab group, laying out the main
+    // window again only when the tab bar needs another size.
+    void SetPanelCaption(QDockWidget* dock, const QString& caption);
     // The panels go before the project they work on.
     void DeletePanels();
     // The View menu's commands that show and hide each panel (checked while it shows), in the order

@@ -4,6 +4,7 @@
 // whole window again.
 #include "ShellTestSupport.h"
 
+#include "designer/DesignerPanel.h"
 #include "diagram/Diagram.h"
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
@@ -14,10 +15,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
 
 using namespace pw;
 
@@ -81,6 +86,12 @@ protected:
         EXPECT_EQ(shown, PanelGeometries()) << what.toStdString();
     }
 
+    // The object count keeps room for three digits.
+    int CountRoom() const
+    {
+        return Panel(3)->fontMetrics().boundingRect(QStringLiteral("Total objects on screen: 999")).width();
+    }
+
     void ExpectShownInFull(int panel, const QString& text)
     {
         QLabel* label = Panel(panel);
@@ -88,7 +99,8 @@ protected:
         EXPECT_EQ(label->text(), text);
         EXPECT_EQ(window->status().StatusText(panel), text);
         EXPECT_TRUE(label->isVisible());
-        EXPECT_EQ(label->width(), std::max(120, label->sizeHint().width())) << text.toStdString();
+        const int least = panel == 3 ? std::max(120, CountRoom()) : 120;
+        EXPECT_EQ(label->width(), std::max(least, label->sizeHint().width())) << text.toStdString();
         EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     }
 
@@ -211,6 +223,68 @@ TEST_F(StatusAndCaptionTest, DisplayCaptionShowsTheCurrentScreenInTitleAndTab)
         EXPECT_GE(tabs->tabRect(tab).width(), tabs->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
         EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab))) << caption.toStdString();
     }
+}
+
+// Adding a screen changes the caption, the screen tabs and the object count, none of which needs
+// other room: the main window is not laid out again, and what it shows is what a full layout
+// shows. A screen tab bar that needs another height still gets it.
+TEST_F(StatusAndCaptionTest, AddingAScreenLaysOutOnlyWhatChanged)
+{
+    Project& p = window->project();
+    QTabBar* screenTabs = window->Designer()->screenTabs();
+    QWidget* display = window->frame().Dock(QStringLiteral("DISPLAY"));
+    QTabBar* dockTabs = nullptr;
+    for (QTabBar* bar : window->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("User Code"))
+                dockTabs = bar;
+    ASSERT_NE(dockTabs, nullptr);
+    // The parts that change, as the window shows them: where they stand and their pixels.
+    const auto shown = [&] {
+        QList<QRect> places = PanelGeometries();
+        QList<QImage> pixels;
+        for (QWidget* part : std::initializer_list<QWidget*>{screenTabs, dockTabs, window->statusBar()}) {
+            const QRect place(part->mapTo(window.get(), QPoint(0, 0)), part->size());
+            places << place;
+            pixels << window->screen()
+                          ->grabWindow(window->winId(), place.x(), place.y(), place.width(), place.height())
+                          .toImage();
+        }
+        return std::make_pair(places, pixels);
+    };
+    // They are what a full layout and a full paint of the window give.
+    const auto expectAsLaidOutAfresh = [&](const char* what) {
+        const auto before = shown();
+        for (QWidget* w : std::initializer_list<QWidget*>{window.get(), display, window->Designer()})
+            w->layout()->invalidate();
+        Settle();
+        window->repaint();
+        const auto after = shown();
+        EXPECT_EQ(before.first, after.first) << what;
+        for (int i = 0; i < before.second.size(); ++i)
+            EXPECT_TRUE(before.second[i] == after.second[i]) << what << " part " << i;
+    };
+    QAction* add = window->windowActions().Action(QStringLiteral("actNewScreen"));
+    add->trigger(); // the first new screen empties the object count
+    Settle();
+    LayoutRequests requests(window.get());
+    for (int i = 0; i < 3; ++i) {
+        add->trigger();
+        Settle();
+        const QString name = p.CurrentScreen()->Name;
+        EXPECT_EQ(display->windowTitle(), QStringLiteral("Display: ") + name);
+        EXPECT_EQ(screenTabs->tabText(screenTabs->currentIndex()), name);
+        ExpectShownInFull(3, QStringLiteral("Total objects on screen: 0"));
+    }
+    EXPECT_EQ(requests.count, 0);
+    expectAsLaidOutAfresh("after adding screens");
+
+    screenTabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 12px; }"));
+    Settle();
+    EXPECT_EQ(screenTabs->height(), screenTabs->sizeHint().height());
+    EXPECT_EQ(screenTabs->mapTo(window->Designer(), QPoint(0, screenTabs->height())).y(), window->Designer()->height());
+    EXPECT_EQ(screenTabs->width(), window->Designer()->width());
+    expectAsLaidOutAfresh("after a taller tab style");
 }
 
 // The project's panel shows the file name elided to 400 pixels. Told the same name again it shows
