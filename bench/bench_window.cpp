@@ -496,14 +496,13 @@ void BM_WindowGenerateCode(benchmark::State& state)
 // file is measured apart). Adding a screen and placing an object are measured at both sizes: their
 // cost must not grow with the project. Budget 4 ms each (a quarter of a frame), not 1 ms: most of
 // what they cost is the window's own layout and paint. Counted in instructions at 64 screens
-// (callgrind on AddScreenUntilIdle and PlaceObjectUntilIdle below), adding a screen (about 14
-// million) spends some 30 % in the command: the panels taking the new current screen (the layer
-// grid, the inspector, the status bar) and the free names of the screen edited last read again.
-// The rest is the toolkit's after it: the main window laid out again (about a quarter; the status
-// bar's count and the screen tab bar change their size hints and every dock is measured again),
-// the screen tab bar painted (a fifth) and the other widgets that changed painted. The free
-// screen names (a tenth) read the screens' names again: over the ten iterations every screen of the
-// project about twice.
+// (callgrind on AddScreenUntilIdle and PlaceObjectUntilIdle below), adding a screen (about 7
+// million, leaving out the first adding after opening, which reads every screen's names once)
+// spends a fifth in the command: the panels taking the new current screen (the layer grid, the
+// inspector, the status bar). The rest is painting what changed: the screen tab bar (a quarter),
+// the dock group's tab bar with the new caption (a seventh), the inspector and the status bar.
+// Nothing lays the main window out again: the caption, the new tab and the object count need no
+// other room.
 // Placing an object (about 17 million, leaving out the first placing after opening, which reads
 // every screen's names once) spends nearly half repainting the surface where the object lands: on
 // this crowded screen that is two thirds of its objects, as they all overlap there (only the

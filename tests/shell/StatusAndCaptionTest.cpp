@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QList>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
