@@ -118,7 +118,9 @@ private:
 // The screen tabs' place below the surface. The bar scrolls, so it asks the panel for the room of
 // its scroll buttons rather than of all its tabs; a tab added, removed or renamed then changes
 // nothing the panel is laid out by, and lays out the bar alone instead of the panel, its dock and
-// the whole main window. A change of the bar's height, minimum width or visibility is passed on.
+// the whole main window. A change of the bar's height or minimum width is passed on. The holder is
+// shown and hidden with the bar, so that a bar shown lays out the panel at once, before its next
+// paint, as a bar in the panel's layout would.
 class ScreenTabsHolder : public QWidget {
 public:
     ScreenTabsHolder(QTabBar* bar, QWidget* parent) : QWidget(parent), m_bar(bar)
@@ -126,11 +128,21 @@ public:
         bar->setParent(this);
         setSizePolicy(bar->sizePolicy());
         m_laidOut = Hints();
+        setHidden(bar->isHidden());
+        bar->installEventFilter(this);
     }
     QSize sizeHint() const override { return Hints().first; }
     QSize minimumSizeHint() const override { return Hints().second; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+            m_laidOut = Hints();
+            setHidden(m_bar->isHidden());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     bool event(QEvent* event) override
     {
         // The holder has no layout: the bar's requests come here.
