@@ -110,45 +110,45 @@ case "$cmd" in
             "$b" "$reps" --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json "$@" || status=1
         done
         # The window's table in its order, offscreen and in a real window (X server, window manager,
-        # xcb), the same program: in_order <round> <arguments...>.
+        # xcb), the same program, each line taking turns with itself run alone in a window of its own
+        # (bench/BenchPairs.h): the table fails a line whose figure after the others differs from
+        # its figure alone. The two sides take turns repetition by repetition on one core, X servers
+        # included: this machine's cores differ in speed, and a core's speed drifts over minutes,
+        # more than the check allows. The core is PW_BENCH_CPU, or the one of those this script may
+        # use that ran a fixed piece of work fastest just before.
+        cpu="${PW_BENCH_CPU:-}"
+        if [ -z "$cpu" ]; then
+            best=""
+            for part in $(taskset -pc $$ | sed 's/.*: //; s/,/ /g'); do
+                for c in $(seq "${part%-*}" "${part#*-}"); do
+                    start=$(date +%s%N)
+                    taskset -c "$c" bash -c 'for ((i = 0; i < 200000; i++)); do :; done'
+                    took=$(($(date +%s%N) - start))
+                    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took cpu=$c; fi
+                done
+            done
+        fi
+        echo "== the window's table runs on core $cpu"
+        pin=(taskset -c "$cpu")
+        # in_order <round> <alone first: 0 or 1> <arguments...>
         in_order() {
-            local round="$1"
-            shift
-            echo "== bench_window, round $round"
-            "$window" "$reps" --benchmark_out="$results/round$round-bench_window.json" --benchmark_out_format=json \
-                "$@" || status=1
-            echo "== bench_window in a real window, round $round"
-            "$here/bench/real_window.sh" "$window" "$reps" \
-                --benchmark_out="$results/round$round-bench_real_window.json" --benchmark_out_format=json "$@" || status=1
-        }
-        # Each line of the window's table once more in a window of its own, before anything else ran
-        # in it: the table fails a line whose figure after the others differs from this one.
-        # alone <round> <file prefix> <program...>: the prefix keeps each program's results apart.
-        alone() {
-            local round="$1" prefix="$2" i=0 name
+            local round="$1" first="$2"
             shift 2
-            while read -r name; do
-                i=$((i + 1))
-                echo "== alone, round $round: $name"
-                "$@" "$reps" --benchmark_filter="^${name}\$" --benchmark_out="$results/alone/round$round-$prefix$i.json" \
-                     --benchmark_out_format=json >/dev/null || status=1
-            done < <("$@" --benchmark_list_tests)
+            echo "== bench_window, round $round"
+            PW_BENCH_ALONE_OUT="$results/alone/round$round-offscreen-" PW_BENCH_ALONE_FIRST="$first" \
+                "${pin[@]}" "$window" "$reps" --benchmark_out="$results/round$round-bench_window.json" \
+                --benchmark_out_format=json "$@" || status=1
+            echo "== bench_window in a real window, round $round"
+            PW_BENCH_ALONE_OUT="$results/alone/round$round-real-" PW_BENCH_ALONE_FIRST="$first" \
+                PW_BENCH_ALONE_RUNNER="$here/bench/real_window.sh" "${pin[@]}" "$here/bench/real_window.sh" \
+                "$window" "$reps" --benchmark_out="$results/round$round-bench_real_window.json" \
+                --benchmark_out_format=json "$@" || status=1
         }
-        alone_all() {
-            alone "$1" offscreen- "$window"
-            alone "$1" real- "$here/bench/real_window.sh" "$window"
-        }
-        # The same run a minute later can differ by a quarter on a shared machine: the table and the
-        # lines alone are run in rounds (PW_BENCH_ROUNDS, default 3), taking turns which comes first,
-        # and compared on the fastest repetition of all their rounds (see bench/budget_table.cpp).
+        # Identical runs still differ: rounds (PW_BENCH_ROUNDS, default 3) take turns on which side
+        # of each pair comes first, and the table compares each side's fastest repetition of all
+        # rounds (see bench/budget_table.cpp).
         for round in $(seq "${PW_BENCH_ROUNDS:-3}"); do
-            if [ $((round % 2)) -eq 1 ]; then
-                in_order "$round" "$@"
-                alone_all "$round"
-            else
-                alone_all "$round"
-                in_order "$round" "$@"
-            fi
+            in_order "$round" $(((round + 1) % 2)) "$@"
         done
         echo "== $(ls "$results/alone" | wc -l) results of lines alone"
         "$build/bench/budget_table" "$results"/*.json --alone "$results"/alone/*.json || status=1

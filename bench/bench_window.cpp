@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include "BenchPairs.h"
 #include "BenchRun.h"
 
 #include <benchmark/benchmark.h>
@@ -473,11 +474,19 @@ void BM_WindowGenerateCode(benchmark::State& state)
         SetDialogs(&boxes);
     int boxesTimed = 0;
     AfterAFirstStep(state, [&](benchmark::State* timed) {
+        // The box last answered gives the main window back its activation through the window
+        // manager, some time after it closed: the key, a shortcut of the main window, waits for it
+        // as the user does.
+        SharedWindow();
         const qint64 usersBefore = boxes.usersNs;
         const int shownBefore = boxes.shown;
         QElapsedTimer clock;
         clock.start();
         GenerateCodeUntilIdle(*w.main);
+        if (RealWindow() && boxes.shown == shownBefore) {
+            state.SkipWithError("Generate Code showed no box: the key did not reach the window");
+            return false;
+        }
         if (timed) {
             timed->SetIterationTime(double(clock.nsecsElapsed() - (boxes.usersNs - usersBefore)) / 1e9);
             boxesTimed += boxes.shown - shownBefore;
@@ -797,40 +806,51 @@ void BM_WindowPeakMemory(benchmark::State& state)
 // The lines of the table, in their order: the memory first, before the other benchmarks have
 // grown the process. Sizes are named (screens:N, objects:N): the bench table draws growth lines for
 // them alone. In a real window the actions the user feels, at the bench project's size (and the
-// opening at three sizes, for its growth).
+// opening at three sizes, for its growth). Each timed line can take turns with itself run alone
+// (bench/BenchPairs.h), repetition by repetition; the memory lines, which time nothing, run alone in
+// any case, each in a window it makes.
 void RegisterBenchmarks()
 {
     const bool real = RealWindow();
     const std::string prefix = real ? "BM_RealWindow" : "BM_Window";
-    const auto add = [&](const char* name, void (*run)(benchmark::State&), int iterations) {
-        return benchmark::RegisterBenchmark((prefix + name).c_str(), run)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations);
+    // add(name, run, iterations, size name, sizes): the line once, or once per size.
+    const auto add = [&](const char* name, void (*run)(benchmark::State&), int iterations, const char* size = nullptr,
+                         std::vector<int64_t> sizes = {}) {
+        const std::string family = prefix + name;
+        const bool timed = std::string(name) != "PeakMemory";
+        auto* b = benchmark::RegisterBenchmark(family.c_str(), [family, run, size, timed](benchmark::State& state) {
+            std::string filter;
+            if (timed)
+                filter =
+                    "^" + family + "/" + (size ? std::string(size) + ":" + std::to_string(state.range(0)) + "/" : "");
+            const bench::Turn turn(filter);
+            run(state);
+        });
+        b->Unit(benchmark::kMillisecond)->Iterations(iterations);
+        if (size) {
+            b->ArgName(size);
+            for (int64_t v : sizes)
+                b->Arg(v);
+        }
+        return b;
     };
-    const auto sizes = [&](benchmark::internal::Benchmark* b, const char* name, std::vector<int64_t> values) {
-        b->ArgName(name);
-        for (int64_t v : values)
-            b->Arg(v);
+    const auto realOr = [&](std::vector<int64_t> inReal, std::vector<int64_t> offscreen) {
+        return real ? inReal : offscreen;
     };
     if (!real)
-        sizes(add("PeakMemory", BM_WindowPeakMemory, 1), "screens", {kBenchScreens, 256});
+        add("PeakMemory", BM_WindowPeakMemory, 1, "screens", {kBenchScreens, 256});
     add("Start", BM_WindowStart, 3);
-    sizes(add("Open", BM_WindowOpen, 1), "screens", {16, kBenchScreens, 256});
-    sizes(add("Save", BM_WindowSave, 3), "screens",
-          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
-    sizes(add("SaveGenerating", BM_WindowSaveGenerating, 3), "screens", {kBenchScreens});
-    sizes(add("GenerateCode", BM_WindowGenerateCode, 2)->UseManualTime(), "screens",
-          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{16, kBenchScreens, 256});
-    sizes(add("SelectAll", BM_WindowSelectAll, 5), "objects",
-          real ? std::vector<int64_t>{kObjectsPerScreen} : std::vector<int64_t>{25, kObjectsPerScreen, 400});
-    sizes(add("UnselectAll", BM_WindowUnselectAll, 5), "objects",
-          real ? std::vector<int64_t>{kObjectsPerScreen} : std::vector<int64_t>{25, kObjectsPerScreen, 400});
-    sizes(add("UndoDrag", BM_WindowUndoDrag, 5), "objects", {kObjectsPerScreen});
-    sizes(add("SwitchScreen", BM_WindowSwitchScreen, 10), "screens", {kBenchScreens});
-    sizes(add("AddScreen", BM_WindowAddScreen, 10), "screens",
-          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{kBenchScreens, kManyScreens});
-    sizes(add("PlaceObject", BM_WindowPlaceObject, 10), "screens",
-          real ? std::vector<int64_t>{kBenchScreens} : std::vector<int64_t>{kBenchScreens, kManyScreens});
+    add("Open", BM_WindowOpen, 1, "screens", {16, kBenchScreens, 256});
+    add("Save", BM_WindowSave, 3, "screens", realOr({kBenchScreens}, {16, kBenchScreens, 256}));
+    add("SaveGenerating", BM_WindowSaveGenerating, 3, "screens", {kBenchScreens});
+    add("GenerateCode", BM_WindowGenerateCode, 2, "screens", realOr({kBenchScreens}, {16, kBenchScreens, 256}))
+        ->UseManualTime();
+    add("SelectAll", BM_WindowSelectAll, 5, "objects", realOr({kObjectsPerScreen}, {25, kObjectsPerScreen, 400}));
+    add("UnselectAll", BM_WindowUnselectAll, 5, "objects", realOr({kObjectsPerScreen}, {25, kObjectsPerScreen, 400}));
+    add("UndoDrag", BM_WindowUndoDrag, 5, "objects", {kObjectsPerScreen});
+    add("SwitchScreen", BM_WindowSwitchScreen, 10, "screens", {kBenchScreens});
+    add("AddScreen", BM_WindowAddScreen, 10, "screens", realOr({kBenchScreens}, {kBenchScreens, kManyScreens}));
+    add("PlaceObject", BM_WindowPlaceObject, 10, "screens", realOr({kBenchScreens}, {kBenchScreens, kManyScreens}));
 }
 
 } // namespace
@@ -852,11 +872,12 @@ int main(int argc, char** argv)
     QDir().mkpath(WorkFolder().filePath(QStringLiteral("user")));
     // A bench never goes online: an update check it starts finds no network at once.
     pw::SetTestLoopbackOnly(true);
+    pw::bench::KeepArgumentsForPartners(argc, argv);
     QApplication app(argc, argv);
     pw::SetDialogs(&TheFakeDialogs()); // for every window: Generate Code's question is answered Cancel
     pw::RegisterBundledFonts();        // as the program does at start-up: the default face is one of them
     RegisterBenchmarks();
     const int status = pw::bench::RunBenchmarks(argc, argv);
     SharedWindowSlot().reset();
-    return status;
+    return pw::bench::PartnersSucceeded() ? status : 1;
 }

@@ -11,11 +11,11 @@
 //
 // On a shared machine one run of a line and the same run a minute later can differ by as much, in
 // their medians most: other work on the machine only ever adds time, to some repetitions and not to
-// others. So the bench runs the table and the lines alone several times, taking turns; a file whose
-// name begins "roundN-" holds round N. The figure compared is each side's fastest repetition over
-// all its rounds: state left behind slows every repetition after it, the fastest too, while a busy
-// moment of the machine slows only some. The medians stand beside it, and each round's fastest
-// repetition: how far identical runs were apart.
+// others, and this machine's cores differ in speed. So the bench runs each line alone in turns with
+// the same line in the table, repetition by repetition on one core (bench/BenchPairs.h), in several
+// rounds that take turns on which side goes first; a file whose name begins "roundN-" holds round N.
+// The figure compared is the median ratio of the pairs of repetitions (see PairedRatio). Each
+// round's fastest repetition stands beside it: how far identical runs were apart.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -175,9 +175,30 @@ QString RoundMinima(const Row& row, double& spread)
     return minima.join(u' ');
 }
 
-// The lines measured alone as well: each one's fastest CPU time side by side, with the medians and
-// each round's fastest. Returns the number of lines whose fastest times differ by more than a
-// quarter.
+// How much slower each line ran after the others than alone: the median, over the pairs of
+// repetitions run in turn (the same round, the same place in it), of the CPU time in order over the
+// time alone. A pair ran on the same core within a second or so, so the speed of the core and of the
+// machine at that moment is in both its figures and falls out of their ratio; the median leaves
+// out the pairs a busy moment caught on one side. Without pairs (rounds not matching), the ratio of
+// the two sides' medians.
+double PairedRatio(const Row& inOrder, const Row& alone, int& pairs)
+{
+    std::vector<double> ratios;
+    for (const auto& [round, after] : inOrder.cpuByRound) {
+        const auto first = alone.cpuByRound.find(round);
+        if (first == alone.cpuByRound.end())
+            continue;
+        for (size_t i = 0; i < std::min(after.size(), first->second.size()); ++i)
+            ratios.push_back(after[i] / std::max(first->second[i], 1e-9));
+    }
+    pairs = int(ratios.size());
+    if (ratios.empty())
+        return Median(inOrder.cpuFigures) / std::max(Median(alone.cpuFigures), 1e-9);
+    return Median(ratios);
+}
+
+// The lines measured alone as well: each one's paired ratio, with the medians of both sides and
+// each round's fastest repetition. Returns the number of lines more than a quarter apart, either way.
 int CompareAlone(const std::vector<Row>& rows, const std::vector<Row>& alone)
 {
     int failed = 0;
@@ -187,23 +208,20 @@ int CompareAlone(const std::vector<Row>& rows, const std::vector<Row>& alone)
         if (it == alone.end() || row.cpuFigures.empty() || it->cpuFigures.empty())
             continue;
         if (!header) {
-            std::printf("\n%-44s %12s %12s %7s %12s %12s   %s\n", "alone and after the others (CPU, fastest)", "alone",
-                        "in order", "ratio", "median alone", "in order",
-                        "fastest by round: alone | in order (spread of identical runs)");
+            std::printf("\n%-44s %12s %12s %7s %5s   %s\n", "alone and after the others (CPU, median)", "alone",
+                        "in order", "ratio", "pairs", "fastest by round: alone | in order (spread of identical runs)");
             header = true;
         }
-        const double first = *std::min_element(it->cpuFigures.begin(), it->cpuFigures.end());
-        const double after = *std::min_element(row.cpuFigures.begin(), row.cpuFigures.end());
-        const double ratio = std::max(first, after) / std::max(std::min(first, after), 1e-9);
-        const bool apart = ratio > 1.25;
+        int pairs = 0;
+        const double ratio = PairedRatio(row, *it, pairs);
+        const bool apart = std::max(ratio, 1 / std::max(ratio, 1e-9)) > 1.25;
         failed += apart ? 1 : 0;
         double aloneSpread = 1, orderSpread = 1;
         const QString aloneRounds = RoundMinima(*it, aloneSpread);
         const QString orderRounds = RoundMinima(row, orderSpread);
-        std::printf("%-44s %12s %12s %7.2f %12s %12s   %s | %s (x%.2f)%s\n", qPrintable(row.name),
-                    qPrintable(Figure(first, row.unit)), qPrintable(Figure(after, row.unit)), ratio,
+        std::printf("%-44s %12s %12s %7.2f %5d   %s | %s (x%.2f)%s\n", qPrintable(row.name),
                     qPrintable(Figure(Median(it->cpuFigures), row.unit)),
-                    qPrintable(Figure(Median(row.cpuFigures), row.unit)), qPrintable(aloneRounds),
+                    qPrintable(Figure(Median(row.cpuFigures), row.unit)), ratio, pairs, qPrintable(aloneRounds),
                     qPrintable(orderRounds), std::max(aloneSpread, orderSpread),
                     apart ? "  FAILED: more than 25 % apart" : "");
     }
