@@ -298,7 +298,20 @@ void AfterAFirstStep(benchmark::State& state, Step step)
             break;
 }
 
-// The reference for the opening: the window made, shown and idle on its welcome page.
+// The timed part of the start below (valgrind --tool=callgrind --toggle-collect='*ShowBare*'; add
+// --dump-after='*::ShowBare(*' for a file per start: one pattern given to both options counts
+// nothing).
+[[gnu::noinline]] void ShowBare(Window& w)
+{
+    w.Show({});
+}
+
+// The reference for the opening: the window made, shown and idle on its welcome page. Counted in
+// instructions, a start (some 152 million) and an opening of 16 screens (some 498 million) are the
+// same alone and after the peak-memory lines, within half a per cent: what those lines leave does
+// not slow the window. The heap they grew stays with the process, so that a start after them takes
+// no page faults, while alone the first timed start, and in some runs each, takes some 900 (the
+// heap's top given back as a window goes and taken again by the next), some 12 ms on a slow core.
 void BM_WindowStart(benchmark::State& state)
 {
     AfterAFirstStep(state, [&](benchmark::State* timed) {
@@ -307,7 +320,7 @@ void BM_WindowStart(benchmark::State& state)
             const Untimed preparing(timed);
             w = std::make_unique<Window>(false);
         }
-        w->Show({});
+        ShowBare(*w);
         const Untimed closing(timed);
         w.reset();
         return true;
