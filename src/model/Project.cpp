@@ -120,9 +120,10 @@ void Project::SetSaving(bool saving)
         emit savingChanged(true);
         emit busyChanged(true);
     } else {
+        // Allowed again before anyone hears of it: the window enables its commands from this.
+        m_closeAllowed = true;
         emit busyChanged(false);
         emit savingChanged(false);
-        m_closeAllowed = true;
     }
 }
 

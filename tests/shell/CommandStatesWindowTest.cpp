@@ -145,6 +145,29 @@ TEST_F(CommandStatesTest, SaveCaptionAndCloseQuestionFollowEachEditAtOnce)
     EXPECT_FALSE(Action("actCloseProject")->isEnabled());
 }
 
+// Save from its key, with "generate on save" off and on: once the file is written, only Save goes;
+// Save As and the commands that work on the saved project (Generate Code, Start Compiler, Export)
+// are there again at once, as they were before the save.
+TEST_F(CommandStatesTest, SavingGivesBackTheProjectsCommandsAtOnce)
+{
+    const char* const afterwards[] = {"actSaveProjectAs", "actGenerateCode", "actStartComiler", "actExportProject"};
+    for (const bool generating : {false, true}) {
+        SCOPED_TRACE(generating ? "generating on save" : "saving only");
+        window->settings().GenerateCodeOnSave = generating;
+        Drag("Box1", QPointF(6, 4));
+        ASSERT_TRUE(window->project().IsModified());
+        for (const char* name : afterwards)
+            ASSERT_TRUE(Action(name)->isEnabled()) << name;
+        dialogs.fake.clear();
+        dialogs.fake.answers = {mrOk, mrOk, mrOk};
+        Key(Qt::Key_S);
+        EXPECT_FALSE(window->project().IsModified());
+        EXPECT_FALSE(Action("actSaveProject")->isEnabled());
+        for (const char* name : afterwards)
+            EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    }
+}
+
 // Copy, Cut, Delete Selected, Undo, Redo and Paste, with the project already modified (so no
 // change of the modified flag carries them): each click and key moves them at once.
 TEST_F(CommandStatesTest, EditCommandsFollowSelectionUndoStepsAndClipboardAtOnce)
