@@ -144,9 +144,8 @@ case "$cmd" in
                 "$window" "$reps" --benchmark_out="$results/round$round-bench_real_window.json" \
                 --benchmark_out_format=json "$@" || status=1
         }
-        # Identical runs still differ: rounds (PW_BENCH_ROUNDS, default 3) take turns on which side
-        # of each pair comes first, and the table compares each side's fastest repetition of all
-        # rounds (see bench/budget_table.cpp).
+        # Rounds (PW_BENCH_ROUNDS, default 3) take turns on which side of each pair comes first; the
+        # table compares the median ratio of the pairs of all rounds (see bench/budget_table.cpp).
         for round in $(seq "${PW_BENCH_ROUNDS:-3}"); do
             in_order "$round" $(((round + 1) % 2)) "$@"
         done
