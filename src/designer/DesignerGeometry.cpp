@@ -115,17 +115,22 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         return r;
     case ObjectKind::RadioButton:
         // The width follows the caption and the box beside it on every change, whatever was
-        // dragged: the box is as wide as the object is high.
-        b.MinWidth = Round(w + b.Height() + 4);
+        // dragged: the box is as wide as the object is high. The height is settled first, so
+        // that the width is the one the next pass computes as well.
         b.MinHeight = Round(h);
         if (b.MinHeight > b.Height())
             b.SetHeight(b.MinHeight);
+        b.MinWidth = Round(w + b.Height() + 4);
         b.SetWidth(b.MinWidth);
         r.Applied = true;
         return r;
     case ObjectKind::CheckBox: {
+        // The box is as wide as the object is high: the minimum width counts the height that
+        // this pass leaves, so that a second pass finds nothing more to do.
         const int corner = 2 * static_cast<TDgrCheckBox&>(b).CornerRadius + 4;
-        return EnlargeToMinimum(b, std::max(Round(w + b.Height()) + 4, corner), std::max(Round(h) + 2, corner));
+        const int minHeight = std::max(Round(h) + 2, corner);
+        const double height = minHeight >= b.Height() ? minHeight : b.Height();
+        return EnlargeToMinimum(b, std::max(Round(w + height) + 4, corner), minHeight);
     }
     case ObjectKind::ProgressBar: {
         const int corner = 2 * static_cast<TDgrProgressBar&>(b).CornerRadius + 4;

@@ -35,10 +35,12 @@ TEST(MinimumSizes, FollowEachKindsRule)
         {ObjectKind::ButtonRound, {5, 5}, {14, 10}, 14, 10, true},
         // circle button: caption + 4, round
         {ObjectKind::CircleButton, {9, 9}, {14, 14}, 10, 10, true},
-        // radio button: always caption + height + 4 wide
+        // radio button: always caption + height + 4 wide, counting the height it is given
         {ObjectKind::RadioButton, {100, 10}, {24, 10}, 24, 8, true},
-        // check box: caption + height + 4, height caption + 2
-        {ObjectKind::CheckBox, {5, 5}, {19, 10}, 19, 10, true},
+        {ObjectKind::RadioButton, {100, 5}, {22, 8}, 22, 8, true},
+        // check box: caption + height + 4, height caption + 2, the width counting the new height
+        {ObjectKind::CheckBox, {5, 5}, {24, 10}, 24, 10, true},
+        {ObjectKind::CheckBox, {5, 12}, {26, 12}, 26, 10, true},
         {ObjectKind::ProgressBar, {60, 7.5}, {60, 10}, 14, 10, true},
         // rounded box: the corners; a height equal to the minimum stays
         {ObjectKind::BoxRound, {30, 10}, {30, 10}, 10, 10, false},
@@ -52,6 +54,10 @@ TEST(MinimumSizes, FollowEachKindsRule)
         b.SetWidth(c.before.width());
         b.SetHeight(c.before.height());
         const MinSizeResult r = ApplyMinimumSize(b, measurer);
+        // One pass reaches the rule's fixed point: a second one changes no size.
+        const QRectF once = b.Bounds();
+        ApplyMinimumSize(b, measurer);
+        EXPECT_EQ(b.Bounds(), once) << object->ClassName().toStdString();
         const QString label =
             object->ClassName() + QStringLiteral(" from %1x%2").arg(c.before.width()).arg(c.before.height());
         EXPECT_EQ(QSizeF(b.Width(), b.Height()), c.after) << label.toStdString();

@@ -359,6 +359,72 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
     EXPECT_TRUE(window->project().IsModified());
 }
 
+// Radio buttons and check boxes stored narrower and lower than their captions are refit in one pass
+// as the project opens: their widths follow the refit height, so the saved project reopens
+// unmodified with the same sizes and minimum sizes, saves back byte for byte and generates the
+// same code.
+TEST_F(DesignerAgreesWithFileTest, RefitSizesHoldOnTheSecondOpening)
+{
+    const QString path = work.filePath(QStringLiteral("Narrow.pnwrt"));
+    // The same objects on the screen shown after opening and on one that is not.
+    const StoredObjects narrow{
+        {ObjectKind::RadioButton, QRectF(4, 4, 12, 5)},
+        {ObjectKind::RadioButton, QRectF(4, 20, 12, 30)}, // only narrower
+        {ObjectKind::CheckBox, QRectF(64, 4, 12, 5)},
+    };
+    WriteScreens(path, {narrow, narrow});
+    // Each object's bounds and minimum sizes as the designer holds them.
+    const auto sizes = [&] {
+        QStringList list;
+        for (const auto& screen : window->project().Screens())
+            for (const DiagramControl* c : screen->Diagram->Controls()) {
+                const auto* b = static_cast<const Block*>(c);
+                list << QStringLiteral("%1 %2,%3 %4x%5 min %6x%7")
+                            .arg(c->Name)
+                            .arg(b->Left())
+                            .arg(b->Top())
+                            .arg(b->Width())
+                            .arg(b->Height())
+                            .arg(b->MinWidth)
+                            .arg(b->MinHeight);
+            }
+        return list.join(u'\n').toStdString();
+    };
+    const auto generate = [&] {
+        dialogs.fake.clear();
+        window->compile().GenerateCode(); // saves first; "see your code?" is left unanswered
+        EXPECT_FALSE(window->generation().GenerationStopped);
+        EXPECT_FALSE(window->project().IsModified());
+        return GeneratedCode();
+    };
+    window->project().setModified(false);
+    window->handOver().OpenProjectFromOutside(path);
+    ASSERT_EQ(window->project().ProjectFileName(), path);
+    ASSERT_EQ(window->project().Screens().size(), 2u);
+    for (const auto& screen : window->project().Screens())
+        for (const DiagramControl* c : screen->Diagram->Controls()) {
+            const auto* b = static_cast<const Block*>(c);
+            EXPECT_GT(b->Width(), 12) << c->Name.toStdString();
+            EXPECT_EQ(b->Width(), b->MinWidth) << c->Name.toStdString();
+            EXPECT_GE(b->Height(), b->MinHeight) << c->Name.toStdString();
+        }
+    EXPECT_TRUE(window->project().IsModified());
+    const std::string refit = sizes();
+    const QString code = generate();
+    const QByteArray saved = test::ReadBytes(path);
+
+    window->handOver().OpenProjectFromOutside(path);
+    EXPECT_FALSE(window->project().IsModified());
+    EXPECT_EQ(sizes(), refit);
+    // Showing the other screen refits nothing either.
+    ShowScreen(1);
+    EXPECT_FALSE(window->project().IsModified());
+    EXPECT_EQ(sizes(), refit);
+    ShowScreen(0);
+    EXPECT_EQ(generate(), code);
+    EXPECT_EQ(test::ReadBytes(path), saved);
+}
+
 // On a screen other than the one current after opening, the first edit can be undone: the screen
 // takes its first undo state when it is first shown. Undone and saved, the file holds the object
 // where it was stored.
