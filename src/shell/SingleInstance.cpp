@@ -239,31 +239,41 @@ qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs)
     return qint32(ReadWord(answer, 0));
 }
 
-bool AlreadyRunning(const QStringList& parameters, const QString& serverName, int timeoutMs)
+HandOverResult AlreadyRunning(const QStringList& parameters, const QString& serverName, int connectTimeoutMs,
+                              int answerTimeoutMs)
 {
     if (serverName.isEmpty())
-        return false;
+        return HandOverResult::NoInstance;
     QLocalSocket socket;
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return HandOverResult::NoInstance;
     if (!IsSameUserPeer(socket)) {
         qWarning("Panelwright: %s is held by a program of another user; starting on our own", qPrintable(serverName));
         socket.abort();
-        return false;
+        return HandOverResult::NoInstance;
     }
     // The running instance has a working folder of its own: it gets the paths whole.
     QStringList paths;
     for (const QString& parameter : parameters)
         paths << (parameter.isEmpty() ? parameter : QFileInfo(parameter).absoluteFilePath());
-    bool takenOver = true;
-    if (!paths.isEmpty())
-        takenOver =
-            SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)), timeoutMs) == 1;
-    if (takenOver)
-        SendFrame(socket, BuildFrame(kRestoreMessage, 0, {}), timeoutMs);
+    if (!paths.isEmpty()) {
+        const qint32 answer =
+            SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)), answerTimeoutMs);
+        if (answer != 1) {
+            if (answer < 0)
+                qWarning("Panelwright: the running program did not take %s over: %s", qPrintable(paths.front()),
+                         qPrintable(socket.state() == QLocalSocket::ConnectedState ? QStringLiteral("no answer")
+                                                                                   : socket.errorString()));
+            else
+                qWarning("Panelwright: the running program refused to take %s over", qPrintable(paths.front()));
+            socket.abort();
+            return HandOverResult::Failed;
+        }
+    }
+    SendFrame(socket, BuildFrame(kRestoreMessage, 0, {}), answerTimeoutMs);
     socket.disconnectFromServer();
-    return takenOver;
+    return HandOverResult::TakenOver;
 }
 
 // ----- the running instance --------------------------------------------------------------------------

@@ -99,12 +99,25 @@ struct FrameReply {
 };
 FrameReply ReplyTo(const InstanceFrame& frame);
 
-// The second instance's side (AlreadyRunning): true when a running instance took the start over;
-// the process then ends. Without parameters a running instance takes over at once. A listener of
-// another user, or a socket folder that is not private, is never sent anything: the start goes on
-// as an instance of its own, with a warning on the error output.
-bool AlreadyRunning(const QStringList& parameters, const QString& serverName = SingleInstanceServerName(),
-                    int timeoutMs = 5000);
+// How long a second start waits for the running instance to answer. It answers from any event
+// loop, a modal dialog's too, so only a long piece of work without one (a large generation) holds
+// the answer up.
+inline constexpr int kAnswerTimeoutMs = 30000;
+
+// What became of a second start's hand-over.
+enum class HandOverResult {
+    NoInstance, // nobody of ours listens: the start goes on as an instance of its own
+    TakenOver,  // the running instance took the start over: the process ends
+    Failed,     // our running instance did not answer 1 in time: the start ends and says so
+};
+
+// The second instance's side (AlreadyRunning). Without parameters a running instance takes over
+// at once. A listener of another user, or a socket folder that is not private, is never sent
+// anything: the start goes on as an instance of its own, with a warning on the error output. An
+// instance of ours that does not answer, or refuses, is not run beside: it would open the project
+// a second time once it answers. The reason of a failure is warned on the error output.
+HandOverResult AlreadyRunning(const QStringList& parameters, const QString& serverName = SingleInstanceServerName(),
+                              int connectTimeoutMs = 5000, int answerTimeoutMs = kAnswerTimeoutMs);
 // Sends one frame and waits for the answer; -1 when nothing answered.
 qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs);
 

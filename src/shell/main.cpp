@@ -19,10 +19,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Panelwright"));
     const QStringList parameters = QApplication::arguments().mid(1);
-    // A program already running for this user and user folder takes the start over.
+    // A program already running for this user and user folder takes the start over; one that does
+    // not take it (the reason is on the error output) ends this start with a failure status.
     const QString instanceName = pw::SingleInstanceServerName();
-    if (pw::AlreadyRunning(parameters, instanceName))
-        return 0;
+    switch (pw::AlreadyRunning(parameters, instanceName)) {
+    case pw::HandOverResult::TakenOver: return 0;
+    case pw::HandOverResult::Failed: return 1;
+    case pw::HandOverResult::NoInstance: break;
+    }
     // The window title is the program's own (" Tessellon Panelwright v.<version> - <file>"): no
     // display name, which the window system would append to it a second time.
     pw::RegisterBundledFonts();

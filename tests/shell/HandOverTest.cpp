@@ -65,7 +65,8 @@ protected:
     // A second start handing `path` over, served from whatever event loop runs now.
     bool HandOver(const QString& path)
     {
-        return test::WhileServing([&] { return AlreadyRunning({path}, serverName, 3000); });
+        return test::WhileServing([&] { return AlreadyRunning({path}, serverName, 3000); }) ==
+               HandOverResult::TakenOver;
     }
 
     QTemporaryDir work;

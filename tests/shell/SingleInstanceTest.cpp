@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,6 +42,27 @@ QString UniqueServerName()
         .arg(QCoreApplication::applicationPid())
         .arg(QDateTime::currentMSecsSinceEpoch());
 }
+
+// The program as a test starts it: offscreen, with a user folder and a private runtime folder
+// made in dir.
+struct ProgramRun {
+    explicit ProgramRun(const QTemporaryDir& dir)
+        : user(dir.filePath(QStringLiteral("user"))), runtime(dir.filePath(QStringLiteral("run")))
+    {
+        QDir().mkpath(user);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PANELWRIGHT_USER_DIR"), user);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    }
+    static QString Program()
+    {
+        return QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/../src/shell/panelwright");
+    }
+    QString user, runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
 
 qint32 SendRaw(const QString& server, const QByteArray& frame)
 {
@@ -78,21 +100,22 @@ TEST(SingleInstanceTest, ReceiverChecksTheMessageAnswersAndThenOpens)
     QObject::connect(&server, &SingleInstanceServer::RestoreRequested, [&] { ++restored; });
 
     // No instance: the start goes on.
-    EXPECT_FALSE(AlreadyRunning({project}, name + QStringLiteral("-none"), 500));
+    EXPECT_EQ(AlreadyRunning({project}, name + QStringLiteral("-none"), 500), HandOverResult::NoInstance);
 
-    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({project, upper}, name); }));
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({project, upper}, name); }), HandOverResult::TakenOver);
     QCoreApplication::processEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], project);
     EXPECT_EQ(restored, 1);
 
     // Without parameters only the restore request goes over.
-    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({}, name); }));
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, name); }), HandOverResult::TakenOver);
     EXPECT_EQ(restored, 2);
 
     // Taken over but not opened: another extension's case, a missing file.
-    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({upper}, name); }));
-    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({dir.filePath(QStringLiteral("No.pnwrt"))}, name); }));
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({upper}, name); }), HandOverResult::TakenOver);
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({dir.filePath(QStringLiteral("No.pnwrt"))}, name); }),
+              HandOverResult::TakenOver);
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1);
 
@@ -111,7 +134,7 @@ TEST(SingleInstanceTest, ReceiverChecksTheMessageAnswersAndThenOpens)
 // Two program processes: the second hands its project to the first and ends.
 TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
 {
-    const QString program = QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/../src/shell/panelwright");
+    const QString program = ProgramRun::Program();
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "program not built";
     QTemporaryDir dir;
@@ -120,15 +143,10 @@ TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
     for (const QString& path : {first, second})
         test::WriteProject(path,
                            {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    const QString user = dir.filePath(QStringLiteral("user"));
-    QDir().mkpath(user);
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PANELWRIGHT_USER_DIR"), user);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const ProgramRun run(dir);
+    const QString& user = run.user;
+    const QString& runtime = run.runtime;
+    const QProcessEnvironment& env = run.env;
 
     QProcess running;
     running.setProcessEnvironment(env);
@@ -179,6 +197,70 @@ TEST(SingleInstanceTest, SecondProgramHandsItsProjectToTheFirst)
     }
 }
 
+// A start that reaches our running instance but is not taken over (no answer in time, a refusal, a
+// connection closed unanswered) ends with a failure status and its reason on the error output: run
+// beside, it would open the project a second time once the running instance answers.
+TEST(SingleInstanceTest, StartNotTakenOverEndsWithAFailure)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Hand.pnwrt"));
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    struct Case {
+        const char* name;
+        std::function<void(QLocalSocket*)> onFrame; // what the listener does with a whole frame
+    } cases[] = {
+        {"no answer", [](QLocalSocket*) {}},
+        {"answer 0", [](QLocalSocket* socket) { socket->write(QByteArray(4, '\0')); }},
+        {"closed", [](QLocalSocket* socket) { socket->abort(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocalServer listener;
+        const QString name = UniqueServerName();
+        ASSERT_TRUE(listener.listen(name));
+        QObject::connect(&listener, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = listener.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, [socket, &c] {
+                if (socket->bytesAvailable() >= kFrameHeaderSize)
+                    c.onFrame(socket);
+            });
+        });
+        EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({project}, name, 2000, 500); }),
+                  HandOverResult::Failed);
+    }
+
+    // The program itself: a listener of ours that closes the connection unanswered holds the name.
+    const QString program = ProgramRun::Program();
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "program not built";
+    const ProgramRun run(dir);
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", run.runtime.toLocal8Bit());
+    const QString name = SingleInstanceServerName(run.user);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    ASSERT_FALSE(name.isEmpty());
+    QLocalServer listener;
+    ASSERT_TRUE(listener.listen(name));
+    QObject::connect(&listener, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = listener.nextPendingConnection())
+            socket->abort();
+    });
+    QProcess start;
+    start.setProcessEnvironment(run.env);
+    start.start(program, {project});
+    ASSERT_TRUE(start.waitForStarted(5000));
+    const bool ended = test::ServeUntil([&] { return start.state() == QProcess::NotRunning; }, 20000);
+    if (!ended) {
+        start.kill();
+        start.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "the start went on as an instance of its own";
+    EXPECT_EQ(start.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(start.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("did not take ") + project)) << errors.toStdString();
+}
+
 TEST(SingleInstanceTest, ServerNameIsPrivateToTheUserAndTheUserFolder)
 {
     QTemporaryDir dir;
@@ -213,7 +295,7 @@ TEST(SingleInstanceTest, ServerNameIsPrivateToTheUserAndTheUserFolder)
     int restoredOne = 0, restoredTwo = 0;
     QObject::connect(&serverOne, &SingleInstanceServer::RestoreRequested, [&] { ++restoredOne; });
     QObject::connect(&serverTwo, &SingleInstanceServer::RestoreRequested, [&] { ++restoredTwo; });
-    EXPECT_TRUE(test::WhileServing([&] { return AlreadyRunning({}, nameTwo, 2000); }));
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, nameTwo, 2000); }), HandOverResult::TakenOver);
     QCoreApplication::processEvents();
     EXPECT_EQ(restoredOne, 0);
     EXPECT_EQ(restoredTwo, 1);
@@ -400,13 +482,13 @@ TEST_F(OtherUserTest, SecondStartSendsNothingToAListenerOfAnotherUser)
     clock.start();
     while (!QFileInfo::exists(socketPath) && clock.elapsed() < 5000)
         QThread::msleep(10);
-    bool takenOver = true;
+    HandOverResult result = HandOverResult::TakenOver;
     if (QFileInfo::exists(socketPath))
-        takenOver = AlreadyRunning({QStringLiteral("/tmp/secret.pnwrt")}, socketPath, 2000);
+        result = AlreadyRunning({QStringLiteral("/tmp/secret.pnwrt")}, socketPath, 2000);
     const int code = WaitServing(squatter);
     if (code == 2 || code == 3)
         GTEST_SKIP() << "no process of another user here";
-    EXPECT_FALSE(takenOver);
+    EXPECT_EQ(result, HandOverResult::NoInstance);
     EXPECT_EQ(code, 0) << "1: the squatter received bytes";
 }
 
@@ -453,7 +535,7 @@ TEST(SingleInstanceTest, HalfSentFrameIsDroppedAfterItsTimeAndConnectionsAreFew)
     EXPECT_EQ(server.ConnectionCount(), kMaxConnections);
     test::ServeUntil([&] { return closed() == 10; }, kFrameTimeoutMs + 1500);
     EXPECT_EQ(server.ConnectionCount(), 0);
-    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, name, 2000); }), true);
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, name, 2000); }), HandOverResult::TakenOver);
 }
 
 } // namespace
