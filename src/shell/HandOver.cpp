@@ -87,6 +87,12 @@ void HandOver::RestoreInstance()
         m_window.show();
     m_window.raise();
     m_window.activateWindow();
+    // An open dialog stays in front of the window: raised over it, the window would be held by a
+    // dialog out of sight, and a project handed over would wait unseen for it to close.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 } // namespace pw

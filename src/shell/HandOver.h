@@ -29,7 +29,7 @@ public:
     void OpenProjectFromOutside(const QString& path);
     // Handed-over projects not yet opened, oldest first.
     const QStringList& PendingHandOvers() const { return m_handOvers; }
-    // The window comes to the front, shown and not minimized.
+    // The window comes to the front, shown and not minimized, with an open dialog in front of it.
     void RestoreInstance();
 
 signals:

@@ -1,6 +1,6 @@
 // The main window offscreen as the receiving end of the hand-over: a project handed over while a
-// modal dialog is up waits until the dialog has closed, and a crowd of idle connections leaves the
-// window responsive.
+// modal dialog is up waits until the dialog has closed, the dialog kept in front of the window that
+// comes forward, and a crowd of idle connections leaves the window responsive.
 #include "ShellTestSupport.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -109,12 +109,16 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         QString seenClass;
         bool takenOver = false;
         QString openUnderDialog;
+        bool dialogInFront = false;
         test::whenModal<QDialog>([&](QDialog* dialog) {
             seenClass = QString::fromLatin1(dialog->metaObject()->className());
             takenOver = HandOver(second);
             // Let the waiting hand-over look a few times.
             test::ServeUntil([] { return false; }, 300);
             openUnderDialog = window->project().ProjectFileName();
+            // The window came to the front with the dialog before it: the user sees what the
+            // hand-over waits for and can answer it.
+            dialogInFront = QApplication::activeWindow() == dialog;
             dialog->reject(); // Cancel
         });
         // Opening the new project closes the old one, whose save question comes after the dialog.
@@ -124,6 +128,7 @@ TEST_F(HandOverTest, ProjectHandedOverUnderAModalDialogOpensWhenTheDialogHasClos
         ASSERT_EQ(seenClass.toStdString(), c.dialogClass);
         EXPECT_TRUE(takenOver);
         EXPECT_EQ(openUnderDialog.toStdString(), first.toStdString());
+        EXPECT_TRUE(dialogInFront);
         EXPECT_TRUE(test::ServeUntil([&] { return window->project().ProjectFileName() == second; }, 3000));
         EXPECT_TRUE(window->handOver().PendingHandOvers().isEmpty());
         for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
