@@ -81,22 +81,35 @@ const OldKind* OldKindOf(QStringView tag)
 // project held as a tree of nodes takes many times its size. An element's text is what the tree
 // gives for it: the text of all it holds, without the runs that are only white space.
 
-// The text of the element the reader has just started, read to its end.
-QString ReadElementText(QXmlStreamReader& reader)
+// Deeper than this no project nests its elements (nor any file of the program).
+constexpr int kMaxProjectDepth = 256;
+
+// Reads the element the reader has just started, at depth (the document element's is 1), to its
+// end, adding its text to text when one is given. Throws FileError for a document nested deeper
+// than kMaxProjectDepth.
+void ReadToEnd(QXmlStreamReader& reader, int depth, QString* text = nullptr)
 {
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !reader.atEnd()) {
+    int level = depth;
+    while (level >= depth && !reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: ++depth; break;
-        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::StartElement:
+            if (++level > kMaxProjectDepth)
+                throw FileError(QStringLiteral("The project nests its elements too deeply."));
+            break;
+        case QXmlStreamReader::EndElement: --level; break;
         case QXmlStreamReader::Characters:
-            if (!reader.isWhitespace())
-                text += reader.text();
+            if (text && !reader.isWhitespace())
+                *text += reader.text();
             break;
         default: break;
         }
     }
+}
+
+QString ElementText(QXmlStreamReader& reader, int depth)
+{
+    QString text;
+    ReadToEnd(reader, depth, &text);
     return text;
 }
 
@@ -130,6 +143,13 @@ std::optional<int> IntOf(const QString& text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// The depths of the elements read below the document element: its children, theirs (a screen, a
+// line of code), an object and the object's fields.
+constexpr int kRootChild = 2;
+constexpr int kRootGrandchild = 3;
+constexpr int kObject = 4;
+constexpr int kField = 5;
+
 XmlObject ReadObject(QXmlStreamReader& reader)
 {
     XmlObject object;
@@ -155,18 +175,18 @@ XmlObject ReadObject(QXmlStreamReader& reader)
         const QStringView tag = reader.qualifiedName();
         const auto number = [&](Seen field, std::optional<int>& value) {
             if (first(field))
-                value = IntOf(ReadElementText(reader));
+                value = IntOf(ElementText(reader, kField));
             else
-                reader.skipCurrentElement();
+                ReadToEnd(reader, kField);
         };
         if (tag == QLatin1String("NAME") && first(kName))
-            object.name = ReadElementText(reader);
+            object.name = ElementText(reader, kField);
         else if (tag == QLatin1String("CAPTION") && first(kCaption))
-            object.caption = ReadElementText(reader);
+            object.caption = ElementText(reader, kField);
         else if (tag == QLatin1String("PICTURE_NAME") && first(kPicture))
-            object.picture = ReadElementText(reader);
+            object.picture = ElementText(reader, kField);
         else if (tag == QLatin1String("VISIBLE") && first(kVisible))
-            object.visible = ReadElementText(reader).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+            object.visible = ElementText(reader, kField).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
         else if (tag == QLatin1String("LEFT"))
             number(kLeft, object.left);
         else if (tag == QLatin1String("TOP"))
@@ -178,7 +198,7 @@ XmlObject ReadObject(QXmlStreamReader& reader)
         else if (tag == QLatin1String("MAX_LENGTH"))
             number(kMaxLength, object.maxLength);
         else
-            reader.skipCurrentElement();
+            ReadToEnd(reader, kField);
     }
     return object;
 }
@@ -202,11 +222,11 @@ XmlScreen ReadScreen(QXmlStreamReader& reader)
         if (text) {
             if (position >= 2)
                 screen.objects.push_back(XmlObject()); // an element the old program did not make
-            *text = ReadElementText(reader);
+            *text = ElementText(reader, kObject);
         } else if (position >= 2) {
             screen.objects.push_back(ReadObject(reader));
         } else {
-            reader.skipCurrentElement();
+            ReadToEnd(reader, kObject);
         }
     }
     return screen;
@@ -243,11 +263,11 @@ XmlProject ReadXmlProject(const QByteArray& bytes, const QString& source)
             } else if (tag == QLatin1String("ADC_CODE") && !adcSeen) {
                 adcSeen = true;
                 while (reader.readNextStartElement())
-                    project.adcLines << ReadElementText(reader);
+                    project.adcLines << ElementText(reader, kRootGrandchild);
             } else if (kRootTexts.contains(tag) && !project.texts.contains(tag)) {
-                project.texts.insert(tag, ReadElementText(reader));
+                project.texts.insert(tag, ElementText(reader, kRootChild));
             } else {
-                reader.skipCurrentElement();
+                ReadToEnd(reader, kRootChild);
             }
         }
         // Nothing but comments and white space may follow the document element.
@@ -799,9 +819,11 @@ QStringList ConvertXmlProject(QByteArray bytes, const QString& fileName,
     // Old projects are small; a document this size is not one of them.
     if (bytes.size() > kMaxXmlProjectBytes)
         throw FileError(QStringLiteral("The project is too large."));
-    const XmlProject root = QByteArrayView(bytes).isValidUtf8()
-                                ? ReadXmlProject(bytes, fileName)
-                                : ReadXmlProject(DecodeCp1252(bytes).toUtf8(), fileName);
+    // Text that begins with a byte-order mark was never taken for UTF-8 (the old program wrote
+    // none), and does not read.
+    const bool utf8 = !bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8();
+    const XmlProject root =
+        utf8 ? ReadXmlProject(bytes, fileName) : ReadXmlProject(DecodeCp1252(bytes).toUtf8(), fileName);
     bytes = QByteArray(); // all that is used of it is read
 
     const QStringList handlers = OldHandlerNames(root, fileName);
