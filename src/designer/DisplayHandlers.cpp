@@ -307,6 +307,12 @@ void DesignerPanel::SurfaceKeyDown(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool keypad = mods & Qt::KeypadModifier;
 
+    // A modifier alone changes nothing shown (it acts only with another key or the mouse), so it
+    // leaves the surface unpainted.
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+        key == Qt::Key_AltGr)
+        return;
+
     // The plus and minus keys of the main keyboard zoom, whatever else is held.
     if (!keypad && (key == Qt::Key_Equal || key == Qt::Key_Plus)) {
         Commands.ZoomIn();

@@ -10,6 +10,22 @@ namespace pw {
 
 namespace {
 
+// What a measurement depends on. The strings are shared with the caller's, not copied: making a
+// key allocates nothing, as most look-ups (a project's captions as it opens) find their value.
+struct MeasurementKey {
+    char kind;
+    int size;
+    uint style;
+    QString fontName;
+    QString text;
+    bool operator==(const MeasurementKey&) const = default;
+};
+
+size_t qHash(const MeasurementKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.size, key.style, key.fontName, key.text);
+}
+
 // Font metrics are slow to make and the same captions are measured over and over (every object
 // of the kinds that size themselves by their caption, when it is made or read). Measurements are
 // kept by font and text until the application's fonts or its primary screen change.
@@ -18,16 +34,7 @@ public:
     template <typename Measure>
     double Get(char kind, const QString& text, const DiagramFont& font, Measure measure)
     {
-        QString key;
-        key.reserve(font.Name.size() + text.size() + 24);
-        key += QLatin1Char(kind);
-        key += QString::number(font.Size);
-        key += QLatin1Char(',');
-        key += QString::number(uint(font.Style));
-        key += QLatin1Char(',');
-        key += font.Name;
-        key += QChar(0); // font names hold no NUL: the text starts after it
-        key += text;
+        const MeasurementKey key{kind, font.Size, uint(font.Style), font.Name, text};
         {
             std::lock_guard lock(m_mutex);
             Watch();
@@ -64,7 +71,7 @@ private:
     }
 
     std::mutex m_mutex;
-    QHash<QString, double> m_values;
+    QHash<MeasurementKey, double> m_values;
     QPointer<QGuiApplication> m_app;
 };
 

@@ -471,29 +471,6 @@ TEST(ProjectReader, EveryOpeningErrorNamesTheFileAndItsLine)
     }
 }
 
-namespace {
-
-// The peak of the process's resident memory since ResetPeakMemory, in KiB; -1 when the system
-// does not tell.
-qint64 PeakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-bool ResetPeakMemory()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    return reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-}
-
-} // namespace
-
 // A file that does not begin as a project, in either form the reader takes, is refused from its
 // head: the rest is never read, so a huge one costs neither time nor memory.
 TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
@@ -540,13 +517,8 @@ TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
 // times the file. (The sanitizers' allocator keeps what is freed and copies what is resized.)
 TEST(ProjectReader, ALargePropertyIsReadWithoutCopiesOfIt)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
-#endif
-#endif
+    if (kAllocatorKeepsFreedMemory)
+        GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
     if (!ResetPeakMemory())
         GTEST_SKIP() << "the peak memory of the process cannot be reset here";
     const QString hint = QStringLiteral("    Hint = 'This is a button'");

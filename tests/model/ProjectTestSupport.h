@@ -13,6 +13,7 @@
 #include "model/settings/SettingsForms.h"
 #include "platform/TextFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -151,6 +152,39 @@ inline bool RecordingViews::ShowNewProjectDialog(NewProjectForm& form)
 }
 
 // The instructions (message texts) of the dialogs shown, in order.
+// The peak of the process's resident memory since ResetPeakMemory, in KiB; -1 when the system
+// does not tell.
+inline qint64 PeakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+inline bool ResetPeakMemory()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    return reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+}
+
+// The sanitizers' allocator keeps what is freed and copies what is resized: peaks mean nothing
+// under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+
 inline QStringList ShownInstructions(const FakeDialogs& fake)
 {
     QStringList out;

@@ -350,3 +350,60 @@ TEST(XmlProjectImport, AnUnknownBoardKeepsItsName)
     EXPECT_TRUE(lines.contains(QStringLiteral("BOARD         = Gone_Board")));
     EXPECT_TRUE(lines.contains(QStringLiteral("COMPILER      = quillC PRO for 8051")));
 }
+
+// A large older project (some 15 MB of screens full of objects of every kind the old program
+// knew) is converted holding no more than a few copies of the file: neither the document as a
+// tree of nodes, nor all its objects, nor the converted text (several times the document) are
+// held whole. Every object reaches the converted file.
+TEST(XmlProjectImport, ALargeProjectIsConvertedInAFewTimesItsSize)
+{
+    if (kAllocatorKeepsFreedMemory)
+        GTEST_SKIP() << "the sanitizers' allocator holds freed memory";
+    if (!ResetPeakMemory())
+        GTEST_SKIP() << "the peak memory of the process cannot be reset here";
+    ProjectHarness h;
+    const QString path = h.Path(QStringLiteral("Large.pnwrt"));
+    int objects = 0;
+    {
+        const char* kinds[] = {
+            "CAPTION_BUTTON", "BUTTON", "ROUNDED_CAPTION_BUTTON", "CIRCLE_BUTTON", "LABEL",      "HLINE",
+            "VLINE",          "CIRCLE", "FILLED_CIRCLE",          "RECTANGLE",     "ROUNDED_BOX"};
+        QByteArray xml = "<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n  <ACTIVE_SCREEN>S0</ACTIVE_SCREEN>\r\n"
+                         "  <SCREENS>\r\n";
+        for (int s = 0; xml.size() < (15 << 20); ++s) {
+            xml += "    <SCREEN>\r\n      <NAME>S" + QByteArray::number(s) +
+                   "</NAME>\r\n      <START_SCREEN>False</START_SCREEN>\r\n";
+            for (int i = 0; i < 400; ++i, ++objects) {
+                const QByteArray kind = kinds[i % std::size(kinds)];
+                xml +=
+                    "      <" + kind + ">\r\n        <NAME>O" + QByteArray::number(s) + '_' + QByteArray::number(i) +
+                    "</NAME>\r\n        <LEFT>" + QByteArray::number(i % 100) + "</LEFT>\r\n        <TOP>" +
+                    QByteArray::number(i % 50) +
+                    "</TOP>\r\n        <WIDTH>20</WIDTH>\r\n        <HEIGHT>12"
+                    "</HEIGHT>\r\n        <CAPTION>Caption " +
+                    QByteArray::number(i) +
+                    "</CAPTION>\r\n        <MAX_LENGTH>12</MAX_LENGTH>\r\n        <VISIBLE>True</VISIBLE>\r\n      </" +
+                    kind + ">\r\n";
+            }
+            xml += "    </SCREEN>\r\n";
+        }
+        xml += "  </SCREENS>\r\n  <COMPILER>quillC PRO for PIC</COMPILER>\r\n  <CONTROLLER>KS0108</CONTROLLER>\r\n"
+               "  <DIMENSIONS>128x64</DIMENSIONS>\r\n</TESSEL_TP_PRJ>\r\n";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(xml), xml.size());
+    }
+    const qint64 fileKiB = QFileInfo(path).size() / 1024;
+    auto session = h.NewSession();
+    ASSERT_TRUE(ResetPeakMemory());
+    const qint64 before = PeakMemoryKiB();
+    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
+    const qint64 peak = PeakMemoryKiB() - before;
+    EXPECT_LT(peak, 3 * fileKiB) << "KiB, for a file of " << fileKiB << " KiB";
+    // Every object went into the converted file.
+    const QStringList lines = ReadTextLines(path);
+    EXPECT_EQ(lines.count(QStringLiteral("  object O0_4: TDgrLabel")), 1);
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(),
+                            [](const QString& line) { return line.startsWith(QLatin1String("  object O")); }),
+              objects);
+}

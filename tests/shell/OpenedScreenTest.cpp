@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -197,6 +198,31 @@ TEST(OpenedScreenPaint, OpeningPaintsTheDesignSurfaceOnce)
         EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(surface->width() / 2, 1))), ring);
         window.project().setModified(false);
     }
+}
+
+// Shift or Ctrl held alone on the design surface changes nothing it shows, so nothing is repainted,
+// neither as the key goes down nor as it comes up.
+TEST(OpenedScreenPaint, AModifierKeyAloneRepaintsNothing)
+{
+    test::ShellTestFolder folder;
+    const QString path = WriteThreeScreens(folder.work.filePath(QStringLiteral("Three.pnwrt")));
+    ScopedFakeDialogs dialogs;
+    MainWindow window;
+    window.resize(1180, 780);
+    window.FirstShow({path});
+    test::Settle();
+    DiagramView* surface = window.Designer()->view();
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    test::EventCount paints(surface->viewport(), QEvent::Paint);
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control}) {
+        const Qt::KeyboardModifier held = key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
+        QTest::keyPress(surface, key, held);
+        test::Settle();
+        QTest::keyRelease(surface, key, Qt::NoModifier);
+        test::Settle();
+    }
+    EXPECT_EQ(paints.count, 0);
+    window.project().setModified(false);
 }
 
 } // namespace

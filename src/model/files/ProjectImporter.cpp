@@ -1,4 +1,6 @@
 #include "model/files/ProjectImporter.h"
+#include "diagram/DiagramText.h"
+#include "model/Screen.h"
 
 #include "model/settings/Boards.h"
 #include "model/Constants.h"
@@ -208,10 +210,15 @@ int ProjectImporter::ConvertXmlProjectFile(Project& project, const QString& file
 {
     std::vector<ImportRename> renames;
     try {
-        QStringList lines =
-            ConvertXmlProjectLines(ReadFileBytes(fileName), fileName, project.displayContext(), &renames);
-        CompleteProjectInformation(lines, project.settings());
-        WriteTextLines(fileName, lines);
+        // The converted text runs to several times the document: it goes to the file screen by
+        // screen, and replaces the document once it is whole.
+        TextFileBuffer out(fileName);
+        QStringList tail = pw::ConvertXmlProject(
+            ReadFileBytes(fileName), fileName, project.displayContext(),
+            [&out](const TMyScreen& screen) { WriteDiagramText(*screen.Diagram, out); }, &renames);
+        CompleteProjectInformation(tail, project.settings());
+        out.AppendLines(tail);
+        out.Commit();
     } catch (const FileError&) {
         dmDialogs().MessageBox(QStringLiteral("XML loading error."), MsgIcon::Error, MsgButtons::Ok);
         return 1;

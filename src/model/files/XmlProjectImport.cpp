@@ -12,12 +12,15 @@
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QHash>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace pw {
 
@@ -40,22 +43,249 @@ QString OneLine(QString text)
     return text;
 }
 
-QString ChildText(const QDomElement& element, const QString& name)
+// The kinds of object the old program knew, by their element.
+struct OldKind {
+    const char* tag;
+    ObjectKind kind;
+    bool variant; // caption shown, outline only or horizontal, as the kind has it
+};
+constexpr OldKind kOldKinds[] = {
+    {"LABEL", ObjectKind::Label, false},
+    {"HLINE", ObjectKind::Line, true},
+    {"VLINE", ObjectKind::Line, false},
+    {"CIRCLE", ObjectKind::Circle, true},
+    {"FILLED_CIRCLE", ObjectKind::Circle, false},
+    {"BUTTON", ObjectKind::Button, false},
+    {"CAPTION_BUTTON", ObjectKind::Button, true},
+    {"ROUNDED_BUTTON", ObjectKind::ButtonRound, false},
+    {"ROUNDED_CAPTION_BUTTON", ObjectKind::ButtonRound, true},
+    {"CIRCLE_BUTTON", ObjectKind::CircleButton, false},
+    {"RECTANGLE", ObjectKind::Box, true},
+    {"BOX", ObjectKind::Box, false},
+    {"ROUNDED_BOX", ObjectKind::BoxRound, false},
+    {"ROUNDED_RECTANGLE", ObjectKind::BoxRound, true},
+    {"IMAGE", ObjectKind::Image, false},
+};
+
+const OldKind* OldKindOf(QStringView tag)
 {
-    return OneLine(element.firstChildElement(name).text());
+    for (const OldKind& kind : kOldKinds)
+        if (tag == QLatin1String(kind.tag))
+            return &kind;
+    return nullptr;
 }
 
-// An integer child; false (and value untouched) when absent or not an integer.
-bool ChildInt(const QDomElement& element, const QString& name, int& value)
+// ----- the document --------------------------------------------------------------------------------
+
+// The document is read as it streams by, keeping only what the conversion uses: a large old
+// project held as a tree of nodes takes many times its size. An element's text is what the tree
+// gives for it: the text of all it holds, without the runs that are only white space.
+
+// Deeper than this no project nests its elements (nor any file of the program).
+constexpr int kMaxProjectDepth = 256;
+
+// Reads the element the reader has just started, at depth (the document element's is 1), to its
+// end, adding its text to text when one is given. Throws FileError for a document nested deeper
+// than kMaxProjectDepth.
+void ReadToEnd(QXmlStreamReader& reader, int depth, QString* text = nullptr)
 {
-    const QDomElement child = element.firstChildElement(name);
-    if (child.isNull())
-        return false;
+    int level = depth;
+    while (level >= depth && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++level > kMaxProjectDepth)
+                throw FileError(QStringLiteral("The project nests its elements too deeply."));
+            break;
+        case QXmlStreamReader::EndElement: --level; break;
+        case QXmlStreamReader::Characters:
+            if (text && !reader.isWhitespace())
+                *text += reader.text();
+            break;
+        default: break;
+        }
+    }
+}
+
+QString ElementText(QXmlStreamReader& reader, int depth)
+{
+    QString text;
+    ReadToEnd(reader, depth, &text);
+    return text;
+}
+
+// An object element: its tag and the first of each child the conversion reads.
+struct XmlObject {
+    const OldKind* kind = nullptr;  // none for an element the old program did not make
+    QString name;                   // NAME's text as stored
+    std::optional<QString> caption; // CAPTION's text, when the object has one
+    QString picture;                // PICTURE_NAME's text
+    // The first LEFT, TOP, WIDTH, HEIGHT and MAX_LENGTH, when it holds an integer.
+    std::optional<int> left, top, width, height, maxLength;
+    std::optional<bool> visible; // the first VISIBLE: whether it is not "False"
+};
+
+struct XmlScreen {
+    QString name; // NAME's text as stored
+    QString start;
+    std::vector<XmlObject> objects; // the elements after the first two
+};
+
+struct XmlProject {
+    QHash<QString, QString> texts;  // the first of each child of the root the conversion reads
+    QStringList adcLines;           // the texts of the first ADC_CODE's elements
+    std::vector<XmlScreen> screens; // the elements of the first SCREENS
+};
+
+std::optional<int> IntOf(const QString& text)
+{
     bool ok = false;
-    const int read = child.text().trimmed().toInt(&ok);
-    if (ok)
-        value = read;
-    return ok;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The depths of the elements read below the document element: its children, theirs (a screen, a
+// line of code), an object and the object's fields.
+constexpr int kRootChild = 2;
+constexpr int kRootGrandchild = 3;
+constexpr int kObject = 4;
+constexpr int kField = 5;
+
+XmlObject ReadObject(QXmlStreamReader& reader)
+{
+    XmlObject object;
+    object.kind = OldKindOf(reader.qualifiedName());
+    enum Seen {
+        kName = 1,
+        kCaption = 2,
+        kPicture = 4,
+        kLeft = 8,
+        kTop = 16,
+        kWidth = 32,
+        kHeight = 64,
+        kMaxLength = 128,
+        kVisible = 256
+    };
+    int seen = 0;
+    const auto first = [&seen](Seen field) {
+        const bool isFirst = !(seen & field);
+        seen |= field;
+        return isFirst;
+    };
+    while (reader.readNextStartElement()) {
+        const QStringView tag = reader.qualifiedName();
+        const auto number = [&](Seen field, std::optional<int>& value) {
+            if (first(field))
+                value = IntOf(ElementText(reader, kField));
+            else
+                ReadToEnd(reader, kField);
+        };
+        if (tag == QLatin1String("NAME") && first(kName))
+            object.name = ElementText(reader, kField);
+        else if (tag == QLatin1String("CAPTION") && first(kCaption))
+            object.caption = ElementText(reader, kField);
+        else if (tag == QLatin1String("PICTURE_NAME") && first(kPicture))
+            object.picture = ElementText(reader, kField);
+        else if (tag == QLatin1String("VISIBLE") && first(kVisible))
+            object.visible = ElementText(reader, kField).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+        else if (tag == QLatin1String("LEFT"))
+            number(kLeft, object.left);
+        else if (tag == QLatin1String("TOP"))
+            number(kTop, object.top);
+        else if (tag == QLatin1String("WIDTH"))
+            number(kWidth, object.width);
+        else if (tag == QLatin1String("HEIGHT"))
+            number(kHeight, object.height);
+        else if (tag == QLatin1String("MAX_LENGTH"))
+            number(kMaxLength, object.maxLength);
+        else
+            ReadToEnd(reader, kField);
+    }
+    return object;
+}
+
+XmlScreen ReadScreen(QXmlStreamReader& reader)
+{
+    XmlScreen screen;
+    bool nameSeen = false, startSeen = false;
+    for (int position = 0; reader.readNextStartElement(); ++position) {
+        const QStringView tag = reader.qualifiedName();
+        // The name and the start flag are the first such children wherever they stand; every
+        // element after the first two is an object (one of these two an unknown one).
+        QString* text = nullptr;
+        if (tag == QLatin1String("NAME") && !nameSeen) {
+            nameSeen = true;
+            text = &screen.name;
+        } else if (tag == QLatin1String("START_SCREEN") && !startSeen) {
+            startSeen = true;
+            text = &screen.start;
+        }
+        if (text) {
+            if (position >= 2)
+                screen.objects.push_back(XmlObject()); // an element the old program did not make
+            *text = ElementText(reader, kObject);
+        } else if (position >= 2) {
+            screen.objects.push_back(ReadObject(reader));
+        } else {
+            ReadToEnd(reader, kObject);
+        }
+    }
+    return screen;
+}
+
+// Throws FileError when the document (from source) cannot be read.
+XmlProject ReadXmlProject(const QByteArray& bytes, const QString& source)
+{
+    static const QStringList kRootTexts = {
+        QStringLiteral("ACTIVE_SCREEN"), QStringLiteral("COMPILER"),   QStringLiteral("BOARD"),
+        QStringLiteral("CONTROLLER"),    QStringLiteral("DIMENSIONS"), QStringLiteral("DEVICE"),
+        QStringLiteral("CLOCK"),         QStringLiteral("TP_CHECKED"), QStringLiteral("READX_ADCHNO"),
+        QStringLiteral("READY_ADCHNO"),  QStringLiteral("THRESHOLD"),  QStringLiteral("XMIN"),
+        QStringLiteral("XMAX"),          QStringLiteral("YMIN"),       QStringLiteral("YMAX"),
+        QStringLiteral("CALIBRATION")};
+    // Read through a device, the reader decodes the text a piece at a time, not whole.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
+    reader.setNamespaceProcessing(false);
+    XmlProject project;
+    if (!reader.readNextStartElement()) {
+        if (!reader.hasError())
+            throw FileError(QStringLiteral("The project has no document element."));
+    } else {
+        bool screensSeen = false, adcSeen = false;
+        while (reader.readNextStartElement()) {
+            const QString tag = reader.qualifiedName().toString();
+            if (tag == QLatin1String("SCREENS") && !screensSeen) {
+                screensSeen = true;
+                while (reader.readNextStartElement())
+                    project.screens.push_back(ReadScreen(reader));
+            } else if (tag == QLatin1String("ADC_CODE") && !adcSeen) {
+                adcSeen = true;
+                while (reader.readNextStartElement())
+                    project.adcLines << ElementText(reader, kRootGrandchild);
+            } else if (kRootTexts.contains(tag) && !project.texts.contains(tag)) {
+                project.texts.insert(tag, ElementText(reader, kRootChild));
+            } else {
+                ReadToEnd(reader, kRootChild);
+            }
+        }
+        // Nothing but comments and white space may follow the document element.
+        while (!reader.atEnd())
+            reader.readNext();
+    }
+    if (reader.hasError())
+        throw FileError(QStringLiteral("File \"%1\" is not well-formed XML (line %2, column %3: %4).")
+                            .arg(QDir::toNativeSeparators(source))
+                            .arg(reader.lineNumber())
+                            .arg(reader.columnNumber())
+                            .arg(reader.errorString()));
+    return project;
+}
+
+QString RootText(const XmlProject& project, const QString& name)
+{
+    return OneLine(project.texts.value(name));
 }
 
 bool IsEventWordIn(const QString& line)
@@ -77,23 +307,40 @@ QString RoutineName(QString line, const QString& keyword)
 
 // ----- screens and objects -------------------------------------------------------------------------
 
+QString ClassNameOf(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Label: return QStringLiteral("TDgrLabel");
+    case ObjectKind::Line: return QStringLiteral("TDgrLine");
+    case ObjectKind::Circle: return QStringLiteral("TDgrCircle");
+    case ObjectKind::Button: return QStringLiteral("TDgrButton");
+    case ObjectKind::ButtonRound: return QStringLiteral("TDgrButtonRound");
+    case ObjectKind::CircleButton: return QStringLiteral("TDgrCircleButton");
+    case ObjectKind::Box: return QStringLiteral("TDgrBox");
+    case ObjectKind::BoxRound: return QStringLiteral("TDgrBoxRound");
+    default: return QStringLiteral("TDgrImage");
+    }
+}
+
+// Builds the document's screens one at a time, each with its objects under the names they keep,
+// so that a large project is never held whole as objects.
 class ScreenBuilder {
 public:
-    ScreenBuilder(const std::shared_ptr<const DisplayContext>& context, const QDomElement& root,
+    ScreenBuilder(const std::shared_ptr<const DisplayContext>& context, const XmlProject& project,
                   const QStringList& handlers, const QString& projectFolder)
-        : m_handlers(handlers), m_folder(projectFolder)
+        : m_project(project), m_handlers(handlers), m_folder(projectFolder)
     {
         // The objects are made for the document's display, as on a project without a screen:
-        // nothing of the project open in the program goes into them. Every name is settled once
-        // all screens are built (SettleNames).
+        // nothing of the project open in the program goes into them. Every name is settled before
+        // the first screen is built (SettleNames).
         auto building = std::make_shared<DisplayContext>();
         if (context)
             building->Measurer = context->Measurer;
         building->HasCurrentScreen = false;
-        const QString controller = ChildText(root, QStringLiteral("CONTROLLER")).trimmed();
+        const QString controller = RootText(project, QStringLiteral("CONTROLLER")).trimmed();
         if (!controller.isEmpty())
             building->ControllerName = controller;
-        const QStringList size = ChildText(root, QStringLiteral("DIMENSIONS")).split(u'x');
+        const QStringList size = RootText(project, QStringLiteral("DIMENSIONS")).split(u'x');
         const int width = size.value(0).trimmed().toInt();
         const int height = size.size() == 2 ? size.value(1).trimmed().toInt() : 0;
         if (width > 0 && height > 0 && width <= kLargestDisplaySide && height <= kLargestDisplaySide) {
@@ -101,29 +348,24 @@ public:
             building->DisplayHeight = height;
         }
         m_context = building;
+
+        for (size_t s = 0; s < project.screens.size(); ++s) {
+            const XmlScreen& screen = project.screens[s];
+            m_screenItems.push_back(m_items.size());
+            m_items.push_back({s, -1, screen.name, kScreenRank, QStringLiteral("TMyScreen"), QString()});
+            for (size_t o = 0; o < screen.objects.size(); ++o) {
+                const OldKind* old = screen.objects[o].kind;
+                if (!old)
+                    continue;
+                const bool button = old->kind == ObjectKind::Button || old->kind == ObjectKind::ButtonRound ||
+                                    old->kind == ObjectKind::CircleButton;
+                m_items.push_back({s, int(o), screen.objects[o].name, button ? kButtonRank : kObjectRank,
+                                   ClassNameOf(old->kind), QString()});
+            }
+        }
     }
 
-    std::vector<std::unique_ptr<TMyScreen>>& screens() { return m_screens; }
-
-    void AddScreen(const QDomElement& element)
-    {
-        auto screen = std::make_unique<TMyScreen>(m_context);
-        m_items.push_back(
-            {screen.get(), nullptr, element.firstChildElement(QStringLiteral("NAME")).text(), kScreenRank});
-        screen->StartScreen =
-            ChildText(element, QStringLiteral("START_SCREEN")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        TatDiagram& d = *screen->Diagram;
-        d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
-        d.Grid.Visible = true;
-        m_screens.push_back(std::move(screen));
-
-        int position = 0;
-        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            if (position++ >= 2)
-                AddObject(*m_screens.back(), child);
-    }
-
-    // Gives every screen, diagram and object its name and every object its event routines; the
+    // Settles the name of every screen, diagram and object and who owns the event routines; the
     // names that could not stay are appended to renames. Returns the name the screen stored as
     // activeScreen bears now (the first bearing it exactly), or activeScreen when none does.
     QString SettleNames(const QString& activeScreen, std::vector<ImportRename>& renames)
@@ -140,18 +382,20 @@ public:
         QHash<QString, size_t> routineOwners; // lower-cased name -> the object its routines belong to
         for (size_t i : byRank) {
             const Item& item = m_items[i];
-            claims.push_back({item.stored, item.object ? item.object->ClassName() : QStringLiteral("TMyScreen"),
-                              item.object ? kMaxObjectNameLength : kMaxScreenNameLength});
+            const bool object = item.object >= 0;
+            claims.push_back({item.stored, item.className, object ? kMaxObjectNameLength : kMaxScreenNameLength});
             // Routines named after a reserved word are good names still: they follow the object.
             const QString lower = item.stored.toLower();
-            if (item.object && IsIdentifier(item.stored) && item.stored.size() <= kMaxObjectNameLength &&
+            if (object && IsIdentifier(item.stored) && item.stored.size() <= kMaxObjectNameLength &&
                 !routineOwners.contains(lower))
                 routineOwners.insert(lower, i);
         }
         NameIndex names;
         pw::SettleNames(claims, names);
-        for (const auto& screen : m_screens)
-            screen->Diagram->Name = TakeFreeName(names, QStringLiteral("TatDiagram"));
+        m_screenNames.resize(m_project.screens.size());
+        m_diagramNames.clear();
+        for (size_t s = 0; s < m_project.screens.size(); ++s)
+            m_diagramNames << TakeFreeName(names, QStringLiteral("TatDiagram"));
         std::vector<const NameClaim*> settled(m_items.size());
         for (size_t k = 0; k < byRank.size(); ++k)
             settled[byRank[k]] = &claims[k];
@@ -160,22 +404,56 @@ public:
         bool activeFound = false;
         for (size_t i = 0; i < m_items.size(); ++i) {
             Item& item = m_items[i];
-            QString& name = item.object ? item.object->Name : item.screen->Name;
-            name = settled[i]->name;
+            item.name = settled[i]->name;
+            if (item.object < 0)
+                m_screenNames[item.screen] = item.name;
             if (settled[i]->renamed)
-                renames.push_back({OneLine(item.stored), name, item.object ? item.screen->Name : QString()});
-            if (!item.object && !activeFound && OneLine(item.stored) == activeScreen) {
-                active = name;
+                renames.push_back(
+                    {OneLine(item.stored), item.name, item.object >= 0 ? m_screenNames[item.screen] : QString()});
+            if (item.object < 0 && !activeFound && OneLine(item.stored) == activeScreen) {
+                active = item.name;
                 activeFound = true;
             }
         }
         // An object's routines follow it under its new name; an object that shared its name with
         // the owner of the routines gets none.
-        for (auto it = routineOwners.cbegin(); it != routineOwners.cend(); ++it) {
-            const Item& item = m_items[it.value()];
-            AssignEvents(*AsDisplayObject(item.object), item.stored);
-        }
+        for (auto it = routineOwners.cbegin(); it != routineOwners.cend(); ++it)
+            m_items[it.value()].ownsRoutines = true;
         return active;
+    }
+
+    const QStringList& screenNames() const { return m_screenNames; }
+
+    // The screen of the document at index with its objects, under the settled names.
+    std::unique_ptr<TMyScreen> BuildScreen(size_t index)
+    {
+        const XmlScreen& element = m_project.screens[index];
+        auto screen = std::make_unique<TMyScreen>(m_context);
+        screen->StartScreen = OneLine(element.start).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        TatDiagram& d = *screen->Diagram;
+        d.AddLayer(QStringLiteral("Layer") + QString::number(d.Layers.size()));
+        d.Grid.Visible = true;
+        size_t item = m_screenItems[index];
+        for (const XmlObject& object : element.objects) {
+            const OldKind* old = object.kind;
+            if (!old) {
+                Message(QStringLiteral("Unknown object."));
+                continue;
+            }
+            std::unique_ptr<DiagramControl> made = MakeObject(*old, object);
+            made->Layer = 0;
+            made->LayerName = QStringLiteral("Layer0");
+            // The objects' items follow their screen's in document order.
+            const Item& settled = m_items[++item];
+            DiagramControl& added = *made;
+            d.AddControl(std::move(made));
+            added.Name = settled.name;
+            if (settled.ownsRoutines)
+                AssignEvents(*AsDisplayObject(&added), settled.stored);
+        }
+        screen->Name = m_screenNames[index];
+        d.Name = m_diagramNames[int(index)];
+        return screen;
     }
 
 private:
@@ -184,10 +462,13 @@ private:
     static constexpr int kObjectRank = 2;
 
     struct Item {
-        TMyScreen* screen;      // the screen, or the one the object lies on
-        DiagramControl* object; // none for the screen itself
-        QString stored;         // the name as the document gives it
+        size_t screen;  // the screen, or the one the object lies on
+        int object;     // its index among the screen's elements; -1 for the screen itself
+        QString stored; // the name as the document gives it
         int rank;
+        QString className;
+        QString name; // as settled
+        bool ownsRoutines = false;
     };
 
     static QString TakeFreeName(NameIndex& names, const QString& className)
@@ -197,40 +478,19 @@ private:
         return name;
     }
 
-    void AddObject(TMyScreen& screen, const QDomElement& e)
+    std::unique_ptr<DiagramControl> MakeObject(const OldKind& old, const XmlObject& e)
     {
-        const QString tag = e.tagName();
-        std::unique_ptr<DiagramControl> made;
-        if (tag == QLatin1String("LABEL"))
-            made = MakeLabel(e);
-        else if (tag == QLatin1String("HLINE") || tag == QLatin1String("VLINE"))
-            made = MakeLine(e, tag == QLatin1String("HLINE"));
-        else if (tag == QLatin1String("CIRCLE") || tag == QLatin1String("FILLED_CIRCLE"))
-            made = MakeShape<TDgrCircle>(e, tag == QLatin1String("CIRCLE"), true);
-        else if (tag == QLatin1String("BUTTON") || tag == QLatin1String("CAPTION_BUTTON"))
-            made = MakeButton<TDgrButton>(e, tag == QLatin1String("CAPTION_BUTTON"), false);
-        else if (tag == QLatin1String("ROUNDED_BUTTON") || tag == QLatin1String("ROUNDED_CAPTION_BUTTON"))
-            made = MakeButton<TDgrButtonRound>(e, tag == QLatin1String("ROUNDED_CAPTION_BUTTON"), false);
-        else if (tag == QLatin1String("CIRCLE_BUTTON"))
-            made = MakeButton<TDgrCircleButton>(e, false, true);
-        else if (tag == QLatin1String("RECTANGLE") || tag == QLatin1String("BOX"))
-            made = MakeShape<TDgrBox>(e, tag == QLatin1String("RECTANGLE"), false);
-        else if (tag == QLatin1String("ROUNDED_BOX") || tag == QLatin1String("ROUNDED_RECTANGLE"))
-            made = MakeShape<TDgrBoxRound>(e, tag == QLatin1String("ROUNDED_RECTANGLE"), false);
-        else if (tag == QLatin1String("IMAGE"))
-            made = MakeImage(e);
-        if (!made) {
-            Message(QStringLiteral("Unknown object."));
-            return;
+        switch (old.kind) {
+        case ObjectKind::Label: return MakeLabel(e);
+        case ObjectKind::Line: return MakeLine(e, old.variant);
+        case ObjectKind::Circle: return MakeShape<TDgrCircle>(e, old.variant, true);
+        case ObjectKind::Button: return MakeButton<TDgrButton>(e, old.variant, false);
+        case ObjectKind::ButtonRound: return MakeButton<TDgrButtonRound>(e, old.variant, false);
+        case ObjectKind::CircleButton: return MakeButton<TDgrCircleButton>(e, false, true);
+        case ObjectKind::Box: return MakeShape<TDgrBox>(e, old.variant, false);
+        case ObjectKind::BoxRound: return MakeShape<TDgrBoxRound>(e, old.variant, false);
+        default: return MakeImage(e);
         }
-        made->Layer = 0;
-        made->LayerName = QStringLiteral("Layer0");
-        const ObjectKind kind = AsDisplayObject(made.get())->Kind();
-        const bool button =
-            kind == ObjectKind::Button || kind == ObjectKind::ButtonRound || kind == ObjectKind::CircleButton;
-        m_items.push_back({&screen, made.get(), e.firstChildElement(QStringLiteral("NAME")).text(),
-                           button ? kButtonRank : kObjectRank});
-        screen.Diagram->AddControl(std::move(made));
     }
 
     // The routines of the old events-code file named after the object's stored name, each under
@@ -250,30 +510,28 @@ private:
         object.OnUp = find("Up");
     }
 
-    static void ReadVisible(const QDomElement& e, DisplayObject& object)
+    static void ReadVisible(const XmlObject& e, DisplayObject& object)
     {
-        const QDomElement visible = e.firstChildElement(QStringLiteral("VISIBLE"));
-        if (!visible.isNull())
-            object.SetIsVisible(visible.text().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0);
+        if (e.visible)
+            object.SetIsVisible(*e.visible);
     }
 
-    static void ReadBounds(const QDomElement& e, Block& block, bool squareFromWidth)
+    static void ReadBounds(const XmlObject& e, Block& block, bool squareFromWidth)
     {
-        int value = 0;
-        if (ChildInt(e, QStringLiteral("LEFT"), value))
-            block.SetLeft(value);
-        if (ChildInt(e, QStringLiteral("TOP"), value))
-            block.SetTop(value);
-        if (ChildInt(e, QStringLiteral("WIDTH"), value)) {
-            block.SetWidth(value);
+        if (e.left)
+            block.SetLeft(*e.left);
+        if (e.top)
+            block.SetTop(*e.top);
+        if (e.width) {
+            block.SetWidth(*e.width);
             if (squareFromWidth)
-                block.SetHeight(value);
+                block.SetHeight(*e.width);
         }
-        if (!squareFromWidth && ChildInt(e, QStringLiteral("HEIGHT"), value))
-            block.SetHeight(value);
+        if (!squareFromWidth && e.height)
+            block.SetHeight(*e.height);
     }
 
-    static void ReadCaption(const QDomElement& e, TDgrTextBlock& block, bool withCaption)
+    static void ReadCaption(const XmlObject& e, TDgrTextBlock& block, bool withCaption)
     {
         if (block.TextCells.empty())
             block.TextCells.emplace_back();
@@ -282,12 +540,10 @@ private:
             block.SetMaxLength(0);
             return;
         }
-        const QDomElement caption = e.firstChildElement(QStringLiteral("CAPTION"));
-        if (!caption.isNull())
-            block.TextCells[0].Text = caption.text();
-        int length = 0;
-        if (ChildInt(e, QStringLiteral("MAX_LENGTH"), length))
-            block.SetMaxLength(length);
+        if (e.caption)
+            block.TextCells[0].Text = *e.caption;
+        if (e.maxLength)
+            block.SetMaxLength(*e.maxLength);
     }
 
     // The old program's default font: Tahoma, 8 points (a height of -11 pixels), plain.
@@ -299,15 +555,14 @@ private:
         font.Style = 0;
     }
 
-    std::unique_ptr<DiagramControl> MakeLabel(const QDomElement& e)
+    std::unique_ptr<DiagramControl> MakeLabel(const XmlObject& e)
     {
         auto label = std::make_unique<TDgrLabel>(*m_context);
         ReadVisible(e, *label);
-        int value = 0;
-        if (ChildInt(e, QStringLiteral("TOP"), value))
-            label->SetTop(value);
-        if (ChildInt(e, QStringLiteral("LEFT"), value))
-            label->SetLeft(value);
+        if (e.top)
+            label->SetTop(*e.top);
+        if (e.left)
+            label->SetLeft(*e.left);
         ReadCaption(e, *label, true);
         label->Font.Size = 8;
         label->TextCells[0].Font.Size = 8;
@@ -315,24 +570,23 @@ private:
         return label;
     }
 
-    std::unique_ptr<DiagramControl> MakeLine(const QDomElement& e, bool horizontal)
+    std::unique_ptr<DiagramControl> MakeLine(const XmlObject& e, bool horizontal)
     {
         auto line = std::make_unique<TDgrLine>(*m_context);
         ReadVisible(e, *line);
-        int left = int(line->X0), top = int(line->Y0), length = 0;
-        ChildInt(e, QStringLiteral("LEFT"), left);
-        ChildInt(e, QStringLiteral("TOP"), top);
-        const bool sized = ChildInt(e, horizontal ? QStringLiteral("WIDTH") : QStringLiteral("HEIGHT"), length);
+        const int left = e.left.value_or(int(line->X0));
+        const int top = e.top.value_or(int(line->Y0));
+        const std::optional<int> length = horizontal ? e.width : e.height;
         line->SetFirstPoint(QPointF(left, top));
-        if (sized)
-            line->SetSecondPoint(horizontal ? QPointF(left + length, top) : QPointF(left, top + length));
+        if (length)
+            line->SetSecondPoint(horizontal ? QPointF(left + *length, top) : QPointF(left, top + *length));
         if (!line->TextCells.empty())
             SetOldFont(line->TextCells[0].Font, clWindowText);
         return line;
     }
 
     template <class Shape>
-    std::unique_ptr<DiagramControl> MakeShape(const QDomElement& e, bool transparent, bool square)
+    std::unique_ptr<DiagramControl> MakeShape(const XmlObject& e, bool transparent, bool square)
     {
         auto shape = std::make_unique<Shape>(*m_context);
         ReadVisible(e, *shape);
@@ -343,7 +597,7 @@ private:
     }
 
     template <class Button>
-    std::unique_ptr<DiagramControl> MakeButton(const QDomElement& e, bool withCaption, bool square)
+    std::unique_ptr<DiagramControl> MakeButton(const XmlObject& e, bool withCaption, bool square)
     {
         auto button = std::make_unique<Button>(*m_context);
         ReadVisible(e, *button);
@@ -354,17 +608,16 @@ private:
         return button;
     }
 
-    std::unique_ptr<DiagramControl> MakeImage(const QDomElement& e)
+    std::unique_ptr<DiagramControl> MakeImage(const XmlObject& e)
     {
         auto image = std::make_unique<TDgrImage>(*m_context);
         ReadVisible(e, *image);
         ReadBounds(e, *image, false);
-        int value = 0;
-        if (ChildInt(e, QStringLiteral("WIDTH"), value))
-            image->PictureWidth = value;
-        if (ChildInt(e, QStringLiteral("HEIGHT"), value))
-            image->PictureHeight = value;
-        const QString picture = PicturePath(ChildText(e, QStringLiteral("PICTURE_NAME")));
+        if (e.width)
+            image->PictureWidth = *e.width;
+        if (e.height)
+            image->PictureHeight = *e.height;
+        const QString picture = PicturePath(OneLine(e.picture));
         bool loaded = false;
         if (!picture.isEmpty()) {
             try {
@@ -397,47 +650,50 @@ private:
         return QFileInfo(path).isFile() ? path : QString();
     }
 
+    const XmlProject& m_project;
     std::shared_ptr<const DisplayContext> m_context;
     const QStringList& m_handlers;
     QString m_folder;
-    std::vector<std::unique_ptr<TMyScreen>> m_screens;
-    std::vector<Item> m_items; // screens and objects in document order
+    std::vector<Item> m_items;         // screens and (known) objects in document order
+    std::vector<size_t> m_screenItems; // each screen's item
+    QStringList m_screenNames;
+    QStringList m_diagramNames;
 };
 
 // ----- sections ------------------------------------------------------------------------------------
 
-QStringList ScreenSection(const std::vector<std::unique_ptr<TMyScreen>>& screens, const QString& activeScreen)
+QStringList ScreenSection(const QStringList& names, const std::vector<bool>& startScreens, const QString& activeScreen)
 {
     QStringList out{QString(), QStringLiteral("SCREEN_SECTION")};
     const QString two = kIndent + kIndent;
-    for (const auto& screen : screens) {
-        out << QString() << kIndent + QStringLiteral("ScreenName=") + screen->Name
-            << two + QStringLiteral("CurrentLayer=0")
-            << two + QStringLiteral("StartScreen=") + (screen->StartScreen ? QStringLiteral("-1") : QStringLiteral("0"))
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out << QString() << kIndent + QStringLiteral("ScreenName=") + names[i] << two + QStringLiteral("CurrentLayer=0")
+            << two + QStringLiteral("StartScreen=") +
+                   (startScreens[size_t(i)] ? QStringLiteral("-1") : QStringLiteral("0"))
             << two + QStringLiteral("StaticScreen=False") << two + QStringLiteral("ScreenColor=clBlack")
             << two + QStringLiteral("ScreenOrientation=0") << two + QStringLiteral("ScreenShowGrid=False")
             << two + QStringLiteral("ScreenGridColor=clWhite");
     }
-    out << kIndent + QStringLiteral("ScreenCount=") + QString::number(screens.size())
+    out << kIndent + QStringLiteral("ScreenCount=") + QString::number(names.size())
         << kIndent + QStringLiteral("ActiveScreen=") + activeScreen << QString()
         << QStringLiteral("SCREEN_SECTION_END");
     return out;
 }
 
-QStringList ProjectInformation(const QDomElement& root)
+QStringList ProjectInformation(const XmlProject& root)
 {
     const auto line = [&](const char* key) {
-        return ProjectInfoLine(QLatin1String(key), ChildText(root, QLatin1String(key)));
+        return ProjectInfoLine(QLatin1String(key), RootText(root, QLatin1String(key)));
     };
     QStringList out{QString(), QStringLiteral("PROJECT_INFO_START"), QString(),
                     ProjectInfoLine(QStringLiteral("VERSION"), QString::number(kProjectFileVersion))};
     for (const char* key : {"BOARD", "COMPILER", "CONTROLLER", "DIMENSIONS", "DEVICE", "CLOCK"})
         out << line(key);
-    const QString tp = ChildText(root, QStringLiteral("TP_CHECKED"));
+    const QString tp = RootText(root, QStringLiteral("TP_CHECKED"));
     out << ProjectInfoLine(QStringLiteral("TP_CHECKED"), tp.isEmpty() ? QStringLiteral("1") : tp);
     out << line("READX_ADCHNO") << line("READY_ADCHNO") << QString();
 
-    const QString compiler = ChildText(root, QStringLiteral("COMPILER"));
+    const QString compiler = RootText(root, QStringLiteral("COMPILER"));
     QStringList head, end;
     QString indent;
     if (compiler.contains(QLatin1String("quillC"))) {
@@ -454,14 +710,13 @@ QStringList ProjectInformation(const QDomElement& root)
         indent = QStringLiteral("  ");
     }
     out << QStringLiteral("ADC_CODE_START") << head;
-    const QDomElement adc = root.firstChildElement(QStringLiteral("ADC_CODE"));
-    for (QDomElement child = adc.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        out << indent + OneLine(child.text());
+    for (const QString& code : root.adcLines)
+        out << indent + OneLine(code);
     out << end << QStringLiteral("ADC_CODE_END") << QString();
 
     for (const char* key : {"THRESHOLD", "XMIN", "XMAX", "YMIN", "YMAX"})
         out << line(key);
-    const QString calibration = ChildText(root, QStringLiteral("CALIBRATION"));
+    const QString calibration = RootText(root, QStringLiteral("CALIBRATION"));
     QString value = calibration;
     if (calibration.compare(QLatin1String("Manually"), Qt::CaseInsensitive) == 0)
         value = QStringLiteral("Manual");
@@ -473,14 +728,13 @@ QStringList ProjectInformation(const QDomElement& root)
 
 // The handler names of the project's old events-code file; what is missing is said and the
 // conversion goes on without (some) event routines.
-QStringList OldHandlerNames(const QDomElement& root, const QString& fileName)
+QStringList OldHandlerNames(const XmlProject& root, const QString& fileName)
 {
-    const QDomElement compilerElement = root.firstChildElement(QStringLiteral("COMPILER"));
-    if (compilerElement.isNull()) {
+    if (!root.texts.contains(QStringLiteral("COMPILER"))) {
         Message(QStringLiteral("Compiler node not found in project file."));
         return {};
     }
-    const QString compiler = OneLine(compilerElement.text());
+    const QString compiler = RootText(root, QStringLiteral("COMPILER"));
     const QString extension = EventsExtensionOfCompiler(compiler);
     if (extension.isEmpty())
         Message(QStringLiteral("Compiler type error."));
@@ -555,40 +809,50 @@ QStringList EventRoutineNamesOf(const QStringList& lines, const QString& extensi
     return names;
 }
 
-QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileName,
-                                   const std::shared_ptr<const DisplayContext>& context,
-                                   std::vector<ImportRename>* renames)
+QStringList ConvertXmlProject(QByteArray bytes, const QString& fileName,
+                              const std::shared_ptr<const DisplayContext>& context,
+                              const std::function<void(const TMyScreen&)>& writeScreen,
+                              std::vector<ImportRename>* renames)
 {
     // The old program wrote its documents without an encoding declaration, in the system's code
     // page: text that is not UTF-8 is read as Windows-1252.
     // Old projects are small; a document this size is not one of them.
     if (bytes.size() > kMaxXmlProjectBytes)
         throw FileError(QStringLiteral("The project is too large."));
-    QByteArray text = bytes;
-    if (QString::fromUtf8(bytes).toUtf8() != bytes)
-        text = DecodeCp1252(bytes).toUtf8();
-    const QDomDocument document = ParseXmlDocument(text, fileName);
-    const QDomElement root = document.documentElement();
-    if (root.isNull())
-        throw FileError(QStringLiteral("The project has no document element."));
+    // Text that begins with a byte-order mark was never taken for UTF-8 (the old program wrote
+    // none), and does not read.
+    const bool utf8 = !bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8();
+    const XmlProject root =
+        utf8 ? ReadXmlProject(bytes, fileName) : ReadXmlProject(DecodeCp1252(bytes).toUtf8(), fileName);
+    bytes = QByteArray(); // all that is used of it is read
 
     const QStringList handlers = OldHandlerNames(root, fileName);
     ScreenBuilder builder(context, root, handlers, QFileInfo(fileName).absolutePath());
-    const QDomElement screens = root.firstChildElement(QStringLiteral("SCREENS"));
-    for (QDomElement screen = screens.firstChildElement(); !screen.isNull(); screen = screen.nextSiblingElement())
-        builder.AddScreen(screen);
     std::vector<ImportRename> settled;
-    const QString active = builder.SettleNames(ChildText(root, QStringLiteral("ACTIVE_SCREEN")), settled);
+    const QString active = builder.SettleNames(RootText(root, QStringLiteral("ACTIVE_SCREEN")), settled);
+    std::vector<bool> startScreens;
+    for (size_t i = 0; i < root.screens.size(); ++i) {
+        const std::unique_ptr<TMyScreen> screen = builder.BuildScreen(i);
+        startScreens.push_back(screen->StartScreen);
+        writeScreen(*screen);
+    }
 
-    QStringList out;
-    for (const auto& screen : builder.screens())
-        out += DiagramTextLines(*screen);
-    out << QString();
-    out += ScreenSection(builder.screens(), active);
+    QStringList out{QString()};
+    out += ScreenSection(builder.screenNames(), startScreens, active);
     if (renames)
         *renames = std::move(settled);
     out += ProjectInformation(root);
     return out;
+}
+
+QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileName,
+                                   const std::shared_ptr<const DisplayContext>& context,
+                                   std::vector<ImportRename>* renames)
+{
+    QStringList out;
+    const QStringList tail = ConvertXmlProject(
+        bytes, fileName, context, [&out](const TMyScreen& screen) { out += DiagramTextLines(screen); }, renames);
+    return out + tail;
 }
 
 } // namespace pw

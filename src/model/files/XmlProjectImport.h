@@ -3,16 +3,19 @@
 // second <TESSEL_TP_PRJ>). The conversion rebuilds their screens and objects as real objects,
 // streams them as component text and writes the screen section and the project information of the
 // current format; the objects' event routines come from the old project's events-code file.
-// Everything is built in memory: the file is replaced only by a conversion that succeeded.
+// The file is replaced only by a conversion that succeeded.
 #include "model/objects/DisplayContext.h"
 #include "model/NameSettling.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace pw {
+
+class TMyScreen;
 
 // The events-code file's extension for a compiler name: ".c", ".qpas", ".qbas", or empty.
 QString EventsExtensionOfCompiler(const QString& compilerText);
@@ -32,5 +35,14 @@ QStringList EventRoutineNamesOf(const QStringList& lines, const QString& extensi
 QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileName,
                                    const std::shared_ptr<const DisplayContext>& context,
                                    std::vector<ImportRename>* renames = nullptr);
+
+// The same conversion streamed: each screen's diagram text goes to writeScreen as soon as the
+// screen is built, and the lines that follow the diagram texts (the screen section and the
+// project information) are returned. A large project is never held whole, and the bytes go as
+// soon as they are read.
+QStringList ConvertXmlProject(QByteArray bytes, const QString& fileName,
+                              const std::shared_ptr<const DisplayContext>& context,
+                              const std::function<void(const TMyScreen&)>& writeScreen,
+                              std::vector<ImportRename>* renames = nullptr);
 
 } // namespace pw
