@@ -2,6 +2,7 @@
 
 #include "diagram/DiagramText.h"
 #include "model/settings/Boards.h"
+#include "model/settings/SettingsController.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/NameIndex.h"
@@ -123,10 +124,10 @@ public:
                 AddObject(*m_screens.back(), child);
     }
 
-    // Gives every screen, diagram and object its name and every object its event routines; the
-    // names that could not stay are appended to renames. Returns the name the screen stored as
+    // Gives every screen, diagram and object a name the project's language can declare and every
+    // object its event routines; the names that could not stay are appended to renames. Returns the name the screen stored as
     // activeScreen bears now (the first bearing it exactly), or activeScreen when none does.
-    QString SettleNames(const QString& activeScreen, std::vector<ImportRename>& renames)
+    QString SettleNames(const QString& activeScreen, int language, std::vector<ImportRename>& renames)
     {
         // Who keeps a name borne more than once: screens first, then buttons, then the other
         // objects, each in document order.
@@ -149,7 +150,7 @@ public:
                 routineOwners.insert(lower, i);
         }
         NameIndex names;
-        pw::SettleNames(claims, names);
+        pw::SettleNames(claims, names, language);
         for (const auto& screen : m_screens)
             screen->Diagram->Name = TakeFreeName(names, QStringLiteral("TatDiagram"));
         std::vector<const NameClaim*> settled(m_items.size());
@@ -578,7 +579,9 @@ QStringList ConvertXmlProjectLines(const QByteArray& bytes, const QString& fileN
     for (QDomElement screen = screens.firstChildElement(); !screen.isNull(); screen = screen.nextSiblingElement())
         builder.AddScreen(screen);
     std::vector<ImportRename> settled;
-    const QString active = builder.SettleNames(ChildText(root, QStringLiteral("ACTIVE_SCREEN")), settled);
+    // The names are settled for the language the converted project opens in.
+    const int language = CompilerKindOfName(OneLine(ChildText(root, QStringLiteral("COMPILER"))));
+    const QString active = builder.SettleNames(ChildText(root, QStringLiteral("ACTIVE_SCREEN")), language, settled);
 
     QStringList out;
     for (const auto& screen : builder.screens())
