@@ -105,14 +105,24 @@ void CheckProjectName(const GeneratorState& g)
                    .arg(g.ProjectName));
 }
 
-// What keeps a screen or object from being declared under its name, or nothing; a name that can
-// be declared is added to declared (lower-cased).
-QString DeclarationFault(const QString& name, int maxLength, QSet<QString>& declared)
+QString LanguageTitle(int language)
+{
+    switch (language) {
+    case LanguageC: return QStringLiteral("C");
+    case LanguagePascal: return QStringLiteral("Pascal");
+    case LanguageBasic: return QStringLiteral("Basic");
+    default: return QStringLiteral("C, Pascal or Basic");
+    }
+}
+
+// What keeps a screen or object from being declared under its name in the program of the
+// language, or nothing; a name that can be declared is added to declared (lower-cased).
+QString DeclarationFault(const QString& name, int maxLength, int language, QSet<QString>& declared)
 {
     if (!IsIdentifier(name))
         return QStringLiteral("has a name that is not an identifier. Rename it to letters, digits and \"_\".");
-    if (IsReservedWord(name))
-        return QStringLiteral("is named after a reserved word of C, Pascal or Basic. Rename it.");
+    if (IsKeywordOf(language, name))
+        return QStringLiteral("is named after a reserved word of %1. Rename it.").arg(LanguageTitle(language));
     if (name.size() > maxLength)
         return QStringLiteral("has a name of more than %1 characters. Rename it.").arg(maxLength);
     const QString lower = name.toLower();
@@ -129,11 +139,13 @@ void CheckDeclaredNames(const GeneratorState& g)
 {
     QSet<QString> declared;
     for (const TMyScreen* screen : g.Screens) {
-        if (const QString fault = DeclarationFault(screen->Name, kMaxScreenNameLength, declared); !fault.isEmpty())
+        if (const QString fault = DeclarationFault(screen->Name, kMaxScreenNameLength, g.Language(), declared);
+            !fault.isEmpty())
             Refuse(QStringLiteral("No code was generated: the screen \"%1\" %2").arg(screen->Name, fault));
         for (const ScreenObject& o : ScreenObjects(screen)) {
             const QString& name = o.Object->control().Name;
-            if (const QString fault = DeclarationFault(name, kMaxObjectNameLength, declared); !fault.isEmpty())
+            if (const QString fault = DeclarationFault(name, kMaxObjectNameLength, g.Language(), declared);
+                !fault.isEmpty())
                 Refuse(QStringLiteral("No code was generated: the object \"%1\" on the screen \"%2\" %3")
                            .arg(name, screen->Name, fault));
         }

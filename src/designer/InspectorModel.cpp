@@ -493,9 +493,9 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
             FillScreenInspector(s);
             return;
         }
-        // A name that is too long, not an identifier, a reserved word or already used puts the
-        // old name back.
-        if (!IsDeclarableName(value, kMaxScreenNameLength) || m_project.IsNameUsed(value)) {
+        // A name that is too long, not an identifier, a reserved word of the project's language
+        // or already used puts the old name back.
+        if (!m_project.CanTakeName(value, kMaxScreenNameLength)) {
             FillScreenInspector(s);
             return;
         }

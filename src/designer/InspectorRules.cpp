@@ -117,7 +117,7 @@ RuleOutcome NameRule(RuleContext& r)
 {
     if (r.value == r.c.Name)
         return {false, true, std::nullopt};
-    if (!IsDeclarableName(r.value, kMaxObjectNameLength) || r.around.project.IsNameUsed(r.value))
+    if (!r.around.project.CanTakeName(r.value, kMaxObjectNameLength))
         return {false, false, r.c.Name};
     const QString old = r.c.Name;
     r.c.Name = r.value;

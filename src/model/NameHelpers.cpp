@@ -1,5 +1,6 @@
 #include "model/NameHelpers.h"
 
+#include "model/Constants.h"
 #include "platform/Dialogs.h"
 #include "platform/LanguageKeywords.h"
 
@@ -70,9 +71,11 @@ bool IsIdentifier(const QString& name)
     return true;
 }
 
-bool IsDeclarableName(const QString& name, int maxLength)
+static_assert(kKeywordsC == LanguageC && kKeywordsPascal == LanguagePascal && kKeywordsBasic == LanguageBasic);
+
+bool IsDeclarableName(const QString& name, int maxLength, int language)
 {
-    return name.size() <= maxLength && IsIdentifier(name) && !IsReservedWord(name);
+    return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, name);
 }
 
 QString ExtractFileNameNoExt(const QString& path)

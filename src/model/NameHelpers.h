@@ -31,11 +31,12 @@ bool IsIdentifier(const QString& name);
 inline constexpr int kMaxScreenNameLength = 40;
 inline constexpr int kMaxObjectNameLength = 255;
 
-// Whether a screen or object may bear the name in the generated programs of every target
-// language: an identifier (IsIdentifier) of at most maxLength characters that is no reserved word
-// of C, Pascal or Basic. That no other screen or object of the project bears it is the caller's
-// to check (Project::IsNameUsed, NameIndex).
-bool IsDeclarableName(const QString& name, int maxLength);
+// Whether a screen or object may bear the name in the generated program of the language
+// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen): an identifier
+// (IsIdentifier) of at most maxLength characters that the language can declare (IsKeywordOf).
+// That no other screen or object of the project bears it is the caller's to check
+// (Project::IsNameUsed, NameIndex).
+bool IsDeclarableName(const QString& name, int maxLength, int language);
 
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when

@@ -11,13 +11,13 @@ QString NameBaseOf(const QString& className)
     return className == QLatin1String("TGroupBlock") ? QStringLiteral("GroupObj") : className;
 }
 
-void SettleNames(std::vector<NameClaim>& claims, NameIndex& names)
+void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language)
 {
     // The names that stay are counted first, so that no new name takes one of them.
     std::vector<bool> keeps(claims.size(), false);
     for (size_t i = 0; i < claims.size(); ++i) {
         const NameClaim& claim = claims[i];
-        if (!IsDeclarableName(claim.name, claim.maxLength) || names.Contains(claim.name))
+        if (!IsDeclarableName(claim.name, claim.maxLength, language) || names.Contains(claim.name))
             continue;
         names.Add(claim.name.toLower());
         keeps[i] = true;
@@ -51,8 +51,8 @@ QString Quoted(const QString& name)
 QString ImportRenamesMessage(const std::vector<ImportRename>& renames, const QString& what)
 {
     QStringList lines{QStringLiteral("These names of %1 were changed, so that every screen and object bears a valid "
-                                     "identifier of its own (letter case ignored) that is no reserved word of C, "
-                                     "Pascal or Basic, and no screen name is longer than %2 characters:")
+                                     "identifier of its own (letter case ignored) that is no reserved word of the "
+                                     "project's language, and no screen name is longer than %2 characters:")
                           .arg(what)
                           .arg(kMaxScreenNameLength),
                       QString()};

@@ -1,8 +1,9 @@
 #pragma once
 // Names that come into a project from outside the designer (a project file opened, a screen file
-// or an old project imported, the clipboard) are settled by the rule the designer keeps for names
-// typed in: every screen and object bears a declarable name (IsDeclarableName) that no other
-// screen, diagram or object bears (letter case ignored). A name that cannot stay gets the
+// or an old project imported, the clipboard), and the names of a project whose language changes,
+// are settled by the rule the designer keeps for names typed in: every screen and object bears a
+// name its project's language can declare (IsDeclarableName) that no other screen, diagram or
+// object bears (letter case ignored). A name that cannot stay gets the
 // designer's free name for its class (Screen1, Button2, ...); a file read tells its renames in one
 // message, a paste renames as quietly as a copy pasted beside its original always was.
 #include "model/NameHelpers.h"
@@ -22,11 +23,12 @@ struct NameClaim {
     bool renamed = false;
 };
 
-// Settles the claims together: a claim keeps its name when the name is declarable and neither a
+// Settles the claims together: a claim keeps its name when the name is declarable in the language
+// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen) and neither a
 // name counted in names nor an earlier claim that keeps its name bears it; every other claim, in
 // order, gets a free name of its base that no name counted and no kept claim bears. Every
 // settled name is counted in names.
-void SettleNames(std::vector<NameClaim>& claims, NameIndex& names);
+void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language);
 
 // The word a new name for a control of the class is made from (a group's is "GroupObj").
 QString NameBaseOf(const QString& className);

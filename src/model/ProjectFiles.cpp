@@ -277,7 +277,7 @@ bool ProjectFiles::OpenProject(const QString& fileName)
         // Names that cannot stay (written by hand, or by a program that did not check them) are
         // changed now, so that the views and the code show only names the project keeps.
         if (!corrupted)
-            m_readingNotes.Renamed = SettleReadNames();
+            m_readingNotes.Renamed = m_project.SettleDeclaredNames();
         // A section that selects no screen still leaves one on the design surface.
         if (!corrupted && !m_project.CurrentScreen() && !m_project.Screens().empty())
             m_project.SelectScreen(m_project.Screens().front().get());

@@ -103,9 +103,6 @@ private:
     // could not be read, geometry brought within bounds); shown once, as one warning, when the
     // project has been opened.
     void ShowReadingNotes(const QString& fileName);
-    // Renames the screens and objects of a project just read whose names cannot stay
-    // (SettleNames). Returns the renames, screens first, then objects in screen order.
-    std::vector<ImportRename> SettleReadNames();
 
     Project& m_project;
     struct ReadingNotes {

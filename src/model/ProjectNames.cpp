@@ -5,6 +5,7 @@
 #include "model/NameHelpers.h"
 #include "model/NameSettling.h"
 #include "model/files/ProjectFileFormat.h"
+#include "platform/Dialogs.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         }
     QStringList settled;
     for (DiagramControl* c : pasted) {
-        if (!IsDeclarableName(c->Name, kMaxObjectNameLength) || m_names.Contains(c->Name))
+        if (!IsDeclarableName(c->Name, kMaxObjectNameLength, target().Language) || m_names.Contains(c->Name))
             c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
         settled.append(c->Name.toLower());
         m_names.Add(settled.last());
@@ -46,6 +47,67 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         m_names.Add(name);
     for (Diagram* d : holders)
         d->NamesChanged();
+}
+
+std::vector<ImportRename> Project::SettleDeclaredNames()
+{
+    const std::vector<std::unique_ptr<TMyScreen>>& screens = m_screens;
+    // The diagrams' names are not declared in the code and stay, but no new name may take one.
+    NameIndex names;
+    for (const auto& screen : screens)
+        names.Add(screen->Diagram->Name.toLower());
+
+    // Screens keep a shared name before objects do: a screen's name is the one its user code
+    // calls it by in every routine that shows it.
+    std::vector<NameClaim> claims;
+    for (const auto& screen : screens)
+        claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
+    for (const auto& screen : screens)
+        for (const DiagramControl* c : screen->Diagram->Controls())
+            claims.push_back({c->Name, NameBaseOf(c->ClassName())});
+    pw::SettleNames(claims, names, target().Language);
+
+    std::vector<ImportRename> renames;
+    auto claim = claims.begin();
+    for (const auto& screen : screens) {
+        if (claim->renamed) {
+            renames.push_back({screen->Name, claim->name, {}});
+            screen->Name = claim->name;
+            screen->Diagram->NamesChanged();
+        }
+        ++claim;
+    }
+    for (const auto& screen : screens) {
+        bool changed = false;
+        for (DiagramControl* c : screen->Diagram->Controls()) {
+            if (claim->renamed) {
+                renames.push_back({c->Name, claim->name, screen->Name});
+                c->Name = claim->name;
+                changed = true;
+            }
+            ++claim;
+        }
+        if (changed)
+            screen->Diagram->NamesChanged();
+    }
+    return renames;
+}
+
+void Project::SettleNamesForLanguage()
+{
+    const std::vector<ImportRename> renames = SettleDeclaredNames();
+    if (renames.empty())
+        return;
+    // The tabs, the screen and object lists and the inspector show the new names.
+    emit screensRead();
+    SetCurrentScreen(m_currentScreen);
+    dmDialogs().MessageBox(ImportRenamesMessage(renames, QStringLiteral("the project")), MsgIcon::Warning,
+                           MsgButtons::Ok);
+}
+
+bool Project::CanTakeName(const QString& name, int maxLength)
+{
+    return IsDeclarableName(name, maxLength, target().Language) && !IsNameUsed(name);
 }
 
 NameIndex Project::NamesInUse()

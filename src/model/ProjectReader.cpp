@@ -702,48 +702,4 @@ void ProjectFiles::ShowReadingNotes(const QString& fileName)
                            MsgIcon::Warning, MsgButtons::Ok);
 }
 
-std::vector<ImportRename> ProjectFiles::SettleReadNames()
-{
-    const std::vector<std::unique_ptr<TMyScreen>>& screens = m_project.Screens();
-    // The diagrams' names are not declared in the code and stay, but no new name may take one.
-    NameIndex names;
-    for (const auto& screen : screens)
-        names.Add(screen->Diagram->Name.toLower());
-
-    // Screens keep a shared name before objects do: a screen's name is the one its user code
-    // calls it by in every routine that shows it.
-    std::vector<NameClaim> claims;
-    for (const auto& screen : screens)
-        claims.push_back({screen->Name, QStringLiteral("TMyScreen"), kMaxScreenNameLength});
-    for (const auto& screen : screens)
-        for (const DiagramControl* c : screen->Diagram->Controls())
-            claims.push_back({c->Name, NameBaseOf(c->ClassName())});
-    SettleNames(claims, names);
-
-    std::vector<ImportRename> renames;
-    auto claim = claims.begin();
-    for (const auto& screen : screens) {
-        if (claim->renamed) {
-            renames.push_back({screen->Name, claim->name, {}});
-            screen->Name = claim->name;
-            screen->Diagram->NamesChanged();
-        }
-        ++claim;
-    }
-    for (const auto& screen : screens) {
-        bool changed = false;
-        for (DiagramControl* c : screen->Diagram->Controls()) {
-            if (claim->renamed) {
-                renames.push_back({c->Name, claim->name, screen->Name});
-                c->Name = claim->name;
-                changed = true;
-            }
-            ++claim;
-        }
-        if (changed)
-            screen->Diagram->NamesChanged();
-    }
-    return renames;
-}
-
 } // namespace pw

@@ -275,6 +275,148 @@ const char* const kBasicKeywords[] = {
     "write",     "xdata",    "xor",         "ydata",
 };
 
+// The memory and interrupt qualifiers of the target compilers, reserved in all three languages.
+const char* const kDialectWords[] = {
+    "absolute", "at",    "bdata", "bit", "code",  "compact", "data", "dma", "far",   "ics",   "idata", "ilevel",
+    "iv",       "large", "ldm",   "org", "pdata", "rx",      "sbit", "sfr", "small", "xdata", "ydata",
+};
+
+const char* const kCWords[] = {
+    "asm",      "auto",       "break",     "case",           "char",          "const",    "continue", "default",
+    "do",       "double",     "else",      "enum",           "extern",        "float",    "for",      "goto",
+    "if",       "inline",     "int",       "long",           "register",      "restrict", "return",   "short",
+    "signed",   "sizeof",     "static",    "struct",         "switch",        "typedef",  "union",    "unsigned",
+    "void",     "volatile",   "while",     "_Alignas",       "_Alignof",      "_Atomic",  "_Bool",    "_Complex",
+    "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+};
+
+const char* const kPascalWords[] = {
+    "and",
+    "array",
+    "as",
+    "asm",
+    "begin",
+    "case",
+    "const",
+    "constructor",
+    "destructor",
+    "div",
+    "do",
+    "downto",
+    "else",
+    "end",
+    "except",
+    "exports",
+    "external",
+    "file",
+    "finalization",
+    "finally",
+    "for",
+    "forward",
+    "function",
+    "goto",
+    "if",
+    "implementation",
+    "in",
+    "inherited",
+    "initialization",
+    "inline",
+    "interface",
+    "is",
+    "label",
+    "library",
+    "mod",
+    "nil",
+    "not",
+    "object",
+    "of",
+    "or",
+    "out",
+    "packed",
+    "procedure",
+    "program",
+    "property",
+    "raise",
+    "record",
+    "register",
+    "repeat",
+    "resourcestring",
+    "set",
+    "shl",
+    "shr",
+    "string",
+    "then",
+    "threadvar",
+    "to",
+    "try",
+    "type",
+    "unit",
+    "until",
+    "uses",
+    "var",
+    "volatile",
+    "while",
+    "with",
+    "xor",
+};
+
+const char* const kBasicWords[] = {
+    "and",     "as",       "asm",      "boolean", "byref",  "byte",   "byval",      "call",    "case",      "char",
+    "const",   "dim",      "div",      "do",      "double", "dword",  "else",       "end",     "exit",      "external",
+    "float",   "for",      "function", "gosub",   "goto",   "if",     "implements", "include", "integer",   "is",
+    "longint", "longword", "loop",     "mod",     "module", "next",   "not",        "or",      "procedure", "program",
+    "real",    "rem",      "return",   "select",  "short",  "single", "step",       "string",  "structure", "sub",
+    "symbol",  "then",     "to",       "typedef", "until",  "wend",   "while",      "with",    "word",      "xor",
+};
+
+// What the compilers know without a declaration and the generated program uses: a screen or
+// object declared under one of these names would hide it from the generated routines.
+const char* const kCBuiltIns[] = {"main", "memcpy", "memset", "strcat", "strcpy", "strlen"};
+const char* const kPascalBuiltIns[] = {
+    "break",  "chr",    "continue", "dec",    "exit",   "false",  "inc",  "memcpy",
+    "memset", "result", "sizeof",   "strcat", "strcpy", "strlen", "true",
+};
+const char* const kBasicBuiltIns[] = {
+    "break",  "chr",    "continue", "dec",    "false",  "inc",    "memcpy",
+    "memset", "result", "sizeof",   "strcat", "strcpy", "strlen", "true",
+};
+
+template <size_t N>
+void AddWords(QSet<QString>& set, const char* const (&words)[N], bool anyCase)
+{
+    for (const char* word : words)
+        set.insert(anyCase ? QString::fromLatin1(word).toLower() : QString::fromLatin1(word));
+}
+
+QSet<QString> WordsOf(int language)
+{
+    QSet<QString> words;
+    const bool anyCase = language != kKeywordsC;
+    AddWords(words, kDialectWords, anyCase);
+    if (language == kKeywordsC) {
+        AddWords(words, kCWords, false);
+        AddWords(words, kCBuiltIns, false);
+    } else if (language == kKeywordsPascal) {
+        AddWords(words, kPascalWords, true);
+        AddWords(words, kPascalBuiltIns, true);
+    } else {
+        AddWords(words, kBasicWords, true);
+        AddWords(words, kBasicBuiltIns, true);
+    }
+    return words;
+}
+
+// Only ASCII letters are folded: a locale-aware lower case could turn other letters into ones
+// that spell a keyword.
+QString AsciiLower(const QString& word)
+{
+    QString lower = word;
+    for (QChar& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() - u'A' + u'a');
+    return lower;
+}
+
 } // namespace
 
 std::span<const char* const> CKeywords()
@@ -292,30 +434,17 @@ std::span<const char* const> BasicKeywords()
     return kBasicKeywords;
 }
 
-bool IsReservedWord(const QString& word)
+bool IsKeywordOf(int language, const QString& word)
 {
-    static const QSet<QString> exact = [] {
-        QSet<QString> words;
-        for (const char* w : kCKeywords)
-            words.insert(QString::fromLatin1(w));
-        return words;
-    }();
-    static const QSet<QString> folded = [] {
-        QSet<QString> words;
-        for (const auto& list : {PascalKeywords(), BasicKeywords()})
-            for (const char* w : list)
-                words.insert(QString::fromLatin1(w).toLower());
-        return words;
-    }();
-    if (exact.contains(word))
-        return true;
-    // Only ASCII letters are folded: a locale-aware lower case could turn other letters into
-    // ones that spell a keyword.
-    QString lower = word;
-    for (QChar& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    return folded.contains(lower);
+    static const QSet<QString> c = WordsOf(kKeywordsC);
+    static const QSet<QString> pascal = WordsOf(kKeywordsPascal);
+    static const QSet<QString> basic = WordsOf(kKeywordsBasic);
+    switch (language) {
+    case kKeywordsC: return c.contains(word);
+    case kKeywordsPascal: return pascal.contains(AsciiLower(word));
+    case kKeywordsBasic: return basic.contains(AsciiLower(word));
+    default: return c.contains(word) || pascal.contains(AsciiLower(word)) || basic.contains(AsciiLower(word));
+    }
 }
 
 } // namespace pw

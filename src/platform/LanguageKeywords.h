@@ -1,7 +1,7 @@
 #pragma once
-// The reserved words of the three target languages, with the target compilers' own additions:
-// the words the code views show as reserved and that no screen or object may be named after.
-// C's words count in their own letter case only; Pascal's and Basic's in any letter case.
+// The reserved words of the three target languages. The code views show the highlighters' lists
+// (with the target compilers' own additions) as reserved; what a screen, object or event routine
+// may not be named after is decided per language by IsKeywordOf.
 #include <QString>
 #include <span>
 
@@ -11,7 +11,16 @@ std::span<const char* const> CKeywords();
 std::span<const char* const> PascalKeywords(); // besides the words of property and exports clauses
 std::span<const char* const> BasicKeywords();  // "rem" is not among them: it starts a comment
 
-// Whether the word is a reserved word of C, of Pascal or of Basic.
-bool IsReservedWord(const QString& word);
+// The language codes the project's target uses (LanguageC, LanguagePascal, LanguageBasic).
+inline constexpr int kKeywordsC = 1;
+inline constexpr int kKeywordsPascal = 2;
+inline constexpr int kKeywordsBasic = 3;
+
+// Whether a program of the language cannot declare a screen, object or routine under the word:
+// a reserved word of the language or of its target compilers, or a routine or constant that the
+// compilers know without a declaration and the generated program uses. C compares in letter
+// case, Pascal and Basic without. Names of library routines the program does not use are not
+// among them. For any other language code (none chosen yet) a word of any of the three counts.
+bool IsKeywordOf(int language, const QString& word);
 
 } // namespace pw

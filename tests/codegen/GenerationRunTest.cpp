@@ -227,7 +227,7 @@ TEST(GenerationRun, ANameThatIsNoIdentifierIsRefusedBeforeAnyFile)
     }
 }
 
-// A name the code cannot declare (a reserved word of any of the languages, an over-long screen
+// A name the code cannot declare (a reserved word of the project's language, an over-long screen
 // name, a name borne twice) stops the run before any file, saying why; so does a project file
 // named otherwise than an identifier (renamed by hand), whose name the generated files, their
 // #include lines and the units would carry.
@@ -239,13 +239,20 @@ TEST(GenerationRun, ANameThatCannotBeDeclaredIsRefusedBeforeAnyFile)
         std::function<void(RunFixture&)> change;
         QString message;
         QString codeFolder = QStringLiteral("Demo_Code");
+        int language = LanguageC;
     } cases[] = {
         {"a C keyword as a screen", [](RunFixture& f) { f.P.Screens[1]->Name = QStringLiteral("int"); },
-         "No code was generated: the screen \"int\" is named after a reserved word of C, Pascal or Basic. Rename it."},
+         "No code was generated: the screen \"int\" is named after a reserved word of C. Rename it."},
+        {"a Pascal keyword as an object",
+         [](RunFixture& f) { f.P.Screens[0]->Diagram->FindControl(QStringLiteral("Box1"))->Name = "Begin"; },
+         "No code was generated: the object \"Begin\" on the screen \"Screen1\" is named after a reserved word of "
+         "Pascal. Rename it.",
+         QStringLiteral("Demo_Code"), LanguagePascal},
         {"a Basic keyword as an object",
          [](RunFixture& f) { f.P.Screens[0]->Diagram->FindControl(QStringLiteral("Box1"))->Name = "Dim"; },
-         "No code was generated: the object \"Dim\" on the screen \"Screen1\" is named after a reserved word of C, "
-         "Pascal or Basic. Rename it."},
+         "No code was generated: the object \"Dim\" on the screen \"Screen1\" is named after a reserved word of "
+         "Basic. Rename it.",
+         QStringLiteral("Demo_Code"), LanguageBasic},
         {"an over-long screen name", [&](RunFixture& f) { f.P.Screens[2]->Name = longName; },
          "No code was generated: the screen \"" + longName + "\" has a name of more than 40 characters. Rename it."},
         {"a screen with an object's name", [](RunFixture& f) { f.P.Screens[1]->Name = QStringLiteral("button1"); },
@@ -260,7 +267,7 @@ TEST(GenerationRun, ANameThatCannotBeDeclaredIsRefusedBeforeAnyFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RunFixture f;
+        RunFixture f(c.language);
         c.change(f);
         EXPECT_EQ(f.RunExpectingError(), c.message);
         EXPECT_TRUE(f.Steps.isEmpty());

@@ -69,31 +69,64 @@ TEST(NameHelpers, MakeIdentifier)
         EXPECT_EQ(MakeIdentifier(c.input), c.expected) << c.input.toStdString();
 }
 
-// A screen or object name must be declarable in C, Pascal and Basic alike: C's reserved words
-// count in their own letter case, Pascal's and Basic's in any, and the length has its limit.
+// A screen or object name must be declarable in the project's language: C's words count in their
+// own letter case, Pascal's and Basic's in any; the compilers' own words and what the generated
+// program calls without declaring it count too; words of the other languages and routine names
+// of a desktop Basic do not. Without a language the words of all three count. The length has its
+// limit in every language.
 TEST(NameHelpers, IsDeclarableName)
 {
     const QString forty(40, u'a');
+    const int none = 0;
     const struct {
         QString name;
-        int limit;
+        int language;
         bool declarable;
+        int limit = kMaxObjectNameLength;
     } cases[] = {
-        {"Screen1", kMaxScreenNameLength, true},    {"int", kMaxScreenNameLength, false},  // C, Basic
-        {"INT", kMaxScreenNameLength, false},                                              // Basic in any case
-        {"typeid", kMaxObjectNameLength, false},                                           // C only
-        {"TypeId", kMaxObjectNameLength, true},                                            // ... and only as written
-        {"begin", kMaxObjectNameLength, false},                                            // Pascal, Basic
-        {"Downto", kMaxObjectNameLength, false},                                           // Pascal only
-        {"DOWNTO", kMaxObjectNameLength, false},    {"dim", kMaxObjectNameLength, false},  // Basic only
-        {"Dim2", kMaxObjectNameLength, true},       {"sbit", kMaxObjectNameLength, false}, // the compilers' own words
-        {forty, kMaxScreenNameLength, true},        {forty + u'b', kMaxScreenNameLength, false},
-        {forty + u'b', kMaxObjectNameLength, true}, {QString(256, u'a'), kMaxObjectNameLength, false},
-        {"Button 1", kMaxObjectNameLength, false},  {"1Button", kMaxObjectNameLength, false},
-        {"", kMaxObjectNameLength, false},
+        {"Screen1", LanguageC, true},
+        {"int", LanguageC, false},
+        {"INT", LanguageC, true}, // C: only as written
+        {"sbit", LanguageC, false},
+        {"strlen", LanguageC, false},
+        {"main", LanguageC, false},
+        {"Begin", LanguageC, true},
+        {"Dim", LanguageC, true},
+        {"typeid", LanguageC, true}, // C++ only
+        {"Print", LanguageC, true},
+        {"Line", LanguageC, true},
+        {"Data", LanguageC, true},
+        {"begin", LanguagePascal, false},
+        {"DOWNTO", LanguagePascal, false},
+        {"Label", LanguagePascal, false},
+        {"Data", LanguagePascal, false}, // the compilers' word in any case
+        {"Exit", LanguagePascal, false}, // called by the generated routines
+        {"Inc", LanguagePascal, false},
+        {"Print", LanguagePascal, true},
+        {"Dim", LanguagePascal, true},
+        {"dim", LanguageBasic, false},
+        {"NEXT", LanguageBasic, false},
+        {"Chr", LanguageBasic, false},
+        {"Print", LanguageBasic, true},
+        {"Circle", LanguageBasic, true},
+        {"Left", LanguageBasic, true},
+        {"begin", LanguageBasic, true},
+        {"Dim2", LanguageBasic, true},
+        {"Print", none, true},
+        {"int", none, false},
+        {"Begin", none, false},
+        {"dim", none, false},
+        {forty, LanguageC, true, kMaxScreenNameLength},
+        {forty + u'b', LanguageC, false, kMaxScreenNameLength},
+        {forty + u'b', LanguageC, true},
+        {QString(256, u'a'), LanguageC, false},
+        {"Button 1", LanguageC, false},
+        {"1Button", LanguageC, false},
+        {"", LanguageC, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsDeclarableName(c.name, c.limit), c.declarable) << c.name.toStdString();
+        EXPECT_EQ(IsDeclarableName(c.name, c.limit, c.language), c.declarable)
+            << c.name.toStdString() << " in " << c.language;
 }
 
 TEST(NameHelpers, CopyLinesBetween)

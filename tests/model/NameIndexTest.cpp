@@ -220,7 +220,7 @@ TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
     NameIndex names;
     names.Add(QStringLiteral("diagram1"));
     names.Add(QStringLiteral("screen2"));
-    SettleNames(claims, names);
+    SettleNames(claims, names, LanguageC);
     QStringList settled;
     for (const NameClaim& c : claims)
         settled << c.name + (c.renamed ? QStringLiteral(" renamed") : QString());

@@ -799,9 +799,10 @@ TEST(ProjectReader, ExtremeGeometryIsBoundedWithOneWarning)
     EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
 }
 
-// A screen or object name that the generated code could not declare (a reserved word of any of
-// the languages, over-long, or borne by another screen or object) is changed on opening to the
-// designer's free name; the changes are listed in the opening's one warning and left unsaved.
+// A screen or object name that the project's language could not declare (a reserved word of C
+// in this C project, over-long, or borne by another screen or object) is changed on opening to
+// the designer's free name; the changes are listed in the opening's one warning and left unsaved.
+// A word only Pascal or Basic reserves is a C name like any other and stays.
 TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
 {
     // The list's first lines are those of every list of renames (its words are tested with the
@@ -816,8 +817,8 @@ TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
     } cases[] = {
         {"a C keyword as a screen", "\tScreenName=Screen1", "\tScreenName=int", "Screen \"int\" is now \"Screen1\".",
          "Screen1"},
-        {"a Pascal keyword as an object", "  object Button1: TDgrButton", "  object BEGIN: TDgrButton",
-         "Object \"BEGIN\" on screen \"Screen1\" is now \"Button1\".", "Screen1"},
+        {"a C keyword as an object", "  object Button1: TDgrButton", "  object while: TDgrButton",
+         "Object \"while\" on screen \"Screen1\" is now \"Button1\".", "Screen1"},
         {"a screen with an object's name", "\tScreenName=Screen1", "\tScreenName=label1",
          "Object \"Label1\" on screen \"label1\" is now \"Label2\".", "label1"},
         {"an over-long screen name", "\tScreenName=Screen1", "\tScreenName=" + longName,
@@ -841,6 +842,22 @@ TEST(ProjectReader, NamesThatCannotBeDeclaredAreChangedWithOneWarning)
         EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
         EXPECT_EQ(again->p().Screens()[0]->Name, c.screen);
     }
+}
+
+TEST(ProjectReader, NamesOnlyOtherLanguagesReserveOpenAsTheyAre)
+{
+    ProjectHarness h;
+    QStringList lines = GoldenReplacing("\tScreenName=Screen1", "\tScreenName=Data");
+    lines[lines.indexOf("  object Button1: TDgrButton")] = "  object BEGIN: TDgrButton";
+    lines[lines.indexOf("  object Label1: TDgrLabel")] = "  object Print: TDgrLabel";
+    Opened o = OpenLines(h, lines);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(h.dialogs.fake.shown.isEmpty()) << ShownInstructions(h.dialogs.fake).join(u'|').toStdString();
+    Project& p = o.session->p();
+    EXPECT_EQ(p.Screens()[0]->Name, QStringLiteral("Data"));
+    EXPECT_NE(p.Screens()[0]->Diagram->FindControl(QStringLiteral("BEGIN")), nullptr);
+    EXPECT_NE(p.Screens()[0]->Diagram->FindControl(QStringLiteral("Print")), nullptr);
+    EXPECT_FALSE(p.IsModified());
 }
 
 namespace {

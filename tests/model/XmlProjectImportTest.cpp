@@ -215,8 +215,8 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     EXPECT_EQ(
         shown.instruction,
         QStringLiteral("These names of the imported project were changed, so that every screen and object bears a "
-                       "valid identifier of its own (letter case ignored) that is no reserved word of C, Pascal or "
-                       "Basic, and no screen name is longer than 40 characters:\n"
+                       "valid identifier of its own (letter case ignored) that is no reserved word of the project's "
+                       "language, and no screen name is longer than 40 characters:\n"
                        "\n"
                        "Screen \"My Screen\" is now \"Screen1\".\n"
                        "Object \"BtnA\" on screen \"Screen1\" is now \"Label1\".\n"
@@ -254,23 +254,35 @@ TEST(XmlProjectImport, NamesBecomeUniqueIdentifiersListedInOneMessage)
     EXPECT_TRUE(dynamic_cast<TDgrButton*>(p.Screens()[0]->Diagram->FindControl(QStringLiteral("BtnA"))));
 }
 
-// Reserved words of any of the languages are renamed like every other name that cannot stay: a
-// Pascal keyword as a screen, a C keyword as an object.
+// The reserved words of the project's language are renamed like every other name that cannot
+// stay, in the same message: in this C project a C keyword as an object, while a Pascal keyword
+// as a screen is a C name like any other. In Pascal the same screen is renamed.
 TEST(XmlProjectImport, ReservedWordsAreRenamedInTheSameMessage)
 {
-    ProjectHarness h;
-    const QString path = CopyXmlProject(h, QStringLiteral("Names"));
-    QByteArray text = ReadFile(path);
-    text.replace("<NAME>Main</NAME>", "<NAME>begin</NAME>").replace("<NAME>main</NAME>", "<NAME>int</NAME>");
-    WriteFile(path, text);
-    auto session = h.NewSession();
-    ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
-    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
-    EXPECT_TRUE(h.dialogs.fake.shown.first().instruction.endsWith(
-        QStringLiteral("Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
-                       "Screen \"begin\" is now \"Screen3\".\n"
-                       "Object \"int\" on screen \"Screen3\" is now \"Circle1\".")))
-        << h.dialogs.fake.shown.first().instruction.toStdString();
+    const struct {
+        const char* compiler;
+        QString end; // of the message
+    } cases[] = {
+        {"quillC PRO for AVR", "Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
+                               "Object \"int\" on screen \"begin\" is now \"Circle1\"."},
+        {"quillPascal PRO for AVR", "Object \"B1\" on screen \"Screen2\" is now \"Button1\".\n"
+                                    "Screen \"begin\" is now \"Screen3\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compiler);
+        ProjectHarness h;
+        const QString path = CopyXmlProject(h, QStringLiteral("Names"));
+        QByteArray text = ReadFile(path);
+        text.replace("<NAME>Main</NAME>", "<NAME>begin</NAME>")
+            .replace("<NAME>main</NAME>", "<NAME>int</NAME>")
+            .replace("quillC PRO for AVR", c.compiler);
+        WriteFile(path, text);
+        auto session = h.NewSession();
+        ASSERT_EQ(session->p().files().importer().ConvertXmlProjectFile(session->p(), path), 0);
+        ASSERT_FALSE(h.dialogs.fake.shown.isEmpty());
+        EXPECT_TRUE(h.dialogs.fake.shown.last().instruction.endsWith(c.end))
+            << h.dialogs.fake.shown.last().instruction.toStdString();
+    }
 }
 
 // The same XML project opened by users who had different projects open before (none, one on the

@@ -1,11 +1,15 @@
-// Names that the generated code could not declare, met in the main window: typed into the
+// Names that the project's language could not declare, met in the main window: typed into the
 // inspectors they are refused without a word (the old name comes back); a project file holding
 // them opens with them changed and one warning listing the changes, and generates under the new
-// names; a project file renamed by hand to a name that is no identifier generates nothing, says
-// why and writes no file.
+// names; a change of language renames what the new language reserves, with one message; a
+// project file renamed by hand to a name that is no identifier generates nothing, says why and
+// writes no file.
 #include "DemoWindowTest.h"
 
 #include "designer/InspectorPanel.h"
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/OptionsDialog.h"
+#include "model/NameSettling.h"
 #include "platform/TextFile.h"
 #include "shell/CompileCommands.h"
 #include "shell/ShellGeneration.h"
@@ -14,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTabBar>
 
 using namespace pw;
@@ -24,6 +29,25 @@ class NamesWindowTest : public test::DemoWindowTest {
 protected:
     PropertyGrid* screenGrid() const { return window->Inspector()->ScreenInspector(); }
     PropertyGrid* objectGrid() const { return window->Inspector()->ObjInspector(); }
+
+    QStringList components() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->Inspector()->ComponentsCB()->count(); ++i)
+            names << window->Inspector()->ComponentsCB()->itemText(i);
+        return names;
+    }
+
+    // The tab, the screen list, the screen inspector and the object list show the project's
+    // names, and the renaming waits to be saved.
+    void ExpectViewsShow(const QString& screen, const QStringList& objects) const
+    {
+        EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), screen);
+        EXPECT_EQ(window->Inspector()->ScreensCB()->currentText(), screen);
+        EXPECT_EQ(screenGrid()->ItemOf(QStringLiteral("Name"))->text(1), screen);
+        EXPECT_EQ(components(), objects);
+        EXPECT_TRUE(window->project().IsModified());
+    }
 
     QStringList shown() const
     {
@@ -43,29 +67,50 @@ protected:
     }
 };
 
-TEST_F(NamesWindowTest, NamesTypedIntoTheInspectorsThatCannotBeDeclaredAreRefused)
+// In this C project a name typed into an inspector is refused without a word (the old name comes
+// back) when C cannot declare it; the words only Pascal or Basic reserve, and routine names of a
+// desktop Basic, are taken.
+TEST_F(NamesWindowTest, NamesTypedIntoTheInspectorsFollowTheRuleOfTheProjectsLanguage)
 {
-    for (const QString& typed : {QStringLiteral("int"), QStringLiteral("Begin"), QStringLiteral("DIM"),
-                                 QString(41, u'S'), QStringLiteral("button1")}) {
-        SCOPED_TRACE(typed.toStdString());
-        TypeInto(screenGrid(), QStringLiteral("Name"), typed);
-        EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Screen1"));
-        EXPECT_EQ(screenGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
-        EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
+    const struct {
+        QString typed;
+        bool taken;
+    } screenNames[] = {
+        {"int", false},
+        {"sbit", false},
+        {"main", false},
+        {QString(41, u'S'), false},
+        {"button1", false},
+        {"Begin", true},
+        {"DIM", true},
+        {"Data", true},
+        {QStringLiteral("Main") + QString(36, u'_'), true}, // forty characters are a screen name still
+    };
+    QString name = QStringLiteral("Screen1");
+    for (const auto& c : screenNames) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TypeInto(screenGrid(), QStringLiteral("Name"), c.typed);
+        if (c.taken)
+            name = c.typed;
+        EXPECT_EQ(window->project().CurrentScreen()->Name, name);
+        EXPECT_EQ(screenGrid()->ItemOf(QStringLiteral("Name"))->text(1), name);
+        EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), name);
     }
-    // Forty characters are a screen name still.
-    const QString forty = QStringLiteral("Main") + QString(36, u'_');
-    TypeInto(screenGrid(), QStringLiteral("Name"), forty);
-    EXPECT_EQ(window->project().CurrentScreen()->Name, forty);
 
     ClickObject(QStringLiteral("Label1"));
-    for (const QString& typed : {QStringLiteral("dim"), QStringLiteral("while"), QStringLiteral("main_")}) {
-        SCOPED_TRACE(typed.toStdString());
-        TypeInto(objectGrid(), QStringLiteral("Name"), typed);
-        EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), typed == u"main_" ? typed : "Label1");
+    const struct {
+        QString typed;
+        bool taken;
+    } objectNames[] = {{"while", false}, {"strlen", false}, {"dim", true}, {"Print", true}, {"Line", true}};
+    name = QStringLiteral("Label1");
+    for (const auto& c : objectNames) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TypeInto(objectGrid(), QStringLiteral("Name"), c.typed);
+        if (c.taken)
+            name = c.typed;
+        EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), name);
+        EXPECT_NE(diagram().FindControl(name), nullptr);
     }
-    EXPECT_NE(diagram().FindControl(QStringLiteral("main_")), nullptr);
-    EXPECT_EQ(diagram().FindControl(QStringLiteral("dim")), nullptr);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
@@ -73,31 +118,26 @@ TEST_F(NamesWindowTest, AProjectWithNamesThatCannotStayOpensRenamedAndGenerates)
 {
     const QString path = work.filePath(QStringLiteral("Renamed.pnwrt"));
     QStringList lines = ReadTextLines(project);
-    lines.replaceInStrings(QStringLiteral("ScreenName=Screen1"), QStringLiteral("ScreenName=dim"));
-    lines.replaceInStrings(QStringLiteral("ActiveScreen=Screen1"), QStringLiteral("ActiveScreen=dim"));
+    lines.replaceInStrings(QStringLiteral("ScreenName=Screen1"), QStringLiteral("ScreenName=while"));
+    lines.replaceInStrings(QStringLiteral("ActiveScreen=Screen1"), QStringLiteral("ActiveScreen=while"));
     lines.replaceInStrings(QStringLiteral("object Label1: TDgrLabel"), QStringLiteral("object int: TDgrLabel"));
-    lines.replaceInStrings(QStringLiteral("object Box1: TDgrBox"), QStringLiteral("object button1: TDgrBox"));
+    lines.replaceInStrings(QStringLiteral("object Box1: TDgrBox"), QStringLiteral("object dim: TDgrBox"));
+    // A word only Basic reserves is a C name like any other (but one name once).
+    lines.replaceInStrings(QStringLiteral("object Button1: TDgrButton"), QStringLiteral("object Dim: TDgrButton"));
     WriteTextLines(path, lines);
     ASSERT_TRUE(window->project().files().OpenProject(path));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
                                    QStringLiteral(" was opened with warnings.\n\n"
                                                   "These names of the project were changed, so that every screen and "
                                                   "object bears a valid identifier of its own (letter case ignored) "
-                                                  "that is no reserved word of C, Pascal or Basic, and no screen name "
-                                                  "is longer than 40 characters:\n\n"
-                                                  "Screen \"dim\" is now \"Screen1\".\n"
+                                                  "that is no reserved word of the project's language, and no screen "
+                                                  "name is longer than 40 characters:\n\n"
+                                                  "Screen \"while\" is now \"Screen1\".\n"
                                                   "Object \"int\" on screen \"Screen1\" is now \"Label1\".\n"
-                                                  "Object \"button1\" on screen \"Screen1\" is now \"Box1\".")});
+                                                  "Object \"dim\" on screen \"Screen1\" is now \"Box1\".")});
 
     // The views show the names the project holds, and the change waits to be saved.
-    EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));
-    EXPECT_EQ(window->Inspector()->ScreensCB()->currentText(), QStringLiteral("Screen1"));
-    EXPECT_EQ(screenGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Screen1"));
-    QStringList components;
-    for (int i = 0; i < window->Inspector()->ComponentsCB()->count(); ++i)
-        components << window->Inspector()->ComponentsCB()->itemText(i);
-    EXPECT_EQ(components, (QStringList{"Button1", "Label1", "Box1"}));
-    EXPECT_TRUE(window->project().IsModified());
+    ExpectViewsShow(QStringLiteral("Screen1"), {"Dim", "Label1", "Box1"});
 
     dialogs.fake.clear();
     dialogs.fake.answers = {mrNo};
@@ -106,10 +146,45 @@ TEST_F(NamesWindowTest, AProjectWithNamesThatCannotStayOpensRenamedAndGenerates)
     QFile header(work.filePath(QStringLiteral("Renamed_Code/quillC PRO for PIC/Renamed_objects.h")));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     const QString objects = QString::fromLatin1(header.readAll());
-    for (const char* declared : {" Screen1;", " Label1;", " Box1;", " Button1;"})
+    for (const char* declared : {" Screen1;", " Label1;", " Box1;", " Dim;"})
         EXPECT_TRUE(objects.contains(QLatin1String(declared))) << declared;
-    for (const char* gone : {" dim;", " int;", " button1;"})
+    for (const char* gone : {" while;", " int;", " dim;"})
         EXPECT_FALSE(objects.contains(QLatin1String(gone))) << gone;
+}
+
+// Project Settings' OK with a compiler of another language renames what the new language cannot
+// declare, in one message of the opening's form, and every view shows the new names.
+TEST_F(NamesWindowTest, ChangingTheLanguageRenamesWhatTheNewLanguageReserves)
+{
+    TypeInto(screenGrid(), QStringLiteral("Name"), QStringLiteral("Data"));
+    ClickObject(QStringLiteral("Label1"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("Print"));
+    ClickObject(QStringLiteral("Box1"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("Label"));
+    ASSERT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Data"));
+    ASSERT_EQ(components(), (QStringList{"Button1", "Print", "Label"}));
+
+    bool seen = false;
+    test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
+        seen = true;
+        test::pick(dialog->findChild<QComboBox*>(QStringLiteral("CompilerCB")),
+                   QStringLiteral("quillPascal PRO for PIC"));
+        dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
+    });
+    Action("actProjectSettings")->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(window->project().target().Language, LanguagePascal);
+    EXPECT_EQ(shown(), QStringList{ImportRenamesMessage({{"Data", "Screen1", {}}, {"Label", "Box1", "Screen1"}},
+                                                        QStringLiteral("the project"))});
+    ExpectViewsShow(QStringLiteral("Screen1"), {"Button1", "Print", "Box1"});
+
+    // In Pascal the inspector keeps Pascal's words out.
+    dialogs.fake.clear();
+    ShowActive(); // the window has the keyboard again once the dialog is gone
+    ClickObject(QStringLiteral("Print"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("begin"));
+    EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Print"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(NamesWindowTest, AProjectFileNamedOtherThanAnIdentifierGeneratesNothing)

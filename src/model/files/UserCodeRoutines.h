@@ -32,7 +32,7 @@ int AddEventsRoutine(QStringList& lines, int language, const QString& name);
 // rest of the line stays. Returns the number of lines renamed.
 int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName, const QString& newName);
 
-// True when name is a reserved word of the language (C with letter case, Pascal and Basic without).
+// True when a routine of the language cannot be named name (IsKeywordOf); false without a language.
 bool IsReservedWord(int language, const QString& name);
 
 } // namespace pw

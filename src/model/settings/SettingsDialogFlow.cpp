@@ -173,8 +173,12 @@ int SettingsController::Accept()
         }
     }
 
+    const int languageBefore = m_project ? m_project->target().Language : 0;
     HandOverCopy();
     emit projectModified();
+    // Names the new language cannot declare are renamed now, as an opening would rename them.
+    if (m_project && m_project->target().Language != languageBefore)
+        m_project->SettleNamesForLanguage();
 
     const QString projectFile = ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();

@@ -400,3 +400,78 @@ TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
         ExpectProgramHolds(road, what);
     }
 }
+
+// Names a C program declares as it declares any other (words of Pascal and Basic, routine names
+// of a desktop Basic): the project opens with them as they are, and the program builds and runs.
+// A change of language renames, in one message, what the new language cannot declare, and the
+// programs of the new language hold; back in C nothing more is renamed.
+TEST(Road, NamesFollowTheRuleOfTheProjectsLanguage)
+{
+    RoadProject road;
+    road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+    road.AddButton();
+    Project& p = road.project;
+    TMyScreen& screen = *p.Screens().front();
+    screen.Name = QStringLiteral("Data");
+    road.Button().Name = QStringLiteral("Line");
+    const auto add = [&](std::unique_ptr<DiagramControl> object, const QString& name, QRectF bounds) {
+        object->Name = name;
+        static_cast<Block&>(*object).SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        screen.Diagram->AddControl(std::move(object));
+    };
+    add(std::make_unique<TDgrLabel>(*p.displayContext()), QStringLiteral("Print"), {0, 52, 30, 10});
+    add(std::make_unique<TDgrCircle>(*p.displayContext()), QStringLiteral("Circle"), {110, 50, 10, 10});
+    add(std::make_unique<TDgrLabel>(*p.displayContext()), QStringLiteral("Label"), {40, 52, 30, 10});
+    const QStringList boxes = {"Left",  "Close", "Next", "Exit", "Stop", "Clear",
+                               "Right", "Input", "File", "Get",  "Now",  "Set"};
+    for (int i = 0; i < boxes.size(); ++i)
+        add(std::make_unique<TDgrBox>(*p.displayContext()), boxes[i], {i * 8.0, 0, 6, 6});
+    const auto names = [&] {
+        QStringList all{p.Screens().front()->Name};
+        for (const DiagramControl* c : p.Screens().front()->Diagram->Controls())
+            all << c->Name;
+        return all;
+    };
+    const QStringList written = names();
+    road.Generate();
+    road.AddClickRoutine(kNoteClick);
+    road.Generate();
+
+    const QString path = p.ProjectFileName();
+    ASSERT_TRUE(p.files().OpenProject(path));
+    EXPECT_EQ(names(), written);
+    EXPECT_FALSE(p.IsModified());
+    EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
+    road.Generate();
+    ExpectClickRuns(road, "C");
+
+    const struct {
+        int language;
+        std::vector<ImportRename> renames;
+    } steps[] = {
+        {LanguagePascal,
+         {{"Data", "Screen1", {}},
+          {"Label", "Label1", "Screen1"},
+          {"Exit", "Box1", "Screen1"},
+          {"File", "Box2", "Screen1"},
+          {"Set", "Box3", "Screen1"}}},
+        {LanguageBasic, {{"Next", "Box4", "Screen1"}}},
+        {LanguageC, {}},
+    };
+    for (const auto& step : steps) {
+        const std::string what = std::to_string(step.language);
+        road.dialogs.fake.clear();
+        road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, step.language));
+        QStringList messages;
+        for (const FakeDialogs::Shown& shown : road.dialogs.fake.shown)
+            messages << shown.instruction;
+        EXPECT_EQ(messages, step.renames.empty()
+                                ? QStringList()
+                                : QStringList{ImportRenamesMessage(step.renames, QStringLiteral("the project"))})
+            << what;
+        EXPECT_TRUE(p.IsModified()) << what;
+        road.Generate();
+        EXPECT_TRUE(road.messages->IsEmpty()) << what;
+        ExpectProgramHolds(road, what);
+    }
+}
