@@ -3,18 +3,23 @@
 // laptop's at 144 dpi (tests/CMakeLists): the main window opens inside the screen's available
 // area with its status bar in sight, and comes back inside it from a place kept on a larger
 // screen; Project Settings with its advanced pages stays on the screen with OK and Cancel in
-// sight; and Generate Code on a project of 64 screens whose objects lie off a 128 x 64 display
-// shows its message in a box that stays on the screen, its buttons in sight.
+// sight; the update notice rests on the screen and steps aside for a dialog; and Generate Code on
+// a project of 64 screens whose objects lie off a 128 x 64 display shows its message in a box
+// that stays on the screen, its buttons in sight.
 #include "ShellTestSupport.h"
+#include "online/HttpStub.h"
 
 #include "model/objects/DisplayObjects.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/QtDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
 #include "shell/AppFonts.h"
 #include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/UpdateCheck.h"
+#include "shell/UpdateNotice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,6 +148,41 @@ TEST_F(SmallScreen, ProjectSettingsWithAdvancedSettingsStaysWithinTheScreen)
         ASSERT_TRUE(seen);
     }
     EXPECT_FALSE(window.project().IsModified());
+}
+
+// The start-up check finds no network: its notice rests inside the screen, goes while Project
+// Settings is up and comes back when it closes.
+TEST_F(SmallScreen, UpdateNoticeStaysOnTheScreenAndOutOfADialogsWay)
+{
+    IniFile versions;
+    versions.WriteString("UPDATE_VERSION", "Version", "2.6.0.0");
+    versions.WriteString("UPDATE_URL", "URL", test::HttpStub::RefusedUrl(QStringLiteral("/setup.inf")).toString());
+    versions.Save(user + "/UpdateVersion.ini");
+    IniFile settings(user + "/Settings.ini");
+    settings.WriteString("frmOptions", "cb_auto_updates_Checked", "True");
+    settings.Save(user + "/Settings.ini");
+
+    MainWindow window;
+    window.FirstShow({project});
+    UpdateNotice* notice = window.updateCheck().notice();
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(
+        test::ServeUntil([&] { return notice->isVisible() && notice->SlidingIn() && !notice->Sliding(); }, 10000));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(notice->frameGeometry())) << Describe(notice->frameGeometry());
+
+    bool seen = false, stepsAside = false;
+    test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
+        seen = true;
+        stepsAside = test::ServeUntil([&] { return !notice->isVisible(); }, 10000);
+        dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    window.windowActions().UpdateActions();
+    window.windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(stepsAside);
+    EXPECT_TRUE(test::ServeUntil([&] { return notice->isVisible(); }, 10000));
+    EXPECT_TRUE(screen.contains(notice->frameGeometry())) << Describe(notice->frameGeometry());
 }
 
 // Screens of 100 objects laid out for a 240 x 128 display (as the bench project has them) on a
