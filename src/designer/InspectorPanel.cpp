@@ -77,9 +77,11 @@ InspectorPanel::InspectorPanel(DesignerPanel& designer, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(screensBox);
     layout->addWidget(componentsBox, 1);
-    // The screen inspector holds seven rows: it takes what they need and no more.
-    m_screenGrid->setMinimumHeight(7 * (fontMetrics().height() + 8) + 6);
-    m_screenGrid->setMaximumHeight(7 * (fontMetrics().height() + 8) + 6);
+    // The screen inspector holds seven rows: it takes what they need and no more, and scrolls
+    // them in a window a small screen leaves short.
+    const int rowHeight = fontMetrics().height() + 8;
+    m_screenGrid->setMinimumHeight(3 * rowHeight + 6);
+    m_screenGrid->setMaximumHeight(7 * rowHeight + 6);
 
     m_objects->RowsChanged = [this] { m_objGrid->SetRows(m_objects->Rows()); };
     m_screens->RowsChanged = [this] { m_screenGrid->SetRows(m_screens->Rows()); };

@@ -1,4 +1,6 @@
 #include "dialogs/OptionsDialog.h"
+
+#include "dialogs/WindowFit.h"
 #include "dialogs/ConnectionFieldsPanel.h"
 #include "dialogs/DialogButtons.h"
 #include "platform/Dialogs.h"
@@ -50,11 +52,14 @@ public:
     }
 };
 
-// Holds a page part at its full size where the dialog has the room and scrolls it where the
-// screen is too small for it.
+// Holds a page, or a part of one, at its full size where the dialog has the room and scrolls it
+// where the screen is too small for it. A part asks for its content's minimum (its fields without
+// scrolling); a whole page asks for what its content would like, code boxes at their lines.
 class ShrinkableArea : public QScrollArea {
 public:
-    explicit ShrinkableArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+    enum Hint { ContentMinimum, ContentHint };
+    explicit ShrinkableArea(QWidget* content, QWidget* parent, Hint hint = ContentMinimum)
+        : QScrollArea(parent), m_hint(hint)
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
@@ -66,13 +71,20 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QSize full = widget()->minimumSizeHint();
+        QSize full = widget()->minimumSizeHint();
+        if (m_hint == ContentHint)
+            full = full.expandedTo(widget()->sizeHint());
         return {full.width() + verticalScrollBar()->sizeHint().width(), full.height()};
     }
     QSize minimumSizeHint() const override
     {
-        return {sizeHint().width(), std::min(sizeHint().height(), 4 * fontMetrics().height())};
+        const QSize full = widget()->minimumSizeHint();
+        return {full.width() + verticalScrollBar()->sizeHint().width(),
+                std::min(full.height(), 4 * fontMetrics().height())};
     }
+
+private:
+    Hint m_hint;
 };
 
 // The object names of the fields' widgets: the old form's control names, kept inside this dialog
@@ -199,10 +211,14 @@ OptionsDialog::OptionsDialog(SettingsController& controller, QWidget* parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
-    m_pages->addTab(buildGeneralPage(), QStringLiteral("General"));
-    m_pages->addTab(buildGlcdPage(), QStringLiteral("GLCD"));
-    m_pages->addTab(buildTouchPanelPage(), QStringLiteral("Touch Panel"));
-    m_pages->addTab(buildResourcesPage(), QStringLiteral("Resources"));
+    // A page taller than the screen leaves scrolls; the top panel and OK / Cancel stay in sight.
+    const auto scrolling = [this](QWidget* page) {
+        return new ShrinkableArea(page, m_pages, ShrinkableArea::ContentHint);
+    };
+    m_pages->addTab(scrolling(buildGeneralPage()), QStringLiteral("General"));
+    m_pages->addTab(scrolling(buildGlcdPage()), QStringLiteral("GLCD"));
+    m_pages->addTab(scrolling(buildTouchPanelPage()), QStringLiteral("Touch Panel"));
+    m_pages->addTab(scrolling(buildResourcesPage()), QStringLiteral("Resources"));
     layout->addWidget(m_pages, 1);
     layout->addWidget(buildBottomPanel());
 
@@ -886,6 +902,9 @@ void OptionsDialog::showAdvancedState(bool resizeAlways)
         if (const QScreen* shownOn = screen())
             h = std::min(h, shownOn->availableGeometry().height() - kWindowFrameAllowance);
         resize(w, std::max(h, minimumSizeHint().height()));
+        // Grown while shown, it moves up where it would reach below the screen.
+        if (isVisible())
+            FitIntoScreen(*this);
     } else {
         // Wrapped hints need the height their width gives them.
         int collapsed = minimumSizeHint().height();

@@ -146,6 +146,10 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
         restoreGeometry(geometry);
     RefreshDisplayCaption();
     m_frame->LoadLayoutList();
+    // A place kept on another screen (or a larger one) is fitted to the screen the window opens on,
+    // once the layout has set what the panels need.
+    if (!geometry.isEmpty())
+        FitIntoScreen(*this);
     const int showCmd = m_settingsIni.ReadInteger(kMainSection, QStringLiteral("ShowCmd"), 1);
     if (showCmd == 3)
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -1,5 +1,6 @@
 #include "shell/SettingsCommands.h"
 
+#include "dialogs/WindowFit.h"
 #include "shell/MainWindowInternal.h"
 #include "shell/MakerLinks.h"
 #include "shell/RecentProjects.h"
@@ -60,9 +61,10 @@ void SettingsCommands::RestoreDialogPlacement(QWidget& dialog, const QString& se
     const QPoint topLeft(m_ini.ReadInteger(section, QStringLiteral("Left"), 0),
                          m_ini.ReadInteger(section, QStringLiteral("Top"), 0));
     // A place on a screen that is no longer there is forgotten.
-    if (m_ini.ReadString(section, QStringLiteral("Left")).isEmpty() || !QGuiApplication::screenAt(topLeft))
-        return;
-    dialog.setGeometry(QRect(topLeft, dialog.size()));
+    if (!m_ini.ReadString(section, QStringLiteral("Left")).isEmpty() && QGuiApplication::screenAt(topLeft))
+        dialog.setGeometry(QRect(topLeft, dialog.size()));
+    // A size kept on a larger screen is fitted to this one.
+    FitIntoScreen(dialog);
 }
 
 void SettingsCommands::KeepDialogPlacement(const QWidget& dialog, const QString& section)

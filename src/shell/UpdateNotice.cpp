@@ -120,9 +120,9 @@ UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QW
     m_checker->Password = settings.Password;
     m_title->setText(m_checker->ApplicationName);
 
-    // Just below the screen, right edges together.
+    // Just below the screen, its right edge at that of the area the desktop's panels leave.
     const QRect screen = ScreenGeometry();
-    move(screen.right() + 1 - kWidth, screen.top() + screen.height());
+    move(AvailableGeometry().right() + 1 - kWidth, screen.top() + screen.height());
 
     connect(m_checker, &UpdateChecker::Available, this, [this](const QString& version) {
         ShowResult(UpdateAvailableText(version), true);
@@ -248,12 +248,39 @@ void UpdateNotice::RunInstaller()
                                MsgIcon::Error, MsgButtons::Ok);
 }
 
+bool UpdateNotice::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked && !m_blocked) {
+        m_blocked = true;
+        m_shownWhenUnblocked = isVisible();
+        // Not while Qt is still showing the notice (it tells a window it is blocked as it shows).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_blocked)
+                    hide();
+            },
+            Qt::QueuedConnection);
+    } else if (event->type() == QEvent::WindowUnblocked && m_blocked) {
+        m_blocked = false;
+        if (m_shownWhenUnblocked)
+            show();
+    }
+    return QWidget::event(event);
+}
+
 void UpdateNotice::SlideStepTick()
 {
     const QRect screen = ScreenGeometry();
-    if (isHidden())
+    if (m_blocked)
+        m_shownWhenUnblocked = true;
+    else if (isHidden())
         show();
-    const SlideStep step = Slide(y() - screen.top(), m_slideIn, screen.height(), height(), TaskbarThickness());
+    // Never lower than the area the desktop's panels leave, whichever edge the taskbar was taken
+    // to be on.
+    const int belowAvailable = screen.bottom() - AvailableGeometry().bottom();
+    const SlideStep step =
+        Slide(y() - screen.top(), m_slideIn, screen.height(), height(), std::max(TaskbarThickness(), belowAvailable));
     move(x(), screen.top() + step.top);
     if (step.more)
         m_timer->start();
@@ -324,6 +351,12 @@ QRect UpdateNotice::ScreenGeometry() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect UpdateNotice::AvailableGeometry() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : ScreenGeometry();
 }
 
 int UpdateNotice::TaskbarThickness() const

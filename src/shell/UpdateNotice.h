@@ -79,6 +79,11 @@ public:
     };
     static SlideStep Slide(int top, bool in, int screenHeight, int height, int taskbarThickness);
 
+protected:
+    // While a modal dialog is up the notice steps out of its way, and comes back when it closes:
+    // staying on top, it would cover the dialog's buttons.
+    bool event(QEvent* event) override;
+
 private:
     void ShowButtons();
     void HideButtons();
@@ -88,12 +93,15 @@ private:
     void RemoveTrayIcon();
     void SetBusy(bool busy);
     QRect ScreenGeometry() const;
+    QRect AvailableGeometry() const;
     int TaskbarThickness() const;
 
     bool m_startUp;
     bool m_slideIn = true;
     bool m_trayShown = false;
     bool m_busy = false;
+    bool m_blocked = false;            // a modal dialog is up
+    bool m_shownWhenUnblocked = false; // it was in sight, or came into it, while one was
     QString m_folder;
     QString m_downloaded;
     UpdateChecker* m_checker = nullptr;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pw {
 
@@ -144,6 +147,7 @@ WelcomePage::WelcomePage(Commands commands, QWidget* parent) : QWidget(parent), 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     auto* body = new QHBoxLayout;
+    m_body = body;
     outer->addLayout(body, 1);
 
     // Left column: the quick commands, then the recent projects.
@@ -198,7 +202,7 @@ WelcomePage::WelcomePage(Commands commands, QWidget* parent) : QWidget(parent), 
     });
 
     // Bottom bar: the window's project commands and the start-up choice.
-    auto* bottom = new QHBoxLayout;
+    m_commandButtons = new QHBoxLayout;
     for (QAction* action : {m_commands.OpenProject, m_commands.NewProject, m_commands.OpenExamples}) {
         if (!action)
             continue;
@@ -207,14 +211,16 @@ WelcomePage::WelcomePage(Commands commands, QWidget* parent) : QWidget(parent), 
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setCursor(Qt::PointingHandCursor);
         button->installEventFilter(this);
-        bottom->addWidget(button);
+        m_commandButtons->addWidget(button);
     }
-    bottom->addStretch();
     m_showOnStartup = new QCheckBox(QStringLiteral("Show Page On Startup"), this);
     m_showOnStartup->setObjectName(QStringLiteral("show_on_startup_cb"));
     m_showOnStartup->setChecked(true);
-    bottom->addWidget(m_showOnStartup);
-    outer->addLayout(bottom);
+    m_bottom = new QGridLayout;
+    m_bottom->addLayout(m_commandButtons, 0, 0);
+    m_bottom->setColumnStretch(1, 1);
+    m_bottom->addWidget(m_showOnStartup, 0, 2);
+    outer->addLayout(m_bottom);
 
     connect(m_download, &NewsFeedDownload::Loaded, this, [this](const QList<NewsItem>& items) {
         QStringList html;
@@ -308,6 +314,45 @@ void WelcomePage::Highlight(QFrame* panel)
     m_highlighted = panel;
     if (m_highlighted)
         show(m_highlighted, true);
+}
+
+int WelcomePage::OneRowWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int bar = m_commandButtons->minimumSize().width() + 2 * m_bottom->horizontalSpacing() +
+                    m_showOnStartup->minimumSizeHint().width();
+    return margins.left() + margins.right() + std::max(m_body->minimumSize().width(), bar);
+}
+
+QSize WelcomePage::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    const int folded = margins.left() + margins.right() +
+                       std::max({m_body->minimumSize().width(), m_commandButtons->minimumSize().width(),
+                                 m_showOnStartup->minimumSizeHint().width()});
+    size.setWidth(std::min(size.width(), folded));
+    return size;
+}
+
+void WelcomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FoldBottomBar(width() < OneRowWidth());
+}
+
+void WelcomePage::FoldBottomBar(bool fold)
+{
+    if (fold == m_bottomFolded)
+        return;
+    m_bottomFolded = fold;
+    m_bottom->removeWidget(m_showOnStartup);
+    if (fold)
+        m_bottom->addWidget(m_showOnStartup, 1, 0, 1, 3, Qt::AlignRight);
+    else
+        m_bottom->addWidget(m_showOnStartup, 0, 2);
+    // The page's minimum height follows its rows.
+    updateGeometry();
 }
 
 bool WelcomePage::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,8 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QScrollArea;
@@ -91,10 +93,18 @@ public:
     // The recent list's hint: "Location: " + path + CR LF + "Date: " + date.
     static QString ProjectHint(const TRecentProject& project);
 
+    // Narrower than its bottom bar in one row, the page puts "Show Page On Startup" on a row of
+    // its own below the commands, so that a small screen still holds the window.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int OneRowWidth() const;
+    void FoldBottomBar(bool fold);
+
     // A scroll box of link panels: the box and the panels' layout.
     std::pair<QScrollArea*, QVBoxLayout*> ScrollBox(const QString& name);
     QWidget* CreateWelcomeTab();
@@ -115,6 +125,10 @@ private:
     QListWidget* m_recent = nullptr;
     QTextBrowser* m_news = nullptr;
     QCheckBox* m_showOnStartup = nullptr;
+    QHBoxLayout* m_body = nullptr;
+    QHBoxLayout* m_commandButtons = nullptr;
+    QGridLayout* m_bottom = nullptr;
+    bool m_bottomFolded = false;
     QMenu* m_popup = nullptr;
     NewsFeedDownload* m_download = nullptr;
     QUrl m_feedUrl;

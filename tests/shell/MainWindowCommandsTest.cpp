@@ -611,7 +611,9 @@ TEST_F(CommandsTest, SettingsDialogKeepsItsPlaceInSettingsIni)
     QTimer::singleShot(0, [&moved] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
-        dialog->setGeometry(40, 50, dialog->width() + 60, dialog->height() + 10);
+        // Taller, not wider: the pages' width is the least it takes, and a size larger than
+        // the screen (this one is 800 x 600) comes back fitted to it.
+        dialog->setGeometry(40, 50, dialog->width(), dialog->height() + 10);
         moved = dialog->geometry();
         qobject_cast<QDialog*>(dialog)->reject();
     });
