@@ -253,9 +253,7 @@ TargetConfig ReadProjectTarget(const QStringList& lines, const TargetCatalogue& 
         t.Architecture = ArchitectureFollowingDevice(t.Architecture, catalogue.Devices(t.Architecture).value(0));
         const TArchitecture boardArchitecture = ArchitectureOfWord(board->Architecture);
         devices = catalogue.Devices(boardArchitecture == _arARM_ST ? _arARM : boardArchitecture);
-        t.Device = ListedItem(devices, boardDevice);
-        if (t.Device.isEmpty())
-            t.Device = devices.value(0);
+        t.Device = BoardDevice(*board, devices);
     } else {
         t.Architecture = ArchitectureOfCompilerName(t.Compiler);
         devices = catalogue.Devices(t.Architecture);

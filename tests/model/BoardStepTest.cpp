@@ -141,6 +141,7 @@ TEST(BoardStep, BoardChosen)
     boards.push_back(Board("StBoard", "arm_st", "STM32F107VC"));
     boards.back()->Calibration = QStringLiteral("preset");
     boards.push_back(Board("OtherPic", "PIC", "P99"));
+    boards.push_back(Board("KiteBoard", "ARM_ST", "STM32F103VB"));
     boards.push_back(Board("LUMENPAD_FOR_ATMEGA", "AVR", "ATMEGA128"));
     const ControllerList controllers;
     std::array<QStringList, 7> devices;
@@ -188,7 +189,7 @@ TEST(BoardStep, BoardChosen)
              BoardCode(t, {QStringLiteral("{ board mcu }")});
          }},
         {"a compiler the board does not offer gives way to its first (another architecture: the file is read "
-         "for it); a default device not listed gives way to the first",
+         "for it); the board brings a default device the list lacks",
          [](TargetConfig& t) { Compiled(t, "quillBasic PRO for AVR", LanguageBasic, _arAVR); },
          "OtherPic",
          false,
@@ -197,6 +198,30 @@ TEST(BoardStep, BoardChosen)
          [](TargetConfig& t) {
              Compiled(t, "quillC PRO for PIC", LanguageC, _arPIC);
              BoardApplied(t, "OtherPic");
+             t.Device = QStringLiteral("P99");
+             BoardCode(t);
+         }},
+        {"the compiler before already the board's: the board still brings its device, listed or not", nullptr,
+         "OtherPic", false, fromFile, 0,
+         [](TargetConfig& t) {
+             BoardApplied(t, "OtherPic");
+             t.Device = QStringLiteral("P99");
+             BoardCode(t);
+         }},
+        {"an ARM_ST board whose device the list lacks, after an ARM compiler on an LM3S device: the device and "
+         "its ARM variant (the file is read for it)",
+         [](TargetConfig& t) {
+             Compiled(t, "quillC PRO for ARM", LanguageC, _arARM);
+             t.Device = QStringLiteral("LM3S9B95");
+         },
+         "KiteBoard",
+         false,
+         {},
+         1,
+         [](TargetConfig& t) {
+             t.Architecture = _arARM_ST;
+             BoardApplied(t, "KiteBoard");
+             t.Device = QStringLiteral("STM32F103VB");
              BoardCode(t);
          }},
         {"an ARM_ST board: the ARM compiler, the ARM device list, and no board pin for the direction lines",
@@ -303,7 +328,7 @@ TEST(BoardStep, BoardChosen)
         // A board brings its own pins and device, and the Custom board its compiler's architecture:
         // nobody is asked about replacing what was set.
         int asked = 0;
-        const auto replaceUserSet = [&](TArchitecture, TArchitecture, const PinsAndDevice&) { return ++asked > 0; };
+        const auto replaceUserSet = [&](TArchitecture, TArchitecture, const UserSetValues&) { return ++asked > 0; };
         EXPECT_EQ(
             BoardChosen(before, QLatin1String(row.board), catalogue, row.portrait, readConnections, replaceUserSet),
             expected);

@@ -1,19 +1,178 @@
-// The board data shipped under data/Board Defs: every board loads and applies completely, and every
-// controller, size and architecture of Controllers.xml gives a complete connection layout.
+// The board data shipped under data/Board Defs: every board loads and applies completely, every
+// controller, size and architecture of Controllers.xml gives a complete connection layout, and no
+// default drives one pin for two purposes.
 #include "model/settings/SettingsController.h"
 
 #include "SettingsTestSupport.h"
 
+#include <QRegularExpression>
+
 using namespace pw;
 using namespace pw::test;
+
+namespace {
+
+// A port bit as a connection names it: the pin itself, or the register bit that sets its
+// direction (TRISB2 directs RB2, it is not a second use of it).
+struct PortBit {
+    QString port;
+    int bit = 0;
+    bool direction = false;
+    bool operator==(const PortBit&) const = default;
+};
+
+// The port bits a pin value names, in the spellings of every architecture and language (RB2_bit,
+// LATB2_bit, PORTD2_bit, P2_0_bit, GPIO_PORTE_DATA2_bit, GPIOD_ODR.B2, PORTB.B2, LATB.2), a
+// whole data port giving its eight low bits. Read-back registers (PINC) name the pins they read.
+// None for a spelling the check does not know.
+std::optional<std::vector<PortBit>> PortBitsOf(const QString& value)
+{
+    static const struct {
+        const char* pattern;
+        bool direction;
+        bool wholePort;
+    } spellings[] = {
+        {R"(^(?:R|LAT|PORT|PIN)([A-L])(\d+)_bit$)", false, false},
+        {R"(^(?:TRIS|DD)([A-L])(\d+)_bit$)", true, false},
+        {R"(^P(\d)_(\d)_bit$)", false, false},
+        {R"(^GPIO_PORT([A-L])_DATA(\d+)_bit$)", false, false},
+        {R"(^GPIO_PORT([A-L])_DIR(\d+)_bit$)", true, false},
+        {R"(^GPIO([A-L])_[OI]DR\.B(\d+)$)", false, false},
+        {R"(^(?:PORT|LAT|PIN)([A-L])\.B?(\d+)$)", false, false},
+        {R"(^(?:TRIS|DDR)([A-L])\.B?(\d+)$)", true, false},
+        {R"(^(?:PORT|LAT|PIN)([A-L])$)", false, true},
+        {R"(^(?:TRIS|DDR)([A-L])$)", true, true},
+        {R"(^P(\d)$)", false, true},
+        {R"(^GPIO_PORT([A-L])_DATA$)", false, true},
+        {R"(^GPIO([A-L])_[OI]DR$)", false, true},
+    };
+    for (const auto& spelling : spellings) {
+        const QRegularExpressionMatch match = QRegularExpression(QLatin1String(spelling.pattern)).match(value);
+        if (!match.hasMatch())
+            continue;
+        const QString port = match.captured(1);
+        if (spelling.wholePort) {
+            std::vector<PortBit> bits;
+            for (int bit = 0; bit < 8; ++bit)
+                bits.push_back({port, bit, spelling.direction});
+            return bits;
+        }
+        return std::vector<PortBit>{{port, match.captured(2).toInt(), spelling.direction}};
+    }
+    return std::nullopt;
+}
+
+TEST(ShippedBoards, PortBitsOfEverySpelling)
+{
+    const struct {
+        const char* value;
+        const char* port;
+        int bit;
+        bool direction;
+    } rows[] = {
+        {"RB2_bit", "B", 2, false},
+        {"LATB2_bit", "B", 2, false},
+        {"PORTD12_bit", "D", 12, false},
+        {"TRISB2_bit", "B", 2, true},
+        {"DDG4_bit", "G", 4, true},
+        {"P3_5_bit", "3", 5, false},
+        {"GPIO_PORTE_DATA6_bit", "E", 6, false},
+        {"GPIO_PORTG_DIR1_bit", "G", 1, true},
+        {"GPIOB_ODR.B9", "B", 9, false},
+        {"PORTB.B2", "B", 2, false},
+        {"LATB.2", "B", 2, false},
+    };
+    for (const auto& row : rows) {
+        const auto bits = PortBitsOf(QLatin1String(row.value));
+        ASSERT_TRUE(bits.has_value()) << row.value;
+        EXPECT_TRUE(*bits == std::vector<PortBit>({{QLatin1String(row.port), row.bit, row.direction}})) << row.value;
+    }
+    for (const char* port : {"PORTD", "PINC", "P0", "GPIO_PORTJ_DATA", "GPIOE_ODR"})
+        EXPECT_EQ(PortBitsOf(QLatin1String(port)).value_or(std::vector<PortBit>()).size(), 8u) << port;
+    EXPECT_TRUE(PortBitsOf(QStringLiteral("DDRC")).value().front().direction);
+    EXPECT_FALSE(PortBitsOf(QStringLiteral("1")).has_value());
+}
+
+// The pin an A/D channel reads on the shipped boards' devices. The 8051 board reads a converter
+// outside its device, which takes no pin of the device's ports.
+std::optional<PortBit> AnalogInput(const QString& device, const QString& channel)
+{
+    static const struct {
+        const char* device;
+        int channel;
+        const char* port;
+        int bit;
+    } inputs[] = {
+        {"P18F8520", 0, "A", 0},      {"P18F8520", 1, "A", 1},        {"P18F87J50", 0, "A", 0},
+        {"P18F87J50", 1, "A", 1},     {"P33EP512MU810", 12, "B", 12}, {"P33EP512MU810", 13, "B", 13},
+        {"LM3S9B96", 10, "B", 4},     {"LM3S9B96", 11, "B", 5},       {"STM32F107VC", 8, "B", 0},
+        {"STM32F107VC", 9, "B", 1},   {"ATMEGA128", 0, "F", 0},       {"ATMEGA128", 1, "F", 1},
+        {"P32MX460F512L", 8, "B", 8}, {"P32MX460F512L", 9, "B", 9},
+    };
+    for (const auto& input : inputs)
+        if (device == QLatin1String(input.device) && channel.toInt() == input.channel)
+            return PortBit{QLatin1String(input.port), input.bit, false};
+    return std::nullopt;
+}
+
+// No port bit of a target serves two purposes among the display's data port and control lines,
+// the touch panel's drive lines and (on a board) its A/D inputs. A connection's input, output and
+// direction lines are one purpose; a direction register is counted apart from the pin it directs.
+void ExpectNoPinDrivenTwice(const TargetConfig& target, bool analogInputs)
+{
+    std::vector<std::pair<QString, QString>> uses; // purpose, pin value
+    for (const DisplayPin& pin : target.DisplayPins)
+        if (pin.Name != QLatin1String("SPI_Module_No"))
+            uses.emplace_back(pin.Name, pin.Pin);
+    const TouchPanelConfig& tp = target.TouchPanel;
+    for (const auto& [name, pin] :
+         {std::pair{kDriveAName, tp.DriveA}, std::pair{kDriveBName, tp.DriveB},
+          std::pair{kDriveADirectionName, tp.DriveADirection}, std::pair{kDriveBDirectionName, tp.DriveBDirection}})
+        if (pin.Listed)
+            uses.emplace_back(name, pin.Pin);
+
+    std::vector<std::pair<PortBit, QString>> taken;
+    const auto take = [&taken](const PortBit& bit, const QString& purpose) {
+        for (const auto& [other, otherPurpose] : taken)
+            if (other == bit && otherPurpose != purpose)
+                ADD_FAILURE() << bit.port.toStdString() << bit.bit << (bit.direction ? " (direction)" : "")
+                              << " serves " << otherPurpose.toStdString() << " and " << purpose.toStdString();
+        taken.emplace_back(bit, purpose);
+    };
+    for (const auto& [name, value] : uses) {
+        if (value == kTodo)
+            continue;
+        const auto bits = PortBitsOf(value);
+        if (!bits) {
+            ADD_FAILURE() << name.toStdString() << ": no pin spelling known for " << value.toStdString();
+            continue;
+        }
+        QString purpose = name;
+        purpose.remove(QRegularExpression(QStringLiteral("_(Input|Output|Direction)$")));
+        for (const PortBit& bit : *bits)
+            take(bit, purpose);
+    }
+    if (!analogInputs || target.Device == QLatin1String("AT89S8253"))
+        return;
+    for (const QString& channel : {tp.ReadXChannel, tp.ReadYChannel}) {
+        const auto input = AnalogInput(target.Device, channel);
+        if (!input) {
+            ADD_FAILURE() << "no pin known for A/D channel " << channel.toStdString() << " of "
+                          << target.Device.toStdString();
+            continue;
+        }
+        take(*input, QStringLiteral("A/D channel ") + channel);
+    }
+}
+
+} // namespace
 
 TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
 {
     FolderEnvironment env;
     env.UseShippedBoardDefs();
-    // The fixed ARM list names no STM device: an ARM_ST board keeps its architecture only where
-    // the ARM compiler lists its device.
-    env.InstallCompiler(QStringLiteral("quillC PRO for ARM"), {"LM3S9B96.qlk", "STM32F107VC.qlk"});
+    // No compiler is installed: the fixed device lists name none of the dsPIC33EP and STM32
+    // boards' devices, which the boards bring all the same.
     ScopedFakeDialogs dialogs;
     ProgramSettings s;
     SettingsController controller(s);
@@ -45,6 +204,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         const TArchitecture arch = ArchitectureOfWord(board->Architecture);
         ASSERT_NE(arch, _arUnknown);
         EXPECT_EQ(controller.target().Architecture, arch);
+        EXPECT_EQ(controller.target().Device, board->DefaultDevice);
         EXPECT_NE(controller.target().ControllerFamily(), 0);
         EXPECT_TRUE(ControllerSizes(board->Controller).contains(board->Size));
 
@@ -76,6 +236,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         }
         EXPECT_FALSE(controller.dialog().BoardModified);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+        ExpectNoPinDrivenTwice(controller.target(), true);
     }
 }
 
@@ -143,6 +304,8 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                     if (const LabeledField field = controller.TouchPanelField(pin); field.visible) {
                         EXPECT_NE(field.text, "stale") << field.caption.toStdString();
                     }
+                // The Custom board's A/D channels are placeholders, to be given by the user.
+                ExpectNoPinDrivenTwice(controller.target(), false);
                 ++layouts;
             }
         }

@@ -394,10 +394,27 @@ TEST(TargetSteps, UserSetValuesReplaced)
         Change before; // changes to Before() (the PIC device P18F4520)
         QString compiler;
         const TBoard* board;
-        PinsAndDevice expected;
+        UserSetValues expected;
         QList<TArchitecture> reads; // the architectures the controllers file is read under
+        KeptCodeBlocks kept = {};
     };
     const QString avr = QStringLiteral("quillC PRO for AVR");
+    // The templates of C on PIC, one block written over.
+    const auto written = [](CodeBlock block) {
+        return [block](TargetConfig& t) {
+            Templates(t, {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+                          CodeBlock::MediumRead});
+            QStringList* const lines[] = {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                          &t.Resources.InitCode, &t.Resources.ReadCode};
+            lines[int(block)]->insert(1, QStringLiteral("  OSCCON = 0x72;"));
+        };
+    };
+    KeptCodeBlocks pascalTemplates;
+    for (const CodeBlock b : {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
+                              CodeBlock::MediumRead})
+        pascalTemplates[LanguagePascal - 1] << CodeBlockTemplate(b, LanguagePascal, _arPIC);
+    KeptCodeBlocks pascalRead = pascalTemplates;
+    pascalRead[LanguagePascal - 1][int(CodeBlock::MediumRead)] << QStringLiteral("    result := nil;");
     const std::vector<Row> rows = {
         {"pins other than the file's are set", nullptr, avr, nullptr, {true, false}, {_arPIC}},
         {"the file's pins and the first device are defaults", defaultPins, avr, nullptr, {}, {_arPIC}},
@@ -434,6 +451,34 @@ TEST(TargetSteps, UserSetValuesReplaced)
          nullptr,
          {},
          {_arPIC}},
+        {"the templates of every code box, and empty boxes, are not the user's",
+         written(CodeBlock::McuInit),
+         avr,
+         nullptr,
+         {true, false, true},
+         {_arPIC}},
+        {"a written A/D box", written(CodeBlock::AdcInit), avr, nullptr, {true, false, false, true}, {_arPIC}},
+        {"a written resource box",
+         written(CodeBlock::MediumInit),
+         avr,
+         nullptr,
+         {true, false, false, false, true},
+         {_arPIC}},
+        {"code kept from another language counts; its templates do not",
+         written(CodeBlock::McuInit),
+         avr,
+         nullptr,
+         {true, false, true, false, true},
+         {_arPIC},
+         pascalRead},
+        {"templates kept from another language",
+         written(CodeBlock::McuInit),
+         avr,
+         nullptr,
+         {true, false, true},
+         {_arPIC},
+         pascalTemplates},
+        {"empty boxes", [](TargetConfig& t) { t.McuInitCode = {QString()}; }, avr, nullptr, {true, false}, {_arPIC}},
         {"a board brings its own pins and device", nullptr, avr, &board, {}, {}},
         {"the same architecture replaces nothing", nullptr, QStringLiteral("quillBasic PRO for PIC"), nullptr, {}, {}},
         {"nothing was set without an architecture",
@@ -458,9 +503,12 @@ TEST(TargetSteps, UserSetValuesReplaced)
             reads << t.Architecture;
             return ControllerConnections{kDisplay, kTouch};
         };
-        const PinsAndDevice set = UserSetValuesReplaced(before, row.compiler, row.board, catalogue, read);
+        const UserSetValues set = UserSetValuesReplaced(before, row.compiler, row.board, catalogue, read, row.kept);
         EXPECT_EQ(set.Pins, row.expected.Pins);
         EXPECT_EQ(set.Device, row.expected.Device);
+        EXPECT_EQ(set.McuCode, row.expected.McuCode);
+        EXPECT_EQ(set.AdcCode, row.expected.AdcCode);
+        EXPECT_EQ(set.MemoryCode, row.expected.MemoryCode);
         EXPECT_EQ(reads, row.reads);
     }
 }
@@ -544,23 +592,31 @@ TEST(TargetSteps, CompilerChosen)
          all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr, filePins, allTemplates}),
          {},
          {_arAVR}},
-        {"the user keeps the pins: the device is replaced and the code goes as on a change of language",
+        {"the user keeps the pins and the code: the device is replaced and the code goes as on a change of language",
          nullptr,
          keptPascal,
          nullptr,
-         {QStringLiteral("quillPascal PRO for AVR"), {true, false}},
+         {QStringLiteral("quillPascal PRO for AVR"), {true, false, true, true, true}},
          all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr,
               [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
          keptBoth,
          {}},
-        {"the user keeps the device: the pins are replaced and the same language keeps its code",
+        {"the user keeps the device and the A/D code: the pins are replaced and the same language keeps its code",
          nullptr,
          {},
          nullptr,
-         {QStringLiteral("quillC PRO for AVR"), {false, true}},
+         {QStringLiteral("quillC PRO for AVR"), {false, true, false, true}},
          all({chosen("quillC PRO for AVR", LanguageC), [](TargetConfig& t) { t.Architecture = _arAVR; }, filePins}),
          {},
          {_arAVR}},
+        {"the user keeps the pins and the device: the code written is replaced by the templates",
+         nullptr,
+         keptPascal,
+         nullptr,
+         {QStringLiteral("quillC PRO for AVR"), {true, true}},
+         all({chosen("quillC PRO for AVR", LanguageC), [](TargetConfig& t) { t.Architecture = _arAVR; }, allTemplates}),
+         {},
+         {}},
         {"another language of the architecture keeps the pins, the device and the code left, and brings back its own",
          nullptr,
          keptPascal,
@@ -593,12 +649,13 @@ TEST(TargetSteps, CompilerChosen)
          all({chosen("quillC PRO for ARM", LanguageC), allTemplates}),
          KeptIn(LanguageBasic, mine),
          {}},
-        {"on a board the ARM variant follows the board's device",
+        {"on a board the ARM variant follows the board's device, which it brings though the list lacks it",
          onBoard(stBoard),
          {},
          &stBoard,
          {QStringLiteral("quillC PRO for ARM"), {}},
-         all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates}),
+         all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates,
+              [](TargetConfig& t) { t.Device = QStringLiteral("STM32F407VG"); }}),
          {},
          {_arARM_ST}},
         {"a first device of the ST variant switches ARM to it before the pins are read",

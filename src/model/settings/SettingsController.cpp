@@ -193,23 +193,32 @@ ControllerConnectionsReader SettingsController::ReadConnections() const
 
 ReplaceQuestion SettingsController::AskToReplaceUserSet()
 {
-    return [this](TArchitecture from, TArchitecture to, const PinsAndDevice& userSet) {
+    return [this](TArchitecture from, TArchitecture to, const UserSetValues& userSet) {
         return AskToReplaceUserSet(from, to, userSet);
     };
 }
 
-bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)
+bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture to, const UserSetValues& userSet)
 {
     QStringList named;
     if (userSet.Pins)
         named << QStringLiteral("the display and touch panel pins");
     if (userSet.Device)
         named << QStringLiteral("the device");
-    const int answer = dmDialogs().MessageBox(
-        QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to "
-                       "replace %3 with the defaults of %2?")
-            .arg(ArchitectureTitle(from), ArchitectureTitle(to), named.join(QStringLiteral(" and "))),
-        MsgIcon::Question, MsgButtons::YesNo);
+    if (userSet.McuCode)
+        named << QStringLiteral("the MCU initialization code");
+    if (userSet.AdcCode)
+        named << QStringLiteral("the A/D module setup code");
+    if (userSet.MemoryCode)
+        named << QStringLiteral("the external memory code");
+    // "a and b", "a, b and c"
+    const QString last = named.takeLast();
+    const QString list = named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const int answer =
+        dmDialogs().MessageBox(QStringLiteral("The new compiler changes the architecture from %1 to %2. Do you want to "
+                                              "replace %3 with the defaults of %2?")
+                                   .arg(ArchitectureTitle(from), ArchitectureTitle(to), list),
+                               MsgIcon::Question, MsgButtons::YesNo);
     return answer == mrYes;
 }
 

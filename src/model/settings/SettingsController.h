@@ -271,7 +271,7 @@ private:
     void CompilerChosen();
     // True when the user answers Yes to replacing what was set (named in userSet) with the
     // defaults of the architecture to.
-    bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet);
+    bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const UserSetValues& userSet);
     ReplaceQuestion AskToReplaceUserSet();
     // The target and the dialog take a compiler chosen (with the language before it): the
     // previous language, the kept code boxes, the lists, the code views.

@@ -39,6 +39,14 @@ TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QStr
     return architecture;
 }
 
+QString BoardDevice(const TBoard& board, const QStringList& devices)
+{
+    if (board.DefaultDevice.isEmpty())
+        return devices.value(0);
+    const QString listed = ListedItem(devices, board.DefaultDevice);
+    return listed.isEmpty() ? board.DefaultDevice : listed;
+}
+
 QString ListedItem(const QStringList& items, const QString& text)
 {
     for (const QString& item : items)
@@ -413,16 +421,34 @@ TargetWithKeptCode WithLanguage(const TargetWithKeptCode& before, int language, 
 
 } // namespace
 
-PinsAndDevice UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
+UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
                                     const TargetCatalogue& catalogue,
-                                    const ControllerConnectionsReader& readConnections)
+                                    const ControllerConnectionsReader& readConnections, const KeptCodeBlocks& keptCode)
 {
     if (board || before.Architecture == _arUnknown ||
         !ChangesArchitecture(before, CompilerArchitecture(before, compiler, board)))
         return {};
     const TargetConfig defaults = WithControllerConnections(before, readConnections(before));
-    return {!SamePins(defaults, before),
-            !before.Device.isEmpty() && before.Device != catalogue.Devices(before.Architecture).value(0)};
+    UserSetValues set{!SamePins(defaults, before),
+                      !before.Device.isEmpty() && before.Device != catalogue.Devices(before.Architecture).value(0)};
+    // The code boxes shown, and those another language keeps, against the templates they began as.
+    const auto noteWritten = [&set, &before](const QList<QStringList>& blocks, int language) {
+        if (blocks.size() != 5)
+            return;
+        const auto written = [&](CodeBlock block) {
+            const QStringList& lines = blocks[qsizetype(block)];
+            return !IsEmptyCodeBlock(lines) && lines != CodeBlockTemplate(block, language, before.Architecture);
+        };
+        set.McuCode = set.McuCode || written(CodeBlock::McuInit);
+        set.AdcCode = set.AdcCode || written(CodeBlock::AdcInit);
+        for (const CodeBlock block : {CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead})
+            set.MemoryCode = set.MemoryCode || written(block);
+    };
+    noteWritten(CodeBlocksOf(before), before.Language);
+    for (int language = 1; language <= 3; ++language)
+        if (language != before.Language)
+            noteWritten(keptCode[size_t(language - 1)], language);
+    return set;
 }
 
 TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const CompilerChoice& choice, const TBoard* board,
@@ -437,17 +463,20 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
     const TArchitecture architecture = CompilerArchitecture(t, choice.Compiler, board);
     const bool changes = ChangesArchitecture(t, architecture);
     // Only a change of architecture replaces anything; what the user keeps stays.
-    const PinsAndDevice replaced = changes ? PinsAndDevice{!choice.Kept.Pins, !choice.Kept.Device} : PinsAndDevice{};
+    const bool replacesPins = changes && !choice.Kept.Pins;
+    const bool replacesDevice = changes && !choice.Kept.Device;
+    const bool replacesCode = changes && !choice.Kept.Code();
     const bool sameLanguage = CompilerKindOfName(choice.Compiler) == t.Language;
     if (changes) {
         t.Architecture = architecture;
-        if (replaced.Device)
-            t = DeviceChosen(t, catalogue.Devices(architecture).value(0), board, readConnections);
+        if (replacesDevice) {
+            const QStringList devices = catalogue.Devices(architecture);
+            t = DeviceChosen(t, board ? BoardDevice(*board, devices) : devices.value(0), board, readConnections);
+        }
     }
     if (const int language = CompilerKindOfName(choice.Compiler))
-        after = WithLanguage(after, language, (replaced.Pins && replaced.Device) || (!changes && sameLanguage), board,
-                             medium);
-    if (replaced.Pins)
+        after = WithLanguage(after, language, replacesCode || (!changes && sameLanguage), board, medium);
+    if (replacesPins)
         t = WithControllerConnections(t, readConnections(t));
     t.WideCaptionCounters =
         t.Board.compare(QLatin1String("lumenpad_for_ATmega"), Qt::CaseInsensitive) == 0 && t.Language != LanguageC;
@@ -460,10 +489,11 @@ TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const 
                                         const ReplaceQuestion& replaceUserSet)
 {
     const TargetConfig& t = before.Target;
-    const PinsAndDevice userSet = UserSetValuesReplaced(t, compiler, board, catalogue, readConnections);
+    const UserSetValues userSet =
+        UserSetValuesReplaced(t, compiler, board, catalogue, readConnections, before.KeptCode);
     const bool keep =
         userSet.Any() && !replaceUserSet(t.Architecture, CompilerArchitecture(t, compiler, board), userSet);
-    return CompilerChosen(before, {compiler, keep ? userSet : PinsAndDevice{}}, board, medium, catalogue,
+    return CompilerChosen(before, {compiler, keep ? userSet : UserSetValues{}}, board, medium, catalogue,
                           readConnections);
 }
 
@@ -624,10 +654,7 @@ TargetConfig BoardChosen(const TargetConfig& before, const QString& boardName, c
     // A board of an architecture the program does not know keeps the list and the device.
     if (ArchitectureOfWord(board->Architecture) != _arUnknown)
         after.Device.clear();
-    const QStringList devices = DialogChoices(after, catalogue).Devices;
-    QString device = ListedItem(devices, board->DefaultDevice);
-    if (device.isEmpty())
-        device = devices.value(0);
+    const QString device = BoardDevice(*board, DialogChoices(after, catalogue).Devices);
     if (!device.isEmpty() && device != after.Device)
         after = DeviceChosen(after, device, board, readConnections);
 

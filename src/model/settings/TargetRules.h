@@ -37,6 +37,11 @@ QStringList BoardCompilerNames(const TBoard& board);
 // "LM4F..." ARM; any other device leaves it as it is.
 TArchitecture ArchitectureFollowingDevice(TArchitecture architecture, const QString& device);
 
+// The device a board brings: its default device, in the list's spelling when the list has it. A
+// list without it (the fixed list of a compiler that is not installed, or an installed compiler's
+// that lacks it) does not replace it; a board that names none takes the first listed.
+QString BoardDevice(const TBoard& board, const QStringList& devices);
+
 // The item of items equal to text without regard to case, or none.
 QString ListedItem(const QStringList& items, const QString& text);
 
@@ -129,31 +134,38 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
 // that is an ARM one, else the board's default device (on a board).
 TArchitecture CompilerArchitecture(const TargetConfig& target, const QString& compiler, const TBoard* board);
 
-// The display and touch-panel pins, and the device.
-struct PinsAndDevice {
+// The display and touch-panel pins, the device and the code boxes (the MCU's initialization, the
+// A/D module's setup, the external memory's code).
+struct UserSetValues {
     bool Pins = false;
     bool Device = false;
-    bool Any() const { return Pins || Device; }
-};
-
-// What the user set that a compiler would replace with the defaults of its architecture: on the
-// Custom board, when the compiler changes the architecture from a known one, pins that differ from
-// what the controllers file gives the architecture before, and a device other than the first of
-// that architecture's list. A board brings its own pins and device: nothing.
-PinsAndDevice UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
-                                    const TargetCatalogue& catalogue,
-                                    const ControllerConnectionsReader& readConnections);
-
-// A compiler chosen in the dialog's list, and what the user keeps of what UserSetValuesReplaced
-// named (the question answered No); nothing kept when not asked or answered Yes.
-struct CompilerChoice {
-    QString Compiler;
-    PinsAndDevice Kept;
+    bool McuCode = false;
+    bool AdcCode = false;
+    bool MemoryCode = false;
+    bool Code() const { return McuCode || AdcCode || MemoryCode; }
+    bool Any() const { return Pins || Device || Code(); }
 };
 
 // The code blocks (MCU init, ADC init, medium declarations, init and read) of languages 1..3 as a
 // change of compiler left them; none when empty.
 using KeptCodeBlocks = std::array<QList<QStringList>, 3>;
+
+// What the user set that a compiler would replace with the defaults of its architecture: on the
+// Custom board, when the compiler changes the architecture from a known one, pins that differ from
+// what the controllers file gives the architecture before, a device other than the first of that
+// architecture's list, and code boxes other than their templates (in the target's language, or
+// kept from another language). A board brings its own pins, device and code: nothing.
+UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
+                                    const TargetCatalogue& catalogue,
+                                    const ControllerConnectionsReader& readConnections,
+                                    const KeptCodeBlocks& keptCode = {});
+
+// A compiler chosen in the dialog's list, and what the user keeps of what UserSetValuesReplaced
+// named (the question answered No); nothing kept when not asked or answered Yes.
+struct CompilerChoice {
+    QString Compiler;
+    UserSetValues Kept;
+};
 
 // A target with the code blocks its other languages held when the compiler last changed away
 // from them. They last while the board, its medium and the architecture stay and are not stored
@@ -165,8 +177,8 @@ struct TargetWithKeptCode {
 };
 
 // The compiler chosen, with its language. A compiler of another architecture brings that
-// architecture, its first device (chosen as DeviceChosen does, so an ARM device may switch the ARM
-// variant), the controllers file's pins under it and the board's and medium's code in the new
+// architecture, its first device or the board's (BoardDevice; chosen as DeviceChosen does, so an
+// ARM device may switch the ARM variant), the controllers file's pins under it and the board's and medium's code in the new
 // language, an empty block taking its template; what the choice keeps stays, and then the code
 // blocks go as on a change of language. Otherwise the pins and the device stay; a change of
 // language keeps the blocks of the language left and brings back those the new language held
@@ -210,7 +222,7 @@ TargetConfig MediumPicked(const TargetConfig& before, const QString& medium, con
 
 // Whether what the user set (UserSetValuesReplaced) gives way to the defaults of the architecture
 // a compiler brings, from the architecture before: the user's answer, true for Yes.
-using ReplaceQuestion = std::function<bool(TArchitecture from, TArchitecture to, const PinsAndDevice& userSet)>;
+using ReplaceQuestion = std::function<bool(TArchitecture from, TArchitecture to, const UserSetValues& userSet)>;
 
 // The compiler chosen as CompilerChosen takes it, the question asked first when the compiler
 // would replace anything the user set.
@@ -222,9 +234,8 @@ TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const 
 // The board chosen by name (ignoring case; "Custom" or an unlisted name is the Custom board).
 // A board brings its medium, controller and size, then its compiler: the one before when the
 // board offers it, else its first (chosen as CompilerChosenAsking does, with the board's code).
-// Then its architecture's device list gives its default device, else the first (the ARM variant
-// following it as DeviceChosen gives), and the board brings its clock, connections, channels,
-// threshold and calibration.
+// Then it brings its device (BoardDevice; the ARM variant following it as DeviceChosen gives),
+// and its clock, connections, channels, threshold and calibration.
 // The Custom board keeps the controller when listed (none shown when not; KS0108 when there is
 // none) and the size of the display fields when the controller offers it (else its first, and
 // 128x64 without display fields), and the compiler before when listed; the connection fields

@@ -106,6 +106,7 @@ TEST(Road, EveryControllerFamilyGivesAProgramThatLinksAndRuns)
     const Case cases[] = {
         {"Custom", "quillC PRO for PIC", "KS0108", "128x64", true},
         {"Custom", "quillC PRO for PIC32", "SPI_Glcd_KS0108", "128x64", false},
+        {"Custom", "quillC PRO for PIC32", "T6963C", "240x128", false},
         {"Custom", "quillC PRO for dsPIC", "T6963C", "240x128", true},
         {"Custom", "quillC PRO for PIC", "S1D13700", "320x240", true},
         {"Custom", "quillC PRO for AVR", "SPI_T6963C_T6963C", "240x64", false},
