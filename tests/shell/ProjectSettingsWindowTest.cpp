@@ -102,5 +102,5 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     window->project().files().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    window->project().setModified(false);
+    window->project().MarkSaved();
 }
