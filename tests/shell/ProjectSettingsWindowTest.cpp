@@ -93,9 +93,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         EXPECT_EQ(window->project().target(), opened);
         EXPECT_TRUE(window->settingsLogic().dialog() == shown);
         EXPECT_EQ(window->project().target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
-        if (escape) {
-            EXPECT_FALSE(window->project().IsModified());
-        }
+        EXPECT_FALSE(window->project().IsModified());
     }
 
     const QString again = work.filePath(QStringLiteral("Again.pnwrt"));
