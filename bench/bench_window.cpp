@@ -43,6 +43,7 @@
 #include <QWindow>
 #include "BenchPairs.h"
 #include "BenchRun.h"
+#include "model/ProjectEdit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -202,7 +203,7 @@ struct Window {
     }
     ~Window()
     {
-        main->project().setModified(false);
+        main->project().MarkSaved();
         main.reset();
     }
     // Shows the window as the program starts it (with the projects of its command line) and waits
@@ -218,7 +219,7 @@ struct Window {
     }
     void Open(const QString& path)
     {
-        main->project().setModified(false);
+        main->project().MarkSaved();
         main->handOver().OpenProjectFromOutside(path);
         UntilIdle();
     }
@@ -416,7 +417,7 @@ void WindowSave(benchmark::State& state, bool generating)
     AfterAFirstStep(state, [&](benchmark::State* timed) {
         {
             const Untimed preparing(timed);
-            w.main->project().setModified(true);
+            ProjectEdit(w.main->project()).Commit();
             w.main->windowActions().UpdateActions();
         }
         SaveUntilIdle(*w.main);

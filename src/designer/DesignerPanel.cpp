@@ -9,6 +9,7 @@
 #include "model/objects/DrawnExtent.h"
 #include "model/NameHelpers.h"
 #include "model/objects/ObjectPainters.h"
+#include "model/ProjectEdit.h"
 #include "diagram/OneBitImage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -361,7 +362,7 @@ void DesignerPanel::AfterUndoStep(TMyScreen& screen)
     SelectLastControl(*screen.Diagram);
     m_view->UpdateScrollRange();
     m_view->Refresh();
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 void DesignerPanel::KeepOneStartScreen(const TMyScreen& restored)
@@ -548,7 +549,7 @@ void DesignerPanel::ApplyScreenMinimumSizes(TMyScreen& screen)
     if (m_project.LoadingProject())
         m_project.SetSizesChangedWhileLoading(true);
     else
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
 }
 
 void DesignerPanel::OnScreenReadAsCurrent(TMyScreen& screen)
@@ -625,7 +626,7 @@ void DesignerPanel::DeleteScreen()
     if (!screen)
         return;
     if (!m_project.RemoveScreen(screen)) {
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
         return;
     }
     if (m_project.Screens().empty())

@@ -339,8 +339,7 @@ void DiagramView::PlaceInsertion(QPointF diagramPos, Qt::KeyboardModifiers modif
         return;
     d->UnselectAll();
     d->Select(control);
-    d->PushUndoStack(QStringLiteral("addComponent"));
-    d->NotifyModified();
+    d->CommitEdit(QStringLiteral("addComponent"));
     if (Events.InsertionPlaced)
         Events.InsertionPlaced(control);
     UpdateScrollRange();
@@ -707,8 +706,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
                 Events.DControlMouseUp(pressed);
             if (m_diagram && m_geometryChanged) {
                 const bool resized = mode == Mode::Resizing;
-                m_diagram->PushUndoStack(resized ? QStringLiteral("Resize") : QStringLiteral("Move"));
-                m_diagram->NotifyModified();
+                m_diagram->CommitEdit(resized ? QStringLiteral("Resize") : QStringLiteral("Move"));
                 if (resized && Events.AfterResize)
                     Events.AfterResize();
                 else if (!resized && Events.AfterMove)
@@ -760,8 +758,7 @@ void DiagramView::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     if (!step.isNull() && m_diagram->SelectedCount() > 0 && MoveSelectionBy(step.x(), step.y())) {
-        m_diagram->PushUndoStack(QStringLiteral("Move"));
-        m_diagram->NotifyModified();
+        m_diagram->CommitEdit(QStringLiteral("Move"));
         // A nudge is a move like a drag: the inspector shows where the object went.
         if (Events.AfterMove)
             Events.AfterMove();

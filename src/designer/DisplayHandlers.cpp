@@ -9,6 +9,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/objects/DrawnExtent.h"
 #include "model/commands/LayerManager.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -266,7 +267,7 @@ void DesignerPanel::ControlsResized()
         if (KeepInsideDisplay(c))
             RefreshPositionRows(c);
     }
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     m_view->Refresh();
 }
 
@@ -277,7 +278,7 @@ void DesignerPanel::ControlsMoved()
         return;
     if (s->Diagram->SelectedCount() == 1)
         RefreshPositionRows(*s->Diagram->Selection().front());
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 void DesignerPanel::ControlDoubleClicked(DiagramControl* control)
@@ -325,7 +326,7 @@ void DesignerPanel::SurfaceKeyDown(QKeyEvent* event)
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if ((mods & Qt::ControlModifier) && arrow && s && s->Diagram->SelectedCount() > 0) {
         emit objectInspected(*s->Diagram->Selection().front());
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
     }
     if (key == Qt::Key_F12)
         emit userCodeRequested();
@@ -542,7 +543,7 @@ void DesignerPanel::SurfaceSelectionChanged()
 
 void DesignerPanel::SurfaceModified()
 {
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 void DesignerPanel::ControlRemoved(DiagramControl* control)
@@ -579,7 +580,7 @@ void DesignerPanel::ControlInserted(DiagramControl* control)
 
     m_componentNames.append(control->Name);
     SelectComponent(control->Name);
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     // A new object shows in the display's colours at once (a radio button's caption among them),
     // as every object does once its screen is shown.
     if (DisplayObject* object = AsDisplayObject(control))
@@ -687,10 +688,9 @@ void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
         if (entry && !entry->LibraryText.isEmpty()) {
             const QPointF snapped = d.SnapPoint(pos);
             if (PlaceLibraryObject(id, snapped)) {
-                d.PushUndoStack(QStringLiteral("addComponent"));
+                ProjectEdit(m_project, &d).Commit(QStringLiteral("addComponent"));
                 if (!m_componentNames.isEmpty())
                     SelectComponent(m_componentNames.last());
-                m_project.setModified(true);
             }
         } else if (std::unique_ptr<DiagramControl> owned(CreatePaletteObject(caption)); owned) {
             if (owned->IsLine()) {
@@ -710,10 +710,9 @@ void DesignerPanel::DropOnSurface(const QMimeData*, QPoint windowPos)
             const int layer = EnsureCurrentLayer();
             control->Layer = layer;
             control->LayerName = d.Layers[size_t(layer)].LayerName;
-            d.PushUndoStack(QStringLiteral("addComponent"));
+            ProjectEdit(m_project, &d).Commit(QStringLiteral("addComponent"));
             if (!m_componentNames.isEmpty())
                 SelectComponent(m_componentNames.last());
-            m_project.setModified(true);
         }
     }
     m_view->CancelInserting();

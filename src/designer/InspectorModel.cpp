@@ -4,6 +4,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 
 #include <QFontDatabase>
@@ -171,7 +172,7 @@ void ObjectInspectorModel::ApplyFontFallback(DiagramControl& object)
             break;
         SetFontOnObject(*c, [](DiagramFont& f) { f.Name = kTahoma; });
         m_host.ObjectChanged(*c);
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
     }
     m_host.Repaint();
 }
@@ -214,7 +215,7 @@ void ObjectInspectorModel::SelectRow(const QString& caption)
 void ObjectInspectorModel::EnterPressed()
 {
     if (HasRows())
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
 }
 
 bool ObjectInspectorModel::EditableLayer(const DiagramControl& control) const
@@ -359,9 +360,7 @@ void ObjectInspectorModel::Finish(const QString& undoCaption, bool changed)
 {
     TMyScreen* s = m_project.CurrentScreen();
     if (changed) {
-        m_project.setModified(true);
-        if (!m_host.ObjectMouseDown())
-            s->Diagram->PushUndoStack(undoCaption);
+        ProjectEdit(m_project, m_host.ObjectMouseDown() ? nullptr : s->Diagram.get()).Commit(undoCaption);
     }
     if (RowsChanged)
         RowsChanged();
@@ -531,8 +530,7 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
     } else {
         return;
     }
-    s->Diagram->PushUndoStack(undo);
-    m_project.setModified(true);
+    ProjectEdit(m_project, s->Diagram.get()).Commit(undo);
     FillScreenInspector(s);
     m_host.Repaint();
 }

@@ -9,6 +9,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/NameHelpers.h"
 #include "model/Project.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 
 #include <QFile>
@@ -78,7 +79,7 @@ bool DesignerPanel::LoadImageFile(TDgrImage& image, const QString& fileName)
     image.Picture = picture;
     image.PicturePath = fullPath;
     image.MarkPictureChosen();
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     // Within the display, as the project reader and undo size it: cells beyond the display are never
     // read, and the row-layout arrays would turn them into dark bits that a reopened project lacks.
     image.SizePixelMatrix(RoundHalfEven(image.Width()), RoundHalfEven(image.Height()), *m_project.displayContext());

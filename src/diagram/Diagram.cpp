@@ -456,4 +456,10 @@ void Diagram::NotifyModified()
         Events.Modified();
 }
 
+void Diagram::CommitEdit(const QString& caption)
+{
+    PushUndoStack(caption);
+    NotifyModified();
+}
+
 } // namespace pw

@@ -213,6 +213,9 @@ public:
     // --- Events -----------------------------------------------------------------------------------
     DiagramEvents Events;
     void NotifyModified();
+    // An edit made on the diagram itself (a drop, a drag, a nudge): its undo snapshot under the
+    // caption, then Modified, through which the owner marks its document modified.
+    void CommitEdit(const QString& caption);
 
 private:
     UndoSnapshot TakeSnapshot(const QString& caption) const;

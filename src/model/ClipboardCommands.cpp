@@ -5,6 +5,7 @@
 #include "diagram/DiagramText.h"
 #include "model/objects/DrawnExtent.h"
 #include "model/Project.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -124,9 +125,8 @@ void ClipboardCommands::CutSelection()
     TatDiagram& d = *m_project.CurrentScreen()->Diagram;
     m_clipboard->SetDiagramText(CopySelectionText(d));
     DeleteControls(d.Selection(), false);
-    d.PushUndoStack(QStringLiteral("Cut"));
+    ProjectEdit(m_project, &d).Commit(QStringLiteral("Cut"));
     m_project.NotifySelectionCleared();
-    m_project.setModified(true);
 }
 
 void ClipboardCommands::PasteClipboard()
@@ -173,8 +173,7 @@ void ClipboardCommands::PasteClipboard()
             KeepInsideDisplay(*c, display, d.Grid.SizeX, d.Grid.SizeY);
     if (d.ControlCount() > 0 && d.Control(d.ControlCount() - 1)->IsGroup())
         PlaceOnCurrentLayer(d.Control(d.ControlCount() - 1));
-    d.PushUndoStack(QStringLiteral("Paste"));
-    m_project.setModified(true);
+    ProjectEdit(m_project, &d).Commit(QStringLiteral("Paste"));
 }
 
 void ClipboardCommands::DeleteSelection()
@@ -198,11 +197,10 @@ void ClipboardCommands::DeleteSelection()
                 QStringLiteral(" selected object will be deleted"));
         if (answer == mrYes) {
             DeleteControls({object}, true);
-            d.PushUndoStack(QStringLiteral("Delete"));
+            ProjectEdit(m_project, &d).Commit(QStringLiteral("Delete"));
             m_project.NotifySelectionCleared();
-            m_project.setModified(true);
         } else if (answer != mrNo) {
-            m_project.setModified(true);
+            ProjectEdit(m_project).Commit();
         }
         return;
     }
@@ -231,11 +229,10 @@ void ClipboardCommands::DeleteSelection()
                                           QStringLiteral(" all of the selected objects will be deleted."));
     if (answer == mrYes) {
         DeleteControls(listed, true);
-        d.PushUndoStack(QStringLiteral("Delete"));
+        ProjectEdit(m_project, &d).Commit(QStringLiteral("Delete"));
         m_project.NotifySelectionCleared();
-        m_project.setModified(true);
     } else if (answer == mrNo) {
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
     }
 }
 

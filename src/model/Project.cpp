@@ -2,6 +2,7 @@
 
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
+#include "model/ProjectEdit.h"
 #include "platform/ColorText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -69,7 +70,7 @@ void Project::AttachSettingsLogic(SettingsController* logic)
     if (!logic)
         return;
     // What the settings change of the project comes back here first.
-    connect(logic, &SettingsController::projectModified, this, [this] { setModified(true); });
+    connect(logic, &SettingsController::projectModified, this, [this] { ProjectEdit(*this).Commit(); });
     connect(logic, &SettingsController::outputFolderChanged, this,
             [this](const QString& folder) { m_outputFolder = folder; });
 }
@@ -272,9 +273,7 @@ TMyScreen* Project::AddScreen(TMyScreen* screen)
     if (m_currentScreen)
         emit statusChanged(QStringLiteral("No object selected"), m_currentScreen->Name, m_projectFileName);
     ApplyDisplayColours();
-    if (m_currentScreen)
-        m_currentScreen->Diagram->PushUndoStack(QStringLiteral("ScreenAdd"));
-    setModified(true);
+    ProjectEdit(*this).Commit(QStringLiteral("ScreenAdd"));
     return screen;
 }
 
@@ -309,7 +308,7 @@ bool Project::RemoveScreen(TMyScreen* screen)
         SelectScreen(m_screens[size_t(index > 0 ? index - 1 : 0)].get());
         emit currentScreenNameChanged();
     }
-    setModified(true);
+    ProjectEdit(*this).Commit();
     return true;
 }
 

@@ -144,10 +144,11 @@ public:
     void SetGenerationCount(int count) { m_generationCount = count; }
 
     bool IsProjectOpen() const { return !m_projectFileName.isEmpty(); }
-    // Whether the project has changes not yet saved; setModified emits modifiedChanged when the
-    // value changes.
+    // Whether the project has changes not yet saved (the user code's among them); modifiedChanged
+    // follows every change of it. Only an edit marks it (ProjectEdit); MarkSaved clears it where the
+    // project is as its file again (saved, opened, closed).
     bool IsModified() const { return m_modified; }
-    void setModified(bool modified);
+    void MarkSaved() { setModified(false); }
     // Sets the file name and the window caption; the current diagram is shown with a name and
     // hidden without one.
     void SetProjectFileName(const QString& path);
@@ -354,6 +355,9 @@ signals:
     void resourceFileChanged();
 
 private:
+    friend class ProjectEdit;
+    void setModified(bool modified);
+
     // SelectScreen without the first undo state: a new screen's first state is its "ScreenAdd".
     void ShowScreen(TMyScreen* screen);
     QString m_projectFileName;

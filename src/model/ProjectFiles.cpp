@@ -9,6 +9,7 @@
 #include "model/files/ProjectFileFormat.h"
 #include "model/files/ProjectImporter.h"
 #include "model/objects/DisplayObjects.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
@@ -113,7 +114,7 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     }
     if (m_project.ProjectFileName() != fileName)
         m_project.SetProjectFileName(fileName);
-    m_project.setModified(false);
+    m_project.MarkSaved();
     m_project.SetResourceCollectionShown(false);
 
     if (generateCode) {
@@ -202,7 +203,7 @@ bool ProjectFiles::OpenProject(const QString& fileName)
             return false;
     }
     m_project.SrcEditor().Modified = false;
-    m_project.setModified(false);
+    m_project.MarkSaved();
 
     bool converted = false;
     bool stopped = false;
@@ -282,7 +283,7 @@ bool ProjectFiles::OpenProject(const QString& fileName)
         if (!corrupted && !m_project.CurrentScreen() && !m_project.Screens().empty())
             m_project.SelectScreen(m_project.Screens().front().get());
         m_project.NotifyZoomChanged();
-        m_project.setModified(false);
+        m_project.MarkSaved();
         m_openDialogFolder = folder;
     } catch (const ComponentTextError& e) {
         // A value the diagrams cannot take names its line, as the checks before did.
@@ -328,7 +329,9 @@ bool ProjectFiles::OpenProject(const QString& fileName)
         m_project.settingsLogic().ForgetBoardChanges();
     if (m_project.ExternalResources())
         m_project.resourceCollection().SetResourceCollectionFile(WithExtension(fileName, kResourceCollectionExt), true);
-    m_project.setModified(unsaved);
+    m_project.MarkSaved();
+    if (unsaved)
+        ProjectEdit(m_project).Commit();
     ShowReadingNotes(fileName);
     return true;
 }

@@ -42,7 +42,7 @@ void Project::CloseProject(bool byCommand)
     m_resources->ResetResourceCollection();
     emit closed();
     emit recentProjectsChanged();
-    setModified(false);
+    MarkSaved();
     m_closingProject = false;
     if (m_settingsLogic)
         m_settingsLogic->ForgetBoardChanges();

@@ -4,6 +4,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/files/ProjectFileFormat.h"
+#include "model/ProjectEdit.h"
 #include "platform/BoolText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -186,7 +187,7 @@ bool ScreenFiles::ImportScreen(const QString& fileName)
         throw;
     }
     m_project.ApplyDisplayColours();
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     if (!renames.empty())
         dmDialogs().MessageBox(ImportRenamesMessage(renames, QStringLiteral("the imported screen")),
                                MsgIcon::Information, MsgButtons::Ok);

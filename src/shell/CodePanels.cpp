@@ -5,6 +5,7 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/objects/DisplayObjects.h"
+#include "model/ProjectEdit.h"
 
 #include <QFile>
 #include <QTimer>
@@ -67,6 +68,10 @@ CodePanels::CodePanels(Project& project, ProgramSettings& settings, InspectorPan
             return;
         m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
         m_project.SrcEditor().Modified = true;
+        // A change of the user code is an edit of the project however it came (a key, the
+        // editor's menu, a drop): the close question must not lose it.
+        if (m_project.IsProjectOpen())
+            ProjectEdit(m_project).Commit();
     });
     connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_srcEditor->textCursor();
@@ -138,7 +143,7 @@ bool CodePanels::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_srcEditor) {
         if (m_project.IsProjectOpen())
-            m_project.setModified(true);
+            ProjectEdit(m_project).Commit();
         if (key->key() == Qt::Key_F12) {
             emit displayRequested();
             return true;

@@ -4,6 +4,7 @@
 
 #include "designer/FontSelector.h"
 #include "model/objects/DrawnExtent.h"
+#include "model/ProjectEdit.h"
 #include "dialogs/ExportProjectDialog.h"
 #include "dialogs/ImportProjectDialog.h"
 #include "dialogs/ResourceCollectionDialog.h"
@@ -68,7 +69,7 @@ void ProjectCommands::CreateResourceCollectionDialog()
     m_resourceCollection->ShowHelpTopic = [this](const QString& keyword) { m_help.ShowHelpTopic(keyword); };
     collection.OnChanged = [this] {
         m_project.SetExternalResources(m_project.resourceCollection().HasResources());
-        m_project.setModified(true);
+        ProjectEdit(m_project).Commit();
     };
 }
 

@@ -56,7 +56,7 @@ struct Inspect {
         else
             model.BuildSelectionInspector();
         dialogs.fake.clear();
-        project.setModified(false);
+        project.MarkSaved();
         undoBase = diagram().undoStack().Count();
     }
     int UndoSteps() const { return diagram().undoStack().Count() - undoBase; }

@@ -29,7 +29,7 @@ protected:
                                              s.project.displayContext()->Colors()));
         s.diagram().UnselectAll();
         s.diagram().SetUndoBaseline();
-        s.project.setModified(false);
+        s.project.MarkSaved();
         ASSERT_TRUE(library->Load(s.project.displayContext().get()).isEmpty());
         s.palette->SetLibrary(library.get());
     }

@@ -60,7 +60,7 @@ TEST(LoadImage, AOneBitPictureSizesTheObjectAndFillsItsMatrix)
         spec.lit = Pattern;
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QStringLiteral("logo.bmp"), test::BuildBmp(spec));
-        s.project.setModified(false);
+        s.project.MarkSaved();
         ASSERT_TRUE(s.panel->LoadImageFromDialog(chosen)) << c.pictureWidth;
         EXPECT_TRUE(s.dialogs.fake.shown.isEmpty());
         EXPECT_EQ(image->Width(), c.objectWidth);
@@ -112,7 +112,7 @@ TEST(LoadImage, OtherFilesAreRefusedWithTheirMessage)
         s.diagram().Select(image);
         const double width = image->Width();
         const QString path = image->PicturePath;
-        s.project.setModified(false);
+        s.project.MarkSaved();
         ChosenPicture chosen;
         chosen.path = WriteFile(s.folder, QLatin1String(c.file), c.bytes);
         EXPECT_FALSE(s.panel->LoadImageFromDialog(chosen)) << c.file;

@@ -180,7 +180,7 @@ TEST(ScreenList, OpeningAProjectShowsOneTabPerScreenWithTheActiveOneInFront)
     s.project.files().SaveProject(four, false, false);
     s.panel->AddNewScreen();
     s.panel->AddNewScreen();
-    s.project.setModified(false);
+    s.project.MarkSaved();
     ASSERT_EQ(s.panel->screenTabs()->count(), 6);
 
     ASSERT_TRUE(s.project.files().OpenProject(four));

@@ -103,7 +103,7 @@ TEST(ArrangeCommands, AlignEdgesAndCentres)
         f.Box(25, 10, 30, 10);
         const std::vector<DiagramControl*> boxes = f.d().Selection();
         f.d().PushUndoStack(QStringLiteral("addComponent"));
-        f.p().setModified(false);
+        f.p().MarkSaved();
         (f.commands.*c.command)();
         EXPECT_EQ(Bounds(boxes, c.bound), c.expected);
         EXPECT_EQ(f.d().UndoActionName(), QLatin1String(c.caption));

@@ -159,7 +159,7 @@ TEST(LayerManager, VisibilityLockAndShowAllLayers)
 {
     LayerFixture f;
     f.layers.AddLayer();
-    f.p().setModified(false);
+    f.p().MarkSaved();
     // Hide Layer1 by a double click on its picture, lock it by its lock picture.
     EXPECT_FALSE(f.layers.CellDoubleClicked(0, 1));
     EXPECT_FALSE(f.layers.CellDoubleClicked(2, 1));
@@ -218,9 +218,9 @@ TEST(LayerManager, InPlaceRenameNamesTheEditedRowAndMarksTheProjectModified)
     f.layers.AddLayer();
     TDgrBox* box = f.BoxOn(0, QStringLiteral("Box"));
     f.p().CurrentScreen()->CurrentLayer = 1;
-    f.p().setModified(false);
+    f.p().MarkSaved();
     EXPECT_TRUE(f.layers.CellDoubleClicked(1, 0));
-    f.p().setModified(false);
+    f.p().MarkSaved();
     f.layers.NameEdited(0, QStringLiteral("Background"));
     EXPECT_EQ(f.Names(), (QStringList{"Background", "Layer1"}));
     EXPECT_EQ(box->LayerName, QStringLiteral("Background"));

@@ -54,7 +54,7 @@ struct OneScreenProject {
         p.SetProjectFileName(h.Path(fileName));
         p.AddScreen();
     }
-    ~OneScreenProject() { p.setModified(false); }
+    ~OneScreenProject() { p.MarkSaved(); }
     ProjectHarness h;
     std::unique_ptr<Session> session = h.NewSession();
     Project& p = session->p();

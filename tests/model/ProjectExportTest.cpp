@@ -6,6 +6,7 @@
 #include "model/files/Bitmaps.h"
 #include "model/files/ProjectExport.h"
 #include "platform/FakeDialogs.h"
+#include "model/ProjectEdit.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,7 +248,7 @@ TEST_F(ProjectExportTest, UnsavedChangesAreSavedWithCodeGenerationFirst)
 {
     Save();
     AddObject<TDgrLabel>(session->p(), ObjectKind::Label, 4, 40)->Name = QStringLiteral("AddedLater");
-    session->p().setModified(true);
+    ProjectEdit(session->p()).Commit();
     ASSERT_EQ(Export(), ProjectExport::Exported) << error.toStdString();
     EXPECT_EQ(session->generation.runs, 1);
     EXPECT_FALSE(session->p().IsModified());

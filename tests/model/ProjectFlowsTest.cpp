@@ -2,6 +2,7 @@
 #include "ProjectTestSupport.h"
 
 #include "model/Constants.h"
+#include "model/ProjectEdit.h"
 
 using namespace pw;
 using namespace pw::test;
@@ -17,7 +18,7 @@ struct ModifiedProject {
         p().files().SaveProject(path, false, false);
         saved = ReadFile(path);
         AddObject<TDgrBox>(p(), ObjectKind::Box, 60, 40)->Name = QStringLiteral("AddedLater");
-        p().setModified(true);
+        ProjectEdit(p()).Commit();
     }
     Project& p() { return session->p(); }
 
@@ -280,7 +281,7 @@ TEST(ProjectFlows, NewProjectAfterAnAvrProjectHoldsTheCustomBoardsDevice)
         const QStringList avrDevices = session->s().DeviceLists[_arAVR - 1];
         ASSERT_EQ(p.target().Board, kCustomBoard);
         ASSERT_EQ(p.target().Device, avrDevices.value(2));
-        p.setModified(false);
+        p.MarkSaved();
 
         QString shownDevice;
         session->views.newProjectPaths = {h.Path(QStringLiteral("Fresh.pnwrt"))};
@@ -295,7 +296,7 @@ TEST(ProjectFlows, NewProjectAfterAnAvrProjectHoldsTheCustomBoardsDevice)
         EXPECT_EQ(p.target().Compiler, QStringLiteral("quillC PRO for AVR"));
         EXPECT_EQ(p.target().Device, avrDevices.value(0));
         EXPECT_EQ(p.target().Clock, kDefaultClock);
-        p.setModified(false);
+        p.MarkSaved();
     }
 }
 

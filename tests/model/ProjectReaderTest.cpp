@@ -6,6 +6,7 @@
 #include "model/files/Bitmaps.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/objects/ObjectPainters.h"
+#include "model/ProjectEdit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -391,7 +392,7 @@ TEST(ProjectReader, DamagedFileLeavesTheOpenProjectOpen)
     const QString golden = h.Path(QStringLiteral("Golden.pnwrt"));
     QFile::copy(Fixture(QStringLiteral("expected/GoldenProject.pnwrt")), golden);
     ASSERT_TRUE(p.files().OpenProject(golden));
-    p.setModified(true);
+    ProjectEdit(p).Commit();
 
     const QStringList lines = GoldenLines();
     const int sectionLine = int(lines.indexOf(QStringLiteral("SCREEN_SECTION"))) + 1;

@@ -91,7 +91,7 @@ TEST(ScreenFile, ExportedAndImportedTwiceGivesUniqueNames)
     Project& p = sp.p();
     const QString file = h.Path(QStringLiteral("Main.scr"));
     p.screenFiles().ExportScreenToFile(*p.CurrentScreen(), file);
-    p.setModified(false);
+    p.MarkSaved();
 
     ASSERT_TRUE(p.screenFiles().ImportScreen(file));
     ASSERT_TRUE(p.screenFiles().ImportScreen(file));
@@ -232,7 +232,7 @@ TEST(Clipboard, CopyPasteKeepsNamesUniqueAndRespectsHiddenLayers)
     d.Select(sp.button);
     p.clipboardCommands().CopySelection();
     ASSERT_FALSE(sp.session->clipboard.DiagramText().isEmpty());
-    p.setModified(false);
+    p.MarkSaved();
     p.clipboardCommands().PasteClipboard();
     ASSERT_EQ(d.SelectedCount(), 1);
     const auto* pasted = dynamic_cast<const TDgrButton*>(d.Selection().front());

@@ -91,7 +91,8 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
 }
 
 // The dialog works on a copy of the project's target: while it is open no choice reaches the
-// project, Cancel leaves the project's target as it was, OK gives it the target chosen.
+// project or marks it modified, Cancel leaves the project's target as it was and unmodified, OK
+// gives it the target chosen and marks it.
 TEST(DialogCopy, ChoicesReachTheProjectOnlyOnOk)
 {
     using F = SettingsField;
@@ -132,12 +133,14 @@ TEST(DialogCopy, ChoicesReachTheProjectOnlyOnOk)
             ASSERT_TRUE(controller.SelectComboItem(F::Controller, QStringLiteral("T6963C")));
             ASSERT_TRUE(controller.SelectComboItem(F::DisplaySize, QStringLiteral("240x128")));
             const TargetConfig before = project.target();
+            project.MarkSaved();
 
             controller.Shown();
             c.choose(controller);
             const TargetConfig chosen = controller.target();
             ASSERT_NE(chosen, before) << "the choice changed nothing";
             EXPECT_EQ(project.target(), before) << "the project's target changed while the dialog was open";
+            EXPECT_FALSE(project.IsModified()) << "a choice on the dialog's copy marked the project";
 
             if (ok) {
                 EXPECT_EQ(controller.Accept(), mrOk);
@@ -146,6 +149,7 @@ TEST(DialogCopy, ChoicesReachTheProjectOnlyOnOk)
                 EXPECT_EQ(controller.Cancel(), mrCancel);
                 EXPECT_EQ(project.target(), before);
             }
+            EXPECT_EQ(project.IsModified(), ok);
             EXPECT_EQ(controller.target(), project.target());
         }
     }

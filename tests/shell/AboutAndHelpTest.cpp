@@ -210,7 +210,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().setModified(false);
+            window->project().MarkSaved();
             window.reset();
         }
         if (AboutBox* about = AboutBox::Current())

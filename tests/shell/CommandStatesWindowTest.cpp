@@ -9,6 +9,7 @@
 #include "designer/LayerSelector.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
+#include "model/ProjectEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ TEST_F(CommandStatesTest, SaveCaptionAndCloseQuestionFollowEachEditAtOnce)
     const QString caption =
         QStringLiteral(" Tessellon Panelwright v.") + ProgramVersion + QStringLiteral(" - Demo.pnwrt");
     const auto unmodified = [&] {
-        p.setModified(false);
+        p.MarkSaved();
         ASSERT_FALSE(save->isEnabled());
     };
     const auto expectModified = [&](const char* by) {
@@ -172,7 +173,7 @@ TEST_F(CommandStatesTest, SavingGivesBackTheProjectsCommandsAtOnce)
 // change of the modified flag carries them): each click and key moves them at once.
 TEST_F(CommandStatesTest, EditCommandsFollowSelectionUndoStepsAndClipboardAtOnce)
 {
-    window->project().setModified(true);
+    ProjectEdit(window->project()).Commit();
     const std::vector<bool> none{false, false, false, false, false, false};
     ASSERT_EQ(EditStates(), none);
 

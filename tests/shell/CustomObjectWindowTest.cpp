@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         QDir(window->projectCommands().library().Folder()).removeRecursively();
         window->projectCommands().library().Load();
         window.reset();

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
     TatDiagram& diagram() const { return *window->project().CurrentScreen()->Diagram; }

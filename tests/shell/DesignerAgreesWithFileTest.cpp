@@ -279,7 +279,7 @@ TEST_F(DesignerAgreesWithFileTest, OpeningGrowsObjectsWithinTheDisplay)
 {
     const QString path = work.filePath(QStringLiteral("Edge.pnwrt"));
     WriteBottomEdgeProject(path);
-    window->project().setModified(false);
+    window->project().MarkSaved();
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName(), path);
     const auto expectInside = [&](const char* when) {
@@ -331,7 +331,7 @@ TEST_F(DesignerAgreesWithFileTest, LabelsFittedOnOpeningMarkTheProjectModified)
         window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
         ASSERT_FALSE(window->project().IsModified());
     };
-    window->project().setModified(false);
+    window->project().MarkSaved();
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName(), path);
     ASSERT_EQ(window->project().Screens().size(), 2u);
@@ -433,7 +433,7 @@ TEST_F(DesignerAgreesWithFileTest, FirstEditOnAnotherScreenAfterOpeningIsUndone)
     const QString path = work.filePath(QStringLiteral("Two.pnwrt"));
     const QRectF stored(10, 10, 30, 20);
     WriteScreens(path, {{{ObjectKind::Box, QRectF(4, 4, 20, 10)}}, {{ObjectKind::Box, stored}}});
-    window->project().setModified(false);
+    window->project().MarkSaved();
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().Screens().size(), 2u);
     ShowScreen(1);

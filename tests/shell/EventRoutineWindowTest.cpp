@@ -114,7 +114,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     const TargetRunResult run = RunTargetProgram(folder, options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

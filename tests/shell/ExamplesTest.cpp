@@ -761,7 +761,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));
 
         // Once copied, the user's copy is what opens, as the user left it.
-        window.project().setModified(false);
+        window.project().MarkSaved();
         window.windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
         const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
         WriteTextLines(copy, mine);
@@ -835,7 +835,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         // The window as the user sees the example, its first screen showing.
         EXPECT_TRUE(
             window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
-        window.project().setModified(false); // a failure above asks nothing on closing
+        window.project().MarkSaved(); // a failure above asks nothing on closing
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/CompileCommands.h"
 #include "shell/ProjectCommands.h"
 #include "shell/MainWindow.h"
+#include "model/ProjectEdit.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
     // Runs the command; while the dialog is up, act does its clicks.
@@ -141,7 +142,7 @@ TEST_F(ExportProjectWindowTest, TheExampleExportsWithItsChangesAndAnOutsidePictu
     image->SizePixelMatrix(16, 8, *project.displayContext());
     ASSERT_TRUE(LoadImagePixels(*image, *project.displayContext(), source));
     project.CurrentScreen()->Diagram->AddControl(std::move(image));
-    project.setModified(true);
+    ProjectEdit(project).Commit();
 
     RunCommand([&](ExportProjectDialog& dialog) {
         dialog.OutputFolderEditBtn()->setText(out);

@@ -44,7 +44,7 @@ protected:
         test::DemoWindowTest::SetUp();
         window->show();
         QApplication::processEvents();
-        window->project().setModified(false);
+        window->project().MarkSaved();
     }
     QWidget* Bar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
     QAbstractButton* Locate() const { return window->findChild<QAbstractButton*>(QStringLiteral("LocateResourceBtn")); }

@@ -107,7 +107,7 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
     const TargetRunResult run =
         RunTargetProgram(folder.work.filePath(QStringLiteral("Thermostat_Code/quillC PRO for PIC/")));
     EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 // After an AVR project on a defined board or on the Custom board with a device of the user's own.
@@ -133,7 +133,7 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         });
         ASSERT_EQ(window.project().target().Clock, QStringLiteral("16000000"));
         ASSERT_NE(window.project().target().Device, avrDevices.value(0)); // not the first of the list
-        window.project().setModified(false);
+        window.project().MarkSaved();
 
         const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
         NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
@@ -149,7 +149,7 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         EXPECT_EQ(window.project().target().Architecture, _arPIC32);
         EXPECT_EQ(window.project().target().Device, picDevice);
         EXPECT_EQ(window.project().target().Clock, QStringLiteral("8000000"));
-        window.project().setModified(false);
+        window.project().MarkSaved();
     }
 }
 

@@ -108,7 +108,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     const TargetRunResult run = RunTargetProgram(codeFolder, options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->project().setModified(false);
+            window->project().MarkSaved();
         window.reset();
     }
 

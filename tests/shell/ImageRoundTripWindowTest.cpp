@@ -157,7 +157,7 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
             EXPECT_EQ(image->PixelMatrix.Columns(), std::min(width, c.displayWidth)) << name;
             EXPECT_EQ(image->PixelMatrix.Rows(), std::min(height, c.displayHeight)) << name;
         }
-        window.project().setModified(false);
+        window.project().MarkSaved();
     }
 }
 
@@ -220,7 +220,7 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
 
         const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
         ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
-        window.project().setModified(false);
+        window.project().MarkSaved();
     }
 }
 
@@ -246,7 +246,7 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
 
     const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
     ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window->project().SetFileDialogs(nullptr);
         window.reset();
     }

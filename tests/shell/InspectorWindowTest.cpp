@@ -301,7 +301,7 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
     window->Designer()->SelectScreenAt(0);
     expectInStep("first screen selected");
 
-    window->project().setModified(false);
+    window->project().MarkSaved();
     window->windowActions().UpdateActions();
     window->windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
     expectInStep("project closed");

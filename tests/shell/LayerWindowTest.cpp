@@ -243,7 +243,7 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
     window->compile().GenerateCode();
-    window->project().setModified(false);
+    window->project().MarkSaved();
 
     window.reset();
     window = std::make_unique<MainWindow>();

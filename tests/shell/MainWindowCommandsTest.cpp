@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().setModified(false);
+            window->project().MarkSaved();
             window.reset();
         }
     }
@@ -328,7 +328,7 @@ TEST_F(CommandsTest, UndoRedoAndSelectAllWorkFromTheMenu)
     EXPECT_EQ(window->status().StatusText(3), QStringLiteral("Total objects on screen: 3"));
 
     // Closing leaves no count behind.
-    window->project().setModified(false);
+    window->project().MarkSaved();
     Action("actCloseProject")->trigger();
     EXPECT_EQ(window->status().StatusText(3), QString());
 }

@@ -15,6 +15,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/RecentProjects.h"
+#include "model/ProjectEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +53,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().setModified(false);
+            window->project().MarkSaved();
             window.reset();
         }
     }
@@ -327,7 +328,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     const QByteArray saved = test::ReadBytes(project);
     auto modify = [&] {
         window->project().CurrentScreen()->Name = QStringLiteral("Renamed");
-        window->project().setModified(true);
+        ProjectEdit(window->project()).Commit();
     };
 
     modify();
@@ -543,14 +544,14 @@ TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)
     ini.Save(user + QStringLiteral("/Settings.ini"));
     Project& p = window->project();
     p.SetProjectFileName(work.filePath(QStringLiteral("missing/folder/Demo.pnwrt")));
-    p.setModified(true);
+    ProjectEdit(p).Commit();
     EXPECT_FALSE(window->compile().StartCompiler());
     ASSERT_FALSE(dialogs.fake.shown.isEmpty());
     EXPECT_EQ(dialogs.fake.shown.last().icon, MsgIcon::Error);
 
     // Without a configured or installed compiler: the install message.
     p.SetProjectFileName(QFileInfo(project).absoluteFilePath());
-    p.setModified(false);
+    p.MarkSaved();
     ini.DeleteKey(QStringLiteral("Compilers"), QStringLiteral("quillC PRO for PIC"));
     ini.Save(user + QStringLiteral("/Settings.ini"));
     dialogs.fake.clear();

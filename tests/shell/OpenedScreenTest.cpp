@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
 
@@ -196,7 +196,7 @@ TEST(OpenedScreenPaint, OpeningPaintsTheDesignSurfaceOnce)
         const QColor ring = FocusRingColor(window.frame().Styles());
         EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(0, surface->height() / 2))), ring);
         EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(surface->width() / 2, 1))), ring);
-        window.project().setModified(false);
+        window.project().MarkSaved();
     }
 }
 

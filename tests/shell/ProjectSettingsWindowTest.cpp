@@ -93,14 +93,12 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         EXPECT_EQ(window->project().target(), opened);
         EXPECT_TRUE(window->settingsLogic().dialog() == shown);
         EXPECT_EQ(window->project().target().DisplayPins.at(0).Pin, QStringLiteral("PORTA"));
-        if (escape) {
-            EXPECT_FALSE(window->project().IsModified());
-        }
+        EXPECT_FALSE(window->project().IsModified());
     }
 
     const QString again = work.filePath(QStringLiteral("Again.pnwrt"));
     window->project().files().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    window->project().setModified(false);
+    window->project().MarkSaved();
 }

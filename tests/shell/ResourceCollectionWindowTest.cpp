@@ -143,7 +143,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.

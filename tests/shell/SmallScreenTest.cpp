@@ -279,7 +279,7 @@ TEST_F(SmallScreen, OutsideTheDisplayMessageStaysOnTheScreen)
     EXPECT_TRUE(outside->text.contains(QStringLiteral("Screen64: Object63_")));
     EXPECT_TRUE(outside->text.contains(QRegularExpression(QStringLiteral("\nand \\d+ more on Screen64\n"))));
     EXPECT_LE(outside->text.count(u'\n'), 2 * 64 + 4);
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

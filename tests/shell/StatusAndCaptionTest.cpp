@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
 

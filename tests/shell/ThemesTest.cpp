@@ -325,7 +325,7 @@ TEST_F(ThemedWindow, TheFocusShowsInEveryTheme)
             EXPECT_GT(EdgeShare(focused, ring), 0.95) << theme << " " << focused->metaObject()->className();
         }
     }
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

@@ -426,7 +426,6 @@ protected:
         editor->moveCursor(QTextCursor::End);
         editor->insertPlainText(QStringLiteral("\nvoid Button1Up() {\n  if (PenDown) {\n    Count++;\n  }\n}\n"));
         EXPECT_FALSE(ModifiedLines(*editor).empty());
-        window->project().setModified(true); // as the keys would have
         Save();
         ASSERT_TRUE(ModifiedLines(*editor).empty());
         ASSERT_TRUE(ReadTextLines(window->project().EventsFileName(window->project().ProjectFileName()))
@@ -435,7 +434,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->project().setModified(false);
+            window->project().MarkSaved();
             window.reset();
         }
     }
@@ -486,7 +485,7 @@ TEST_F(UserCodeEditorWindow, EditingMarksLinesAndTheSaveClearsThem)
 {
     const int handler = LineOf(QStringLiteral("void Button1Up"));
     ASSERT_GE(handler, 0);
-    window->project().setModified(false);
+    window->project().MarkSaved();
     PlaceCaret(*editor, handler + 1, 0);
     Type(editor, "Count");
     EXPECT_TRUE(window->project().IsModified());

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        window->project().setModified(false);
+        window->project().MarkSaved();
         window.reset();
     }
     QStringList ListedNames() const
@@ -180,7 +180,7 @@ TEST_F(WelcomePageTest, DemoLinksPicturesAndTheHighlightedPanel)
         welcome->LinkActivated("example:" + demo);
         EXPECT_TRUE(window->project().ProjectFileName().endsWith(QFileInfo(demo).fileName()));
         EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).instruction.toStdString();
-        window->project().setModified(false);
+        window->project().MarkSaved();
     }
     EXPECT_TRUE(welcome->LinkPanels().size() >= 8);
     EXPECT_TRUE(window->project().ownResourceCollection().HasResources());

@@ -1,6 +1,7 @@
 #include "model/commands/ArrangeCommands.h"
 
 #include "model/Project.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 
 #include <cmath>
@@ -212,8 +213,7 @@ void ArrangeCommands::Finish(const QString& caption, const std::vector<DiagramCo
     for (DiagramControl* c : moved)
         if (!IsMemberBlock(c))
             KeepOnPage(*c, *d);
-    d->PushUndoStack(caption);
-    m_project.setModified(true);
+    ProjectEdit(m_project, d).Commit(caption);
     if (Changed)
         Changed(selectionTold);
 }

@@ -1,6 +1,7 @@
 #include "model/commands/LayerManager.h"
 
 #include "model/Project.h"
+#include "model/ProjectEdit.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void LayerManager::AddLayer()
     d.SetLayerActive(index, true);
     s->CurrentLayer = index;
     SelectOnly(index);
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 bool LayerManager::CanDeleteLayers() const
@@ -255,7 +256,7 @@ void LayerManager::DeleteSelectedLayers()
             ObjectsDeleted();
         }
     }
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 // ----- visibility and lock --------------------------------------------------------------------------
@@ -311,7 +312,7 @@ void LayerManager::ToggleSelectedVisibility()
 {
     if (!m_showAll)
         ToggleVisibility(m_selectedRow);
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 bool LayerManager::CanToggleLock() const
@@ -340,7 +341,7 @@ void LayerManager::ToggleLock(int row)
 void LayerManager::ToggleSelectedLock()
 {
     ToggleLock(m_selectedRow);
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
 }
 
 void LayerManager::SetShowAllLayers(bool checked)
@@ -419,7 +420,7 @@ bool LayerManager::CellDoubleClicked(int column, int row)
     } else if (column == 2) {
         ToggleLock(row);
     }
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     return edit;
 }
 
@@ -436,7 +437,7 @@ void LayerManager::NameEdited(int row, const QString& text)
     for (DiagramControl* c : d.Controls())
         if (c->Layer == row)
             c->LayerName = text;
-    m_project.setModified(true);
+    ProjectEdit(m_project).Commit();
     Changed();
 }
 

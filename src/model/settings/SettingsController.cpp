@@ -246,7 +246,7 @@ void SettingsController::ApplyBoard()
     m_dialog.KeptCodeBoxes = {};
     if (DisplayPixels(m_target->DisplaySize))
         ShowDisplaySizeOnScreen();
-    emit projectModified();
+    TargetChosen();
     if (m_dialog.CurrentBoard) {
         const bool preset = m_target->TouchPanel.Calibration.Preset;
         if (preset && m_dialog.IsEnabled(SettingsField::PresetCalibration))
@@ -336,7 +336,7 @@ void SettingsController::ControllerChosen()
     ShowChoices();
     if (DisplayPixels(m_target->DisplaySize))
         ShowDisplaySizeOnScreen();
-    emit projectModified();
+    TargetChosen();
 }
 
 void SettingsController::DisplaySizeChosen()
@@ -346,7 +346,7 @@ void SettingsController::DisplaySizeChosen()
     *m_target = pw::DisplaySizeChosen(*m_target, size, connections, CurrentScreenIsPortrait());
     if (DisplayPixels(size))
         ShowDisplaySizeOnScreen();
-    emit projectModified();
+    TargetChosen();
 }
 
 void SettingsController::SetControllerName(const QString& name)

@@ -238,7 +238,8 @@ signals:
     void screenRepaintNeeded();
     // Every screen's diagram shows object hints or not.
     void objectHintsSwitched(bool show);
-    // The project counts as modified.
+    // The project's target was changed: by OK, or by a choice made on the project's own target
+    // (a choice in the open dialog changes only its copy and announces nothing).
     void projectModified();
     // Resources stored externally or in the code: the resource panel shows while its view action
     // is checked, or hides.
@@ -293,6 +294,8 @@ private:
     // (or the controller's own) target.
     void BeginEditing();
     void EndEditing();
+    // A choice changed the target: the project hears of it unless the dialog edits its copy.
+    void TargetChosen();
     // OK: the project takes the copy.
     void HandOverCopy();
     void ApplyArchitectureFromDevice();

@@ -72,6 +72,12 @@ void SettingsController::EndEditing()
     m_target = m_home;
 }
 
+void SettingsController::TargetChosen()
+{
+    if (m_target != &m_copy)
+        emit projectModified();
+}
+
 void SettingsController::HandOverCopy()
 {
     if (m_target != &m_copy)
