@@ -509,7 +509,11 @@ TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
          QStringLiteral("line 1: 'object' expected but '<' found")},
         // The head of an older XML project, but larger than any: the converter would read it whole.
         {"<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n", 1ll << 30,
-         QStringLiteral("the file begins as an older XML project but holds 1024 MB, more than the 16 MB such a "
+         QStringLiteral("the file begins as an older XML project but holds 1024.0 MB, more than the 16 MB such a "
+                        "project can hold.")},
+        // 17.04 MiB: said as it is, rounded down, not as 18.
+        {"<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n", (17ll << 20) + 40000,
+         QStringLiteral("the file begins as an older XML project but holds 17.0 MB, more than the 16 MB such a "
                         "project can hold.")},
     };
     for (const auto& c : cases) {
