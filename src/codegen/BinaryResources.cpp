@@ -83,7 +83,7 @@ std::unique_ptr<QSaveFile> PrepareFile(const QString& path, const QByteArray& by
 {
     auto file = std::make_unique<QSaveFile>(path);
     if (!OpenAndWriteAll(*file, QIODevice::WriteOnly, bytes))
-        FailWrite(path, file->errorString());
+        FailWrite(path, WriteErrorOf(*file));
     return file;
 }
 
@@ -100,7 +100,7 @@ QByteArray EncodeLines(const QString& path, const QStringList& lines)
 void Commit(QSaveFile& file)
 {
     if (!file.commit())
-        FailWrite(file.fileName(), file.errorString());
+        FailWrite(file.fileName(), WriteErrorOf(file));
 }
 
 // Every file is made in full before the first is put in place, and the binary file goes first:

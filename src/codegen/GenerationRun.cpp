@@ -4,6 +4,7 @@
 #include "codegen/ObjectsFile.h"
 #include "codegen/StagedOutput.h"
 #include "model/objects/DisplayObjects.h"
+#include "model/Constants.h"
 #include "model/NameHelpers.h"
 #include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
@@ -12,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/LanguageKeywords.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +178,13 @@ void BeginSave(GeneratorState& g, const GenerationProject& project)
         name.clear();
 }
 
+QStringList LongestOutputPaths(const QString& projectFileName, const TargetConfig& target)
+{
+    const QString stem = CodeFolderOf(projectFileName, target.Compiler) + ProjectNameOf(projectFileName);
+    return {stem + QStringLiteral("_events_code") + SourceExtensionOf(target.Language),
+            stem + QStringLiteral("_events_code.ini")};
+}
+
 void GenerateCode(GeneratorState& g, const GenerationProject& project)
 {
     TakeInputs(g, project);
@@ -185,6 +194,8 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     CheckObjectCounts(g);
     CheckProjectName(g);
     CheckDeclaredNames(g);
+    for (const QString& path : LongestOutputPaths(g.ProjectFileName, g.target()))
+        CheckFileNameFits(path);
 
     // Every file of the run is staged beside its final name and put in place only when all were
     // written: a run that fails leaves the previous run's files as they were.

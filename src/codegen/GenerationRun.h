@@ -102,6 +102,11 @@ QString CodeFolderOf(const QString& projectFileName, const QString& compilerName
 // The project file's name without folder and extension.
 QString ProjectNameOf(const QString& projectFileName);
 
+// The files of a run whose names are the longest (the events-code file and the caret file): where
+// the file system takes their names, and those of the copies staged beside them, it takes every
+// name of the run.
+QStringList LongestOutputPaths(const QString& projectFileName, const TargetConfig& target);
+
 // The whole run (see the top of this file). Throws FileError.
 void GenerateCode(GeneratorState& g, const GenerationProject& project);
 

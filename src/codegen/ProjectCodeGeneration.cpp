@@ -92,6 +92,11 @@ bool ProjectCodeGenerator::Generate(Project& project)
     return true;
 }
 
+QStringList ProjectCodeGenerator::LongestOutputPaths(const Project& project, const QString& projectFile) const
+{
+    return pw::LongestOutputPaths(projectFile, project.target());
+}
+
 void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
 {
     const TargetConfig s = p.target();

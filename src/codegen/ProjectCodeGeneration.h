@@ -39,6 +39,7 @@ public:
     // The run, with the per-save values the save set on the project (grid size, events file) and
     // the project's generation counter. Throws FileError when the run fails.
     bool Generate(Project& project) override;
+    QStringList LongestOutputPaths(const Project& project, const QString& projectFile) const override;
 
 private:
     GeneratorState m_state;

@@ -71,6 +71,19 @@ bool ProjectFiles::CanSaveAs() const
 
 // ----- saving -------------------------------------------------------------------------------------
 
+void ProjectFiles::CheckSavedNamesFit(const QString& fileName, const QString& eventsFile, bool generateCode) const
+{
+    // A name the file system cannot take is found before anything is written: the files and the
+    // project stay as they were.
+    QStringList paths{fileName, WithExtension(fileName, kResourceCollectionExt)};
+    if (generateCode)
+        paths << eventsFile << m_generation->LongestOutputPaths(m_project, fileName);
+    else if (QFileInfo(eventsFile).isFile())
+        paths << eventsFile;
+    for (const QString& path : paths)
+        CheckFileNameFits(path);
+}
+
 void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
 {
     m_project.SetSaving(true);
@@ -83,8 +96,9 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
         m_gridSizeY = RoundHalfEven(m_project.CurrentScreen()->Diagram->Grid.SizeY);
     }
     const QString fileName = ForceFileExt(fileNameIn, kProjectFileExt);
-    m_project.SetProjectNameAndOutputFolder(fileName);
     const QString eventsFile = m_project.EventsFileName(fileName);
+    CheckSavedNamesFit(fileName, eventsFile, generateCode);
+    m_project.SetProjectNameAndOutputFolder(fileName);
     m_eventsFileExisted = QFileInfo(eventsFile).isFile();
 
     // Without a generation run nothing else writes the user's code: it goes back into its file.
@@ -415,6 +429,8 @@ bool ProjectFiles::SaveAs()
     const bool generate = m_project.settings().GenerateCodeOnSave;
     const bool takeUserCode = !generate && !m_project.SrcEditor().Lines.isEmpty();
     try {
+        if (takeUserCode)
+            CheckFileNameFits(m_project.EventsFileName(fileName));
         SaveProject(fileName, false, generate);
         if (takeUserCode) {
             const QString events = m_project.EventsFileName(fileName);

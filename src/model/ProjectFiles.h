@@ -94,6 +94,9 @@ public:
     bool CanSaveAs() const;
 
 private:
+    // Throws FileError when the file system cannot take the name of a file the save writes (the
+    // project, its resource collection, the events code, the generated files).
+    void CheckSavedNamesFit(const QString& fileName, const QString& eventsFile, bool generateCode) const;
     struct ScreenSectionResult {
         bool ok = true;  // false: a legacy object block without its class line
         int applied = 0; // screen blocks applied

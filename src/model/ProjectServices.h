@@ -52,6 +52,15 @@ public:
     // OutputFolder, GridSizeX/Y and EventsFileExisted are set, SrcEditor holds the user code.
     // Returns true when code was generated; throws FileError when the run fails.
     virtual bool Generate(Project& project) = 0;
+    // The files a run would write for the project saved as projectFile whose names are the
+    // longest: where the file system takes them it takes every name of the run. The save checks
+    // them before it writes anything.
+    virtual QStringList LongestOutputPaths(const Project& project, const QString& projectFile) const
+    {
+        (void)project;
+        (void)projectFile;
+        return {};
+    }
 };
 
 // The conversion of pre-2.0 XML projects and the migration of older text versions.

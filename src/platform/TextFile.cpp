@@ -4,14 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+#include <unistd.h>
 
 namespace pw {
 
@@ -257,13 +261,52 @@ QString CannotWriteMessage(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot write file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
+
+// QSaveFile names its temporary file "<name>.XXXXXX"; a generation run its staged copy
+// ".<name>.pwnew".
+constexpr qsizetype kBesideNameExtra = 7;
+
+// The longest file name the file system of folder takes; a folder not made yet lies on its
+// nearest existing parent's.
+long NameMaxOf(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    const long max = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return max > 0 ? max : NAME_MAX;
+}
+
+QString NameTooLongReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (QFile::encodeName(info.fileName()).size() + kBesideNameExtra <= NameMaxOf(info.absolutePath()))
+        return {};
+    return QStringLiteral("the file name is too long for the file system");
+}
 } // namespace
+
+void CheckFileNameFits(const QString& path)
+{
+    if (const QString reason = NameTooLongReason(path); !reason.isEmpty())
+        throw FileError(CannotWriteMessage(path, reason));
+}
+
+QString WriteErrorOf(const QFileDevice& file)
+{
+    const QString reason = NameTooLongReason(file.fileName());
+    return reason.isEmpty() ? file.errorString() : reason;
+}
 
 TextFileBuffer::TextFileBuffer(const QString& path) : m_file(std::make_unique<QSaveFile>(path))
 {
+    CheckFileNameFits(path);
     // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError(CannotWriteMessage(path, m_file->errorString()));
+        throw FileError(CannotWriteMessage(path, WriteErrorOf(*m_file)));
 }
 
 TextFileBuffer::~TextFileBuffer() = default;
@@ -272,7 +315,7 @@ void TextFileBuffer::HandOver()
 {
     // After a failure the rest is not written: the file is given up at the commit.
     if (m_writeError.isEmpty() && m_badPos < 0 && !WriteAllBytes(*m_file, m_bytes.constData(), m_size))
-        m_writeError = m_file->errorString();
+        m_writeError = WriteErrorOf(*m_file);
     m_size = 0;
 }
 
@@ -330,7 +373,7 @@ void TextFileBuffer::Commit()
     }
     HandOver();
     if (m_writeError.isEmpty() && !m_file->commit())
-        m_writeError = m_file->errorString();
+        m_writeError = WriteErrorOf(*m_file);
     if (!m_writeError.isEmpty()) {
         m_file->cancelWriting();
         throw FileError(CannotWriteMessage(path, m_writeError));
@@ -510,10 +553,11 @@ bool OpenAndWriteAll(QFileDevice& file, QIODevice::OpenMode mode, const QByteArr
 
 void WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
+    CheckFileNameFits(path);
     QSaveFile file(path);
     // Unbuffered: every failed write leaves its reason in the file, none waits for the commit.
     if (!OpenAndWriteAll(file, QIODevice::WriteOnly, bytes) || !file.commit())
-        throw FileError(CannotWriteMessage(path, file.errorString()));
+        throw FileError(CannotWriteMessage(path, WriteErrorOf(file)));
 }
 
 void WriteTextFile(const QString& path, const QString& text)

@@ -116,6 +116,16 @@ QStringList DecodeTextLines(const QByteArray& bytes);
 // without a string for each of its lines.
 QString DecodeTextJoined(const QByteArray& bytes);
 QString ReadTextFile(const QString& path);
+// Throws FileError ("Cannot write file ...: the file name is too long for the file system") when
+// path's name, or the name of the copy written beside it first (a temporary file of QSaveFile, a
+// staged file of a generation run: seven bytes longer), is longer than the file system of its
+// folder takes. A file can then not be written; checked before anything is, so that nothing is
+// left half-written and the reason is named (QSaveFile only says "Unknown error").
+void CheckFileNameFits(const QString& path);
+// Why a write through file failed: the name too long for the file system, when it is, else
+// file.errorString().
+QString WriteErrorOf(const QFileDevice& file);
+
 // Writes lines whole through a temporary file and a rename (QSaveFile). Throws FileError when the
 // file cannot be written or a character cannot be written in the code page (the message names the
 // character, its U+ number and the file); nothing is written then.

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace pw;
 using namespace pw::test;
@@ -487,7 +489,11 @@ TEST(ProjectReader, AHugeFileThatIsNoProjectIsRefusedFromItsHead)
          QStringLiteral("line 1: 'object' expected but '<' found")},
         // The head of an older XML project, but larger than any: the converter would read it whole.
         {"<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n", 1ll << 30,
-         QStringLiteral("the file begins as an older XML project but holds 1024 MB, more than the 16 MB such a "
+         QStringLiteral("the file begins as an older XML project but holds 1024.0 MB, more than the 16 MB such a "
+                        "project can hold.")},
+        // 17.04 MiB: said as it is, rounded down, not as 18.
+        {"<?xml version=\"1.0\"?>\r\n<TESSEL_TP_PRJ>\r\n", (17ll << 20) + 40000,
+         QStringLiteral("the file begins as an older XML project but holds 17.0 MB, more than the 16 MB such a "
                         "project can hold.")},
     };
     for (const auto& c : cases) {
@@ -949,5 +955,61 @@ TEST(ProjectReader, ImagesReadWithTheProjectAreTheImagesReadOneByOne)
                 EXPECT_EQ(WriteControlObject(*read), WriteControlObject(expected));
             }
         EXPECT_GT(images, 0);
+    }
+}
+
+// An image that stores no picture and names a picture file that cannot be read (missing, a pipe, a
+// device that never ends, a bitmap whose header claims 30000 x 30000 pixels) opens at once with
+// the no-picture image and is named in the opening's one warning. It keeps what it stored: the
+// save stores no picture for it and its picture size stays 8 x 4. A file that can be read is taken
+// as its picture.
+TEST(ProjectReader, AMissingPictureWithAnUnreadableFileIsNamedAndKept)
+{
+    ProjectHarness h;
+    const QString fifo = h.Path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    test::BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.lit = [](int x, int y) { return x == 2 && y == 1; };
+    QByteArray huge = test::BuildBmp(spec);
+    for (const int at : {18, 22}) // the header's width and height
+        qToLittleEndian<qint32>(30000, huge.data() + at);
+    WriteFile(h.Path(QStringLiteral("huge.bmp")), huge);
+    WriteFile(h.Path(QStringLiteral("small.bmp")), test::BuildBmp(spec));
+
+    const QString pictureSize = QStringLiteral("    PictureWidth = 8\r\n    PictureHeight = 4");
+    int round = 0;
+    for (const QString& path : {h.Path(QStringLiteral("gone.bmp")), fifo, QStringLiteral("/dev/zero"),
+                                h.Path(QStringLiteral("huge.bmp")), h.Path(QStringLiteral("small.bmp"))}) {
+        SCOPED_TRACE(path.toStdString());
+        const bool readable = path.endsWith(QLatin1String("small.bmp"));
+        QStringList lines = GoldenLines();
+        RemoveFromObject(lines, QStringLiteral("Image1: TDgrImage"), QStringLiteral("Picture.Data"), u'}');
+        ReplaceInObject(lines, QStringLiteral("Image1: TDgrImage"), QStringLiteral("PicturePath = ''"),
+                        QStringLiteral("PicturePath = '%1'").arg(path));
+        h.dialogs.fake.clear();
+        Opened o = OpenLines(h, lines, QStringLiteral("Read%1.pnwrt").arg(++round));
+        Project& p = o.session->p();
+        const auto* image = dynamic_cast<const TDgrImage*>(
+            p.FindObjectOnScreen(QStringLiteral("TDgrImage"), QStringLiteral("Image1"), 0));
+        ASSERT_TRUE(image);
+        const QString saved = h.Path(QStringLiteral("Saved%1.pnwrt").arg(round));
+        if (readable) {
+            ASSERT_TRUE(o.ok);
+            EXPECT_TRUE(h.dialogs.fake.shown.isEmpty());
+            EXPECT_EQ(image->PictureWidth, 3);
+            EXPECT_EQ(image->PixelMatrix.At(2, 1), _clDraw);
+            continue;
+        }
+        EXPECT_TRUE(OneWarning(h, o).endsWith(QStringLiteral("they are shown as the no-picture image:\nImage1 (%1)")
+                                                  .arg(QDir::toNativeSeparators(path))));
+        EXPECT_TRUE(image->PictureUnreadable);
+        p.files().SaveProject(saved, false, false);
+        const QString text = ReadTextLines(saved).join(QStringLiteral("\r\n"));
+        const qsizetype at = text.indexOf(QStringLiteral("object Image1: TDgrImage"));
+        const QString object = text.mid(at, text.indexOf(QStringLiteral("\r\n  end"), at) - at);
+        EXPECT_FALSE(object.contains(QStringLiteral("Picture.Data"))) << object.toStdString();
+        EXPECT_TRUE(object.contains(pictureSize)) << object.toStdString();
     }
 }

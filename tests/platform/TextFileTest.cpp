@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 using namespace pw;
 
 namespace {
@@ -268,4 +271,39 @@ TEST(TextFile, FailuresThrowWithTheFileName)
         EXPECT_TRUE(e.message().contains(QLatin1String("missing.txt"))) << e.what();
     }
     EXPECT_THROW(WriteTextLines(dir.filePath("no/such/folder/x.txt"), {"x"}), FileError);
+}
+
+// A file whose name the file system takes, but not with the seven bytes more of the temporary file
+// written beside it, is refused before anything is written, with the reason named (not "Unknown
+// error"); the file that was there stays, and nothing is left beside it. Seven bytes less is
+// written.
+TEST(TextFile, ANameTooLongForItsTemporaryFileIsRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const long nameMax = pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    if (nameMax <= 7)
+        GTEST_SKIP() << "no file system limit to test against";
+    const QString fits = dir.filePath(QString(nameMax - 7, u'f'));
+    WriteTextLines(fits, {QStringLiteral("new")});
+    EXPECT_EQ(FileBytes(fits), QByteArray("new\r\n"));
+
+    const QString path = dir.filePath(QString(nameMax - 6, u'a'));
+    const QString expected = QStringLiteral("Cannot write file \"%1\": the file name is too long for the file system")
+                                 .arg(QDir::toNativeSeparators(path));
+    PutBytes(path, "old\r\n");
+    const std::function<void()> writes[] = {
+        [&] { WriteTextLines(path, {QStringLiteral("new")}); },
+        [&] { WriteFileBytes(path, "new"); },
+        [&] { TextFileBuffer(path).Commit(); },
+    };
+    for (const auto& write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+    }
+    EXPECT_EQ(FileBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing left beside the files";
 }

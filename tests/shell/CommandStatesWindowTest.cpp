@@ -16,6 +16,12 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -63,6 +69,16 @@ protected:
         for (const char* name : {"actCopy", "actCut", "actDeleteSelected", "actUndo", "actRedo", "actPaste"})
             states.push_back(Action(name)->isEnabled());
         return states;
+    }
+    // The names of the edit tool bar's buttons that can be clicked.
+    QStringList EnabledEditButtons() const
+    {
+        QStringList names;
+        const auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolbarEdit"));
+        for (QAction* action : bar->actions())
+            if (QWidget* button = bar->widgetForAction(action); button && button->isEnabled())
+                names << action->objectName();
+        return names;
     }
 };
 
@@ -217,6 +233,35 @@ TEST_F(CommandStatesTest, EditCommandsFollowSelectionUndoStepsAndClipboardAtOnce
     QTest::mouseClick(Surface()->viewport(), Qt::LeftButton, Qt::ShiftModifier, At("Label1"));
     ASSERT_EQ(diagram().SelectedCount(), 2);
     EXPECT_TRUE(Action("actAlignLeft")->isEnabled());
+}
+
+// With no project open the edit tool bar's buttons (Undo, Redo, Cut, Copy, Paste) cannot be
+// clicked, whatever the project left behind (undo steps, a selection, objects on the clipboard);
+// opening a project gives them back as its state has them.
+TEST_F(CommandStatesTest, EditButtonsWaitForAProject)
+{
+    Project& p = window->project();
+    QTest::mouseClick(Surface()->viewport(), Qt::LeftButton, {}, At("Box1"));
+    Key(Qt::Key_C);
+    Drag("Box1", QPointF(4, 4));
+    Key(Qt::Key_Z);
+    ASSERT_EQ(EnabledEditButtons(), QStringList({"actRedo", "actCut", "actCopy", "actPaste"}));
+
+    dialogs.fake.answers = {mrNo};
+    Action("actCloseProject")->trigger();
+    ASSERT_FALSE(p.IsProjectOpen());
+    EXPECT_EQ(EnabledEditButtons(), QStringList());
+    EXPECT_EQ(EditStates(), std::vector<bool>(6, false));
+    // Showing the Edit menu asks the commands again; they stay as they are.
+    auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    emit edit->aboutToShow();
+    EXPECT_EQ(EnabledEditButtons(), QStringList());
+
+    ASSERT_TRUE(p.files().OpenProject(project));
+    QApplication::processEvents();
+    EXPECT_EQ(EnabledEditButtons(), QStringList({"actPaste"}));
+    QTest::mouseClick(Surface()->viewport(), Qt::LeftButton, {}, At("Box1"));
+    EXPECT_EQ(EnabledEditButtons(), QStringList({"actCut", "actCopy", "actPaste"}));
 }
 
 } // namespace

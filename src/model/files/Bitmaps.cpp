@@ -361,8 +361,10 @@ bool LoadImagePixels(TDgrImage& image, const DisplayContext& context, const QStr
         return true;
     // The stored picture is missing or cannot be decoded: the picture file, when there is one.
     if (!image.PicturePath.isEmpty()) {
-        QFile file(ExpandPicturePath(image.PicturePath, projectFolder));
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes) {
+        // Only a plain file: a pipe would wait for a writer, a device such as /dev/zero never end.
+        const QString path = ExpandPicturePath(image.PicturePath, projectFolder);
+        QFile file(path);
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes) {
             const QByteArray bytes = file.readAll();
             if (FillPixelMatrix(image, context, bytes)) {
                 image.Picture = bytes;

@@ -341,12 +341,16 @@ void CheckProjectFileHead(const QString& fileName)
         if (next.startsWith("<TESSEL_TP_PRJ>")) {
             // The converter reads such a file whole: one larger than an old project can be is
             // refused here, before it is read or anything is asked.
-            if (file.size() > kMaxXmlProjectBytes)
+            if (file.size() > kMaxXmlProjectBytes) {
+                // One decimal, rounded down: the size is never said larger than it is.
+                const qint64 tenths = file.size() * 10 >> 20;
                 throw DamagedProjectError(
-                    QStringLiteral("the file begins as an older XML project but holds %1 MB, more than the %2 MB "
+                    QStringLiteral("the file begins as an older XML project but holds %1.%2 MB, more than the %3 MB "
                                    "such a project can hold.")
-                        .arg((file.size() + (1 << 20) - 1) >> 20)
+                        .arg(tenths / 10)
+                        .arg(tenths % 10)
                         .arg(kMaxXmlProjectBytes >> 20));
+            }
             return;
         }
     }

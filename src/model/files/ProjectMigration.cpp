@@ -337,6 +337,9 @@ private:
                     image->PictureWidth = RoundHalfEven(image->Width());
                     image->PictureHeight = RoundHalfEven(image->Height());
                 } else {
+                    // The no-picture image it shows becomes its picture, at that picture's size.
+                    if (image->Picture.isEmpty())
+                        image->Picture = FindPlaceholderPicture().Bytes;
                     image->SetWidth(37);
                     image->SetHeight(31);
                     image->PictureWidth = 37;

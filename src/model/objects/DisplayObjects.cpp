@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include <QFile>
 #include <algorithm>
+#include <utility>
 
 namespace pw {
 
@@ -434,6 +435,10 @@ TDgrImage::TDgrImage(const DisplayContext& ctx)
 
 void TDgrImage::BindProperties(PropertyBinder& b)
 {
+    // Read, the picture is the one stored: an image that stores none does not take the no-picture
+    // image it was made with for its own (which a save would then store, with its size), so that
+    // its picture file is looked for and, where none can be read, the opening names it.
+    const QByteArray made = b.writing() ? QByteArray() : std::exchange(Picture, QByteArray());
     BindBlockAndEvents(b);
     b.String(QStringLiteral("PictureName"), PictureName);
     b.Color(QStringLiteral("PressColor"), PressColor);
@@ -442,6 +447,9 @@ void TDgrImage::BindProperties(PropertyBinder& b)
     b.Bool(QStringLiteral("Static_"), Static_);
     b.Integer(QStringLiteral("PictureWidth"), PictureWidth);
     b.Integer(QStringLiteral("PictureHeight"), PictureHeight);
+    // With neither a stored picture nor a file named, it shows the no-picture image as it always has.
+    if (!b.writing() && Picture.isEmpty() && PicturePath.isEmpty())
+        Picture = made;
 }
 
 void TDgrImage::BindTag(PropertyBinder& b)
