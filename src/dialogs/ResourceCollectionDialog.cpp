@@ -17,8 +17,10 @@ namespace {
 
 QTableWidget* NewGrid(QWidget* parent, const QString& name, const QStringList& captions, const QList<int>& widths)
 {
-    auto* grid = new QTableWidget(1, int(captions.size()), parent);
+    auto* grid = new QTableWidget(0, int(captions.size()), parent);
     grid->setObjectName(name);
+    // Tab goes on to the page's buttons; the arrow keys move among the rows.
+    grid->setTabKeyNavigation(false);
     grid->setHorizontalHeaderLabels(captions);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -157,11 +159,15 @@ void ResourceCollectionDialog::showEvent(QShowEvent* event)
 
 void ResourceCollectionDialog::RefreshGrids()
 {
+    // The collection keeps an empty row in a list with nothing in it; the grid shows no row
+    // there, so that nothing blank can be selected.
     std::vector<QStringList> images, fonts;
     for (const CollectionImageRow& row : m_collection.ImageRows())
-        images.push_back({row.Name, row.Type, row.Path});
+        if (!row.IsEmpty())
+            images.push_back({row.Name, row.Type, row.Path});
     for (const CollectionFontRow& row : m_collection.FontRows())
-        fonts.push_back({row.Name, row.Size, row.Range, row.Style});
+        if (!row.IsEmpty())
+            fonts.push_back({row.Name, row.Size, row.Range, row.Style});
     FillGrid(m_imageGrid, images);
     FillGrid(m_fontGrid, fonts);
     if (m_collection.LastAddedImageRow() >= 0)
@@ -190,6 +196,7 @@ void ResourceCollectionDialog::ChooseAndAddImages()
         m_collection.AddImages(files);
     }
     RefreshGrids();
+    FocusDefaultButton();
 }
 
 void ResourceCollectionDialog::ChooseAndAddFont()
@@ -199,6 +206,13 @@ void ResourceCollectionDialog::ChooseAndAddFont()
         return;
     m_collection.AddFont(*choice);
     RefreshGrids();
+    FocusDefaultButton();
+}
+
+void ResourceCollectionDialog::FocusDefaultButton()
+{
+    // Once something is added, Return is for OK, not for the add button again.
+    Button(QStringLiteral("OkBtn"))->setFocus(Qt::OtherFocusReason);
 }
 
 void ResourceCollectionDialog::RemoveSelectedImages()

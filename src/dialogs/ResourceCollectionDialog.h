@@ -50,6 +50,7 @@ protected:
 
 private:
     void RefreshGrids();
+    void FocusDefaultButton();
     std::vector<int> SelectedRows(QTableWidget* grid) const;
 
     ResourceCollection& m_collection;

@@ -17,6 +17,7 @@ void MainWindow::CreateDockingPanels()
     m_inspector = inspector;
     m_frame->AddPanel(QStringLiteral("OBJECT_INSPECTOR"), QStringLiteral("Object Inspector"), inspector, 301);
     m_frame->AddPanel(QStringLiteral("DISPLAY"), QStringLiteral("Display"), designer, 320);
+    m_frame->SetFocusHome(designer->view());
     m_frame->AddPanel(QStringLiteral("TOOLS"), QStringLiteral("Components palette"), new ObjectPalette(*designer), 120,
                       100);
     designer->Commands.ZoomIn = [this] { m_status->ZoomBy(10); };

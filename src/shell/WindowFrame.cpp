@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QTimer>
 #include <QVariant>
 
 #include <utility>
@@ -69,8 +70,45 @@ QDockWidget* WindowFrame::AddPanel(const QString& name, const QString& caption, 
         dock->setMinimumHeight(minHeight);
     m_window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     dock->hide();
+    // A panel whose tab is behind another's is only moved out of the window, where Tab and the
+    // keys would still reach it: its content is hidden while it is out of sight, keeping its size
+    // so that the window is laid out as before.
+    QSizePolicy policy = content->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    content->setSizePolicy(policy);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool inSight) { FollowSight(*dock, inSight); });
+    // A panel taken out of its tab group as a window of its own says nothing of coming into
+    // sight: it is looked at once it has moved.
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, dock] {
+        QTimer::singleShot(0, dock,
+                           [this, dock] { FollowSight(*dock, dock->isVisible() && !dock->visibleRegion().isEmpty()); });
+    });
     m_docks.insert(name, dock);
     return dock;
+}
+
+void WindowFrame::FollowSight(QDockWidget& dock, bool inSight)
+{
+    QWidget* content = dock.widget();
+    if (!content || content->isHidden() != inSight)
+        return;
+    QWidget* focused = content->window()->focusWidget();
+    if (!inSight && content->isAncestorOf(focused)) {
+        // The keys of a panel going out of sight go to the design surface. When that is not
+        // shown yet (its tab comes forward next), they go nowhere until it is: a code editor
+        // hidden with the focus would keep it.
+        if (m_focusHome && m_focusHome->isVisible())
+            m_focusHome->setFocus(Qt::OtherFocusReason);
+        else
+            focused->clearFocus();
+        m_focusAwaitsHome = !m_focusHome || !m_focusHome->isVisible();
+    }
+    content->setVisible(inSight);
+    if (inSight && m_focusAwaitsHome && m_focusHome && m_focusHome->isVisible()) {
+        m_focusAwaitsHome = false;
+        if (!m_window.focusWidget())
+            m_focusHome->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 namespace {

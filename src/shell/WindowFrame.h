@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,8 @@ public:
     // Sets a panel's caption, which is also its tab's text in a tab group, laying out the main
     // window again only when the tab bar needs another size.
     void SetPanelCaption(QDockWidget* dock, const QString& caption);
+    // Where the keys go when the panel that has them goes out of sight: the design surface.
+    void SetFocusHome(QWidget* home) { m_focusHome = home; }
     // The panels go before the project they work on.
     void DeletePanels();
     // The View menu's commands that show and hide each panel (checked while it shows), in the order
@@ -87,6 +90,8 @@ public:
     void ApplyThemeToWelcomePage();
 
 private:
+    // A panel's content is shown only while the panel is in sight, its tab in front.
+    void FollowSight(QDockWidget& dock, bool inSight);
     void ShowSetLayoutError(const QString& name, const QString& path, const QString& reason);
     void ShowDamagedLayoutError(const QString& name, const QString& path);
 
@@ -101,6 +106,8 @@ private:
     ThemeStyles m_styles;
     ThemedParts m_themed;
     FocusRing* m_focusRing = nullptr;
+    QPointer<QWidget> m_focusHome;
+    bool m_focusAwaitsHome = false; // a panel went out of sight with the keys before the surface showed
 };
 
 } // namespace pw

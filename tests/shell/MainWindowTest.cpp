@@ -84,6 +84,8 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
     const QList<QToolBar*> bars = window.findChildren<QToolBar*>();
     ASSERT_GE(bars.size(), 8);
     for (const QToolBar* bar : bars) {
+        if (!bar->isVisibleTo(&window) && bar->parentWidget() != &window)
+            continue; // in a panel behind another, out of sight
         EXPECT_TRUE(bar->isVisible()) << bar->windowTitle().toStdString();
         const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         EXPECT_TRUE(!extension || !extension->isVisible()) << bar->windowTitle().toStdString() << " folds";

@@ -364,7 +364,7 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
                 });
                 ASSERT_NE(shown, nullptr);
                 EXPECT_EQ(form.Pages()->tabText(1), QStringLiteral("Font List (0)"));
-                EXPECT_EQ(form.FontGrid()->item(0, 0)->text(), QString());
+                EXPECT_EQ(form.FontGrid()->rowCount(), 0);
             }
         },
         true);
@@ -372,6 +372,71 @@ TEST_F(ResourceCollectionWindowTest, CancelledSelectorAddsNothing)
     EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 0);
     EXPECT_FALSE(window->project().ExternalResources());
     EXPECT_FALSE(window->project().IsModified());
+}
+
+// The window works from the keyboard: empty lists show no row to select, Tab and Shift+Tab leave
+// either list for the buttons, and once Return on "Add Images" or "Add Font" has added something,
+// the next Return presses OK.
+TEST_F(ResourceCollectionWindowTest, TheKeyboardReachesEveryButtonAndReturnAfterAddingPressesOk)
+{
+    ResourceCollectionDialog& form = *window->projectCommands().resourceCollectionDialog();
+    form.ChoosePictures = [this] { return QStringList{logo}; };
+    form.ChooseFont = [] {
+        return std::optional<FontChoice>(
+            FontChoice{QStringLiteral("Tahoma"), QStringLiteral("8"), QStringLiteral("32"), QStringLiteral("127"), 0});
+    };
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        QApplication::setActiveWindow(&form);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(form.focusWidget(), key, modifiers);
+            QApplication::processEvents();
+        };
+        // What Tab, then Shift+Tab, reach from the page's list in one round.
+        const auto reached = [&](QTableWidget* grid, Qt::KeyboardModifiers modifiers) {
+            grid->setFocus(Qt::TabFocusReason);
+            QSet<QString> names;
+            for (int i = 0; i < 8; ++i) {
+                press(Qt::Key_Tab, modifiers);
+                names.insert(form.focusWidget()->objectName());
+            }
+            return names;
+        };
+        const struct {
+            int page;
+            QTableWidget* grid;
+            const char* add;
+            const char* shot;
+        } pages[] = {{0, form.ImageGrid(), "AddImagesBtn", "resource_collection_keys_images.png"},
+                     {1, form.FontGrid(), "AddFontBtn", "resource_collection_keys_fonts.png"}};
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.add);
+            form.Pages()->setCurrentIndex(page.page);
+            QApplication::processEvents();
+            EXPECT_EQ(page.grid->rowCount(), 0);
+            for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+                const QSet<QString> names = reached(page.grid, modifiers);
+                for (const char* button : {page.add, "OkBtn", "CancelBtn", "HelpBtn"})
+                    EXPECT_TRUE(names.contains(QLatin1String(button))) << button << " " << int(modifiers);
+            }
+            form.Button(QLatin1String(page.add))->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Return);
+            EXPECT_EQ(page.grid->rowCount(), 1);
+            EXPECT_EQ(form.focusWidget(), form.Button(QStringLiteral("OkBtn")));
+            const test::Shot shot(&form);
+            EXPECT_TRUE(shot.Save(QLatin1String(page.shot)));
+        }
+        checked = true;
+        press(Qt::Key_Return);
+        if (form.isVisible())
+            form.reject(); // Return did not press OK: never leave the test waiting
+    });
+    window->windowActions().UpdateActions();
+    window->windowActions().Action(QStringLiteral("actBatchTool"))->trigger();
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(window->project().ownResourceCollection().ObjectCount(), 2);
 }
 
 } // namespace
