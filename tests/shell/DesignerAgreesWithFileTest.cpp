@@ -397,7 +397,7 @@ TEST_F(DesignerAgreesWithFileTest, RefitSizesHoldOnTheSecondOpening)
         EXPECT_FALSE(window->project().IsModified());
         return GeneratedCode();
     };
-    window->project().setModified(false);
+    window->project().MarkSaved();
     window->handOver().OpenProjectFromOutside(path);
     ASSERT_EQ(window->project().ProjectFileName(), path);
     ASSERT_EQ(window->project().Screens().size(), 2u);

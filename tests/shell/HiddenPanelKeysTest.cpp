@@ -121,7 +121,7 @@ TEST(HiddenPanelKeys, TabAndTypingNeverReachTheUserCodeBehindTheDisplay)
     window.windowActions().Action(QStringLiteral("actGenerateCode"))->trigger();
     EXPECT_NE(QFileInfo(events).lastModified(), eventsWritten);
     EXPECT_EQ(test::ReadBytes(events), eventsBefore);
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace

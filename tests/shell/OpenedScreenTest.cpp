@@ -222,7 +222,7 @@ TEST(OpenedScreenPaint, AModifierKeyAloneRepaintsNothing)
         test::Settle();
     }
     EXPECT_EQ(paints.count, 0);
-    window.project().setModified(false);
+    window.project().MarkSaved();
 }
 
 } // namespace
