@@ -271,7 +271,8 @@ TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
 }
 
 // An event routine named in the inspector writes its skeleton into the user code; one save with
-// Save's key from the design surface writes both, and the project is as its files.
+// Save's key after the Display's tab was clicked writes both, and the project is as its files: Save
+// stays grey and Alt+X, pressed where the keys are, closes without a question.
 TEST_F(ModifiedFlagTest, ARoutineNamedInTheInspectorIsSavedWholeByOneSave)
 {
     QTabBar* screens = window->Designer()->screenTabs();
@@ -287,9 +288,11 @@ TEST_F(ModifiedFlagTest, ARoutineNamedInTheInspectorIsSavedWholeByOneSave)
     EXPECT_TRUE(test::ReadBytes(Opened().EventsFileName(project)).contains("EcoChosen"));
     EXPECT_TRUE(test::ReadBytes(project).contains("EcoChosen"));
     dialogs.fake.clear();
-    Action("actCloseProject")->trigger();
-    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    EXPECT_FALSE(Opened().IsProjectOpen());
+    // A question would be cancelled, so the window stays to show what the keys changed.
+    dialogs.fake.answers = {mrCancel};
+    Press(Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).content.toStdString();
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
