@@ -284,6 +284,7 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
     QString shown = value;
     bool changed = false;
     bool refused = false;
+    bool marks = false;
     const std::vector<DiagramControl*> selection = s->Diagram->Selection();
     for (DiagramControl* selected : selection) {
         DiagramControl* c = s->Diagram->FindControl(selected->Name);
@@ -299,6 +300,7 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
         const RuleOutcome o = ApplyRule(*c, row, value);
         if (o.rowText)
             shown = *o.rowText;
+        marks = marks || o.marks;
         if (o.changed) {
             changed = true;
             m_host.ObjectChanged(*c);
@@ -313,6 +315,8 @@ void ObjectInspectorModel::CommitRow(const QString& caption, const QString& valu
     ShowRowText(row.Id, shown);
     if (changed && (!refused || !choice))
         RestoreTexts[row.Caption] = shown;
+    if (marks && !changed)
+        ProjectEdit(m_project).Commit();
     Finish(QStringLiteral("Inspector change"), changed);
 }
 

@@ -117,8 +117,9 @@ RuleOutcome NameRule(RuleContext& r)
 {
     if (r.value == r.c.Name)
         return {false, true, std::nullopt};
+    // A refused name is silent; like an accepted one it marks the project modified.
     if (!r.around.project.CanTakeName(r.value, kMaxObjectNameLength))
-        return {false, false, r.c.Name};
+        return {.rowText = r.c.Name, .marks = true};
     const QString old = r.c.Name;
     r.c.Name = r.value;
     if (Diagram* d = r.c.diagram())

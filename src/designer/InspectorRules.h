@@ -31,6 +31,7 @@ struct RuleOutcome {
     bool changed = false;           // the object took a value
     bool stop = false;              // the objects after it are left alone
     std::optional<QString> rowText; // what the row shows now
+    bool marks = false;             // the project counts as modified though the object took nothing
 };
 
 // What the rules read and touch around the object, the same for every object of one edit.

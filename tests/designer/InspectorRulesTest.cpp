@@ -94,6 +94,7 @@ struct RuleCase {
     const char* expectedRow;
     QStringList messages;
     int undoSteps;
+    bool marksWithoutUndo = false; // modified, though nothing changed
 };
 
 QString Geometry(DiagramControl& c)
@@ -424,10 +425,12 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
          "50",
          {QStringLiteral("Can not input negative numeric value.")},
          0},
-        // Names: an unused identifier is taken; anything else silently keeps the old name.
+        // Names: an unused identifier is taken; anything else silently keeps the old name, and
+        // marks the project modified all the same, but for the name the object has.
         {ObjectKind::Button, Nothing, "Name", "Start", NameOf, "Start", "Start", {}, 1},
-        {ObjectKind::Button, Nothing, "Name", "1st", NameOf, "Obj", "Obj", {}, 0},
-        {ObjectKind::Button, Nothing, "Name", "SCREEN1", NameOf, "Obj", "Obj", {}, 0},
+        {ObjectKind::Button, Nothing, "Name", "1st", NameOf, "Obj", "Obj", {}, 0, true},
+        {ObjectKind::Button, Nothing, "Name", "SCREEN1", NameOf, "Obj", "Obj", {}, 0, true},
+        {ObjectKind::Button, Nothing, "Name", "Obj", NameOf, "Obj", "Obj", {}, 0},
         // The accepted values of rows no other test commits: each reaches its own property.
         {ObjectKind::ProgressBar, Nothing, "Position", "70", Bar, "0..100@70", "70", {}, 1},
         {ObjectKind::Label, Nothing, "End Char", "200", CharRange, "32-200", "200", {}, 1},
@@ -450,7 +453,7 @@ TEST(InspectorRules, EveryRowAcceptsCorrectsAndRefusesAsItsRuleSays)
         EXPECT_EQ(s.model.RowText(QLatin1String(c.row)), QLatin1String(c.expectedRow)) << label.toStdString();
         EXPECT_EQ(s.Messages(), c.messages) << label.toStdString();
         EXPECT_EQ(s.UndoSteps(), c.undoSteps) << label.toStdString();
-        EXPECT_EQ(s.project.IsModified(), c.undoSteps > 0) << label.toStdString();
+        EXPECT_EQ(s.project.IsModified(), c.undoSteps > 0 || c.marksWithoutUndo) << label.toStdString();
     }
 }
 

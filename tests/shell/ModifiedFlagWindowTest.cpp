@@ -239,6 +239,13 @@ TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
              Action("actBringToFront")->trigger();
          }},
         {"a value committed in the inspector", [&] { TypeIntoRow(QStringLiteral("Top"), QStringLiteral("30")); }},
+        // The name of the other screen's object, in other letters: the object keeps its name.
+        {"a rename refused in the inspector",
+         [&] {
+             ClickObject(QStringLiteral("ModeButton"));
+             TypeIntoRow(QStringLiteral("Name"), QStringLiteral("ecoradio"));
+             EXPECT_NE(diagram().FindControl(QStringLiteral("ModeButton")), nullptr);
+         }},
         {"a layer added", [&] { window->LayerPanel()->Action(QStringLiteral("actAddLayer"))->trigger(); }},
         {"a new screen", [&] { Action("actNewScreen")->trigger(); }},
         {"OK in Project Settings",
