@@ -11,6 +11,7 @@
 #include "designer/PropertyGrid.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
+#include "editor/CodeView.h"
 #include "platform/FakeDialogs.h"
 #include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
