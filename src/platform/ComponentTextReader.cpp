@@ -122,7 +122,7 @@ public:
             while (m_pos < n && IsIdentChar(d[m_pos]))
                 ++m_pos;
             t.type = TokenType::Symbol;
-            t.view = m_s.mid(start, m_pos - start);
+            t.view = span(start);
         } else if (IsDigit(c) || c == u'-' || c == u'$') {
             readNumber(t);
         } else if (c == u'\'' || c == u'#') {
@@ -130,8 +130,8 @@ public:
             readString(t);
         } else if (IsSingleCharToken(c)) {
             t.type = TokenType::Char;
-            t.view = m_s.mid(m_pos, 1);
             ++m_pos;
+            t.view = span(m_pos - 1);
         } else {
             fail(c.unicode() < 128 && c >= u' ' ? QStringLiteral("Invalid character '%1'").arg(c)
                                                 : QStringLiteral("Invalid character #%1").arg(c.unicode()));
@@ -216,11 +216,21 @@ public:
     }
 
 private:
+    // The characters read from start up to the read position: tokens are looked at where they
+    // stand, a great many of them, so the view is made without QStringView::mid's checks.
+    QStringView span(qsizetype start) const
+    {
+        return QStringView(m_s.data() + start, m_pos - start);
+    }
+
     void skipBlanks()
     {
         for (;;) {
             const char16_t* d = m_s.utf16();
             const qsizetype n = m_s.size();
+            // Most blanks are the indent of a line: plain spaces, passed without the line count.
+            while (m_pos < n && d[m_pos] == u' ')
+                ++m_pos;
             while (m_pos < n && d[m_pos] <= u' ') {
                 const char16_t c = d[m_pos++];
                 if (c == u'\n' || (c == u'\r' && (m_pos >= n || d[m_pos] != u'\n')))
@@ -291,7 +301,7 @@ private:
         }
         if (m_pos < m_s.size() && (IsIdentChar(m_s[m_pos]) || m_s[m_pos] == u'.'))
             fail(QStringLiteral("Invalid number"));
-        t.view = m_s.mid(start, m_pos - start);
+        t.view = span(start);
         if (t.type == TokenType::Integer) {
             bool ok = false;
             IntegerOfText(t.view, &ok);
@@ -308,7 +318,7 @@ private:
         qsizetype count = 0;
         m_pos = decodeString(m_s.data(), m_s.size(), start, nullptr, count);
         if (m_owned && count >= kLongString) {
-            t.view = m_s.mid(start, m_pos - start);
+            t.view = span(start);
             return;
         }
         t.text.resize(count);

@@ -240,7 +240,13 @@ bool IsXmlProject(const QStringList& lines)
 int FindSectionLine(const QStringList& lines, const QString& text, int from)
 {
     for (int i = std::max(from, 0); i < lines.size(); ++i) {
-        const QStringView line = WithoutIndent(lines[i]);
+        // A line seldom ends in the text's last letter: most are passed on that, without a look
+        // at their indent. (A line ending in a blank is left to the full test.)
+        const QString& whole = lines[i];
+        if (!text.isEmpty() && !whole.isEmpty() && !whole.back().isSpace() &&
+            !MayBeSameLetter(whole.back(), text.back()))
+            continue;
+        const QStringView line = WithoutIndent(whole);
         if (!text.isEmpty() && (line.isEmpty() || !MayBeSameLetter(line.front(), text.front())))
             continue;
         if (SameTextIgnoringCase(line.trimmed(), text))
