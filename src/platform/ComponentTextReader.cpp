@@ -142,29 +142,39 @@ public:
     // between the digits.
     QByteArray readBinary(qsizetype maxBytes)
     {
+        // Pictures are stored here, in lines of digits: a line is read in one run, and the bytes
+        // are written into room grown by doubling, each without a call.
         QByteArray bytes;
+        qsizetype size = 0;
         int high = -1;
         for (;;) {
             skipBlanks();
             if (m_pos >= m_s.size())
                 throw ComponentTextError(QStringLiteral("'}' expected but end of text found"), m_contentLine);
             m_contentLine = m_line;
-            const QChar c = m_s[m_pos++];
-            if (c == u'}')
-                break;
-            if (!IsHexDigit(c))
-                fail(QStringLiteral("Invalid binary data"));
-            if (high < 0) {
-                high = HexValue(c);
-                continue;
+            const char16_t* d = m_s.utf16();
+            const qsizetype n = m_s.size();
+            for (; m_pos < n && IsHexDigit(d[m_pos]); ++m_pos) {
+                if (high < 0) {
+                    high = HexValue(d[m_pos]);
+                    continue;
+                }
+                if (size >= maxBytes)
+                    fail(QStringLiteral("Binary data larger than %1 bytes").arg(maxBytes));
+                if (size == bytes.size())
+                    bytes.resize(std::max<qsizetype>(64, 2 * size));
+                bytes.data()[size++] = char(high << 4 | HexValue(d[m_pos]));
+                high = -1;
             }
-            if (bytes.size() >= maxBytes)
-                fail(QStringLiteral("Binary data larger than %1 bytes").arg(maxBytes));
-            bytes.append(char(high << 4 | HexValue(c)));
-            high = -1;
+            if (m_pos >= n || d[m_pos] <= u' ')
+                continue; // blanks, or the next line
+            if (d[m_pos++] == u'}')
+                break;
+            fail(QStringLiteral("Invalid binary data"));
         }
         if (high >= 0)
             fail(QStringLiteral("Invalid binary data (odd number of hex digits)"));
+        bytes.truncate(size);
         return bytes;
     }
 
