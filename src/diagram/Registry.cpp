@@ -1,5 +1,6 @@
 #include "diagram/Registry.h"
 #include "diagram/Control.h"
+#include "platform/ComponentText.h"
 
 namespace pw {
 
@@ -18,17 +19,17 @@ ClassRegistry& ClassRegistry::Instance()
 
 bool ClassRegistry::Register(const QString& className, ControlFactory factory)
 {
-    return m_factories.emplace(className.toLower(), std::move(factory)).second;
+    return m_factories.emplace(LowerCase(className), std::move(factory)).second;
 }
 
 bool ClassRegistry::IsRegistered(const QString& className) const
 {
-    return m_factories.count(className.toLower()) != 0;
+    return m_factories.count(LowerCase(className)) != 0;
 }
 
 std::unique_ptr<DiagramControl> ClassRegistry::Create(const QString& className, const CreationContext* context) const
 {
-    const auto it = m_factories.find(className.toLower());
+    const auto it = m_factories.find(LowerCase(className));
     if (it == m_factories.end())
         return nullptr;
     return it->second(context);

@@ -8,6 +8,8 @@
 // control joins or leaves it or a name in it changes in place (Diagram::NamesChanged); Refresh
 // reads again only the screens whose revision moved, and nothing at all when no diagram of the
 // program changed and the list holds the same screens.
+#include "platform/ComponentText.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@ public:
     void Refresh(const std::vector<std::unique_ptr<TMyScreen>>& screens);
 
     // True when a screen, diagram or object bears the name (letter case ignored).
-    bool Contains(const QString& name) const { return m_counts.contains(name.toLower()); }
+    bool Contains(const QString& name) const { return m_counts.contains(LowerCase(name)); }
     // GenerateUniqueName(base, screens) over the names counted: the base's word followed by the
     // smallest number from 1 upward that gives no name counted.
     QString FreeName(const QString& base);

@@ -1,6 +1,7 @@
 #include "model/NameSettling.h"
 
 #include "model/NameIndex.h"
+#include "platform/ComponentText.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language)
         const NameClaim& claim = claims[i];
         if (!IsDeclarableName(claim.name, claim.maxLength, language) || names.Contains(claim.name))
             continue;
-        names.Add(claim.name.toLower());
+        names.Add(LowerCase(claim.name));
         keeps[i] = true;
     }
     for (size_t i = 0; i < claims.size(); ++i) {
@@ -28,7 +29,7 @@ void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language)
         NameClaim& claim = claims[i];
         claim.name = names.FreeName(claim.base);
         claim.renamed = true;
-        names.Add(claim.name.toLower());
+        names.Add(LowerCase(claim.name));
     }
 }
 

@@ -27,6 +27,28 @@ bool SameSizedTextIgnoringCase(QStringView a, QStringView b)
     return SameText(a, b);
 }
 
+QString LowerCase(const QString& text)
+{
+    const auto* begin = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = begin + text.size();
+    char16_t seen = 0;
+    const char16_t* upper = nullptr;
+    for (const char16_t* p = begin; p != end; ++p) {
+        seen |= *p;
+        if (!upper && *p >= u'A' && *p <= u'Z')
+            upper = p;
+    }
+    if (seen >= 0x80)
+        return text.toLower();
+    if (!upper)
+        return text;
+    QString lower = text;
+    char16_t* out = reinterpret_cast<char16_t*>(lower.data());
+    for (qsizetype i = upper - begin; i < lower.size(); ++i)
+        out[i] = AsciiLower(out[i]);
+    return lower;
+}
+
 // ---------------------------------------------------------------------------------------------
 // ComponentValue
 

@@ -176,6 +176,9 @@ inline bool SameTextIgnoringCase(QStringView a, QStringView b)
 {
     return a.size() == b.size() && SameSizedTextIgnoringCase(a, b);
 }
+// text.toLower(), with the names and keys of ASCII (nearly all) lowered without Qt's Unicode
+// tables: class and object names are looked up so by the thousand when a project is opened.
+QString LowerCase(const QString& text);
 
 // Reads one top-level object; only blanks may follow it. Throws ComponentTextError with the
 // 1-based line number.

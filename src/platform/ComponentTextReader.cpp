@@ -122,7 +122,7 @@ public:
             while (m_pos < n && IsIdentChar(d[m_pos]))
                 ++m_pos;
             t.type = TokenType::Symbol;
-            t.view = m_s.mid(start, m_pos - start);
+            t.view = span(start);
         } else if (IsDigit(c) || c == u'-' || c == u'$') {
             readNumber(t);
         } else if (c == u'\'' || c == u'#') {
@@ -130,8 +130,8 @@ public:
             readString(t);
         } else if (IsSingleCharToken(c)) {
             t.type = TokenType::Char;
-            t.view = m_s.mid(m_pos, 1);
             ++m_pos;
+            t.view = span(m_pos - 1);
         } else {
             fail(c.unicode() < 128 && c >= u' ' ? QStringLiteral("Invalid character '%1'").arg(c)
                                                 : QStringLiteral("Invalid character #%1").arg(c.unicode()));
@@ -142,29 +142,39 @@ public:
     // between the digits.
     QByteArray readBinary(qsizetype maxBytes)
     {
+        // Pictures are stored here, in lines of digits: a line is read in one run, and the bytes
+        // are written into room grown by doubling, each without a call.
         QByteArray bytes;
+        qsizetype size = 0;
         int high = -1;
         for (;;) {
             skipBlanks();
             if (m_pos >= m_s.size())
                 throw ComponentTextError(QStringLiteral("'}' expected but end of text found"), m_contentLine);
             m_contentLine = m_line;
-            const QChar c = m_s[m_pos++];
-            if (c == u'}')
-                break;
-            if (!IsHexDigit(c))
-                fail(QStringLiteral("Invalid binary data"));
-            if (high < 0) {
-                high = HexValue(c);
-                continue;
+            const char16_t* d = m_s.utf16();
+            const qsizetype n = m_s.size();
+            for (; m_pos < n && IsHexDigit(d[m_pos]); ++m_pos) {
+                if (high < 0) {
+                    high = HexValue(d[m_pos]);
+                    continue;
+                }
+                if (size >= maxBytes)
+                    fail(QStringLiteral("Binary data larger than %1 bytes").arg(maxBytes));
+                if (size == bytes.size())
+                    bytes.resize(std::max<qsizetype>(64, 2 * size));
+                bytes.data()[size++] = char(high << 4 | HexValue(d[m_pos]));
+                high = -1;
             }
-            if (bytes.size() >= maxBytes)
-                fail(QStringLiteral("Binary data larger than %1 bytes").arg(maxBytes));
-            bytes.append(char(high << 4 | HexValue(c)));
-            high = -1;
+            if (m_pos >= n || d[m_pos] <= u' ')
+                continue; // blanks, or the next line
+            if (d[m_pos++] == u'}')
+                break;
+            fail(QStringLiteral("Invalid binary data"));
         }
         if (high >= 0)
             fail(QStringLiteral("Invalid binary data (odd number of hex digits)"));
+        bytes.truncate(size);
         return bytes;
     }
 
@@ -216,11 +226,21 @@ public:
     }
 
 private:
+    // The characters read from start up to the read position: tokens are looked at where they
+    // stand, a great many of them, so the view is made without QStringView::mid's checks.
+    QStringView span(qsizetype start) const
+    {
+        return QStringView(m_s.data() + start, m_pos - start);
+    }
+
     void skipBlanks()
     {
         for (;;) {
             const char16_t* d = m_s.utf16();
             const qsizetype n = m_s.size();
+            // Most blanks are the indent of a line: plain spaces, passed without the line count.
+            while (m_pos < n && d[m_pos] == u' ')
+                ++m_pos;
             while (m_pos < n && d[m_pos] <= u' ') {
                 const char16_t c = d[m_pos++];
                 if (c == u'\n' || (c == u'\r' && (m_pos >= n || d[m_pos] != u'\n')))
@@ -291,7 +311,7 @@ private:
         }
         if (m_pos < m_s.size() && (IsIdentChar(m_s[m_pos]) || m_s[m_pos] == u'.'))
             fail(QStringLiteral("Invalid number"));
-        t.view = m_s.mid(start, m_pos - start);
+        t.view = span(start);
         if (t.type == TokenType::Integer) {
             bool ok = false;
             IntegerOfText(t.view, &ok);
@@ -308,7 +328,7 @@ private:
         qsizetype count = 0;
         m_pos = decodeString(m_s.data(), m_s.size(), start, nullptr, count);
         if (m_owned && count >= kLongString) {
-            t.view = m_s.mid(start, m_pos - start);
+            t.view = span(start);
             return;
         }
         t.text.resize(count);

@@ -193,7 +193,13 @@ TEST(ComponentTextLines, QuickConversionsAgreeWithQt)
         {QString::fromUtf8("\u00E9"), "e"},
         {"", ""},
     };
-    for (const auto& [a, b] : names)
+    for (const auto& [a, b] : names) {
         EXPECT_EQ(SameTextIgnoringCase(a, b), a.compare(b, Qt::CaseInsensitive) == 0)
             << a.toStdString() << " / " << b.toStdString();
+        // Lowered as Qt lowers, the ASCII-only quick road included; a null text stays null.
+        for (const QString& text : {a, b})
+            EXPECT_EQ(LowerCase(text), text.toLower()) << text.toStdString();
+    }
+    EXPECT_EQ(LowerCase(QStringLiteral("TDgrButton@[Z]")), QStringLiteral("tdgrbutton@[z]"));
+    EXPECT_EQ(LowerCase(QString()).isNull(), QString().toLower().isNull());
 }

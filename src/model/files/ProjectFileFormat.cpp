@@ -240,7 +240,14 @@ bool IsXmlProject(const QStringList& lines)
 int FindSectionLine(const QStringList& lines, const QString& text, int from)
 {
     for (int i = std::max(from, 0); i < lines.size(); ++i) {
-        const QStringView line = WithoutIndent(lines[i]);
+        // A line seldom ends in the text's last letter: most are passed on that, without a look
+        // at their indent. (A line ending in a blank is left to the full test.) The diagram
+        // lines of an opened project are emptied as they are read, and passed first of all.
+        const QString& whole = lines[i];
+        if (!text.isEmpty() &&
+            (whole.isEmpty() || (!whole.back().isSpace() && !MayBeSameLetter(whole.back(), text.back()))))
+            continue;
+        const QStringView line = WithoutIndent(whole);
         if (!text.isEmpty() && (line.isEmpty() || !MayBeSameLetter(line.front(), text.front())))
             continue;
         if (SameTextIgnoringCase(line.trimmed(), text))
@@ -274,6 +281,8 @@ namespace {
 int LineStartingWith(const QStringList& lines, QLatin1String start, int from = 0)
 {
     for (int i = std::max(from, 0); i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
         const QStringView line = WithoutIndent(lines[i]);
         if (!line.isEmpty() && line.front() == QLatin1Char(start.front()) && line.startsWith(start))
             return i + 1;
