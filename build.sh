@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Panelwright build script.
 #   ./build.sh run [args...]   build, then start the program with the given arguments
-#   ./build.sh test [ctest args...]  build, then run the whole test suite; then the same in a
-#                              second tree built with AddressSanitizer and UBSan (SANITIZE_BUILD_DIR,
-#                              default build-asan) without unity build and precompiled headers, so
-#                              that a missing include fails too; fails when either run fails
+#   ./build.sh test [ctest args...]  build, then compile each source and header of ours alone
+#                              (syntax only), so that a missing include fails; run the whole test
+#                              suite; then the same in a second tree built with AddressSanitizer and
+#                              UBSan (SANITIZE_BUILD_DIR, default build-asan); fails when any step fails
 #   ./build.sh bench           build, then run the benchmarks: the window's in a real window too
 #                              (bench/real_window.sh), and each window line alone once more, the
 #                              window's in rounds (PW_BENCH_ROUNDS, default 3; some 5 to 7 minutes each)
@@ -61,17 +61,30 @@ configure_tree() {
     printf '%s\n' "$flags" >"$stamp"
 }
 
+# Each source and header of ours compiled alone, with the flags of the normal tree's program that
+# compiles it but without its batches and precompiled header, which would hide a missing include.
+# Syntax only, side by side on every core; it needs the built tree (moc output, compile commands).
+include_check() {
+    local start=$SECONDS status=0
+    echo "== Each source and header alone"
+    cmake -DSOURCE_DIR="$here" -DBUILD_DIR="$build" -DJOBS="$(nproc)" -P "$here/tests/includes/CheckIncludes.cmake" \
+        || status=1
+    echo "== Include check took $((SECONDS - start)) s"
+    return $status
+}
+
 # The test suite once more, every program built with AddressSanitizer and UBSan; the first error a
 # sanitizer reports ends that test with a failure. -O1 keeps the instrumented tests quick enough.
-# Each source is compiled on its own there, without the batches and precompiled headers that would
-# hide a missing include: that costs less than a third tree only compiled for it.
+# The tree is built in batches with precompiled headers like the normal one (include_check finds
+# what those hide); its precompiled headers are its own, built with the sanitizer flags.
 sanitizer_tests() {
     local start=$SECONDS
     echo "== Sanitizer tree ($sanitize_build)"
-    configure_tree "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON -DPW_UNITY=OFF -DPW_PCH=OFF \
+    configure_tree "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
         || return 1
     cmake --build "$sanitize_build" -j "$(nproc)" || return 1
+    echo "== Sanitizer tree built in $((SECONDS - start)) s"
     local status=0
     (cd "$sanitize_build" &&
         ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
@@ -87,10 +100,15 @@ case "$cmd" in
         exec "$build/src/shell/panelwright" "$@"
         ;;
     test)
+        start=$SECONDS
         build_tree
+        echo "== Normal tree built in $((SECONDS - start)) s"
         status=0
+        include_check || status=1
         # The ordinary tree first, so that its result shows early.
+        start=$SECONDS
         (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+        echo "== Normal tree tested in $((SECONDS - start)) s"
         sanitizer_tests "$@" || status=1
         [ $status -eq 0 ] && echo "== All tests passed in both trees" || echo "== Tests failed" >&2
         exit $status
