@@ -62,6 +62,8 @@ foreach(index RANGE ${last})
     string(REGEX REPLACE " -o .* -c .*$" "" flags "${command}")
     string(REGEX REPLACE " -include (\"[^\"]*|[^ ]*)cmake_pch\\.hxx\"?" "" flags "${flags}")
     string(REPLACE " -Winvalid-pch" "" flags "${flags}")
+    # What matters here is what a file lacks; its warnings are the build's to fail on.
+    string(REPLACE " -Werror" "" flags "${flags}")
     string(REGEX MATCHALL " -D[^ ]+" macros "${flags}")
     list(SORT macros)
     string(MD5 variant "${macros}")
