@@ -39,6 +39,8 @@ void HandOver::AcceptHandOvers(SingleInstanceServer& server)
 {
     connect(&server, &SingleInstanceServer::ProjectFileReceived, this, &HandOver::OpenProjectFromOutside);
     connect(&server, &SingleInstanceServer::RestoreRequested, this, &HandOver::RestoreInstance);
+    // Starts that came while the window was made have waited for this.
+    server.StartAnswering();
 }
 
 void HandOver::OpenProjectFromOutside(const QString& path)

@@ -23,7 +23,8 @@ public:
 
     // The projects named on the command line, opened in turn; none brings the welcome panel.
     void OpenCommandLineProjects(const QStringList& paths);
-    // Listens to the single-instance server: its projects and restore requests reach the window.
+    // Listens to the single-instance server: its projects and restore requests reach the window,
+    // from the starts that have waited for an answer on.
     void AcceptHandOvers(SingleInstanceServer& server);
     // A project handed over by a second instance.
     void OpenProjectFromOutside(const QString& path);

@@ -154,6 +154,7 @@ void MainWindow::FirstShow(const QStringList& commandLineProjects)
     if (showCmd == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
     show();
+    m_frame->ShowHeldBackPanels();
     m_handOver->OpenCommandLineProjects(commandLineProjects);
     // Shown, the window knows its frame and what its panels need.
     if (firstPlacement && showCmd != 3)

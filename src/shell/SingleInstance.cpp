@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -239,41 +242,98 @@ qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs)
     return qint32(ReadWord(answer, 0));
 }
 
+StartLock::StartLock(const QString& serverName, int timeoutMs)
+{
+    if (serverName.isEmpty())
+        return;
+    m_lock = std::make_unique<QLockFile>(serverName + QStringLiteral(".lock"));
+    // Held for a look-up and a listen only: one older than that is left by a start that hung.
+    m_lock->setStaleLockTime(2 * kStartLockTimeoutMs);
+    if (!m_lock->tryLock(timeoutMs)) {
+        qWarning("Panelwright: %s could not be locked (%s); looking for a running program without it",
+                 qPrintable(serverName + QStringLiteral(".lock")),
+                 m_lock->error() == QLockFile::LockFailedError ? "another start holds it" : "no access");
+        m_lock.reset();
+    }
+}
+
+StartLock::~StartLock()
+{
+    Release();
+}
+
+void StartLock::Release()
+{
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
 HandOverResult AlreadyRunning(const QStringList& parameters, const QString& serverName, int connectTimeoutMs,
-                              int answerTimeoutMs)
+                              int answerTimeoutMs, StartLock* lock)
 {
     if (serverName.isEmpty())
         return HandOverResult::NoInstance;
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(connectTimeoutMs))
-        return HandOverResult::NoInstance;
-    if (!IsSameUserPeer(socket)) {
-        qWarning("Panelwright: %s is held by a program of another user; starting on our own", qPrintable(serverName));
-        socket.abort();
-        return HandOverResult::NoInstance;
-    }
     // The running instance has a working folder of its own: it gets the paths whole.
     QStringList paths;
     for (const QString& parameter : parameters)
         paths << (parameter.isEmpty() ? parameter : QFileInfo(parameter).absoluteFilePath());
-    if (!paths.isEmpty()) {
-        const qint32 answer =
-            SendFrame(socket, BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths)), answerTimeoutMs);
-        if (answer != 1) {
-            if (answer < 0)
-                qWarning("Panelwright: the running program did not take %s over: %s", qPrintable(paths.front()),
-                         qPrintable(socket.state() == QLocalSocket::ConnectedState ? QStringLiteral("no answer")
-                                                                                   : socket.errorString()));
-            else
-                qWarning("Panelwright: the running program refused to take %s over", qPrintable(paths.front()));
-            socket.abort();
-            return HandOverResult::Failed;
+    const QByteArray restore = BuildFrame(kRestoreMessage, 0, {});
+    const QByteArray first =
+        paths.isEmpty() ? restore : BuildFrame(kCopyDataMessage, kCopyDataMagic, BuildCopyData(paths));
+    QElapsedTimer clock;
+    clock.start();
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    const QDeadlineTimer busyDeadline(std::min(answerTimeoutMs, kBusyWaitMs));
+    const QString what = paths.isEmpty() ? QStringLiteral("come to the front")
+                                         : QStringLiteral("take ") + paths.front() + QStringLiteral(" over");
+    // A start without projects only asks for the window: the running instance has it anyway.
+    const HandOverResult failed = paths.isEmpty() ? HandOverResult::TakenOver : HandOverResult::Failed;
+    for (int attempt = 1;; ++attempt) {
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        if (!socket.waitForConnected(connectTimeoutMs)) {
+            if (attempt == 1)
+                return HandOverResult::NoInstance;
+            qWarning("Panelwright: the running program did not %s: it closed the connection unanswered and then "
+                     "took none: %s",
+                     qPrintable(what), qPrintable(socket.errorString()));
+            return failed;
         }
+        if (!IsSameUserPeer(socket)) {
+            qWarning("Panelwright: %s is held by a program of another user; starting on our own",
+                     qPrintable(serverName));
+            socket.abort();
+            return HandOverResult::NoInstance;
+        }
+        // Ours runs: another start may look now, it finds the same.
+        if (lock)
+            lock->Release();
+        const qint32 answer = SendFrame(socket, first, int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (answer == 1) {
+            if (!paths.isEmpty())
+                SendFrame(socket, restore, answerTimeoutMs);
+            socket.disconnectFromServer();
+            return HandOverResult::TakenOver;
+        }
+        const bool closed = answer < 0 && socket.state() != QLocalSocket::ConnectedState;
+        socket.abort();
+        if (closed && !busyDeadline.hasExpired() && !deadline.hasExpired()) {
+            QThread::msleep(kBusyRetryMs);
+            continue;
+        }
+        // Only a closed connection is tried again: one that then runs out of time met the same.
+        if (closed || (answer < 0 && attempt > 1))
+            qWarning("Panelwright: the running program did not %s: it is busy with other connections and closed "
+                     "this one unanswered, %d times in %.1f s",
+                     qPrintable(what), attempt, double(clock.elapsed()) / 1000);
+        else if (answer < 0)
+            qWarning("Panelwright: the running program did not %s: no answer within %.1f s", qPrintable(what),
+                     double(answerTimeoutMs) / 1000);
+        else
+            qWarning("Panelwright: the running program refused to %s", qPrintable(what));
+        return failed;
     }
-    SendFrame(socket, BuildFrame(kRestoreMessage, 0, {}), answerTimeoutMs);
-    socket.disconnectFromServer();
-    return HandOverResult::TakenOver;
 }
 
 // ----- the running instance --------------------------------------------------------------------------
@@ -286,10 +346,11 @@ SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), m
 
 SingleInstanceServer::~SingleInstanceServer() = default;
 
-bool SingleInstanceServer::Listen(const QString& serverName)
+bool SingleInstanceServer::Listen(const QString& serverName, Answering answering)
 {
     if (serverName.isEmpty())
         return false;
+    m_answering = answering == Answering::AtOnce;
     if (m_server->listen(serverName))
         return true;
     // Only a socket nobody answers on is stale: a live instance keeps its own.
@@ -316,8 +377,17 @@ QString SingleInstanceServer::FullServerName() const
     return m_server->fullServerName();
 }
 
+void SingleInstanceServer::StartAnswering()
+{
+    m_answering = true;
+    NewConnection();
+}
+
 void SingleInstanceServer::NewConnection()
 {
+    // Until the window takes hand-overs the connections wait in the server, unread.
+    if (!m_answering)
+        return;
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         // Busy or a stranger: closed at once, so that neither holds a descriptor.
         if (ConnectionCount() >= kMaxConnections || !IsSameUserPeer(*socket)) {

@@ -16,13 +16,21 @@
 // process at the other end runs under the same user id. The receiver keeps at most
 // kMaxConnections connections and closes one that has not sent a whole frame within
 // kFrameTimeoutMs.
+//
+// Starts at the same moment: a start looks for a running instance and, finding none, listens
+// while it holds a lock file beside the socket (StartLock), so that of two overlapping starts the
+// later one finds the earlier listening and hands its start over. The new instance listens before
+// its window exists and answers once the window takes hand-overs (StartAnswering): a start that
+// came in meanwhile waits for its answer.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -104,6 +112,30 @@ FrameReply ReplyTo(const InstanceFrame& frame);
 // the answer up.
 inline constexpr int kAnswerTimeoutMs = 30000;
 
+// How long a start waits for another start to have looked up a running instance and listened.
+inline constexpr int kStartLockTimeoutMs = 15000;
+// How long a start whose connection the running instance closed unanswered (it serves few at a
+// time) waits before it tries again.
+inline constexpr int kBusyRetryMs = 100;
+// How long such a start keeps trying: long enough for idle connections to have had their time.
+inline constexpr int kBusyWaitMs = 3 * kFrameTimeoutMs;
+
+// The lock of one server name, held by a start from its look-up of a running instance until it
+// listens itself or has found the running instance. A lock left by a start that crashed is taken
+// over; one that cannot be taken in kStartLockTimeoutMs is passed over with a warning, and the
+// start goes on as it did without the lock.
+class StartLock {
+public:
+    explicit StartLock(const QString& serverName, int timeoutMs = kStartLockTimeoutMs);
+    ~StartLock();
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+    void Release();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
 // What became of a second start's hand-over.
 enum class HandOverResult {
     NoInstance, // nobody of ours listens: the start goes on as an instance of its own
@@ -115,9 +147,14 @@ enum class HandOverResult {
 // at once. A listener of another user, or a socket folder that is not private, is never sent
 // anything: the start goes on as an instance of its own, with a warning on the error output. An
 // instance of ours that does not answer, or refuses, is not run beside: it would open the project
-// a second time once it answers. The reason of a failure is warned on the error output.
+// a second time once it answers; a start without parameters, which only asks for the window, is
+// taken over all the same. The reason of a failure is warned on the error output. A connection
+// closed before any answer is tried again for kBusyWaitMs (within the answer's time): the running
+// instance closes new connections at once while it serves its most. lock, when given, is released once a
+// running instance of ours is found.
 HandOverResult AlreadyRunning(const QStringList& parameters, const QString& serverName = SingleInstanceServerName(),
-                              int connectTimeoutMs = 5000, int answerTimeoutMs = kAnswerTimeoutMs);
+                              int connectTimeoutMs = 5000, int answerTimeoutMs = kAnswerTimeoutMs,
+                              StartLock* lock = nullptr);
 // Sends one frame and waits for the answer; -1 when nothing answered.
 qint32 SendFrame(QLocalSocket& socket, const QByteArray& frame, int timeoutMs);
 
@@ -127,9 +164,13 @@ class SingleInstanceServer : public QObject {
 public:
     explicit SingleInstanceServer(QObject* parent = nullptr);
     ~SingleInstanceServer() override;
+    enum class Answering { AtOnce, Later };
     // Starts listening; a socket left behind by a crashed instance is removed first. False (with a
-    // warning on the error output) when the name is empty or a live listener holds it.
-    bool Listen(const QString& serverName = SingleInstanceServerName());
+    // warning on the error output) when the name is empty or a live listener holds it. With
+    // Answering::Later the connections wait, unread, until StartAnswering.
+    bool Listen(const QString& serverName = SingleInstanceServerName(), Answering answering = Answering::AtOnce);
+    // Serves the connections that waited and every later one.
+    void StartAnswering();
     QString ServerName() const;
     // The path of the socket file.
     QString FullServerName() const;
@@ -152,6 +193,7 @@ private:
     void Drop(QLocalSocket* socket);
 
     QLocalServer* m_server;
+    bool m_answering = true;
     std::map<QLocalSocket*, Connection> m_connections;
 };
 

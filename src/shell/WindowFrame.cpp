@@ -254,7 +254,24 @@ void WindowFrame::ApplyChosenLayout()
         ShowDamagedLayoutError(name, path);
         return;
     }
+    // A floating panel is a window of its own that the window manager keeps above the main window
+    // only when the main window was on the screen before it: one shown first is stacked as a
+    // stranger, below the main window and behind it again at every click. Until the window shows,
+    // the floating panels wait.
+    if (!m_window.isVisible())
+        for (QDockWidget* dock : std::as_const(m_docks))
+            if (dock->isFloating() && !dock->isHidden()) {
+                dock->hide();
+                m_heldBack << dock;
+            }
     m_settings.WriteString(kMainSection, QStringLiteral("LastLayout"), name);
+}
+
+void WindowFrame::ShowHeldBackPanels()
+{
+    for (QDockWidget* dock : std::exchange(m_heldBack, {}))
+        if (dock && dock->isFloating())
+            dock->show();
 }
 
 void WindowFrame::ShowSetLayoutError(const QString& name, const QString& path, const QString& reason)

@@ -65,6 +65,9 @@ public:
     void CreateLayoutCombo(QToolBar& bar);
     void LoadLayoutList();
     void ApplyChosenLayout();
+    // Shows the floating panels that a layout set before the window showed has held back; called
+    // once the window is shown.
+    void ShowHeldBackPanels();
     void SaveChosenLayout();
     void RemoveChosenLayout();
     // At closing, the chosen layout keeps the window's arrangement ("Default" is never written).
@@ -107,7 +110,8 @@ private:
     ThemedParts m_themed;
     FocusRing* m_focusRing = nullptr;
     QPointer<QWidget> m_focusHome;
-    bool m_focusAwaitsHome = false; // a panel went out of sight with the keys before the surface showed
+    QList<QPointer<QDockWidget>> m_heldBack; // floating panels waiting for the window to show
+    bool m_focusAwaitsHome = false;          // a panel went out of sight with the keys before the surface showed
 };
 
 } // namespace pw

@@ -20,13 +20,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Panelwright"));
     const QStringList parameters = QApplication::arguments().mid(1);
     // A program already running for this user and user folder takes the start over; one that does
-    // not take it (the reason is on the error output) ends this start with a failure status.
+    // not take it (the reason is on the error output) ends this start with a failure status. Until
+    // this start listens itself, a start beside it waits to look: it then finds this one.
     const QString instanceName = pw::SingleInstanceServerName();
-    switch (pw::AlreadyRunning(parameters, instanceName)) {
+    pw::StartLock startLock(instanceName);
+    switch (pw::AlreadyRunning(parameters, instanceName, 5000, pw::kAnswerTimeoutMs, &startLock)) {
     case pw::HandOverResult::TakenOver: return 0;
     case pw::HandOverResult::Failed: return 1;
     case pw::HandOverResult::NoInstance: break;
     }
+    // Starts from now on connect and wait until the window takes their projects.
+    pw::SingleInstanceServer instance;
+    instance.Listen(instanceName, pw::SingleInstanceServer::Answering::Later);
+    startLock.Release();
     // The window title is the program's own (" Tessellon Panelwright v.<version> - <file>"): no
     // display name, which the window system would append to it a second time.
     pw::RegisterBundledFonts();
@@ -40,8 +46,6 @@ int main(int argc, char** argv)
         pw::ProgramVersion = pw::MainWindow::BuildVersion();
         auto splash = std::make_unique<pw::SplashScreen>();
         splash->Execute();
-        pw::SingleInstanceServer instance;
-        instance.Listen(instanceName);
         const auto window = pw::CreateMainWindowBehindSplash(std::move(splash));
         window->handOver().AcceptHandOvers(instance);
         window->FirstShow(parameters);

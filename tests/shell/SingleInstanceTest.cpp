@@ -1,7 +1,7 @@
 // The single-instance hand-over: the payload, the receiver's checks and answers in one process,
 // the private socket folder per user folder, the peer's user id on both ends, the limits on
-// connections, and real program processes handing a project over (or not, with another user
-// folder).
+// connections, a start that meets a flooded instance, and real program processes handing a project
+// over (or not, with another user folder), two of them started at the same moment too.
 #include "ShellTestSupport.h"
 
 #include "platform/IniFile.h"
@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QScopeGuard>
+#include <QMutex>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -72,6 +73,28 @@ qint32 SendRaw(const QString& server, const QByteArray& frame)
         return -2;
     return SendFrame(socket, frame, 2000);
 }
+
+// The warnings written while the object lives, from any thread.
+class CapturedWarnings {
+public:
+    CapturedWarnings() { s_previous = qInstallMessageHandler(&CapturedWarnings::Handle); }
+    ~CapturedWarnings() { qInstallMessageHandler(s_previous); }
+    QString Text() const
+    {
+        QMutexLocker locker(&s_mutex);
+        return s_text;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker locker(&s_mutex);
+        s_text += message + u'\n';
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QString s_text;
+};
 
 TEST(SingleInstanceTest, PayloadCarriesEachParameterWithANulAndAClosingNul)
 {
@@ -536,6 +559,97 @@ TEST(SingleInstanceTest, HalfSentFrameIsDroppedAfterItsTimeAndConnectionsAreFew)
     test::ServeUntil([&] { return closed() == 10; }, kFrameTimeoutMs + 1500);
     EXPECT_EQ(server.ConnectionCount(), 0);
     EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({}, name, 2000); }), HandOverResult::TakenOver);
+}
+
+// A running instance that serves its most connections closes a new one at once: the start tries
+// again for a while and then says that the program is busy, not how the socket ended.
+TEST(SingleInstanceTest, StartToAnInstanceFloodedWithIdleConnectionsSaysItIsBusy)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Hand.pnwrt"));
+    test::WriteProject(project,
+                       {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    SingleInstanceServer server;
+    const QString name = UniqueServerName();
+    ASSERT_TRUE(server.Listen(name));
+    int opened = 0;
+    QObject::connect(&server, &SingleInstanceServer::ProjectFileReceived, [&] { ++opened; });
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < kMaxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name);
+    }
+    ASSERT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == kMaxConnections; }, 2000));
+
+    const CapturedWarnings warnings;
+    // Shorter than the idle connections' time: the flood lasts the whole wait.
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({project}, name, 1000, kFrameTimeoutMs / 2); }),
+              HandOverResult::Failed);
+    const QString text = warnings.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("did not take ") + project +
+                              QStringLiteral(" over: it is busy with "
+                                             "other connections")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Remote closed"))) << text.toStdString();
+    EXPECT_EQ(opened, 0);
+
+    // Once the flood has had its time, the start goes through.
+    EXPECT_TRUE(test::ServeUntil([&] { return server.ConnectionCount() == 0; }, kFrameTimeoutMs * 3));
+    EXPECT_EQ(test::WhileServing([&] { return AlreadyRunning({project}, name); }), HandOverResult::TakenOver);
+    test::ServeUntil([&] { return opened == 1; }, 1000);
+    EXPECT_EQ(opened, 1);
+}
+
+// Two starts at the same moment, or half a second apart: the later one finds the earlier one
+// listening (or waits to look until it does) and hands its project over; one instance opens both.
+TEST(SingleInstanceTest, StartsThatOverlapMakeOneInstanceThatOpensBothProjects)
+{
+    const QString program = ProgramRun::Program();
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "program not built";
+    for (const int apartMs : {0, 500}) {
+        SCOPED_TRACE(apartMs);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("First.pnwrt"));
+        const QString second = dir.filePath(QStringLiteral("Second.pnwrt"));
+        for (const QString& path : {first, second})
+            test::WriteProject(
+                path, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        const ProgramRun run(dir);
+        QProcess starts[2];
+        const QString projects[2] = {first, second};
+        for (int i = 0; i < 2; ++i) {
+            starts[i].setProcessEnvironment(run.env);
+            starts[i].start(program, {projects[i]});
+            ASSERT_TRUE(starts[i].waitForStarted(5000));
+            if (i == 0 && apartMs > 0)
+                QThread::msleep(apartMs);
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            for (QProcess& start : starts) {
+                start.kill();
+                start.waitForFinished(5000);
+            }
+        });
+        auto ended = [&](int i) { return starts[i].state() == QProcess::NotRunning; };
+        const bool oneEnded = test::ServeUntil([&] { return ended(0) || ended(1); }, 40000);
+        ASSERT_TRUE(oneEnded) << "two instances run";
+        const int gone = ended(0) ? 0 : 1;
+        EXPECT_EQ(starts[gone].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(starts[gone].exitCode(), 0) << starts[gone].readAllStandardError().toStdString();
+        // The instance opens both projects in turn and goes on running.
+        auto recent = [&] { return ReadRecentProjects(IniFile(run.user + QStringLiteral("/Settings.ini")), 10); };
+        auto both = [&] {
+            QStringList list = recent();
+            list.sort();
+            return list == QStringList({first, second});
+        };
+        EXPECT_TRUE(test::ServeUntil(both, 30000)) << recent().join(u' ').toStdString();
+        EXPECT_FALSE(ended(1 - gone));
+        const QString socketFolder =
+            run.runtime + QStringLiteral("/Tessel.Panelwright-") + QString::number(::geteuid());
+        EXPECT_EQ(QDir(socketFolder).entryList(QDir::System | QDir::NoDotAndDotDot).size(), 1);
+    }
 }
 
 } // namespace
