@@ -496,15 +496,19 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
             FillScreenInspector(s);
             return;
         }
-        // A name that is too long, not an identifier, a reserved word of the project's language
-        // or already used puts the old name back.
-        if (!m_project.CanTakeName(value, kMaxScreenNameLength)) {
+        // A name that is too long changes nothing.
+        if (value.size() > kMaxScreenNameLength) {
             FillScreenInspector(s);
             return;
         }
-        s->Name = value;
-        s->Diagram->NamesChanged();
-        m_host.ScreenRenamed(*s);
+        // One that is not an identifier, is a reserved word of the project's language or is
+        // already used puts the old name back; the attempt is an edit of the screen all the same,
+        // with its undo step, as an accepted rename is.
+        if (m_project.CanTakeName(value, kMaxScreenNameLength)) {
+            s->Name = value;
+            s->Diagram->NamesChanged();
+            m_host.ScreenRenamed(*s);
+        }
         undo = QStringLiteral("Obj name");
     } else if (id == screenRowStartScreen) {
         s->StartScreen = isTrue;

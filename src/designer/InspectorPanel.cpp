@@ -209,6 +209,8 @@ void InspectorPanel::ObjectRenamed(const QString&, const QString& newName)
         m_componentsCB->setCurrentIndex(int(i));
     if (TMyScreen* s = m_designer.project().CurrentScreen())
         s->SelectedName = newName;
+    // The status bar names the selection by its new name.
+    m_designer.RefreshStatus();
 }
 
 void InspectorPanel::ScreenRenamed(TMyScreen&)

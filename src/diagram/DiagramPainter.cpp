@@ -639,9 +639,13 @@ void SetPictureDecoder(PictureDecoder decoder)
 
 void PaintBlockPicture(const Block& block, PaintContext& context)
 {
-    if (block.Picture.isEmpty())
-        return;
-    const QImage& image = DecodedPicture(block.Picture);
+    if (!block.Picture.isEmpty())
+        PaintBlockPicture(block, block.Picture, context);
+}
+
+void PaintBlockPicture(const Block& block, const QByteArray& picture, PaintContext& context)
+{
+    const QImage& image = DecodedPicture(picture);
     if (image.isNull())
         return;
     QPainter& p = context.painter();

@@ -146,6 +146,9 @@ void PaintBlockShape(const Block& block, const ShapeOutline& shape, PaintContext
 bool BlockShapeOutline(const Block& block, const PaintContext& context, ShapeOutline* shape);
 // The block's picture, stretched over its canvas rectangle (centred or tiled as its mode says).
 void PaintBlockPicture(const Block& block, PaintContext& context);
+// The given picture bytes painted as the block's own picture would be (the decoder decides what
+// bytes it cannot read show).
+void PaintBlockPicture(const Block& block, const QByteArray& picture, PaintContext& context);
 // How stored pictures become images for painting. The program's object kinds set it once, so
 // that the surface shows what the code generator reads; without one no picture is painted.
 using PictureDecoder = QImage (*)(const QByteArray& bytes);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <utility>
 
 namespace pw {
 
@@ -168,6 +169,8 @@ bool ProjectFiles::OpenProject(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
+    const bool openingBefore = std::exchange(m_opening, true);
+    const auto openingEnds = qScopeGuard([this, openingBefore] { m_opening = openingBefore; });
     if (!fileName.endsWith(kProjectFileExt)) {
         dmDialogs().ShowInfoDialog(
             QStringLiteral("Wrong project file extension"),

@@ -59,6 +59,8 @@ public:
     // shown and the half-read project closed. What the readers kept or mended is shown as one
     // warning after the opening.
     bool OpenProject(const QString& fileName);
+    // True while OpenProject runs, the questions it asks on the way included.
+    bool IsOpening() const { return m_opening; }
     // The three readers over the file's lines (OpenProject runs them in this order).
     void LoadProject_Settings(const QStringList& lines);
     // Appends one screen per diagram text; throws FileError when the diagram texts do not match
@@ -123,6 +125,7 @@ private:
     int m_gridSizeX = 1;
     int m_gridSizeY = 1;
     bool m_eventsFileExisted = false;
+    bool m_opening = false;
 
     NoCodeGeneration m_noGeneration;
     std::unique_ptr<ProjectImporter> m_importer;

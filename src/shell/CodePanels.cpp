@@ -5,9 +5,13 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/objects/DisplayObjects.h"
+#include "model/Project.h"
 #include "model/ProjectEdit.h"
+#include "model/ProjectFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -128,7 +132,11 @@ void CodePanels::ConnectProject()
     connect(p, &Project::generatedFilesCleared, this, &CodePanels::ClearGeneratedCodeViews);
     connect(p, &Project::userCodeReplaced, this, &CodePanels::ShowUserCode);
     // An outside change answered with Cancel is asked about again in the next project.
-    connect(p, &Project::closed, this, [this] { m_declinedEventsDate = {}; });
+    connect(p, &Project::closed, this, [this] {
+        m_declinedEventsDate = {};
+        m_watchedEventsFile.clear();
+        m_watchedEventsDate = {};
+    });
     // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
     connect(p, &Project::savingChanged, this, [this](bool saving) {
         if (!saving && !m_project.SrcEditor().Modified)
@@ -186,24 +194,38 @@ QList<CodeView*> CodePanels::GeneratedCodeViews() const
 
 void CodePanels::CheckExternalChange()
 {
-    if (m_askingExternalChange || !m_project.IsProjectOpen())
+    // An opening or a save writes and reads the events file itself, and may ask questions on the
+    // way: the file is looked at once the program's own work on it is done.
+    if (m_askingExternalChange || !m_project.IsProjectOpen() || m_project.files().IsOpening() ||
+        !m_project.CloseAllowed())
         return;
     UserCodeBuffer& code = m_project.SrcEditor();
     const QString path =
         code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName()) : code.FileName;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty())
         return;
-    const QDateTime date = info.lastModified();
+    const QFileInfo info(path);
+    const QDateTime date = info.isFile() ? info.lastModified() : QDateTime();
+    // The date the file had when the user code was last read from it or written to it; for a file
+    // the user code was never read from, the date it had (or that it was missing) when first
+    // looked at here, so that only a change since then counts.
+    const bool known = !code.FileName.isEmpty();
+    if (!known && m_watchedEventsFile != path) {
+        m_watchedEventsFile = path;
+        m_watchedEventsDate = date;
+        return;
+    }
+    QDateTime& lastSeen = known ? code.FileDate : m_watchedEventsDate;
     // One question per outside change: after Cancel the same change is not asked about again.
-    if (date == code.FileDate || date == m_declinedEventsDate)
+    if (!info.isFile() || date == lastSeen || date == m_declinedEventsDate)
         return;
     m_askingExternalChange = true;
     const auto done = qScopeGuard([this] { m_askingExternalChange = false; });
     int answer = mrYes;
     if (m_settings.WarnOnOutsideChanges)
         answer = dmDialogs().ShowConfirmDialog(
-            QStringLiteral("File \"") + m_project.ProjectName() + QStringLiteral("\" has changed"),
+            QStringLiteral("File \"") + QFileInfo(m_project.ProjectFileName()).completeBaseName() +
+                QStringLiteral("\" has changed"),
             QStringLiteral("File \"") + QDir::toNativeSeparators(path) +
                 QStringLiteral("\" has changed outside of\r\n") + QStringLiteral("Do you want to load new content?"),
             QStringLiteral("Choose \"Yes\" to load new file content. Existing content will be lost.\r\n") +
@@ -216,7 +238,7 @@ void CodePanels::CheckExternalChange()
             m_srcEditor->verticalScrollBar()->setValue(firstVisible);
             m_declinedEventsDate = {};
         } else if (answer == mrNo) {
-            code.FileDate = date;
+            lastSeen = date;
             m_declinedEventsDate = {};
         } else {
             m_declinedEventsDate = date;

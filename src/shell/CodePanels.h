@@ -98,6 +98,10 @@ private:
     bool m_askingExternalChange = false;
     QTimer* m_externalChangeTimer = nullptr;
     QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to
+    // The events file the user code was not read from, and its date (null: missing) when first
+    // looked at.
+    QString m_watchedEventsFile;
+    QDateTime m_watchedEventsDate;
     // A generated-code page shows its file's text once the page is in sight, and takes it again
     // only when the file's bytes differ from those it shows.
     struct GeneratedPage {

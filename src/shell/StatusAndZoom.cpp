@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace pw {
 
@@ -82,6 +83,19 @@ void StatusAndZoom::ClearObjectCount()
 
 // ----- zoom -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The number before the first "%" of a zoom text (the whole text without one).
+std::optional<int> ZoomTextNumber(const QString& text)
+{
+    const qsizetype percent = text.indexOf(u'%');
+    bool ok = false;
+    const int value = (percent < 0 ? text : text.left(percent)).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
 void StatusAndZoom::CreateZoomControls(QToolBar& bar)
 {
     m_zoomSlider = new QSlider(Qt::Horizontal, &bar);
@@ -113,11 +127,8 @@ void StatusAndZoom::ApplyZoomText()
     if (!m_project.CurrentScreen())
         return;
     m_previousZoom = int(m_project.CurrentScreen()->Diagram->Zoom);
-    QString text = m_zoomCombo->currentText().trimmed();
-    const qsizetype percent = text.indexOf(u'%');
-    bool ok = false;
-    const int value = (percent < 0 ? text : text.left(percent)).trimmed().toInt(&ok);
-    SetZoom(ok && value > 0 ? value : m_previousZoom);
+    const std::optional<int> value = ZoomTextNumber(m_zoomCombo->currentText());
+    SetZoom(value && *value > 0 ? *value : m_previousZoom);
 }
 
 void StatusAndZoom::SetZoom(int percent)
@@ -147,6 +158,11 @@ void StatusAndZoom::ShowZoom(const QString& text)
 {
     const QSignalBlocker block(m_zoomCombo);
     m_zoomCombo->setCurrentText(text);
+    // The slider shows the zoom the box names (a box emptied leaves it where it is).
+    if (const std::optional<int> zoom = ZoomTextNumber(text)) {
+        const QSignalBlocker blockSlider(m_zoomSlider);
+        m_zoomSlider->setValue(*zoom);
+    }
 }
 
 void StatusAndZoom::EnableZoom(bool enabled)

@@ -4,6 +4,7 @@
 // refused object, one undo step); the event rows; the font fallback; the screen inspector's
 // start-screen and name rules.
 #include "designer/InspectorModel.h"
+#include "model/NameHelpers.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/settings/ProgramSettings.h"
@@ -749,11 +750,22 @@ TEST(ScreenInspectorRules, NamesAreCheckedAndUndoneWithTheScreen)
     s.project.Screens()[0]->Diagram->AddControl(std::move(button));
     s.model.FillScreenInspector(screen);
     const QString name = screen->Name;
+    // A name refused puts the old one back, and is an edit with its own undo step all the same;
+    // one too long changes nothing.
     for (const QString& refused :
          {QStringLiteral("okbutton"), QStringLiteral("SCREEN1"), QStringLiteral("9lives"), QString(41, u'a')}) {
+        SCOPED_TRACE(refused.toStdString());
+        s.project.MarkSaved();
+        const int before = screen->Diagram->undoStack().Count();
         s.model.CommitRow(QStringLiteral("Name"), refused);
-        EXPECT_EQ(screen->Name, name) << refused.toStdString();
-        EXPECT_EQ(s.model.RowText(QStringLiteral("Name")), name) << refused.toStdString();
+        EXPECT_EQ(screen->Name, name);
+        EXPECT_EQ(s.model.RowText(QStringLiteral("Name")), name);
+        const bool tooLong = refused.size() > kMaxScreenNameLength;
+        EXPECT_EQ(screen->Diagram->undoStack().Count(), before + (tooLong ? 0 : 1));
+        EXPECT_EQ(s.project.IsModified(), !tooLong);
+        if (!tooLong) {
+            EXPECT_EQ(screen->Diagram->UndoActionName(), QStringLiteral("Obj name"));
+        }
     }
     const int steps = screen->Diagram->undoStack().Count();
     s.model.CommitRow(QStringLiteral("Name"), QString(40, u'b'));

@@ -4,6 +4,7 @@
 // builds and runs on the host emulation of the target. A New Project after a project on another
 // board, or on the Custom board with a device of the user's, starts from the Custom board's own
 // device, and another compiler then asks nothing.
+#include "NewProjectSteps.h"
 #include "ShellTestSupport.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -24,24 +25,6 @@
 using namespace pw;
 
 namespace {
-
-// File > New Project with the file, and in Project Settings what settings() does before OK.
-void NewProject(MainWindow& window, const QString& file, const std::function<void(OptionsDialog*)>& settings)
-{
-    bool shown = false;
-    test::whenModal<NewProjectDialog>([&](NewProjectDialog* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("FileNameEdit"))->setText(file);
-        test::whenModal<OptionsDialog>([&](OptionsDialog* options) {
-            shown = true;
-            settings(options);
-            options->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
-        });
-        dialog->findChild<QPushButton*>(QStringLiteral("Ok_Btn"))->click();
-    });
-    window.windowActions().Action(QStringLiteral("actNewProject"))->trigger();
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(window.project().ProjectFileName(), file);
-}
 
 QComboBox* Combo(OptionsDialog* options, const char* name)
 {
@@ -66,7 +49,7 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
     window.FirstShow({});
     QApplication::processEvents();
 
-    NewProject(window, folder.work.filePath(QStringLiteral("Thermostat.pnwrt")), [](OptionsDialog* options) {
+    test::NewProject(window, folder.work.filePath(QStringLiteral("Thermostat.pnwrt")), [](OptionsDialog* options) {
         EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
         EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for PIC")));
         EXPECT_TRUE(test::pick(Combo(options, "ControllerCB"), QStringLiteral("KS0108")));
@@ -123,7 +106,7 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         const ProgramSettings& settings = window.project().settings();
         const QStringList avrDevices = settings.DeviceLists[_arAVR - 1];
 
-        NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [&](OptionsDialog* options) {
+        test::NewProject(window, folder.work.filePath(QStringLiteral("Pump.pnwrt")), [&](OptionsDialog* options) {
             EXPECT_TRUE(test::pick(Combo(options, "BoardCB"), board));
             EXPECT_TRUE(test::pick(Combo(options, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
             if (board == kCustomBoard) {
@@ -136,7 +119,7 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         window.project().MarkSaved();
 
         const QString picDevice = settings.DeviceLists[_arPIC32 - 1].value(0);
-        NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
+        test::NewProject(window, folder.work.filePath(QStringLiteral("Second.pnwrt")), [&](OptionsDialog* options) {
             EXPECT_EQ(Combo(options, "BoardCB")->currentText(), kCustomBoard);
             EXPECT_EQ(Combo(options, "CompilerCB")->currentText(), QStringLiteral("quillC PRO for AVR"));
             EXPECT_EQ(Combo(options, "DeviceCB")->currentText(), avrDevices.value(0));

@@ -4,6 +4,7 @@
 // the next, and the resource-file bar under View Resource Panel. A picture of the scrolled
 // inspector is written beside the test binary.
 #include "DemoWindowTest.h"
+#include "NewProjectSteps.h"
 #include "PixelChecks.h"
 
 #include "designer/InspectorPanel.h"
@@ -13,6 +14,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ protected:
     }
     PropertyGrid* ObjectGrid() const { return window->Inspector()->ObjInspector(); }
     QComboBox* ZoomBox() const { return window->findChild<QComboBox*>(QStringLiteral("DgrZoomSelector1")); }
+    QSlider* ZoomSlider() const { return window->findChild<QSlider*>(QStringLiteral("JvxSlider1")); }
     QWidget* ResourceBar() const { return window->findChild<QWidget*>(QStringLiteral("resourcePanel")); }
 
     // Import Screen with the file picked in its open dialog.
@@ -99,6 +102,36 @@ TEST_F(FollowingViewsTest, ZoomBoxIsEmptyAfterCloseProject)
     window->windowActions().UpdateActions();
     EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("400%"));
     EXPECT_TRUE(ZoomBox()->isEnabled());
+}
+
+// File > New Project for a small display sets the zoom to 400 %: the slider stands where the box
+// says, and both follow Zoom In.
+TEST_F(FollowingViewsTest, ZoomSliderFollowsTheZoomBoxOfANewProject)
+{
+    test::NewProject(*window, work.filePath(QStringLiteral("Fresh.pnwrt")), [](OptionsDialog* options) {
+        EXPECT_TRUE(
+            test::pick(options->findChild<QComboBox*>(QStringLiteral("ControllerCB")), QStringLiteral("KS0108")));
+        EXPECT_TRUE(test::pick(options->findChild<QComboBox*>(QStringLiteral("SizeCB")), QStringLiteral("128x64")));
+    });
+    QApplication::processEvents();
+    ASSERT_EQ(ZoomBox()->currentText(), QStringLiteral("400%"));
+    EXPECT_EQ(ZoomSlider()->value(), 400);
+    EXPECT_EQ(diagram().Zoom, 400);
+    window->windowActions().UpdateActions();
+    Action("actZoomIn")->trigger();
+    EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("410%"));
+    EXPECT_EQ(ZoomSlider()->value(), 410);
+    window->project().MarkSaved();
+}
+
+// A name typed into the inspector: the status bar names the selected object by it.
+TEST_F(FollowingViewsTest, StatusBarNamesTheObjectRenamedInTheInspector)
+{
+    ClickObject(QStringLiteral("Button1"));
+    ASSERT_EQ(window->status().StatusText(0), QStringLiteral("Button1"));
+    TypeInto(ObjectGrid(), QStringLiteral("Name"), QStringLiteral("OkButton"));
+    ASSERT_NE(diagram().FindControl(QStringLiteral("OkButton")), nullptr);
+    EXPECT_EQ(window->status().StatusText(0), QStringLiteral("OkButton"));
 }
 
 // Another object of the kind shown keeps the rows where the user scrolled them, so that a

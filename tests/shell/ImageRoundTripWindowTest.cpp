@@ -2,6 +2,7 @@
 // "Load Image" command, was left with the default picture of a new image, was loaded before the
 // display size changed in the project settings, or was read back from the saved project; the
 // project reader sizes the matrix to the picture (within the display).
+#include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "model/BmpBuilder.h"
 #include "dialogs/DialogTestSupport.h"
@@ -11,14 +12,19 @@
 #include "designer/PropertyGrid.h"
 #include "dialogs/OptionsDialog.h"
 #include "platform/FakeDialogs.h"
+#include "platform/TextFile.h"
 #include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusAndZoom.h"
+#include "designer/DiagramView.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -247,6 +253,76 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
     const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
     ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
     window.project().MarkSaved();
+}
+
+// A project whose image stores no picture and names a picture file that is gone opens with a
+// warning that the image is shown as the no-picture image: the design surface shows it so, just
+// as it shows a new image's own no-picture image, and saving writes the file as it was read.
+TEST(ImageRoundTripWindowTest, AnImageWhosePictureCannotBeReadShowsTheNoPictureImage)
+{
+    QTemporaryDir work;
+    WriteProjectAndLogo(work, "T6963C", "240x128", 21, 13);
+    const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
+    ScopedFakeDialogs dialogs;
+    {
+        MainWindow window;
+        window.FirstShow({projectFile});
+        ASSERT_EQ(window.project().ProjectFileName(), projectFile);
+        // Below the demo's objects, each image on the screen alone.
+        AddImage(window, QStringLiteral("Placeholder"))->SetBounds(2, 80, 37, 31);
+        TDgrImage* lost = AddImage(window, QStringLiteral("Lost"));
+        lost->SetBounds(60, 80, 37, 31);
+        lost->PicturePath = QStringLiteral(".\\gone.bmp");
+        ASSERT_TRUE(window.project().files().Save());
+    }
+    // Its picture kept only as the file's name, as a project written elsewhere may have it.
+    QStringList lines = ReadTextLines(projectFile);
+    const qsizetype object = lines.indexOf(QStringLiteral("  object Lost: TDgrImage"));
+    ASSERT_GE(object, 0);
+    const qsizetype data = lines.indexOf(QStringLiteral("    Picture.Data = {"), object);
+    ASSERT_GT(data, object);
+    qsizetype end = data;
+    while (end < lines.size() && !lines[end].endsWith(u'}'))
+        ++end;
+    lines.erase(lines.begin() + data, lines.begin() + end + 1);
+    WriteTextLines(projectFile, lines);
+    const QByteArray written = test::ReadBytes(projectFile);
+
+    dialogs.fake.clear();
+    MainWindow window;
+    window.resize(1180, 780);
+    window.FirstShow({projectFile});
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_TRUE(
+        dialogs.fake.shown[0].instruction.contains(QStringLiteral("they are shown as the no-picture image:\nLost")))
+        << dialogs.fake.shown[0].instruction.toStdString();
+    const TDgrImage* lost = FindImage(window, QStringLiteral("Lost"));
+    ASSERT_NE(lost, nullptr);
+    ASSERT_TRUE(lost->PictureUnreadable);
+    ASSERT_TRUE(lost->Picture.isEmpty());
+    // The file keeps what it stored: no picture, the file's name.
+    ASSERT_FALSE(window.project().IsModified());
+    ASSERT_TRUE(window.project().files().Save());
+    EXPECT_EQ(test::ReadBytes(projectFile).toStdString(), written.toStdString());
+
+    window.status().SetZoom(200);
+    QApplication::processEvents();
+    DiagramView* view = window.Designer()->view();
+    const QImage surface = view->viewport()->grab().toImage();
+    surface.save(QStringLiteral(PW_TEST_BINARY_DIR) + QStringLiteral("/image_without_picture.png"));
+    const auto frame = [&](const QString& name) {
+        const QRectF bounds = window.project().CurrentScreen()->Diagram->FindControl(name)->Bounds();
+        return QRectF(view->ToWindow(bounds.topLeft()), view->ToWindow(bounds.bottomRight()))
+            .toRect()
+            .adjusted(1, 1, -1, -1);
+    };
+    const QRect placeholder = frame(QStringLiteral("Placeholder"));
+    const QRect shown = frame(QStringLiteral("Lost"));
+    ASSERT_EQ(placeholder.size(), shown.size());
+    EXPECT_TRUE(test::IsPainted(surface, shown));
+    EXPECT_EQ(surface.copy(shown), surface.copy(placeholder));
 }
 
 } // namespace

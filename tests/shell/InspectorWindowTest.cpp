@@ -221,17 +221,28 @@ TEST_F(InspectorWindowTest, ScreenRenamedInTheScreenInspectorRenamesItsTab)
     EXPECT_EQ(window->frame().Dock(QStringLiteral("DISPLAY"))->windowTitle(), QStringLiteral("Display: MainMenu"));
     EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Obj name"));
 
-    // A name in use (an object's, in other letter case) puts the old name back.
+    // A name in use (an object's, in other letter case) puts the old name back; the attempt is an
+    // edit all the same, with its own undo step, and marks the saved project modified.
+    window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
+    ASSERT_FALSE(window->project().IsModified());
+    const int steps = diagram().undoStack().Count();
     TypeInto(screens, QStringLiteral("Name"), QStringLiteral("button1"));
     EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("MainMenu"));
     EXPECT_EQ(screens->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("MainMenu"));
+    EXPECT_EQ(diagram().undoStack().Count(), steps + 1);
+    EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Obj name"));
+    EXPECT_TRUE(window->project().IsModified());
+    EXPECT_TRUE(window->windowActions().Action(QStringLiteral("actSaveProject"))->isEnabled());
 
     QDockWidget* dock = window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR"));
     dock->raise();
     QApplication::processEvents();
     const test::Shot renamed(window->Inspector());
 
-    // The rename is undone with the screen's settings, tab included.
+    // The refused attempt is undone first, changing nothing; then the rename, with the screen's
+    // settings, tab included.
+    window->Designer()->UndoCurrentScreen();
+    EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("MainMenu"));
     window->Designer()->UndoCurrentScreen();
     EXPECT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Screen1"));
     EXPECT_EQ(window->Designer()->screenTabs()->tabText(0), QStringLiteral("Screen1"));

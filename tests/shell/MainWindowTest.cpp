@@ -4,6 +4,7 @@
 // screenshot.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include "platform/FakeDialogs.h"
 #include "platform/Folders.h"
@@ -29,6 +30,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -536,6 +542,95 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
     EXPECT_EQ(window->codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// third"));
     window->codePanels().CheckExternalChange();
     EXPECT_EQ(dialogs.fake.shown.size(), 2);
+}
+
+// Holds the opening's question about the compiler's EPSON library open until the idle-time look
+// at the events file has run, as a modal box lets it run.
+class LibraryQuestionHeldOpen : public FakeDialogs {
+public:
+    QTimer* idleLook = nullptr;
+    int heldOpen = 0;
+    int MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons) override
+    {
+        if (idleLook && text.contains(QLatin1String("EPSON"))) {
+            QSignalSpy looked(idleLook, &QTimer::timeout);
+            heldOpen += looked.wait(10000) ? 1 : 0;
+        }
+        return FakeDialogs::MessageBox(text, icon, buttons);
+    }
+};
+
+// A project written elsewhere for the S1D13700 on the Custom board, its code generated there, is
+// opened with Ctrl+O in a fresh user folder where no compiler is installed. The opening asks about
+// the compiler's library; the events file did not change, so no "has changed" box comes, neither
+// over that question nor afterwards. A change made outside later is asked about, naming the project.
+TEST(OutsideChangeWindow, AnOpeningsQuestionBringsNoChangedBoxForAnUnchangedEventsFile)
+{
+    QTemporaryDir work;
+    const QString project = work.filePath(QStringLiteral("Glcd.pnwrt"));
+    {
+        test::PrepareUserFolder(work.filePath(QStringLiteral("elsewhere")));
+        ScopedFakeDialogs elsewhere;
+        test::WriteProject(project,
+                           {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    }
+    QStringList lines = ReadTextLines(project);
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("^CONTROLLER( *)= KS0108$")),
+                           QStringLiteral("CONTROLLER\\1= S1D13700"));
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("^DIMENSIONS( *)= 128x64$")),
+                           QStringLiteral("DIMENSIONS\\1= 320x240"));
+    ASSERT_TRUE(lines.contains(QStringLiteral("CONTROLLER    = S1D13700"))) << lines.join(u'\n').toStdString();
+    WriteTextLines(project, lines);
+    const QString events = work.filePath(QStringLiteral("Glcd_Code/quillC PRO for PIC/Glcd_events_code.c"));
+    QDir().mkpath(QFileInfo(events).absolutePath());
+    WriteTextLines(events, {QStringLiteral("// the user's routines")});
+
+    test::PrepareUserFolder(work.filePath(QStringLiteral("user")));
+    LibraryQuestionHeldOpen dialogs;
+    SetDialogs(&dialogs);
+    const auto restore = qScopeGuard([] { SetDialogs(nullptr); });
+    MainWindow window;
+    window.resize(1180, 780);
+    window.FirstShow({});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    dialogs.idleLook = window.findChild<QTimer*>(QStringLiteral("ExternalChangeTimer"));
+    ASSERT_NE(dialogs.idleLook, nullptr);
+
+    test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(project);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(window.project().ProjectFileName(), project);
+    EXPECT_EQ(window.project().target().ShownController, QStringLiteral("S1D13700"));
+    EXPECT_EQ(dialogs.heldOpen, 1);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].instruction.contains(QLatin1String("EPSON")))
+        << dialogs.shown[0].instruction.toStdString();
+    EXPECT_EQ(window.codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// the user's routines"));
+
+    // Opened, the idle looks find the file as it was read.
+    QSignalSpy looked(dialogs.idleLook, &QTimer::timeout);
+    ASSERT_TRUE(looked.wait(10000));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    // Changed outside: asked about once, the box naming the project and the file.
+    WriteTextLines(events, {QStringLiteral("// changed elsewhere")});
+    {
+        QFile file(events);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    }
+    dialogs.answers = {mrYes};
+    ASSERT_TRUE(looked.wait(10000));
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[1].instruction, QStringLiteral("File \"Glcd\" has changed"));
+    EXPECT_TRUE(dialogs.shown[1].content.startsWith(QStringLiteral("File \"") + QDir::toNativeSeparators(events) +
+                                                    QStringLiteral("\" has changed outside of")));
+    EXPECT_EQ(window.codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// changed elsewhere"));
+    window.project().MarkSaved();
 }
 
 TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)

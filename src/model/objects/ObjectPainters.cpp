@@ -103,7 +103,13 @@ void PaintImage(const DiagramControl& c, PaintContext& ctx)
 {
     const auto& b = static_cast<const TDgrImage&>(c);
     PaintBlockShape(b, {ShapeOutline::Rectangle, ctx.CanvasRect(b), 0}, ctx);
-    PaintBlockPicture(b, ctx);
+    // A picture read neither as stored nor from its file leaves the image without bytes; it shows
+    // the no-picture image (what the surface's decoder makes of bytes it cannot read), as the
+    // opening's warning says, rather than an empty frame.
+    if (b.PictureUnreadable && b.Picture.isEmpty())
+        PaintBlockPicture(b, QByteArray(), ctx);
+    else
+        PaintBlockPicture(b, ctx);
 }
 
 // The label's text as the display writes it in its font colour: lit in the draw colour, cleared
