@@ -178,8 +178,13 @@ QStringList CarriedHandlerLines(int language, const QStringList& editorLines)
 
 QStringList ProjectRoutineNames(const GeneratorState& g)
 {
-    QStringList names = g.HandlerNames;
-    for (const TMyScreen* screen : g.Screens) {
+    return ProjectRoutineNames(g.HandlerNames, g.Screens);
+}
+
+QStringList ProjectRoutineNames(const QStringList& handlerNames, const std::vector<const TMyScreen*>& screens)
+{
+    QStringList names = handlerNames;
+    for (const TMyScreen* screen : screens) {
         for (const ScreenObject& item : ScreenObjects(screen)) {
             for (const QString& routine : EventRoutinesOf(*item.Object)) {
                 if (!routine.isEmpty())
@@ -205,20 +210,14 @@ QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& ed
     std::vector<bool> taken(size_t(editorLines.size()), false);
     QStringList lines;
     for (const QString& name : ProjectRoutineNames(g)) {
-        QStringList body{QString()};
-        const EventRoutineRange r = from ? FindEventRoutine(editorLines, from, name) : EventRoutineRange{};
+        EventRoutineRange r = from ? FindEventRoutine(editorLines, from, name) : EventRoutineRange{};
         if (r.found && r.header >= start) {
             const int end = r.complete ? r.end : int(editorLines.size()) - 1;
             std::fill(taken.begin() + r.header, taken.begin() + end + 1, true);
-            // Pascal keeps the routine's own declarations between its head and "begin".
-            QStringList old = from == LanguagePascal
-                                  ? editorLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2))
-                                  : QStringList();
-            old += editorLines.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
-            if (std::any_of(old.begin(), old.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }))
-                body = CommentedOut(language, old);
+        } else {
+            r = {};
         }
-        lines += EventRoutineLines(language, name, body);
+        lines += CommentedEventRoutine(language, name, from, editorLines, r);
     }
     // Whatever else the user wrote after the old marker follows, as comments too; the closing
     // "end." of a Pascal or Basic file is the generator's own.

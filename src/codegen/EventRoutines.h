@@ -72,6 +72,7 @@ QStringList CarriedHandlerLines(int language, const QStringList& editorLines);
 // Every routine name of the project, sorted without regard to letter case, each once: the
 // project's HandlerNames and the routines the objects of the screens name.
 QStringList ProjectRoutineNames(const GeneratorState& g);
+QStringList ProjectRoutineNames(const QStringList& handlerNames, const std::vector<const TMyScreen*>& screens);
 // One empty routine per name of ProjectRoutineNames. With the editor's lines of another language
 // (CarriedLanguage), each routine holds the old routine's lines as comments of the new language,
 // and the other lines of the old section follow the routines as comments; nothing is lost and

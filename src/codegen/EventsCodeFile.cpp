@@ -9,12 +9,15 @@
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/ResourceConditions.h"
+#include "codegen/RunMessages.h"
+#include "model/Constants.h"
 #include "model/NameHelpers.h"
 #include "model/settings/TargetConfig.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace pw {
@@ -209,6 +212,46 @@ void GenerateEventsCode(GeneratorState& g)
     case LanguageBasic: GenerateEventsCodeBasic(g); break;
     default: break;
     }
+}
+
+QStringList MissingEventRoutines(const QStringList& lines, int language, const QStringList& names)
+{
+    QStringList missing;
+    for (const QString& name : names)
+        if (!FindEventRoutine(lines, language, name).found)
+            missing << name;
+    return missing;
+}
+
+QString EmptyRoutinesNotice(const QString& eventsFileName, const QStringList& names)
+{
+    constexpr qsizetype kListed = 10;
+    const qsizetype listed = names.size() <= kListed + 1 ? names.size() : kListed;
+    QString list = names.mid(0, listed).join(QStringLiteral(", "));
+    if (listed < names.size())
+        list += QStringLiteral(" and %1 more").arg(names.size() - listed);
+    return QStringLiteral("The events code held no routine for %1, which the generated program calls. An empty "
+                          "routine was written for %2 at the end of %3, so that the program builds: write %4 code "
+                          "there.")
+        .arg(list, names.size() == 1 ? QStringLiteral("it") : QStringLiteral("each"), eventsFileName,
+             names.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+}
+
+QStringList CompleteEventRoutines(GeneratorState& g, RunMessages& messages)
+{
+    const int language = g.Language();
+    if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
+        return {};
+    const QString path = CreateOutputFile(g, QStringLiteral("_events_code") + SourceExtensionOf(language));
+    QStringList lines = ReadTextLines(OutputReadPath(g, path));
+    const QStringList missing = MissingEventRoutines(lines, language, ProjectRoutineNames(g));
+    if (missing.isEmpty())
+        return {};
+    for (const QString& name : missing)
+        AppendEventRoutine(lines, language, EventRoutineLines(language, name, {QString()}));
+    WriteOutputLines(g, path, lines);
+    messages.Notices << EmptyRoutinesNotice(QFileInfo(path).fileName(), missing);
+    return missing;
 }
 
 } // namespace pw

@@ -9,6 +9,7 @@
 namespace pw {
 
 class GeneratorState;
+struct RunMessages;
 
 QString UserCodeStartMarker(int language);
 QString UserDeclarationsStartMarker(int language);
@@ -19,5 +20,15 @@ void GenerateEventsCodePascal(GeneratorState& g);
 void GenerateEventsCodeBasic(GeneratorState& g);
 // The writer of the run's language.
 void GenerateEventsCode(GeneratorState& g);
+
+// What every run does after the writer: the generated program calls each routine the project
+// names (ProjectRoutineNames), so each must be defined in the events-code file. Whatever the
+// file lacks (the editor held another file, or none) gets an empty routine at the end of the file,
+// before a closing "end.", and the run's notices name them. Returns the names added.
+QStringList CompleteEventRoutines(GeneratorState& g, RunMessages& messages);
+// The routines of names that the lines of an events-code file of the language do not define.
+QStringList MissingEventRoutines(const QStringList& lines, int language, const QStringList& names);
+// The notice of the empty routines written for names (at most ten named).
+QString EmptyRoutinesNotice(const QString& eventsFileName, const QStringList& names);
 
 } // namespace pw

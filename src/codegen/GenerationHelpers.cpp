@@ -363,6 +363,15 @@ QString CodeOf(const QString& line, int language)
     return code;
 }
 
+// A C line that declares a routine without its body ("void X();"): the routine stands elsewhere.
+bool IsPrototype(const QString& line)
+{
+    const QString code = CodeOf(line, LanguageC);
+    const qsizetype semicolon = code.indexOf(u';');
+    const qsizetype brace = code.indexOf(u'{');
+    return semicolon >= 0 && (brace < 0 || semicolon < brace);
+}
+
 // The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
 // closed by end.
 int PascalNesting(const QString& code)
@@ -407,7 +416,7 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
                                      ? QStringList{QStringLiteral("procedure")}
                                      : QStringList{QStringLiteral("sub"), QStringLiteral("procedure")};
     for (int i = first; i < count && !r.found; ++i)
-        if (IsRoutineHeader(lines[i], keywords, routineName, cs)) {
+        if (IsRoutineHeader(lines[i], keywords, routineName, cs) && !(language == LanguageC && IsPrototype(lines[i]))) {
             r.found = true;
             r.header = i;
         }
@@ -495,6 +504,40 @@ QStringList EventRoutineLines(int language, const QString& routineName, const QS
     }
 }
 
+void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine)
+{
+    qsizetype at = lines.size();
+    QStringList inserted = routine;
+    if (language == LanguageC) {
+        if (at > 0 && !lines[at - 1].trimmed().isEmpty())
+            inserted.prepend(QString());
+    } else {
+        while (at > 0 && lines[at - 1].trimmed().isEmpty())
+            --at;
+        if (at > 0 && lines[at - 1].trimmed().compare(QLatin1String("end."), Qt::CaseInsensitive) == 0)
+            --at;
+        else
+            at = lines.size();
+    }
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        lines.insert(at + i, inserted[i]);
+}
+
+QStringList CommentedEventRoutine(int language, const QString& routineName, int fromLanguage,
+                                  const QStringList& fromLines, const EventRoutineRange& r)
+{
+    QStringList body{QString()};
+    if (r.found) {
+        QStringList old = fromLanguage == LanguagePascal
+                              ? fromLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2))
+                              : QStringList();
+        old += fromLines.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
+        if (std::any_of(old.begin(), old.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }))
+            body = CommentedOut(language, old);
+    }
+    return EventRoutineLines(language, routineName, body);
+}
+
 QString LineCommentOf(int language)
 {
     return language == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
@@ -529,7 +572,6 @@ bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage
     if (routine.isEmpty())
         return false;
 
-    int at = int(lines.size());
     const EventRoutineRange old = FindEventRoutine(lines, toLanguage, routineName);
     // An empty routine carries nothing: it does not take the place of one already there. Nor does
     // one that holds only comments, such as the lines an earlier change of language kept there.
@@ -540,26 +582,17 @@ bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage
     });
     if (old.found && emptyBody)
         return false;
-    if (old.found && old.complete) {
-        at = old.header;
-        lines.remove(old.header, old.end - old.header + 1);
-        // The empty line the generator writes after a Pascal or Basic routine goes with it.
-        if (toLanguage != LanguageC && at < lines.size() && lines[at].trimmed().isEmpty())
-            lines.remove(at);
-    } else if (toLanguage != LanguageC) {
-        while (at > 0 && lines[at - 1].trimmed().isEmpty())
-            --at;
-        if (at > 0 && lines[at - 1].trimmed().compare(QLatin1String("end."), Qt::CaseInsensitive) == 0)
-            --at;
-        else
-            at = int(lines.size());
+    if (!old.found || !old.complete) {
+        AppendEventRoutine(lines, toLanguage, routine);
+        return true;
     }
-    QStringList inserted = routine;
-    const bool replacing = old.found && old.complete;
-    if (!replacing && toLanguage == LanguageC && at > 0 && !lines[at - 1].trimmed().isEmpty())
-        inserted.prepend(QString());
-    for (int i = 0; i < inserted.size(); ++i)
-        lines.insert(at + i, inserted[i]);
+    const int at = old.header;
+    lines.remove(old.header, old.end - old.header + 1);
+    // The empty line the generator writes after a Pascal or Basic routine goes with it.
+    if (toLanguage != LanguageC && at < lines.size() && lines[at].trimmed().isEmpty())
+        lines.remove(at);
+    for (int i = 0; i < routine.size(); ++i)
+        lines.insert(at + i, routine[i]);
     return true;
 }
 

@@ -122,9 +122,9 @@ bool ExtractEventHandler(const QString& eventsFilePath, int language, const QStr
 
 // Where an event routine stands in the lines of an events-code file of the language: the header
 // line, the body (from bodyBegin up to bodyEnd, excluded) and the line that ends the routine.
-// C: "void <name>(" anywhere, the body between its braces; Pascal: "procedure <name>" after the
-// line beginning "implementation", the body between its "begin" and the matching "end" (letter
-// case ignored); Basic: "sub procedure <name>" after the line beginning "implements", the body up
+// C: "void <name>(" anywhere (not a declaration such as "void <name>();"), the body between its
+// braces; Pascal: "procedure <name>" after the line beginning "implementation", the body between
+// its "begin" and the matching "end" (letter case ignored); Basic: "sub procedure <name>" after the line beginning "implements", the body up
 // to the line holding "end sub" (any case). The name must end where the identifier ends.
 // found is false when there is no such routine; complete is false when the file ends inside it
 // (the body then runs to the end).
@@ -142,6 +142,19 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
 // routines: C "void X() {" ... "}", Pascal "procedure X();" "  begin" ... "  end;" and an empty
 // line, Basic "sub procedure X()" ... "end sub" and an empty line.
 QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body);
+
+// Puts a routine (as EventRoutineLines gives it) at the end of the lines of an events-code file
+// of the language: before the closing "end." of a Pascal or Basic file (the file's last line but
+// empty ones), else after the last line, in C after an empty line.
+void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine);
+
+// The routine routineName of the language as a change of language carries it over from an
+// events-code file of another language (fromLines, fromLanguage, where the old routine is r): no
+// statement, the old routine's lines (Pascal's own declarations before its "begin" too) as
+// comments of the new language; one empty line when the old routine holds nothing or r is not
+// found.
+QStringList CommentedEventRoutine(int language, const QString& routineName, int fromLanguage,
+                                  const QStringList& fromLines, const EventRoutineRange& r);
 
 // The line comment of a language: "'" in Basic, "//" in C and Pascal.
 QString LineCommentOf(int language);

@@ -13,7 +13,10 @@ namespace pw {
 void InstallOutputWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages> messages)
 {
     writers.GenerateDriver = [messages](GeneratorState& g) { GenerateDriver(g, *messages); };
-    writers.GenerateEventsCode = [](GeneratorState& g) { GenerateEventsCode(g); };
+    writers.GenerateEventsCode = [messages](GeneratorState& g) {
+        GenerateEventsCode(g);
+        CompleteEventRoutines(g, *messages);
+    };
     writers.GenerateMain = [](GeneratorState& g) { GenerateMain(g); };
     writers.GenerateCompilerProject = [messages](GeneratorState& g) { GenerateCompilerProject(g, *messages); };
     writers.GenerateMcuConfigFile = [](GeneratorState& g) { GenerateMcuConfigFile(g); };

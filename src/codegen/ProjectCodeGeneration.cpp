@@ -1,9 +1,12 @@
 #include "codegen/ProjectCodeGeneration.h"
 
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/settings/SettingsController.h"
+#include "platform/TextFile.h"
 
 #include <QFileInfo>
 
@@ -123,6 +126,19 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
             }
         }
         p.CollectHandlerNames(*screen);
+    }
+    // The new language's file may be older than routines written since in the previous language:
+    // those come over as a first change of language brings them, without statements and with the
+    // old lines as comments, so that every routine the program calls is defined. The previous
+    // language's own file keeps them as written.
+    QStringList& lines = p.SrcEditor().Lines;
+    const QStringList missing = MissingEventRoutines(lines, to, ProjectRoutineNames(p.HandlerNames(), p.ScreenList()));
+    if (!missing.isEmpty()) {
+        const QStringList old = QFileInfo(fromFile).isFile() ? ReadTextLines(fromFile) : QStringList();
+        for (const QString& name : missing)
+            AppendEventRoutine(lines, to,
+                               CommentedEventRoutine(to, name, from, old, FindEventRoutine(old, from, name)));
+        carried = true;
     }
     if (carried)
         p.SrcEditor().Modified = true;

@@ -177,9 +177,69 @@ TEST(EndToEnd, MissingFieldsAndLibraryChangesAreReportedAfterTheRun)
     e.Run();
     ASSERT_EQ(e.Messages->Warnings.size(), 1);
     EXPECT_TRUE(e.Messages->Warnings[0].contains("DriveA."));
+    e.P.Snapshot.UserCode = ReadLines(e.File("_events_code.c")); // the editor shows the file
     e.P.Target.Clock = "16000000";
     e.Run();
     EXPECT_EQ(e.Messages->Notices, QStringList{kLibrarySelectionChangedNotice});
+}
+
+// Every routine the program calls is defined in the events-code file the run writes, whatever the
+// editor held: a routine it lacks gets an empty body at the end (before Pascal's and Basic's
+// "end."), and the run's notice names it; a routine the editor defines stays as written, and in C
+// a declaration of it in the user code does not count as the routine. Once the editor shows the
+// file, the next run writes the same file and says nothing.
+TEST(EndToEnd, ARoutineTheEventsCodeLacksGetsAnEmptyBodyAndIsReported)
+{
+    struct Case {
+        int language;
+        QStringList editor;
+        QStringList added; // the lines added for Button2Up
+    };
+    const Case cases[] = {
+        {LanguageC,
+         {UserCodeStartMarker(LanguageC), "void Button2Up();", UserCodeEndMarker(LanguageC), "",
+          EventHandlersMarker(LanguageC), "void Button1Click() {", "  Button1.Visible = 0;", "}"},
+         {"", "void Button2Up() {", "", "}"}},
+        {LanguagePascal,
+         {"implementation", EventHandlersMarker(LanguagePascal), "procedure Button1Click();", "  begin",
+          "    Button1.Visible := 0;", "  end;", "", "end."},
+         {"procedure Button2Up();", "  begin", "", "  end;", "", "end."}},
+        {LanguageBasic,
+         {"implements", EventHandlersMarker(LanguageBasic), "sub procedure Button1Click()", "  Button1.Visible = 0",
+          "end sub", "", "end."},
+         {"sub procedure Button2Up()", "", "end sub", "", "end."}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.language);
+        EndToEnd e(c.language, "KS0108");
+        e.P.Snapshot.UserCode = c.editor;
+        ASSERT_NO_THROW(e.Run()) << what;
+        const QString name = "Demo_events_code" + SourceExtensionOf(c.language);
+        const QStringList lines = ReadLines(e.File("_events_code" + SourceExtensionOf(c.language)));
+        EXPECT_EQ(lines.mid(lines.size() - c.added.size()).join(u'|').toStdString(), c.added.join(u'|').toStdString())
+            << what;
+        EXPECT_EQ(MissingEventRoutines(lines, c.language, {"Button1Click", "Button2Up"}), QStringList()) << what;
+        EXPECT_TRUE(lines.join(u'|').contains(
+            c.editor.mid(c.editor.indexOf(EventHandlersMarker(c.language)) + 1, 3).join(u'|')))
+            << what;
+        EXPECT_TRUE(e.Messages->Warnings.isEmpty()) << what;
+        EXPECT_EQ(e.Messages->Notices, QStringList{EmptyRoutinesNotice(name, {"Button2Up"})}) << what;
+
+        e.P.Snapshot.UserCode = lines;
+        ASSERT_NO_THROW(e.Run()) << what;
+        EXPECT_EQ(ReadLines(e.File("_events_code" + SourceExtensionOf(c.language))), lines) << what;
+        EXPECT_TRUE(e.Messages->IsEmpty()) << what;
+    }
+    EXPECT_EQ(EmptyRoutinesNotice("Demo_events_code.c", {"Button2Up"}).toStdString(),
+              "The events code held no routine for Button2Up, which the generated program calls. An empty routine was "
+              "written for it at the end of Demo_events_code.c, so that the program builds: write its code there.");
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QStringLiteral("R%1").arg(i);
+    EXPECT_TRUE(
+        EmptyRoutinesNotice("E.c", many)
+            .startsWith(
+                "The events code held no routine for R1, R2, R3, R4, R5, R6, R7, R8, R9, R10 and 2 more, which"));
 }
 
 // The external-memory reader the target runtime writes into the driver (a stand-in: the runtime's

@@ -662,7 +662,10 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     const QString cEvents = w.project().EventsFileName(w.project().ProjectFileName());
     dialogs.fake.answers = {mrOk};
     w.project().files().SaveProject(w.project().ProjectFileName(), false, true);
-    // The user writes the routine in the editor and does not save.
+    // The user writes the routine in the editor (in place of the empty one the run wrote, the
+    // button naming it) and does not save.
+    CodeView* editor = w.codePanels().SrcEditorView();
+    ASSERT_TRUE(test::RemoveTrailingRoutine(*editor, QStringLiteral("void Button1Up() {")));
     for (const QString& line : EventRoutineLines(LanguageC, QStringLiteral("Button1Up"),
                                                  {QStringLiteral("  Button1.Caption = \"Pressed\";")}))
         w.codePanels().SrcEditorView()->appendPlainText(line);

@@ -6,6 +6,8 @@
 #include "ShellTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 
+#include "codegen/EventsCodeFile.h"
+
 #include "platform/FakeDialogs.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
@@ -121,19 +123,21 @@ TEST_F(MainWindowTest, OpensCommandLineProjectAndGeneratesCodeIntoOneViewPerFile
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Generate Code (Ctrl+F9)"))) << hint->text().toStdString();
 
     window->frame().Dock(QStringLiteral("GENERATED_CODE"))->hide();
-    dialogs.fake.answers = {mrOk, mrYes};
+    dialogs.fake.answers = {mrOk, mrOk, mrYes};
     window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
     EXPECT_TRUE(hint->isHidden());
     // The test project leaves its board fields empty, so the run's warning about them comes
-    // first; then the one question, which says the program will not build yet.
-    ASSERT_EQ(dialogs.fake.shown.size(), 2);
+    // first; the project has no events code yet, so the notice of the empty routine written for
+    // its button follows; then the one question, which says the program will not build yet.
+    ASSERT_EQ(dialogs.fake.shown.size(), 3);
     EXPECT_TRUE(
         dialogs.fake.shown[0].instruction.startsWith(QStringLiteral("Some of the board fields are not declared.")));
-    EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
-    EXPECT_TRUE(dialogs.fake.shown[1].content.startsWith(
+    EXPECT_EQ(dialogs.fake.shown[1].instruction, EmptyRoutinesNotice("Demo_events_code.c", {"Button1Up"}));
+    EXPECT_EQ(dialogs.fake.shown[2].instruction, QStringLiteral("Generated code"));
+    EXPECT_TRUE(dialogs.fake.shown[2].content.startsWith(
         QStringLiteral("Your code has been generated, but it will not build until these board fields are set")))
-        << dialogs.fake.shown[1].content.toStdString();
+        << dialogs.fake.shown[2].content.toStdString();
     EXPECT_TRUE(window->frame().Dock(QStringLiteral("GENERATED_CODE"))->isVisible());
 
     // Every listed file of the code folder has a page, and each page shows its own file.
@@ -287,11 +291,11 @@ TEST_F(MainWindowTest, GenerateCodeAsksWhenTheCodePanelIsATabBehindAnother)
     QApplication::processEvents();
     ASSERT_TRUE(generated->isVisible()) << "a tab behind another still counts as visible to Qt";
 
-    dialogs.fake.answers = {mrOk, mrYes};
+    dialogs.fake.answers = {mrOk, mrOk, mrYes};
     window->compile().GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
-    ASSERT_EQ(dialogs.fake.shown.size(), 2);
-    EXPECT_EQ(dialogs.fake.shown[1].instruction, QStringLiteral("Generated code"));
+    ASSERT_EQ(dialogs.fake.shown.size(), 3); // the board fields, the empty routine, the question
+    EXPECT_EQ(dialogs.fake.shown[2].instruction, QStringLiteral("Generated code"));
     QApplication::processEvents();
     EXPECT_FALSE(generated->visibleRegion().isEmpty()) << "its tab is in front";
 

@@ -17,11 +17,13 @@
 #include <QFile>
 #include <QMap>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QString>
 #include <QThread>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <functional>
 #include <future>
@@ -217,6 +219,21 @@ inline void Settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Takes out of the user-code editor the text from the empty line before the routine that begins
+// with header to the end: the empty routine a run wrote for a routine the project names, which the
+// test then writes anew. False when the editor holds no such routine.
+inline bool RemoveTrailingRoutine(QPlainTextEdit& editor, const QString& header)
+{
+    const qsizetype at = editor.toPlainText().indexOf(QStringLiteral("\n\n") + header);
+    if (at < 0)
+        return false;
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(at));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    return true;
 }
 
 // The file's bytes; empty when it cannot be read.

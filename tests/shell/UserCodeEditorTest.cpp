@@ -423,6 +423,8 @@ protected:
         window->compile().GenerateCode();
         ASSERT_FALSE(window->generation().GenerationStopped);
         editor = window->codePanels().SrcEditorView();
+        // The run wrote an empty Button1Up (the button names it); the user writes it anew.
+        ASSERT_TRUE(test::RemoveTrailingRoutine(*editor, QStringLiteral("void Button1Up() {")));
         editor->moveCursor(QTextCursor::End);
         editor->insertPlainText(QStringLiteral("\nvoid Button1Up() {\n  if (PenDown) {\n    Count++;\n  }\n}\n"));
         EXPECT_FALSE(ModifiedLines(*editor).empty());

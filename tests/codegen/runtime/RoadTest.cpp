@@ -236,6 +236,37 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
     ExpectClickRuns(road, "back in C");
 }
 
+// C to Pascal and back, then a routine written in C, then to Pascal again: the Pascal file on disk
+// gets the routine as a first change brings it (no statement, the C lines as comments), the
+// Pascal program holds together and the run reports nothing missing; back in C the routine is as
+// written and the click reaches it.
+TEST(Road, ARoutineWrittenSinceTheLastTripComesToTheOtherFileAsComments)
+{
+    RoadProject road;
+    road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
+    road.AddButton();
+    road.Generate();
+    road.ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
+    road.Generate();
+    road.ChangeCompiler(QStringLiteral("quillC PRO for PIC"));
+    road.AddClickRoutine(kNoteClick);
+    road.project.SrcEditor().Modified = true; // as the designer marks its new routine
+    road.ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
+    road.messages->Clear();
+    road.Generate();
+    const QStringList lines = ReadLines(road.EventsFile());
+    const auto routine = lines.indexOf(QStringLiteral("procedure Button1OnClick();"), lines.indexOf("implementation"));
+    ASSERT_GE(routine, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(routine, 5).join(u'|').toStdString(),
+              "procedure Button1OnClick();|  begin|// pw_target_note(\"Button1OnClick\");||  end;");
+    EXPECT_TRUE(road.messages->IsEmpty()) << road.messages->Notices.join(u'\n').toStdString();
+    ExpectNamesHold(road, "Pascal");
+
+    road.ChangeCompiler(QStringLiteral("quillC PRO for PIC"));
+    road.Generate();
+    ExpectClickRuns(road, "back in C");
+}
+
 // A Custom board with an STM device: quillBasic PRO for ARM to quillC PRO for ARM keeps the
 // device, the ST variant of ARM and the user's pins, without a question, and the C program runs.
 TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
