@@ -201,8 +201,13 @@ TEST_F(NamesWindowTest, ChangingTheLanguageRenamesWhatTheNewLanguageReserves)
 // twin declares every name once.
 TEST_F(NamesWindowTest, NamesTheProgramDeclaresItselfAreRenamedAndTheProgramRuns)
 {
+    // On a shipped board, whose touch panel is set up completely.
     const QString path = work.filePath(QStringLiteral("Own.pnwrt"));
-    QStringList lines = ReadTextLines(project);
+    test::WriteProject(path, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
+                              QStringLiteral("lumenpad_for_ATmega")});
+    QStringList lines = ReadTextLines(path);
+    // The button names no routine the events code lacks.
+    lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("OnUp = ")); });
     lines.replaceInStrings(QStringLiteral("ScreenName=Screen1"), QStringLiteral("ScreenName=CurrentScreen"));
     lines.replaceInStrings(QStringLiteral("ActiveScreen=Screen1"), QStringLiteral("ActiveScreen=CurrentScreen"));
     lines.replaceInStrings(QStringLiteral("object Button1: TDgrButton"),
@@ -232,7 +237,7 @@ TEST_F(NamesWindowTest, NamesTheProgramDeclaresItselfAreRenamedAndTheProgramRuns
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
 
     dialogs.fake.clear();
-    ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
+    ChangeCompiler(QStringLiteral("quillPascal PRO for AVR"));
     ASSERT_EQ(window->project().target().Language, LanguagePascal);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     dialogs.fake.answers = {mrNo};
