@@ -109,9 +109,24 @@ TEST(NameHelpers, IsDeclarableName)
         {"Chr", LanguageBasic, false},
         {"Print", LanguageBasic, true},
         {"Circle", LanguageBasic, true},
-        {"Left", LanguageBasic, true},
+        {"Left", LanguageBasic, false}, // its records' field, which Basic writes "Left_"
+        {"Left", LanguagePascal, true},
         {"begin", LanguageBasic, true},
         {"Dim2", LanguageBasic, true},
+        // Names the generated program declares itself: as written in C, in any case in Pascal and Basic.
+        {"Calibrate", LanguageC, false},
+        {"calibrate", LanguageC, true},
+        {"PENDOWN", LanguagePascal, false},
+        {"drawscreen", LanguageBasic, false},
+        {"TButton", LanguageC, false},
+        {"GLCD_CS1", LanguageBasic, false}, // a display pin of the driver
+        {"T6963C_BLACK", LanguageC, false}, // the copied controller header's constant
+        {"T6963C_BLACK", LanguagePascal, true},
+        {"TBytePtr", LanguageC, true},
+        {"TBytePtr", LanguagePascal, false},
+        {"TButtonPtr", LanguagePascal, true},
+        {"TButtonPtr", LanguageBasic, false},
+        {"Check_TP", none, false},
         {"Print", none, true},
         {"int", none, false},
         {"Begin", none, false},

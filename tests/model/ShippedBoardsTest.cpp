@@ -1,9 +1,11 @@
 // The board data shipped under data/Board Defs: every board loads and applies completely, every
-// controller, size and architecture of Controllers.xml gives a complete connection layout, and no
-// default drives one pin for two purposes.
+// controller, size and architecture of Controllers.xml gives a complete connection layout, no
+// default drives one pin for two purposes, and no screen or object may bear a pin's name.
 #include "model/settings/SettingsController.h"
 
 #include "SettingsTestSupport.h"
+
+#include "platform/LanguageKeywords.h"
 
 #include <QRegularExpression>
 
@@ -11,6 +13,18 @@ using namespace pw;
 using namespace pw::test;
 
 namespace {
+
+// The driver declares every display pin under its name (the SPI module number is a number in
+// the start-up code): no screen or object may bear it, in any language.
+void ExpectPinNamesRefused(const TargetConfig& target)
+{
+    for (const DisplayPin& pin : target.DisplayPins) {
+        if (pin.Name == QLatin1String("SPI_Module_No"))
+            continue;
+        for (int language : {kKeywordsC, kKeywordsPascal, kKeywordsBasic})
+            EXPECT_TRUE(IsKeywordOf(language, pin.Name)) << pin.Name.toStdString() << " " << language;
+    }
+}
 
 // A port bit as a connection names it: the pin itself, or the register bit that sets its
 // direction (TRISB2 directs RB2, it is not a second use of it).
@@ -237,6 +251,7 @@ TEST(ShippedBoards, EveryBoardLoadsAndAppliesCompletely)
         EXPECT_FALSE(controller.dialog().BoardModified);
         EXPECT_TRUE(dialogs.fake.shown.isEmpty());
         ExpectNoPinDrivenTwice(controller.target(), true);
+        ExpectPinNamesRefused(controller.target());
     }
 }
 
@@ -306,6 +321,7 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                     }
                 // The Custom board's A/D channels are placeholders, to be given by the user.
                 ExpectNoPinDrivenTwice(controller.target(), false);
+                ExpectPinNamesRefused(controller.target());
                 ++layouts;
             }
         }

@@ -3,8 +3,9 @@
 // them opens with them changed and one warning listing the changes, and generates under the new
 // names; a change of language renames what the new language reserves, with one message; a
 // project file renamed by hand to a name that is no identifier generates nothing, says why and
-// writes no file.
+// writes no file. Names the generated program declares itself count as reserved words.
 #include "DemoWindowTest.h"
+#include "codegen/runtime/PascalBasicChecks.h"
 
 #include "designer/InspectorPanel.h"
 #include "dialogs/DialogTestSupport.h"
@@ -14,8 +15,10 @@
 #include "shell/CompileCommands.h"
 #include "shell/ShellGeneration.h"
 #include "shell/WindowActions.h"
+#include "target/TargetRun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -55,6 +58,19 @@ protected:
         for (const FakeDialogs::Shown& s : dialogs.fake.shown)
             texts << s.instruction + s.content;
         return texts;
+    }
+
+    // Project Settings: the compiler picked from its list, then OK.
+    void ChangeCompiler(const QString& compiler) const
+    {
+        bool seen = false;
+        test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
+            seen = true;
+            test::pick(dialog->findChild<QComboBox*>(QStringLiteral("CompilerCB")), compiler);
+            dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
+        });
+        Action("actProjectSettings")->trigger();
+        ASSERT_TRUE(seen);
     }
 
     void GenerateCode() const
@@ -164,15 +180,7 @@ TEST_F(NamesWindowTest, ChangingTheLanguageRenamesWhatTheNewLanguageReserves)
     ASSERT_EQ(window->project().CurrentScreen()->Name, QStringLiteral("Data"));
     ASSERT_EQ(components(), (QStringList{"Button1", "Print", "Label"}));
 
-    bool seen = false;
-    test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
-        seen = true;
-        test::pick(dialog->findChild<QComboBox*>(QStringLiteral("CompilerCB")),
-                   QStringLiteral("quillPascal PRO for PIC"));
-        dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
-    });
-    Action("actProjectSettings")->trigger();
-    ASSERT_TRUE(seen);
+    ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
     ASSERT_EQ(window->project().target().Language, LanguagePascal);
     EXPECT_EQ(shown(), QStringList{ImportRenamesMessage({{"Data", "Screen1", {}}, {"Label", "Box1", "Screen1"}},
                                                         QStringLiteral("the project"))});
@@ -185,6 +193,64 @@ TEST_F(NamesWindowTest, ChangingTheLanguageRenamesWhatTheNewLanguageReserves)
     TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("begin"));
     EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Print"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+// A C project whose screen and objects bear names the generated program declares itself (a
+// variable, the calibration routine, the touch flag, the screen drawing routine) opens with them
+// renamed in the one message; the generated C program builds and runs on the host, and its Pascal
+// twin declares every name once.
+TEST_F(NamesWindowTest, NamesTheProgramDeclaresItselfAreRenamedAndTheProgramRuns)
+{
+    // On a shipped board, whose touch panel is set up completely.
+    const QString path = work.filePath(QStringLiteral("Own.pnwrt"));
+    test::WriteProject(path, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
+                              QStringLiteral("lumenpad_for_ATmega")});
+    QStringList lines = ReadTextLines(path);
+    // The button names no routine the events code lacks.
+    lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("OnUp = ")); });
+    lines.replaceInStrings(QStringLiteral("ScreenName=Screen1"), QStringLiteral("ScreenName=CurrentScreen"));
+    lines.replaceInStrings(QStringLiteral("ActiveScreen=Screen1"), QStringLiteral("ActiveScreen=CurrentScreen"));
+    lines.replaceInStrings(QStringLiteral("object Button1: TDgrButton"),
+                           QStringLiteral("object Calibrate: TDgrButton"));
+    lines.replaceInStrings(QStringLiteral("object Label1: TDgrLabel"), QStringLiteral("object PenDown: TDgrLabel"));
+    lines.replaceInStrings(QStringLiteral("object Box1: TDgrBox"), QStringLiteral("object DrawScreen: TDgrBox"));
+    WriteTextLines(path, lines);
+    ASSERT_TRUE(window->project().files().OpenProject(path));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" was opened with warnings.\n\n") +
+                                   ImportRenamesMessage({{"CurrentScreen", "Screen1", {}},
+                                                         {"Calibrate", "Button1", "Screen1"},
+                                                         {"PenDown", "Label1", "Screen1"},
+                                                         {"DrawScreen", "Box1", "Screen1"}},
+                                                        QStringLiteral("the project"))});
+    ExpectViewsShow(QStringLiteral("Screen1"), {"Button1", "Label1", "Box1"});
+
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    GenerateCode();
+    ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
+    // The program asks for the two calibration touches, then waits for the pen.
+    TargetRunOptions options;
+    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
+    const TargetRunResult run =
+        RunTargetProgram(window->project().OutputFolderOf(window->project().ProjectFileName()), options);
+    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+
+    dialogs.fake.clear();
+    ChangeCompiler(QStringLiteral("quillPascal PRO for AVR"));
+    ASSERT_EQ(window->project().target().Language, LanguagePascal);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    dialogs.fake.answers = {mrNo};
+    GenerateCode();
+    ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
+    std::vector<QStringList> files;
+    QDirIterator it(window->project().OutputFolderOf(window->project().ProjectFileName()), {"*.qpas"});
+    while (it.hasNext()) {
+        files.push_back(ReadTextLines(it.next()));
+        EXPECT_TRUE(test::NoDuplicateDeclarations(files.back(), LanguagePascal)) << it.filePath().toStdString();
+    }
+    EXPECT_GE(files.size(), 4u);
+    EXPECT_TRUE(test::CalledRoutinesAreKnown(files, LanguagePascal));
 }
 
 TEST_F(NamesWindowTest, AProjectFileNamedOtherThanAnIdentifierGeneratesNothing)

@@ -4,14 +4,17 @@
 // with gcc through the target emulation's shim: it must build, with no unknown escape sequence
 // and no implicitly declared routine. Each Pascal and Basic file must close every block it opens,
 // declare no name twice and hold no line of another language outside a comment; every routine
-// the program calls is defined in it or is a library routine. Runs as its own ctest entry (label
-// "matrix").
+// the program calls is defined in it or is a library routine. Every name a program declares at
+// file scope that no screen, object or routine gave is one the name rule refuses. Runs as its own
+// ctest entry (label "matrix").
 #include "TouchRunSupport.h"
 #include "codegen/AllKindsProject.h"
 #include "PascalBasicChecks.h"
+#include "ProgramNames.h"
 
 #include "codegen/EventRoutines.h"
 #include "platform/FileError.h"
+#include "platform/LanguageKeywords.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -64,6 +67,8 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     BuildAllKindsProject(gp->P, v.byId);
     gp->P.Snapshot.UserCode = {EventHandlersMarker(v.language)};
     gp->P.Target.TouchPanel.Enabled = v.touch;
+    // Half of the programs ask for the calibration touches at start-up.
+    gp->P.Target.TouchPanel.Calibration.Preset = v.byId;
     gp->P.Target.Resources.External = v.external;
     // The user's read routine of the external memory (named as the boards and the template name
     // it), which the driver hands to the library of every controller.
@@ -144,6 +149,47 @@ void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
     EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
 }
 
+// The words a generated name is made of when a screen, an object, an event routine or the project
+// gave it (Screen1_Buttons, Button1_Caption, Demo_objects).
+QStringList GivenNames(const GeneratedProgram& gp)
+{
+    QStringList given = ProjectRoutineNames(gp.G);
+    given << gp.G.ProjectName;
+    for (const TMyScreen* screen : gp.G.Screens) {
+        given << screen->Name;
+        for (const DiagramControl* c : screen->Diagram->Controls())
+            given << c->Name;
+    }
+    return given;
+}
+
+// Collects the file-scope names of a variant's program that no screen, object, routine or
+// project name gave, with the first variant that declares each.
+void CollectOwnNames(const GeneratedProgram& gp, const std::string& what, QMap<QString, std::string>& own)
+{
+    const QStringList given = GivenNames(gp);
+    for (const QString& name : ProgramFileScopeNames(gp.G.OutputFolder, gp.P.Target.Language)) {
+        const bool fromProject = std::any_of(given.begin(), given.end(), [&](const QString& word) {
+            return !word.isEmpty() && name.contains(word, Qt::CaseInsensitive);
+        });
+        if (!fromProject && !own.contains(name))
+            own.insert(name, what);
+    }
+}
+
+// A screen or object named after a name the program declares itself would be declared twice:
+// every such name is refused as the language's reserved words are.
+void ExpectOwnNamesRefused(const QMap<QString, std::string>& own, int language)
+{
+    EXPECT_GT(own.size(), 40) << language;
+    QStringList accepted;
+    for (auto it = own.begin(); it != own.end(); ++it)
+        if (!IsKeywordOf(language, it.key()))
+            accepted << it.key() + QStringLiteral(" (") + QString::fromStdString(it.value()) + u')';
+    EXPECT_TRUE(accepted.isEmpty()) << "language " << language << " takes the program's own names: "
+                                    << accepted.join(QStringLiteral(", ")).toStdString();
+}
+
 } // namespace
 
 TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
@@ -154,6 +200,7 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
     // A few compilers at a time, while the next variants are generated.
     const int parallel = std::max(2, QThread::idealThreadCount());
     std::deque<CCompile> running;
+    QMap<QString, std::string> own;
     int compiled = 0;
     for (const Variant& v : AllVariants(LanguageC)) {
         CCompile c{v.name(), nullptr, nullptr};
@@ -163,6 +210,7 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
             ADD_FAILURE() << c.what << ": " << e.message().toStdString();
             continue;
         }
+        CollectOwnNames(*c.program, c.what, own);
         StartCompile(c, gcc);
         running.push_back(std::move(c));
         if (int(running.size()) >= parallel) {
@@ -174,11 +222,13 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
     for (CCompile& c : running)
         CheckCompiled(c);
     EXPECT_EQ(compiled, 240);
+    ExpectOwnNamesRefused(own, LanguageC);
 }
 
 TEST(GeneratorMatrix, EveryPascalAndBasicOutputClosesItsBlocksAndDeclaresEachNameOnce)
 {
     for (int language : {LanguagePascal, LanguageBasic}) {
+        QMap<QString, std::string> own;
         for (const Variant& v : AllVariants(language)) {
             std::unique_ptr<GeneratedProgram> gp;
             try {
@@ -188,7 +238,9 @@ TEST(GeneratorMatrix, EveryPascalAndBasicOutputClosesItsBlocksAndDeclaresEachNam
                 continue;
             }
             CheckPascalOrBasic(*gp, v.name());
+            CollectOwnNames(*gp, v.name(), own);
         }
+        ExpectOwnNamesRefused(own, language);
     }
 }
 

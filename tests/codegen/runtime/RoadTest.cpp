@@ -487,7 +487,7 @@ TEST(Road, NamesFollowTheRuleOfTheProjectsLanguage)
           {"Exit", "Box1", "Screen1"},
           {"File", "Box2", "Screen1"},
           {"Set", "Box3", "Screen1"}}},
-        {LanguageBasic, {{"Next", "Box4", "Screen1"}}},
+        {LanguageBasic, {{"Left", "Box4", "Screen1"}, {"Next", "Box5", "Screen1"}}},
         {LanguageC, {}},
     };
     for (const auto& step : steps) {
