@@ -108,8 +108,9 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     // nothing typed is lost and what is carried over is what the user sees.
     if (p.SrcEditor().Modified && QFileInfo(fromFile).isFile() &&
         (p.SrcEditor().FileName.isEmpty() || QFileInfo(p.SrcEditor().FileName) == QFileInfo(fromFile)))
-        p.SrcEditor().SaveToFile(fromFile);
-    p.SrcEditor().LoadFromFile(toFile);
+        p.SaveUserCode(fromFile);
+    p.LoadUserCode(toFile);
+    QStringList lines = p.SrcEditor().Lines;
     bool carried = false;
     for (const auto& screen : p.Screens()) {
         for (DiagramControl* control : screen->Diagram->Controls()) {
@@ -117,7 +118,7 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
             if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
                 continue;
             const QString routine = control->Name + QStringLiteral("Up");
-            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor().Lines)) {
+            if (CarryEventHandler(fromFile, from, to, routine, lines)) {
                 button->OnUp = routine;
                 carried = true;
             }
@@ -125,7 +126,7 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
         p.CollectHandlerNames(*screen);
     }
     if (carried)
-        p.SrcEditor().Modified = true;
+        p.EditUserCode(lines);
 }
 
 } // namespace pw

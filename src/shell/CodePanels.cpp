@@ -5,7 +5,6 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/objects/DisplayObjects.h"
-#include "model/ProjectEdit.h"
 
 #include <QFile>
 #include <QTimer>
@@ -66,17 +65,16 @@ CodePanels::CodePanels(Project& project, ProgramSettings& settings, InspectorPan
     connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loadingUserCode)
             return;
-        m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
-        m_project.SrcEditor().Modified = true;
         // A change of the user code is an edit of the project however it came (a key, the
-        // editor's menu, a drop): the close question must not lose it.
-        if (m_project.IsProjectOpen())
-            ProjectEdit(m_project).Commit();
+        // editor's menu, a drop): the close question must not lose it. The document also says it
+        // changed when only its colours did (another language's highlighting): that is no edit.
+        const QString text = m_srcEditor->toPlainText();
+        if (text != m_project.SrcEditor().Lines.join(u'\n'))
+            m_project.EditUserCode(text.split(u'\n'));
     });
     connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_srcEditor->textCursor();
-        m_project.SrcEditor().CaretLine = cursor.blockNumber() + 1;
-        m_project.SrcEditor().CaretColumn = cursor.positionInBlock() + 1;
+        m_project.SetUserCodeCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
     });
     m_inspector.userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     m_inspector.ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
@@ -142,8 +140,6 @@ bool CodePanels::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_srcEditor) {
-        if (m_project.IsProjectOpen())
-            ProjectEdit(m_project).Commit();
         if (key->key() == Qt::Key_F12) {
             emit displayRequested();
             return true;
@@ -188,7 +184,7 @@ void CodePanels::CheckExternalChange()
 {
     if (m_askingExternalChange || !m_project.IsProjectOpen())
         return;
-    UserCodeBuffer& code = m_project.SrcEditor();
+    const UserCodeBuffer& code = m_project.SrcEditor();
     const QString path =
         code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName()) : code.FileName;
     const QFileInfo info(path);
@@ -211,12 +207,11 @@ void CodePanels::CheckExternalChange()
     try {
         if (answer == mrYes) {
             const int firstVisible = m_srcEditor->verticalScrollBar()->value();
-            code.LoadFromFile(path);
-            ShowUserCode();
+            m_project.LoadUserCode(path);
             m_srcEditor->verticalScrollBar()->setValue(firstVisible);
             m_declinedEventsDate = {};
         } else if (answer == mrNo) {
-            code.FileDate = date;
+            m_project.IgnoreUserCodeFileChange(date);
             m_declinedEventsDate = {};
         } else {
             m_declinedEventsDate = date;
@@ -362,8 +357,6 @@ void CodePanels::SyncUserCodeView()
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.insertText(text);
     cursor.endEditBlock();
-    m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
-    m_project.SrcEditor().Modified = true;
 }
 
 void CodePanels::GoToEventRoutine(const QString& name)
