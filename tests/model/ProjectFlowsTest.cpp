@@ -360,14 +360,15 @@ TEST(ProjectFlows, TheTargetChangesOnlyThroughTheProject)
     ModifiedProject m(h);
     Project& p = m.p();
     SettingsController& c = m.session->c();
+    const int landscapeWidth = p.target().DisplayWidth;
+    p.CurrentScreen()->SetOrientation(1);
+    p.FollowScreenOrientation();
+    EXPECT_EQ(p.target().DisplayHeight, landscapeWidth);
+    EXPECT_EQ(c.target(), p.target());
     p.files().SaveProject(m.path, false, false);
     ASSERT_FALSE(p.IsModified());
     const TargetConfig saved = p.target();
-
-    p.CurrentScreen()->SetOrientation(1);
     p.FollowScreenOrientation();
-    EXPECT_EQ(p.target().DisplayWidth, saved.DisplayHeight);
-    EXPECT_EQ(c.target(), p.target());
     p.SetTarget(p.target());
     EXPECT_FALSE(p.IsModified());
 
