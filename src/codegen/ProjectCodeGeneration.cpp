@@ -111,8 +111,9 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     // nothing typed is lost and what is carried over is what the user sees.
     if (p.SrcEditor().Modified && QFileInfo(fromFile).isFile() &&
         (p.SrcEditor().FileName.isEmpty() || QFileInfo(p.SrcEditor().FileName) == QFileInfo(fromFile)))
-        p.SrcEditor().SaveToFile(fromFile);
-    p.SrcEditor().LoadFromFile(toFile);
+        p.SaveUserCode(fromFile);
+    p.LoadUserCode(toFile);
+    QStringList lines = p.SrcEditor().Lines;
     bool carried = false;
     for (const auto& screen : p.Screens()) {
         for (DiagramControl* control : screen->Diagram->Controls()) {
@@ -120,7 +121,7 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
             if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
                 continue;
             const QString routine = control->Name + QStringLiteral("Up");
-            if (CarryEventHandler(fromFile, from, to, routine, p.SrcEditor().Lines)) {
+            if (CarryEventHandler(fromFile, from, to, routine, lines)) {
                 button->OnUp = routine;
                 carried = true;
             }
@@ -131,7 +132,6 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     // those come over as a first change of language brings them, without statements and with the
     // old lines as comments, so that every routine the program calls is defined. The previous
     // language's own file keeps them as written.
-    QStringList& lines = p.SrcEditor().Lines;
     const QStringList missing = MissingEventRoutines(lines, to, ProjectRoutineNames(p.HandlerNames(), p.ScreenList()));
     if (!missing.isEmpty()) {
         const QStringList old = QFileInfo(fromFile).isFile() ? ReadTextLines(fromFile) : QStringList();
@@ -141,7 +141,7 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
         carried = true;
     }
     if (carried)
-        p.SrcEditor().Modified = true;
+        p.EditUserCode(lines);
 }
 
 } // namespace pw

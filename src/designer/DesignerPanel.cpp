@@ -406,7 +406,6 @@ void DesignerPanel::AttachDiagram(TMyScreen& screen)
     e.UnselectDControl = [this](DiagramControl* c) { ControlUnselected(c); };
     e.UnselectDControls = [this](const std::vector<DiagramControl*>& c) { ControlsUnselected(c); };
     e.SelectionChanged = [this] { SurfaceSelectionChanged(); };
-    e.Modified = [this] { SurfaceModified(); };
     e.UndoStackChanged = [this] { emit undoStackChanged(); };
 }
 

@@ -206,7 +206,6 @@ public:
     void ControlsUnselected(const std::vector<DiagramControl*>& controls);
     void SurfaceSelectionChanged();
     void ControlDoubleClicked(DiagramControl* control);
-    void SurfaceModified();
     void ControlRemoved(DiagramControl* control);
     void ControlInserted(DiagramControl* control);
     bool DragOverSurface(const QMimeData* data);

@@ -541,11 +541,6 @@ void DesignerPanel::SurfaceSelectionChanged()
 
 // ----- modified, removal, insertion ------------------------------------------------------------------------------------
 
-void DesignerPanel::SurfaceModified()
-{
-    ProjectEdit(m_project).Commit();
-}
-
 void DesignerPanel::ControlRemoved(DiagramControl* control)
 {
     if (!control)

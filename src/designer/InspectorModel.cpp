@@ -522,7 +522,7 @@ void ScreenInspectorModel::CommitRow(const QString& caption, const QString& valu
         s->StaticScreen = isTrue;
     } else if (id == screenRowOrientation) {
         s->SetOrientation(value == QLatin1String("Landscape") ? 0 : 1);
-        m_project.settingsLogic().RefreshDisplaySize();
+        m_project.FollowScreenOrientation();
     } else if (id == screenRowColor || id == screenRowGridColor) {
         TColor color = 0;
         if (!StringToColor(value.trimmed(), &color)) {

@@ -41,7 +41,7 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
                                     [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
     if (listed)
         return;
-    QStringList& lines = m_project.SrcEditor().Lines;
+    QStringList lines = m_project.SrcEditor().Lines;
     const int language = Language();
     // A routine that another event still names stays as it is: that event keeps a routine that
     // exists, and the new name gets a routine of its own.
@@ -54,7 +54,7 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
         AddEventsRoutine(lines, language, name);
         m_project.AddHandlerName(name);
     }
-    m_project.SrcEditor().Modified = true;
+    m_project.EditUserCode(lines);
     if (UserCodeEdited)
         UserCodeEdited();
 }

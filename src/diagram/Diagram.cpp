@@ -452,8 +452,8 @@ bool Diagram::Redo()
 
 void Diagram::NotifyModified()
 {
-    if (Events.Modified)
-        Events.Modified();
+    if (EditCommitted)
+        EditCommitted();
 }
 
 void Diagram::CommitEdit(const QString& caption)

@@ -72,7 +72,6 @@ struct DiagramEvents {
     // UnselectDControl is called for each.
     std::function<void(const std::vector<DiagramControl*>&)> UnselectDControls;
     std::function<void()> SelectionChanged;
-    std::function<void()> Modified;
     // After a snapshot was pushed, undone or redone, or the stack emptied or given its baseline:
     // the undo and redo captions may read differently.
     std::function<void()> UndoStackChanged;
@@ -211,10 +210,14 @@ public:
     UndoStack& undoStack() { return m_undo; }
 
     // --- Events -----------------------------------------------------------------------------------
+    // What the views of the diagram follow.
     DiagramEvents Events;
+    // Set by the diagram's owner, not its views: an edit was committed on the diagram, and the
+    // owner marks its document modified.
+    std::function<void()> EditCommitted;
     void NotifyModified();
     // An edit made on the diagram itself (a drop, a drag, a nudge): its undo snapshot under the
-    // caption, then Modified, through which the owner marks its document modified.
+    // caption, then EditCommitted.
     void CommitEdit(const QString& caption);
 
 private:

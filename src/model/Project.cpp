@@ -75,12 +75,16 @@ void Project::AttachSettingsLogic(SettingsController* logic)
             [this](const QString& folder) { m_outputFolder = folder; });
 }
 
+void Project::FollowDisplayPixels()
+{
+    SetDisplayPixels(m_target, m_target.DisplaySize, m_currentScreen && m_currentScreen->Orientation != 0);
+}
+
 void Project::FollowScreenOrientation()
 {
+    FollowDisplayPixels();
     if (m_settingsLogic)
         m_settingsLogic->RefreshDisplaySize(); // the design surface takes the size too
-    else
-        SetDisplayPixels(m_target, m_target.DisplaySize, m_currentScreen && m_currentScreen->Orientation != 0);
 }
 
 void Project::SetDialogs(ProjectDialogs* dialogs)
@@ -141,14 +145,55 @@ void Project::LoadUserCode(const QString& path)
     emit userCodeReplaced();
 }
 
+void Project::EditUserCode(const QStringList& lines)
+{
+    if (lines == m_srcEditor.Lines)
+        return;
+    m_srcEditor.Lines = lines;
+    m_srcEditor.Modified = true;
+    if (IsProjectOpen())
+        ProjectEdit(*this).Commit();
+}
+
+void Project::SetUserCodeCaret(int line, int column)
+{
+    m_srcEditor.CaretLine = line;
+    m_srcEditor.CaretColumn = column;
+}
+
+void Project::SaveUserCode(const QString& path)
+{
+    m_srcEditor.SaveToFile(path);
+}
+
+void Project::MarkUserCodeSaved()
+{
+    m_srcEditor.Modified = false;
+}
+
+void Project::IgnoreUserCodeFileChange(const QDateTime& fileDate)
+{
+    m_srcEditor.FileDate = fileDate;
+}
+
+void Project::SetTarget(const TargetConfig& target)
+{
+    if (target == m_target)
+        return;
+    m_target = target;
+    if (m_settingsLogic && m_settingsLogic->target() != target)
+        m_settingsLogic->ShowReadTarget(target);
+    if (IsProjectOpen())
+        ProjectEdit(*this).Commit();
+}
+
 void Project::TakeReadTarget(const TargetConfig& target)
 {
     m_target = target;
     m_previousLanguage = 0;
+    FollowDisplayPixels();
     if (m_settingsLogic)
-        m_settingsLogic->ShowReadTarget(target); // the dialog's lists and states follow it
-    else
-        FollowScreenOrientation();
+        m_settingsLogic->ShowReadTarget(m_target); // the dialog's lists and states follow it
 }
 
 void Project::SetProjectFileName(const QString& path)
@@ -263,10 +308,8 @@ std::unique_ptr<TMyScreen> Project::NewScreen()
 
 TMyScreen* Project::AddScreen(TMyScreen* screen)
 {
-    if (!screen) {
-        m_screens.push_back(NewScreen());
-        screen = m_screens.back().get();
-    }
+    if (!screen)
+        screen = &AppendScreenUnannounced(NewScreen());
     emit screenAdded(*screen, !m_loadingProject);
     if (!m_loadingProject)
         ShowScreen(screen);
@@ -314,6 +357,10 @@ bool Project::RemoveScreen(TMyScreen* screen)
 
 TMyScreen& Project::AppendScreenUnannounced(std::unique_ptr<TMyScreen> screen)
 {
+    // What is edited on the screen's diagram itself (a drop, a drag, a nudge) is an edit of the
+    // project, whichever view made it.
+    Diagram* diagram = screen->Diagram.get();
+    diagram->EditCommitted = [this, diagram] { ProjectEdit(*this, diagram).Commit(); };
     return *m_screens.emplace_back(std::move(screen));
 }
 

@@ -84,12 +84,18 @@ public:
     // ----- target -----------------------------------------------------------------------------
     // What the project is built for: read with the project, changed by the settings, written
     // with the project and read by the code generator.
+    // It changes only through the operations below.
     const TargetConfig& target() const { return m_target; }
-    TargetConfig& editTarget() { return m_target; }
-    void SetTarget(const TargetConfig& target) { m_target = target; }
+    // The target changes (Project Settings' OK, a choice the settings made outside their dialog,
+    // a project set up by hand): an edit of the open project when it differs. The settings' logic,
+    // when one is attached, shows it.
+    void SetTarget(const TargetConfig& target);
     // Takes the target read from a project file: the settings' logic shows it when one is
-    // attached; otherwise the display size follows the current screen's orientation.
+    // attached. Not an edit.
     void TakeReadTarget(const TargetConfig& target);
+    // The display pixels follow the current screen's orientation (not an edit: the file keeps
+    // the size, not the pixels); the settings and the design surface follow too.
+    void FollowScreenOrientation();
     // The language before the last change of compiler (0 none), for the code generator's
     // conversion of the events code; not stored in the project.
     quint8 PreviousLanguage() const { return m_previousLanguage; }
@@ -125,11 +131,23 @@ public:
     // The size rules changed a stored object while the project was read.
     bool SizesChangedWhileLoading() const { return m_sizesChangedWhileLoading; }
     void SetSizesChangedWhileLoading(bool changed) { m_sizesChangedWhileLoading = changed; }
-    // The user code the user-code editor shows (a buffer the project owns).
-    UserCodeBuffer& SrcEditor() { return m_srcEditor; }
+    // The user code the user-code editor shows (a buffer the project owns). It changes only
+    // through the operations below: an edit of its text marks the project modified.
     const UserCodeBuffer& SrcEditor() const { return m_srcEditor; }
     // Replaces the user code by an events-code file's (userCodeReplaced). Throws FileError.
     void LoadUserCode(const QString& path);
+    // An edit of the user code: its text is now these lines. The project is marked modified (while
+    // one is open) unless the text is the one it had.
+    void EditUserCode(const QStringList& lines);
+    // Where the editor's caret stands (the next generation keeps it in the caret file).
+    void SetUserCodeCaret(int line, int column);
+    // Writes the user code whole to the file; it is no longer modified. Throws FileError.
+    void SaveUserCode(const QString& path);
+    // What a save did with the user code: written, or left to the generation run, which writes it.
+    void MarkUserCodeSaved();
+    // A change of the events-code file made outside the program that the user chose to ignore:
+    // the text stays, and that change is not reported again.
+    void IgnoreUserCodeFileChange(const QDateTime& fileDate);
     // The recent projects, most recent first, at most kMaxRecentProjects.
     const QStringList& MRUProjects() const { return m_mruProjects; }
     void SetMRUProjects(const QStringList& paths);
@@ -378,8 +396,8 @@ private:
     bool m_projectWasImported = false;
     int m_generationCount = 0;
 
-    // The display pixels follow the current screen's orientation.
-    void FollowScreenOrientation();
+    // The target's display pixels for the current screen's orientation.
+    void FollowDisplayPixels();
 
     ProgramSettings& m_program;
     SettingsController* m_settingsLogic = nullptr;

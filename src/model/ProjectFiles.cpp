@@ -105,18 +105,15 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     // Without a generation run nothing else writes the user's code: it goes back into its file.
     if (!loadEventsFile && !generateCode && m_eventsFileExisted && m_project.SrcEditor().Modified &&
         (m_project.SrcEditor().FileName.isEmpty() || SameFile(m_project.SrcEditor().FileName, eventsFile)))
-        m_project.SrcEditor().SaveToFile(eventsFile);
-    m_project.SrcEditor().Modified = false;
+        m_project.SaveUserCode(eventsFile);
+    m_project.MarkUserCodeSaved();
     if (loadEventsFile && m_eventsFileExisted)
         m_project.LoadUserCode(eventsFile);
 
     // Written through a temporary file while it is built: a failed write leaves the previous
     // file as it was.
     TextFileBuffer file(fileName);
-    const std::vector<const TMyScreen*> screens = m_project.ScreenList();
-    WriteProjectFileBytes(file, screens, m_project.CurrentScreen() ? m_project.CurrentScreen()->Name : QString(),
-                          m_project.target(), m_project.ExternalResources(),
-                          NotUnderstoodMark(screens, m_namedKeptValues));
+    WriteProjectFile(file);
     file.Commit();
     // Saved under a new name the collection goes along, written whether it changed or not.
     const bool newName = !m_project.ProjectFileName().isEmpty() && !SameFile(m_project.ProjectFileName(), fileName);
@@ -136,6 +133,21 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
         m_project.SetProjectNameAndOutputFolder(fileName);
         m_generation->Generate(m_project);
     }
+}
+
+void ProjectFiles::WriteProjectFile(TextFileBuffer& out) const
+{
+    const std::vector<const TMyScreen*> screens = m_project.ScreenList();
+    WriteProjectFileBytes(out, screens, m_project.CurrentScreen() ? m_project.CurrentScreen()->Name : QString(),
+                          m_project.target(), m_project.ExternalResources(),
+                          NotUnderstoodMark(screens, m_namedKeptValues));
+}
+
+QByteArray ProjectFiles::ProjectFileBytes() const
+{
+    TextFileBuffer bytes;
+    WriteProjectFile(bytes);
+    return bytes.bytes();
 }
 
 int ProjectFiles::CopyProjectToFolder(const QString& projectFile, const QString& targetFolder,
@@ -219,7 +231,7 @@ bool ProjectFiles::OpenProject(const QString& fileName)
         if (m_project.IsProjectOpen())
             return false;
     }
-    m_project.SrcEditor().Modified = false;
+    m_project.MarkUserCodeSaved();
     m_project.MarkSaved();
 
     bool converted = false;
@@ -440,7 +452,7 @@ bool ProjectFiles::SaveAs()
             if (!QDir().mkpath(QFileInfo(events).absolutePath()))
                 throw FileError(QStringLiteral("Cannot create ") +
                                 QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
-            m_project.SrcEditor().SaveToFile(events);
+            m_project.SaveUserCode(events);
         }
     } catch (const FileError& e) {
         ShowErrorMessage(e.message());

@@ -9,6 +9,7 @@
 #include "model/ProjectServices.h"
 #include "platform/ComponentText.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ namespace pw {
 class Project;
 class ProjectImporter;
 class TMyScreen;
+class TextFileBuffer;
 class ImageReading;
 
 class ProjectFiles {
@@ -47,6 +49,9 @@ public:
     // collection, and runs the generation when asked. Throws FileError; the project then stays
     // marked modified.
     void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
+    // The bytes a save would write to the project file now, built in memory: what is on disk
+    // holds them exactly while the project is as its file.
+    QByteArray ProjectFileBytes() const;
     // Copies a project file and its code folder into a folder: 0 done, 1 failed or refused. The
     // code folder's links that were not copied (CopyFolder) are added to skippedLinks when given.
     int CopyProjectToFolder(const QString& projectFile, const QString& targetFolder,
@@ -96,6 +101,8 @@ public:
     bool CanSaveAs() const;
 
 private:
+    // The project file as the save writes it.
+    void WriteProjectFile(TextFileBuffer& out) const;
     // Throws FileError when the file system cannot take the name of a file the save writes (the
     // project, its resource collection, the events code, the generated files).
     void CheckSavedNamesFit(const QString& fileName, const QString& eventsFile, bool generateCode) const;

@@ -6,7 +6,6 @@
 #include "codegen/ProjectCodeGeneration.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/ProjectEdit.h"
 #include "model/ProjectFiles.h"
 
 #include <QFile>
@@ -70,17 +69,16 @@ CodePanels::CodePanels(Project& project, ProgramSettings& settings, InspectorPan
     connect(m_srcEditor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loadingUserCode)
             return;
-        m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
-        m_project.SrcEditor().Modified = true;
         // A change of the user code is an edit of the project however it came (a key, the
-        // editor's menu, a drop): the close question must not lose it.
-        if (m_project.IsProjectOpen())
-            ProjectEdit(m_project).Commit();
+        // editor's menu, a drop): the close question must not lose it. The document also says it
+        // changed when only its colours did (another language's highlighting): that is no edit.
+        const QString text = m_srcEditor->toPlainText();
+        if (text != m_project.SrcEditor().Lines.join(u'\n'))
+            m_project.EditUserCode(text.split(u'\n'));
     });
     connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_srcEditor->textCursor();
-        m_project.SrcEditor().CaretLine = cursor.blockNumber() + 1;
-        m_project.SrcEditor().CaretColumn = cursor.positionInBlock() + 1;
+        m_project.SetUserCodeCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
     });
     m_inspector.userCodeRoutines().UserCodeEdited = [this] { SyncUserCodeView(); };
     m_inspector.ShowUserCode = [this](const QString& name) { GoToEventRoutine(name); };
@@ -150,8 +148,6 @@ bool CodePanels::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_srcEditor) {
-        if (m_project.IsProjectOpen())
-            ProjectEdit(m_project).Commit();
         if (key->key() == Qt::Key_F12) {
             emit displayRequested();
             return true;
@@ -199,7 +195,7 @@ void CodePanels::CheckExternalChange()
     if (m_askingExternalChange || !m_project.IsProjectOpen() || m_project.files().IsOpening() ||
         !m_project.CloseAllowed())
         return;
-    UserCodeBuffer& code = m_project.SrcEditor();
+    const UserCodeBuffer& code = m_project.SrcEditor();
     const QString path =
         code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName()) : code.FileName;
     if (path.isEmpty())
@@ -215,7 +211,7 @@ void CodePanels::CheckExternalChange()
         m_watchedEventsDate = date;
         return;
     }
-    QDateTime& lastSeen = known ? code.FileDate : m_watchedEventsDate;
+    const QDateTime lastSeen = known ? code.FileDate : m_watchedEventsDate;
     // One question per outside change: after Cancel the same change is not asked about again.
     if (!info.isFile() || date == lastSeen || date == m_declinedEventsDate)
         return;
@@ -233,12 +229,14 @@ void CodePanels::CheckExternalChange()
     try {
         if (answer == mrYes) {
             const int firstVisible = m_srcEditor->verticalScrollBar()->value();
-            code.LoadFromFile(path);
-            ShowUserCode();
+            m_project.LoadUserCode(path);
             m_srcEditor->verticalScrollBar()->setValue(firstVisible);
             m_declinedEventsDate = {};
         } else if (answer == mrNo) {
-            lastSeen = date;
+            if (known)
+                m_project.IgnoreUserCodeFileChange(date);
+            else
+                m_watchedEventsDate = date;
             m_declinedEventsDate = {};
         } else {
             m_declinedEventsDate = date;
@@ -384,8 +382,6 @@ void CodePanels::SyncUserCodeView()
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.insertText(text);
     cursor.endEditBlock();
-    m_project.SrcEditor().Lines = m_srcEditor->toPlainText().split(u'\n');
-    m_project.SrcEditor().Modified = true;
 }
 
 void CodePanels::GoToEventRoutine(const QString& name)

@@ -17,20 +17,21 @@ TEST(ProjectCodeGeneration, ASaveWithGenerationWritesTheCodeFolder)
     project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
     ProjectCodeGenerator generator;
     project.files().SetCodeGeneration(&generator);
-    project.editTarget().Language = LanguagePascal;
-    project.editTarget().Architecture = _arPIC;
-    project.editTarget().Compiler = "quillPascal PRO for PIC";
-    project.editTarget().Controller = "KS0108";
-    project.editTarget().DisplayWidth = 128;
-    project.editTarget().DisplayHeight = 64;
+    TargetConfig t = project.target();
+    t.Language = LanguagePascal;
+    t.Architecture = _arPIC;
+    t.Compiler = "quillPascal PRO for PIC";
+    t.Controller = "KS0108";
+    t.DisplayWidth = 128;
+    t.DisplayHeight = 64;
+    project.SetTarget(t);
     settings.GenerateConfigFile = false;
 
     TMyScreen* screen = project.AddScreen();
     auto button = std::make_unique<TDgrButton>(*project.displayContext());
     button->Name = "Button1";
     screen->Diagram->AddControl(std::move(button));
-    project.SrcEditor().CaretLine = 7;
-    project.SrcEditor().CaretColumn = 3;
+    project.SetUserCodeCaret(7, 3);
 
     const QString file = dir.filePath("Panel.pnwrt");
     project.files().SaveProject(file, false, true);

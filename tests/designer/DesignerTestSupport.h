@@ -68,9 +68,11 @@ struct DesignerSession {
     explicit DesignerSession(const QString& size = QStringLiteral("128x64"),
                              const QString& controller = QStringLiteral("KS0108"))
     {
-        controller_.editTarget().DisplaySize = size;
-        controller_.editTarget().ShownController = controller;
-        controller_.editTarget().Controller = controller;
+        TargetConfig t = controller_.target();
+        t.DisplaySize = size;
+        t.ShownController = controller;
+        t.Controller = controller;
+        controller_.SetTarget(t);
         settings.ShowObjectHints = true;
         project.SetTextMeasurer(std::make_shared<FixedTextMeasurer>());
         panel = new DesignerPanel(project);

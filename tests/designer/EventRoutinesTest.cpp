@@ -18,7 +18,9 @@ namespace {
 struct Routines {
     explicit Routines(int language)
     {
-        controller.editTarget().Language = quint8(language);
+        TargetConfig t = controller.target();
+        t.Language = quint8(language);
+        controller.SetTarget(t);
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma")});
@@ -36,7 +38,7 @@ struct Routines {
         project.CurrentScreen()->Diagram->Select(c);
         model.FillObjectInspector(c);
     }
-    QStringList& code() { return project.SrcEditor().Lines; }
+    const QStringList& code() const { return project.SrcEditor().Lines; }
 
     ScopedFakeDialogs dialogs;
     ProgramSettings settings;
@@ -55,7 +57,7 @@ TEST(EventRoutines, DoubleClickWritesTheSkeletonAndATypedNameRenamesIt)
 {
     Routines r(LanguageC);
     DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
-    r.code() = QStringList{"// Event Handlers"};
+    r.project.EditUserCode(QStringList{"// Event Handlers"});
     r.Select(button);
     r.model.RowDoubleClicked(kOnClick);
     EXPECT_EQ(r.code(), (QStringList{"// Event Handlers", "", "void Button1OnClick() {", "", "}"}));
@@ -67,7 +69,9 @@ TEST(EventRoutines, DoubleClickWritesTheSkeletonAndATypedNameRenamesIt)
     EXPECT_TRUE(r.project.SrcEditor().Modified);
 
     // The user writes a body; a new name renames the header and keeps the body.
-    r.code()[3] = QStringLiteral("  Count++;");
+    QStringList counted = r.code();
+    counted[3] = QStringLiteral("  Count++;");
+    r.project.EditUserCode(counted);
     r.model.CommitRow(kOnClick, QStringLiteral("StartClick"));
     EXPECT_EQ(r.code(), (QStringList{"// Event Handlers", "", "void StartClick() {", "  Count++;", "}"}));
     EXPECT_EQ(r.project.HandlerNames(), QStringList{"StartClick"});
@@ -96,7 +100,7 @@ TEST(EventRoutines, ARoutineAnotherObjectNamesIsNotRenamedAway)
     AsDisplayObject(one)->OnClick = QStringLiteral("Shared");
     AsDisplayObject(two)->OnClick = QStringLiteral("Shared");
     r.project.SetHandlerNames({"Shared"});
-    r.code() = QStringList{"void Shared() { Count++; }"};
+    r.project.EditUserCode(QStringList{"void Shared() { Count++; }"});
     r.Select(one);
     r.model.CommitRow(kOnClick, QStringLiteral("Own"));
     EXPECT_EQ(r.code(), (QStringList{"void Shared() { Count++; }", "", "void Own() {", "", "}"}));
@@ -118,7 +122,7 @@ TEST(EventRoutines, AMissingOldRoutineGetsANewSkeleton)
     DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
     AsDisplayObject(button)->OnUp = QStringLiteral("Gone");
     r.project.SetHandlerNames({"Gone"});
-    r.code() = QStringList{"implementation", "// Event Handlers", "end."};
+    r.project.EditUserCode(QStringList{"implementation", "// Event Handlers", "end."});
     r.Select(button);
     r.model.CommitRow(QStringLiteral("OnUp"), QStringLiteral("Back"));
     EXPECT_EQ(r.code(), (QStringList{"implementation", "// Event Handlers", "procedure Back();", "begin", "", "end;",
@@ -142,7 +146,7 @@ TEST(EventRoutines, RefusedNamesLeaveRowObjectAndCodeAlone)
         DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
         AsDisplayObject(button)->OnClick = QStringLiteral("Go");
         r.project.SetHandlerNames({"Go"});
-        r.code() = QStringList{"x"};
+        r.project.EditUserCode(QStringList{"x"});
         r.Select(button);
         r.model.CommitRow(kOnClick, QLatin1String(c.name));
         EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("Go")) << c.name;

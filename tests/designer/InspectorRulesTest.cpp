@@ -28,8 +28,10 @@ const QString kNote =
 struct Inspect {
     explicit Inspect(int width = 128, int height = 64)
     {
-        controller.editTarget().DisplayWidth = width;
-        controller.editTarget().DisplayHeight = height;
+        TargetConfig t = controller.target();
+        t.DisplayWidth = width;
+        t.DisplayHeight = height;
+        controller.SetTarget(t);
         project.AddScreen();
         project.RefreshDisplayContext();
         model.SetScreenFonts({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});

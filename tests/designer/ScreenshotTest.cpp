@@ -39,7 +39,9 @@ TEST(Screenshot, DesignerWithEveryKind)
     ASSERT_TRUE(firstColours.Save(QStringLiteral("designer_all_kinds.png")));
 
     // A T6963C display is lit black on white on every screen.
-    s.controller_.editTarget().ShownController = s.controller_.editTarget().Controller = QStringLiteral("T6963C");
+    TargetConfig blackOnWhite = s.controller_.target();
+    blackOnWhite.ShownController = blackOnWhite.Controller = QStringLiteral("T6963C");
+    s.controller_.SetTarget(blackOnWhite);
     s.project.ApplyDisplayColours();
     EXPECT_EQ(s.diagram().Color, clWhite);
     EXPECT_EQ(static_cast<Block*>(s.diagram().Control(8))->Color, clBlack);

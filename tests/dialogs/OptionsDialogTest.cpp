@@ -661,8 +661,10 @@ TEST(OptionsDialog, CancelAndEscapeGiveBackEveryBoardExactly)
             controller.SelectComboIndex(SettingsField::DisplaySize, int(controller.dialog().SizeItems.size()) - 1);
         }
         int pin = 0;
-        for (DisplayPin& field : controller.editTarget().DisplayPins)
+        TargetConfig pins = controller.target();
+        for (DisplayPin& field : pins.DisplayPins)
             field.Pin = QStringLiteral("PIN%1").arg(pin++);
+        controller.SetTarget(pins);
         controller.ForgetBoardChanges();
         const TargetConfig before = controller.target();
         const SettingsDialogModel beforeDialog = controller.dialog();

@@ -1,7 +1,8 @@
 // The project becomes modified only through an edit (ProjectEdit: the change, its undo snapshot and
 // the mark together), and only the file work clears the mark (MarkSaved, where the project is as
 // its file again). This reads the program's sources and fails on code elsewhere that sets or
-// clears the flag by hand.
+// clears the flag by hand, or that connects a screen's diagram to the edit path in place of the
+// project.
 #include "SourceScan.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ TEST(ModifiedFlagSource, OnlyAnEditMarksTheProjectAndOnlyTheFileWorkClearsIt)
                                        QStringLiteral("src/model/ProjectFiles.cpp"),
                                        QStringLiteral("src/model/ProjectFlows.cpp")};
     static const QRegularExpression flagAssignment(QStringLiteral(R"(\bm_modified\s*=(?!=))"));
+    // The project, not a view, connects a screen's diagram to the edit path.
+    static const QRegularExpression diagramWiring(QStringLiteral(R"(\bEditCommitted\s*=(?!=))"));
+    int wirings = 0;
     QStringList uses;
     int edits = 0;
     pw::test::ForEachSource([&](const pw::test::SourceFile& f) {
@@ -61,10 +65,18 @@ TEST(ModifiedFlagSource, OnlyAnEditMarksTheProjectAndOnlyTheFileWorkClearsIt)
         if (f.relative != QLatin1String("src/model/Project.h") && f.relative != QLatin1String("src/model/Project.cpp"))
             for (auto it = flagAssignment.globalMatch(f.code); it.hasNext();)
                 uses << f.LineAt(it.next().capturedStart());
+        for (auto it = diagramWiring.globalMatch(f.code); it.hasNext();) {
+            const qsizetype offset = it.next().capturedStart();
+            if (f.relative == QLatin1String("src/model/Project.cpp"))
+                ++wirings;
+            else
+                uses << f.LineAt(offset);
+        }
     });
     EXPECT_TRUE(uses.isEmpty()) << uses.join(u'\n').toStdString();
     // The scan saw the sources: the edits are there.
     EXPECT_GT(edits, 20);
+    EXPECT_EQ(wirings, 1);
 }
 
 // The check itself, on the forms a call can take.

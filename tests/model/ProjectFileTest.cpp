@@ -119,22 +119,24 @@ TEST(ProjectFile, SaveOpenSaveGivesIdenticalBytesForACustomBoard)
         c.LoadCustomBoard();
         // Hand-set pins and channels, everything after the connections changed from its default.
         int edited = 0;
-        for (DisplayPin& pin : c.editTarget().DisplayPins)
+        TargetConfig t = c.target();
+        for (DisplayPin& pin : t.DisplayPins)
             pin.Pin = QStringLiteral("PORTD.B%1").arg(edited++);
         ASSERT_GT(edited, 0);
-        c.editTarget().TouchPanel.ReadXChannel = QStringLiteral("6");
-        c.editTarget().TouchPanel.ReadYChannel = QStringLiteral("7");
-        c.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("RC0_bit");
-        c.editTarget().TouchPanel.DriveB.Pin = QStringLiteral("RC1_bit");
-        c.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"),
-                                                 QStringLiteral("}")};
-        c.editTarget().TouchPanel.Threshold = QStringLiteral("650");
-        c.editTarget().TouchPanel.Calibration.XMin = QStringLiteral("11");
-        c.editTarget().TouchPanel.Calibration.YMax = QStringLiteral("999");
-        c.editTarget().TouchPanel.Calibration.Preset = true;
-        c.editTarget().Resources.External = true;
-        c.editTarget().Resources.JpegAsBmp = false;
-        c.editTarget().OnePixelSpace = true;
+        t.TouchPanel.ReadXChannel = QStringLiteral("6");
+        t.TouchPanel.ReadYChannel = QStringLiteral("7");
+        t.TouchPanel.DriveA.Pin = QStringLiteral("RC0_bit");
+        t.TouchPanel.DriveB.Pin = QStringLiteral("RC1_bit");
+        t.TouchPanel.AdcInitCode = {QStringLiteral("void Init_ADC() {"), QStringLiteral("  ADCON1 = 0;"),
+                                    QStringLiteral("}")};
+        t.TouchPanel.Threshold = QStringLiteral("650");
+        t.TouchPanel.Calibration.XMin = QStringLiteral("11");
+        t.TouchPanel.Calibration.YMax = QStringLiteral("999");
+        t.TouchPanel.Calibration.Preset = true;
+        t.Resources.External = true;
+        t.Resources.JpegAsBmp = false;
+        t.OnePixelSpace = true;
+        c.SetTarget(t);
         Project& p = session->p();
         p.SetExternalResources(true);
         p.SetProjectFileName(path);
@@ -183,7 +185,9 @@ TEST(ProjectFile, AProjectWithoutTheSettingsLogicReadsKeepsAndWritesItsTarget)
     alone.files().SaveProject(again, false, false);
     ExpectSameFile(again, path);
 
-    alone.editTarget().Clock = QStringLiteral("16000000");
+    TargetConfig clocked = alone.target();
+    clocked.Clock = QStringLiteral("16000000");
+    alone.SetTarget(clocked);
     alone.files().SaveProject(again, false, false);
     EXPECT_TRUE(ReadTextLines(again).contains(QStringLiteral("CLOCK         = 16000000")));
 }
@@ -263,8 +267,9 @@ TEST(ProjectFile, NameGetsTheProjectExtensionAndDimensionsIgnoreOrientation)
     p.SetProjectFileName(h.Path(QStringLiteral("Plain.pnwrt")));
     p.AddScreen();
     p.CurrentScreen()->SetOrientation(1);
-    session->p().editTarget().DisplayWidth = 64; // as a portrait current screen has it
-    session->p().editTarget().DisplayHeight = 128;
+    p.FollowScreenOrientation(); // as the screen inspector's orientation row does
+    ASSERT_EQ(p.target().DisplayWidth, 64);
+    ASSERT_EQ(p.target().DisplayHeight, 128);
 
     for (const char* name : {"NoExt", "Other.txt", "Dotted.v2.pnwrt"}) {
         p.files().SaveProject(h.Path(QLatin1String(name)), false, false);
@@ -316,7 +321,9 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
     const QString path = h.Path(QStringLiteral("Accents.pnwrt"));
     BuildGoldenProject(*session, path);
     Project& p = session->p();
-    p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
+    TargetConfig accented = p.target();
+    accented.TouchPanel.AdcInitCode = {QStringLiteral("// Gr\u00FC\u00DFe \u20AC")};
+    p.SetTarget(accented);
     p.files().SaveProject(path, false, false);
     const QByteArray saved = ReadFile(path);
     EXPECT_TRUE(saved.contains("\r\n// Gr\xFC\xDF"
@@ -329,7 +336,8 @@ TEST(ProjectFile, SaveEncodesCodePageCharactersAndRefusesOthersKeepingTheFile)
         return expected;
     }());
 
-    p.editTarget().TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
+    accented.TouchPanel.AdcInitCode = {QStringLiteral("// \u03A9")};
+    p.SetTarget(accented);
     try {
         p.files().SaveProject(path, false, false);
         ADD_FAILURE() << "a character outside the code page was saved";

@@ -140,8 +140,7 @@ TEST(ProjectFlows, SaveAsWithoutGenerationKeepsTheUserCode)
     Project& p = m.p();
     const QStringList code = {QStringLiteral("void Button1Click() {"), QStringLiteral("  done = 1;"),
                               QStringLiteral("}")};
-    p.SrcEditor().Lines = code;
-    p.SrcEditor().Modified = true;
+    p.EditUserCode(code);
     const QString copy = h.Path(QStringLiteral("Copy.pnwrt"));
     m.session->files.answers = {copy};
 
@@ -161,9 +160,8 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     EXPECT_TRUE(events.endsWith(QStringLiteral("Golden_Code/quillC PRO for 8051/Golden_events_code.c")))
         << events.toStdString();
     WriteFile(events, "void old() {}\r\n");
-    p.SrcEditor().LoadFromFile(events);
-    p.SrcEditor().Lines = {QStringLiteral("void edited() {}")};
-    p.SrcEditor().Modified = true;
+    p.LoadUserCode(events);
+    p.EditUserCode({QStringLiteral("void edited() {}")});
 
     ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
@@ -173,8 +171,7 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
 
     // With generation the run rebuilds the file from the editor; the save leaves it to it.
     m.session->s().GenerateCodeOnSave = true;
-    p.SrcEditor().Lines = {QStringLiteral("void later() {}")};
-    p.SrcEditor().Modified = true;
+    p.EditUserCode({QStringLiteral("void later() {}")});
     ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(m.session->generation.runs, 1);
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
@@ -351,4 +348,49 @@ TEST(ProjectFlows, UnlistedBoardIsOfferedForImport)
     EXPECT_EQ(asked.detail,
               QStringLiteral("If you choose \"No\" you will not be able to properly generate code for this project."));
     EXPECT_EQ(session->p().Screens().size(), 1u);
+}
+
+// The target of an open project changes only through the project: what changes nothing saved (the
+// pixels of a portrait screen, the same target again, a choice looked at in the dialog and
+// cancelled) leaves it unmodified; a choice the settings make outside the dialog and a target set
+// by hand mark it, and the settings show the target the project has.
+TEST(ProjectFlows, TheTargetChangesOnlyThroughTheProject)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    SettingsController& c = m.session->c();
+    const int landscapeWidth = p.target().DisplayWidth;
+    p.CurrentScreen()->SetOrientation(1);
+    p.FollowScreenOrientation();
+    EXPECT_EQ(p.target().DisplayHeight, landscapeWidth);
+    EXPECT_EQ(c.target(), p.target());
+    p.files().SaveProject(m.path, false, false);
+    ASSERT_FALSE(p.IsModified());
+    const TargetConfig saved = p.target();
+    p.FollowScreenOrientation();
+    p.SetTarget(p.target());
+    EXPECT_FALSE(p.IsModified());
+
+    const quint8 previous = p.PreviousLanguage();
+    c.Shown();
+    ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillPascal PRO for 8051")));
+    EXPECT_EQ(p.target().Compiler, saved.Compiler);
+    c.Cancel();
+    EXPECT_EQ(p.target().Compiler, saved.Compiler);
+    EXPECT_EQ(p.PreviousLanguage(), previous);
+    EXPECT_FALSE(p.IsModified());
+    EXPECT_EQ(p.files().ProjectFileBytes(), ReadFile(m.path));
+
+    ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillBasic PRO for 8051")));
+    EXPECT_EQ(p.target().Language, LanguageBasic);
+    EXPECT_EQ(p.PreviousLanguage(), LanguageC);
+    EXPECT_TRUE(p.IsModified());
+
+    p.MarkSaved();
+    TargetConfig clocked = p.target();
+    clocked.Clock = QStringLiteral("11059200");
+    p.SetTarget(clocked);
+    EXPECT_TRUE(p.IsModified());
+    EXPECT_EQ(c.target().Clock, clocked.Clock);
 }

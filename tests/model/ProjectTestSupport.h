@@ -240,8 +240,10 @@ inline void BuildGoldenProject(Session& session, const QString& path)
 {
     SettingsController& c = session.c();
     ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("PwGoldenBoard")));
-    c.editTarget().Resources.DeclarationCode.clear();
-    c.editTarget().Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
+    TargetConfig t = c.target();
+    t.Resources.DeclarationCode.clear();
+    t.Resources.InitCode = {QStringLiteral("void Init_Ext_Mem() {"), QString(), QStringLiteral("}")};
+    c.SetTarget(t);
     Project& p = session.p();
     p.SetProjectFileName(path);
     p.AddScreen();

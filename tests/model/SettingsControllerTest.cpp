@@ -34,15 +34,17 @@ protected:
         const LabeledField field = controller.ConnectionField(n);
         return field.caption + u'=' + field.text;
     }
-    // The pin the target lists in slot n.
-    QString& Pin(int n)
+    // The pin the target lists in slot n set by hand.
+    void SetPin(int n, const QString& text)
     {
-        for (DisplayPin& pin : controller.editTarget().DisplayPins)
-            if (pin.Slot == n)
-                return pin.Pin;
+        TargetConfig t = controller.target();
+        for (DisplayPin& pin : t.DisplayPins)
+            if (pin.Slot == n) {
+                pin.Pin = text;
+                controller.SetTarget(t);
+                return;
+            }
         ADD_FAILURE() << "no connection in slot " << n;
-        static QString none;
-        return none;
     }
     bool Select(SettingsField combo, const char* text)
     {
@@ -104,8 +106,10 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
 
     // Same architecture, other language: the pins stay as the user left them, the code boxes
     // take the new language's templates, and back in Pascal the Pascal code is there again.
-    Pin(0) = QStringLiteral("edited");
-    controller.editTarget().McuInitCode << QStringLiteral("// mine");
+    SetPin(0, QStringLiteral("edited"));
+    TargetConfig mine = controller.target();
+    mine.McuInitCode << QStringLiteral("// mine");
+    controller.SetTarget(mine);
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for AVR"));
     EXPECT_EQ(controller.target().Language, 3);
     EXPECT_EQ(controller.PreviousLanguage(), 2);
@@ -192,7 +196,7 @@ TEST_F(SettingsTest, BoardGivesEveryField)
     EXPECT_EQ(controller.target().Resources.ReadCode.first(),
               "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;");
     // On a board, a change of language does not lay the fields out again.
-    Pin(0) = QStringLiteral("edited");
+    SetPin(0, QStringLiteral("edited"));
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
     EXPECT_EQ(Field(0), "T6963C_dataPort=edited");
 
@@ -224,7 +228,9 @@ TEST_F(SettingsTest, ArmStBoardOffersTheArmCompilersAndHidesTheDirectionPins)
     EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "GPIOB_ODR.B1");
     EXPECT_FALSE(controller.target().TouchPanel.DriveADirection.Listed);
     // The board's DRIVEA_DIRECTION entry finds no field on ARM_ST.
-    controller.editTarget().TouchPanel.DriveADirection.Pin = QStringLiteral("before");
+    TargetConfig before = controller.target();
+    before.TouchPanel.DriveADirection.Pin = QStringLiteral("before");
+    controller.SetTarget(before);
     controller.ShowBoardConnections("StBoard");
     EXPECT_EQ(controller.target().TouchPanel.DriveADirection.Pin, "before");
     // "Preset" in any letter case selects preset calibration.
@@ -258,7 +264,8 @@ TEST_F(SettingsTest, ControllerGivesSizesAndConnectionSlots)
     EXPECT_EQ(Field(0), "T6963C_dataPort=PORTD");
     EXPECT_EQ(Field(8), "T6963C_ctrlwr_Direction=TRISB0_bit");
     EXPECT_EQ(VisibleFields(), 15);
-    EXPECT_TRUE(recorder.calls.contains("modified"));
+    // No project is attached: there is nothing to mark modified.
+    EXPECT_FALSE(recorder.calls.contains("modified"));
 
     // The remembered size stays when the next controller offers it.
     ASSERT_TRUE(Select(SettingsField::DisplaySize, "128x128"));
@@ -419,7 +426,9 @@ TEST_F(SettingsTest, DefinedBoardPutsDirectionConnectionsInTheRightColumn)
     EXPECT_EQ(controller.target().Resources.ReadCode, QStringList({"// flash read", "", "// after an empty line"}));
 
     // The medium chosen on the Resources page brings its own code.
-    controller.editTarget().Resources.Medium = QStringLiteral("mmc");
+    TargetConfig mmc = controller.target();
+    mmc.Resources.Medium = QStringLiteral("mmc");
+    controller.SetTarget(mmc);
     controller.MediumPicked();
     EXPECT_EQ(controller.target().Resources.DeclarationCode, QStringList({"// mmc decl"}));
 }

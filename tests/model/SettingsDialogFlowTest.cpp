@@ -66,7 +66,9 @@ TEST_F(FlowTest, CancelRestoresTheSnapshot)
     ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
     ASSERT_TRUE(Select(SettingsField::Controller, "T6963C"));
     controller.SetConnectionPin(3, "RC7_bit");
-    controller.editTarget().McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
+    TargetConfig mcuCode = controller.target();
+    mcuCode.McuInitCode = QStringList{"void Init_MCU() {", "  TRISA = 0;", "}"};
+    controller.SetTarget(mcuCode);
     controller.Shown();
     const QStringList before = Dump(controller.target());
     EXPECT_FALSE(controller.dialog().BoardModified);
@@ -189,9 +191,11 @@ TEST_F(FlowTest, CancelGivesBackEveryBoardAndControllerExactly)
         }
         // The pins a project put into the fields differ from the board's and the catalogue's.
         int pin = 0;
-        for (DisplayPin& field : controller.editTarget().DisplayPins)
+        TargetConfig pins = controller.target();
+        for (DisplayPin& field : pins.DisplayPins)
             field.Pin = QStringLiteral("PIN%1").arg(pin++);
-        controller.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("RX9");
+        pins.TouchPanel.DriveA.Pin = QStringLiteral("RX9");
+        controller.SetTarget(pins);
         controller.ForgetBoardChanges();
         const TargetConfig before = controller.target();
         const SettingsDialogModel shown = controller.dialog();
@@ -237,7 +241,9 @@ TEST_F(FlowTest, ShowingTheCustomBoardSelectsTheStoredControllerAndSize)
     AddCurrentScreen(project, 1);
     controller.ApplyDisplaySize(controller.target().DisplaySize);
     ASSERT_EQ(controller.target().DisplayWidth, 128);
-    controller.editTarget().DisplaySize.clear();
+    TargetConfig noSize = controller.target();
+    noSize.DisplaySize.clear();
+    controller.SetTarget(noSize);
     controller.Shown();
     EXPECT_EQ(controller.target().DisplaySize, "240x128");
     EXPECT_EQ(controller.target().ShownController, "T6963C");

@@ -285,16 +285,17 @@ TEST(ShippedBoards, EveryControllerSizeAndArchitectureGivesACompleteLayout)
                 ASSERT_FALSE(entry.TouchPanelConnections.isEmpty());
 
                 // Start from fields that hold something else, so every value must come from the file.
-                TargetConfig& t = controller.editTarget();
+                TargetConfig t = controller.target();
                 t.DisplayPins.clear();
                 for (int n = 0; n < kConnectionFieldCount; ++n)
                     t.DisplayPins.push_back({QStringLiteral("stale"), QStringLiteral("stale"), n});
                 for (TouchPin* pin : {&t.TouchPanel.DriveA, &t.TouchPanel.DriveB, &t.TouchPanel.DriveADirection,
                                       &t.TouchPanel.DriveBDirection})
                     pin->Pin = QStringLiteral("stale");
-                controller.editTarget().Controller = c.Name;
-                controller.editTarget().DisplaySize = d.Size;
-                controller.editTarget().Architecture = TArchitecture(arch);
+                t.Controller = c.Name;
+                t.DisplaySize = d.Size;
+                t.Architecture = TArchitecture(arch);
+                controller.SetTarget(t);
                 controller.LoadControllerConnections();
                 ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 

@@ -303,18 +303,22 @@ TEST(XmlProjectImport, TheImportedProjectDoesNotDependOnTheProjectOpenBefore)
         const QString folder = QStringLiteral("Before%1").arg(before);
         if (before == 1) {
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Board, QStringLiteral("Tessel_Wren8051")));
-            c.editTarget().McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
-            c.editTarget().Resources.ReadCode =
+            TargetConfig t = c.target();
+            t.McuInitCode = QStringList{"void Init_MCU() {", "  OSCCON = 0x72;", "}"};
+            t.Resources.ReadCode =
                 QStringList{"char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) {",
                             "  return mine;", "}"};
-            c.editTarget().DisplayPins.at(0).Pin = QStringLiteral("P9");
-            c.editTarget().TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
-            c.editTarget().OnePixelSpace = true;
+            t.DisplayPins.at(0).Pin = QStringLiteral("P9");
+            t.TouchPanel.DriveA.Pin = QStringLiteral("P3_7_bit");
+            t.OnePixelSpace = true;
+            c.SetTarget(t);
         } else if (before == 2) {
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillPascal PRO for PIC")));
             ASSERT_TRUE(c.SelectComboItem(SettingsField::Controller, QStringLiteral("T6963C")));
-            c.editTarget().OnePixelSpace = true;
-            c.editTarget().Resources.JpegAsBmp = false;
+            TargetConfig t = c.target();
+            t.OnePixelSpace = true;
+            t.Resources.JpegAsBmp = false;
+            c.SetTarget(t);
         }
         if (before > 0) {
             const QString previous = h.Path(folder + QStringLiteral("/Previous.pnwrt"));

@@ -575,10 +575,9 @@ QString MakeExample(const Example& e, const QString& folder)
 
     project.files().SaveProject(projectFile, false, true);
     const QString events = project.EventsFileName(projectFile);
-    project.SrcEditor().LoadFromFile(events);
+    project.LoadUserCode(events);
     const QStringList routines = WithResourceNames(builder.Routines, project.OutputFolderOf(projectFile));
-    project.SrcEditor().Lines = WithUserCode(project.SrcEditor().Lines, e.language, builder.UserCode, routines);
-    project.SrcEditor().Modified = true;
+    project.EditUserCode(WithUserCode(project.SrcEditor().Lines, e.language, builder.UserCode, routines));
     project.files().SaveProject(projectFile, false, true);
     EXPECT_TRUE(generation.messages->IsEmpty());
     return events;

@@ -30,12 +30,14 @@ protected:
         const QString path = work.filePath(QStringLiteral("Panel.pnwrt"));
         test::ProjectOnTarget made(
             path, {QStringLiteral("quillBasic PRO for AVR"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
-        TouchPanelConfig& touch = made.controller.editTarget().TouchPanel;
+        TargetConfig target = made.controller.target();
+        TouchPanelConfig& touch = target.TouchPanel;
         touch.ReadXChannel = QStringLiteral("0");
         touch.ReadYChannel = QStringLiteral("1");
         touch.Threshold = QStringLiteral("900");
         touch.Calibration.XMin = touch.Calibration.YMin = QStringLiteral("100");
         touch.Calibration.XMax = touch.Calibration.YMax = QStringLiteral("3900");
+        made.controller.SetTarget(target);
         made.controller.SetChecked(SettingsField::PresetCalibration, true);
         made.project.AddScreen();
         made.project.files().SaveProject(path, false, false);

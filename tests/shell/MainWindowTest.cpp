@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     QStringList lines = ReadTextLines(events);
     lines.append(QStringLiteral("// added outside"));
     WriteTextLines(events, lines);
-    window->project().SrcEditor().FileDate = QFileInfo(events).lastModified(); // no question about it
+    window->project().IgnoreUserCodeFileChange(QFileInfo(events).lastModified()); // no question about it
     dialogs.fake.answers = {mrOk, mrNo};
     window->project().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);
@@ -520,8 +520,7 @@ TEST_F(MainWindowTest, AnOutsideChangeOfTheUserCodeIsAskedAboutOnce)
     const QString events = p.EventsFileName(p.ProjectFileName());
     QDir().mkpath(QFileInfo(events).absolutePath());
     WriteTextLines(events, {QStringLiteral("// first")});
-    p.SrcEditor().LoadFromFile(events);
-    emit window->project().userCodeReplaced();
+    p.LoadUserCode(events);
     window->codePanels().CheckExternalChange();
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
 

@@ -4,6 +4,7 @@
 // Generate Code's save): Save stays grey and closing asks nothing. Once idle, no timer of the window
 // repeats but the one that looks for outside changes of the events-code file.
 #include "DemoWindowTest.h"
+#include "SavedBytes.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -52,6 +53,9 @@ protected:
         window->FirstShow({project});
         ASSERT_EQ(window->project().ProjectFileName(), project);
         window->settings().GenerateCodeOnSave = false;
+        // The shipped file in this program's own writing, so that the bytes a save would write
+        // can be compared with it.
+        window->project().files().SaveProject(project, false, false);
         window->ActivateDisplayPanel();
         ShowActive();
     }
@@ -103,10 +107,28 @@ protected:
     }
     // What the user sees of an unmodified project: Save grey, and Close Project would ask nothing
     // (checked without closing: the question is the one thing closing would show first).
+    // The files on disk hold what a save would write: nothing changed behind the flag.
     void ExpectUnmodified(const std::string& after) const
     {
         EXPECT_FALSE(Opened().IsModified()) << after;
         EXPECT_FALSE(Action("actSaveProject")->isEnabled()) << after;
+        EXPECT_EQ(test::DifferencesFromDisk(Opened()).toStdString(), "") << after;
+    }
+    // A choice in Project Settings, then Cancel: the project's target, and the language its next
+    // generation takes the events code from, are as they were.
+    void CancelAfterChoice(const char* comboName, const QString& choice, const std::string& what)
+    {
+        const TargetConfig before = Opened().target();
+        const quint8 previousLanguage = Opened().PreviousLanguage();
+        InProjectSettings([&](OptionsDialog& dialog) {
+            auto* combo = dialog.findChild<QComboBox*>(QLatin1String(comboName));
+            ASSERT_NE(combo, nullptr) << comboName;
+            EXPECT_TRUE(test::pick(combo, choice)) << what;
+            dialogs.fake.answers = {mrNo, mrNo, mrNo};
+            dialog.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        });
+        EXPECT_EQ(Opened().target(), before) << what;
+        EXPECT_EQ(Opened().PreviousLanguage(), previousLanguage) << what;
     }
     void ExpectModified(const std::string& after)
     {
@@ -268,6 +290,7 @@ TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
     };
     for (const auto& e : edits) {
         SaveWithKey();
+        ExpectUnmodified(std::string("the save before ") + e.what);
         ClickDockTab(QStringLiteral("Display"));
         e.edit();
         QApplication::processEvents();
@@ -276,6 +299,43 @@ TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
     // The user code typed above went into its file with the save.
     SaveWithKey();
     ExpectUnmodified("the last save");
+}
+
+// A compiler of another language chosen and cancelled leaves the project as its file, whichever
+// way the language came: C to Pascal, Basic to C, and a board whose first compiler is C chosen in a
+// Basic project. The next generation takes the events code from the language the project had, not
+// from one only looked at.
+TEST_F(ModifiedFlagTest, CancelAfterAnotherLanguageLeavesTheProjectUnmodified)
+{
+    ASSERT_EQ(Opened().target().Language, LanguageC);
+    CancelAfterChoice("CompilerCB", QStringLiteral("quillPascal PRO for AVR"), "Cancel after C to Pascal");
+    ExpectUnmodified("Cancel after C to Pascal");
+
+    // The project made Basic with OK and saved.
+    InProjectSettings([&](OptionsDialog& dialog) {
+        EXPECT_TRUE(test::pick(dialog.findChild<QComboBox*>(QStringLiteral("CompilerCB")),
+                               QStringLiteral("quillBasic PRO for AVR")));
+        dialogs.fake.answers = {mrNo, mrNo, mrNo};
+        dialog.findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
+    });
+    ASSERT_EQ(Opened().target().Language, LanguageBasic);
+    ExpectModified("OK after C to Basic");
+    // Generate Code's save writes the events code of the new language.
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrOk, mrNo};
+    Action("actGenerateCode")->trigger();
+    QApplication::processEvents();
+    ExpectUnmodified("Generate Code's save in Basic");
+
+    CancelAfterChoice("CompilerCB", QStringLiteral("quillC PRO for AVR"), "Cancel after Basic to C");
+    ExpectUnmodified("Cancel after Basic to C");
+    CancelAfterChoice("BoardCB", QStringLiteral("Brightslab240x128"), "Cancel after a board of C");
+    ExpectUnmodified("Cancel after a board of C");
+
+    dialogs.fake.clear();
+    Action("actCloseProject")->trigger();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).content.toStdString();
+    EXPECT_FALSE(Opened().IsProjectOpen());
 }
 
 // An event routine named in the inspector writes its skeleton into the user code; one save with

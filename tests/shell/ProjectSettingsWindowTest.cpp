@@ -39,8 +39,10 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         SettingsController controller(settings);
         controller.Initialize();
         ASSERT_TRUE(controller.SelectComboItem(SettingsField::Board, QStringLiteral("lumenpad_for_ATmega")));
-        controller.editTarget().DisplayPins.at(0).Pin = QStringLiteral("PORTA");
-        controller.editTarget().DisplayPins.at(1).Pin = QStringLiteral("PORTB");
+        TargetConfig pins = controller.target();
+        pins.DisplayPins.at(0).Pin = QStringLiteral("PORTA");
+        pins.DisplayPins.at(1).Pin = QStringLiteral("PORTB");
+        controller.SetTarget(pins);
         settings.GenerateCodeOnSave = false;
         Project project(controller.settings());
         controller.SetProject(&project);

@@ -252,7 +252,9 @@ TEST_F(ResourceCollectionWindowTest, CollectionFontAndPictureReachTheGeneratedRe
     ASSERT_TRUE(window->project().files().OpenProject(project));
     EXPECT_TRUE(window->project().ExternalResources());
     EXPECT_TRUE(window->project().ownResourceCollection().FilePending);
-    window->project().editTarget().Resources.External = true;
+    TargetConfig external = window->project().target();
+    external.Resources.External = true;
+    window->project().SetTarget(external);
     Generate();
     const QStringList res = QDir(folder).entryList({QStringLiteral("*.RES")}, QDir::Files);
     ASSERT_EQ(res.size(), 1);

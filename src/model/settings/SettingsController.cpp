@@ -67,22 +67,33 @@ void SettingsController::SetProject(Project* project)
     EndEditing();
     if (Project* left = std::exchange(m_project, nullptr)) {
         m_ownTarget = left->target();
-        m_home = m_target = &m_ownTarget;
         left->AttachSettingsLogic(nullptr);
     }
     if (project) {
         project->SetTarget(m_ownTarget);
         project->SetPreviousLanguage(m_previousLanguage);
         m_project = project;
-        m_home = m_target = &project->editTarget();
         project->AttachSettingsLogic(this);
     }
+}
+
+void SettingsController::SetTarget(const TargetConfig& target)
+{
+    *m_target = target;
+    ShowChoices();
+    HandOverOwnTarget();
+}
+
+void SettingsController::HandOverOwnTarget()
+{
+    if (m_project && m_target == &m_ownTarget)
+        m_project->SetTarget(m_ownTarget);
 }
 
 void SettingsController::SetPreviousLanguage(quint8 language)
 {
     m_previousLanguage = language;
-    if (m_project)
+    if (m_project && m_target != &m_copy)
         m_project->SetPreviousLanguage(language);
 }
 
@@ -285,6 +296,7 @@ void SettingsController::LoadCustomBoard()
     // Outside the board choice the controller's choice runs as well: the designer takes the
     // controller's colours, and S1D13700 without the compiler's library gives way.
     ControllerChosen();
+    HandOverOwnTarget();
 }
 
 void SettingsController::ShowNewProjectDefaults()
@@ -308,6 +320,7 @@ void SettingsController::SetTouchPanelEnabled(bool enabled)
 {
     *m_target = pw::TouchPanelSwitched(*m_target, enabled);
     TouchPanelSwitched();
+    HandOverOwnTarget();
 }
 
 void SettingsController::RememberLanguageAndArchitecture()

@@ -57,6 +57,7 @@ struct SettingsSnapshot {
     TargetConfig target;
     SettingsDialogModel dialog;
     bool WarnOnOutsideChanges = true;
+    quint8 PreviousLanguage = 0;
 };
 
 class SettingsController : public QObject {
@@ -68,11 +69,14 @@ public:
     const ProgramSettings& settings() const { return s; }
     // The target the settings change: while the dialog is open (from Shown until OK or Cancel) a
     // copy of the project's, which OK hands to the project and Cancel drops; otherwise the
-    // attached project's own, else the controller's.
+    // controller's own, which follows the attached project's target: a change made to it outside
+    // the dialog is handed to the project as an edit (Project::SetTarget).
     const TargetConfig& target() const { return *m_target; }
-    TargetConfig& editTarget() { return *m_target; }
+    // Sets that target whole, as a choice would (a value the dialog has no control for).
+    void SetTarget(const TargetConfig& target);
     // The language before the last change of compiler (0 none), for the code generator's
-    // conversion of the events code; the attached project keeps it too.
+    // conversion of the events code; the attached project keeps it too (a change made in the
+    // dialog once OK hands the target over).
     quint8 PreviousLanguage() const { return m_previousLanguage; }
     const SettingsDialogModel& dialog() const { return m_dialog; }
     // The answers to the requests to the user (not owned; nullptr restores the stand-in).
@@ -238,8 +242,8 @@ signals:
     void screenRepaintNeeded();
     // Every screen's diagram shows object hints or not.
     void objectHintsSwitched(bool show);
-    // The project's target was changed: by OK, or by a choice made on the project's own target
-    // (a choice in the open dialog changes only its copy and announces nothing).
+    // OK handed the target to the project: an edit of it, whether anything changed or not (a
+    // choice in the open dialog changes only its copy and announces nothing).
     void projectModified();
     // Resources stored externally or in the code: the resource panel shows while its view action
     // is checked, or hides.
@@ -296,6 +300,9 @@ private:
     void EndEditing();
     // A choice changed the target: the project hears of it unless the dialog edits its copy.
     void TargetChosen();
+    // Outside the dialog the controller's own target is handed to the attached project (an edit
+    // when it differs).
+    void HandOverOwnTarget();
     // OK: the project takes the copy.
     void HandOverCopy();
     void ApplyArchitectureFromDevice();
@@ -306,10 +313,9 @@ private:
     QString ProjectFileName() const;
 
     ProgramSettings& s;
+    // The target outside the dialog (the attached project's as last handed over or shown).
     TargetConfig m_ownTarget = InitialTarget();
-    // Where the target lives: the attached project's, else m_ownTarget.
-    TargetConfig* m_home = &m_ownTarget;
-    // The target the choices change: m_home, or m_copy while the dialog is open.
+    // The target the choices change: m_ownTarget, or m_copy while the dialog is open.
     TargetConfig* m_target = &m_ownTarget;
     TargetConfig m_copy;
     quint8 m_previousLanguage = 0;

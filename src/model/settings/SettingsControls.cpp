@@ -225,6 +225,7 @@ void SettingsController::SetComboText(SettingsField combo, const QString& text)
     ShowChoices();
     RunComboChange(combo);
     ShowChoices();
+    HandOverOwnTarget();
 }
 
 void SettingsController::ShowChoices()
@@ -280,6 +281,7 @@ void SettingsController::SetEditText(SettingsField field, const QString& text)
         return;
     *target = text;
     BoardValueEdited(field);
+    HandOverOwnTarget();
 }
 
 void SettingsController::SetConnectionPin(int slot, const QString& pin)
@@ -290,6 +292,7 @@ void SettingsController::SetConnectionPin(int slot, const QString& pin)
         if (shown.Pin != pin) {
             shown.Pin = pin;
             m_dialog.BoardModified = true;
+            HandOverOwnTarget();
         }
         return;
     }
@@ -360,6 +363,7 @@ void SettingsController::SetChecked(SettingsField field, bool checked)
         entry->value(s, *m_target) = value;
     if (entry->handler)
         (this->*entry->handler)();
+    HandOverOwnTarget();
 }
 
 void SettingsController::SetCodeBoxLines(SettingsField box, const QStringList& lines)
@@ -369,6 +373,7 @@ void SettingsController::SetCodeBoxLines(SettingsField box, const QStringList& l
         return;
     *target = lines;
     CodeBoxEdited(box);
+    HandOverOwnTarget();
 }
 
 } // namespace pw

@@ -62,20 +62,19 @@ void SettingsController::BeginEditing()
 {
     if (m_target == &m_copy)
         return;
-    m_snapshot = {*m_home, m_dialog, s.WarnOnOutsideChanges};
-    m_copy = *m_home;
+    m_snapshot = {m_ownTarget, m_dialog, s.WarnOnOutsideChanges, m_previousLanguage};
+    m_copy = m_ownTarget;
     m_target = &m_copy;
 }
 
 void SettingsController::EndEditing()
 {
-    m_target = m_home;
+    m_target = &m_ownTarget;
 }
 
 void SettingsController::TargetChosen()
 {
-    if (m_target != &m_copy)
-        emit projectModified();
+    HandOverOwnTarget();
 }
 
 void SettingsController::HandOverCopy()
@@ -83,10 +82,11 @@ void SettingsController::HandOverCopy()
     if (m_target != &m_copy)
         return;
     EndEditing();
-    if (m_project)
-        m_project->SetTarget(m_copy);
-    else
-        m_ownTarget = m_copy;
+    m_ownTarget = m_copy;
+    if (m_project) {
+        m_project->SetTarget(m_ownTarget);
+        m_project->SetPreviousLanguage(m_previousLanguage);
+    }
     // The commands that follow the storage of the resources see it only now.
     if (m_target->Resources.External != m_snapshot.target.Resources.External)
         emit externalResourcesSwitched(m_target->Resources.External);
@@ -95,6 +95,8 @@ void SettingsController::HandOverCopy()
 void SettingsController::Closed()
 {
     // A dialog closed neither by OK nor by Cancel leaves the project's target as it was.
+    if (m_target == &m_copy)
+        m_previousLanguage = m_snapshot.PreviousLanguage;
     EndEditing();
     m_dialog.BoardModified = false;
 }
@@ -108,6 +110,7 @@ int SettingsController::Cancel()
     EndEditing();
     m_dialog = m_snapshot.dialog;
     s.WarnOnOutsideChanges = m_snapshot.WarnOnOutsideChanges;
+    m_previousLanguage = m_snapshot.PreviousLanguage;
 
     // Save As may have reloaded the boards since: point at the boards now loaded.
     m_dialog.CurrentBoard = FindBoard(m_target->Board);

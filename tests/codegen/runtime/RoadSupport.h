@@ -61,13 +61,13 @@ public:
         ASSERT_TRUE(Select(SettingsField::Controller, controllerName)) << controllerName.toStdString();
         ASSERT_TRUE(Select(SettingsField::DisplaySize, size)) << size.toStdString();
         controller.ApplyDisplaySize(controller.target().DisplaySize);
-        controller.editTarget().TouchPanel.ReadXChannel = QStringLiteral("0");
-        controller.editTarget().TouchPanel.ReadYChannel = QStringLiteral("1");
-        controller.editTarget().TouchPanel.Threshold = QStringLiteral("900");
-        controller.editTarget().TouchPanel.Calibration.XMin = controller.editTarget().TouchPanel.Calibration.YMin =
-            QStringLiteral("100");
-        controller.editTarget().TouchPanel.Calibration.XMax = controller.editTarget().TouchPanel.Calibration.YMax =
-            QStringLiteral("3900");
+        TargetConfig t = controller.target();
+        t.TouchPanel.ReadXChannel = QStringLiteral("0");
+        t.TouchPanel.ReadYChannel = QStringLiteral("1");
+        t.TouchPanel.Threshold = QStringLiteral("900");
+        t.TouchPanel.Calibration.XMin = t.TouchPanel.Calibration.YMin = QStringLiteral("100");
+        t.TouchPanel.Calibration.XMax = t.TouchPanel.Calibration.YMax = QStringLiteral("3900");
+        controller.SetTarget(t);
         UsePresetCalibration();
     }
 
@@ -115,11 +115,13 @@ public:
         const QString name = QStringLiteral("Button1OnClick");
         Button().OnClick = name;
         project.CollectHandlerNames(*project.Screens().front());
-        const int header = AddEventsRoutine(project.SrcEditor().Lines, controller.target().Language, name);
+        QStringList lines = project.SrcEditor().Lines;
+        const int header = AddEventsRoutine(lines, controller.target().Language, name);
         ASSERT_GE(header, 0);
         const int bodyAt = header + (controller.target().Language == LanguagePascal ? 2 : 1);
         for (int i = 0; i < body.size(); ++i)
-            project.SrcEditor().Lines.insert(bodyAt + i, body[i]);
+            lines.insert(bodyAt + i, body[i]);
+        project.EditUserCode(lines);
     }
 
     // File > Save with Generate Code.

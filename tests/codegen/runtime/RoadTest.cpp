@@ -191,8 +191,9 @@ TEST(Road, ChangingTheLanguageCarriesTheUserCodeAsComments)
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.AddButton();
     road.Generate();
-    QStringList& editor = road.project.SrcEditor().Lines;
+    QStringList editor = road.project.SrcEditor().Lines;
     editor.insert(editor.indexOf(UserCodeEndMarker(LanguageC)), QStringLiteral("unsigned int target = 50;"));
+    road.project.EditUserCode(editor);
     road.AddClickRoutine({QStringLiteral("  target = 60;"), QStringLiteral("  pw_target_note(\"Button1OnClick\");")});
     road.Generate();
     const QByteArray cEvents = ReadFile(road.EventsFile());
@@ -250,7 +251,6 @@ TEST(Road, ARoutineWrittenSinceTheLastTripComesToTheOtherFileAsComments)
     road.Generate();
     road.ChangeCompiler(QStringLiteral("quillC PRO for PIC"));
     road.AddClickRoutine(kNoteClick);
-    road.project.SrcEditor().Modified = true; // as the designer marks its new routine
     road.ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
     road.messages->Clear();
     road.Generate();

@@ -232,7 +232,7 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     t.DisplaySize = QStringLiteral("%1x%2").arg(d.width).arg(d.height);
     ProgramSettings settings;
     SettingsController controller(settings);
-    TargetConfig& laidOut = controller.editTarget();
+    TargetConfig laidOut = controller.target();
     laidOut.Controller = t.Controller;
     laidOut.DisplaySize = t.DisplaySize;
     laidOut.Architecture = t.Architecture;
@@ -240,6 +240,7 @@ inline void UseDisplay(GeneratedProgram& gp, const DisplayVariant& d)
     for (auto pin : {&TouchPanelConfig::DriveA, &TouchPanelConfig::DriveB, &TouchPanelConfig::DriveADirection,
                      &TouchPanelConfig::DriveBDirection})
         (laidOut.TouchPanel.*pin).Pin = (t.TouchPanel.*pin).Pin;
+    controller.SetTarget(laidOut);
     controller.LoadControllerConnections();
     const TargetConfig chosen = controller.target();
     t.DisplayPins = chosen.DisplayPins;
