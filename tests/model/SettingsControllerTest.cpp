@@ -97,7 +97,7 @@ TEST_F(SettingsTest, CompilerGivesLanguageArchitectureAndDevices)
     EXPECT_EQ(recorder.codeLanguage, 2);
     // The Custom board's fields come from the controllers file for KS0108 128x64 AVR.
     EXPECT_EQ(Field(0), "GLCD_DataPort_Input=PINC");
-    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "PORTG3_bit");
+    EXPECT_EQ(controller.target().TouchPanel.DriveA.Pin, "PORTA2_bit");
     EXPECT_TRUE(controller.target().TouchPanel.DriveADirection.Listed);
     // Empty code boxes received their Pascal templates.
     EXPECT_EQ(controller.target().McuInitCode,

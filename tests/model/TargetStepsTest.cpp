@@ -416,7 +416,7 @@ TEST(TargetSteps, UserSetValuesReplaced)
     KeptCodeBlocks pascalRead = pascalTemplates;
     pascalRead[LanguagePascal - 1][int(CodeBlock::MediumRead)] << QStringLiteral("    result := nil;");
     const std::vector<Row> rows = {
-        {"pins other than the file's are set", nullptr, avr, nullptr, {true, false}, {_arPIC}},
+        {"pins other than the file's are set", nullptr, avr, nullptr, {true}, {_arPIC}},
         {"the file's pins and the first device are defaults", defaultPins, avr, nullptr, {}, {_arPIC}},
         {"one direction pin of the user's counts",
          [&](TargetConfig& t) {
@@ -425,27 +425,12 @@ TEST(TargetSteps, UserSetValuesReplaced)
          },
          avr,
          nullptr,
-         {true, false},
+         {true},
          {_arPIC}},
-        {"a device other than the first is set",
+        {"a device other than the first is not the user's to keep: the new architecture brings its own",
          [&](TargetConfig& t) {
              defaultPins(t);
              t.Device = QStringLiteral("P18F8520");
-         },
-         avr,
-         nullptr,
-         {false, true},
-         {_arPIC}},
-        {"pins and device",
-         [](TargetConfig& t) { t.Device = QStringLiteral("P18F8520"); },
-         avr,
-         nullptr,
-         {true, true},
-         {_arPIC}},
-        {"no device is none set",
-         [&](TargetConfig& t) {
-             defaultPins(t);
-             t.Device.clear();
          },
          avr,
          nullptr,
@@ -455,31 +440,26 @@ TEST(TargetSteps, UserSetValuesReplaced)
          written(CodeBlock::McuInit),
          avr,
          nullptr,
-         {true, false, true},
+         {true, true},
          {_arPIC}},
-        {"a written A/D box", written(CodeBlock::AdcInit), avr, nullptr, {true, false, false, true}, {_arPIC}},
-        {"a written resource box",
-         written(CodeBlock::MediumInit),
-         avr,
-         nullptr,
-         {true, false, false, false, true},
-         {_arPIC}},
+        {"a written A/D box", written(CodeBlock::AdcInit), avr, nullptr, {true, false, true}, {_arPIC}},
+        {"a written resource box", written(CodeBlock::MediumInit), avr, nullptr, {true, false, false, true}, {_arPIC}},
         {"code kept from another language counts; its templates do not",
          written(CodeBlock::McuInit),
          avr,
          nullptr,
-         {true, false, true, false, true},
+         {true, true, false, true},
          {_arPIC},
          pascalRead},
         {"templates kept from another language",
          written(CodeBlock::McuInit),
          avr,
          nullptr,
-         {true, false, true},
+         {true, true},
          {_arPIC},
          pascalTemplates},
-        {"empty boxes", [](TargetConfig& t) { t.McuInitCode = {QString()}; }, avr, nullptr, {true, false}, {_arPIC}},
-        {"a board brings its own pins and device", nullptr, avr, &board, {}, {}},
+        {"empty boxes", [](TargetConfig& t) { t.McuInitCode = {QString()}; }, avr, nullptr, {true}, {_arPIC}},
+        {"a board brings its own pins and code", nullptr, avr, &board, {}, {}},
         {"the same architecture replaces nothing", nullptr, QStringLiteral("quillBasic PRO for PIC"), nullptr, {}, {}},
         {"nothing was set without an architecture",
          [](TargetConfig& t) { t.Architecture = _arUnknown; },
@@ -488,10 +468,6 @@ TEST(TargetSteps, UserSetValuesReplaced)
          {},
          {}},
     };
-    const BoardList boards;
-    const ControllerList controllers;
-    const std::array<QStringList, 7> devices = TestDeviceLists();
-    const TargetCatalogue catalogue{boards, controllers, devices};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TargetConfig before = Before();
@@ -503,9 +479,8 @@ TEST(TargetSteps, UserSetValuesReplaced)
             reads << t.Architecture;
             return ControllerConnections{kDisplay, kTouch};
         };
-        const UserSetValues set = UserSetValuesReplaced(before, row.compiler, row.board, catalogue, read, row.kept);
+        const UserSetValues set = UserSetValuesReplaced(before, row.compiler, row.board, read, row.kept);
         EXPECT_EQ(set.Pins, row.expected.Pins);
-        EXPECT_EQ(set.Device, row.expected.Device);
         EXPECT_EQ(set.McuCode, row.expected.McuCode);
         EXPECT_EQ(set.AdcCode, row.expected.AdcCode);
         EXPECT_EQ(set.MemoryCode, row.expected.MemoryCode);
@@ -596,25 +571,25 @@ TEST(TargetSteps, CompilerChosen)
          nullptr,
          keptPascal,
          nullptr,
-         {QStringLiteral("quillPascal PRO for AVR"), {true, false, true, true, true}},
+         {QStringLiteral("quillPascal PRO for AVR"), {true, true, true, true}},
          all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr,
               [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
          keptBoth,
          {}},
-        {"the user keeps the device and the A/D code: the pins are replaced and the same language keeps its code",
+        {"the user keeps the A/D code: the device and the pins are replaced and the same language keeps its code",
          nullptr,
          {},
          nullptr,
-         {QStringLiteral("quillC PRO for AVR"), {false, true, false, true}},
-         all({chosen("quillC PRO for AVR", LanguageC), [](TargetConfig& t) { t.Architecture = _arAVR; }, filePins}),
+         {QStringLiteral("quillC PRO for AVR"), {false, false, true}},
+         all({chosen("quillC PRO for AVR", LanguageC), onAvr, filePins}),
          {},
          {_arAVR}},
-        {"the user keeps the pins and the device: the code written is replaced by the templates",
+        {"the user keeps the pins: the device and the code written are replaced",
          nullptr,
          keptPascal,
          nullptr,
-         {QStringLiteral("quillC PRO for AVR"), {true, true}},
-         all({chosen("quillC PRO for AVR", LanguageC), [](TargetConfig& t) { t.Architecture = _arAVR; }, allTemplates}),
+         {QStringLiteral("quillC PRO for AVR"), {true}},
+         all({chosen("quillC PRO for AVR", LanguageC), onAvr, allTemplates}),
          {},
          {}},
         {"another language of the architecture keeps the pins, the device and the code left, and brings back its own",

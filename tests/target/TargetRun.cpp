@@ -294,7 +294,7 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     return result;
 }
 
-// ----- the build for the ATmega128 ----------------------------------------------------------------
+// ----- the build for an AVR device ----------------------------------------------------------------
 
 namespace {
 
@@ -355,6 +355,60 @@ QStringList readOnlyDataSections(const QString& object, const QString& workDir, 
     return names;
 }
 
+// An AVR device the tests build for: the name a project gives it, avr-gcc's name and its memories.
+struct AvrDevice {
+    const char* name;
+    const char* mmcu;
+    int flashBytes;
+    int ramBytes;
+};
+
+const AvrDevice* findAvrDevice(const QString& name)
+{
+    static const AvrDevice devices[] = {
+        {"ATMEGA16", "atmega16", 16 * 1024, 1024},
+        {"ATMEGA128", "atmega128", 128 * 1024, 4 * 1024},
+    };
+    for (const AvrDevice& device : devices)
+        if (name.compare(QLatin1String(device.name), Qt::CaseInsensitive) == 0)
+            return &device;
+    return nullptr;
+}
+
+// The registers and bits that the pins of the generated files name ("sbit X at PORTA2_bit;",
+// "char Y at PINC;"), as statements that use them under the device header's names: the port's
+// register and the bit's position in it (DDA2, defined for the pins the port has). A pin in a
+// spelling of no AVR register is added to unknown.
+QString pinCheckSource(const QStringList& sources, QStringList& unknown)
+{
+    static const QRegularExpression declaration(R"(^\s*(?:sbit|char)\s+\w+\s+at\s+(\w+)\s*;)",
+                                                QRegularExpression::MultilineOption);
+    static const QRegularExpression portBit(R"(^(PORT|PIN|DD)([A-L])([0-7])_bit$)");
+    static const QRegularExpression wholePort(R"(^(?:PORT|PIN|DDR)[A-L]$)");
+    QString body;
+    for (const QString& source : sources) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(file.readAll());
+        for (auto it = declaration.globalMatch(text); it.hasNext();) {
+            const QString pin = it.next().captured(1);
+            if (const QRegularExpressionMatch bit = portBit.match(pin); bit.hasMatch()) {
+                const QString kind = bit.captured(1);
+                const QString port = bit.captured(2);
+                const QString reg = (kind == QLatin1String("DD") ? QStringLiteral("DDR") : kind) + port;
+                body += QStringLiteral("    (void)%1; (void)DD%2%3; /* %4 */\n").arg(reg, port, bit.captured(3), pin);
+            } else if (wholePort.match(pin).hasMatch()) {
+                body += QStringLiteral("    (void)%1;\n").arg(pin);
+            } else {
+                unknown << pin;
+            }
+        }
+    }
+    return QStringLiteral("#include <avr/io.h>\n\nvoid pw_pins_used(void);\nvoid pw_pins_used(void)\n{\n") + body +
+           QStringLiteral("}\n");
+}
+
 // Runs one tool of the build; false (with its output in the log) when it fails.
 bool runBuildStep(const QString& program, const QStringList& arguments, const QString& workDir, QString& log)
 {
@@ -362,6 +416,27 @@ bool runBuildStep(const QString& program, const QStringList& arguments, const QS
     const ProcessOutcome outcome = runProcess(program, arguments, workDir, CompileTimeoutMs);
     log += outcome.output;
     return outcome.finished && outcome.exitCode == 0;
+}
+
+// The pins of the generated files against the device's header (pinCheckSource); false (with the
+// compiler's word in the log) when one names a register or bit the device lacks, or is in no AVR
+// register's spelling.
+bool checkPins(const QStringList& sources, const QString& compiler, const QString& mmcu, const QString& workDir,
+               QString& log)
+{
+    QStringList unknownPins;
+    const QString pinCheck = workDir + "/pins_used.c";
+    QFile file(pinCheck);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pinCheckSource(sources, unknownPins).toLatin1()) < 0) {
+        log += "cannot write " + pinCheck + '\n';
+        return false;
+    }
+    file.close();
+    if (!unknownPins.isEmpty()) {
+        log += "pins in no AVR register's spelling: " + unknownPins.join(", ") + '\n';
+        return false;
+    }
+    return runBuildStep(compiler, {mmcu, "-fsyntax-only", "-Werror", pinCheck}, workDir, log);
 }
 
 } // namespace
@@ -375,9 +450,17 @@ QString MissingAvrTools()
     return missing.join(", ");
 }
 
-AvrBuildResult BuildForAvr(const QString& codeFolder)
+AvrBuildResult BuildForAvr(const QString& codeFolder, const QString& deviceName, AvrPins pins)
 {
     AvrBuildResult result;
+    const AvrDevice* device = findAvrDevice(deviceName);
+    if (!device) {
+        result.log = "no AVR device known by the name " + deviceName + '\n';
+        return result;
+    }
+    result.deviceFlashBytes = device->flashBytes;
+    result.deviceRamBytes = device->ramBytes;
+    const QString mmcu = QStringLiteral("-mmcu=") + QLatin1String(device->mmcu);
     QTemporaryDir work;
     const QString sourceDir = work.path() + "/src";
     if (!QDir().mkpath(sourceDir)) {
@@ -392,7 +475,13 @@ AvrBuildResult BuildForAvr(const QString& codeFolder)
     declareHeaderConstants(sourceDir);
     const QString compiler = QStandardPaths::findExecutable("avr-gcc");
     const QString emulation = TargetEmulationDir();
-    const QStringList flags = dialectFlags("target_cflags_avr.txt");
+    const QStringList flags = QStringList{mmcu} + dialectFlags("target_cflags_avr.txt");
+
+    // The pins against the device's header first: a port it lacks is what the target's compiler
+    // reports before anything else.
+    if (pins == AvrPins::Checked && !checkPins(sources, compiler, mmcu, work.path(), result.log))
+        return result;
+
     QStringList objects;
     for (const QString& source : sources) {
         const QString object = work.path() + '/' + QFileInfo(source).completeBaseName() + ".o";
@@ -417,8 +506,7 @@ AvrBuildResult BuildForAvr(const QString& codeFolder)
         return result;
     const QString program = work.path() + "/program.elf";
     if (!runBuildStep(compiler,
-                      QStringList{"-mmcu=atmega128", "-Os", "-Wl,--gc-sections"} + objects +
-                          QStringList{stub, "-o", program},
+                      QStringList{mmcu, "-Os", "-Wl,--gc-sections"} + objects + QStringList{stub, "-o", program},
                       work.path(), result.log))
         return result;
     const QString sizeTool = QStandardPaths::findExecutable("avr-size");

@@ -67,10 +67,13 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
 // The folder of the emulation's sources (tests/target).
 QString TargetEmulationDir();
 
-// A build of a folder of generated C files for the ATmega128 with avr-gcc: each file through
+// A build of a folder of generated C files for an AVR device with avr-gcc: each file through
 // target_shim_avr.h with the flags of target_cflags_avr.txt (every warning an error, so that a
 // pointer into code memory that is not marked so, or a constant that overflows the chip's 16-bit
 // int, fails), linked with the empty library routines of avr_stub.c, then measured with avr-size.
+// The shim makes every pin a variable of its own; the ports and bits the pins name ("sbit DriveA at
+// PORTA2_bit;", "char Data at PINC;") are checked apart against the device's own header, so that a
+// pin on a port the device lacks fails the build as it fails on the target.
 struct AvrBuildResult {
     bool built = false;
     QString log;        // command lines and their output
@@ -79,14 +82,19 @@ struct AvrBuildResult {
     // Named constant tables and records of the generated files that lie in RAM: one that has lost
     // its code-memory qualifier (gcc puts a plain const object into RAM on this chip).
     QStringList constantsInRam;
+    // The device's memories.
+    int deviceFlashBytes = 0;
+    int deviceRamBytes = 0;
 };
-
-// The ATmega128's memories.
-inline constexpr int kAvrFlashBytes = 128 * 1024;
-inline constexpr int kAvrRamBytes = 4 * 1024;
 
 // Empty when avr-gcc, avr-size and avr-objdump are found, else what is missing.
 QString MissingAvrTools();
-AvrBuildResult BuildForAvr(const QString& codeFolder);
+// Whether the pins are checked against the device's header: a program made for the host emulation,
+// its pins in another architecture's spelling, is built with them unchecked.
+enum class AvrPins { Checked, Unchecked };
+// device: the name a project gives it, "ATMEGA16" or "ATMEGA128" (any letter case); another name
+// fails the build.
+AvrBuildResult BuildForAvr(const QString& codeFolder, const QString& device = QStringLiteral("ATMEGA128"),
+                           AvrPins pins = AvrPins::Checked);
 
 } // namespace pw

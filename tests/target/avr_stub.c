@@ -1,5 +1,5 @@
 /* The display, touch-panel and helper routines of target_lib.h as bodies that do next to
-   nothing, for the build of a generated program for the ATmega128 (target_shim_avr.h): they make
+   nothing, for the build of a generated program for an AVR device (target_shim_avr.h): they make
    it link, so that its size on the chip can be measured. Compiled with PW_CODE_SPACE = __memx. */
 #include "target_lib.h"
 

@@ -1,8 +1,8 @@
 /*
  * Force-included (avr-gcc -include target_shim_avr.h) before every generated C file in a build for
- * an ATmega128 (flags in target_cflags_avr.txt), linked with the empty library routines of
- * avr_stub.c. The program is built, not run: what counts is that the chip's compiler takes it
- * without a warning and that it fits the chip's flash and RAM.
+ * an AVR device (flags in target_cflags_avr.txt, -mmcu given by TargetRun), linked with the empty
+ * library routines of avr_stub.c. The program is built, not run: what counts is that the chip's
+ * compiler takes it without a warning and that it fits the chip's flash and RAM.
  *
  * The dialect is target_shim.h's, with these differences:
  *   code, far    the flash address space __memx, so that a table or text meant for code memory

@@ -214,8 +214,6 @@ bool SettingsController::AskToReplaceUserSet(TArchitecture from, TArchitecture t
     QStringList named;
     if (userSet.Pins)
         named << QStringLiteral("the display and touch panel pins");
-    if (userSet.Device)
-        named << QStringLiteral("the device");
     if (userSet.McuCode)
         named << QStringLiteral("the MCU initialization code");
     if (userSet.AdcCode)

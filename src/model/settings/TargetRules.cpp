@@ -422,15 +422,13 @@ TargetWithKeptCode WithLanguage(const TargetWithKeptCode& before, int language, 
 } // namespace
 
 UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
-                                    const TargetCatalogue& catalogue,
                                     const ControllerConnectionsReader& readConnections, const KeptCodeBlocks& keptCode)
 {
     if (board || before.Architecture == _arUnknown ||
         !ChangesArchitecture(before, CompilerArchitecture(before, compiler, board)))
         return {};
     const TargetConfig defaults = WithControllerConnections(before, readConnections(before));
-    UserSetValues set{!SamePins(defaults, before),
-                      !before.Device.isEmpty() && before.Device != catalogue.Devices(before.Architecture).value(0)};
+    UserSetValues set{!SamePins(defaults, before)};
     // The code boxes shown, and those another language keeps, against the templates they began as.
     const auto noteWritten = [&set, &before](const QList<QStringList>& blocks, int language) {
         if (blocks.size() != 5)
@@ -464,15 +462,12 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
     const bool changes = ChangesArchitecture(t, architecture);
     // Only a change of architecture replaces anything; what the user keeps stays.
     const bool replacesPins = changes && !choice.Kept.Pins;
-    const bool replacesDevice = changes && !choice.Kept.Device;
     const bool replacesCode = changes && !choice.Kept.Code();
     const bool sameLanguage = CompilerKindOfName(choice.Compiler) == t.Language;
     if (changes) {
         t.Architecture = architecture;
-        if (replacesDevice) {
-            const QStringList devices = catalogue.Devices(architecture);
-            t = DeviceChosen(t, board ? BoardDevice(*board, devices) : devices.value(0), board, readConnections);
-        }
+        const QStringList devices = catalogue.Devices(architecture);
+        t = DeviceChosen(t, board ? BoardDevice(*board, devices) : devices.value(0), board, readConnections);
     }
     if (const int language = CompilerKindOfName(choice.Compiler))
         after = WithLanguage(after, language, replacesCode || (!changes && sameLanguage), board, medium);
@@ -489,8 +484,7 @@ TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const 
                                         const ReplaceQuestion& replaceUserSet)
 {
     const TargetConfig& t = before.Target;
-    const UserSetValues userSet =
-        UserSetValuesReplaced(t, compiler, board, catalogue, readConnections, before.KeptCode);
+    const UserSetValues userSet = UserSetValuesReplaced(t, compiler, board, readConnections, before.KeptCode);
     const bool keep =
         userSet.Any() && !replaceUserSet(t.Architecture, CompilerArchitecture(t, compiler, board), userSet);
     return CompilerChosen(before, {compiler, keep ? userSet : UserSetValues{}}, board, medium, catalogue,

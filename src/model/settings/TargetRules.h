@@ -134,16 +134,16 @@ TargetConfig ControllerChosen(const TargetConfig& before, const ControllerChoice
 // that is an ARM one, else the board's default device (on a board).
 TArchitecture CompilerArchitecture(const TargetConfig& target, const QString& compiler, const TBoard* board);
 
-// The display and touch-panel pins, the device and the code boxes (the MCU's initialization, the
-// A/D module's setup, the external memory's code).
+// The display and touch-panel pins and the code boxes (the MCU's initialization, the A/D module's
+// setup, the external memory's code): what the user may keep of their own when the compiler changes
+// the architecture. The device is not among them: it always comes from the new architecture's list.
 struct UserSetValues {
     bool Pins = false;
-    bool Device = false;
     bool McuCode = false;
     bool AdcCode = false;
     bool MemoryCode = false;
     bool Code() const { return McuCode || AdcCode || MemoryCode; }
-    bool Any() const { return Pins || Device || Code(); }
+    bool Any() const { return Pins || Code(); }
 };
 
 // The code blocks (MCU init, ADC init, medium declarations, init and read) of languages 1..3 as a
@@ -152,11 +152,10 @@ using KeptCodeBlocks = std::array<QList<QStringList>, 3>;
 
 // What the user set that a compiler would replace with the defaults of its architecture: on the
 // Custom board, when the compiler changes the architecture from a known one, pins that differ from
-// what the controllers file gives the architecture before, a device other than the first of that
-// architecture's list, and code boxes other than their templates (in the target's language, or
-// kept from another language). A board brings its own pins, device and code: nothing.
+// what the controllers file gives the architecture before, and code boxes other than their
+// templates (in the target's language, or kept from another language). A board brings its own
+// pins and code: nothing.
 UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
-                                    const TargetCatalogue& catalogue,
                                     const ControllerConnectionsReader& readConnections,
                                     const KeptCodeBlocks& keptCode = {});
 
@@ -178,9 +177,11 @@ struct TargetWithKeptCode {
 
 // The compiler chosen, with its language. A compiler of another architecture brings that
 // architecture, its first device or the board's (BoardDevice; chosen as DeviceChosen does, so an
-// ARM device may switch the ARM variant), the controllers file's pins under it and the board's and medium's code in the new
-// language, an empty block taking its template; what the choice keeps stays, and then the code
-// blocks go as on a change of language. Otherwise the pins and the device stay; a change of
+// ARM device may switch the ARM variant) whatever the user keeps, the controllers file's pins under
+// it and the board's and medium's code in the new language, an empty block taking its template;
+// what the choice keeps stays, and then the code blocks go as on a change of language. A device of
+// the architecture left would reach a compiler that does not know it. Otherwise the pins and the
+// device stay; a change of
 // language keeps the blocks of the language left and brings back those the new language held
 // when last left (else the board's and medium's code), and the same language chosen again (a board
 // set up anew) takes the board's code and forgets what was kept. The captions' counters are wide on

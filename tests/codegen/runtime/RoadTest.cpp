@@ -294,50 +294,45 @@ TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
     ExpectClickRuns(road, "ARM ST");
 }
 
-// A compiler of another architecture on the Custom board: the user is asked before the pins or
-// the device set by hand give way to the new architecture's defaults, and the question names only
-// what the user set; No keeps just that, what was left at its default is replaced without a
-// question.
-TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
+// A compiler of another architecture on the Custom board: the user is asked before the pins set by
+// hand give way to the new architecture's defaults; No keeps them. The device always comes from
+// the new architecture's list, the one the user picked included, and is not named in the question:
+// a device the new compiler does not know would only break its project.
+TEST(Road, AnotherArchitectureAsksBeforeReplacingPins)
 {
-    const QString head = QStringLiteral("The new compiler changes the architecture from dsPIC to AVR. Do you want to "
-                                        "replace ");
-    const QString tail = QStringLiteral(" with the defaults of AVR?");
+    const QString question = QStringLiteral("The new compiler changes the architecture from dsPIC to AVR. Do you want "
+                                            "to replace the display and touch panel pins with the defaults of AVR?");
     const QString userPin = QStringLiteral("LATC0_bit");
-    const QString avrPin = QStringLiteral("PORTG3_bit");
+    const QString avrPin = QStringLiteral("PORTA2_bit");
     struct Case {
         bool setPin;
         bool setDevice;
-        const char* named;
     };
-    const Case cases[] = {
-        {true, false, "the display and touch panel pins"},
-        {false, true, "the device"},
-        {true, true, "the display and touch panel pins and the device"},
-    };
-    for (const Case& c : cases) {
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
         for (const int answer : {mrNo, mrYes}) {
-            const std::string what = std::string(c.named) + (answer == mrNo ? " No" : " Yes");
+            const std::string what =
+                std::string(c.setPin ? "pin " : "") + (c.setDevice ? "device " : "") + (answer == mrNo ? "No" : "Yes");
             RoadProject road;
             road.UseCustomBoard(QStringLiteral("quillC PRO for dsPIC"), QStringLiteral("KS0108"),
                                 QStringLiteral("128x64"));
-            const QString dsPicDevice = road.s.DeviceLists[_arDsPIC - 1].value(1);
             if (c.setPin)
                 road.controller.SetEditText(SettingsField::DriveXLeft, userPin);
             if (c.setDevice) {
-                ASSERT_TRUE(road.Select(SettingsField::Device, dsPicDevice)) << what;
+                ASSERT_TRUE(road.Select(SettingsField::Device, road.s.DeviceLists[_arDsPIC - 1].value(1))) << what;
             }
             road.dialogs.fake.answers = {answer};
             road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
-            ASSERT_EQ(road.dialogs.fake.shown.size(), 1) << what;
-            EXPECT_EQ(road.dialogs.fake.shown[0].instruction, head + QLatin1String(c.named) + tail) << what;
-            EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo) << what;
+            if (c.setPin) {
+                ASSERT_EQ(road.dialogs.fake.shown.size(), 1) << what;
+                EXPECT_EQ(road.dialogs.fake.shown[0].instruction, question) << what;
+                EXPECT_EQ(road.dialogs.fake.shown[0].buttons, MsgButtons::YesNo) << what;
+            } else {
+                EXPECT_TRUE(road.dialogs.fake.shown.isEmpty()) << what;
+            }
             const TargetConfig target = road.controller.target();
             EXPECT_EQ(target.Architecture, _arAVR) << what;
-            const bool keep = answer == mrNo;
-            EXPECT_EQ(target.TouchPanel.DriveA.Pin, keep && c.setPin ? userPin : avrPin) << what;
-            EXPECT_EQ(target.Device, keep && c.setDevice ? dsPicDevice : road.s.DeviceLists[_arAVR - 1].value(0))
-                << what;
+            EXPECT_EQ(target.TouchPanel.DriveA.Pin, answer == mrNo && c.setPin ? userPin : avrPin) << what;
+            EXPECT_EQ(target.Device, road.s.DeviceLists[_arAVR - 1].value(0)) << what;
             EXPECT_EQ(road.controller.dialog().DeviceItems, road.s.DeviceLists[_arAVR - 1]) << what;
         }
     }
@@ -345,7 +340,7 @@ TEST(Road, AnotherArchitectureAsksBeforeReplacingPinsAndDevice)
     road.UseCustomBoard(QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64"));
     road.ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
     EXPECT_TRUE(road.dialogs.fake.shown.isEmpty());
-    EXPECT_EQ(road.controller.target().TouchPanel.DriveA.Pin, QStringLiteral("PORTG3_bit"));
+    EXPECT_EQ(road.controller.target().TouchPanel.DriveA.Pin, avrPin);
 }
 
 namespace {
