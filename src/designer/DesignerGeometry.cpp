@@ -78,19 +78,20 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
     if (!known || !control.IsBlock() || control.IsGroup())
         return {};
     Block& b = static_cast<Block&>(control);
-    const double h = MeasureTextHeight(b, measurer);
-    const double w = MeasureTightTextWidth(b, measurer);
+    // The caption is measured only by the kinds whose rule reads it: a box keeps a text cell too.
+    const auto h = [&] { return MeasureTextHeight(b, measurer); };
+    const auto w = [&] { return MeasureTightTextWidth(b, measurer); };
     MinSizeResult r;
     switch (kind) {
     case ObjectKind::Label:
         if (!b.TextCells.empty())
             b.TextCells[0].WordWrap = false;
-        b.SetHeight(h);
-        b.SetWidth(w);
+        b.SetHeight(h());
+        b.SetWidth(w());
         return r;
     case ObjectKind::Button:
-        b.MinWidth = Round(w);
-        b.MinHeight = Round(h);
+        b.MinWidth = Round(w());
+        b.MinHeight = Round(h());
         if (b.MinWidth >= b.Width()) {
             b.SetWidth(b.MinWidth + 4);
             r.Applied = true;
@@ -102,10 +103,10 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         return r;
     case ObjectKind::ButtonRound: {
         const int corner = 2 * static_cast<TDgrButtonRound&>(b).CornerRadius + 4;
-        return EnlargeToMinimum(b, std::max(Round(w) + 4, corner), std::max(Round(h) + 2, corner));
+        return EnlargeToMinimum(b, std::max(Round(w()) + 4, corner), std::max(Round(h()) + 2, corner));
     }
     case ObjectKind::CircleButton:
-        b.MinWidth = Round(w);
+        b.MinWidth = Round(w());
         b.MinHeight = b.MinWidth;
         if (b.MinWidth >= b.Width()) {
             b.SetWidth(b.MinWidth + 4);
@@ -117,10 +118,10 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         // The width follows the caption and the box beside it on every change, whatever was
         // dragged: the box is as wide as the object is high. The height is settled first, so
         // that the width is the one the next pass computes as well.
-        b.MinHeight = Round(h);
+        b.MinHeight = Round(h());
         if (b.MinHeight > b.Height())
             b.SetHeight(b.MinHeight);
-        b.MinWidth = Round(w + b.Height() + 4);
+        b.MinWidth = Round(w() + b.Height() + 4);
         b.SetWidth(b.MinWidth);
         r.Applied = true;
         return r;
@@ -128,13 +129,13 @@ MinSizeResult ApplyMinimumSize(DiagramControl& control, const TextMeasurer& meas
         // The box is as wide as the object is high: the minimum width counts the height that
         // this pass leaves, so that a second pass finds nothing more to do.
         const int corner = 2 * static_cast<TDgrCheckBox&>(b).CornerRadius + 4;
-        const int minHeight = std::max(Round(h) + 2, corner);
+        const int minHeight = std::max(Round(h()) + 2, corner);
         const double height = minHeight >= b.Height() ? minHeight : b.Height();
-        return EnlargeToMinimum(b, std::max(Round(w + height) + 4, corner), minHeight);
+        return EnlargeToMinimum(b, std::max(Round(w() + height) + 4, corner), minHeight);
     }
     case ObjectKind::ProgressBar: {
         const int corner = 2 * static_cast<TDgrProgressBar&>(b).CornerRadius + 4;
-        return EnlargeToMinimum(b, std::max(Round(w) + 4, corner), std::max(Round(h) + 2, corner));
+        return EnlargeToMinimum(b, std::max(Round(w()) + 4, corner), std::max(Round(h()) + 2, corner));
     }
     case ObjectKind::BoxRound: {
         const int corner = 2 * static_cast<TDgrBoxRound&>(b).CornerRadius + 4;

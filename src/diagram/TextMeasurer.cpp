@@ -4,53 +4,106 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <memory>
 #include <mutex>
 
 namespace pw {
 
 namespace {
 
-// What a measurement depends on. The strings are shared with the caller's, not copied: making a
-// key allocates nothing, as most look-ups (a project's captions as it opens) find their value.
-struct MeasurementKey {
-    char kind;
+// The fields of a font that its measurements depend on. The name is shared with the caller's
+// string, not copied.
+struct FontKey {
     int size;
     uint style;
-    QString fontName;
-    QString text;
-    bool operator==(const MeasurementKey&) const = default;
+    QString name;
+    bool operator==(const FontKey&) const = default;
 };
 
-size_t qHash(const MeasurementKey& key, size_t seed = 0)
+size_t qHash(const FontKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.kind, key.size, key.style, key.fontName, key.text);
+    return qHashMulti(seed, key.size, key.style, key.name);
 }
 
-// Font metrics are slow to make and the same captions are measured over and over (every object
-// of the kinds that size themselves by their caption, when it is made or read). Measurements are
-// kept by font and text until the application's fonts or its primary screen change.
+FontKey KeyOf(const DiagramFont& font)
+{
+    return {font.Size, uint(font.Style), font.Name};
+}
+
+// What a caption's width depends on. Like the font's name, the text is shared, not copied: making
+// a key allocates nothing, as most look-ups (a project's captions as it opens) find their value.
+struct WidthKey {
+    FontKey font;
+    QString text;
+    bool operator==(const WidthKey&) const = default;
+};
+
+size_t qHash(const WidthKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.text);
+}
+
+// What every caption in one font shares: the font's metrics, made once, and the values that
+// depend on the font alone.
+struct FontMeasures {
+    explicit FontMeasures(const DiagramFont& font)
+        : metrics(font.ToQFont()),
+          bearing(2 * metrics.horizontalAdvance(QStringLiteral("M")) - metrics.horizontalAdvance(QStringLiteral("MM"))),
+          height(metrics.height()), lineSpacing(metrics.lineSpacing())
+    {
+    }
+    QFontMetricsF metrics;
+    double bearing;     // the margin a measurement adds around a text: 2 x width("M") - width("MM")
+    double height;      // of one line
+    double lineSpacing; // added by each further line
+};
+
+// Font metrics are slow to make and the same fonts and captions are measured over and over
+// (every object of the kinds that size themselves by their caption, when it is made or read).
+// A font's measures are kept by font, caption widths by font and text, until the application's
+// fonts or its primary screen change.
 class MeasurementCache {
 public:
-    template <typename Measure>
-    double Get(char kind, const QString& text, const DiagramFont& font, Measure measure)
+    std::shared_ptr<const FontMeasures> Font(const DiagramFont& font)
     {
-        const MeasurementKey key{kind, font.Size, uint(font.Style), font.Name, text};
-        {
-            std::lock_guard lock(m_mutex);
-            Watch();
-            if (const auto it = m_values.constFind(key); it != m_values.constEnd())
-                return *it;
-        }
-        const double value = measure();
-        std::lock_guard lock(m_mutex);
-        constexpr qsizetype kMaxEntries = 4096;
-        if (m_values.size() >= kMaxEntries)
-            m_values.clear();
-        m_values.insert(key, value);
-        return value;
+        return Kept(m_fonts, KeyOf(font), kMaxFonts, [&] { return std::make_shared<const FontMeasures>(font); });
+    }
+
+    template <typename Measure>
+    double Width(const QString& text, const DiagramFont& font, Measure measure)
+    {
+        return Kept(m_widths, WidthKey{KeyOf(font), text}, kMaxWidths, measure);
     }
 
 private:
+    static constexpr qsizetype kMaxFonts = 256;
+    static constexpr qsizetype kMaxWidths = 4096;
+
+    // The value kept under the key, else the one made now (outside the lock: making it may take
+    // long), kept from now on.
+    template <typename Key, typename Value, typename Make>
+    Value Kept(QHash<Key, Value>& values, const Key& key, qsizetype maxEntries, Make make)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            Watch();
+            if (const auto it = values.constFind(key); it != values.constEnd())
+                return *it;
+        }
+        const Value value = make();
+        std::lock_guard lock(m_mutex);
+        if (values.size() >= maxEntries)
+            values.clear();
+        values.insert(key, value);
+        return value;
+    }
+
+    void Forget()
+    {
+        m_fonts.clear();
+        m_widths.clear();
+    }
+
     // Forgets everything when fonts are added or removed or the screen (and so the resolution)
     // changes; also when the application itself is a new one.
     void Watch()
@@ -58,20 +111,21 @@ private:
         QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         if (app == m_app)
             return;
-        m_values.clear();
+        Forget();
         m_app = app;
         if (!app)
             return;
         const auto forget = [this] {
             std::lock_guard lock(m_mutex);
-            m_values.clear();
+            Forget();
         };
         QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, forget);
         QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, forget);
     }
 
     std::mutex m_mutex;
-    QHash<MeasurementKey, double> m_values;
+    QHash<FontKey, std::shared_ptr<const FontMeasures>> m_fonts;
+    QHash<WidthKey, double> m_widths;
     QPointer<QGuiApplication> m_app;
 };
 
@@ -82,28 +136,28 @@ MeasurementCache& Measurements()
     return *cache;
 }
 
+int LineCount(const QString& text)
+{
+    return int(text.count(QLatin1Char('\n'))) + 1;
+}
+
 } // namespace
 
 double FontMetricsMeasurer::TightTextWidth(const QString& text, const DiagramFont& font) const
 {
-    return Measurements().Get('w', text, font, [&] {
-        const QFontMetricsF fm(font.ToQFont());
+    return Measurements().Width(text, font, [&] {
+        const std::shared_ptr<const FontMeasures> measures = Measurements().Font(font);
         double widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
-            widest = std::max(widest, fm.horizontalAdvance(line));
-        const double bearing =
-            2 * fm.horizontalAdvance(QStringLiteral("M")) - fm.horizontalAdvance(QStringLiteral("MM"));
-        return widest - bearing;
+            widest = std::max(widest, measures->metrics.horizontalAdvance(line));
+        return widest - measures->bearing;
     });
 }
 
 double FontMetricsMeasurer::TextHeight(const QString& text, const DiagramFont& font) const
 {
-    return Measurements().Get('h', text, font, [&] {
-        const QFontMetricsF fm(font.ToQFont());
-        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-        return fm.height() + (lines - 1) * fm.lineSpacing();
-    });
+    const std::shared_ptr<const FontMeasures> measures = Measurements().Font(font);
+    return measures->height + (LineCount(text) - 1) * measures->lineSpacing;
 }
 
 double FixedTextMeasurer::TightTextWidth(const QString& text, const DiagramFont& font) const
@@ -116,7 +170,7 @@ double FixedTextMeasurer::TightTextWidth(const QString& text, const DiagramFont&
 
 double FixedTextMeasurer::TextHeight(const QString& text, const DiagramFont& font) const
 {
-    return (int(text.count(QLatin1Char('\n'))) + 1) * (font.Size + 2.0);
+    return LineCount(text) * (font.Size + 2.0);
 }
 
 const TextMeasurer& DefaultTextMeasurer()

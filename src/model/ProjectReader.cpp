@@ -378,6 +378,25 @@ QString PictureNote(const TDgrImage& image)
                : QStringLiteral("%1 (%2)").arg(image.Name, QDir::toNativeSeparators(image.PicturePath));
 }
 
+// The rounded kinds' corner radius; nullptr for the other kinds.
+int* CornerRadiusOf(DiagramControl& control)
+{
+    DisplayObject* object = AsDisplayObject(&control);
+    switch (object ? object->Kind() : ObjectKind::Box) {
+    case ObjectKind::ButtonRound: return &static_cast<TDgrButtonRound&>(control).CornerRadius;
+    case ObjectKind::BoxRound: return &static_cast<TDgrBoxRound&>(control).CornerRadius;
+    case ObjectKind::CheckBox: return &static_cast<TDgrCheckBox&>(control).CornerRadius;
+    case ObjectKind::ProgressBar: return &static_cast<TDgrProgressBar&>(control).CornerRadius;
+    default: return nullptr;
+    }
+}
+
+TDgrImage* AsImage(DiagramControl* control)
+{
+    DisplayObject* object = AsDisplayObject(control);
+    return object && object->Kind() == ObjectKind::Image ? static_cast<TDgrImage*>(control) : nullptr;
+}
+
 // Numbers read from a file are brought within what a display can show, so that no rule,
 // painter or scroll range computes beyond the integers: positions within +/- the largest side
 // the pixel matrix takes (in diagram units of the screen's grid), sizes within 0 and that side,
@@ -394,11 +413,15 @@ public:
     bool Apply(DiagramControl& control)
     {
         m_changed = false;
-        if (auto* line = dynamic_cast<DiagramLine*>(&control)) {
+        // Told apart by kind rather than by dynamic_cast: a project holds thousands of objects,
+        // and a cast that fails walks the whole of a deep class tree.
+        if (control.IsLine()) {
+            auto* line = static_cast<DiagramLine*>(&control);
             for (double* v : {&line->X0, &line->Y0, &line->X1, &line->Y1})
                 Bound(*v, -m_units, m_units);
             Bound(line->Pen.Width, 0, kSide);
-        } else if (auto* block = dynamic_cast<Block*>(&control); block && !block->IsGroup()) {
+        } else if (control.IsBlock() && !control.IsGroup()) {
+            auto* block = static_cast<Block*>(&control);
             double left = block->Left(), top = block->Top(), width = block->Width(), height = block->Height();
             Bound(left, -m_units, m_units);
             Bound(top, -m_units, m_units);
@@ -413,14 +436,8 @@ public:
         }
         for (TTextCell& cell : control.TextCells)
             Bound(cell.Font.Size, -kSide, kSide);
-        if (auto* button = dynamic_cast<TDgrButtonRound*>(&control))
-            Bound(button->CornerRadius, 0, kSide);
-        else if (auto* box = dynamic_cast<TDgrBoxRound*>(&control))
-            Bound(box->CornerRadius, 0, kSide);
-        else if (auto* check = dynamic_cast<TDgrCheckBox*>(&control))
-            Bound(check->CornerRadius, 0, kSide);
-        else if (auto* bar = dynamic_cast<TDgrProgressBar*>(&control))
-            Bound(bar->CornerRadius, 0, kSide);
+        if (int* corner = CornerRadiusOf(control))
+            Bound(*corner, 0, kSide);
         return m_changed;
     }
 
@@ -462,7 +479,7 @@ void ProjectFiles::ReadScreenDiagram(TMyScreen& screen, const ComponentObject& s
             m_readingNotes.Bounded.append(d.Control(i)->Name);
     m_readingNotes.KeptValues.append(NotUnderstoodNotes(d));
     for (int i = 0; i < d.ControlCount(); ++i)
-        if (auto* image = dynamic_cast<TDgrImage*>(d.Control(i))) {
+        if (auto* image = AsImage(d.Control(i))) {
             if (!SizeAndLoadImagePixels(*image, *m_project.displayContext(), projectFolder) && image->PictureUnreadable)
                 m_readingNotes.Pictures.append(PictureNote(*image));
         }
