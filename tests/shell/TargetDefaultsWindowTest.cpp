@@ -1,6 +1,7 @@
 // What the project settings bring and replace, driven from the main window offscreen: a board
 // brings its own device though the device list lacks it, up to the generated files, and a compiler
-// of another architecture names the code boxes the user wrote before its Yes replaces them.
+// of another architecture names the code boxes the user wrote before its Yes replaces them, while
+// its device always comes from the new compiler's list, up to the compiler's project.
 #include "DemoWindowTest.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -137,6 +138,68 @@ TEST_F(TargetDefaultsWindowTest, AnotherArchitectureNamesTheCodeBoxesTheUserWrot
             EXPECT_TRUE(target.McuInitCode.contains(oscillator));
             EXPECT_TRUE(target.TouchPanel.AdcInitCode.contains(converter));
         }
+    }
+}
+
+// No keeps the code the user wrote, never the device: a device of the architecture left would reach
+// a compiler that does not know it, so the question does not offer it and the device box shows the
+// new compiler's first device, up to the compiler's project.
+TEST_F(TargetDefaultsWindowTest, NoKeepsTheCodeButTheDeviceComesFromTheNewList)
+{
+    const QString oscillator = QStringLiteral("  XDIV = 0;");
+    // Typing in a code box of the Custom board marks the board changed: OK asks whether to save it
+    // as a board definition, and No keeps the settings in the project alone (Yes would open the
+    // dialog that names the new board).
+    RunSettings(
+        [&](OptionsDialog* dialog) {
+            ASSERT_TRUE(test::pick(Combo(dialog, "CompilerCB"), QStringLiteral("quillC PRO for AVR")));
+            ASSERT_TRUE(test::pick(Combo(dialog, "DeviceCB"), QStringLiteral("ATMEGA128")));
+            WriteLine(CodeBox(dialog, "General", "InitMCU_Memo"), oscillator);
+            dialogs.fake.clear();
+            dialogs.fake.answers = {mrNo};
+        },
+        true);
+    ASSERT_EQ(window->project().target().Device, QStringLiteral("ATMEGA128"));
+    ASSERT_TRUE(window->project().target().McuInitCode.contains(oscillator));
+
+    const QStringList picDevices = window->settingsLogic().settings().DeviceLists[_arPIC - 1];
+    ASSERT_FALSE(picDevices.isEmpty());
+    RunSettings(
+        [&](OptionsDialog* dialog) {
+            dialogs.fake.clear();
+            dialogs.fake.answers = {mrNo};
+            ASSERT_TRUE(test::pick(Combo(dialog, "CompilerCB"), QStringLiteral("quillC PRO for PIC")));
+            ASSERT_EQ(dialogs.fake.shown.size(), 1);
+            EXPECT_EQ(dialogs.fake.shown[0].instruction,
+                      QStringLiteral("The new compiler changes the architecture from AVR to PIC. Do you want to "
+                                     "replace the MCU initialization code with the defaults of PIC?"));
+            EXPECT_EQ(test::itemsOf(Combo(dialog, "DeviceCB")), picDevices);
+            EXPECT_EQ(Combo(dialog, "DeviceCB")->currentText(), picDevices.first());
+            EXPECT_TRUE(CodeBox(dialog, "General", "InitMCU_Memo")->toPlainText().split(u'\n').contains(oscillator));
+            dialogs.fake.clear();
+            dialogs.fake.answers = {mrNo};
+        },
+        true);
+    const TargetConfig& target = window->project().target();
+    EXPECT_EQ(target.Architecture, _arPIC);
+    EXPECT_EQ(target.Device, picDevices.first());
+    EXPECT_TRUE(target.McuInitCode.contains(oscillator));
+
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrOk, mrNo};
+    ShowActive();
+    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
+    const QString folder = work.filePath(QStringLiteral("Demo_Code/quillC PRO for PIC"));
+    const QStringList compilerProject =
+        QString::fromLatin1(test::ReadBytes(folder + QStringLiteral("/Demo.qcppi"))).split(QStringLiteral("\r\n"));
+    const qsizetype device = compilerProject.indexOf(QStringLiteral("[DEVICE]"));
+    ASSERT_GE(device, 0);
+    EXPECT_EQ(compilerProject.value(device + 1), QStringLiteral("Name=") + picDevices.first());
+    EXPECT_TRUE(test::ReadBytes(folder + QStringLiteral("/Demo_driver.c")).contains(oscillator.toLatin1()));
+    QDirIterator files(work.filePath(QStringLiteral("Demo_Code")), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        EXPECT_FALSE(test::ReadBytes(path).contains("ATMEGA128")) << path.toStdString();
     }
 }
 
