@@ -10,7 +10,12 @@
 # Foo.h), else of a source that includes it, else of a source in its folder or the nearest above.
 # The compiles only check syntax and types, and run side by side through Ninja in
 # <tree>/include-check, which compiles again only what changed since its last run. Ninja prints
-# each file that fails with the compiler's message; the script then fails.
+# each file that fails with the compiler's message; the script then fails. Alone.sh, beside this
+# script, compiles one file; a file that reads all of a common set of system headers anyway reads
+# them precompiled (see there), which hides nothing and halves most compiles when at most four run
+# side by side (with more, loading the precompiled headers costs more than it saves, and every file
+# is compiled as it is). The precompiled headers are made afresh on each run, so that they follow an
+# update of the system headers.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR OR NOT BUILD_DIR)
@@ -25,6 +30,7 @@ endif()
 find_program(NINJA ninja REQUIRED)
 set(work "${BUILD_DIR}/include-check")
 file(MAKE_DIRECTORY "${work}")
+file(REMOVE_RECURSE "${work}/pch")
 
 # ours(<path> <result>): whether the file is one of our sources (not generated, not a fixture).
 function(ours path result)
@@ -174,28 +180,35 @@ endforeach()
 # The Ninja file: one stamp per check, named after the file (the name Ninja prints when it fails).
 # A dependency file lets the next run skip what did not change.
 string(REPLACE "$" "$$" escaped_work "${work}")
+if(NOT JOBS)
+    cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+set(mode plain)
+if(JOBS LESS_EQUAL 4)
+    set(mode sets)
+endif()
+string(REPLACE "$" "$$" escaped_script "${CMAKE_CURRENT_LIST_DIR}/Alone.sh")
 string(CONCAT ninja
     "# Written by CheckIncludes.cmake: each source and header of ours compiled alone.\n"
     "work = ${escaped_work}\n"
     "rule alone\n"
-    "  command = cd \"$folder\" && $flags -fsyntax-only -MD -MT $out -MF \"$work/$out.d\" $what"
-    " && touch \"$work/$out\"\n"
+    "  command = cd \"$folder\" && bash \"${escaped_script}\" \"$work\" $out $language $kind ${mode} \"$what\" $flags\n"
     "  depfile = $out.d\n"
     "  deps = gcc\n"
     "  description = alone: $file\n\n")
 set(checks 0)
-# add_check(<file> <stamp suffix> <folder> <flags> <what to compile>)
-function(add_check file suffix folder flags what)
+# add_check(<file> <stamp suffix> <folder> <flags> <c or c++> <source or header>)
+function(add_check file suffix folder flags language kind)
     file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
     string(REGEX REPLACE "[^A-Za-z0-9_./-]" "_" stamp "${relative}${suffix}")
     string(REPLACE "$" "$$" folder "${folder}")
     string(REPLACE "$" "$$" flags "${flags}")
-    string(REPLACE "$" "$$" what "${what}")
+    string(REPLACE "$" "$$" what "${file}")
     string(REPLACE "$" "$$" input "${file}")
     string(REPLACE ":" "$:" input "${input}")
     string(REPLACE " " "$ " input "${input}")
     string(APPEND ninja "build ${stamp}: alone ${input}\n  folder = ${folder}\n  flags = ${flags}\n"
-        "  what = ${what}\n  file = ${relative}\n")
+        "  what = ${what}\n  language = ${language}\n  kind = ${kind}\n  file = ${relative}\n")
     math(EXPR checks "${checks} + 1")
     set(ninja "${ninja}" PARENT_SCOPE)
     set(checks ${checks} PARENT_SCOPE)
@@ -208,7 +221,11 @@ foreach(source IN LISTS sources)
         if(number GREATER 0)
             set(suffix ".${number}")
         endif()
-        add_check("${source}" "${suffix}" "${folder}" "${flags}" "\"${source}\"")
+        set(language c++)
+        if(source MATCHES "\\.c$")
+            set(language c)
+        endif()
+        add_check("${source}" "${suffix}" "${folder}" "${flags}" ${language} source)
         math(EXPR number "${number} + 1")
     endforeach()
 endforeach()
@@ -220,18 +237,23 @@ foreach(pair IN LISTS header_owners)
     if(owner MATCHES "\\.c$")
         set(language c)
     endif()
-    add_check("${header}" "" "${folder_${owner}}" "${flags_${owner}}"
-        "-include \"${header}\" -x ${language} /dev/null")
+    add_check("${header}" "" "${folder_${owner}}" "${flags_${owner}}" ${language} header)
 endforeach()
 file(WRITE "${work}/build.ninja" "${ninja}")
 
-if(NOT JOBS)
-    cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
-endif()
 list(LENGTH unowned unowned_count)
 message(STATUS "include check: ${checks} files compiled alone in ${work}; ${covered} headers are compiled "
     "first in their own sources, ${unowned_count} in the builds of the generated programs")
 execute_process(COMMAND "${NINJA}" -C "${work}" -j ${JOBS} -k 0 RESULT_VARIABLE result)
+file(GLOB_RECURSE taken LIST_DIRECTORIES false "${work}/*.set")
+set(precompiled 0)
+foreach(record IN LISTS taken)
+    file(READ "${record}" set_name)
+    if(NOT set_name STREQUAL "none\n")
+        math(EXPR precompiled "${precompiled} + 1")
+    endif()
+endforeach()
+message(STATUS "include check: ${precompiled} files read a set of system headers precompiled")
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "include check: the files above (FAILED) do not compile alone: each must "
         "include what it uses")
