@@ -2,14 +2,18 @@
 # One source or header of ours compiled alone, syntax and types only: the Ninja file that
 # CheckIncludes.cmake writes runs this once per file.
 #
-#   Alone.sh <work folder> <stamp> <c|c++> <source|header> <sets|plain> <file> <compiler> <flags...>
+#   Alone.sh <work folder> <stamp> <c|c++> <source|header> <sets|plain> <file> <covered header>
+#            <compiler> <flags...>
 #
 # Most of each such compile is spent reading the same system headers (Qt, the standard library,
 # GoogleTest). A C++ file that reads every file of one of the header sets below anyway, through its
 # own includes or those of the headers it includes, reads that set first from a precompiled header:
 # the set then brings in nothing the file would not read without it, so it can hide no missing
 # include. Which files a file reads, and which a set reads, the preprocessor says (-M) with the
-# file's flags; a file that misses any file of a set does not take that set. A set is precompiled
+# file's flags; a file that misses any file of a set does not take that set. A source whose first
+# line includes its own header checks that header too (the covered header, else -): there the set
+# must also be one the header alone reads, or the set would stand in for an include the header
+# lacks. A file (or covered header) with code above its last include takes no set. A set is precompiled
 # once for each kind of flags (all but the include folders and our own macros) the first time a
 # file takes it. Where the compiler finds a precompiled header unfit for a file's flags, it reads
 # the set's headers as text instead: slower, the same result. "plain" compiles every file as it
@@ -18,8 +22,8 @@
 # file next time until it or what it reads changes.
 set -euo pipefail
 export LC_ALL=C
-work="$1" stamp="$2" language="$3" kind="$4" mode="$5" file="$6"
-shift 6
+work="$1" stamp="$2" language="$3" kind="$4" mode="$5" file="$6" covers="$7"
+shift 7
 
 if [ "$kind" = header ]; then
     what=(-include "$file" -x "$language" /dev/null)
@@ -61,10 +65,14 @@ code_above_includes() {
 
 pre=()
 taken=none
-if [ "$mode" = sets ] && [ "$language" = c++ ] && ! code_above_includes "$file"; then
+if [ "$mode" = sets ] && [ "$language" = c++ ] && ! code_above_includes "$file" &&
+    { [ "$covers" = - ] || ! code_above_includes "$covers"; }; then
     mkdir -p "$work/pch"
     reads="$work/$stamp.reads"
-    if "$@" -M -MT x -MF "$reads.d" "${what[@]}" 2>/dev/null; then
+    # With a covered header, what the header alone reads (all of it the source reads too).
+    read_what=("${what[@]}")
+    [ "$covers" = - ] || read_what=(-include "$covers" -x c++ /dev/null)
+    if "$@" -M -MT x -MF "$reads.d" "${read_what[@]}" 2>/dev/null; then
         files_read "$reads.d" >"$reads"
         key=()
         skip=0

@@ -142,6 +142,7 @@ foreach(header IN LISTS headers)
             math(EXPR end "${at} + ${name_length}")
             if(beside STREQUAL header OR (at GREATER -1 AND end EQUAL header_length))
                 math(EXPR covered "${covered} + 1")
+                set("covers_${owner}" "${header}")
                 continue()
             endif()
         endif()
@@ -192,13 +193,14 @@ string(CONCAT ninja
     "# Written by CheckIncludes.cmake: each source and header of ours compiled alone.\n"
     "work = ${escaped_work}\n"
     "rule alone\n"
-    "  command = cd \"$folder\" && bash \"${escaped_script}\" \"$work\" $out $language $kind ${mode} \"$what\" $flags\n"
+    "  command = cd \"$folder\" && bash \"${escaped_script}\" \"$work\" $out $language $kind ${mode} \"$what\" \"$covers\" $flags\n"
     "  depfile = $out.d\n"
     "  deps = gcc\n"
     "  description = alone: $file\n\n")
 set(checks 0)
-# add_check(<file> <stamp suffix> <folder> <flags> <c or c++> <source or header>)
-function(add_check file suffix folder flags language kind)
+# add_check(<file> <stamp suffix> <folder> <flags> <c or c++> <source or header> <header the source
+# checks on its first line, or ->)
+function(add_check file suffix folder flags language kind covers)
     file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
     string(REGEX REPLACE "[^A-Za-z0-9_./-]" "_" stamp "${relative}${suffix}")
     string(REPLACE "$" "$$" folder "${folder}")
@@ -208,7 +210,8 @@ function(add_check file suffix folder flags language kind)
     string(REPLACE ":" "$:" input "${input}")
     string(REPLACE " " "$ " input "${input}")
     string(APPEND ninja "build ${stamp}: alone ${input}\n  folder = ${folder}\n  flags = ${flags}\n"
-        "  what = ${what}\n  language = ${language}\n  kind = ${kind}\n  file = ${relative}\n")
+        "  what = ${what}\n  language = ${language}\n  kind = ${kind}\n  covers = ${covers}\n"
+        "  file = ${relative}\n")
     math(EXPR checks "${checks} + 1")
     set(ninja "${ninja}" PARENT_SCOPE)
     set(checks ${checks} PARENT_SCOPE)
@@ -225,7 +228,11 @@ foreach(source IN LISTS sources)
         if(source MATCHES "\\.c$")
             set(language c)
         endif()
-        add_check("${source}" "${suffix}" "${folder}" "${flags}" ${language} source)
+        set(covers -)
+        if(DEFINED "covers_${source}")
+            string(REPLACE "$" "$$" covers "${covers_${source}}")
+        endif()
+        add_check("${source}" "${suffix}" "${folder}" "${flags}" ${language} source "${covers}")
         math(EXPR number "${number} + 1")
     endforeach()
 endforeach()
@@ -237,7 +244,7 @@ foreach(pair IN LISTS header_owners)
     if(owner MATCHES "\\.c$")
         set(language c)
     endif()
-    add_check("${header}" "" "${folder_${owner}}" "${flags_${owner}}" ${language} header)
+    add_check("${header}" "" "${folder_${owner}}" "${flags_${owner}}" ${language} header -)
 endforeach()
 file(WRITE "${work}/build.ninja" "${ninja}")
 
