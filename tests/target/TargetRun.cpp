@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <map>
+#include <mutex>
+
 namespace pw {
 
 namespace {
@@ -165,6 +168,46 @@ void readCallLog(const QString& path, TargetRunResult& result)
     }
 }
 
+// The emulation's own sources, compiled once per test program and compiler: every run links the
+// same objects (plain C99, without the shim). A failed build is not kept, so the next run tries
+// again and reports it.
+struct EmulationObjects {
+    bool built = false;
+    QString log;         // the compiler command lines and their output
+    QStringList objects; // target_lib, glyph_font, run_target
+};
+
+EmulationObjects emulationObjects(const QString& compiler)
+{
+    static std::mutex mutex;
+    static QTemporaryDir folder;
+    static std::map<QString, EmulationObjects> made;
+    const std::lock_guard lock(mutex);
+    if (const auto found = made.find(compiler); found != made.end())
+        return found->second;
+    EmulationObjects result;
+    const QString emulation = TargetEmulationDir();
+    const QString dir = folder.path() + '/' + QString::number(made.size());
+    if (!folder.isValid() || !QDir().mkpath(dir)) {
+        result.log = "cannot create a folder for the emulation's objects\n";
+        return result;
+    }
+    for (const char* name : {"target_lib", "glyph_font", "run_target"}) {
+        const QString object = dir + '/' + QLatin1String(name) + ".o";
+        const QStringList arguments{
+            "-c", "-g", "-std=gnu99", "-I", emulation, emulation + '/' + QLatin1String(name) + ".c", "-o", object};
+        result.log += commandText(compiler, arguments) + '\n';
+        const ProcessOutcome outcome = runProcess(compiler, arguments, dir, CompileTimeoutMs);
+        result.log += outcome.output;
+        if (!outcome.finished || outcome.exitCode != 0)
+            return result;
+        result.objects << object;
+    }
+    result.built = true;
+    made.emplace(compiler, result);
+    return result;
+}
+
 } // namespace
 
 QString TargetEmulationDir()
@@ -254,12 +297,17 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
         objects << object;
     }
 
-    // The emulation itself is plain C99, without the shim.
+    // The emulation itself, built once.
+    const EmulationObjects emulated = emulationObjects(compiler);
+    if (!emulated.built) {
+        result.compileLog += emulated.log;
+        return result;
+    }
     const QString program = work + "/program";
-    QStringList linkArguments = QStringList{"-g", "-std=gnu99", "-I", emulation} + objects;
-    linkArguments << emulation + "/target_lib.c" << emulation + "/glyph_font.c";
+    QStringList linkArguments = QStringList{"-g"} + objects;
+    linkArguments << emulated.objects[0] << emulated.objects[1];
     if (!options.ownMain)
-        linkArguments << emulation + "/run_target.c";
+        linkArguments << emulated.objects[2];
     linkArguments << "-o" << program;
     result.compileLog += commandText(compiler, linkArguments) + '\n';
     const ProcessOutcome linked = runProcess(compiler, linkArguments, work, CompileTimeoutMs);

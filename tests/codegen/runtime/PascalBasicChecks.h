@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pw::test {
 
 // A line of Pascal or Basic without its comment, trimmed and in lower case.
@@ -148,16 +150,17 @@ inline QString CodeWithoutStrings(const QString& line, int language)
 {
     const QChar quote = language == LanguageBasic ? u'"' : u'\'';
     QString code;
+    code.reserve(line.size());
     bool inString = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
         if (c == quote) {
             inString = !inString;
             continue;
         }
         if (inString)
             continue;
-        if (language == LanguageBasic ? c == u'\'' : line.mid(i, 2) == QLatin1String("//"))
+        if (language == LanguageBasic ? c == u'\'' : c == u'/' && i + 1 < line.size() && line.at(i + 1) == u'/')
             break;
         code += c;
     }
@@ -212,16 +215,26 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
                                                  "goto",       "asm",
                                                  "main"};
     static const QSet<QString> library = LibraryRoutineNames();
-    QSet<QString> defined;
-    for (const QStringList& lines : files)
-        for (const QString& line : lines)
-            for (const QRegularExpression* declares : {&head, &type})
-                if (const auto m = declares->match(CodeWithoutStrings(line, language)); m.hasMatch())
-                    defined.insert(m.captured(1));
+    // Each line's code once: the files are read twice, for what they define and what they call.
+    std::vector<QStringList> codes;
+    codes.reserve(files.size());
     for (const QStringList& lines : files) {
+        QStringList& fileCodes = codes.emplace_back();
+        fileCodes.reserve(lines.size());
+        for (const QString& line : lines)
+            fileCodes << CodeWithoutStrings(line, language);
+    }
+    QSet<QString> defined;
+    for (const QStringList& fileCodes : codes)
+        for (const QString& code : fileCodes)
+            for (const QRegularExpression* declares : {&head, &type})
+                if (const auto m = declares->match(code); m.hasMatch())
+                    defined.insert(m.captured(1));
+    for (size_t f = 0; f < files.size(); ++f) {
+        const QStringList& lines = files[f];
         bool body = false;
         for (int i = 0; i < lines.size(); ++i) {
-            const QString code = CodeWithoutStrings(lines[i], language);
+            const QString& code = codes[f][i];
             if (code == QLatin1String("implementation") || code == QLatin1String("implements"))
                 body = true;
             if (!body || head.match(code).hasMatch())
@@ -254,6 +267,7 @@ inline ::testing::AssertionResult NoForeignCode(const QStringList& lines, int la
         QString code = CodeWithoutStrings(lines[i], language);
         if (language == LanguagePascal) {
             QString outside;
+            outside.reserve(code.size());
             for (const QChar c : code) {
                 if (braceComment)
                     braceComment = c != u'}';

@@ -101,6 +101,15 @@ inline QStringList CDeclarationNames(const QString& statement)
     return names;
 }
 
+// Whether the first character from index i on that is not white space (on this line or a later
+// one) is c.
+inline bool FirstNonSpaceIs(const QString& text, qsizetype i, QChar c)
+{
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return i < text.size() && text.at(i) == c;
+}
+
 inline QStringList CFileScopeNames(const QString& source)
 {
     static const QRegularExpression define(QStringLiteral("^\\s*#\\s*define\\s+(\\w+)"));
@@ -114,7 +123,7 @@ inline QStringList CFileScopeNames(const QString& source)
     bool lineStart = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (lineStart && depth == 0 && text.mid(i).trimmed().startsWith(u'#')) {
+        if (lineStart && depth == 0 && FirstNonSpaceIs(text, i, u'#')) {
             const qsizetype end = text.indexOf(u'\n', i);
             const QString line = text.mid(i, end < 0 ? -1 : end - i);
             if (const auto m = define.match(line); m.hasMatch())
