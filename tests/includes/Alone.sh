@@ -14,8 +14,8 @@
 # line includes its own header checks that header too (the covered header, else -): there the set
 # must also be one the header alone reads, or the set would stand in for an include the header
 # lacks. A file (or covered header) with code above its last include takes no set. A set is precompiled
-# once for each kind of flags (all but the include folders and our own macros) the first time a
-# file takes it. Where the compiler finds a precompiled header unfit for a file's flags, it reads
+# once for each kind of flags (all but the include folders and our own macros, and GoogleTest's
+# only for a set that holds it) the first time a file takes it. Where the compiler finds a precompiled header unfit for a file's flags, it reads
 # the set's headers as text instead: slower, the same result. "plain" compiles every file as it
 # is: with many compiles side by side, loading the precompiled headers (100 to 200 MB each) costs
 # more than it saves. On success the stamp is touched, and its dependency file lets Ninja skip the
@@ -88,16 +88,30 @@ if [ "$mode" = sets ] && [ "$language" = c++ ] && ! code_above_includes "$file" 
             esac
         done
         family="$(printf '%s\n' "${key[@]}" | md5sum | cut -c1-16)"
+        # GoogleTest's own macros matter only to the sets that hold it: the others are precompiled
+        # without them and shared by the libraries and the test programs (a precompiled header
+        # made with a macro the file lacks is not used, one made without a macro it has is).
+        plain_family="$(printf '%s\n' "${key[@]}" | grep -v '^-DGTEST_' | md5sum | cut -c1-16)"
+        plain_flags=()
+        for a in "$@"; do
+            case "$a" in
+                -DGTEST_*) ;;
+                *) plain_flags+=("$a") ;;
+            esac
+        done
         for entry in "${sets[@]}"; do
             name="${entry%%:*}"
-            base="$work/pch/$family-$name"
+            case "$entry" in
+                *gtest/*) base="$work/pch/$family-$name" set_flags=("$@") ;;
+                *) base="$work/pch/$plain_family-$name" set_flags=("${plain_flags[@]}") ;;
+            esac
             # The files the set reads (the set's own header left out), once per kind of flags.
             if [ ! -f "$base.reads" ]; then
                 (
                     flock 9
                     if [ ! -f "$base.reads" ]; then
                         for header in ${entry#*:}; do echo "#include <$header>"; done >"$base.h"
-                        if "$@" -M -MT x -MF "$base.reads.d" -x c++-header "$base.h" 2>/dev/null; then
+                        if "${set_flags[@]}" -M -MT x -MF "$base.reads.d" -x c++-header "$base.h" 2>/dev/null; then
                             files_read "$base.reads.d" | grep -vxF "$base.h" >"$base.reads.new"
                             mv "$base.reads.new" "$base.reads"
                         fi
@@ -111,7 +125,8 @@ if [ "$mode" = sets ] && [ "$language" = c++ ] && ! code_above_includes "$file" 
                     (
                         flock -n 9 || exit 0
                         if [ ! -f "$base.h.gch" ]; then
-                            "$@" -x c++-header "$base.h" -o "$base.h.gch.new" && mv "$base.h.gch.new" "$base.h.gch"
+                            "${set_flags[@]}" -x c++-header "$base.h" -o "$base.h.gch.new" &&
+                                mv "$base.h.gch.new" "$base.h.gch"
                         fi
                     ) 9>"$base.gch.lock" || true
                 fi

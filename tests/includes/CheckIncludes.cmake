@@ -68,8 +68,11 @@ foreach(index RANGE ${last})
     string(REGEX REPLACE " -o .* -c .*$" "" flags "${command}")
     string(REGEX REPLACE " -include (\"[^\"]*|[^ ]*)cmake_pch\\.hxx\"?" "" flags "${flags}")
     string(REPLACE " -Winvalid-pch" "" flags "${flags}")
-    # What matters here is what a file lacks; its warnings are the build's to fail on.
+    # What matters here is what a file lacks; its warnings are the build's to fail on. Optimisation
+    # and debug information change nothing a syntax check finds; without them every library and
+    # test program of a kind compiles with the same flags, and shares its precompiled headers.
     string(REPLACE " -Werror" "" flags "${flags}")
+    string(REGEX REPLACE " -[Og][^ ]*" "" flags "${flags}")
     string(REGEX MATCHALL " -D[^ ]+" macros "${flags}")
     list(SORT macros)
     string(MD5 variant "${macros}")
