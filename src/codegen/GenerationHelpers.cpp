@@ -373,10 +373,12 @@ bool IsPrototype(const QString& line)
 }
 
 // The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
-// closed by end.
-int PascalNesting(const QString& code)
+// closed by end. opensBody tells whether the first of those words is begin or asm, which open a
+// routine's body even when the line closes it again ("begin x := 1; end;").
+int PascalNesting(const QString& code, bool* opensBody = nullptr)
 {
     int change = 0;
+    bool first = true;
     qsizetype i = 0;
     while (i < code.size()) {
         if (!IsIdentifierChar(code[i])) {
@@ -387,11 +389,15 @@ int PascalNesting(const QString& code)
         while (j < code.size() && IsIdentifierChar(code[j]))
             ++j;
         const QString word = code.mid(i, j - i).toLower();
-        if (word == QLatin1String("begin") || word == QLatin1String("case") || word == QLatin1String("try") ||
-            word == QLatin1String("asm") || word == QLatin1String("record"))
-            ++change;
-        else if (word == QLatin1String("end"))
-            --change;
+        const bool body = word == QLatin1String("begin") || word == QLatin1String("asm");
+        const bool opens =
+            body || word == QLatin1String("case") || word == QLatin1String("try") || word == QLatin1String("record");
+        if (opens || word == QLatin1String("end")) {
+            change += opens ? 1 : -1;
+            if (first && opensBody)
+                *opensBody = body;
+            first = false;
+        }
         i = j;
     }
     return change;
@@ -452,8 +458,9 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
                 }
             }
         } else {
-            const int change = PascalNesting(code);
-            if (!opened && change > 0) {
+            bool opensBody = false;
+            const int change = PascalNesting(code, &opensBody);
+            if (!opened && (change > 0 || opensBody)) {
                 opened = true;
                 r.bodyBegin = i + 1;
             }
@@ -523,19 +530,85 @@ void AppendEventRoutine(QStringList& lines, int language, const QStringList& rou
         lines.insert(at + i, inserted[i]);
 }
 
+namespace {
+
+QString WithoutBlanks(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
+// The parts of the frame the generator writes around a routine's body (EventRoutineLines), in
+// order and without blanks: the header, the opening of the body ("{", "begin") and the routine's
+// end. C's header line holds its opening brace too; users also put the brace on a line of its own.
+QStringList FrameParts(int language, const QString& routineName)
+{
+    QStringList parts;
+    for (const QString& line : EventRoutineLines(language, routineName, {})) {
+        const QString part = WithoutBlanks(line);
+        if (part.size() > 1 && part.endsWith(u'{'))
+            parts << part.chopped(1) << QStringLiteral("{");
+        else if (!part.isEmpty())
+            parts << part;
+    }
+    return parts;
+}
+
+// The line holds the frame and nothing else, blanks aside: one or more of its parts in their order
+// (a C header and its brace, or a whole empty routine, may share a line).
+bool IsBareFrameLine(const QString& line, int language, const QStringList& frame)
+{
+    const QString text = WithoutBlanks(line);
+    const Qt::CaseSensitivity cs = language == LanguageC ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qsizetype at = 0;
+    for (const QString& part : frame)
+        if (text.mid(at, part.size()).compare(part, cs) == 0)
+            at += part.size();
+    return !text.isEmpty() && at == text.size();
+}
+
+// Every line of the routine r that holds something the user wrote, in order: the lines from its
+// header to its end, less the frame lines that hold only the frame (the generator's own; a change
+// of language writes the new language's frame in their place). Text beside the frame (code on the
+// "begin" line, a comment after the header, a routine on one line) keeps its whole line. A
+// routine cut off by the end of the file runs to the last line before the file's own "end.".
+QStringList RoutineUserLines(const QStringList& lines, int language, const QString& routineName,
+                             const EventRoutineRange& r)
+{
+    if (!r.found)
+        return {};
+    int last = r.complete ? r.end : int(lines.size()) - 1;
+    if (!r.complete && language != LanguageC)
+        while (last > r.header && (lines[last].trimmed().isEmpty() ||
+                                   lines[last].trimmed().compare(QLatin1String("end."), Qt::CaseInsensitive) == 0))
+            --last;
+    const QStringList frame = FrameParts(language, routineName);
+    QStringList own;
+    for (int i = r.header; i <= last; ++i) {
+        const bool body = i >= r.bodyBegin && i < r.bodyEnd;
+        const bool frameLine = i == r.header || (r.complete && i == r.end) || i == r.bodyBegin - 1;
+        if (body || !frameLine || !IsBareFrameLine(lines[i], language, frame))
+            own << lines[i];
+    }
+    return own;
+}
+
+bool HoldsText(const QStringList& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return !line.trimmed().isEmpty(); });
+}
+
+} // namespace
+
 QStringList CommentedEventRoutine(int language, const QString& routineName, int fromLanguage,
                                   const QStringList& fromLines, const EventRoutineRange& r)
 {
-    QStringList body{QString()};
-    if (r.found) {
-        QStringList old = fromLanguage == LanguagePascal
-                              ? fromLines.mid(r.header + 1, std::max(0, r.bodyBegin - r.header - 2))
-                              : QStringList();
-        old += fromLines.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
-        if (std::any_of(old.begin(), old.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }))
-            body = CommentedOut(language, old);
-    }
-    return EventRoutineLines(language, routineName, body);
+    const QStringList own = RoutineUserLines(fromLines, fromLanguage, routineName, r);
+    return EventRoutineLines(language, routineName,
+                             HoldsText(own) ? CommentedOut(language, own) : QStringList{QString()});
 }
 
 QString LineCommentOf(int language)
@@ -552,7 +625,16 @@ QStringList CommentedOut(int language, const QStringList& lines)
         qsizetype indent = 0;
         while (indent < line.size() && line[indent].isSpace())
             ++indent;
-        out << (indent == line.size() ? QString() : line.left(indent) + mark + line.mid(indent));
+        if (indent == line.size()) {
+            out << QString();
+            continue;
+        }
+        QString commented = line.left(indent) + mark + line.mid(indent);
+        // A C line comment that ends in a backslash goes on to the next line, which it would take
+        // into the comment (the closing brace of a routine among others): another mark ends it.
+        if (language == LanguageC && commented.trimmed().endsWith(u'\\'))
+            commented += u' ' + LineCommentOf(language);
+        out << commented;
     }
     return out;
 }
@@ -567,25 +649,26 @@ bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage
     const EventRoutineRange from = FindEventRoutine(source, fromLanguage, routineName);
     if (!from.found || !from.complete)
         return false;
-    const QStringList body = source.mid(from.bodyBegin, from.bodyEnd - from.bodyBegin);
-    const QStringList routine = EventRoutineLines(toLanguage, routineName, body);
+    const QStringList routine = CommentedEventRoutine(toLanguage, routineName, fromLanguage, source, from);
     if (routine.isEmpty())
         return false;
+    // Comments, such as the lines an earlier change of language kept there, carry no code.
+    const QString comment = LineCommentOf(fromLanguage);
+    const QStringList own = RoutineUserLines(source, fromLanguage, routineName, from);
+    const bool holdsCode = std::any_of(own.begin(), own.end(), [&comment](const QString& line) {
+        const QString text = line.trimmed();
+        return !text.isEmpty() && !text.startsWith(comment);
+    });
 
     const EventRoutineRange old = FindEventRoutine(lines, toLanguage, routineName);
-    // An empty routine carries nothing: it does not take the place of one already there. Nor does
-    // one that holds only comments, such as the lines an earlier change of language kept there.
-    const QString comment = LineCommentOf(fromLanguage);
-    const bool emptyBody = std::all_of(body.begin(), body.end(), [&comment](const QString& line) {
-        const QString text = line.trimmed();
-        return text.isEmpty() || text.startsWith(comment);
-    });
-    if (old.found && emptyBody)
-        return false;
-    if (!old.found || !old.complete) {
+    if (!old.found) {
         AppendEventRoutine(lines, toLanguage, routine);
         return true;
     }
+    // A routine of the new language stays as the user left it: it gives way only when it holds
+    // nothing of the user's and the old one holds code.
+    if (!holdsCode || !old.complete || HoldsText(RoutineUserLines(lines, toLanguage, routineName, old)))
+        return holdsCode;
     const int at = old.header;
     lines.remove(old.header, old.end - old.header + 1);
     // The empty line the generator writes after a Pascal or Basic routine goes with it.

@@ -150,24 +150,28 @@ void AppendEventRoutine(QStringList& lines, int language, const QStringList& rou
 
 // The routine routineName of the language as a change of language carries it over from an
 // events-code file of another language (fromLines, fromLanguage, where the old routine is r): no
-// statement, the old routine's lines (Pascal's own declarations before its "begin" too) as
-// comments of the new language; one empty line when the old routine holds nothing or r is not
-// found.
+// statement, and as comments of the new language every line of the old routine that holds
+// something the user wrote: its body, anything between its header and its body (Pascal's own
+// declarations), and its header, "begin", brace, "end" and "end sub" lines when they hold more
+// than the frame the generator writes (code on the "begin" line, a routine on one line: the whole
+// line comes over). One empty line when the old routine holds nothing or r is not found.
 QStringList CommentedEventRoutine(int language, const QString& routineName, int fromLanguage,
                                   const QStringList& fromLines, const EventRoutineRange& r);
 
 // The line comment of a language: "'" in Basic, "//" in C and Pascal.
 QString LineCommentOf(int language);
 // The lines as comments of the language: each keeps its indent, followed by the comment mark and
-// a blank; empty lines stay empty.
+// a blank; empty lines stay empty. In C a line that ends in a backslash gets a second mark after
+// it, so that its comment does not take in the next line.
 QStringList CommentedOut(int language, const QStringList& lines);
 
 // Carries the routine routineName of the events-code file of another language (fromLanguage) into
-// the lines of an events-code file of toLanguage: its body is kept as written, in the routine
-// frame of the new language; a routine of the same name already in the lines gives way to it
-// (unless the carried one is empty or holds only comments); the routine goes before the closing "end." of a Pascal or
-// Basic file. True when the routine was found whole and carried; the lines are unchanged
-// otherwise.
+// the lines of an events-code file of toLanguage, as CommentedEventRoutine gives it: nothing of the
+// old language stands outside a comment. A routine of that name already in the lines stays as it
+// is, unless it holds nothing but the frame and the old one holds code (more than comments): it then
+// gives way to the carried one. A routine not there yet goes at the end (before the closing "end."
+// of a Pascal or Basic file). True when the old routine was found whole and was added, or holds
+// code; the lines are unchanged when it is not found.
 bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
                        QStringList& lines);
 

@@ -394,14 +394,16 @@ TEST(GenerationHelpers, ExtractEventHandlerCopiesABasicRoutineBody)
     EXPECT_TRUE(lines.isEmpty());
 }
 
-// A routine of one language is carried into another's events-code lines: the body as written, in
-// the new frame, in place of a routine of that name or before the closing "end.".
-TEST(GenerationHelpers, CarryEventHandlerMovesARoutineBodyBetweenLanguages)
+// A routine of one language is carried into another's events-code lines as comments, its frame
+// lines too when they hold more than the frame: before the closing "end." when the routine is not
+// there, in place of one that holds nothing, never in place of one with the user's code.
+TEST(GenerationHelpers, CarryEventHandlerBringsARoutineAsComments)
 {
     QTemporaryDir dir;
     const QString c = dir.filePath("events.c");
     WriteTextLines(c, {"// Event Handlers", "void Button1Up2() {", "  wrong();", "}", "void Button1Up()", "{",
-                       "  if (x) { y(); }", "  z(); // }", "}", "void Button2Up() { quick(); }"});
+                       "  if (x) { y(); }", "  z(); // }", "}", "void Button2Up() { quick(); }", "void Button3Up() {",
+                       "  // only a note", "}"});
     const QString pascal = dir.filePath("events.qpas");
     WriteTextLines(pascal,
                    {"unit events;", "procedure Button1Up(); external;", "implementation", "procedure BUTTON1UP();",
@@ -410,43 +412,53 @@ TEST(GenerationHelpers, CarryEventHandlerMovesARoutineBodyBetweenLanguages)
     WriteTextLines(basic, {"module events", "implements", "sub procedure Button1Up()", "  x = 1", "End Sub", "end."});
 
     struct Case {
+        const char* what;
         QString from;
         int fromLanguage, toLanguage;
-        QStringList target, expected;
+        QString routine;
+        QStringList target;
+        bool carried;
+        QStringList expected;
     };
     const QStringList basicFile{"module Demo", "implements", "' Event Handlers", "end."};
+    const QStringList keptBasic{"implements", "sub procedure Button2Up()", "  keep = 1", "end sub", "", "end."};
+    const QStringList emptyBasic{"implements", "sub procedure Button3Up()", "", "end sub", "", "end."};
     const Case cases[] = {
-        {c,
+        {"not there yet",
+         c,
          LanguageC,
          LanguageBasic,
+         "Button1Up",
          basicFile,
-         {"module Demo", "implements", "' Event Handlers", "sub procedure Button1Up()", "  if (x) { y(); }",
-          "  z(); // }", "end sub", "", "end."}},
-        {pascal,
+         true,
+         {"module Demo", "implements", "' Event Handlers", "sub procedure Button1Up()", "  ' if (x) { y(); }",
+          "  ' z(); // }", "end sub", "", "end."}},
+        {"in place of an empty routine",
+         pascal,
          LanguagePascal,
          LanguageC,
+         "Button1Up",
          {"// Event Handlers", "void Button1Up() {", "", "}", "void Other() {", "}"},
-         {"// Event Handlers", "void Button1Up() {", "    case x of 1: begin y; end; end;", "}", "void Other() {",
+         true,
+         {"// Event Handlers", "void Button1Up() {", "    // case x of 1: begin y; end; end;", "}", "void Other() {",
           "}"}},
-        {basic,
+        {"a routine with code stays",
+         basic,
          LanguageBasic,
          LanguagePascal,
-         {"implementation", "procedure Button1Up();", "  begin", "", "  end;", "", "end."},
-         {"implementation", "procedure Button1Up();", "  begin", "  x = 1", "  end;", "", "end."}},
+         "Button1Up",
+         {"implementation", "procedure Button1Up();", "  begin", "    y := 2;", "  end;", "", "end."},
+         true,
+         {"implementation", "procedure Button1Up();", "  begin", "    y := 2;", "  end;", "", "end."}},
+        {"a routine on one line holds code", c, LanguageC, LanguageBasic, "Button2Up", keptBasic, true, keptBasic},
+        {"comments carry no code", c, LanguageC, LanguageBasic, "Button3Up", emptyBasic, false, emptyBasic},
+        {"a routine that is not there", c, LanguageC, LanguageBasic, "Button4Up", basicFile, false, basicFile},
+        {"a file that is not there", dir.filePath("none.c"), LanguageC, LanguageBasic, "Button1Up", basicFile, false,
+         basicFile},
     };
     for (const Case& k : cases) {
         QStringList lines = k.target;
-        EXPECT_TRUE(CarryEventHandler(k.from, k.fromLanguage, k.toLanguage, "Button1Up", lines)) << k.fromLanguage;
-        EXPECT_EQ(lines, k.expected) << k.fromLanguage << " to " << k.toLanguage;
+        EXPECT_EQ(CarryEventHandler(k.from, k.fromLanguage, k.toLanguage, k.routine, lines), k.carried) << k.what;
+        EXPECT_EQ(lines, k.expected) << k.what;
     }
-
-    // A routine on one line has an empty body, which does not replace one with code.
-    QStringList kept{"implements", "sub procedure Button2Up()", "  keep = 1", "end sub", "end."};
-    EXPECT_FALSE(CarryEventHandler(c, LanguageC, LanguageBasic, "Button2Up", kept));
-    EXPECT_EQ(kept[2], "  keep = 1");
-    // Missing routines and files leave the lines as they were.
-    QStringList untouched = basicFile;
-    EXPECT_FALSE(CarryEventHandler(c, LanguageC, LanguageBasic, "Button3Up", untouched));
-    EXPECT_FALSE(CarryEventHandler(dir.filePath("none.c"), LanguageC, LanguageBasic, "Button1Up", untouched));
-    EXPECT_EQ(untouched, basicFile);
 }

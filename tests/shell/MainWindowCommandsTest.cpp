@@ -689,8 +689,9 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     const QStringList shown = w.codePanels().SrcEditorView()->toPlainText().split(u'\n');
     const auto routine = shown.indexOf(QStringLiteral("sub procedure Button1Up()"));
     ASSERT_GE(routine, 0) << shown.join(u'\n').toStdString();
+    // The C line comes as a comment: the Basic routine held nothing of the user's.
     EXPECT_EQ(shown.mid(routine, 3),
-              (QStringList{"sub procedure Button1Up()", "  Button1.Caption = \"Pressed\";", "end sub"}));
+              (QStringList{"sub procedure Button1Up()", "  ' Button1.Caption = \"Pressed\";", "end sub"}));
     EXPECT_EQ(shown.count(QStringLiteral("sub procedure Button1Up()")), 1);
     // What was typed in C went into the C file first.
     EXPECT_TRUE(ReadTextLines(cEvents).contains(QStringLiteral("  Button1.Caption = \"Pressed\";")));
@@ -701,7 +702,7 @@ TEST_F(CommandsTest, ChangingFromCToBasicCarriesTheButtonRoutines)
     const QStringList written = ReadTextLines(basicEvents);
     const auto at = written.lastIndexOf(QStringLiteral("sub procedure Button1Up()")); // the first declares it
     ASSERT_GE(at, 0) << written.join(u'\n').toStdString();
-    EXPECT_EQ(written[at + 1], QStringLiteral("  Button1.Caption = \"Pressed\";"));
+    EXPECT_EQ(written[at + 1], QStringLiteral("  ' Button1.Caption = \"Pressed\";"));
 }
 
 TEST_F(CommandsTest, YesToTheMissingS1D13700LibraryOpensTheUpgradePage)

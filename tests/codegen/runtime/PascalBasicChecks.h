@@ -27,13 +27,15 @@ inline QString CodeOf(const QString& line, int language)
 
 // Every block of a whole Pascal or Basic file is closed, in the order opened. Pascal: the unit
 // (closed by "end."), begin, record and case ... of, each closed by "end" ("end; code;" for a
-// record in code memory). Basic: the module or
+// record in code memory); a "begin" followed by code on its line opens too, and a line of code
+// that ends in "end;" closes (both on one line leave the depth as it was). Basic: the module or
 // program (closed by "end."), the routines after "implements" (their heads before it only
 // declare them), structures, if ... then, while, for and select case, each by its end line.
 inline ::testing::AssertionResult BlocksBalanced(const QStringList& lines, int language)
 {
-    static const QRegularExpression pascalOpen(QStringLiteral("^unit\\b|\\bbegin$|\\brecord$|\\bcase\\b.*\\bof$"));
-    static const QRegularExpression pascalClose(QStringLiteral("^end(;.*|\\.)?$"));
+    static const QRegularExpression pascalOpen(QStringLiteral("^unit\\b|\\bbegin\\b|\\brecord$|\\bcase\\b.*\\bof$"));
+    static const QRegularExpression pascalClose(QStringLiteral("^end(;.*|\\.)?$|\\bend;$"));
+    static const QRegularExpression pascalString(QStringLiteral("'[^']*'"));
     static const QRegularExpression basicOpen(
         QStringLiteral("^(module|program)\\b|^structure\\b|\\bthen$|^while\\b|^for\\b|^select case\\b"));
     static const QRegularExpression basicRoutine(QStringLiteral("^sub (procedure|function)\\b"));
@@ -42,7 +44,9 @@ inline ::testing::AssertionResult BlocksBalanced(const QStringList& lines, int l
     int depth = 0;
     bool implementation = false;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString t = CodeOf(lines[i], language);
+        QString t = CodeOf(lines[i], language);
+        if (language == LanguagePascal)
+            t.remove(pascalString);
         if (t == QLatin1String("implements"))
             implementation = true;
         const bool opens = language == LanguagePascal

@@ -267,6 +267,149 @@ TEST(Road, ARoutineWrittenSinceTheLastTripComesToTheOtherFileAsComments)
     ExpectClickRuns(road, "back in C");
 }
 
+namespace {
+
+// A routine as the user left it in the events-code file: the routine of a button of that name
+// (its OnUp, named name + "Up", or its OnClick, name + "OnClick"), with what the user typed on
+// the lines around the body too.
+struct WrittenRoutine {
+    QString object;
+    bool up;
+    QStringList lines;
+    QStringList typed; // each piece the user typed
+};
+
+// The text stands once in the lines: inside the routine r, in a comment of the language.
+::testing::AssertionResult CommentedOnceIn(const QStringList& lines, const EventRoutineRange& r, const QString& text,
+                                           int language)
+{
+    const QString mark = LineCommentOf(language);
+    int found = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const qsizetype at = lines[i].indexOf(text);
+        if (at < 0)
+            continue;
+        if (!r.complete || i < r.header || i > r.end)
+            return ::testing::AssertionFailure() << "outside its routine: " << lines[i].toStdString();
+        const qsizetype comment = lines[i].indexOf(mark);
+        if (comment < 0 || comment > at)
+            return ::testing::AssertionFailure() << "outside a comment: " << lines[i].toStdString();
+        ++found;
+    }
+    if (found != 1)
+        return ::testing::AssertionFailure() << found << " times: " << text.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// A line of the language's code, as the user writes it into a routine.
+QString CodeLineOf(int language)
+{
+    return language == LanguageC        ? QStringLiteral("  counter = 2;")
+           : language == LanguagePascal ? QStringLiteral("    counter := 2;")
+                                        : QStringLiteral("  counter = 2");
+}
+
+} // namespace
+
+// Routines whose header, "begin", brace, "end" or "sub" lines hold the user's text (the designer
+// leaves the caret at the end of a Pascal routine's "begin" line), in each language: after a
+// change to each other language every piece typed stands in a comment of the new file, the C
+// program builds and runs, Pascal and Basic hold together; code written there in the routines
+// since, back in the first language its events-code file is as it was, byte for byte.
+TEST(Road, EveryCharacterOfARoutineComesOverAsComments)
+{
+    const struct {
+        int language;
+        std::vector<WrittenRoutine> routines;
+    } sets[] = {
+        {LanguagePascal,
+         {{"Caret", true, {"procedure CaretUp();", "  begin Delay_ms(10);", "", "  end;", ""}, {"Delay_ms(10);"}},
+          {"Vars",
+           true,
+           {"procedure VarsUp();", "  var n : byte;", "  begin n := 5;", "    n := n + 1;", "  end;", ""},
+           {"var n : byte;", "n := 5;", "n := n + 1;"}},
+          {"Header",
+           false,
+           {"procedure HeaderOnClick(); // from nought", "  begin", "    counter := 0; end;", ""},
+           {"// from nought", "counter := 0;"}},
+          {"OneLine", true, {"procedure OneLineUp(); begin Delay_ms(1); end;", ""}, {"begin Delay_ms(1); end;"}},
+          {"Brief", false, {"procedure BriefOnClick();", "  begin counter := 1; end;", ""}, {"counter := 1;"}},
+          {"Path", false, {"procedure PathOnClick();", "  begin", "    // logs go to C:\\", "  end;", ""}, {"C:\\"}}}},
+        {LanguageC,
+         {{"Brace", true, {"void BraceUp() { Delay_ms(10);", "  counter++; }"}, {"Delay_ms(10);", "counter++;"}},
+          {"OneLine", true, {"void OneLineUp() { Delay_ms(1); }"}, {"{ Delay_ms(1); }"}},
+          {"Split",
+           false,
+           {"void SplitOnClick() // on a click", "{ counter = 0;", "} // SplitOnClick"},
+           {"// on a click", "counter = 0;", "// SplitOnClick"}}}},
+        {LanguageBasic,
+         {{"Release",
+           true,
+           {"sub procedure ReleaseUp() ' on release", "  counter = 0", "end sub ' ReleaseUp", ""},
+           {"' on release", "counter = 0", "' ReleaseUp"}},
+          {"SubLine", false, {"sub procedure SubLineOnClick() counter = 1", "end sub", ""}, {"counter = 1"}},
+          {"EndLine", true, {"sub procedure EndLineUp()", "  Delay_ms(2) end sub", ""}, {"Delay_ms(2)"}}}},
+    };
+    for (const auto& set : sets) {
+        const int first = set.language;
+        RoadProject road;
+        road.UseCustomBoard(CompilerFor(QStringLiteral("quillC PRO for PIC"), first), QStringLiteral("KS0108"),
+                            QStringLiteral("128x64"));
+        Project& p = road.project;
+        TMyScreen& screen = *p.AddScreen();
+        road.Generate();
+        QStringList editor = p.SrcEditor().Lines;
+        for (size_t i = 0; i < set.routines.size(); ++i) {
+            const WrittenRoutine& routine = set.routines[i];
+            auto button = std::make_unique<TDgrButton>(*p.displayContext());
+            button->Name = routine.object;
+            button->SetBounds(2 + 20.0 * double(i), 2, 16, 10);
+            (routine.up ? button->OnUp : button->OnClick) = routine.object + (routine.up ? "Up" : "OnClick");
+            screen.Diagram->AddControl(std::move(button));
+            AppendEventRoutine(editor, first, routine.lines);
+        }
+        p.CollectHandlerNames(screen);
+        p.EditUserCode(editor);
+        road.Generate();
+        const QByteArray written = ReadFile(road.EventsFile());
+        ASSERT_TRUE(ReadLines(road.EventsFile()).contains(set.routines.front().lines.front())) << first;
+
+        for (const int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+            if (language == first)
+                continue;
+            const std::string what = std::to_string(first) + " to " + std::to_string(language);
+            road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, language));
+            road.Generate();
+            const QStringList lines = ReadLines(road.EventsFile());
+            for (const WrittenRoutine& routine : set.routines) {
+                const QString name = routine.object + (routine.up ? "Up" : "OnClick");
+                const EventRoutineRange r = FindEventRoutine(lines, language, name);
+                for (const QString& typed : routine.typed)
+                    EXPECT_TRUE(CommentedOnceIn(lines, r, typed, language)) << what << " " << name.toStdString();
+            }
+            if (language == LanguageC) {
+                const TargetRunResult run = road.RunWithClick();
+                EXPECT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
+            } else {
+                ExpectNamesHold(road, what);
+            }
+
+            // Code of the new language written since into the buttons' Up routines stays in that
+            // language's file: the first language's routines do not give way to it.
+            QStringList edited = p.SrcEditor().Lines;
+            for (const WrittenRoutine& routine : set.routines) {
+                const EventRoutineRange r = FindEventRoutine(edited, language, routine.object + "Up");
+                if (routine.up && r.found)
+                    edited.insert(r.bodyBegin, CodeLineOf(language));
+            }
+            p.EditUserCode(edited);
+            road.ChangeCompiler(CompilerFor(road.controller.target().Compiler, first));
+            road.Generate();
+            EXPECT_EQ(ReadFile(road.EventsFile()).toStdString(), written.toStdString()) << what << " and back";
+        }
+    }
+}
+
 // A Custom board with an STM device: quillBasic PRO for ARM to quillC PRO for ARM keeps the
 // device, the ST variant of ARM and the user's pins, without a question, and the C program runs.
 TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
