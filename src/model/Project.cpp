@@ -184,7 +184,11 @@ void Project::MarkUserCodeSaved()
 
 void Project::IgnoreUserCodeFileChange(const QDateTime& fileDate)
 {
-    m_srcEditor.FileDate = fileDate;
+    if (!m_srcEditor.FileName.isEmpty())
+        m_srcEditor.FileDate = fileDate;
+    m_srcEditor.Modified = true;
+    if (IsProjectOpen())
+        ProjectEdit(*this).Commit();
 }
 
 void Project::SetTarget(const TargetConfig& target)

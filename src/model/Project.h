@@ -148,7 +148,8 @@ public:
     // The user code was emptied or replaced by the file it came from: not modified.
     void MarkUserCodeSaved();
     // A change of the events-code file made outside the program that the user chose to ignore:
-    // the text stays, and that change is not reported again.
+    // the text stays and that change is not reported again. The file no longer holds the text: the
+    // project is modified, and the next save writes the text back.
     void IgnoreUserCodeFileChange(const QDateTime& fileDate);
     // The recent projects, most recent first, at most kMaxRecentProjects.
     const QStringList& MRUProjects() const { return m_mruProjects; }
