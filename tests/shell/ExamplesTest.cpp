@@ -566,8 +566,9 @@ QString MakeExample(const Example& e, const QString& folder)
     test::RegisterStartUpFonts();
     ExampleBuilder builder(project);
     e.build(builder);
-    // Opening the example changes no size, so it opens unmodified.
+    // Opening the example changes no size and no colour, so it opens unmodified.
     test::SizeAsTheDesigner(project);
+    project.ApplyDisplayColours();
     for (const auto& screen : project.Screens())
         project.CollectHandlerNames(*screen);
     project.SelectScreen(project.Screens().front().get());
