@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -212,6 +214,36 @@ void GenerateEventsCode(GeneratorState& g)
     case LanguageBasic: GenerateEventsCodeBasic(g); break;
     default: break;
     }
+}
+
+QStringList CarriedUserParts(const GeneratorState& g)
+{
+    const int language = g.Language();
+    const QStringList editor = EditorLines(g);
+    const UserBlocks blocks = TakeUserBlocks(g, editor);
+    QStringList lines;
+    const auto block = [&lines](const QString& start, const QStringList& body, const QString& end,
+                                bool emptyLineWhenNone) {
+        lines << start << body;
+        if (body.isEmpty() && emptyLineWhenNone)
+            lines << QString();
+        lines << end << QString();
+    };
+    if (language != LanguageC) {
+        block(UserDeclarationsStartMarker(language), blocks.Declarations, UserDeclarationsEndMarker(language),
+              language == LanguageBasic);
+        lines << (language == LanguagePascal ? QStringLiteral("implementation") : QStringLiteral("implements"))
+              << QString();
+    }
+    block(UserCodeStartMarker(language), blocks.Code, UserCodeEndMarker(language), true);
+    lines += EventHandlerSection(g, editor);
+    // The unit's closing line, which the run adds when the carried section lacks it.
+    const bool ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0;
+    });
+    if (language != LanguageC && !ended)
+        lines << QStringLiteral("end.");
+    return lines;
 }
 
 QStringList MissingEventRoutines(const QStringList& lines, int language, const QStringList& names)

@@ -21,6 +21,13 @@ void GenerateEventsCodeBasic(GeneratorState& g);
 // The writer of the run's language.
 void GenerateEventsCode(GeneratorState& g);
 
+// The user's parts of the events-code file as the run writes them from the user-code editor
+// (the user-code block, the declarations block of Pascal and Basic, the event handler section),
+// in the file's order, with nothing of the generated parts around them: text the next run carries
+// over unchanged. What a save without a run writes while the editor still holds another
+// language's file (CarriedLanguage).
+QStringList CarriedUserParts(const GeneratorState& g);
+
 // What every run does after the writer: the generated program calls each routine the project
 // names (ProjectRoutineNames), so each must be defined in the events-code file. Whatever the
 // file lacks (the editor held another file, or none) gets an empty routine at the end of the file,

@@ -100,6 +100,21 @@ QStringList ProjectCodeGenerator::LongestOutputPaths(const Project& project, con
     return pw::LongestOutputPaths(projectFile, project.target());
 }
 
+QStringList ProjectCodeGenerator::UserCodeToSave(Project& project, const QString& eventsFile) const
+{
+    GeneratorState g;
+    const ProjectGenerationView view(project);
+    g.Project = &view;
+    g.Target = view.Target();
+    g.LanguageBeforeChange = view.LanguageBeforeChange();
+    g.EventsFileExisted = QFileInfo(eventsFile).isFile();
+    if (!CarriedLanguage(g))
+        return view.UserCodeLines();
+    g.Screens = view.Screens();
+    g.HandlerNames = view.HandlerNames();
+    return CarriedUserParts(g);
+}
+
 void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
 {
     const TargetConfig s = p.target();
@@ -107,11 +122,10 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     const int to = s.Language;
     const QString fromFile = EventsCodeFilePath(p.ProjectFileName(), previousCompiler, from);
     const QString toFile = EventsCodeFilePath(p.ProjectFileName(), s.Compiler, to);
-    // Edits not yet saved belong to the previous language's file: they go there first, so that
-    // nothing typed is lost and what is carried over is what the user sees.
-    if (p.SrcEditor().Modified && QFileInfo(fromFile).isFile() &&
-        (p.SrcEditor().FileName.isEmpty() || QFileInfo(p.SrcEditor().FileName) == QFileInfo(fromFile)))
-        p.SaveUserCode(fromFile);
+    // Edits not yet saved belong to the file the user code came from, else to the previous
+    // language's: they go there first, as a save writes them, so that nothing typed is lost and
+    // what is carried over is what the user sees.
+    p.WriteUserCode(p.SrcEditor().FileName.isEmpty() ? fromFile : p.SrcEditor().FileName, p.SrcEditor().Lines);
     p.LoadUserCode(toFile);
     QStringList lines = p.SrcEditor().Lines;
     bool carried = false;

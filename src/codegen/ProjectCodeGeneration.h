@@ -40,14 +40,18 @@ public:
     // the project's generation counter. Throws FileError when the run fails.
     bool Generate(Project& project) override;
     QStringList LongestOutputPaths(const Project& project, const QString& projectFile) const override;
+    // The user code, or its carried form (CarriedUserParts) while it is still the language's
+    // before a change and eventsFile does not exist.
+    QStringList UserCodeToSave(Project& project, const QString& eventsFile) const override;
 
 private:
     GeneratorState m_state;
 };
 
 // The settings' OK after a change of language, while the new language's events-code file exists:
-// unsaved edits go to the previous language's file, the user-code editor takes the new language's
-// file, and the buttons' OnUp routines of the previous language's file are carried into it.
+// the user code goes to the file it belongs to (the previous language's, made when missing) as a
+// save writes it, the user-code editor takes the new language's file, and the buttons' OnUp
+// routines of the previous language's file are carried into it.
 // previousCompiler is the compiler the settings held when the dialog was shown. Throws FileError
 // when a file cannot be read or written.
 void TakeEventsCodeOfNewLanguage(Project& project, const QString& previousCompiler);

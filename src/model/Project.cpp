@@ -8,6 +8,7 @@
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -28,14 +29,6 @@ void UserCodeBuffer::Clear()
 void UserCodeBuffer::LoadFromFile(const QString& path)
 {
     Lines = ReadTextLines(path);
-    Modified = false;
-    FileName = path;
-    FileDate = QFileInfo(path).lastModified();
-}
-
-void UserCodeBuffer::SaveToFile(const QString& path)
-{
-    WriteTextLines(path, Lines);
     Modified = false;
     FileName = path;
     FileDate = QFileInfo(path).lastModified();
@@ -161,9 +154,27 @@ void Project::SetUserCodeCaret(int line, int column)
     m_srcEditor.CaretColumn = column;
 }
 
-void Project::SaveUserCode(const QString& path)
+void Project::WriteUserCode(const QString& path, const QStringList& lines)
 {
-    m_srcEditor.SaveToFile(path);
+    const QFileInfo file(path);
+    QByteArray bytes;
+    // Text the code page cannot hold is written, so that the write names the character.
+    const bool held =
+        EncodeCp1252(JoinLines(lines), bytes) && (file.isFile() ? ReadFileBytes(path) == bytes : bytes.isEmpty());
+    if (!held) {
+        if (!QDir().mkpath(file.absolutePath()))
+            throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(file.absolutePath()));
+        WriteTextLines(path, lines);
+    }
+    const bool replaced = lines != m_srcEditor.Lines;
+    m_srcEditor.Lines = lines;
+    m_srcEditor.Modified = false;
+    if (QFileInfo::exists(path)) {
+        m_srcEditor.FileName = path;
+        m_srcEditor.FileDate = QFileInfo(path).lastModified();
+    }
+    if (replaced)
+        emit userCodeReplaced();
 }
 
 void Project::MarkUserCodeSaved()
@@ -173,7 +184,11 @@ void Project::MarkUserCodeSaved()
 
 void Project::IgnoreUserCodeFileChange(const QDateTime& fileDate)
 {
-    m_srcEditor.FileDate = fileDate;
+    if (!m_srcEditor.FileName.isEmpty())
+        m_srcEditor.FileDate = fileDate;
+    m_srcEditor.Modified = true;
+    if (IsProjectOpen())
+        ProjectEdit(*this).Commit();
 }
 
 void Project::SetTarget(const TargetConfig& target)

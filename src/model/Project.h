@@ -51,8 +51,6 @@ struct UserCodeBuffer {
     void Clear();
     // Replaces the text by the file's lines and remembers the file and its date. Throws FileError.
     void LoadFromFile(const QString& path);
-    // Writes the text whole to the file and remembers it and its new date. Throws FileError.
-    void SaveToFile(const QString& path);
 };
 
 class Project : public QObject {
@@ -141,12 +139,17 @@ public:
     void EditUserCode(const QStringList& lines);
     // Where the editor's caret stands (the next generation keeps it in the caret file).
     void SetUserCodeCaret(int line, int column);
-    // Writes the user code whole to the file; it is no longer modified. Throws FileError.
-    void SaveUserCode(const QString& path);
-    // What a save did with the user code: written, or left to the generation run, which writes it.
+    // The one way the user code reaches its events-code file (every save, with or without a
+    // generation run, and the change of language): lines (the user code's own, or the form a save
+    // gives them, ProjectFiles) are written whole to the file at path, its folder made where
+    // missing, unless the file holds exactly them; then they are the user code, no longer
+    // modified. Throws FileError; the user code then stays as it was, still modified.
+    void WriteUserCode(const QString& path, const QStringList& lines);
+    // The user code was emptied or replaced by the file it came from: not modified.
     void MarkUserCodeSaved();
     // A change of the events-code file made outside the program that the user chose to ignore:
-    // the text stays, and that change is not reported again.
+    // the text stays and that change is not reported again. The file no longer holds the text: the
+    // project is modified, and the next save writes the text back.
     void IgnoreUserCodeFileChange(const QDateTime& fileDate);
     // The recent projects, most recent first, at most kMaxRecentProjects.
     const QStringList& MRUProjects() const { return m_mruProjects; }

@@ -10,6 +10,7 @@
 #include "model/files/ProjectImporter.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/ProjectEdit.h"
+#include "model/settings/SettingsController.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <optional>
 #include <utility>
 
 namespace pw {
@@ -77,10 +79,10 @@ void ProjectFiles::CheckSavedNamesFit(const QString& fileName, const QString& ev
     // A name the file system cannot take is found before anything is written: the files and the
     // project stay as they were.
     QStringList paths{fileName, WithExtension(fileName, kResourceCollectionExt)};
-    if (generateCode)
-        paths << eventsFile << m_generation->LongestOutputPaths(m_project, fileName);
-    else if (QFileInfo(eventsFile).isFile())
+    if (generateCode || !m_project.SrcEditor().Lines.isEmpty() || QFileInfo(eventsFile).isFile())
         paths << eventsFile;
+    if (generateCode)
+        paths << m_generation->LongestOutputPaths(m_project, fileName);
     for (const QString& path : paths)
         CheckFileNameFits(path);
 }
@@ -101,12 +103,6 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     CheckSavedNamesFit(fileName, eventsFile, generateCode);
     m_project.SetProjectNameAndOutputFolder(fileName);
     m_eventsFileExisted = QFileInfo(eventsFile).isFile();
-
-    // Without a generation run nothing else writes the user's code: it goes back into its file.
-    if (!loadEventsFile && !generateCode && m_eventsFileExisted && m_project.SrcEditor().Modified &&
-        (m_project.SrcEditor().FileName.isEmpty() || SameFile(m_project.SrcEditor().FileName, eventsFile)))
-        m_project.SaveUserCode(eventsFile);
-    m_project.MarkUserCodeSaved();
     if (loadEventsFile && m_eventsFileExisted)
         m_project.LoadUserCode(eventsFile);
 
@@ -126,13 +122,29 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     }
     if (m_project.ProjectFileName() != fileName)
         m_project.SetProjectFileName(fileName);
-    m_project.MarkSaved();
     m_project.SetResourceCollectionShown(false);
 
+    // A run writes the events code from the user code and shows it again from its file. Without
+    // one, or when the run failed, the save writes the user code itself. Either way the project
+    // counts as saved only once the file holds what the editor shows.
+    std::optional<FileError> runFailure;
     if (generateCode) {
         m_project.SetProjectNameAndOutputFolder(fileName);
-        m_generation->Generate(m_project);
+        try {
+            m_generation->Generate(m_project);
+        } catch (const FileError& e) {
+            runFailure = e;
+        }
     }
+    m_project.WriteUserCode(eventsFile, m_generation->UserCodeToSave(m_project, eventsFile));
+    // The user code is now the events code of the project's language: a later save (under another
+    // name too) has no other language's code left to carry over.
+    if (m_project.HasSettingsLogic())
+        m_project.settingsLogic().SetPreviousLanguage(0);
+    m_project.SetPreviousLanguage(0);
+    m_project.MarkSaved();
+    if (runFailure)
+        throw *runFailure;
 }
 
 void ProjectFiles::WriteProjectFile(TextFileBuffer& out) const
@@ -439,21 +451,10 @@ bool ProjectFiles::SaveAs()
                                MsgIcon::Warning, MsgButtons::YesNo) != mrYes)
         return false;
 
-    // Without a generation run nothing writes the user's code into the new project's code folder,
-    // and opening the copy loads its events-code file: the editor's text goes there first.
-    const bool generate = m_project.settings().GenerateCodeOnSave;
-    const bool takeUserCode = !generate && !m_project.SrcEditor().Lines.isEmpty();
+    // The user code goes into the new project's code folder with the save: opening the copy
+    // loads it from there.
     try {
-        if (takeUserCode)
-            CheckFileNameFits(m_project.EventsFileName(fileName));
-        SaveProject(fileName, false, generate);
-        if (takeUserCode) {
-            const QString events = m_project.EventsFileName(fileName);
-            if (!QDir().mkpath(QFileInfo(events).absolutePath()))
-                throw FileError(QStringLiteral("Cannot create ") +
-                                QDir::toNativeSeparators(QFileInfo(events).absolutePath()));
-            m_project.SaveUserCode(events);
-        }
+        SaveProject(fileName, false, m_project.settings().GenerateCodeOnSave);
     } catch (const FileError& e) {
         ShowErrorMessage(e.message());
         return false;

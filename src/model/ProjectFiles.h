@@ -46,7 +46,9 @@ public:
 
     // ----- saving -------------------------------------------------------------------------------
     // Writes the project file whole (the old file stays when writing fails), the resource
-    // collection, and runs the generation when asked. Throws FileError; the project then stays
+    // collection, runs the generation when asked, and puts the user code into the events-code
+    // file of the project's compiler wherever that file does not hold it yet (also after a run
+    // that failed). Throws FileError; when the user code could not be written the project stays
     // marked modified.
     void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
     // The bytes a save would write to the project file now, built in memory: what is on disk

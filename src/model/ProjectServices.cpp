@@ -2,6 +2,7 @@
 
 #include "diagram/DiagramText.h"
 #include "model/files/ProjectFileFormat.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
@@ -11,6 +12,12 @@
 #include <QMimeData>
 
 namespace pw {
+
+QStringList CodeGenerationHook::UserCodeToSave(Project& project, const QString& eventsFile) const
+{
+    (void)eventsFile;
+    return project.SrcEditor().Lines;
+}
 
 QString SystemDiagramClipboard::DiagramText() const
 {

@@ -61,6 +61,11 @@ public:
         (void)projectFile;
         return {};
     }
+    // What a save writes to the events-code file eventsFile from the user code when no run
+    // writes it: the user code's lines; while they are still another language's (the language
+    // changed and no file of the new one was written since), the form the next run carries over
+    // unchanged, the old language's code as comments.
+    virtual QStringList UserCodeToSave(Project& project, const QString& eventsFile) const;
 };
 
 // The conversion of pre-2.0 XML projects and the migration of older text versions.

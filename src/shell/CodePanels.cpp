@@ -233,9 +233,8 @@ void CodePanels::CheckExternalChange()
             m_srcEditor->verticalScrollBar()->setValue(firstVisible);
             m_declinedEventsDate = {};
         } else if (answer == mrNo) {
-            if (known)
-                m_project.IgnoreUserCodeFileChange(date);
-            else
+            m_project.IgnoreUserCodeFileChange(date);
+            if (!known)
                 m_watchedEventsDate = date;
             m_declinedEventsDate = {};
         } else {

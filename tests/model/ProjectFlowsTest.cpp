@@ -169,13 +169,35 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     EXPECT_EQ(p.SrcEditor().FileDate, QFileInfo(events).lastModified());
     EXPECT_EQ(m.session->generation.runs, 0);
 
-    // With generation the run rebuilds the file from the editor; the save leaves it to it.
+    // With generation the run rebuilds the file from the editor; a run that left the file without
+    // the editor's text (this one writes nothing) does not make the save lose it.
     m.session->s().GenerateCodeOnSave = true;
     p.EditUserCode({QStringLiteral("void later() {}")});
     ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(m.session->generation.runs, 1);
-    EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
+    EXPECT_EQ(ReadFile(events), QByteArray("void later() {}\r\n"));
+    EXPECT_FALSE(p.IsModified());
     EXPECT_EQ(p.OutputFolder(), QFileInfo(events).absolutePath() + u'/');
+}
+
+// A run that fails (the generator refuses the project) is reported, and the save still puts the
+// user code into its file, made with its folder: closing then asks nothing and loses nothing.
+TEST(ProjectFlows, AFailedRunStillSavesTheUserCode)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    const QString events = p.EventsFileName(m.path);
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(events).absolutePath()));
+    m.session->s().GenerateCodeOnSave = true;
+    m.session->generation.failure = QStringLiteral("No code was generated: the project is refused.");
+    p.EditUserCode({QStringLiteral("int kept;")});
+
+    EXPECT_FALSE(p.files().Save());
+    ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(h.dialogs.fake.shown[0].instruction, m.session->generation.failure);
+    EXPECT_EQ(ReadFile(events), QByteArray("int kept;\r\n"));
+    EXPECT_FALSE(p.IsModified());
 }
 
 TEST(ProjectFlows, OpenWhileModifiedAndCancelledTwiceKeepsTheOldProject)

@@ -11,6 +11,7 @@
 #include "model/Project.h"
 #include "model/files/ProjectFileFormat.h"
 #include "model/settings/SettingsForms.h"
+#include "platform/FileError.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
@@ -89,9 +90,12 @@ private:
 class RecordingGeneration : public CodeGenerationHook {
 public:
     int runs = 0;
+    QString failure; // a run fails with this message when it is set
     bool Generate(Project&) override
     {
         ++runs;
+        if (!failure.isEmpty())
+            throw FileError(failure);
         return true;
     }
 };

@@ -4,6 +4,7 @@
 // the system's URL handler are caught here; pictures are written beside the test binary.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "model/Constants.h"
 #include "dialogs/ResourceCollectionDialog.h"
 #include "platform/FakeDialogs.h"
@@ -209,10 +210,7 @@ class HelpMenuTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:
     void TearDown() override
     {
-        if (window) {
-            window->project().MarkSaved();
-            window.reset();
-        }
+        window.reset();
         if (AboutBox* about = AboutBox::Current())
             delete about;
     }
@@ -225,7 +223,7 @@ protected:
     }
     void Start(const QStringList& projects = {})
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow(projects);
         QApplication::processEvents();

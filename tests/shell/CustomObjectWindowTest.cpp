@@ -3,6 +3,7 @@
 // palette (with a screenshot) and placed from it, and the item gone again after Delete.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         RegisterBundledFonts(); // the objects' face, Tahoma
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({project});
         QApplication::setActiveWindow(window.get());
@@ -43,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        window->project().MarkSaved();
         QDir(window->projectCommands().library().Folder()).removeRecursively();
         window->projectCommands().library().Load();
         window.reset();
@@ -163,7 +163,7 @@ TEST_F(CustomObjectWindowTest, MalformedLibraryFileIsNamedAtStartAndLeftOff)
     QDir().mkpath(user + QStringLiteral("/Libs/dlib_Default"));
     WriteFileBytes(user + QStringLiteral("/Libs/dlib_Default/Broken.vto"), QByteArray("object X: TNothing\r\n"));
     dialogs.fake.clear();
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     ASSERT_EQ(dialogs.fake.shown.size(), 1);
     EXPECT_EQ(dialogs.fake.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(dialogs.fake.shown[0].detail.contains(QStringLiteral("Broken.vto")));

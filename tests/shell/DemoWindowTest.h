@@ -2,6 +2,7 @@
 // A test fixture: the demo project (ShellTestSupport.h) opened in a main window of its own, with a
 // user folder of its own and recording message dialogs; the window is offscreen.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,18 +29,14 @@ protected:
         ASSERT_TRUE(work.isValid());
         RegisterBundledFonts(); // the default face "Tahoma", as at start-up
         project = PrepareDemoProject(work.path());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_TRUE(window->project().IsProjectOpen());
         window->ActivateDisplayPanel();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     TatDiagram& diagram() const { return *window->project().CurrentScreen()->Diagram; }
     QAction* Action(const char* name) const { return window->windowActions().Action(QLatin1String(name)); }
     // The window shown and active, as the user has it in front of them.
@@ -47,6 +45,26 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
+    }
+
+    // A key as the user presses it: to the widget that has the focus (the window without one).
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) const
+    {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : window.get(), key, modifiers);
+        QApplication::processEvents();
+    }
+    // The dock tab whose text starts with the prefix, clicked.
+    void ClickDockTab(const QString& prefix) const
+    {
+        for (QTabBar* bar : window->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i).startsWith(prefix)) {
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                    QApplication::processEvents();
+                    return;
+                }
+        FAIL() << "no dock tab " << prefix.toStdString();
     }
 
     // A click in the middle of the object on the design surface.

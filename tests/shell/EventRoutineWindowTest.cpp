@@ -5,6 +5,7 @@
 #include "InspectorClicks.h"
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -43,7 +44,7 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     test::WriteProject(projectFile, {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"),
                                      QStringLiteral("128x64"), QStringLiteral("lumenpad_for_ATmega")});
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({projectFile});
     window.ActivateDisplayPanel();
@@ -114,7 +115,6 @@ TEST(EventRoutineWindow, DoubleClickWritesTheRoutineAndThePressRunsIt)
     const TargetRunResult run = RunTargetProgram(folder, options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();
-    window.project().MarkSaved();
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "target/TargetRun.h"
 #include "model/BmpBuilder.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "designer/DesignerPanel.h"
 #include "shell/AppFonts.h"
 
@@ -566,8 +567,9 @@ QString MakeExample(const Example& e, const QString& folder)
     test::RegisterStartUpFonts();
     ExampleBuilder builder(project);
     e.build(builder);
-    // Opening the example changes no size, so it opens unmodified.
+    // Opening the example changes no size and no colour, so it opens unmodified.
     test::SizeAsTheDesigner(project);
+    project.ApplyDisplayColours();
     for (const auto& screen : project.Screens())
         project.CollectHandlerNames(*screen);
     project.SelectScreen(project.Screens().front().get());
@@ -724,7 +726,7 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
 {
     ExampleFolders folders;
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     const QString examples = ExamplesFolder();
     EXPECT_EQ(QDir(examples).canonicalPath(),
               QDir(QStringLiteral(PW_DATA_DIR) + u'/' + kExamplesFolder).canonicalPath());
@@ -759,10 +761,13 @@ TEST(Examples, OpenExamplesFindsTheShippedProjects)
         EXPECT_TRUE(QFileInfo(window.project().EventsFileName(copy)).isFile());
         EXPECT_EQ(ReadTextLines(copy), ReadTextLines(shipped));
 
-        // Once copied, the user's copy is what opens, as the user left it.
+        // Once copied, the user's copy is what opens, as the user left it (here at another zoom).
         window.project().MarkSaved();
         window.windowActions().Action(QStringLiteral("actCloseProject"))->trigger();
-        const QStringList mine = ReadTextLines(copy) << QStringLiteral("[Mine]");
+        QStringList mine = ReadTextLines(copy);
+        const qsizetype zoom = mine.indexOf(QStringLiteral("  Zoom = 150.0"));
+        ASSERT_GE(zoom, 0);
+        mine[zoom] = QStringLiteral("  Zoom = 200.0");
         WriteTextLines(copy, mine);
         openExample(shipped);
         EXPECT_EQ(window.project().ProjectFileName(), copy);
@@ -816,7 +821,7 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         }
 
         ScopedFakeDialogs dialogs;
-        MainWindow window;
+        test::WindowUnderTest window;
         window.resize(1180, 780);
         window.FirstShow({projectFile});
         ASSERT_TRUE(window.project().IsProjectOpen());
@@ -834,7 +839,6 @@ TEST(Examples, ShippedExamplesOpenUnmodifiedOnEveryScreen)
         // The window as the user sees the example, its first screen showing.
         EXPECT_TRUE(
             window.grab().save(PicturesFolder() + u'/' + QLatin1String(e.name) + QStringLiteral("_window.png")));
-        window.project().MarkSaved(); // a failure above asks nothing on closing
     }
 }
 

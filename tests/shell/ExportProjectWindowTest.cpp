@@ -3,6 +3,7 @@
 // copy opens and generates the same code as the original.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "model/BmpBuilder.h"
 
 #include "model/files/Bitmaps.h"
@@ -42,15 +43,11 @@ class ExportProjectWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         out = folders.work.filePath(QStringLiteral("Out"));
         QDir().mkpath(out);
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     // Runs the command; while the dialog is up, act does its clicks.
     void RunCommand(const std::function<void(ExportProjectDialog&)>& act)
     {

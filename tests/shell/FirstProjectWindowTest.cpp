@@ -6,6 +6,7 @@
 // device, and another compiler then asks nothing.
 #include "NewProjectSteps.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/NewProjectDialog.h"
@@ -45,7 +46,7 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
 {
     test::ShellTestFolder folder;
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({});
     QApplication::processEvents();
 
@@ -90,7 +91,6 @@ TEST(FirstProject, UnsetTouchPanelFieldsAreNamedAndTheProgramBuildsWithTheTouchP
     const TargetRunResult run =
         RunTargetProgram(folder.work.filePath(QStringLiteral("Thermostat_Code/quillC PRO for PIC/")));
     EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    window.project().MarkSaved();
 }
 
 // After an AVR project on a defined board or on the Custom board with a device of the user's own.
@@ -100,7 +100,7 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         SCOPED_TRACE(board.toStdString());
         test::ShellTestFolder folder;
         ScopedFakeDialogs dialogs;
-        MainWindow window;
+        test::WindowUnderTest window;
         window.FirstShow({});
         QApplication::processEvents();
         const ProgramSettings& settings = window.project().settings();
@@ -132,7 +132,6 @@ TEST(FirstProject, NewProjectAfterAnAvrProjectStartsFromTheCustomBoardsDevice)
         EXPECT_EQ(window.project().target().Architecture, _arPIC32);
         EXPECT_EQ(window.project().target().Device, picDevice);
         EXPECT_EQ(window.project().target().Clock, QStringLiteral("8000000"));
-        window.project().MarkSaved();
     }
 }
 

@@ -3,6 +3,7 @@
 // of the main window's own, put on the screen after the main window (a window manager stacks a
 // panel shown before its main window as a stranger, below it).
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "platform/FakeDialogs.h"
 #include "shell/MainWindow.h"
@@ -66,7 +67,7 @@ TEST(FloatingPanelWindowTest, FloatingPanelsComeBackAfterTheMainWindowAtStartAnd
     test::ShellTestFolder folder;
     ScopedFakeDialogs dialogs;
     {
-        MainWindow window;
+        test::WindowUnderTest window;
         window.resize(1180, 780);
         window.FirstShow({});
         for (const QString& name : kFloated)
@@ -81,7 +82,7 @@ TEST(FloatingPanelWindowTest, FloatingPanelsComeBackAfterTheMainWindowAtStartAnd
     }
     ASSERT_TRUE(dialogs.fake.shown.isEmpty());
 
-    MainWindow window;
+    test::WindowUnderTest window;
     ShownBeforeTheWindow early(window);
     window.FirstShow({});
     test::Settle();

@@ -121,7 +121,6 @@ TEST_F(FollowingViewsTest, ZoomSliderFollowsTheZoomBoxOfANewProject)
     Action("actZoomIn")->trigger();
     EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("410%"));
     EXPECT_EQ(ZoomSlider()->value(), 410);
-    window->project().MarkSaved();
 }
 
 // A name typed into the inspector: the status bar names the selected object by it.

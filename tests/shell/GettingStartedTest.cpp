@@ -5,6 +5,7 @@
 // button is pressed on the host emulation of the target.
 #include "InspectorClicks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -39,7 +40,7 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     test::ShellTestFolder folder;
     RegisterBundledFonts();
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({});
     QApplication::processEvents();
 
@@ -108,7 +109,6 @@ TEST(GettingStarted, TheReadmeStepsLeadToAGeneratedProgram)
     const TargetRunResult run = RunTargetProgram(codeFolder, options);
     ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
     EXPECT_TRUE(run.calls.contains(QStringLiteral("NOTE pressed"))) << run.calls.join(u'\n').toStdString();
-    window.project().MarkSaved();
 }
 
 } // namespace

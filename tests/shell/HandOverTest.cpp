@@ -2,6 +2,7 @@
 // modal dialog is up waits until the dialog has closed, the dialog kept in front of the window that
 // comes forward, and a crowd of idle connections leaves the window responsive.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "dialogs/DialogTestSupport.h"
 
@@ -50,17 +51,12 @@ protected:
                            {QStringLiteral("quillC PRO for PIC"), QStringLiteral("T6963C"), QStringLiteral("240x128")});
         serverName = work.filePath(QStringLiteral("instance"));
         ASSERT_TRUE(server.Listen(serverName));
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->handOver().AcceptHandOvers(server);
         window->FirstShow({first});
         ASSERT_EQ(window->project().ProjectFileName(), first);
     }
-    void TearDown() override
-    {
-        if (window)
-            window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     // A second start handing `path` over, served from whatever event loop runs now.
     bool HandOver(const QString& path)

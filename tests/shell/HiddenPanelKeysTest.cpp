@@ -2,6 +2,7 @@
 // Shift+Tab pass them by, a panel that holds the keys when its tab goes behind gives them to the
 // design surface, and typing never edits the user code of a User Code panel out of sight.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/DiagramView.h"
@@ -64,7 +65,7 @@ TEST(HiddenPanelKeys, TabAndTypingNeverReachTheUserCodeBehindTheDisplay)
     const QString source = folders.work.filePath(QStringLiteral("Thermostat"));
     ASSERT_TRUE(CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), source, QStringLiteral("*.*")));
     const QString projectFile = source + QStringLiteral("/Thermostat.pnwrt");
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({projectFile});
     ASSERT_EQ(window.project().ProjectFileName(), projectFile);
@@ -121,7 +122,6 @@ TEST(HiddenPanelKeys, TabAndTypingNeverReachTheUserCodeBehindTheDisplay)
     window.windowActions().Action(QStringLiteral("actGenerateCode"))->trigger();
     EXPECT_NE(QFileInfo(events).lastModified(), eventsWritten);
     EXPECT_EQ(test::ReadBytes(events), eventsBefore);
-    window.project().MarkSaved();
 }
 
 } // namespace

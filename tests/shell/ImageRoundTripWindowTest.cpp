@@ -4,6 +4,7 @@
 // project reader sizes the matrix to the picture (within the display).
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "model/BmpBuilder.h"
 #include "dialogs/DialogTestSupport.h"
 
@@ -137,7 +138,7 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
         const QString logo = work.filePath(QStringLiteral("logo.bmp"));
 
         ScopedFakeDialogs dialogs;
-        MainWindow window;
+        test::WindowUnderTest window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName(), projectFile);
 
@@ -163,7 +164,6 @@ TEST(ImageRoundTripWindowTest, LoadedAndDefaultPicturesGenerateTheSameArraysAfte
             EXPECT_EQ(image->PixelMatrix.Columns(), std::min(width, c.displayWidth)) << name;
             EXPECT_EQ(image->PixelMatrix.Rows(), std::min(height, c.displayHeight)) << name;
         }
-        window.project().MarkSaved();
     }
 }
 
@@ -192,7 +192,7 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
         const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
 
         ScopedFakeDialogs dialogs;
-        MainWindow window;
+        test::WindowUnderTest window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName(), projectFile);
         TDgrImage* logo = AddImage(window, QStringLiteral("Logo"));
@@ -226,7 +226,6 @@ TEST(ImageRoundTripWindowTest, AnImageAfterTheDisplaySizeChangedInTheSettingsGen
 
         const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
         ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
-        window.project().MarkSaved();
     }
 }
 
@@ -238,7 +237,7 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
     WriteProjectAndLogo(work, "T6963C", "240x128", 300, 140);
     const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({projectFile});
     ASSERT_EQ(window.project().ProjectFileName(), projectFile);
     PropertyGrid* screenRows = window.Inspector()->ScreenInspector();
@@ -252,7 +251,6 @@ TEST(ImageRoundTripWindowTest, AnImageOnAPortraitScreenGeneratesWhatTheReopenedP
 
     const QString codeFolder = work.filePath(QStringLiteral("Demo_Code"));
     ExpectSameAfterReopening(window, dialogs, projectFile, codeFolder, GenerateCode(window, dialogs, codeFolder));
-    window.project().MarkSaved();
 }
 
 // A project whose image stores no picture and names a picture file that is gone opens with a
@@ -265,7 +263,7 @@ TEST(ImageRoundTripWindowTest, AnImageWhosePictureCannotBeReadShowsTheNoPictureI
     const QString projectFile = work.filePath(QStringLiteral("Demo.pnwrt"));
     ScopedFakeDialogs dialogs;
     {
-        MainWindow window;
+        test::WindowUnderTest window;
         window.FirstShow({projectFile});
         ASSERT_EQ(window.project().ProjectFileName(), projectFile);
         // Below the demo's objects, each image on the screen alone.
@@ -289,7 +287,7 @@ TEST(ImageRoundTripWindowTest, AnImageWhosePictureCannotBeReadShowsTheNoPictureI
     const QByteArray written = test::ReadBytes(projectFile);
 
     dialogs.fake.clear();
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({projectFile});
     window.show();

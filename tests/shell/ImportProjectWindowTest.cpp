@@ -5,6 +5,7 @@
 // folder (with a screenshot of the dialog).
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "model/files/ProjectFileFormat.h"
 #include "dialogs/ImportProjectDialog.h"
@@ -61,13 +62,12 @@ class ImportProjectWindowTest : public ::testing::Test, protected test::ShellTes
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->project().SetFileDialogs(&folders);
     }
     void TearDown() override
     {
-        window->project().MarkSaved();
         window->project().SetFileDialogs(nullptr);
         window.reset();
     }

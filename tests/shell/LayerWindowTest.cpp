@@ -6,6 +6,7 @@
 // screenshot of the panel is written beside the binary.
 #include "DemoWindowTest.h"
 #include "PixelChecks.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/LayerSelector.h"
@@ -243,10 +244,9 @@ TEST_F(LayerWindowTest, HiddenAndLockedLayersAreSavedOpenedAndGenerated)
     DoubleClickCell(2, 2); // locked
     dialogs.fake.answers = {mrOk, mrNo};
     window->compile().GenerateCode();
-    window->project().MarkSaved();
 
     window.reset();
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     window->FirstShow({project});
     QApplication::processEvents();
     ASSERT_EQ(diagram().Layers.size(), 3u);

@@ -5,6 +5,7 @@
 // page, the settings dialog's placement and the warning about objects outside a smaller display.
 #include "ShellTestSupport.h"
 #include "UrlCatcher.h"
+#include "WindowUnderTest.h"
 
 #include "codegen/GenerationHelpers.h"
 #include "designer/DesignerPanel.h"
@@ -74,16 +75,10 @@ void ClickOk(OptionsDialog& dialog, Change change)
 class CommandsTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:
     void SetUp() override { ASSERT_TRUE(work.isValid()); }
-    void TearDown() override
-    {
-        if (window) {
-            window->project().MarkSaved();
-            window.reset();
-        }
-    }
+    void TearDown() override { window.reset(); }
     void Start()
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
     }
     void Open(const QString& path = {})
@@ -396,6 +391,8 @@ TEST_F(CommandsTest, SelectAllIsOneSelectionChange)
     for (int i = 0; i < d.ControlCount(); ++i)
         d.Control(i)->Layer = (i + 1) % 3;
     d.ActiveLayers = 1;
+    // The layers made here, past the commands, are saved: the project is as its file again.
+    window->project().files().SaveProject(window->project().ProjectFileName(), false, false);
     auto* layers = window->findChild<LayerSelector*>();
     auto* inspector = window->findChild<InspectorPanel*>();
     ASSERT_TRUE(layers && inspector);

@@ -4,6 +4,7 @@
 // screenshot.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "dialogs/DialogTestSupport.h"
 
 #include "codegen/EventsCodeFile.h"
@@ -55,16 +56,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->project().MarkSaved();
-            window.reset();
-        }
-    }
+    void TearDown() override { window.reset(); }
     void Open()
     {
         window->FirstShow({project});
@@ -81,7 +76,7 @@ TEST(MainWindowDefaults, ToolBarsShowAllTheirButtonsAtTheDefaultSize)
 {
     test::ShellTestFolder folder;
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     // The default size, as a screen of 1600 x 900 gives it (the offscreen screen is smaller, and
     // the window would be fitted to it).
     window.resize(1500, 860);
@@ -354,7 +349,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesFollowsTheAnswer)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(test::ReadBytes(project), saved);
 
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     Open();
     modify();
     dialogs.fake.answers = {mrYes};
@@ -584,6 +579,18 @@ TEST(OutsideChangeWindow, AnOpeningsQuestionBringsNoChangedBoxForAnUnchangedEven
                            QStringLiteral("DIMENSIONS\\1= 320x240"));
     ASSERT_TRUE(lines.contains(QStringLiteral("CONTROLLER    = S1D13700"))) << lines.join(u'\n').toStdString();
     WriteTextLines(project, lines);
+    {
+        // Opened and saved there: the file as the program writes it for the S1D13700.
+        ScopedFakeDialogs elsewhere;
+        test::ProjectOnTarget there(
+            project, {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+        ASSERT_TRUE(there.project.files().OpenProject(project));
+        ASSERT_EQ(there.project.target().ShownController, QStringLiteral("S1D13700"));
+        // Its screen shown there, as the designer shows it: the page of the display's size.
+        for (const auto& screen : there.project.Screens())
+            screen->ApplyPageSize(there.project.target().DisplayWidth, there.project.target().DisplayHeight);
+        there.project.files().SaveProject(project, false, false);
+    }
     const QString events = work.filePath(QStringLiteral("Glcd_Code/quillC PRO for PIC/Glcd_events_code.c"));
     QDir().mkpath(QFileInfo(events).absolutePath());
     WriteTextLines(events, {QStringLiteral("// the user's routines")});
@@ -592,7 +599,7 @@ TEST(OutsideChangeWindow, AnOpeningsQuestionBringsNoChangedBoxForAnUnchangedEven
     LibraryQuestionHeldOpen dialogs;
     SetDialogs(&dialogs);
     const auto restore = qScopeGuard([] { SetDialogs(nullptr); });
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({});
     window.show();
@@ -633,7 +640,6 @@ TEST(OutsideChangeWindow, AnOpeningsQuestionBringsNoChangedBoxForAnUnchangedEven
     EXPECT_TRUE(dialogs.shown[1].content.startsWith(QStringLiteral("File \"") + QDir::toNativeSeparators(events) +
                                                     QStringLiteral("\" has changed outside of")));
     EXPECT_EQ(window.codePanels().SrcEditorView()->toPlainText(), QStringLiteral("// changed elsewhere"));
-    window.project().MarkSaved();
 }
 
 TEST_F(MainWindowTest, CompilerIsNotStartedAfterAFailedSave)

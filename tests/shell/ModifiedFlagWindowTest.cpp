@@ -2,9 +2,11 @@
 // project modified (Save lights up and closing asks), and what changes nothing leaves it as its
 // file (Cancel in Project Settings after any choice, switching screens, selecting, a save,
 // Generate Code's save): Save stays grey and closing asks nothing. Once idle, no timer of the window
-// repeats but the one that looks for outside changes of the events-code file.
+// repeats but the one that looks for outside changes of the events-code file. Each table runs with
+// "Generate code on save" set and cleared.
 #include "DemoWindowTest.h"
 #include "SavedBytes.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -31,7 +33,7 @@ using namespace pw;
 
 namespace {
 
-class ModifiedFlagTest : public test::DemoWindowTest {
+class ModifiedFlagTest : public test::DemoWindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     // The shipped example in place of the demo project.
     void SetUp() override
@@ -48,14 +50,15 @@ protected:
         }
         project = work.filePath(QStringLiteral("Thermostat/Thermostat.pnwrt"));
         test::RegisterStartUpFonts();
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_EQ(window->project().ProjectFileName(), project);
-        window->settings().GenerateCodeOnSave = false;
         // The shipped file in this program's own writing, so that the bytes a save would write
         // can be compared with it.
         window->project().files().SaveProject(project, false, false);
+        // Every table runs with "Generate code on save" set and cleared.
+        window->settings().GenerateCodeOnSave = GetParam();
         window->ActivateDisplayPanel();
         ShowActive();
     }
@@ -65,25 +68,6 @@ protected:
     PropertyGrid* Grid() const { return window->Inspector()->ObjInspector(); }
     void TypeIntoRow(const QString& caption, const QString& text) const { TypeInto(Grid(), caption, text); }
 
-    // A key as the user presses it: to the widget that has the focus (the window without one).
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) const
-    {
-        QWidget* to = QApplication::focusWidget();
-        QTest::keyClick(to ? to : window.get(), key, modifiers);
-        QApplication::processEvents();
-    }
-    // The dock tab whose text starts with the prefix, clicked.
-    void ClickDockTab(const QString& prefix) const
-    {
-        for (QTabBar* bar : window->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
-            for (int i = 0; i < bar->count(); ++i)
-                if (bar->tabText(i).startsWith(prefix)) {
-                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                    QApplication::processEvents();
-                    return;
-                }
-        FAIL() << "no dock tab " << prefix.toStdString();
-    }
     // Project Settings opened from its command; while the dialog is up, act does its clicks.
     void InProjectSettings(const std::function<void(OptionsDialog&)>& act) const
     {
@@ -160,7 +144,7 @@ protected:
 // What changes nothing, one after the other: Cancel after each kind of choice in Project Settings
 // (the board of the issue among them), switching screens, selecting, a save and Generate Code's
 // save. Then closing asks nothing.
-TEST_F(ModifiedFlagTest, WhatChangesNothingLeavesTheProjectUnmodified)
+TEST_P(ModifiedFlagTest, WhatChangesNothingLeavesTheProjectUnmodified)
 {
     ExpectUnmodified("opening the file the program saved");
     const TargetConfig opened = Opened().target();
@@ -227,7 +211,7 @@ TEST_F(ModifiedFlagTest, WhatChangesNothingLeavesTheProjectUnmodified)
 }
 
 // Every place that edits marks the project modified; each edit is saved before the next one.
-TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
+TEST_P(ModifiedFlagTest, EveryEditMarksTheProjectModified)
 {
     const auto leftOf = [&](const char* name) {
         return static_cast<Block*>(diagram().FindControl(QLatin1String(name)))->Left();
@@ -305,7 +289,7 @@ TEST_F(ModifiedFlagTest, EveryEditMarksTheProjectModified)
 // way the language came: C to Pascal, Basic to C, and a board whose first compiler is C chosen in a
 // Basic project. The next generation takes the events code from the language the project had, not
 // from one only looked at.
-TEST_F(ModifiedFlagTest, CancelAfterAnotherLanguageLeavesTheProjectUnmodified)
+TEST_P(ModifiedFlagTest, CancelAfterAnotherLanguageLeavesTheProjectUnmodified)
 {
     ASSERT_EQ(Opened().target().Language, LanguageC);
     CancelAfterChoice("CompilerCB", QStringLiteral("quillPascal PRO for AVR"), "Cancel after C to Pascal");
@@ -341,7 +325,7 @@ TEST_F(ModifiedFlagTest, CancelAfterAnotherLanguageLeavesTheProjectUnmodified)
 // An event routine named in the inspector writes its skeleton into the user code; one save with
 // Save's key after the Display's tab was clicked writes both, and the project is as its files: Save
 // stays grey and Alt+X, pressed where the keys are, closes without a question.
-TEST_F(ModifiedFlagTest, ARoutineNamedInTheInspectorIsSavedWholeByOneSave)
+TEST_P(ModifiedFlagTest, ARoutineNamedInTheInspectorIsSavedWholeByOneSave)
 {
     QTabBar* screens = window->Designer()->screenTabs();
     QTest::mouseClick(screens, Qt::LeftButton, {}, screens->tabRect(1).center());
@@ -362,5 +346,10 @@ TEST_F(ModifiedFlagTest, ARoutineNamedInTheInspectorIsSavedWholeByOneSave)
     EXPECT_TRUE(dialogs.fake.shown.isEmpty()) << dialogs.fake.shown.value(0).content.toStdString();
     EXPECT_FALSE(window->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(GenerateCodeOnSave, ModifiedFlagTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& option) {
+                             return option.param ? std::string("Set") : std::string("Cleared");
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 // panels, and every other screen is left as showing it once would leave it. The design surface is
 // painted once for the opening.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/DiagramView.h"
@@ -72,15 +73,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({});
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     // The window shows the screen at index with its name and objects everywhere it is named.
     void ExpectShown(int index, const QStringList& objectNames)
@@ -174,7 +171,7 @@ TEST(OpenedScreenPaint, OpeningPaintsTheDesignSurfaceOnce)
         test::ShellTestFolder folder;
         const QString path = WriteThreeScreens(folder.work.filePath(QStringLiteral("Three.pnwrt")));
         ScopedFakeDialogs dialogs;
-        MainWindow window;
+        test::WindowUnderTest window;
         window.resize(1180, 780);
         DiagramView* surface = window.Designer()->view();
         test::EventCount paints(surface->viewport(), QEvent::Paint);
@@ -196,7 +193,6 @@ TEST(OpenedScreenPaint, OpeningPaintsTheDesignSurfaceOnce)
         const QColor ring = FocusRingColor(window.frame().Styles());
         EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(0, surface->height() / 2))), ring);
         EXPECT_EQ(shown.pixelColor(surface->mapTo(&window, QPoint(surface->width() / 2, 1))), ring);
-        window.project().MarkSaved();
     }
 }
 
@@ -207,7 +203,7 @@ TEST(OpenedScreenPaint, AModifierKeyAloneRepaintsNothing)
     test::ShellTestFolder folder;
     const QString path = WriteThreeScreens(folder.work.filePath(QStringLiteral("Three.pnwrt")));
     ScopedFakeDialogs dialogs;
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({path});
     test::Settle();
@@ -222,7 +218,6 @@ TEST(OpenedScreenPaint, AModifierKeyAloneRepaintsNothing)
         test::Settle();
     }
     EXPECT_EQ(paints.count, 0);
-    window.project().MarkSaved();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // project saves unchanged.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/DialogTestSupport.h"
@@ -51,7 +52,7 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
         project.files().SaveProject(path, false, false);
     }
 
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<test::WindowUnderTest>();
     window->resize(1180, 780);
     window->FirstShow({path});
     ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(path).absoluteFilePath());
@@ -102,5 +103,4 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     window->project().files().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
-    window->project().MarkSaved();
 }

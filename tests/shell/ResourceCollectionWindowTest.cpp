@@ -4,6 +4,7 @@
 // binary resource file, also after the project is reopened.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "model/BmpBuilder.h"
 
 #include "designer/FontSelector.h"
@@ -138,14 +139,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(test::BuildBmp(spec));
         file.close();
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->FirstShow({project});
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     // Runs the command; while the window is open, add does its clicks, then OK or Cancel.
     void RunCommand(const std::function<void(ResourceCollectionDialog&)>& add, bool ok)
     {

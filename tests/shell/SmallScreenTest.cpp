@@ -7,6 +7,7 @@
 // a project of 64 screens whose objects lie off a 128 x 64 display shows its message in a box
 // that stays on the screen, its buttons in sight.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "online/HttpStub.h"
 
 #include "model/objects/DisplayObjects.h"
@@ -89,7 +90,7 @@ void ExpectWithinTheScreen(const MainWindow& window)
 
 TEST_F(SmallScreen, MainWindowOpensWithinTheScreen)
 {
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({project});
     QApplication::processEvents();
     ASSERT_TRUE(window.project().IsProjectOpen());
@@ -104,13 +105,13 @@ TEST_F(SmallScreen, MainWindowOpensWithinTheScreen)
 TEST_F(SmallScreen, MainWindowComesBackWithinTheScreenFromALargerOne)
 {
     {
-        MainWindow window;
+        test::WindowUnderTest window;
         window.FirstShow({project});
         window.setGeometry(4, 30, 1358, 734);
         test::Settle();
         ASSERT_TRUE(window.close());
     }
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({});
     test::Settle();
     ExpectWithinTheScreen(window);
@@ -121,7 +122,7 @@ TEST_F(SmallScreen, MainWindowComesBackWithinTheScreenFromALargerOne)
 // comes back expanded at the size and place it was left, still on the screen.
 TEST_F(SmallScreen, ProjectSettingsWithAdvancedSettingsStaysWithinTheScreen)
 {
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({project});
     window.settings().GenerateCodeOnSave = false;
     const QRect available = Available();
@@ -162,7 +163,7 @@ TEST_F(SmallScreen, UpdateNoticeStaysOnTheScreenAndOutOfADialogsWay)
     settings.WriteString("frmOptions", "cb_auto_updates_Checked", "True");
     settings.Save(user + "/Settings.ini");
 
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({project});
     UpdateNotice* notice = window.updateCheck().notice();
     ASSERT_TRUE(notice);
@@ -253,7 +254,7 @@ TEST_F(SmallScreen, OutsideTheDisplayMessageStaysOnTheScreen)
     QtDialogs shown;
     SetDialogs(&shown);
     const auto restore = qScopeGuard([] { SetDialogs(nullptr); });
-    MainWindow window;
+    test::WindowUnderTest window;
     window.FirstShow({path});
     ASSERT_EQ(window.project().Screens().size(), 64u);
     window.settings().QuietCodeGeneration = true;
@@ -279,7 +280,6 @@ TEST_F(SmallScreen, OutsideTheDisplayMessageStaysOnTheScreen)
     EXPECT_TRUE(outside->text.contains(QStringLiteral("Screen64: Object63_")));
     EXPECT_TRUE(outside->text.contains(QRegularExpression(QStringLiteral("\nand \\d+ more on Screen64\n"))));
     EXPECT_LE(outside->text.count(u'\n'), 2 * 64 + 4);
-    window.project().MarkSaved();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // status bar does, and a text or a command's state that needs no other room does not lay out the
 // whole window again.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "diagram/Diagram.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work.isValid());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_EQ(window->project().ProjectFileName(), QFileInfo(project).absoluteFilePath());
@@ -50,11 +51,7 @@ protected:
         window->windowActions().UpdateActions();
         Settle();
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     // The label showing a status panel's text.
     QLabel* Panel(int panel) const

@@ -2,6 +2,7 @@
 // window restyled through its theme combo, the choice kept in Settings.ini, text that reads in
 // every theme and state (measured on the painted pixels), and screenshots of two themes.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
@@ -126,7 +127,7 @@ QImage Grab(QWidget* widget)
 // panel under the mouse.
 TEST_F(ThemedWindow, EveryThemeReadsInEveryState)
 {
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1000, 640);
     window.FirstShow({});
     QApplication::processEvents();
@@ -224,7 +225,7 @@ TEST(Themes, TableKeepsWhatAThemeLeavesAlone)
 TEST_F(ThemedWindow, TheComboRestylesTheWindowAndIsKept)
 {
     {
-        MainWindow window;
+        test::WindowUnderTest window;
         window.resize(1000, 640);
         window.FirstShow({});
         QApplication::processEvents();
@@ -286,7 +287,7 @@ TEST_F(ThemedWindow, TheFocusShowsInEveryTheme)
     const QString project = work.filePath(QStringLiteral("Demo.pnwrt"));
     test::WriteProject(project,
                        {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
-    MainWindow window;
+    test::WindowUnderTest window;
     window.resize(1180, 780);
     window.FirstShow({project});
     ASSERT_TRUE(window.project().IsProjectOpen());
@@ -325,7 +326,6 @@ TEST_F(ThemedWindow, TheFocusShowsInEveryTheme)
             EXPECT_GT(EdgeShare(focused, ring), 0.95) << theme << " " << focused->metaObject()->className();
         }
     }
-    window.project().MarkSaved();
 }
 
 } // namespace

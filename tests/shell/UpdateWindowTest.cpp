@@ -4,6 +4,7 @@
 // slide.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "online/HttpStub.h"
 
 #include "platform/FakeDialogs.h"
@@ -118,7 +119,7 @@ TEST_F(UpdateWindowTest, CheckForUpdatesReportsEveryResultInTheNotice)
     for (const auto& c : cases) {
         PointCheckAt(stub.Url("/setup.inf"));
         c.arrange(*this);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         UpdateNotice* notice = CheckManually();
         ASSERT_TRUE(notice) << c.name;
         EXPECT_FALSE(notice->StartUp());
@@ -144,7 +145,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
     CheckAtStartUp();
     PointCheckAt(stub.Url("/setup.inf"));
     Publish("2.6.0.0", "x", QCryptographicHash::hash("x", QCryptographicHash::Sha256));
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     UpdateNotice* notice = window->updateCheck().notice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->StartUp());
@@ -156,7 +157,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
 
     // No network is said at start-up too.
     PointCheckAt(test::HttpStub::RefusedUrl("/setup.inf"));
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     ASSERT_TRUE(window->updateCheck().notice());
     ASSERT_TRUE(WaitForResult(window->updateCheck().notice(), NotOnlineText("Connection refused")));
     EXPECT_TRUE(SlidIn(window->updateCheck().notice()));
@@ -165,7 +166,7 @@ TEST_F(UpdateWindowTest, StartUpCheckIsSilentWhenUpToDateAndSpeaksWhenOffline)
 TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIni)
 {
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<MainWindow>(); // no Settings.ini yet
+    window = std::make_unique<test::WindowUnderTest>(); // no Settings.ini yet
     EXPECT_FALSE(window->updateCheck().notice());
     window.reset();
 
@@ -173,7 +174,7 @@ TEST_F(UpdateWindowTest, NoStartUpCheckWithoutTheSettingOrWithoutUpdateVersionIn
     IniFile settings(user + "/Settings.ini");
     settings.WriteString("frmOptions", "cb_auto_updates_Checked", "false");
     settings.Save(user + "/Settings.ini");
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     EXPECT_FALSE(window->updateCheck().notice());
     EXPECT_EQ(stub.Requests("/setup.inf"), 0);
 }
@@ -183,7 +184,7 @@ TEST_F(UpdateWindowTest, DownloadIsCheckedSavedInTheUserFolderAndRunOnlyAfterCon
     const QByteArray installer(50000, 'i');
     Publish("2.7.0.1", installer, QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     window->show();
     UpdateNotice* notice = CheckManually();
     ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1")));
@@ -236,7 +237,7 @@ TEST_F(UpdateWindowTest, AFailedDownloadCheckIsADownloadErrorWithItsReasonAndLea
         Publish("2.7.0.1", installer, c.sha);
         stub.Set("/setup-new.run", {200, c.served});
         PointCheckAt(stub.Url("/setup.inf"));
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         UpdateNotice* notice = CheckManually();
         ASSERT_TRUE(WaitForResult(notice, UpdateAvailableText("2.7.0.1"))) << c.name;
         notice->glowYesBtn()->click();
@@ -253,7 +254,7 @@ TEST_F(UpdateWindowTest, ANewCheckFreesTheRunningOneAndAbortsItsRequest)
 {
     stub.Set("/setup.inf", {200, {}, true});
     PointCheckAt(stub.Url("/setup.inf"));
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     CheckManually();
     ASSERT_TRUE(test::ServeUntil([&] { return stub.Requests("/setup.inf") == 1; }, 5000));
     QElapsedTimer clock;
@@ -291,7 +292,7 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
         PointCheckAt(url);
         QElapsedTimer clock;
         clock.start();
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         FirstPaint painted(*window, clock);
         window->FirstShow({});
         EXPECT_TRUE(test::ServeUntil([&] { return painted.at >= 0; }, 5000));

@@ -4,6 +4,7 @@
 // the marks, and a screenshot with marks, the right margin and a folded block.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
@@ -412,7 +413,7 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         project = test::PrepareDemoProject(work.path());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->FirstShow({project});
         ASSERT_TRUE(window->project().IsProjectOpen());
@@ -433,13 +434,7 @@ protected:
         ASSERT_TRUE(ReadTextLines(window->project().EventsFileName(window->project().ProjectFileName()))
                         .contains(QStringLiteral("void Button1Up() {")));
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->project().MarkSaved();
-            window.reset();
-        }
-    }
+    void TearDown() override { window.reset(); }
     void Save()
     {
         window->windowActions().UpdateActions();

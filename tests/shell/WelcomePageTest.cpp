@@ -4,6 +4,7 @@
 // choice, and a screenshot.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 #include "online/HttpStub.h"
 
 #include "platform/FakeDialogs.h"
@@ -40,16 +41,12 @@ protected:
     {
         second = work.filePath("Second.pnwrt");
         QFile::copy(project, second);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<test::WindowUnderTest>();
         window->resize(1180, 780);
         window->welcome().OpenWithShell = [this](const QUrl& url) { opened << url; };
         welcome = window->welcome().page();
     }
-    void TearDown() override
-    {
-        window->project().MarkSaved();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     QStringList ListedNames() const
     {
         QStringList names;
@@ -341,7 +338,7 @@ TEST_F(WelcomePageTest, UncheckedShowPageOnStartupHidesThePageAtTheNextStart)
     window.reset();
     EXPECT_FALSE(IniFile(UserDir() + "/Settings.ini").ReadBool("frmWelcome", "show_on_startup_cb.Checked", true));
 
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<test::WindowUnderTest>();
     EXPECT_FALSE(window->welcome().page()->show_on_startup_cb()->isChecked());
     window->FirstShow({});
     EXPECT_FALSE(window->frame().Dock("WELCOME")->isVisible());

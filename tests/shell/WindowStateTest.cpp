@@ -4,6 +4,7 @@
 // message, a new radio button's caption and a selected label's frame on the surface, Redo on both
 // of its keys, and a label's font colour painted as set, before and after reopening.
 #include "DemoWindowTest.h"
+#include "WindowUnderTest.h"
 
 #include "designer/InspectorPanel.h"
 #include "model/objects/DisplayObjects.h"
@@ -172,7 +173,7 @@ TEST_F(WindowStateTest, LabelFontColourIsPaintedAsSet)
             window->windowActions().Action(QStringLiteral("actSaveProject"))->trigger();
             ASSERT_FALSE(window->project().IsModified());
             window.reset();
-            window = std::make_unique<MainWindow>();
+            window = std::make_unique<test::WindowUnderTest>();
             window->resize(1180, 780);
             window->FirstShow({project});
             window->ActivateDisplayPanel();
