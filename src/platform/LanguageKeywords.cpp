@@ -281,13 +281,15 @@ const char* const kDialectWords[] = {
     "iv",       "large", "ldm",   "org", "pdata", "rx",      "sbit", "sfr", "small", "xdata", "ydata",
 };
 
+// The words of C, and "_asm" and "__asm": the target compilers start assembler with them as they
+// do with "asm".
 const char* const kCWords[] = {
-    "asm",      "auto",       "break",     "case",           "char",          "const",    "continue", "default",
-    "do",       "double",     "else",      "enum",           "extern",        "float",    "for",      "goto",
-    "if",       "inline",     "int",       "long",           "register",      "restrict", "return",   "short",
-    "signed",   "sizeof",     "static",    "struct",         "switch",        "typedef",  "union",    "unsigned",
-    "void",     "volatile",   "while",     "_Alignas",       "_Alignof",      "_Atomic",  "_Bool",    "_Complex",
-    "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+    "_asm",     "__asm",    "asm",      "auto",       "break",     "case",           "char",          "const",
+    "continue", "default",  "do",       "double",     "else",      "enum",           "extern",        "float",
+    "for",      "goto",     "if",       "inline",     "int",       "long",           "register",      "restrict",
+    "return",   "short",    "signed",   "sizeof",     "static",    "struct",         "switch",        "typedef",
+    "union",    "unsigned", "void",     "volatile",   "while",     "_Alignas",       "_Alignof",      "_Atomic",
+    "_Bool",    "_Complex", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
 };
 
 const char* const kPascalWords[] = {
@@ -372,9 +374,11 @@ const char* const kBasicWords[] = {
 // What the compilers know without a declaration and the generated program uses: a screen or
 // object declared under one of these names would hide it from the generated routines.
 const char* const kCBuiltIns[] = {"main", "memcpy", "memset", "strcat", "strcpy", "strlen"};
+// Pascal's types among them: a screen or object named "Word" would hide the type from every
+// declaration of the generated units.
 const char* const kPascalBuiltIns[] = {
-    "break",  "chr",    "continue", "dec",    "exit",   "false",  "inc",  "memcpy",
-    "memset", "result", "sizeof",   "strcat", "strcpy", "strlen", "true",
+    "break",   "byte",   "char",   "chr",    "continue", "dec",    "dword",  "exit",   "false", "inc",
+    "integer", "memcpy", "memset", "result", "sizeof",   "strcat", "strcpy", "strlen", "true",  "word",
 };
 const char* const kBasicBuiltIns[] = {
     "break",  "chr",    "continue", "dec",    "false",  "inc",    "memcpy",
@@ -488,6 +492,8 @@ const char* const kProgramNames[] = {
     "GLCD_Get_Data",
     "image_order",
     "Init_ADC",
+    "Init_Ext_Mem",
+    "Init_MCU",
     "InitializeObjects",
     "InitializeTouchPanel",
     "IsInsideObject",
@@ -560,6 +566,140 @@ const char* const kProgramNames[] = {
     "UpdatePBPosition",
     "Xcoord",
     "Ycoord",
+};
+// The names of the target library that the generated program uses, for every controller family
+// (the display routines under the family's prefix, its colours, orientation and built-in font)
+// and for the touch panel, the delay, the SPI start-up and the number text. A screen or object
+// declared under one of them would hide the library's from the program. The library's other
+// routines are not among them.
+const char* const kLibraryNames[] = {
+    "_GLCD_HORIZONTAL",
+    "_S1D13700_HORIZONTAL",
+    "_SPI_GLCD_HORIZONTAL",
+    "_SPI_T6963C_HORIZONTAL",
+    "_T6963C_HORIZONTAL",
+    "Delay_ms",
+    "Glcd_Box",
+    "Glcd_Circle",
+    "Glcd_Circle_Fill",
+    "Glcd_defaultFont",
+    "Glcd_Dot",
+    "Glcd_Ext_PartialImage",
+    "Glcd_Fill",
+    "Glcd_Init",
+    "Glcd_Line",
+    "Glcd_PartialImage",
+    "Glcd_Rectangle",
+    "Glcd_Rectangle_Round_Edges",
+    "Glcd_Rectangle_Round_Edges_Fill",
+    "Glcd_Set_Ext_Buffer",
+    "Glcd_Set_Ext_Font_Adv",
+    "Glcd_Set_Font_Adv",
+    "Glcd_Write_Const_Text_Adv",
+    "Glcd_Write_Const_Text_Return_Pos",
+    "Glcd_Write_Text_Adv",
+    "Glcd_Write_Text_Return_Pos",
+    "S1D13700_BLACK",
+    "S1D13700_Box",
+    "S1D13700_Circle",
+    "S1D13700_Circle_Fill",
+    "S1D13700_defaultFont",
+    "S1D13700_Dot",
+    "S1D13700_Ext_PartialImage",
+    "S1D13700_GrFill",
+    "S1D13700_Init",
+    "S1D13700_Line",
+    "S1D13700_PartialImage",
+    "S1D13700_Rectangle",
+    "S1D13700_Rectangle_Round_Edges",
+    "S1D13700_Rectangle_Round_Edges_Fill",
+    "S1D13700_Set_Ext_Buffer",
+    "S1D13700_Set_Ext_Font_Adv",
+    "S1D13700_Set_Font_Adv",
+    "S1D13700_TxtFill",
+    "S1D13700_WHITE",
+    "S1D13700_Write_Const_Text_Adv",
+    "S1D13700_Write_Const_Text_Return_Pos",
+    "S1D13700_Write_Text_Adv",
+    "S1D13700_Write_Text_Return_Pos",
+    "SPI_Glcd_Box",
+    "SPI_Glcd_Circle",
+    "SPI_Glcd_Circle_Fill",
+    "SPI_Glcd_Dot",
+    "SPI_Glcd_Ext_PartialImage",
+    "SPI_Glcd_Fill",
+    "SPI_Glcd_Init",
+    "SPI_Glcd_Line",
+    "SPI_Glcd_PartialImage",
+    "SPI_Glcd_Rectangle",
+    "SPI_Glcd_Rectangle_Round_Edges",
+    "SPI_Glcd_Rectangle_Round_Edges_Fill",
+    "SPI_Glcd_Set_Ext_Font_Adv",
+    "SPI_Glcd_Set_Font_Adv",
+    "SPI_Glcd_Write_Const_Text_Adv",
+    "SPI_Glcd_Write_Const_Text_Return_Pos",
+    "SPI_Glcd_Write_Text_Adv",
+    "SPI_Glcd_Write_Text_Return_Pos",
+    "SPI_Init",
+    "SPI_T6963C_BLACK",
+    "SPI_T6963C_box",
+    "SPI_T6963C_circle",
+    "SPI_T6963C_Circle_Fill",
+    "SPI_T6963C_Config",
+    "SPI_T6963C_cursor",
+    "SPI_T6963C_defaultFont",
+    "SPI_T6963C_dot",
+    "SPI_T6963C_Ext_PartialImage",
+    "SPI_T6963C_graphics",
+    "SPI_T6963C_grFill",
+    "SPI_T6963C_line",
+    "SPI_T6963C_PartialImage",
+    "SPI_T6963C_rectangle",
+    "SPI_T6963C_Rectangle_Round_Edges",
+    "SPI_T6963C_Rectangle_Round_Edges_Fill",
+    "SPI_T6963C_Set_Ext_Font_Adv",
+    "SPI_T6963C_Set_Font_Adv",
+    "SPI_T6963C_text",
+    "SPI_T6963C_txtFill",
+    "SPI_T6963C_WHITE",
+    "SPI_T6963C_Write_Const_Text_Adv",
+    "SPI_T6963C_Write_Const_Text_Return_Pos",
+    "SPI_T6963C_Write_Text_Adv",
+    "SPI_T6963C_Write_Text_Return_Pos",
+    "T6963C_BLACK",
+    "T6963C_box",
+    "T6963C_circle",
+    "T6963C_Circle_Fill",
+    "T6963C_cursor",
+    "T6963C_defaultFont",
+    "T6963C_dot",
+    "T6963C_Ext_PartialImage",
+    "T6963C_graphics",
+    "T6963C_grFill",
+    "T6963C_init",
+    "T6963C_line",
+    "T6963C_PartialImage",
+    "T6963C_rectangle",
+    "T6963C_Rectangle_Round_Edges",
+    "T6963C_Rectangle_Round_Edges_Fill",
+    "T6963C_Set_Ext_Buffer",
+    "T6963C_Set_Ext_Font_Adv",
+    "T6963C_Set_Font_Adv",
+    "T6963C_text",
+    "T6963C_txtFill",
+    "T6963C_WHITE",
+    "T6963C_Write_Const_Text_Adv",
+    "T6963C_Write_Const_Text_Return_Pos",
+    "T6963C_Write_Text_Adv",
+    "T6963C_Write_Text_Return_Pos",
+    "TP_Calibrate_Bottom_Left",
+    "TP_Calibrate_Upper_Right",
+    "TP_Get_Coordinates",
+    "TP_Init",
+    "TP_Press_Detect",
+    "TP_Set_ADC_Threshold",
+    "TP_Set_Calibration_Consts",
+    "WordToStr",
 };
 // The display module's pins the driver declares, as the shipped controllers file and boards name
 // them, and the backlight pins of the boards that have one.
@@ -681,6 +821,7 @@ QSet<QString> WordsOf(int language)
     AddWords(words, kDialectWords, anyCase);
     AddWords(words, kProgramNames, anyCase);
     AddWords(words, kDisplayPinNames, anyCase);
+    AddWords(words, kLibraryNames, anyCase);
     if (language == kKeywordsC) {
         AddWords(words, kCWords, false);
         AddWords(words, kCBuiltIns, false);

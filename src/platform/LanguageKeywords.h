@@ -17,12 +17,15 @@ inline constexpr int kKeywordsPascal = 2;
 inline constexpr int kKeywordsBasic = 3;
 
 // Whether a program of the language cannot declare a screen, object or routine under the word:
-// a reserved word of the language or of its target compilers, a routine or constant that the
-// compilers know without a declaration and the generated program uses, or a name the generated
-// program declares itself at file scope (its types, routines, variables, constants and pins,
-// whatever the controller and architecture). C compares in letter case, Pascal and Basic without.
-// Names of library routines the program does not use are not among them. For any other language
-// code (none chosen yet) a word of any of the three counts.
+// a reserved word of the language or of its target compilers (their assembler words included), a
+// routine, type or constant that the compilers know without a declaration and the generated
+// program uses, a name of the target library that the generated program uses (its display, touch
+// panel and delay routines, colours, orientations and built-in fonts), or a name the generated
+// program declares itself at file scope (its types, routines, variables, constants and pins, and
+// the routines of the code blocks it calls, whatever the controller and architecture). C compares
+// in letter case, Pascal and Basic without. Names of library routines the program does not use
+// are not among them. For any other language code (none chosen yet) a word of any of the three
+// counts.
 bool IsKeywordOf(int language, const QString& word);
 
 } // namespace pw

@@ -119,9 +119,27 @@ TEST(NameHelpers, IsDeclarableName)
         {"PENDOWN", LanguagePascal, false},
         {"drawscreen", LanguageBasic, false},
         {"TButton", LanguageC, false},
-        {"GLCD_CS1", LanguageBasic, false}, // a display pin of the driver
-        {"T6963C_BLACK", LanguageC, false}, // the copied controller header's constant
-        {"T6963C_BLACK", LanguagePascal, true},
+        {"GLCD_CS1", LanguageBasic, false},      // a display pin of the driver
+        {"T6963C_BLACK", LanguageC, false},      // the copied controller header's constant
+        {"T6963C_BLACK", LanguagePascal, false}, // the library's colour there
+        // The routines of the code blocks that the program calls, and the library's names it uses.
+        {"Init_MCU", LanguageC, false},
+        {"init_mcu", LanguagePascal, false},
+        {"Init_Ext_Mem", LanguageBasic, false},
+        {"Glcd_Box", LanguageC, false},
+        {"GLCD_BOX", LanguageBasic, false},
+        {"Delay_ms", LanguageC, false},
+        {"delay_MS", LanguagePascal, false},
+        {"T6963C_init", LanguageC, false},
+        {"TP_Press_Detect", LanguagePascal, false},
+        {"Glcd_defaultFont", LanguageC, false},
+        {"_GLCD_HORIZONTAL", LanguageBasic, false},
+        {"S1D13700_WHITE", LanguageC, false},
+        // The other spellings of C's "asm", and Pascal's types the generated units declare with.
+        {"__asm", LanguageC, false},
+        {"_asm", LanguageC, false},
+        {"Word", LanguagePascal, false},
+        {"DWORD", LanguagePascal, false},
         {"TBytePtr", LanguageC, true},
         {"TBytePtr", LanguagePascal, false},
         {"TButtonPtr", LanguagePascal, true},

@@ -11,6 +11,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
 #include "model/NameSettling.h"
+#include "model/files/CopyFolder.h"
 #include "platform/TextFile.h"
 #include "shell/CompileCommands.h"
 #include "shell/ShellGeneration.h"
@@ -251,6 +252,66 @@ TEST_F(NamesWindowTest, NamesTheProgramDeclaresItselfAreRenamedAndTheProgramRuns
     }
     EXPECT_GE(files.size(), 4u);
     EXPECT_TRUE(test::CalledRoutinesAreKnown(files, LanguagePascal));
+}
+
+// A copy of the shipped Thermostat whose objects bear the names of a code block's routine that the
+// start-up calls, of display-library routines the program calls and of C's other spellings of
+// "asm" opens with them renamed in the one message; Ctrl+F9 generates a program that builds and
+// runs on the host and builds for the board's chip.
+TEST_F(NamesWindowTest, NamesOfTheLibraryAndTheCodeBlocksAreRenamedAndTheExampleBuilds)
+{
+    const QString folder = work.filePath(QStringLiteral("Thermostat"));
+    ASSERT_TRUE(CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), folder, QStringLiteral("*.*")));
+    const QString path = folder + QStringLiteral("/Thermostat.pnwrt");
+    QStringList lines = ReadTextLines(path);
+    const struct {
+        const char* object; // "object <object>: <kind>" in the project file
+        const char* kind;
+        const char* name;
+        const char* screen;
+        const char* renamed;
+    } renames[] = {{"TitleLabel", "TDgrLabel", "Init_MCU", "Home", "Label1"},
+                   {"TitleLine", "TDgrLine", "Glcd_Box", "Home", "Line1"},
+                   {"ModeTitleLabel", "TDgrLabel", "Delay_ms", "Mode", "Label2"},
+                   {"ModeTitleLine", "TDgrLine", "__asm", "Mode", "Line2"},
+                   {"ModeFrame", "TDgrBoxRound", "_asm", "Mode", "BoxRound1"}};
+    std::vector<ImportRename> expected;
+    for (const auto& r : renames) {
+        const QString head = QStringLiteral("object %1: ") + QLatin1String(r.kind);
+        ASSERT_EQ(lines.filter(head.arg(QLatin1String(r.object))).size(), 1) << r.object;
+        lines.replaceInStrings(head.arg(QLatin1String(r.object)), head.arg(QLatin1String(r.name)));
+        expected.push_back({r.name, r.renamed, r.screen});
+    }
+    WriteTextLines(path, lines);
+    ASSERT_TRUE(window->project().files().OpenProject(path));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" was opened with warnings.\n\n") +
+                                   ImportRenamesMessage(expected, QStringLiteral("the project"))});
+
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    ShowActive();
+    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
+    ASSERT_TRUE(shown().join(u'|').contains(QStringLiteral("successfully generated")))
+        << shown().join(u'|').toStdString();
+    const QString code = window->project().OutputFolderOf(path);
+    const QString objects = QString::fromLatin1(test::ReadBytes(code + QStringLiteral("Thermostat_objects.h")));
+    for (const auto& r : renames) {
+        EXPECT_FALSE(objects.contains(u' ' + QLatin1String(r.name) + u';')) << r.name;
+        EXPECT_TRUE(objects.contains(u' ' + QLatin1String(r.renamed) + u';')) << r.renamed;
+    }
+    // The board calibrates by hand: the first two presses go to the calibration.
+    TargetRunOptions options;
+    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
+    const TargetRunResult run = RunTargetProgram(code, options);
+    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+    if (const QString missing = MissingAvrTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const AvrBuildResult avr = BuildForAvr(code, window->project().target().Device);
+    EXPECT_TRUE(avr.built) << avr.log.toStdString();
 }
 
 TEST_F(NamesWindowTest, AProjectFileNamedOtherThanAnIdentifierGeneratesNothing)

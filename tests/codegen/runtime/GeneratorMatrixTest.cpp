@@ -1,22 +1,28 @@
 // The generator over every language, controller family and architecture, with the touch panel on
 // and off, screens addressed by pointer and by identifier, and resources in the program or in the
-// binary resource file, on one project that holds every object kind. Each C output is compiled
-// with gcc through the target emulation's shim: it must build, with no unknown escape sequence
-// and no implicitly declared routine. Each Pascal and Basic file must close every block it opens,
-// declare no name twice and hold no line of another language outside a comment; every routine
-// the program calls is defined in it or is a library routine. Every name a program declares at
-// file scope that no screen, object or routine gave is one the name rule refuses. Runs as its own
-// ctest entry (label "matrix").
+// binary resource file, on one project that holds every object kind and every code block as a new
+// project has it. Each C output is compiled with gcc through the target emulation's shim: it must
+// build, with no unknown escape sequence and no implicitly declared routine. Each Pascal and Basic
+// file must close every block it opens, declare no name twice and hold no line of another
+// language outside a comment; every routine the program calls is defined in it or is a library
+// routine. Every name a program declares at file scope, and every routine, type or library name it
+// uses without defining it, that the project did not give (its screens', objects' and routines'
+// names, the names the generator makes of them, its fonts' and pictures' arrays, each compared
+// whole) is one the name rule refuses. Runs as its own ctest entry (label "matrix").
 #include "TouchRunSupport.h"
 #include "codegen/AllKindsProject.h"
 #include "PascalBasicChecks.h"
 #include "ProgramNames.h"
 
 #include "codegen/EventRoutines.h"
+#include "codegen/KindCodes.h"
+#include "codegen/ResourceInventory.h"
+#include "model/settings/TargetRules.h"
 #include "platform/FileError.h"
 #include "platform/LanguageKeywords.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -60,8 +66,9 @@ std::vector<Variant> AllVariants(int language)
     return variants;
 }
 
-// The all-kinds project generated for one variant into its own folder.
-std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
+// The all-kinds project generated for one variant into its own folder; the identifiers the run
+// gave the arrays of its fonts and pictures go to resourceArrays.
+std::unique_ptr<GeneratedProgram> Generate(const Variant& v, QStringList& resourceArrays)
 {
     auto gp = std::make_unique<GeneratedProgram>(v.language, QLatin1String(v.controller), 240, 128, v.arch);
     BuildAllKindsProject(gp->P, v.byId);
@@ -70,16 +77,14 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
     // Half of the programs ask for the calibration touches at start-up.
     gp->P.Target.TouchPanel.Calibration.Preset = v.byId;
     gp->P.Target.Resources.External = v.external;
-    // The user's read routine of the external memory (named as the boards and the template name
-    // it), which the driver hands to the library of every controller.
-    static const char* const readers[] = {
-        "", "char* GLCD_Get_Data(unsigned long offset, unsigned int count, unsigned int *num) { return 0; }",
-        "function GLCD_Get_Data(offset: dword; count: word; var num: word): ^byte;|  begin|  end;",
-        "sub function GLCD_Get_Data(dim offset as longword, dim count as word; dim byref num as word) as ^byte|end sub"};
-    gp->P.Target.Resources.ReadCode << QString::fromLatin1(readers[v.language]).split(u'|');
-    static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
-                                          "sub procedure Init_ADC()|end sub"};
-    gp->P.Target.TouchPanel.AdcInitCode = QString::fromLatin1(adcCode[v.language]).split(u'|');
+    // Every code block as a new project has it: the routines they define (Init_MCU, Init_ADC,
+    // Init_Ext_Mem and the read routine of the external memory) belong to the program.
+    const auto block = [&v](CodeBlock kind) { return CodeBlockTemplate(kind, v.language, v.arch); };
+    gp->P.Target.McuInitCode = block(CodeBlock::McuInit);
+    gp->P.Target.TouchPanel.AdcInitCode = block(CodeBlock::AdcInit);
+    gp->P.Target.Resources.DeclarationCode = block(CodeBlock::Declarations);
+    gp->P.Target.Resources.InitCode = block(CodeBlock::MediumInit);
+    gp->P.Target.Resources.ReadCode = block(CodeBlock::MediumRead);
     if (QByteArray(v.controller) == "T6963C") {
         gp->P.Target.DisplayPins.insert(gp->P.Target.DisplayPins.end(), {{"T6963C_ctrlce", "RC0_bit", 1},
                                                                          {"T6963C_ctrlce_Direction", "TRISC0_bit", 2},
@@ -88,6 +93,15 @@ std::unique_ptr<GeneratedProgram> Generate(const Variant& v)
                                                                          {"T6963C_ctrlfs", "RC2_bit", 5},
                                                                          {"T6963C_ctrlfs_Direction", "TRISC2_bit", 6}});
     }
+    const auto resources = gp->G.Writers.GenerateResources;
+    gp->G.Writers.GenerateResources = [resources, &resourceArrays](GeneratorState& g) {
+        resources(g);
+        for (const QString& usage : g.FontUsageList)
+            resourceArrays << usage.section(u',', 1);
+        if (g.ProjectImages)
+            for (const TImageInfo& picture : g.ProjectImages->Items)
+                resourceArrays << picture.Identifier;
+    };
     gp->Generate();
     return gp;
 }
@@ -128,7 +142,9 @@ void CheckCompiled(CCompile& c)
     c.program.reset();
 }
 
-void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
+// The name-level checks of a Pascal or Basic program, each file read once; its file-scope names
+// and the names it calls but does not define go to names.
+void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what, ProgramNameSets& names)
 {
     const int language = gp.P.Target.Language;
     const QString ext = SourceExtensionOf(language);
@@ -142,42 +158,66 @@ void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what)
         EXPECT_TRUE(BlocksBalanced(lines, language)) << file;
         EXPECT_TRUE(NoDuplicateDeclarations(lines, language)) << file;
         EXPECT_TRUE(NoForeignCode(lines, language)) << file;
+        for (const QString& name : PascalBasicFileScopeNames(lines, language))
+            names.declared.insert(name);
         files.push_back(lines);
         ++checked;
     }
     EXPECT_GE(checked, 5) << what;
-    EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
+    EXPECT_TRUE(CalledRoutinesAreKnown(files, language, &names)) << what;
 }
 
-// The words a generated name is made of when a screen, an object, an event routine or the project
-// gave it (Screen1_Buttons, Button1_Caption, Demo_objects).
-QStringList GivenNames(const GeneratedProgram& gp)
+// Every C file of a generated folder read once: its file-scope names, the names it calls and the
+// library's names it uses.
+ProgramNameSets CProgramNames(const QString& folder)
 {
-    QStringList given = ProjectRoutineNames(gp.G);
-    given << gp.G.ProjectName;
+    static const QSet<QString> library = TargetLibraryNames(false);
+    ProgramNameSets names;
+    QDirIterator it(folder, {QStringLiteral("*.c"), QStringLiteral("*.h")});
+    while (it.hasNext())
+        GatherCNames(ReadLines(it.next()).join(u'\n'), library, names);
+    return names;
+}
+
+// The names the project gave the program, each whole (in Pascal and Basic in lower case): the
+// names of its screens, objects and event routines, the ones the generator makes of them (a
+// screen's identifier and object tables, an object's caption) and the arrays of its fonts and
+// pictures.
+QSet<QString> GivenNames(const GeneratedProgram& gp, const QStringList& resourceArrays)
+{
+    QStringList given = ProjectRoutineNames(gp.G) + resourceArrays;
     for (const TMyScreen* screen : gp.G.Screens) {
-        given << screen->Name;
+        given << screen->Name << screen->Name + QStringLiteral("ScreenID");
+        for (int code = 1; code <= kMaxKindCode; ++code)
+            if (IsKnownKindCode(code))
+                given << screen->Name + u'_' + QLatin1String(KindNamesOf(code).ArrayName);
         for (const DiagramControl* c : screen->Diagram->Controls())
-            given << c->Name;
+            given << c->Name << c->Name + QStringLiteral("_Caption");
     }
-    return given;
+    const bool anyCase = gp.P.Target.Language != LanguageC;
+    QSet<QString> set;
+    for (const QString& name : given)
+        set.insert(anyCase ? name.toLower() : name);
+    return set;
 }
 
-// Collects the file-scope names of a variant's program that no screen, object, routine or
-// project name gave, with the first variant that declares each.
-void CollectOwnNames(const GeneratedProgram& gp, const std::string& what, QMap<QString, std::string>& own)
+// Collects the names of a variant's program that the project did not give (the ones it declares,
+// the ones it calls or uses as a type, the library's it uses), with the first variant that has
+// each.
+void CollectOwnNames(const GeneratedProgram& gp, const QStringList& resourceArrays, const ProgramNameSets& names,
+                     const std::string& what, QMap<QString, std::string>& own)
 {
-    const QStringList given = GivenNames(gp);
-    for (const QString& name : ProgramFileScopeNames(gp.G.OutputFolder, gp.P.Target.Language)) {
-        const bool fromProject = std::any_of(given.begin(), given.end(), [&](const QString& word) {
-            return !word.isEmpty() && name.contains(word, Qt::CaseInsensitive);
-        });
-        if (!fromProject && !own.contains(name))
-            own.insert(name, what);
-    }
+    const QSet<QString> given = GivenNames(gp, resourceArrays);
+    const std::pair<const QSet<QString>*, const char*> sets[] = {
+        {&names.declared, ", declared"}, {&names.used, ", used"}, {&names.library, ", of the library"}};
+    for (const auto& [set, how] : sets)
+        for (const QString& name : *set)
+            if (!given.contains(name) && !own.contains(name))
+                own.insert(name, what + how);
 }
 
-// A screen or object named after a name the program declares itself would be declared twice:
+// A screen, object or event routine named after a name the program declares itself, or after a
+// routine, type or library name it uses, would be declared twice or hide what the program means:
 // every such name is refused as the language's reserved words are.
 void ExpectOwnNamesRefused(const QMap<QString, std::string>& own, int language)
 {
@@ -204,13 +244,14 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
     int compiled = 0;
     for (const Variant& v : AllVariants(LanguageC)) {
         CCompile c{v.name(), nullptr, nullptr};
+        QStringList resourceArrays;
         try {
-            c.program = Generate(v);
+            c.program = Generate(v, resourceArrays);
         } catch (const FileError& e) {
             ADD_FAILURE() << c.what << ": " << e.message().toStdString();
             continue;
         }
-        CollectOwnNames(*c.program, c.what, own);
+        CollectOwnNames(*c.program, resourceArrays, CProgramNames(c.program->G.OutputFolder), c.what, own);
         StartCompile(c, gcc);
         running.push_back(std::move(c));
         if (int(running.size()) >= parallel) {
@@ -231,14 +272,16 @@ TEST(GeneratorMatrix, EveryPascalAndBasicOutputClosesItsBlocksAndDeclaresEachNam
         QMap<QString, std::string> own;
         for (const Variant& v : AllVariants(language)) {
             std::unique_ptr<GeneratedProgram> gp;
+            QStringList resourceArrays;
             try {
-                gp = Generate(v);
+                gp = Generate(v, resourceArrays);
             } catch (const FileError& e) {
                 ADD_FAILURE() << v.name() << ": " << e.message().toStdString();
                 continue;
             }
-            CheckPascalOrBasic(*gp, v.name());
-            CollectOwnNames(*gp, v.name(), own);
+            ProgramNameSets names;
+            CheckPascalOrBasic(*gp, v.name(), names);
+            CollectOwnNames(*gp, resourceArrays, names, v.name(), own);
         }
         ExpectOwnNamesRefused(own, language);
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace pw::test {
@@ -86,11 +87,14 @@ inline QStringList DeclaredNames(const QString& code)
 }
 
 // No name is declared twice at the top level of a file's interface part, nor defined twice after
-// it (both languages compare names without regard to letter case, as CodeOf gives them). Fields
-// of records and structures and the locals of routines live in scopes of their own.
+// it, and no routine defined after it bears the name of a variable, constant or type of the
+// interface part (both languages compare names without regard to letter case, as CodeOf gives
+// them). Fields of records and structures and the locals of routines live in scopes of their own.
 inline ::testing::AssertionResult NoDuplicateDeclarations(const QStringList& lines, int language)
 {
+    static const QRegularExpression routineHead(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s"));
     QSet<QString> seen;
+    QSet<QString> interfaceData; // what the interface part declares besides routines
     bool implementation = false;
     bool inRecord = false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -110,42 +114,70 @@ inline ::testing::AssertionResult NoDuplicateDeclarations(const QStringList& lin
         if (implementation && !lines[i].startsWith(QLatin1String("sub ")) &&
             !lines[i].startsWith(QLatin1String("procedure ")) && !lines[i].startsWith(QLatin1String("function ")))
             continue;
+        const bool routine = routineHead.match(t).hasMatch();
         for (const QString& name : DeclaredNames(t)) {
-            if (seen.contains(name))
+            if (seen.contains(name) || (implementation && interfaceData.contains(name)))
                 return ::testing::AssertionFailure()
                        << name.toStdString() << " declared again at line " << (i + 1) << ": " << lines[i].toStdString();
             seen.insert(name);
+            if (!implementation && !routine)
+                interfaceData.insert(name);
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-// The routines of the target library: those the emulation declares (target_lib.h) and the ones
-// the compilers know without a declaration (the shim's), in lower case.
-inline QSet<QString> LibraryRoutineNames()
+// What a generated program holds besides its checks' verdicts (in Pascal and Basic in lower case,
+// as those languages compare names): the names it declares at file scope, the names it calls or
+// uses as a type (in Pascal and Basic only those it does not define), and the names of the target
+// library it uses.
+struct ProgramNameSets {
+    QSet<QString> declared;
+    QSet<QString> used;
+    QSet<QString> library;
+};
+
+// The names of the target library as the emulation spells them: the routines it declares
+// (target_lib.h, the family macro's included, and the shim's), and unless routinesOnly also the
+// constants and arrays of target_lib.h (colours, orientations, built-in fonts).
+inline QSet<QString> TargetLibraryNames(bool routinesOnly)
 {
     // Plain declarations, and the routines the family macro declares for each family: its fixed
     // ones (P##_Name) and the five shapes it is given.
     static const QRegularExpression declaration(QStringLiteral("\\b(\\w+)\\s*\\((?:[^;()]|\\([^;()]*\\))*\\)\\s*;"));
     static const QRegularExpression familyRoutine(QStringLiteral("P##(_\\w+)\\("));
     static const QRegularExpression family(QStringLiteral("^PW_DECLARE_FAMILY\\((\\w+),([^)]*)\\)"));
-    // The string routines the shim takes from the C library, which the compilers know too.
-    QSet<QString> names = {"strlen", "strcpy", "strcat", "memset", "memcpy"};
+    static const QRegularExpression constant(QStringLiteral("^#define\\s+(\\w+)|^extern\\b.*\\b(\\w+)\\[\\];"));
+    QSet<QString> names;
     QStringList fixedRoutines;
     for (const char* file : {"target_lib.h", "target_shim.h"}) {
         const QStringList lines = ReadTextLines(TargetEmulationDir() + u'/' + QLatin1String(file));
+        const bool ownNames = QLatin1String(file) == QLatin1String("target_lib.h");
         for (auto it = declaration.globalMatch(lines.join(u' ')); it.hasNext();)
-            names.insert(it.next().captured(1).toLower());
+            names.insert(it.next().captured(1));
         for (const QString& line : lines) {
             if (const auto m = familyRoutine.match(line); m.hasMatch())
                 fixedRoutines << m.captured(1);
             if (const auto m = family.match(line); m.hasMatch()) {
                 const QStringList shapes = m.captured(2).split(u',', Qt::SkipEmptyParts);
                 for (const QString& suffix : shapes + fixedRoutines)
-                    names.insert((m.captured(1) + suffix.trimmed()).toLower());
+                    names.insert(m.captured(1) + suffix.trimmed());
             }
+            if (const auto m = constant.match(line); m.hasMatch() && !routinesOnly && ownNames)
+                names.insert(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
         }
     }
+    return names;
+}
+
+// The routines of the target library and the ones the compilers know without a declaration, in
+// lower case.
+inline QSet<QString> LibraryRoutineNames()
+{
+    // The string routines the shim takes from the C library, which the compilers know too.
+    QSet<QString> names = {"strlen", "strcpy", "strcat", "memset", "memcpy"};
+    for (const QString& name : TargetLibraryNames(true))
+        names.insert(name.toLower());
     return names;
 }
 
@@ -172,13 +204,19 @@ inline QString CodeWithoutStrings(const QString& line, int language)
 }
 
 // Every routine a set of Pascal or Basic files calls (a name followed by "(", or a statement of
-// one name) is defined in one of them, or is a routine of the library or of the language.
-inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStringList>& files, int language)
+// one name) is defined in one of them, or is a routine of the library or of the language; no
+// variable or constant of theirs hides a routine they call or a type they use. When
+// names is given, each name of the target library the files use is added to its library names,
+// and each other name called or used as a type that the files do not define (the language's own
+// words among them) to its used names.
+inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStringList>& files, int language,
+                                                         ProgramNameSets* names = nullptr)
 {
     static const QRegularExpression head(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s+(\\w+)"));
     static const QRegularExpression type(QStringLiteral("^(?:type|typedef|structure)\\s+(\\w+)"));
     static const QRegularExpression call(QStringLiteral("(?<![\\w.@^])([a-z_]\\w*)\\s*\\("));
     static const QRegularExpression bareCall(QStringLiteral("^([a-z_]\\w*)\\s*;?$"));
+    static const QRegularExpression dataHead(QStringLiteral("^(?:var|dim|const)\\s"));
     // Operators, types used as casts and routines the compilers build in.
     static const QSet<QString> language_words = {"if",         "while",
                                                  "and",        "or",
@@ -219,6 +257,18 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
                                                  "goto",       "asm",
                                                  "main"};
     static const QSet<QString> library = LibraryRoutineNames();
+    // The library's names besides its routines (which the calls give), each a whole word.
+    static const QRegularExpression libraryConstant([] {
+        QStringList alternatives;
+        const QSet<QString> routines = TargetLibraryNames(true);
+        for (const QString& name : TargetLibraryNames(false))
+            if (!routines.contains(name))
+                alternatives << QRegularExpression::escape(name.toLower());
+        return QStringLiteral("\\b(?:") + alternatives.join(u'|') + QStringLiteral(")\\b");
+    }());
+    // A type after ":" (not ":="), "as" or "array[...] of", with or without "^".
+    static const QRegularExpression typeUse(
+        QStringLiteral("(?::(?!=)|\\bas\\b|\\]\\s*of\\b)\\s*\\^?([a-z_]\\w*)\\s*(?=[;)=,\\[]|$)"));
     // Each line's code once: the files are read twice, for what they define and what they call.
     std::vector<QStringList> codes;
     codes.reserve(files.size());
@@ -229,16 +279,39 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
             fileCodes << CodeWithoutStrings(line, language);
     }
     QSet<QString> defined;
+    QSet<QString> data; // variables and constants, which hide a routine or type of the same name
     for (const QStringList& fileCodes : codes)
-        for (const QString& code : fileCodes)
+        for (const QString& code : fileCodes) {
             for (const QRegularExpression* declares : {&head, &type})
                 if (const auto m = declares->match(code); m.hasMatch())
                     defined.insert(m.captured(1));
+            if (const auto m = dataHead.match(code); m.hasMatch())
+                for (const QString& name : DeclaredNames(code))
+                    data.insert(name);
+        }
+    std::string unknown; // the first fault found
     for (size_t f = 0; f < files.size(); ++f) {
         const QStringList& lines = files[f];
         bool body = false;
         for (int i = 0; i < lines.size(); ++i) {
             const QString& code = codes[f][i];
+            const auto fault = [&](const QString& name, const char* use, const char* but) {
+                if (unknown.empty())
+                    unknown = name.toStdString() + use + " at line " + std::to_string(i + 1) + but + ": " +
+                              lines[i].toStdString();
+            };
+            if (names)
+                for (auto it = libraryConstant.globalMatch(code); it.hasNext();)
+                    names->library.insert(it.next().captured());
+            for (auto it = typeUse.globalMatch(code); it.hasNext();) {
+                const QString typeName = it.next().captured(1);
+                if (defined.contains(typeName))
+                    continue;
+                if (data.contains(typeName))
+                    fault(typeName, " is a type", " but declared as a variable or constant");
+                if (names)
+                    names->used.insert(typeName);
+            }
             if (code == QLatin1String("implementation") || code == QLatin1String("implements"))
                 body = true;
             if (!body || head.match(code).hasMatch())
@@ -248,12 +321,20 @@ inline ::testing::AssertionResult CalledRoutinesAreKnown(const std::vector<QStri
                 called << it.next().captured(1);
             if (const auto m = bareCall.match(code); m.hasMatch())
                 called << m.captured(1);
-            for (const QString& name : called)
-                if (!defined.contains(name) && !library.contains(name) && !language_words.contains(name))
-                    return ::testing::AssertionFailure() << name.toStdString() << " is called at line " << (i + 1)
-                                                         << " but defined nowhere: " << lines[i].toStdString();
+            for (const QString& name : called) {
+                if (defined.contains(name))
+                    continue;
+                if (data.contains(name))
+                    fault(name, " is called", " but declared as a variable or constant");
+                if (names)
+                    (library.contains(name) ? names->library : names->used).insert(name);
+                if (!library.contains(name) && !language_words.contains(name))
+                    fault(name, " is called", " but defined nowhere");
+            }
         }
     }
+    if (!unknown.empty())
+        return ::testing::AssertionFailure() << unknown;
     return ::testing::AssertionSuccess();
 }
 

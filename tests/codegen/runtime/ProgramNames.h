@@ -1,14 +1,11 @@
 #pragma once
-// The names a generated program declares at file scope, read from its files as a compiler would
-// see them: in C every declaration outside braces (routines, variables, constants, types,
-// enumerators, macros; struct tags live apart and are left out), in Pascal and Basic the
-// declarations of the interface part and those between routines, with the routines themselves.
-// Locals of routines and fields of records and structures are not file-scope names.
+// The names a generated program declares at file scope and the routines it calls, read from its
+// files as a compiler would see them: in C every declaration outside braces (routines, variables,
+// constants, types, enumerators, macros; struct tags live apart and are left out), in Pascal and
+// Basic the declarations of the interface part and those between routines, with the routines
+// themselves. Locals of routines and fields of records and structures are not file-scope names.
 #include "PascalBasicChecks.h"
-#include "codegen/CodegenTestSupport.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -110,12 +107,42 @@ inline bool FirstNonSpaceIs(const QString& text, qsizetype i, QChar c)
     return i < text.size() && text.at(i) == c;
 }
 
-inline QStringList CFileScopeNames(const QString& source)
+inline bool IsCWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The name a C call ends in, when text[open] is its "(": the identifier before it, unless that is
+// a member reached through "." or "->".
+inline QString CCalledBefore(const QString& text, qsizetype open)
+{
+    qsizetype end = open;
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && IsCWordChar(text.at(start - 1)))
+        --start;
+    if (start == end || text.at(start).isDigit())
+        return {};
+    qsizetype before = start;
+    while (before > 0 && text.at(before - 1).isSpace())
+        --before;
+    if (before > 0 && (text.at(before - 1) == u'.' || text.at(before - 1) == u'>'))
+        return {};
+    return text.mid(start, end - start);
+}
+
+// One pass over a C file: its file-scope names, the names it calls (each a routine, or a keyword
+// such as "if") and the names of the target library (library) it uses.
+inline void GatherCNames(const QString& source, const QSet<QString>& library, ProgramNameSets& sets)
 {
     static const QRegularExpression define(QStringLiteral("^\\s*#\\s*define\\s+(\\w+)"));
     static const QRegularExpression enumHead(QStringLiteral("\\benum\\b"));
     static const QRegularExpression identifier(QStringLiteral("[A-Za-z_]\\w*"));
-    QStringList names;
+    const auto declare = [&sets](const QStringList& names) {
+        for (const QString& name : names)
+            sets.declared.insert(name);
+    };
     const QString text = CCodeOnly(source);
     QString statement, enumBody;
     int depth = 0;
@@ -127,11 +154,28 @@ inline QStringList CFileScopeNames(const QString& source)
             const qsizetype end = text.indexOf(u'\n', i);
             const QString line = text.mid(i, end < 0 ? -1 : end - i);
             if (const auto m = define.match(line); m.hasMatch())
-                names << m.captured(1);
+                sets.declared.insert(m.captured(1));
             i = end < 0 ? text.size() : end;
             continue;
         }
         lineStart = c == u'\n';
+        if (IsCWordChar(c)) { // a word (or a number) whole
+            qsizetype end = i + 1;
+            while (end < text.size() && IsCWordChar(text.at(end)))
+                ++end;
+            const QString word = text.mid(i, end - i);
+            if (library.contains(word))
+                sets.library.insert(word);
+            if (depth == 0)
+                statement += word;
+            else if (inEnum)
+                enumBody += word;
+            i = end - 1;
+            continue;
+        }
+        if (c == u'(')
+            if (const QString called = CCalledBefore(text, i); !called.isEmpty())
+                sets.used.insert(called);
         if (depth > 0) {
             if (c == u'{') {
                 ++depth;
@@ -139,7 +183,7 @@ inline QStringList CFileScopeNames(const QString& source)
                 // Enumerators are ordinary names of the file.
                 for (const QString& item : SplitTopLevel(enumBody))
                     if (const auto m = identifier.match(item); m.hasMatch())
-                        names << m.captured();
+                        sets.declared.insert(m.captured());
                 inEnum = false;
             } else if (inEnum) {
                 enumBody += c;
@@ -150,19 +194,18 @@ inline QStringList CFileScopeNames(const QString& source)
             depth = 1;
             const QString head = statement.simplified();
             if (head.contains(u'(') && !head.contains(u'=')) { // a routine's body follows its head
-                names << CDeclarationNames(head);
+                declare(CDeclarationNames(head));
                 statement.clear();
             }
             inEnum = enumHead.match(head).hasMatch() && !head.contains(u'=');
             enumBody.clear();
         } else if (c == u';') {
-            names << CDeclarationNames(statement);
+            declare(CDeclarationNames(statement));
             statement.clear();
         } else {
             statement += c;
         }
     }
-    return names;
 }
 
 // Pascal and Basic: the declarations of the interface part (var and dim sections with their
@@ -233,27 +276,6 @@ inline QStringList PascalBasicFileScopeNames(const QStringList& lines, int langu
             if (const auto m = (pascal ? pascalContinued : basicContinued).match(t); m.hasMatch())
                 for (const QString& name : m.captured(1).split(u',', Qt::SkipEmptyParts))
                     names << name.trimmed();
-    }
-    return names;
-}
-
-// Every file-scope name of the generated folder's files of the language (in Pascal and Basic in
-// lower case, as those languages compare them), each once. The resources files are left out:
-// they declare the arrays of the project's own fonts and pictures, named after them.
-inline QSet<QString> ProgramFileScopeNames(const QString& folder, int language)
-{
-    QSet<QString> names;
-    const QStringList patterns = language == LanguageC ? QStringList{QStringLiteral("*.c"), QStringLiteral("*.h")}
-                                                       : QStringList{QStringLiteral("*") + SourceExtensionOf(language)};
-    QDirIterator it(folder, patterns);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (QFileInfo(path).fileName().contains(QLatin1String("_resources")))
-            continue;
-        const QStringList found = language == LanguageC ? CFileScopeNames(ReadLines(path).join(u'\n'))
-                                                        : PascalBasicFileScopeNames(ReadLines(path), language);
-        for (const QString& name : found)
-            names.insert(name);
     }
     return names;
 }
