@@ -35,6 +35,7 @@ void Project::CloseProject(bool byCommand)
     if (!m_keepProjectName)
         SetProjectFileName(QString());
     m_srcEditor.Clear();
+    ForgetPreviousLanguage();
     emit userCodeReplaced();
     emit generatedFilesCleared();
     emit statusChanged(QString(), QString(), QString());
