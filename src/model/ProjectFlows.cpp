@@ -83,6 +83,8 @@ bool Project::NewProjectFromDialog()
     }
 
     SetProjectFileName(form.FileName);
+    // The compiler chosen for it is no change of language: the new project's code is its own.
+    ForgetPreviousLanguage();
     AddScreen(nullptr);
     AddRecentProject(form.FileName);
     emit opened();

@@ -247,7 +247,8 @@ TEST_F(UserCodeSaveWindow, CompilersChosenInTurnConvertFromTheLanguageTheCodeIsW
                             kPascalStatement))
         << generated.join(u'\n').toStdString();
 
-    SCOPED_TRACE("a C project never generated, changed to Pascal and back");
+    SCOPED_TRACE("a C project never generated, made while a Pascal project was open, changed to Pascal and back");
+    ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
     NewProjectNeverGenerated();
     TypeLineAtEnd(kTypedLine);
     ChangeCompilers({QStringLiteral("quillPascal PRO for PIC"), QStringLiteral("quillC PRO for PIC")});
