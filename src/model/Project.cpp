@@ -3,6 +3,7 @@
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/ProjectEdit.h"
+#include "model/settings/SettingsController.h"
 #include "platform/ColorText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -135,7 +136,16 @@ void Project::SetLoadingProject(bool loading)
 void Project::LoadUserCode(const QString& path)
 {
     m_srcEditor.LoadFromFile(path);
+    if (!m_projectFileName.isEmpty() && QFileInfo(path) == QFileInfo(EventsFileName(m_projectFileName)))
+        ForgetPreviousLanguage();
     emit userCodeReplaced();
+}
+
+void Project::ForgetPreviousLanguage()
+{
+    m_previousLanguage = 0;
+    if (m_settingsLogic)
+        m_settingsLogic->SetPreviousLanguage(0);
 }
 
 void Project::EditUserCode(const QStringList& lines)

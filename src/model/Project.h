@@ -94,10 +94,13 @@ public:
     // The display pixels follow the current screen's orientation (not an edit: the file keeps
     // the size, not the pixels); the settings and the design surface follow too.
     void FollowScreenOrientation();
-    // The language before the last change of compiler (0 none), for the code generator's
-    // conversion of the events code; not stored in the project.
+    // The language the user code is written in while it differs from the target's (0 when they
+    // agree), for the code generator's conversion of the events code; not stored in the project.
     quint8 PreviousLanguage() const { return m_previousLanguage; }
     void SetPreviousLanguage(quint8 language) { m_previousLanguage = language; }
+    // The user code is now in the target's language (saved or generated as such, loaded from the
+    // target's events-code file, or emptied): here and in the settings' logic.
+    void ForgetPreviousLanguage();
 
     // ----- project state ----------------------------------------------------------------------
     // The project file; empty when no project is open (SetProjectFileName below).

@@ -139,9 +139,7 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     m_project.WriteUserCode(eventsFile, m_generation->UserCodeToSave(m_project, eventsFile));
     // The user code is now the events code of the project's language: a later save (under another
     // name too) has no other language's code left to carry over.
-    if (m_project.HasSettingsLogic())
-        m_project.settingsLogic().SetPreviousLanguage(0);
-    m_project.SetPreviousLanguage(0);
+    m_project.ForgetPreviousLanguage();
     m_project.MarkSaved();
     if (runFailure)
         throw *runFailure;

@@ -35,6 +35,7 @@ void Project::CloseProject(bool byCommand)
     if (!m_keepProjectName)
         SetProjectFileName(QString());
     m_srcEditor.Clear();
+    ForgetPreviousLanguage();
     emit userCodeReplaced();
     emit generatedFilesCleared();
     emit statusChanged(QString(), QString(), QString());
@@ -82,6 +83,8 @@ bool Project::NewProjectFromDialog()
     }
 
     SetProjectFileName(form.FileName);
+    // The compiler chosen for it is no change of language: the new project's code is its own.
+    ForgetPreviousLanguage();
     AddScreen(nullptr);
     AddRecentProject(form.FileName);
     emit opened();

@@ -86,19 +86,23 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
         QApplication::processEvents();
     }
-    // Options > Project Settings, another compiler, OK.
-    void ChangeCompiler(const QString& compiler)
+    // Options > Project Settings, another compiler (or several, chosen in turn), OK.
+    void ChangeCompiler(const QString& compiler) { ChangeCompilers({compiler}); }
+    void ChangeCompilers(const QStringList& compilers)
     {
         bool shown = false;
         test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
             shown = true;
-            EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("CompilerCB")), compiler));
+            for (const QString& compiler : compilers) {
+                dialogs.fake.answers = {mrNo, mrNo, mrNo};
+                EXPECT_TRUE(test::pick(dialog->findChild<QComboBox*>(QStringLiteral("CompilerCB")), compiler));
+            }
             dialogs.fake.answers = {mrNo, mrNo, mrNo};
             dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn"))->click();
         });
         Action("actProjectSettings")->trigger();
         ASSERT_TRUE(shown);
-        ASSERT_EQ(Opened().target().Compiler, compiler);
+        ASSERT_EQ(Opened().target().Compiler, compilers.last());
         ShowActive();
     }
 
@@ -222,6 +226,38 @@ TEST_F(UserCodeSaveWindow, ALineTypedIsSavedReopenedAndGeneratedOnEveryRoad)
         const TargetRunResult run = RunTargetProgram(CodeFolder());
         EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
     }
+}
+
+// Compilers chosen in turn before the user code was converted: the code is still in the language
+// it was written in, so the run converts from that language, and a return to it converts nothing.
+TEST_F(UserCodeSaveWindow, CompilersChosenInTurnConvertFromTheLanguageTheCodeIsWrittenIn)
+{
+    SCOPED_TRACE("a Pascal project changed to Basic, then C, in one session");
+    PascalProjectChangedToC();
+    if (HasFatalFailure())
+        return;
+    ChangeCompilers({QStringLiteral("quillBasic PRO for PIC"), QStringLiteral("quillPascal PRO for PIC"),
+                     QStringLiteral("quillBasic PRO for PIC"), QStringLiteral("quillC PRO for PIC")});
+    GenerateCode();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    QStringList generated = ReadTextLines(EventsFile());
+    const qsizetype routine = generated.indexOf(QStringLiteral("void Button1Up() {"));
+    ASSERT_GE(routine, 0) << generated.join(u'\n').toStdString();
+    EXPECT_TRUE(CommentedIn(generated.mid(routine, generated.indexOf(QStringLiteral("}"), routine) - routine),
+                            kPascalStatement))
+        << generated.join(u'\n').toStdString();
+
+    SCOPED_TRACE("a C project never generated, made while a Pascal project was open, changed to Pascal and back");
+    ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
+    NewProjectNeverGenerated();
+    TypeLineAtEnd(kTypedLine);
+    ChangeCompilers({QStringLiteral("quillPascal PRO for PIC"), QStringLiteral("quillC PRO for PIC")});
+    GenerateCode();
+    ASSERT_FALSE(window->generation().GenerationStopped);
+    generated = ReadTextLines(EventsFile());
+    EXPECT_TRUE(generated.contains(kTypedLine)) << generated.join(u'\n').toStdString();
+    const TargetRunResult run = RunTargetProgram(CodeFolder());
+    EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
 }
 
 // The user code cannot be written: the code folder is read-only (root writes into any folder, so

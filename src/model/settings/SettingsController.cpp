@@ -187,8 +187,12 @@ void SettingsController::CompilerChosen()
 
 void SettingsController::CompilerTaken(int languageBefore, const TargetWithKeptCode& after)
 {
-    if (languageBefore <= 3)
-        SetPreviousLanguage(quint8(languageBefore));
+    // The user code stays in the language it was written in until a save, a run or the other
+    // language's events code takes its place: a second change before that is still a change from
+    // that language, and a change back to it is none.
+    const int written = m_previousLanguage != 0 ? m_previousLanguage : languageBefore;
+    if (written <= 3)
+        SetPreviousLanguage(quint8(written == after.Target.Language ? 0 : written));
     *m_target = after.Target;
     m_dialog.KeptCodeBoxes = after.KeptCode;
     ShowChoices();
