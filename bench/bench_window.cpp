@@ -526,14 +526,15 @@ void BM_WindowGenerateCode(benchmark::State& state)
 // the dock group's tab bar with the new caption (a seventh), the inspector and the status bar.
 // Nothing lays the main window out again: the caption, the new tab and the object count need no
 // other room.
-// Placing an object (about 17 million, leaving out the first placing after opening, which reads
-// every screen's names once) spends nearly half repainting the surface where the object lands: on
-// this crowded screen that is two thirds of its objects, as they all overlap there (only the
-// controls reaching into a repainted area are painted), a quarter on the undo snapshot of the
-// screen, a tenth refilling the inspector (its rows are rebuilt, as the bench empties it by
-// taking the object away), and a twentieth painting its rows: most are shown again from the
-// pictures the grid keeps, and only the rows whose values changed (the name, the selected row)
-// are painted. The rest is the docks' layout and the selection.
+// Placing an object (about 10.6 million, leaving out the first placing after opening, which reads
+// every screen's names once) spends half repainting the surface where the object lands: on this
+// crowded screen that is two thirds of its objects, as they all overlap there (only the controls
+// reaching into a repainted area are painted), a fifth on the undo snapshot of the screen, a
+// twentieth filling the inspector (the bench empties it by taking the object away; the rows of
+// the button take back the items the grid kept, laid out again with the scroll bar they need), and
+// a twenty-fifth painting its rows: most are shown again from the pictures the grid keeps, and
+// only the rows whose values changed (the name, the selected row) are painted. The rest is the
+// selection, the object made with its free name, and the scroll bar and status bar.
 Window& WindowWithScreens(int screens)
 {
     Window& w = SharedWindow();

@@ -17,8 +17,10 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace pw {
 
@@ -32,12 +34,13 @@ bool IsEditable(const InspectorRow* row)
            (row->Kind == RowKind::Text || row->Kind == RowKind::Combo || row->Kind == RowKind::FontName);
 }
 
-// Flattened captions, so that a refill with the same rows only updates the values.
+// Flattened captions with what their items show apart from the values (the kind and whether the
+// row takes a value), so that a refill with the same rows only updates the values.
 QStringList RowShape(const InspectorRows& rows)
 {
     QStringList out;
     for (const InspectorRow* row : FlattenRows(rows))
-        out << row->Caption + u'/' + QString::number(int(row->Kind));
+        out << row->Caption + u'/' + QString::number(int(row->Kind)) + (IsEditable(row) ? u'e' : u'r');
     return out;
 }
 
@@ -177,6 +180,7 @@ PropertyGrid::~PropertyGrid()
 {
     if (auto* delegate = dynamic_cast<PropertyGridDelegate*>(itemDelegate()))
         delegate->StopKeepingRowWidgets();
+    qDeleteAll(m_keptItems);
 }
 
 const InspectorRow* PropertyGrid::RowOf(const QModelIndex& index) const
@@ -222,8 +226,12 @@ void PropertyGrid::AddRows(QTreeWidgetItem* parent, const InspectorRows& rows)
 
 void PropertyGrid::ShowValues(const InspectorRows& rows)
 {
+    // The items by caption, found in one walk rather than one walk per row.
+    QHash<QString, QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        items.insert(CaptionOf(*it), *it);
     for (const InspectorRow* row : FlattenRows(rows)) {
-        QTreeWidgetItem* item = ItemOf(row->Caption);
+        QTreeWidgetItem* item = items.value(row->Caption);
         if (!item)
             continue;
         if (row->Kind == RowKind::FontStyle) {
@@ -357,14 +365,27 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
     }
     m_filling = true;
     const QString current = CaptionOf(currentItem());
-    clear();
-    AddRows(nullptr, m_rows);
+    if (m_rows.empty()) {
+        KeepItems();
+    } else if (!m_keptItems.isEmpty() && shape == m_keptShape) {
+        PutBackKeptItems();
+    } else {
+        DropKeptItems();
+        clear();
+        AddRows(nullptr, m_rows);
+        ++m_itemBuilds;
+    }
+    m_itemsShape = m_rows.empty() ? QStringList() : shape;
     AttachWidgets(m_rows);
     ShowValues(m_rows);
     if (QTreeWidgetItem* item = ItemOf(current))
         setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
     m_filling = false;
     setEnabled(true);
+    // An emptied grid is laid out when it is painted next: rows shown again before that (an object
+    // selected in place of another) find the scroll bar and the columns as they left them.
+    if (m_rows.empty())
+        return;
     // Laid out, scroll bar and header included, now rather than after the first paint, which
     // would then find that the rows need a scroll bar and paint the grid and the bar again. A
     // scroll bar that comes or goes with the rows changes the viewport's width, and the header
@@ -378,8 +399,42 @@ void PropertyGrid::SetRows(const InspectorRows& rows)
     }
     updateGeometries();
     // The same rows come back where they were scrolled to; other rows start at the top.
-    if (!m_rows.empty() && shape == m_scrolledShape)
+    if (shape == m_scrolledShape)
         verticalScrollBar()->setValue(m_scrolledTo);
+}
+
+// Emptied, the grid shows no rows, but keeps their items out of the tree: an object shown next is
+// most often of the kind shown last (an object placed or selected in place of another, whose
+// inspector is emptied as the other is unselected), and its rows then take the same items back
+// with new values instead of being built again.
+void PropertyGrid::KeepItems()
+{
+    DropKeptItems();
+    // No current or selected row while nothing is shown, and none when the items come back.
+    selectionModel()->clear();
+    // The row widgets go back to the spares first: a view with widgets on its rows lays itself out
+    // at once as rows leave or come, taking the scroll bar away and bringing it back even when the
+    // rows come back before the grid is painted.
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (itemWidget(*it, 1))
+            closePersistentEditor(*it, 1);
+    m_keptItems = invisibleRootItem()->takeChildren();
+    m_keptShape = m_itemsShape;
+}
+
+void PropertyGrid::PutBackKeptItems()
+{
+    const QList<QTreeWidgetItem*> items = std::exchange(m_keptItems, {});
+    addTopLevelItems(items);
+    // The view forgot which rows were expanded when they left it: the groups open again.
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->childCount() > 0)
+            (*it)->setExpanded(true);
+}
+
+void PropertyGrid::DropKeptItems()
+{
+    qDeleteAll(std::exchange(m_keptItems, {}));
 }
 
 void PropertyGrid::Commit(const QString& caption, const QString& value)

@@ -42,6 +42,9 @@ public:
     // painted anew, as the tests compare, and the pictures kept wait.
     void KeepRowPictures(bool keep);
     int KeptRowPictures() const { return int(m_rowPictures.count()); }
+    // How many times rows were built as items of the tree: rows of the shape shown before, the
+    // grid emptied between or not, take the items they had.
+    int ItemBuilds() const { return m_itemBuilds; }
 
 signals:
     void rowCommitted(const QString& caption, const QString& value);
@@ -65,6 +68,9 @@ private:
     void AddRows(QTreeWidgetItem* parent, const InspectorRows& rows);
     void ShowValues(const InspectorRows& rows);
     void AttachWidgets(const InspectorRows& rows);
+    void KeepItems();
+    void PutBackKeptItems();
+    void DropKeptItems();
     void Commit(const QString& caption, const QString& value);
     QWidget* MakeRowWidget(const InspectorRow& row);
     // Takes a row widget whose row went (already hidden) to be shown again; false for others.
@@ -78,6 +84,12 @@ private:
     QHash<QString, QWidget*> m_spareRowWidgets;
     // The shape of the last rows shown and where they were scrolled to.
     QStringList m_scrolledShape;
+    // The shape the tree's items were made for; the items of the last rows shown, taken out of the
+    // tree while it shows none (not owned by it), and the shape they were made for.
+    QStringList m_itemsShape;
+    QList<QTreeWidgetItem*> m_keptItems;
+    QStringList m_keptShape;
+    int m_itemBuilds = 0;
     int m_scrolledTo = 0;
     bool m_committing = false;
     bool m_filling = false;

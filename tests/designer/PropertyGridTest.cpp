@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -132,6 +133,55 @@ TEST(PropertyGrid, ListsEventRowsAndFontStyleButtons)
     buttons[0]->click();
     ASSERT_EQ(styles.size(), 1);
     EXPECT_EQ(styles[0][0].value<TFontStyles>(), TFontStyles(fsBold | fsItalic));
+}
+
+// Emptied, as an object is unselected, the grid shows no rows; rows of the same shape shown next
+// (another object of the kind) take the items back with their own values, at once or after the
+// empty grid was laid out, and rows that come back at once leave the scroll bar as it was. Rows
+// whose items differ (a row that no longer takes a value) get items of their own.
+TEST(PropertyGrid, RowsOfTheSameShapeTakeTheItemsBack)
+{
+    Grid g;
+    g.grid.resize(320, 80); // the rows need a scroll bar
+    QApplication::processEvents();
+    const int builds = g.grid.ItemBuilds();
+    QSignalSpy range(g.grid.verticalScrollBar(), &QScrollBar::rangeChanged);
+    InspectorRows next = SampleRows();
+    next[0].Value = QStringLiteral("Button2");
+    next[3].Children = {FontStyleRow(fsBold)};
+
+    g.grid.SetRows({});
+    EXPECT_EQ(g.grid.topLevelItemCount(), 0);
+    EXPECT_EQ(g.grid.ItemOf(QStringLiteral("Name")), nullptr);
+    EXPECT_TRUE(g.grid.FontStyleButtons().isEmpty());
+    g.grid.SetRows(next);
+    EXPECT_EQ(range.size(), 0);
+    EXPECT_EQ(g.grid.ItemBuilds(), builds);
+    EXPECT_EQ(g.grid.ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Button2"));
+    EXPECT_TRUE(g.grid.ItemOf(QStringLiteral("Font"))->isExpanded());
+    const QList<QToolButton*> buttons = g.grid.FontStyleButtons();
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[1]->isChecked());
+
+    g.grid.SetRows({});
+    QApplication::processEvents();
+    EXPECT_EQ(g.grid.topLevelItemCount(), 0);
+    g.grid.SetRows(SampleRows());
+    QApplication::processEvents();
+    EXPECT_EQ(g.grid.ItemBuilds(), builds);
+    EXPECT_EQ(g.grid.ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Button1"));
+    EXPECT_TRUE(g.grid.FontStyleButtons().at(1)->isVisibleTo(&g.grid));
+
+    InspectorRows readOnly = SampleRows();
+    readOnly[1].ReadOnly = true;
+    g.grid.SetRows({});
+    g.grid.SetRows(readOnly);
+    EXPECT_EQ(g.grid.ItemBuilds(), builds + 1);
+    EXPECT_FALSE(g.grid.ItemOf(QStringLiteral("Left"))->flags() & Qt::ItemIsEditable);
+    g.grid.SetRows(SampleRows());
+    EXPECT_EQ(g.grid.ItemBuilds(), builds + 2);
+    EXPECT_TRUE(g.grid.ItemOf(QStringLiteral("Left"))->flags() & Qt::ItemIsEditable);
 }
 
 // The surface's resize follow-up writes the size rows of the shown object, kept as accepted texts.

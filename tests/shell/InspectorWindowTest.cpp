@@ -74,6 +74,48 @@ class InspectorWindowTest : public test::DemoWindowTest {
 protected:
     PropertyGrid* grid() const { return window->Inspector()->ObjInspector(); }
 
+    // The object inspector shows exactly what a grid filled afresh with the same rows shows, its
+    // row widgets shown on their own cells.
+    void ExpectFreshFill(const QString& selected) const
+    {
+        SCOPED_TRACE(selected.toStdString());
+        QApplication::processEvents();
+        ASSERT_EQ(diagram().SelectedCount(), 1);
+        ASSERT_EQ(diagram().Selection().front()->Name, selected);
+        PropertyGrid fresh;
+        fresh.SetRows(window->Inspector()->objects().Rows());
+        const QStringList shown = InspectorGridContent(*grid());
+        EXPECT_EQ(shown, InspectorGridContent(fresh));
+        EXPECT_EQ(shown.first(), QStringLiteral("Name=") + selected + QStringLiteral(" editable"));
+        for (QTreeWidgetItemIterator it(grid()); *it; ++it) {
+            if (QWidget* holder = grid()->itemWidget(*it, 1)) {
+                EXPECT_EQ(holder->geometry(), grid()->visualItemRect(*it).intersected(Cell(grid(), *it, 1)))
+                    << (*it)->text(0).toStdString();
+            }
+        }
+        // Nothing else of the grid's own stands in sight over the rows.
+        int shownWidgets = 0;
+        for (const QWidget* w : grid()->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shownWidgets += w->isVisibleTo(grid()) ? 1 : 0;
+        EXPECT_EQ(shownWidgets, int(std::count_if(shown.begin(), shown.end(),
+                                                  [](const QString& line) { return line.endsWith(u']'); })));
+    }
+
+    // A click on the palette's button of the kind, then one on the surface at the diagram point:
+    // the name of the object placed.
+    QString Place(const char* kind, QPointF at) const
+    {
+        window->findChild<ObjectPalette*>()->KindButtonClicked(QLatin1String(kind));
+        ClickAt(at);
+        return diagram().SelectedCount() == 1 ? diagram().Selection().front()->Name : QString();
+    }
+    void ClickAt(QPointF at) const
+    {
+        DiagramView* view = window->Designer()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(at).toPoint());
+        QApplication::processEvents();
+    }
+
     // Writes a picture of the inspector, and checks what it shows of the object's rows: every
     // caption drawn, a value drawn exactly where the row holds one.
     void Shot(const QString& name) const
@@ -324,44 +366,16 @@ TEST_F(InspectorWindowTest, ScreenAndComponentCombosFollowTheLists)
 // the same kind) shown on their own cells and working on the object selected now.
 TEST_F(InspectorWindowTest, RowsAfterPlacingAndSelectingEqualAFreshFill)
 {
-    const auto expectFreshFill = [&](const QString& selected) {
-        SCOPED_TRACE(selected.toStdString());
-        QApplication::processEvents();
-        ASSERT_EQ(diagram().SelectedCount(), 1);
-        ASSERT_EQ(diagram().Selection().front()->Name, selected);
-        PropertyGrid fresh;
-        fresh.SetRows(window->Inspector()->objects().Rows());
-        const QStringList shown = InspectorGridContent(*grid());
-        EXPECT_EQ(shown, InspectorGridContent(fresh));
-        EXPECT_EQ(shown.first(), QStringLiteral("Name=") + selected + QStringLiteral(" editable"));
-        for (QTreeWidgetItemIterator it(grid()); *it; ++it) {
-            if (QWidget* holder = grid()->itemWidget(*it, 1)) {
-                EXPECT_EQ(holder->geometry(), grid()->visualItemRect(*it).intersected(Cell(grid(), *it, 1)))
-                    << (*it)->text(0).toStdString();
-            }
-        }
-        // Nothing else of the grid's own stands in sight over the rows.
-        int shownWidgets = 0;
-        for (const QWidget* w : grid()->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            shownWidgets += w->isVisibleTo(grid()) ? 1 : 0;
-        EXPECT_EQ(shownWidgets, int(std::count_if(shown.begin(), shown.end(),
-                                                  [](const QString& line) { return line.endsWith(u']'); })));
-    };
-
-    auto* palette = window->findChild<ObjectPalette*>();
-    DiagramView* view = window->Designer()->view();
     QStringList placed;
     const QPointF spots[] = {{10, 40}, {60, 40}, {110, 40}, {10, 80}, {60, 80}};
     int spot = 0;
     for (const char* kind : {"Button", "Image", "Label", "Button", "CheckBox"}) {
-        palette->KindButtonClicked(QLatin1String(kind));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToWindow(spots[spot++]).toPoint());
-        placed << diagram().Selection().front()->Name;
-        expectFreshFill(placed.last());
+        placed << Place(kind, spots[spot++]);
+        ExpectFreshFill(placed.last());
     }
     for (const QString& name : {placed[1], placed[0], placed[2], placed[4], placed[3], placed[1]}) {
         ClickObject(name);
-        expectFreshFill(name);
+        ExpectFreshFill(name);
     }
 
     // The font-style buttons shown now (kept from the first button's rows) style this button.
@@ -372,7 +386,27 @@ TEST_F(InspectorWindowTest, RowsAfterPlacingAndSelectingEqualAFreshFill)
     const auto* button = diagram().FindControl(placed[3]);
     EXPECT_TRUE(button->TextCells.at(0).Font.Style & fsBold);
     EXPECT_FALSE(diagram().FindControl(placed[0])->TextCells.at(0).Font.Style & fsBold);
-    expectFreshFill(placed[3]);
+    ExpectFreshFill(placed[3]);
+}
+
+// Objects of one kind shown in turn, one placed while another is selected, one placed after a
+// click on an empty spot emptied the inspector, one selected again, show their values on the rows
+// built for the first of them; another kind gets rows of its own.
+TEST_F(InspectorWindowTest, ObjectsOfOneKindInTurnShowTheRowsBuiltForTheFirst)
+{
+    const QString first = Place("Button", {50, 4});
+    ExpectFreshFill(first);
+    const int builds = grid()->ItemBuilds();
+    ExpectFreshFill(Place("Button", {90, 4}));
+    ClickAt({110, 56});
+    ASSERT_EQ(diagram().SelectedCount(), 0);
+    EXPECT_EQ(grid()->topLevelItemCount(), 0);
+    ExpectFreshFill(Place("Button", {50, 24}));
+    ClickObject(first);
+    ExpectFreshFill(first);
+    EXPECT_EQ(grid()->ItemBuilds(), builds);
+    ExpectFreshFill(Place("Label", {90, 24}));
+    EXPECT_EQ(grid()->ItemBuilds(), builds + 1);
 }
 
 // Rows shown again from the pictures the grid keeps are the rows it paints anew, pixel for pixel,
