@@ -1,10 +1,12 @@
 // Source text read as the target compilers read it: comments and the insides of literals are no
 // code, also over several lines; the routines of an events-code file are those in its code and,
-// in Pascal and Basic, inside its unit; routines added go before the "end." that closes it.
+// in Pascal and Basic, inside its unit; routines added go before the "end." that closes it; and
+// the check of a generated program tells two things of one name from one thing declared twice.
 #include "codegen/CodegenTestSupport.h"
 
 #include "codegen/EventRoutineIndex.h"
 #include "codegen/GenerationHelpers.h"
+#include "codegen/ProgramCheck.h"
 #include "codegen/SourceScanner.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +97,62 @@ TEST(SourceScanner, AddedRoutinesGoInsideTheUnitWhateverFollowsItsEnd)
     QStringList c = {"int x;"};
     AppendEventRoutines(c, LanguageC, {EventRoutineLines(LanguageC, "A", {}), EventRoutineLines(LanguageC, "B", {})});
     EXPECT_EQ(c, QStringList({"int x;", "", "void A() {", "}", "", "void B() {", "}"}));
+}
+
+TEST(ProgramCheck, OneThingDeclaredTwiceIsNoClashTwoThingsOfOneNameAre)
+{
+    const struct {
+        const char* what;
+        int language;
+        std::vector<std::pair<const char*, QString>> files;
+        const char* clash; // nullptr: none
+    } cases[] = {
+        {"C: extern and definition agree, statics live in their files, a macro and a constant of "
+         "another file",
+         LanguageC,
+         {{"a.h", "extern char A_Caption[];\nextern TButton A;\nvoid F(int x);\n#define R 0x10"},
+          {"a.c", "#include \"a.h\"\nchar A_Caption[4] = \"abc\";\nTButton A;\nstatic int h;\n"
+                  "void F(int y) { G(1); }"},
+          {"b.c", "static int h;\nconst unsigned long R = 16;"}},
+         nullptr},
+        {"C: a caption array and an object",
+         LanguageC,
+         {{"a.h", "extern char A_Caption[];\nextern TBox A_Caption;"}, {"a.c", "#include \"a.h\""}},
+         "A_Caption"},
+        {"C: a macro and a variable compiled together",
+         LanguageC,
+         {{"r.h", "#define Pic 0x10"}, {"d.c", "#include \"r.h\"\nTBox Pic;"}},
+         "Pic"},
+        {"C: a variable named after a routine the program calls",
+         LanguageC,
+         {{"d.c", "TBox Glcd_Box;\nvoid Draw() { Glcd_Box(0, 0, 1, 1, 1); }"}},
+         "Glcd_Box"},
+        {"Pascal: forward constant, interface routine and its body; a variable of a routine type",
+         LanguagePascal,
+         {{"u.qpas", "unit u;\ntype TEv = procedure();\nvar P : TEv;\nconst T : array[1] of byte; forward;\n"
+                     "const T : array[1] of byte = (1);\nprocedure F();\nimplementation\nprocedure F();\n"
+                     "begin P(); end;\nend."}},
+         nullptr},
+        {"Pascal: a unit declares what a unit it uses declares",
+         LanguagePascal,
+         {{"r.qpas", "unit r;\nconst Font : array[2] of byte = (1, 2);\nimplementation\nend."},
+          {"d.qpas", "unit d;\nuses r;\nvar Font : TBox;\nimplementation\nend."}},
+         "Font"},
+        {"Basic: a variable and a routine of one module",
+         LanguageBasic,
+         {{"d.qbas", "module d\ndim Init_MCU as TBox\nimplements\nsub procedure Init_MCU()\nend sub\nend."}},
+         "Init_MCU"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SourceFacts> files;
+        for (const auto& [name, text] : c.files)
+            files.push_back(ReadSourceFacts(QLatin1String(name), text.toLatin1(), c.language));
+        const QString fault = GeneratedProgramFault(files, c.language, {}, {});
+        if (!c.clash)
+            EXPECT_TRUE(fault.isEmpty()) << c.what << ": " << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.clash))) ||
+                        fault.contains(QStringLiteral("routine %1,").arg(QLatin1String(c.clash))))
+                << c.what << ": " << fault.toStdString();
+    }
 }
