@@ -291,6 +291,8 @@ public:
             const Token t = m_lex.Next();
             if (t.LineStart && t == '#') {
                 Directive(t);
+            } else if (!Reading()) {
+                continue;
             } else if (t == ';') {
                 Statement(false);
             } else if (t == '{') {
@@ -303,15 +305,28 @@ public:
     }
 
 private:
+    // Of the branches of a conditional (#if ... #elif ... #else ... #endif) only the first is read,
+    // as though its condition held: a name given another value in another branch is one name.
+    bool Reading() const { return m_branches.empty() || m_branches.back(); }
+
     void Directive(const Token& hash)
     {
         const auto onLine = [&] { return !m_lex.AtEnd() && m_lex.Peek().Line == hash.Line; };
-        if (onLine() && IsC(m_lex.Peek(), "include")) {
+        const auto directive = [&](const char* word) { return onLine() && IsC(m_lex.Peek(), word); };
+        if (directive("if") || directive("ifdef") || directive("ifndef")) {
+            m_branches.push_back(Reading());
+        } else if (directive("elif") || directive("else")) {
+            if (!m_branches.empty())
+                m_branches.back() = false;
+        } else if (directive("endif")) {
+            if (!m_branches.empty())
+                m_branches.pop_back();
+        } else if (Reading() && directive("include")) {
             // The file's name stands between the quotes, which the code keeps.
             m_lex.Next();
             if (onLine() && m_lex.Peek().Literal && m_lex.Peek().Text.size() > 2)
                 m_facts.Uses << m_lex.Next().Text.sliced(1).chopped(1).toByteArray();
-        } else if (onLine() && IsC(m_lex.Peek(), "define")) {
+        } else if (Reading() && directive("define")) {
             m_lex.Next();
             if (onLine() && IsName(m_lex.Peek())) {
                 const Token name = m_lex.Next();
@@ -371,6 +386,8 @@ private:
                 Directive(t);
                 continue;
             }
+            if (!Reading())
+                continue;
             if (t == '{') {
                 ++depth;
             } else if (t == '}') {
@@ -517,6 +534,7 @@ private:
     Lexer m_lex;
     SourceFacts& m_facts;
     std::vector<Token> m_statement;
+    std::vector<bool> m_branches; // each open conditional: whether its branch is read
 };
 
 // ----- Pascal ------------------------------------------------------------------------------------

@@ -108,12 +108,12 @@ TEST(ProgramCheck, OneThingDeclaredTwiceIsNoClashTwoThingsOfOneNameAre)
         const char* clash; // nullptr: none
     } cases[] = {
         {"C: extern and definition agree, statics live in their files, a macro and a constant of "
-         "another file",
+         "another file, the branches of a conditional",
          LanguageC,
          {{"a.h", "extern char A_Caption[];\nextern TButton A;\nvoid F(int x);\n#define R 0x10"},
           {"a.c", "#include \"a.h\"\nchar A_Caption[4] = \"abc\";\nTButton A;\nstatic int h;\n"
                   "void F(int y) { G(1); }"},
-          {"b.c", "static int h;\nconst unsigned long R = 16;"}},
+          {"b.c", "static int h;\nconst unsigned long R = 16;\n#ifdef FAST\nint d = 1;\n#else\nint d = 2;\n#endif"}},
          nullptr},
         {"C: a caption array and an object",
          LanguageC,
