@@ -1,6 +1,7 @@
 #include "codegen/EventRoutines.h"
 
 #include "codegen/Declarations.h"
+#include "codegen/EventRoutineIndex.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
@@ -208,9 +209,10 @@ QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& ed
     const int start = from ? HandlerSectionStart(from, editorLines) : int(editorLines.size());
     // Lines of the old section that belong to a routine of the project (its frame included).
     std::vector<bool> taken(size_t(editorLines.size()), false);
+    const EventRoutineIndex oldRoutines(from ? editorLines : QStringList(), from);
     QStringList lines;
     for (const QString& name : ProjectRoutineNames(g)) {
-        EventRoutineRange r = from ? FindEventRoutine(editorLines, from, name) : EventRoutineRange{};
+        EventRoutineRange r = from ? oldRoutines.Find(name) : EventRoutineRange{};
         if (r.found && r.header >= start) {
             const int end = r.complete ? r.end : int(editorLines.size()) - 1;
             std::fill(taken.begin() + r.header, taken.begin() + end + 1, true);

@@ -2,6 +2,7 @@
 
 #include "codegen/Declarations.h"
 #include "codegen/DriverFile.h"
+#include "codegen/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/StagedOutput.h"
@@ -112,14 +113,10 @@ void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
     if (g.Language() == LanguageC && g.Staging)
         return;
     QStringList lines = ReadTextLines(working);
-    bool ended = true;
-    if (g.Language() != LanguageC) {
-        ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-            return line.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0;
-        });
-        if (!ended)
-            lines << QStringLiteral("end.");
-    }
+    // A unit closed only inside a comment is not closed.
+    const bool ended = g.Language() == LanguageC || EventRoutineIndex(lines, g.Language()).UnitEnd() >= 0;
+    if (!ended)
+        lines << QStringLiteral("end.");
     if (!ended || !g.Staging)
         WriteOutputLines(g, path, lines);
 }
@@ -248,11 +245,7 @@ QStringList CarriedUserParts(const GeneratorState& g)
 
 QStringList MissingEventRoutines(const QStringList& lines, int language, const QStringList& names)
 {
-    QStringList missing;
-    for (const QString& name : names)
-        if (!FindEventRoutine(lines, language, name).found)
-            missing << name;
-    return missing;
+    return EventRoutineIndex(lines, language).Missing(names);
 }
 
 QString EmptyRoutinesNotice(const QString& eventsFileName, const QStringList& names)
@@ -279,8 +272,12 @@ QStringList CompleteEventRoutines(GeneratorState& g, RunMessages& messages)
     const QStringList missing = MissingEventRoutines(lines, language, ProjectRoutineNames(g));
     if (missing.isEmpty())
         return {};
+    // All of them go in at once: one pass over the file, however many they are.
+    QList<QStringList> routines;
+    routines.reserve(missing.size());
     for (const QString& name : missing)
-        AppendEventRoutine(lines, language, EventRoutineLines(language, name, {QString()}));
+        routines << EventRoutineLines(language, name, {QString()});
+    AppendEventRoutines(lines, language, routines);
     WriteOutputLines(g, path, lines);
     messages.Notices << EmptyRoutinesNotice(QFileInfo(path).fileName(), missing);
     return missing;

@@ -29,11 +29,14 @@ void GenerateEventsCode(GeneratorState& g);
 QStringList CarriedUserParts(const GeneratorState& g);
 
 // What every run does after the writer: the generated program calls each routine the project
-// names (ProjectRoutineNames), so each must be defined in the events-code file. Whatever the
-// file lacks (the editor held another file, or none) gets an empty routine at the end of the file,
-// before a closing "end.", and the run's notices name them. Returns the names added.
+// names (ProjectRoutineNames), so each must be defined in the events-code file, in its code (a
+// routine inside a comment, or after the "end." that closes a Pascal or Basic unit, is none).
+// Whatever the file lacks (the editor held another file, or none) gets an empty routine at the end
+// of the file, inside the unit (before its closing "end."), and the run's notices name them.
+// Returns the names added.
 QStringList CompleteEventRoutines(GeneratorState& g, RunMessages& messages);
-// The routines of names that the lines of an events-code file of the language do not define.
+// The routines of names that the lines of an events-code file of the language do not define
+// (EventRoutineIndex).
 QStringList MissingEventRoutines(const QStringList& lines, int language, const QStringList& names);
 // The notice of the empty routines written for names (at most ten named).
 QString EmptyRoutinesNotice(const QString& eventsFileName, const QStringList& names);

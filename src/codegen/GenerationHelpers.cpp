@@ -1,5 +1,6 @@
 #include "codegen/GenerationHelpers.h"
 
+#include "codegen/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "model/objects/DisplayObjects.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 
 namespace pw {
 
@@ -303,180 +305,9 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
            QStringLiteral("_events_code") + SourceExtensionOf(language);
 }
 
-namespace {
-
-bool IsIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-// The routine's name stands at from in the line and ends where the identifier ends.
-bool NameAt(const QString& line, qsizetype from, const QString& name, Qt::CaseSensitivity cs)
-{
-    if (line.mid(from, name.size()).compare(name, cs) != 0)
-        return false;
-    const qsizetype after = from + name.size();
-    return after >= line.size() || !IsIdentifierChar(line[after]);
-}
-
-// The line declares the routine: the keyword (words separated by blanks), then the name.
-bool IsRoutineHeader(const QString& line, const QStringList& keywords, const QString& name, Qt::CaseSensitivity cs)
-{
-    const QString trimmed = line.trimmed();
-    qsizetype at = 0;
-    for (const QString& word : keywords) {
-        if (trimmed.mid(at, word.size()).compare(word, cs) != 0)
-            return false;
-        at += word.size();
-        if (at >= trimmed.size() || !trimmed[at].isSpace())
-            return false;
-        while (at < trimmed.size() && trimmed[at].isSpace())
-            ++at;
-    }
-    return NameAt(trimmed, at, name, cs);
-}
-
-// Code of a line without its comment and the contents of its literals.
-QString CodeOf(const QString& line, int language)
-{
-    QString code;
-    QChar quote;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else if (c == u'\\' && language == LanguageC)
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/')
-            break;
-        if ((language == LanguageBasic && c == u'\'') || (language == LanguagePascal && c == u'{'))
-            break;
-        if (c == u'"' || (c == u'\'' && language != LanguageBasic)) {
-            quote = c;
-            continue;
-        }
-        code += c;
-    }
-    return code;
-}
-
-// A C line that declares a routine without its body ("void X();"): the routine stands elsewhere.
-bool IsPrototype(const QString& line)
-{
-    const QString code = CodeOf(line, LanguageC);
-    const qsizetype semicolon = code.indexOf(u';');
-    const qsizetype brace = code.indexOf(u'{');
-    return semicolon >= 0 && (brace < 0 || semicolon < brace);
-}
-
-// The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
-// closed by end. opensBody tells whether the first of those words is begin or asm, which open a
-// routine's body even when the line closes it again ("begin x := 1; end;").
-int PascalNesting(const QString& code, bool* opensBody = nullptr)
-{
-    int change = 0;
-    bool first = true;
-    qsizetype i = 0;
-    while (i < code.size()) {
-        if (!IsIdentifierChar(code[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < code.size() && IsIdentifierChar(code[j]))
-            ++j;
-        const QString word = code.mid(i, j - i).toLower();
-        const bool body = word == QLatin1String("begin") || word == QLatin1String("asm");
-        const bool opens =
-            body || word == QLatin1String("case") || word == QLatin1String("try") || word == QLatin1String("record");
-        if (opens || word == QLatin1String("end")) {
-            change += opens ? 1 : -1;
-            if (first && opensBody)
-                *opensBody = body;
-            first = false;
-        }
-        i = j;
-    }
-    return change;
-}
-
-} // namespace
-
 EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const QString& routineName)
 {
-    EventRoutineRange r;
-    const int count = int(lines.size());
-    int first = 0;
-    if (language != LanguageC) {
-        const QLatin1String part(language == LanguagePascal ? "implementation" : "implements");
-        while (first < count && !lines[first].startsWith(part))
-            ++first;
-        ++first;
-    }
-    const Qt::CaseSensitivity cs = language == LanguagePascal ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QStringList keywords = language == LanguageC ? QStringList{QStringLiteral("void")}
-                                 : language == LanguagePascal
-                                     ? QStringList{QStringLiteral("procedure")}
-                                     : QStringList{QStringLiteral("sub"), QStringLiteral("procedure")};
-    for (int i = first; i < count && !r.found; ++i)
-        if (IsRoutineHeader(lines[i], keywords, routineName, cs) && !(language == LanguageC && IsPrototype(lines[i]))) {
-            r.found = true;
-            r.header = i;
-        }
-    if (!r.found)
-        return r;
-
-    r.bodyBegin = r.header + 1;
-    r.bodyEnd = count;
-    if (language == LanguageBasic) {
-        for (int i = r.bodyBegin; i < count; ++i)
-            if (lines[i].toLower().contains(QLatin1String("end sub"))) {
-                r.bodyEnd = r.end = i;
-                r.complete = true;
-                break;
-            }
-        return r;
-    }
-    // C and Pascal: the body lies between the opening of the first block and its close.
-    int depth = 0;
-    bool opened = false;
-    for (int i = r.header; i < count; ++i) {
-        const QString code = CodeOf(lines[i], language);
-        if (language == LanguageC) {
-            for (const QChar c : code) {
-                if (c == u'{') {
-                    if (!opened) {
-                        opened = true;
-                        r.bodyBegin = i + 1;
-                    }
-                    ++depth;
-                } else if (c == u'}' && opened) {
-                    --depth;
-                }
-            }
-        } else {
-            bool opensBody = false;
-            const int change = PascalNesting(code, &opensBody);
-            if (!opened && (change > 0 || opensBody)) {
-                opened = true;
-                r.bodyBegin = i + 1;
-            }
-            depth += change;
-        }
-        if (opened && depth <= 0) {
-            r.bodyEnd = r.end = i;
-            if (r.bodyEnd < r.bodyBegin) // a routine on one line has no body lines
-                r.bodyBegin = r.bodyEnd;
-            r.complete = true;
-            return r;
-        }
-    }
-    if (!opened)
-        r.bodyBegin = count;
-    return r;
+    return EventRoutineIndex(lines, language).Find(routineName);
 }
 
 bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName, QStringList& lines)
@@ -488,7 +319,8 @@ bool ExtractEventHandler(const QString& eventsFilePath, int language, const QStr
         return false;
     const QStringList text = SplitLines(DecodeCp1252(file.readAll()));
     const EventRoutineRange r = FindEventRoutine(text, LanguageBasic, routineName);
-    if (!r.found)
+    // The routine is looked up as it is named, letter case included.
+    if (!r.found || !text[r.header].contains(QStringLiteral("sub procedure ") + routineName))
         return false;
     lines += text.mid(r.bodyBegin, r.bodyEnd - r.bodyBegin);
     return r.complete;
@@ -513,21 +345,40 @@ QStringList EventRoutineLines(int language, const QString& routineName, const QS
 
 void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine)
 {
-    qsizetype at = lines.size();
-    QStringList inserted = routine;
-    if (language == LanguageC) {
-        if (at > 0 && !lines[at - 1].trimmed().isEmpty())
-            inserted.prepend(QString());
-    } else {
-        while (at > 0 && lines[at - 1].trimmed().isEmpty())
-            --at;
-        if (at > 0 && lines[at - 1].trimmed().compare(QLatin1String("end."), Qt::CaseInsensitive) == 0)
-            --at;
-        else
-            at = lines.size();
+    AppendEventRoutines(lines, language, {routine});
+}
+
+void AppendEventRoutines(QStringList& lines, int language, const QList<QStringList>& routines)
+{
+    QStringList inserted;
+    for (const QStringList& routine : routines) {
+        // C routines follow one another after an empty line; Pascal and Basic ones end with one.
+        if (language == LanguageC && (!inserted.isEmpty() || (!lines.isEmpty() && !lines.last().trimmed().isEmpty())))
+            inserted << QString();
+        inserted += routine;
     }
-    for (qsizetype i = 0; i < inserted.size(); ++i)
-        lines.insert(at + i, inserted[i]);
+    if (inserted.isEmpty())
+        return;
+    if (language == LanguageC) {
+        lines += inserted;
+        return;
+    }
+    // The routines belong inside the unit: before the "end." that closes it, whatever follows it.
+    const EventRoutineIndex index(lines, language);
+    int at = index.UnitEnd();
+    if (at < 0) {
+        lines += inserted;
+        return;
+    }
+    // Code before the "end." on its line stays before the routines.
+    const qsizetype column = index.UnitEndColumn();
+    if (!index.Code()[at].left(column).trimmed().isEmpty()) {
+        const QString line = lines[at];
+        lines[at] = line.left(column);
+        lines.insert(at + 1, line.mid(column));
+        ++at;
+    }
+    lines = lines.mid(0, at) + inserted + lines.mid(at);
 }
 
 namespace {
@@ -642,41 +493,73 @@ QStringList CommentedOut(int language, const QStringList& lines)
 bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
                        QStringList& lines)
 {
+    return !CarryEventHandlers(fromFile, fromLanguage, toLanguage, {routineName}, lines).isEmpty();
+}
+
+QStringList CarryEventHandlers(const QString& fromFile, int fromLanguage, int toLanguage,
+                               const QStringList& routineNames, QStringList& lines)
+{
     QFile file(fromFile);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     const QStringList source = SplitLines(DecodeCp1252(file.readAll()));
-    const EventRoutineRange from = FindEventRoutine(source, fromLanguage, routineName);
-    if (!from.found || !from.complete)
-        return false;
-    const QStringList routine = CommentedEventRoutine(toLanguage, routineName, fromLanguage, source, from);
-    if (routine.isEmpty())
-        return false;
-    // Comments, such as the lines an earlier change of language kept there, carry no code.
+    // Each file is read once, whatever the number of routines; the routines' places in lines are
+    // those before any of them changed.
+    const EventRoutineIndex from(source, fromLanguage);
+    const EventRoutineIndex to(lines, toLanguage);
     const QString comment = LineCommentOf(fromLanguage);
-    const QStringList own = RoutineUserLines(source, fromLanguage, routineName, from);
-    const bool holdsCode = std::any_of(own.begin(), own.end(), [&comment](const QString& line) {
-        const QString text = line.trimmed();
-        return !text.isEmpty() && !text.startsWith(comment);
-    });
-
-    const EventRoutineRange old = FindEventRoutine(lines, toLanguage, routineName);
-    if (!old.found) {
-        AppendEventRoutine(lines, toLanguage, routine);
-        return true;
+    QStringList carried;
+    QList<QStringList> appended;
+    std::map<int, std::pair<int, QStringList>> replaced; // old header line -> its last line, new routine
+    for (const QString& routineName : routineNames) {
+        const EventRoutineRange r = from.Find(routineName);
+        if (!r.found || !r.complete)
+            continue;
+        QStringList routine = CommentedEventRoutine(toLanguage, routineName, fromLanguage, source, r);
+        if (routine.isEmpty())
+            continue;
+        // Comments, such as the lines an earlier change of language kept there, carry no code.
+        const QStringList own = RoutineUserLines(source, fromLanguage, routineName, r);
+        const bool holdsCode = std::any_of(own.begin(), own.end(), [&comment](const QString& line) {
+            const QString text = line.trimmed();
+            return !text.isEmpty() && !text.startsWith(comment);
+        });
+        const EventRoutineRange old = to.Find(routineName);
+        if (!old.found) {
+            appended << routine;
+            carried << routineName;
+            continue;
+        }
+        // A routine of the new language stays as the user left it: it gives way only when it holds
+        // nothing of the user's and the old one holds code.
+        if (!holdsCode || !old.complete || HoldsText(RoutineUserLines(lines, toLanguage, routineName, old))) {
+            if (holdsCode)
+                carried << routineName;
+            continue;
+        }
+        int last = old.end;
+        // The empty line the generator writes after a Pascal or Basic routine goes with it.
+        if (toLanguage != LanguageC && last + 1 < lines.size() && lines[last + 1].trimmed().isEmpty())
+            ++last;
+        replaced[old.header] = {last, std::move(routine)};
+        carried << routineName;
     }
-    // A routine of the new language stays as the user left it: it gives way only when it holds
-    // nothing of the user's and the old one holds code.
-    if (!holdsCode || !old.complete || HoldsText(RoutineUserLines(lines, toLanguage, routineName, old)))
-        return holdsCode;
-    const int at = old.header;
-    lines.remove(old.header, old.end - old.header + 1);
-    // The empty line the generator writes after a Pascal or Basic routine goes with it.
-    if (toLanguage != LanguageC && at < lines.size() && lines[at].trimmed().isEmpty())
-        lines.remove(at);
-    for (int i = 0; i < routine.size(); ++i)
-        lines.insert(at + i, routine[i]);
-    return true;
+    if (!replaced.empty()) {
+        QStringList out;
+        out.reserve(lines.size());
+        for (int i = 0; i < lines.size();) {
+            const auto it = replaced.find(i);
+            if (it == replaced.end()) {
+                out << lines[i++];
+                continue;
+            }
+            out += it->second.second;
+            i = it->second.first + 1;
+        }
+        lines = out;
+    }
+    AppendEventRoutines(lines, toLanguage, appended);
+    return carried;
 }
 
 } // namespace pw

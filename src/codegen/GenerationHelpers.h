@@ -113,7 +113,7 @@ void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bo
 // The events-code file of the project in the code folder of the compiler (by its name) for the
 // language: <project folder>/<name>_Code/<compiler>/<name>_events_code<extension>.
 QString EventsCodeFilePath(const QString& projectFileName, const QString& compilerName, int language);
-// Looks up the routine "sub procedure " + routineName in a Basic events-code file (after the line
+// Looks up the routine "sub procedure " + routineName (in letter case) in a Basic events-code file (after the line
 // beginning "implements") and appends its body lines, up to the line holding "end sub" (any case),
 // to lines. True when a whole routine was copied. C and Pascal files are not searched (false), nor
 // is a missing file. Lines read before the end of a routine cut off by the end of the file stay
@@ -122,12 +122,11 @@ bool ExtractEventHandler(const QString& eventsFilePath, int language, const QStr
 
 // Where an event routine stands in the lines of an events-code file of the language: the header
 // line, the body (from bodyBegin up to bodyEnd, excluded) and the line that ends the routine.
-// C: "void <name>(" anywhere (not a declaration such as "void <name>();"), the body between its
-// braces; Pascal: "procedure <name>" after the line beginning "implementation", the body between
-// its "begin" and the matching "end" (letter case ignored); Basic: "sub procedure <name>" after the line beginning "implements", the body up
-// to the line holding "end sub" (any case). The name must end where the identifier ends.
-// found is false when there is no such routine; complete is false when the file ends inside it
-// (the body then runs to the end).
+// The routine is looked up as EventRoutineIndex finds it (only in the file's code, and in Pascal
+// and Basic inside the unit); C's body lies between its braces, Pascal's between its "begin" and
+// the matching "end", Basic's up to the line holding "end sub" (any case). found is false when
+// there is no such routine; complete is false when the file ends inside it (the body then runs to
+// the end). To look up several routines of one file, build an EventRoutineIndex once.
 struct EventRoutineRange {
     bool found = false;
     bool complete = false;
@@ -143,10 +142,13 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
 // line, Basic "sub procedure X()" ... "end sub" and an empty line.
 QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body);
 
-// Puts a routine (as EventRoutineLines gives it) at the end of the lines of an events-code file
-// of the language: before the closing "end." of a Pascal or Basic file (the file's last line but
-// empty ones), else after the last line, in C after an empty line.
+// Puts a routine (as EventRoutineLines gives it, or several one after the other) at the end of
+// the lines of an events-code file of the language: in Pascal and Basic inside the unit, before
+// the "end." that closes it (whatever follows it, comments included); in C, and in a file whose
+// unit is not closed, after the last line (in C after an empty line).
 void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine);
+// The same for several routines at once (one pass over the lines), in their order.
+void AppendEventRoutines(QStringList& lines, int language, const QList<QStringList>& routines);
 
 // The routine routineName of the language as a change of language carries it over from an
 // events-code file of another language (fromLines, fromLanguage, where the old routine is r): no
@@ -174,5 +176,8 @@ QStringList CommentedOut(int language, const QStringList& lines);
 // code; the lines are unchanged when it is not found.
 bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
                        QStringList& lines);
+// The same for several routines, each file read once; returns the names carried.
+QStringList CarryEventHandlers(const QString& fromFile, int fromLanguage, int toLanguage,
+                               const QStringList& routineNames, QStringList& lines);
 
 } // namespace pw

@@ -223,6 +223,7 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     g.ProjectImages.reset();                                       // 9
     if (g.WriteDeviceConfigFile)                                   // 10
         Call(g.Writers.GenerateMcuConfigFile, g);
+    Call(g.Writers.CheckProgram, g);
     g.Staging->CommitAll();
     g.Staging.reset();
     project.ShowGeneratedFiles();                                                     // 11

@@ -23,7 +23,7 @@
 //   12       GenerationCount + 1;
 //   13       the resource panel learns whether the binary resource file exists.
 // Every file of steps 7 to 10 is written to a staged copy beside it (StagedOutput.h) and all are put
-// in place together after step 10. Any failure throws FileError with its message and ends the run
+// in place together after step 10, once Writers.CheckProgram found the program they make sound. Any failure throws FileError with its message and ends the run
 // there: the staged copies are removed, the files of the previous run stay as they were, nothing
 // after it happens (the views are not refreshed, the run is not counted).
 #include "codegen/GeneratorState.h"

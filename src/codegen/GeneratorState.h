@@ -69,6 +69,9 @@ struct GeneratorWriters {
     Step GenerateCompilerProject;
     // Step 10, when WriteDeviceConfigFile is set.
     Step GenerateMcuConfigFile;
+    // After step 10, before the files are put in place: the check of the program written, which
+    // throws FileError to end the run as a failure (ProgramCheck.h).
+    Step CheckProgram;
     // The constant initialiser of one object in constant form, following the " = " line of its
     // declaration (order: the object's order number on its screen).
     std::function<void(GeneratedFile&, GeneratorState&, const QString& screenName, const DisplayObject& object,

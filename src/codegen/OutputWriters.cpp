@@ -6,6 +6,7 @@
 #include "codegen/EventsCodeFile.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/MainFile.h"
+#include "codegen/ProgramCheck.h"
 #include "codegen/RunMessages.h"
 
 namespace pw {
@@ -20,6 +21,7 @@ void InstallOutputWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages
     writers.GenerateMain = [](GeneratorState& g) { GenerateMain(g); };
     writers.GenerateCompilerProject = [messages](GeneratorState& g) { GenerateCompilerProject(g, *messages); };
     writers.GenerateMcuConfigFile = [](GeneratorState& g) { GenerateMcuConfigFile(g); };
+    writers.CheckProgram = [](GeneratorState& g) { CheckGeneratedProgram(g); };
 }
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "codegen/ProjectCodeGeneration.h"
 
+#include "codegen/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/EventsCodeFile.h"
 #include "codegen/GenerationHelpers.h"
@@ -9,8 +10,11 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
-
 #include <QScopeGuard>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace pw {
 
@@ -128,20 +132,25 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     p.WriteUserCode(p.SrcEditor().FileName.isEmpty() ? fromFile : p.SrcEditor().FileName, p.SrcEditor().Lines);
     p.LoadUserCode(toFile);
     QStringList lines = p.SrcEditor().Lines;
-    bool carried = false;
+    std::vector<std::pair<TDgrTextButton*, QString>> buttons;
+    QStringList routines;
     for (const auto& screen : p.Screens()) {
         for (DiagramControl* control : screen->Diagram->Controls()) {
             auto* button = dynamic_cast<TDgrTextButton*>(control);
             if (!button || (!dynamic_cast<TDgrButton*>(control) && !dynamic_cast<TDgrButtonRound*>(control)))
                 continue;
-            const QString routine = control->Name + QStringLiteral("Up");
-            if (CarryEventHandler(fromFile, from, to, routine, lines)) {
-                button->OnUp = routine;
-                carried = true;
-            }
+            buttons.emplace_back(button, control->Name + QStringLiteral("Up"));
+            routines << buttons.back().second;
         }
-        p.CollectHandlerNames(*screen);
     }
+    const QStringList carriedRoutines = CarryEventHandlers(fromFile, from, to, routines, lines);
+    const QSet<QString> carriedSet(carriedRoutines.begin(), carriedRoutines.end());
+    for (const auto& [button, routine] : buttons)
+        if (carriedSet.contains(routine))
+            button->OnUp = routine;
+    for (const auto& screen : p.Screens())
+        p.CollectHandlerNames(*screen);
+    bool carried = !carriedRoutines.isEmpty();
     // The new language's file may be older than routines written since in the previous language:
     // those come over as a first change of language brings them, without statements and with the
     // old lines as comments, so that every routine the program calls is defined. The previous
@@ -149,9 +158,11 @@ void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
     const QStringList missing = MissingEventRoutines(lines, to, ProjectRoutineNames(p.HandlerNames(), p.ScreenList()));
     if (!missing.isEmpty()) {
         const QStringList old = QFileInfo(fromFile).isFile() ? ReadTextLines(fromFile) : QStringList();
+        const EventRoutineIndex oldRoutines(old, from);
+        QList<QStringList> commented;
         for (const QString& name : missing)
-            AppendEventRoutine(lines, to,
-                               CommentedEventRoutine(to, name, from, old, FindEventRoutine(old, from, name)));
+            commented << CommentedEventRoutine(to, name, from, old, oldRoutines.Find(name));
+        AppendEventRoutines(lines, to, commented);
         carried = true;
     }
     if (carried)

@@ -26,8 +26,13 @@ bool ShellGeneration::Generate(Project& project)
 {
     GenerationStopped = true;
     m_messages->Clear();
-    // Whatever the writers noticed is shown when the run is over, also when it failed.
-    const auto show = qScopeGuard([this] { m_messages->Show(); });
+    // Whatever the writers warned of is shown when the run is over, also when it failed; their
+    // notices tell of what they wrote, which a failed run put nowhere.
+    const auto show = qScopeGuard([this] {
+        if (GenerationStopped)
+            m_messages->Notices.clear();
+        m_messages->Show();
+    });
     const bool generated = ProjectCodeGenerator::Generate(project);
     GenerationStopped = !generated;
     if (generated)

@@ -1,0 +1,271 @@
+// A generation that ends in "generated" ends in a program that builds. An object named after a
+// name the generator derives from another object, screen or font, after a library routine the
+// program calls, after the routine of a code box or after an assembler keyword of C; events code
+// whose routines stand only inside a comment or after the unit's "end.", or with a comment after
+// that "end.": each row either gives a program that builds (C built and run against the target
+// emulation; Pascal and Basic declaring each name once in each unit and against the units it
+// uses, and defining every routine they call inside the unit), or a failed run whose message names
+// the clash and which wrote nothing.
+#include "PascalBasicChecks.h"
+#include "ProgramNames.h"
+#include "TouchRunSupport.h"
+
+#include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
+#include "platform/FileError.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+const QString kMarker = QStringLiteral("<marker>");
+
+// Screen1: the label TargetLabel, the button Button1 (its click calls Button1Click) and a box
+// named as the row asks (none for an empty name); the MCU is set up by a code box defining Init_MCU.
+void BuildProject(GeneratedProgram& gp, const QString& boxName)
+{
+    TestProject& p = gp.P;
+    TMyScreen* s = p.AddScreen(QStringLiteral("Screen1"));
+    s->StartScreen = true;
+    p.Add<TDgrLabel>(s, QStringLiteral("TargetLabel"), false, QStringLiteral("Set to 21"))->SetBounds(2, 2, 60, 12);
+    auto* button = p.Add<TDgrButton>(s, QStringLiteral("Button1"), false, QStringLiteral("Go"));
+    button->SetBounds(10, 20, 40, 16);
+    button->OnClick = QStringLiteral("Button1Click");
+    if (!boxName.isEmpty())
+        p.Add<TDgrBox>(s, boxName)->SetBounds(70, 20, 20, 20);
+    static const char* const mcuCode[] = {"", "void Init_MCU() {|}", "procedure Init_MCU();|  begin|  end;",
+                                          "sub procedure Init_MCU()|end sub"};
+    p.Target.McuInitCode = QString::fromLatin1(mcuCode[p.Target.Language]).split(u'|');
+    static const char* const adcCode[] = {"", "void Init_ADC() {|}", "procedure Init_ADC();|  begin|  end;",
+                                          "sub procedure Init_ADC()|end sub"};
+    p.Target.TouchPanel.AdcInitCode = QString::fromLatin1(adcCode[p.Target.Language]).split(u'|');
+    p.Snapshot.Handlers = {QStringLiteral("Button1Click")};
+    // The program asks for the calibration touches: it calls the library's Delay_ms.
+    p.Target.TouchPanel.Calibration.Preset = false;
+}
+
+// The events code as the user-code editor holds it: the user-code block and the lines of the
+// handler section, with kMarker standing for the event handler marker.
+void SetEventsCode(GeneratedProgram& gp, const QStringList& section)
+{
+    const int language = gp.P.Target.Language;
+    QStringList lines = {UserCodeStartMarker(language), QString(), UserCodeEndMarker(language), QString()};
+    for (const QString& line : section)
+        lines << (line == kMarker ? EventHandlersMarker(language) : line);
+    gp.P.Snapshot.UserCode = lines;
+}
+
+// The unit names a Pascal or Basic file uses or includes, lower case.
+QStringList UsedUnits(const QStringList& lines, int language)
+{
+    static const QRegularExpression uses(QStringLiteral("^uses\\s+([^;]*);"));
+    static const QRegularExpression include(QStringLiteral("^include\\s+(\\w+)"));
+    QStringList units;
+    for (const QString& line : lines) {
+        const QString code = CodeOf(line, language);
+        if (const auto m = (language == LanguagePascal ? uses : include).match(code); m.hasMatch())
+            for (const QString& unit : m.captured(1).split(u',', Qt::SkipEmptyParts))
+                units << unit.trimmed();
+    }
+    return units;
+}
+
+// The lines of a Pascal or Basic file as its compiler reads them: Pascal's { } and (* *) comments
+// blanked (line comments are left to the checks), nothing after the "end." that closes the unit.
+QStringList CompiledLines(const QStringList& lines, int language)
+{
+    QString text = lines.join(u'\n');
+    if (language == LanguagePascal) {
+        QString close;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QStringView rest = QStringView(text).mid(i);
+            if (close.isEmpty() && rest.startsWith(u"//")) {
+                while (i < text.size() && text[i] != u'\n')
+                    ++i;
+            } else if (close.isEmpty() && rest.startsWith(u"'")) {
+                i = text.indexOf(u'\'', i + 1);
+                if (i < 0)
+                    break;
+            } else if (close.isEmpty() && (rest.startsWith(u"{") || rest.startsWith(u"(*"))) {
+                close = rest.startsWith(u"{") ? QStringLiteral("}") : QStringLiteral("*)");
+                text[i] = u' ';
+            } else if (!close.isEmpty()) {
+                if (rest.startsWith(close)) {
+                    for (qsizetype j = 0; j < close.size(); ++j)
+                        text[i + j] = u' ';
+                    i += close.size() - 1;
+                    close.clear();
+                } else if (text[i] != u'\n') {
+                    text[i] = u' ';
+                }
+            }
+        }
+    }
+    QStringList compiled = text.split(u'\n');
+    for (int i = 0; i < compiled.size(); ++i)
+        if (CodeOf(compiled[i], language) == QLatin1String("end.")) {
+            compiled = compiled.mid(0, i + 1);
+            break;
+        }
+    return compiled;
+}
+
+// No name of a unit is both a routine and something else (a variable or constant of the interface
+// part and a routine of the implementation part, which NoDuplicateDeclarations looks at apart).
+::testing::AssertionResult NoRoutineNamedAsAVariable(const QStringList& lines, int language)
+{
+    static const QRegularExpression head(QStringLiteral("^(?:sub\\s+)?(?:procedure|function)\\s+(\\w+)"));
+    QStringList names = PascalBasicFileScopeNames(lines, language);
+    QSet<QString> routines;
+    for (const QString& line : lines)
+        if (const auto m = head.match(CodeOf(line, language)); m.hasMatch()) {
+            routines.insert(m.captured(1));
+            names.removeOne(m.captured(1));
+        }
+    for (const QString& name : names)
+        if (routines.contains(name))
+            return ::testing::AssertionFailure() << name.toStdString() << " is a routine and a variable or constant";
+    return ::testing::AssertionSuccess();
+}
+
+// A Pascal or Basic program holds: each file closes its blocks and declares each name once; no
+// unit declares a name that a unit it uses declares; no name is one of a library routine; every
+// routine called is defined, and the events code defines Button1Click inside its unit.
+::testing::AssertionResult PascalOrBasicHolds(const GeneratedProgram& gp)
+{
+    const int language = gp.P.Target.Language;
+    const QSet<QString> library = LibraryRoutineNames();
+    std::vector<QStringList> files;
+    QMap<QString, QStringList> units;       // unit -> its lines
+    QMap<QString, QSet<QString>> unitNames; // unit -> its file-scope names
+    QDirIterator it(gp.G.OutputFolder, {QStringLiteral("*") + SourceExtensionOf(language)});
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString unit = QFileInfo(path).completeBaseName().toLower();
+        files.push_back(CompiledLines(ReadLines(path), language));
+        units[unit] = files.back();
+        for (const QString& name : PascalBasicFileScopeNames(files.back(), language))
+            unitNames[unit].insert(name);
+        if (auto r = NoDuplicateDeclarations(files.back(), language); !r)
+            return r << " in " << unit.toStdString();
+        if (auto r = NoRoutineNamedAsAVariable(files.back(), language); !r)
+            return r << " in " << unit.toStdString();
+        if (auto r = BlocksBalanced(files.back(), language); !r)
+            return r << " in " << unit.toStdString();
+    }
+    for (auto unit = units.begin(); unit != units.end(); ++unit) {
+        for (const QString& used : UsedUnits(unit.value(), language))
+            for (const QString& name : unitNames.value(unit.key()) & unitNames.value(used.toLower()))
+                return ::testing::AssertionFailure() << unit.key().toStdString() << " declares " << name.toStdString()
+                                                     << ", which the unit " << used.toStdString() << " declares";
+        for (const QString& name : unitNames.value(unit.key()))
+            if (library.contains(name))
+                return ::testing::AssertionFailure()
+                       << unit.key().toStdString() << " declares " << name.toStdString() << ", a library routine";
+    }
+    if (auto r = CalledRoutinesAreKnown(files, language); !r)
+        return r;
+    const QStringList events = units.value(QStringLiteral("demo_events_code"));
+    const auto implementation = std::find_if(events.begin(), events.end(), [language](const QString& line) {
+        return CodeOf(line, language) == QLatin1String(language == LanguagePascal ? "implementation" : "implements");
+    });
+    if (std::none_of(implementation, events.end(), [language](const QString& line) {
+            return CodeOf(line, language).contains(QLatin1String("procedure button1click"));
+        }))
+        return ::testing::AssertionFailure() << "Button1Click is not defined inside the events unit";
+    return ::testing::AssertionSuccess();
+}
+
+// What the row must end in: a program that builds, or a failed run naming `clash` that wrote
+// nothing.
+void ExpectBuildsOrNamesTheClash(GeneratedProgram& gp, const QString& clash, const std::string& what)
+{
+    const int language = gp.P.Target.Language;
+    try {
+        gp.Generate();
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.message().contains(u'"' + clash + u'"')) << what << ": " << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("Rename"))) << what << ": " << e.message().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(gp.File(QStringLiteral("_driver")) + SourceExtensionOf(language))) << what;
+        return;
+    }
+    if (language == LanguageC) {
+        // The host's compiler takes what the target's reads as its assembler keywords.
+        ProgramNameSets names;
+        QDirIterator it(gp.G.OutputFolder, {QStringLiteral("*.c"), QStringLiteral("*.h")});
+        while (it.hasNext())
+            GatherCNames(ReadLines(it.next()).join(u'\n'), {}, names);
+        for (const char* word : {"asm", "_asm", "__asm"})
+            EXPECT_FALSE(names.declared.contains(QLatin1String(word))) << what;
+        const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
+        EXPECT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
+    } else {
+        EXPECT_TRUE(PascalOrBasicHolds(gp)) << what;
+    }
+}
+
+} // namespace
+
+TEST(ProgramCheck, NamesTheGeneratorDerivesOrTheProgramCallsEndInAProgramThatBuildsOrInARename)
+{
+    const struct {
+        const char* name;
+        bool cOnly;
+    } rows[] = {
+        {"Box1", false},                // a name of its own
+        {"TargetLabel_Caption", false}, // the caption array of the label TargetLabel
+        {"Screen1_Buttons", false},     // the table of Screen1's buttons
+        {"Tahoma10x11_Regular", false}, // the array of the captions' font
+        {"Glcd_Box", false},            // library routines the program calls
+        {"Delay_ms", false},
+        {"Init_MCU", false}, // the routine of the MCU's code box
+        {"__asm", true},     // assembler keywords of C
+        {"_asm", true},
+    };
+    for (const auto& row : rows)
+        for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+            if (row.cOnly && language != LanguageC)
+                continue;
+            const std::string what = std::string(row.name) + " in language " + std::to_string(language);
+            GeneratedProgram gp(language);
+            BuildProject(gp, QLatin1String(row.name));
+            SetEventsCode(gp, {kMarker, QStringLiteral("void Button1Click() {"), QStringLiteral("}")});
+            if (language != LanguageC)
+                gp.P.Snapshot.UserCode.clear(); // the empty routine is written
+            ExpectBuildsOrNamesTheClash(gp, QLatin1String(row.name), what);
+        }
+}
+
+TEST(ProgramCheck, EventRoutinesOnlyInCommentsOrAfterTheUnitAreAddedInsideTheUnit)
+{
+    const struct {
+        int language;
+        const char* shape;
+        QStringList section;
+    } rows[] = {
+        {LanguageC, "a block comment", {kMarker, "/*", "void Button1Click() {", "}", "*/"}},
+        {LanguagePascal, "a comment after end.", {kMarker, "end.", "// kept for later"}},
+        {LanguagePascal, "a brace comment after end.", {kMarker, "end.", "{ notes }"}},
+        {LanguagePascal,
+         "a brace comment",
+         {kMarker, "{", "procedure Button1Click();", "  begin", "  end;", "}", "end."}},
+        {LanguagePascal,
+         "a (* *) comment",
+         {kMarker, "(*", "procedure Button1Click();", "  begin", "  end; *)", "end."}},
+        {LanguagePascal, "after end.", {kMarker, "end.", "procedure Button1Click();", "  begin", "  end;"}},
+        {LanguageBasic, "a comment after end.", {kMarker, "end.", "' kept for later"}},
+        {LanguageBasic, "after end.", {kMarker, "end.", "sub procedure Button1Click()", "end sub"}},
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.shape) + " in language " + std::to_string(row.language);
+        GeneratedProgram gp(row.language);
+        BuildProject(gp, QString());
+        SetEventsCode(gp, row.section);
+        ExpectBuildsOrNamesTheClash(gp, QStringLiteral("Button1Click"), what);
+        EXPECT_EQ(gp.Messages->Notices.size(), 1) << what; // the empty routine written
+    }
+}
