@@ -24,6 +24,10 @@ class NameIndex {
 public:
     // Brings the counts up to date with the screens.
     void Refresh(const std::vector<std::unique_ptr<TMyScreen>>& screens);
+    // Forgets every screen: the project closed. The next project's screens may lie where the
+    // last one's lay, so that their addresses tell nothing; its first Refresh reads them afresh
+    // instead of taking the last project's names away one by one.
+    void Clear() { *this = NameIndex(); }
 
     // True when a screen, diagram or object bears the name (letter case ignored).
     bool Contains(const QString& name) const { return m_counts.contains(LowerCase(name)); }

@@ -40,6 +40,7 @@ void Project::CloseProject(bool byCommand)
     emit generatedFilesCleared();
     emit statusChanged(QString(), QString(), QString());
     m_handlerNames.clear();
+    m_names.Clear();
     m_resources->ResetResourceCollection();
     emit closed();
     emit recentProjectsChanged();
