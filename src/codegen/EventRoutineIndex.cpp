@@ -101,7 +101,7 @@ bool EndsBasicRoutine(const QString& code)
 } // namespace
 
 EventRoutineIndex::EventRoutineIndex(const QStringList& lines, int language)
-    : m_language(language), m_lines(lines), m_code(CodeLines(lines, language))
+    : m_language(language), m_code(CodeLines(lines, language))
 {
     const int count = int(m_code.size());
     int first = 0;

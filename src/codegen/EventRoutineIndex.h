@@ -31,7 +31,7 @@ public:
     int UnitEnd() const { return m_unitEnd; }
     // The column of that "end" in its line.
     qsizetype UnitEndColumn() const { return m_unitEndColumn; }
-    const QStringList& Lines() const { return m_lines; }
+    // The code of each line (CodeLines).
     const QStringList& Code() const { return m_code; }
 
 private:
@@ -39,7 +39,6 @@ private:
     int HeaderLine(const QString& routineName) const;
 
     int m_language;
-    QStringList m_lines;
     QStringList m_code;
     QHash<QString, int> m_headers; // Key(name) -> header line
     int m_unitEnd = -1;

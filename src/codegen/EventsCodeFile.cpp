@@ -21,8 +21,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <algorithm>
-
 namespace pw {
 
 namespace {
@@ -234,11 +232,8 @@ QStringList CarriedUserParts(const GeneratorState& g)
     }
     block(UserCodeStartMarker(language), blocks.Code, UserCodeEndMarker(language), true);
     lines += EventHandlerSection(g, editor);
-    // The unit's closing line, which the run adds when the carried section lacks it.
-    const bool ended = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return line.compare(QLatin1String("end."), Qt::CaseInsensitive) == 0;
-    });
-    if (language != LanguageC && !ended)
+    // The unit's closing line, which the run adds (WriteEventsFile) when the carried section lacks it.
+    if (language != LanguageC && EventRoutineIndex(lines, language).UnitEnd() < 0)
         lines << QStringLiteral("end.");
     return lines;
 }

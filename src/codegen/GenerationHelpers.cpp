@@ -343,11 +343,6 @@ QStringList EventRoutineLines(int language, const QString& routineName, const QS
     }
 }
 
-void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine)
-{
-    AppendEventRoutines(lines, language, {routine});
-}
-
 void AppendEventRoutines(QStringList& lines, int language, const QList<QStringList>& routines)
 {
     QStringList inserted;
@@ -488,12 +483,6 @@ QStringList CommentedOut(int language, const QStringList& lines)
         out << commented;
     }
     return out;
-}
-
-bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
-                       QStringList& lines)
-{
-    return !CarryEventHandlers(fromFile, fromLanguage, toLanguage, {routineName}, lines).isEmpty();
 }
 
 QStringList CarryEventHandlers(const QString& fromFile, int fromLanguage, int toLanguage,

@@ -142,12 +142,11 @@ EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const
 // line, Basic "sub procedure X()" ... "end sub" and an empty line.
 QStringList EventRoutineLines(int language, const QString& routineName, const QStringList& body);
 
-// Puts a routine (as EventRoutineLines gives it, or several one after the other) at the end of
-// the lines of an events-code file of the language: in Pascal and Basic inside the unit, before
-// the "end." that closes it (whatever follows it, comments included); in C, and in a file whose
-// unit is not closed, after the last line (in C after an empty line).
-void AppendEventRoutine(QStringList& lines, int language, const QStringList& routine);
-// The same for several routines at once (one pass over the lines), in their order.
+// Puts routines (as EventRoutineLines gives them), one after the other in their order, at the end
+// of the lines of an events-code file of the language, in one pass over the lines: in Pascal and
+// Basic inside the unit, before the "end." that closes it (whatever follows it, comments
+// included); in C, and in a file whose unit is not closed, after the last line (in C each after an
+// empty line).
 void AppendEventRoutines(QStringList& lines, int language, const QList<QStringList>& routines);
 
 // The routine routineName of the language as a change of language carries it over from an
@@ -167,16 +166,14 @@ QString LineCommentOf(int language);
 // it, so that its comment does not take in the next line.
 QStringList CommentedOut(int language, const QStringList& lines);
 
-// Carries the routine routineName of the events-code file of another language (fromLanguage) into
-// the lines of an events-code file of toLanguage, as CommentedEventRoutine gives it: nothing of the
-// old language stands outside a comment. A routine of that name already in the lines stays as it
-// is, unless it holds nothing but the frame and the old one holds code (more than comments): it then
-// gives way to the carried one. A routine not there yet goes at the end (before the closing "end."
-// of a Pascal or Basic file). True when the old routine was found whole and was added, or holds
-// code; the lines are unchanged when it is not found.
-bool CarryEventHandler(const QString& fromFile, int fromLanguage, int toLanguage, const QString& routineName,
-                       QStringList& lines);
-// The same for several routines, each file read once; returns the names carried.
+// Carries the routines routineNames of the events-code file of another language (fromLanguage)
+// into the lines of an events-code file of toLanguage, each file read once, each routine as
+// CommentedEventRoutine gives it: nothing of the old language stands outside a comment. A routine
+// of that name already in the lines stays as it is, unless it holds nothing but the frame and the
+// old one holds code (more than comments): it then gives way to the carried one. A routine not
+// there yet goes at the end (before the closing "end." of a Pascal or Basic file). Returns the
+// names carried: those whose old routine was found whole and was added, or holds code; a routine
+// not found leaves the lines as they were.
 QStringList CarryEventHandlers(const QString& fromFile, int fromLanguage, int toLanguage,
                                const QStringList& routineNames, QStringList& lines);
 

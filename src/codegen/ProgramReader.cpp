@@ -2,11 +2,13 @@
 
 #include "codegen/SourceScanner.h"
 #include "model/Constants.h"
+#include "platform/LanguageKeywords.h"
 
 #include <QByteArrayView>
 
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 namespace pw {
 
@@ -204,70 +206,16 @@ const QSet<QByteArray>& CQualifiers()
     return words;
 }
 
+// The words C reads as its own (the target compilers' among them), and the qualifiers above.
 const QSet<QByteArray>& CWords()
 {
-    static const QSet<QByteArray> words = SetOf({"asm",
-                                                 "_asm",
-                                                 "__asm",
-                                                 "auto",
-                                                 "break",
-                                                 "case",
-                                                 "char",
-                                                 "const",
-                                                 "continue",
-                                                 "default",
-                                                 "do",
-                                                 "double",
-                                                 "else",
-                                                 "enum",
-                                                 "extern",
-                                                 "float",
-                                                 "for",
-                                                 "goto",
-                                                 "if",
-                                                 "inline",
-                                                 "int",
-                                                 "long",
-                                                 "register",
-                                                 "restrict",
-                                                 "return",
-                                                 "short",
-                                                 "signed",
-                                                 "sizeof",
-                                                 "static",
-                                                 "struct",
-                                                 "switch",
-                                                 "typedef",
-                                                 "union",
-                                                 "unsigned",
-                                                 "void",
-                                                 "volatile",
-                                                 "while",
-                                                 "code",
-                                                 "far",
-                                                 "near",
-                                                 "data",
-                                                 "idata",
-                                                 "xdata",
-                                                 "pdata",
-                                                 "bdata",
-                                                 "rx",
-                                                 "sfr",
-                                                 "sbit",
-                                                 "bit",
-                                                 "at",
-                                                 "absolute",
-                                                 "org",
-                                                 "_Bool",
-                                                 "_Alignas",
-                                                 "_Alignof",
-                                                 "_Atomic",
-                                                 "_Complex",
-                                                 "_Generic",
-                                                 "_Imaginary",
-                                                 "_Noreturn",
-                                                 "_Static_assert",
-                                                 "_Thread_local"});
+    static const QSet<QByteArray> words = [] {
+        QSet<QByteArray> set = CQualifiers();
+        for (const std::span<const char* const> list : {CLanguageWords(), DialectWords()})
+            for (const char* word : list)
+                set.insert(QByteArray(word));
+        return set;
+    }();
     return words;
 }
 

@@ -191,12 +191,6 @@ QString Blanked(const QString& text, SourceScanner& scanner)
 
 } // namespace
 
-QString CodeText(const QString& text, int language)
-{
-    SourceScanner scanner(language);
-    return Blanked(text, scanner);
-}
-
 QStringList CodeLines(const QStringList& lines, int language)
 {
     SourceScanner scanner(language);

@@ -47,8 +47,6 @@ private:
 // The code of each line: comments and the insides of literals turned into blanks (quotes kept),
 // each line keeping its length, so that a column of the code is the column of the text.
 QStringList CodeLines(const QStringList& lines, int language);
-// The same for a whole text, its line ends kept.
-QString CodeText(const QString& text, int language);
 
 // Letters, digits and "_".
 inline bool IsIdentifierChar(QChar c)

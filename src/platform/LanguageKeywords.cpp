@@ -867,6 +867,16 @@ std::span<const char* const> BasicKeywords()
     return kBasicKeywords;
 }
 
+std::span<const char* const> CLanguageWords()
+{
+    return kCWords;
+}
+
+std::span<const char* const> DialectWords()
+{
+    return kDialectWords;
+}
+
 bool IsKeywordOf(int language, const QString& word)
 {
     static const QSet<QString> c = WordsOf(kKeywordsC);

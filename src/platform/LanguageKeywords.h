@@ -11,6 +11,11 @@ std::span<const char* const> CKeywords();
 std::span<const char* const> PascalKeywords(); // besides the words of property and exports clauses
 std::span<const char* const> BasicKeywords();  // "rem" is not among them: it starts a comment
 
+// The words C reads as its own in every target compiler: the words of C, with "_asm" and "__asm",
+// which start assembler as "asm" does, and the compilers' memory and interrupt qualifiers.
+std::span<const char* const> CLanguageWords();
+std::span<const char* const> DialectWords();
+
 // The language codes the project's target uses (LanguageC, LanguagePascal, LanguageBasic).
 inline constexpr int kKeywordsC = 1;
 inline constexpr int kKeywordsPascal = 2;

@@ -458,7 +458,8 @@ TEST(GenerationHelpers, CarryEventHandlerBringsARoutineAsComments)
     };
     for (const Case& k : cases) {
         QStringList lines = k.target;
-        EXPECT_EQ(CarryEventHandler(k.from, k.fromLanguage, k.toLanguage, k.routine, lines), k.carried) << k.what;
+        EXPECT_EQ(!CarryEventHandlers(k.from, k.fromLanguage, k.toLanguage, {k.routine}, lines).isEmpty(), k.carried)
+            << k.what;
         EXPECT_EQ(lines, k.expected) << k.what;
     }
 }

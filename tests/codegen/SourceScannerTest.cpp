@@ -33,8 +33,8 @@ TEST(SourceScanner, CommentsAndLiteralsAreBlankedAcrossLines)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodeLines(c.text, c.language), c.code) << c.language;
-    // A whole text keeps its line ends; a line comment ends with its line.
-    EXPECT_EQ(CodeText(QStringLiteral("a // b\nc /* d\ne */ f"), LanguageC), QStringLiteral("a     \nc     \n     f"));
+    // A line comment ends with its line; a block comment goes on over lines.
+    EXPECT_EQ(CodeLines({"a // b", "c /* d", "e */ f"}, LanguageC), QStringList({"a     ", "c     ", "     f"}));
 }
 
 TEST(SourceScanner, RoutinesCountInTheCodeInsideTheUnitOnly)

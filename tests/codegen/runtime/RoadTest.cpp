@@ -366,7 +366,7 @@ TEST(Road, EveryCharacterOfARoutineComesOverAsComments)
             button->SetBounds(2 + 20.0 * double(i), 2, 16, 10);
             (routine.up ? button->OnUp : button->OnClick) = routine.object + (routine.up ? "Up" : "OnClick");
             screen.Diagram->AddControl(std::move(button));
-            AppendEventRoutine(editor, first, routine.lines);
+            AppendEventRoutines(editor, first, {routine.lines});
         }
         p.CollectHandlerNames(screen);
         p.EditUserCode(editor);
