@@ -13,11 +13,13 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 #include <algorithm>
 #include <type_traits>
 #include <utility>
@@ -44,10 +46,86 @@ QStringList RowShape(const InspectorRows& rows)
     return out;
 }
 
+// The editor of a pick-only row. Keys pick an entry without committing it: the row takes the
+// entry picked when Enter, Tab or leaving the row commits it, as one edit of the selection. The
+// text typed since the editor opened picks the entry that equals it, else the first that begins
+// with it (letter case ignored): "1", "2" picks "12", where picking at each key would take "10"
+// and then "20". While no entry begins with it nothing is picked, and committing then changes
+// nothing; Backspace takes the last key back. The arrow, page and Home/End keys and the wheel move
+// through the entries, again without committing. A choice made in the dropped list is committed
+// at once.
+class PickList : public QComboBox {
+public:
+    explicit PickList(QWidget* parent) : QComboBox(parent) {}
+
+    // True while keys or the wheel move the choice: the combo then reports the entry as activated,
+    // which here is no commit.
+    bool MovedByKeys() const { return m_movedByKeys; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = event->text();
+        if (plain && event->key() == Qt::Key_Backspace) {
+            if (!m_typed.isEmpty())
+                PickTyped(m_typed.chopped(1));
+            event->accept();
+            return;
+        }
+        // A blank opens the list, as it always does, unless it stands within a typed entry.
+        const bool typing = plain && !text.isEmpty() && text.at(0).isPrint() && (text != u' ' || !m_typed.isEmpty());
+        if (typing) {
+            PickTyped(m_typed + text);
+            event->accept();
+            return;
+        }
+        m_typed.clear();
+        const QScopedValueRollback moving(m_movedByKeys, true);
+        QComboBox::keyPressEvent(event);
+    }
+
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent* event) override
+    {
+        m_typed.clear();
+        const QScopedValueRollback moving(m_movedByKeys, true);
+        QComboBox::wheelEvent(event);
+    }
+#endif
+
+private:
+    void PickTyped(const QString& typed)
+    {
+        if (m_typed.isEmpty())
+            m_untypedIndex = currentIndex();
+        m_typed = typed;
+        if (typed.isEmpty()) {
+            setCurrentIndex(m_untypedIndex);
+            return;
+        }
+        int begins = -1;
+        for (int i = 0; i < count(); ++i) {
+            const QString entry = itemText(i);
+            if (entry.compare(typed, Qt::CaseInsensitive) == 0) {
+                setCurrentIndex(i);
+                return;
+            }
+            if (begins < 0 && entry.startsWith(typed, Qt::CaseInsensitive))
+                begins = i;
+        }
+        setCurrentIndex(begins);
+    }
+
+    QString m_typed;         // the keys typed since the editor opened, less those taken back
+    int m_untypedIndex = -1; // the entry shown before the first of them
+    bool m_movedByKeys = false;
+};
+
 } // namespace
 
 // Editors of the value column: a line edit for text rows, a combo for the others. A choice picked
-// from a list is committed at once.
+// from a dropped list is committed at once; keys only pick (PickList).
 class PropertyGridDelegate : public QStyledItemDelegate {
 public:
     explicit PropertyGridDelegate(PropertyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -62,7 +140,7 @@ public:
             edit->setFrame(false);
             return edit;
         }
-        auto* combo = new QComboBox(parent);
+        auto* combo = row->PickOnly ? new PickList(parent) : new QComboBox(parent);
         combo->setFrame(false);
         combo->addItems(row->Items);
         combo->setEditable(!row->PickOnly);
@@ -70,6 +148,8 @@ public:
             combo->setInsertPolicy(QComboBox::NoInsert);
         // A choice from the list (of a pick-only or an open combo) is committed at once.
         connect(combo, &QComboBox::activated, combo, [this, combo] {
+            if (auto* pick = dynamic_cast<PickList*>(combo); pick && pick->MovedByKeys())
+                return;
             auto* self = const_cast<PropertyGridDelegate*>(this);
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
@@ -98,8 +178,12 @@ public:
         QString value;
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
             value = edit->text();
-        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // Keys that picked no entry of a pick-only list change nothing.
+            if (!combo->isEditable() && combo->currentIndex() < 0)
+                return;
             value = combo->currentText();
+        }
         const QString caption = index.data(kRowCaptionRole).toString();
         // Only a changed value is an edit; leaving a row untouched commits nothing.
         if (value != index.data(Qt::DisplayRole).toString())

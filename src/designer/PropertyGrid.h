@@ -7,7 +7,9 @@
 //
 // Keyboard: typing on a row starts editing it, F2 or Enter opens the editor, Enter commits,
 // Escape puts the old value back, Tab and Shift+Tab commit and go to the next or previous row;
-// leaving a row commits its value too. Enter on an empty event row names its routine.
+// leaving a row commits its value too. In a pick-only list the keys typed pick the entry that
+// begins with them, committed as one value by Enter, Tab or leaving the row; a choice made in the
+// dropped list is committed at once. Enter on an empty event row names its routine.
 #include "designer/InspectorRows.h"
 
 #include <QCache>

@@ -4,6 +4,8 @@
 #include "shell/MainWindowInternal.h"
 #include "shell/MakerLinks.h"
 #include "shell/RecentProjects.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
 
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -35,7 +37,7 @@ int SettingsCommands::ShowProjectSettingsDialog()
     if (std::exchange(m_onExternalResources, false))
         dialog.OpenOnExternalResources();
     const int result = dialog.exec() == mrOk ? mrOk : mrCancel;
-    KeepDialogPlacement(dialog);
+    KeepProgramOptions(dialog);
     if (result == mrOk && m_project.target().DisplaySize != sizeBefore)
         emit displaySizeChanged();
     return result;
@@ -67,17 +69,37 @@ void SettingsCommands::RestoreDialogPlacement(QWidget& dialog, const QString& se
     FitIntoScreen(dialog);
 }
 
-void SettingsCommands::KeepDialogPlacement(const QWidget& dialog, const QString& section)
+void SettingsCommands::PutDialogPlacement(const QWidget& dialog, const QString& section)
 {
     const QRect placement = dialog.geometry();
     m_ini.WriteInteger(section, QStringLiteral("Left"), placement.left());
     m_ini.WriteInteger(section, QStringLiteral("Top"), placement.top());
     m_ini.WriteInteger(section, QStringLiteral("Width"), placement.width());
     m_ini.WriteInteger(section, QStringLiteral("Height"), placement.height());
+}
+
+void SettingsCommands::KeepDialogPlacement(const QWidget& dialog, const QString& section)
+{
+    PutDialogPlacement(dialog, section);
     try {
         SaveSettingsIni();
     } catch (const FileError&) {
         // Written again when the program closes.
+    }
+}
+
+void SettingsCommands::KeepProgramOptions(const QWidget& dialog)
+{
+    // The options hold from now on: kept at once, not only when the program ends normally, so
+    // that a program killed or crashed starts again with them.
+    PutDialogPlacement(dialog, QStringLiteral("frmOptions"));
+    SaveProgramOptions(m_project.settings(), m_ini);
+    try {
+        SaveSettingsIni();
+    } catch (const FileError& e) {
+        dmDialogs().MessageBox(QStringLiteral("The program options could not be kept for the next start.") +
+                                   QStringLiteral("\r\n\r\n") + e.message(),
+                               MsgIcon::Error, MsgButtons::Ok);
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // A dialog's size and position, kept in Settings.ini (the settings dialog's in [frmOptions]).
     void RestoreDialogPlacement(QWidget& dialog, const QString& section = QStringLiteral("frmOptions")) const;
     void KeepDialogPlacement(const QWidget& dialog, const QString& section = QStringLiteral("frmOptions"));
+    // As the settings dialog closes: its place and the program options it holds, written to
+    // Settings.ini at once; a failed write is reported.
+    void KeepProgramOptions(const QWidget& dialog);
 
     // ----- SettingsRequests ------------------------------------------------------------------------
     int ShowSaveBoardDialog(QString& boardName) override;
@@ -70,6 +73,8 @@ signals:
     void displaySizeChanged();
 
 private:
+    void PutDialogPlacement(const QWidget& dialog, const QString& section);
+
     QMainWindow& m_window;
     Project& m_project;
     IniFile& m_ini;

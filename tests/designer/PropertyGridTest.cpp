@@ -1,6 +1,6 @@
 // The property grid as a keyboard user meets it: typing starts editing, Enter and Tab commit (Tab
 // goes on to the next row), Escape puts the old value back, leaving the grid commits; pick-only
-// lists commit the chosen item; Enter on an empty event row names its routine; the font-style
+// lists commit the chosen item, and keys typed there pick an entry that Enter commits once; Enter on an empty event row names its routine; the font-style
 // buttons report their set. And the inspector panel following the surface: a resize writes the
 // size rows.
 #include "DesignerTestSupport.h"
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace pw::test {
@@ -133,6 +134,78 @@ TEST(PropertyGrid, ListsEventRowsAndFontStyleButtons)
     buttons[0]->click();
     ASSERT_EQ(styles.size(), 1);
     EXPECT_EQ(styles[0][0].value<TFontStyles>(), TFontStyles(fsBold | fsItalic));
+}
+
+// Keys typed into a pick-only list pick the entry that begins with all that was typed (letter case
+// ignored) and commit nothing until Enter; then the row commits that entry once. Keys that no entry
+// begins with pick nothing and commit nothing; Backspace takes the last key back; the arrow keys
+// move through the entries, again committing only on Enter.
+TEST(PropertyGrid, KeysPickAnEntryThatEnterCommitsOnce)
+{
+    // "\b" stands for Backspace, "v" for the down arrow. The entry picked is committed when it is
+    // another value than the row showed; an empty one (nothing picked) commits nothing.
+    struct Case {
+        const char* caption;
+        const char* shown;
+        const char* keys;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {"Font Size", "7", "12", "12"},   // not "10" and then "20"
+        {"Font Size", "20", "14", "14"},  // not "100"
+        {"Font Size", "7", "100", "100"}, // "10" on the way
+        {"Font Size", "7", "120", "120"},
+        {"Font Size", "7", "9", ""},
+        {"Font Size", "7", "13", ""}, // "10" is not taken for it
+        {"Font Size", "7", "13\b4", "14"},
+        {"Font Size", "7", "1vv", "14"},
+        {"Visible", "True", "f", "False"},
+        {"Visible", "False", "TR", "True"},
+        {"Visible", "True", "t", "True"},
+        {"Font Name", "Tahoma", "liberation s", "Liberation Sans"},
+        {"Font Name", "Tahoma", "d", "DejaVu Sans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + c.shown + " typed " + c.keys);
+        InspectorRow size = Row(QStringLiteral("Font Size"), RowKind::Combo, true, FontSizeItems(), c.shown);
+        InspectorRow visible = Row(QStringLiteral("Visible"), RowKind::Combo, true,
+                                   {QStringLiteral("True"), QStringLiteral("False")}, c.shown);
+        InspectorRow font =
+            Row(QStringLiteral("Font Name"), RowKind::FontName, true,
+                {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Mono"),
+                 QStringLiteral("Liberation Sans"), QStringLiteral("Tahoma")},
+                c.shown);
+        PropertyGrid grid;
+        grid.SetRows({size, visible, font});
+        grid.resize(320, 200);
+        grid.show();
+        grid.setFocus();
+        QApplication::processEvents();
+        QSignalSpy commits(&grid, &PropertyGrid::rowCommitted);
+        grid.setCurrentItem(grid.ItemOf(QLatin1String(c.caption)), 1);
+        // The first key opens the editor; the others go to it.
+        for (const char* key = c.keys; *key; ++key) {
+            QWidget* to = QApplication::focusWidget();
+            ASSERT_NE(to, nullptr);
+            if (*key == '\b')
+                QTest::keyClick(to, Qt::Key_Backspace);
+            else if (*key == 'v')
+                QTest::keyClick(to, Qt::Key_Down);
+            else
+                QTest::keyClick(to, *key);
+            QApplication::processEvents();
+            EXPECT_TRUE(commits.isEmpty()) << "committed at key " << *key;
+        }
+        auto* editor = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        const QString picked = QLatin1String(c.picked);
+        EXPECT_EQ(editor->currentText(), picked);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const bool changed = !picked.isEmpty() && picked != QLatin1String(c.shown);
+        EXPECT_EQ(Committed(commits), changed ? QStringList{QLatin1String(c.caption) + u'=' + picked} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), &grid) << "the editor closed";
+    }
 }
 
 // Emptied, as an object is unselected, the grid shows no rows; rows of the same shape shown next

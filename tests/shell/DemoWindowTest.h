@@ -89,7 +89,7 @@ protected:
         QApplication::processEvents();
     }
     // Opens the row's editor, types the text over the old value and presses Enter; in a list to
-    // pick from, typing the text picks the item.
+    // pick from, typing the text picks the item and Enter takes it.
     static void TypeInto(PropertyGrid* grid, const QString& caption, const QString& text)
     {
         grid->EditRow(caption);
@@ -98,6 +98,7 @@ protected:
         ASSERT_NE(editor, nullptr) << caption.toStdString();
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
             QTest::keyClicks(combo, text);
+            QTest::keyClick(combo, Qt::Key_Return);
             QApplication::processEvents();
             return;
         }

@@ -8,6 +8,7 @@
 
 #include "designer/DesignerPanel.h"
 #include "designer/InspectorPanel.h"
+#include "designer/InspectorRows.h"
 #include "designer/ObjectPalette.h"
 #include "designer/PropertyGrid.h"
 #include "platform/FakeDialogs.h"
@@ -207,6 +208,88 @@ TEST_F(InspectorWindowTest, MultiSelectionEditChangesAllAndUndoesInOneStep)
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Button1")))->Top(), 4);
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Label1")))->Top(), 40);
     EXPECT_EQ(static_cast<Block*>(diagram().FindControl(QStringLiteral("Box1")))->Top(), 8);
+}
+
+// Keys typed into a pick-list row as the user types them (a click on the row, the keys, Enter)
+// pick the entry that begins with them, and Enter applies it once to every selected object with
+// one undo step, which gives the old value back. Keys that no entry begins with pick nothing and
+// change nothing.
+TEST_F(InspectorWindowTest, KeysTypedIntoAPickListRowAreOneChangeOfEverySelectedObject)
+{
+    ShowActive();
+    const QString second = Place("Label", {60, 44});
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_EQ(diagram().Grid.SizeY, 1.0); // sizes in the rows are the fonts' own
+    struct Case {
+        const char* what;
+        const char* caption;
+        const char* key; // of the value text
+        bool both;       // both labels selected, else the one placed last alone
+        const char* before;
+        const char* keys;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"two labels, 12 over 7", "Font Size", "font size", true, "7", "12", "12"},
+        {"two labels, 14 over 20", "Font Size", "font size", true, "20", "14", "14"},
+        {"one label, 12 over 7", "Font Size", "font size", false, "7", "12", "12"},
+        {"two labels, 13: no size begins with it", "Font Size", "font size", true, "7", "13", "7"},
+        {"two labels hidden", "Visible", "visible", true, "True", "f", "False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString caption = QLatin1String(c.caption);
+        // The label placed last: an undo selects the last object, whose row then shows again.
+        diagram().UnselectAll();
+        if (c.both)
+            ClickObject(QStringLiteral("Label1"));
+        ClickObject(second, c.both ? Qt::ShiftModifier : Qt::NoModifier);
+        QStringList labels;
+        for (const DiagramControl* label : diagram().Selection())
+            labels << label->Name;
+        ASSERT_EQ(labels.size(), c.both ? 2 : 1);
+        // Found by name each time: an undo puts objects of its own in place.
+        const auto values = [&] {
+            QStringList out;
+            for (const QString& label : labels)
+                out << GetObjectPropertyText(*diagram().FindControl(label), QLatin1String(c.key), 1, 1);
+            return out;
+        };
+        // What the labels start from, as a value committed in the row.
+        emit grid()->rowCommitted(caption, QLatin1String(c.before));
+        ASSERT_EQ(values(), QStringList(labels.size(), QLatin1String(c.before)));
+        const int steps = diagram().undoStack().Count();
+
+        QTreeWidgetItem* row = grid()->ItemOf(caption);
+        ASSERT_NE(row, nullptr);
+        grid()->scrollToItem(row);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, Cell(grid(), row, 1).center());
+        ASSERT_EQ(QApplication::focusWidget(), grid());
+        for (const char* key = c.keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+        EXPECT_EQ(diagram().undoStack().Count(), steps) << "a key applied";
+        EXPECT_EQ(values(), QStringList(labels.size(), QLatin1String(c.before))) << "a key applied";
+        if (&c == &cases[0]) {
+            const test::Shot typed(window->frame().Dock(QStringLiteral("OBJECT_INSPECTOR")));
+            EXPECT_TRUE(typed.Save(QStringLiteral("inspector_font_size_typed.png")));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_EQ(grid()->ItemOf(caption)->text(1), QLatin1String(c.after));
+        EXPECT_EQ(values(), QStringList(labels.size(), QLatin1String(c.after)));
+        EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+        const bool changed = qstrcmp(c.before, c.after) != 0;
+        EXPECT_EQ(diagram().undoStack().Count(), steps + (changed ? 1 : 0));
+        if (&c == &cases[0])
+            Shot(QStringLiteral("inspector_font_size.png"));
+        if (!changed)
+            continue;
+        EXPECT_EQ(diagram().UndoActionName(), QStringLiteral("Inspector change"));
+        window->Designer()->UndoCurrentScreen();
+        EXPECT_EQ(values(), QStringList(labels.size(), QLatin1String(c.before)));
+        EXPECT_EQ(grid()->ItemOf(caption)->text(1), QLatin1String(c.before));
+    }
 }
 
 // A selected group shows where it lies and how large it is. Typing its Left and Top moves every

@@ -1,29 +1,29 @@
 // Project Settings from the main window offscreen: Escape and Cancel leave an opened project's
 // settings and pins as they were (and, when nothing was changed, its modified flag), and the
-// project saves unchanged.
+// project saves unchanged; a program option chosen is in Settings.ini as OK closes the dialog.
 #include "PixelChecks.h"
 #include "ShellTestSupport.h"
 #include "WindowUnderTest.h"
 
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/DialogTestSupport.h"
+#include "model/settings/ProgramSettings.h"
 #include "platform/FakeDialogs.h"
+#include "platform/IniFile.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace pw;
-
-namespace {
-
-} // namespace
 
 TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
 {
@@ -103,4 +103,60 @@ TEST(ProjectSettingsWindow, EscapeAndCancelKeepTheOpenedProjectAsItWas)
     window->project().files().SaveProject(again, false, false);
     EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(saved));
     EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+}
+
+// "Generate code on save" cleared in the dialog with the mouse, then OK: Settings.ini holds
+// False at once, read from disk while the program runs (a program killed now starts again with
+// it), and True after the box is checked again. A Settings.ini that cannot be written is
+// reported, and the option chosen still holds for this run.
+TEST(ProjectSettingsWindow, AProgramOptionChosenIsInSettingsIniAsOkCloses)
+{
+    QTemporaryDir work;
+    ScopedFakeDialogs dialogs;
+    const QString project = test::PrepareDemoProject(work.path());
+    auto window = std::make_unique<test::WindowUnderTest>();
+    window->resize(1180, 780);
+    window->FirstShow({project});
+    ASSERT_TRUE(window->project().IsProjectOpen());
+    const QString ini = work.filePath(QStringLiteral("user/Settings.ini"));
+    const auto chooseAndOk = [&](bool generate) {
+        bool seen = false;
+        test::whenModal<OptionsDialog>([&](OptionsDialog* dialog) {
+            seen = true;
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("cbGenerateCodeOnSave"));
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->isChecked(), generate);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), generate);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Ok_btn")), Qt::LeftButton);
+        });
+        window->windowActions().UpdateActions();
+        window->windowActions().Action(QStringLiteral("actProjectSettings"))->trigger();
+        EXPECT_TRUE(seen);
+    };
+
+    for (bool generate : {false, true}) {
+        SCOPED_TRACE(generate ? "checked again" : "cleared");
+        chooseAndOk(generate);
+        EXPECT_EQ(window->settings().GenerateCodeOnSave, generate);
+        EXPECT_EQ(IniFile(ini).ReadString(QStringLiteral("frmOptions"), QStringLiteral("cbGenerateCodeOnSave_Checked")),
+                  generate ? QStringLiteral("True") : QStringLiteral("False"));
+        ProgramOptions next;
+        LoadProgramOptions(next, IniFile(ini));
+        EXPECT_EQ(next.GenerateCodeOnSave, generate) << "what the next start reads";
+    }
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+
+    // A folder in the file's place: no write gets through, for root neither.
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    chooseAndOk(false);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const QString message = dialogs.fake.shown[0].instruction;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The program options could not be kept for the next start.")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(ini))) << message.toStdString();
+    EXPECT_EQ(dialogs.fake.shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(window->settings().GenerateCodeOnSave);
+    EXPECT_TRUE(QDir(ini).removeRecursively());
 }
