@@ -5,6 +5,7 @@
 // ranges of captioned objects, the event routine declarations and the lookup of a routine in an
 // existing events-code file.
 #include "codegen/GeneratorState.h"
+#include "model/LineComments.h"
 #include "model/NameHelpers.h"
 
 #include <QString>
@@ -158,13 +159,6 @@ void AppendEventRoutines(QStringList& lines, int language, const QList<QStringLi
 // line comes over). One empty line when the old routine holds nothing or r is not found.
 QStringList CommentedEventRoutine(int language, const QString& routineName, int fromLanguage,
                                   const QStringList& fromLines, const EventRoutineRange& r);
-
-// The line comment of a language: "'" in Basic, "//" in C and Pascal.
-QString LineCommentOf(int language);
-// The lines as comments of the language: each keeps its indent, followed by the comment mark and
-// a blank; empty lines stay empty. In C a line that ends in a backslash gets a second mark after
-// it, so that its comment does not take in the next line.
-QStringList CommentedOut(int language, const QStringList& lines);
 
 // Carries the routines routineNames of the events-code file of another language (fromLanguage)
 // into the lines of an events-code file of toLanguage, each file read once, each routine as

@@ -1,6 +1,8 @@
 // Board definition files and the controllers file: reading, loading the folders, writing, the
 // split of the combined boards file, and boards imported from project files.
 #include "model/settings/Boards.h"
+#include "model/settings/CarriedCode.h"
+#include "model/Constants.h"
 #include "platform/TextFile.h"
 
 #include "SettingsTestSupport.h"
@@ -178,6 +180,30 @@ TEST(Boards, ImportsTheBoardOfAPascalProject)
     EXPECT_EQ(board->SelectedExtMem, 0);
     EXPECT_EQ(board->AdcInit.Pascal.size(), 5); // the empty line inside the block is kept
     EXPECT_TRUE(board->AdcInit.C.isEmpty());
+}
+
+// A project's code box carries what the user wrote in another language: the imported board keeps it
+// in that language, put back into its template.
+TEST(Boards, ImportKeepsTheLinesOfEachLanguage)
+{
+    FolderEnvironment env;
+    const QStringList lines = {
+        "PROJECT_INFO_START",
+        "COMPILER      = quillC PRO for PIC",
+        "INIT_MCU_CODE_START",
+        "void Init_MCU() {",
+        "  OSCCON = 0x72;",
+        JoinCodeBox({}, LanguageC, {CarriedLines{LanguagePascal, 2, 2, {"    OSCCON := 0x72;"}}}).join(u'\n'),
+        "}",
+        "INIT_MCU_CODE_END",
+        "PROJECT_INFO_END",
+    };
+    const auto board =
+        ReadBoardFile(WriteImportedBoardDefinition(lines.join(u'\n').split(u'\n'), QStringLiteral("Imported_Board")));
+    EXPECT_EQ(board->McuInit.C, QStringList({"void Init_MCU() {", "  OSCCON = 0x72;", "}"}));
+    EXPECT_EQ(board->McuInit.Pascal, QStringList({"procedure Init_MCU();", "  begin", "    OSCCON := 0x72;",
+                                                  "    // Place your code here", "  end;"}));
+    EXPECT_TRUE(board->McuInit.Basic.isEmpty());
 }
 
 TEST(Boards, ImportRefusesNamesThatWouldEscapeTheFolderOrBreakTheXml)

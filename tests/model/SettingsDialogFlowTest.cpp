@@ -1,5 +1,6 @@
 // Showing, Cancel and OK of the project settings, Save Board As, boards of project files, the
 // program options in Settings.ini and the two small dialogs' rules.
+#include "model/settings/CarriedCode.h"
 #include "model/settings/SettingsController.h"
 #include "model/settings/SettingsForms.h"
 #include "platform/IniFile.h"
@@ -118,6 +119,11 @@ TEST(DialogCopy, ChoicesReachTheProjectOnlyOnOk)
              c.SetCodeBoxLines(F::McuInitCode, {"void Init_MCU() {", "}"});
          }},
         {"connection pin", [](SettingsController& c) { c.SetConnectionPin(3, QStringLiteral("RC7_bit")); }},
+        {"a line typed, then another language",
+         [](SettingsController& c) {
+             c.SetCodeBoxLines(F::McuInitCode, {"void Init_MCU() {", "  OSCCON = 0x72;", "}"});
+             ASSERT_TRUE(c.SelectComboItem(F::Compiler, QStringLiteral("quillBasic PRO for PIC")));
+         }},
     };
     for (const Case& c : cases) {
         for (const bool ok : {false, true}) {
@@ -358,6 +364,34 @@ TEST_F(FlowTest, SavedBoardReloadsEqual)
     expected.replaceInStrings("media=Flash", "media=FLASH");
     EXPECT_EQ(Dump(controller.target()).mid(1), expected);
     EXPECT_EQ(s.FindBoard("Saved_Board")->Calibration, "MANUAL");
+}
+
+// The boxes carry what the user wrote in the project's other language: a board saved from them
+// keeps it in that language, and gives each language its lines when chosen.
+TEST_F(FlowTest, ASavedBoardKeepsWhatTheUserWroteInEachLanguage)
+{
+    Create();
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
+    QStringList basic = controller.target().McuInitCode;
+    basic.insert(1, QStringLiteral("  OSCCON = 0x72"));
+    controller.SetCodeBoxLines(SettingsField::McuInitCode, basic);
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillC PRO for PIC"));
+    QStringList box = controller.target().McuInitCode;
+    box.insert(1, QStringLiteral("  OSCCON = 0x72;"));
+    controller.SetCodeBoxLines(SettingsField::McuInitCode, box);
+    const QStringList c = {"void Init_MCU() {", "  OSCCON = 0x72;", "  // Place your code here", "}"};
+    ASSERT_EQ(SplitCodeBox(box, LanguageC).Own, c);
+
+    recorder.saveBoardAnswers = {{1, QStringLiteral("Two_Languages")}};
+    ASSERT_TRUE(controller.SaveBoardAs());
+    const TBoard* board = s.FindBoard(QStringLiteral("Two_Languages"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->McuInit.C, c);
+    EXPECT_EQ(board->McuInit.Basic, basic);
+    EXPECT_TRUE(board->McuInit.Pascal.isEmpty());
+    EXPECT_EQ(controller.target().McuInitCode, c);
+    ASSERT_TRUE(Select(SettingsField::Compiler, "quillBasic PRO for PIC"));
+    EXPECT_EQ(controller.target().McuInitCode, basic);
 }
 
 TEST_F(FlowTest, SaveAsNeverReplacesASystemBoardAndAsksBeforeReplacingAUserOne)

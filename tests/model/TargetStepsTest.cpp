@@ -1,5 +1,6 @@
 // The choices of the project settings as steps from the target before to the target after, one
 // row each: (before, choice, what the catalogue gives) -> after.
+#include "model/settings/CarriedCode.h"
 #include "model/settings/ProgramSettings.h"
 #include "model/settings/SettingsController.h"
 #include "model/settings/TargetRules.h"
@@ -347,11 +348,6 @@ void SetCode(TargetConfig& t, const QString& line)
         t.Resources.ReadCode = {line};
 }
 
-QList<QStringList> CodeOf(const QString& line)
-{
-    return QList<QStringList>(5, QStringList{line});
-}
-
 // A board's code block in C and Pascal, last shown in C (which plays no part in what a step reads).
 TCodeList CodeInCAndPascal(const char* c, const char* pascal)
 {
@@ -362,12 +358,15 @@ TCodeList CodeInCAndPascal(const char* c, const char* pascal)
     return list;
 }
 
-// The five blocks kept for a language, each holding one line.
-KeptCodeBlocks KeptIn(int language, const QString& line)
+// Each of the five blocks carries, as the comments of a change of language, one line written in
+// the language as the whole of its box.
+std::function<void(TargetConfig&)> Carrying(int language, const QString& line)
 {
-    KeptCodeBlocks kept;
-    kept[size_t(language - 1)] = CodeOf(line);
-    return kept;
+    return [=](TargetConfig& t) {
+        for (QStringList* block : {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode,
+                                   &t.Resources.InitCode, &t.Resources.ReadCode})
+            *block = JoinCodeBox(*block, t.Language, {CarriedLines{language, 0, 0, {line}}});
+    };
 }
 
 // The device lists of the catalogue: the ARM ones begin with an STM device.
@@ -396,7 +395,6 @@ TEST(TargetSteps, UserSetValuesReplaced)
         const TBoard* board;
         UserSetValues expected;
         QList<TArchitecture> reads; // the architectures the controllers file is read under
-        KeptCodeBlocks kept = {};
     };
     const QString avr = QStringLiteral("quillC PRO for AVR");
     // The templates of C on PIC, one block written over.
@@ -409,12 +407,6 @@ TEST(TargetSteps, UserSetValuesReplaced)
             lines[int(block)]->insert(1, QStringLiteral("  OSCCON = 0x72;"));
         };
     };
-    KeptCodeBlocks pascalTemplates;
-    for (const CodeBlock b : {CodeBlock::McuInit, CodeBlock::AdcInit, CodeBlock::Declarations, CodeBlock::MediumInit,
-                              CodeBlock::MediumRead})
-        pascalTemplates[LanguagePascal - 1] << CodeBlockTemplate(b, LanguagePascal, _arPIC);
-    KeptCodeBlocks pascalRead = pascalTemplates;
-    pascalRead[LanguagePascal - 1][int(CodeBlock::MediumRead)] << QStringLiteral("    result := nil;");
     const std::vector<Row> rows = {
         {"pins other than the file's are set", nullptr, avr, nullptr, {true}, {_arPIC}},
         {"the file's pins and the first device are defaults", defaultPins, avr, nullptr, {}, {_arPIC}},
@@ -444,20 +436,16 @@ TEST(TargetSteps, UserSetValuesReplaced)
          {_arPIC}},
         {"a written A/D box", written(CodeBlock::AdcInit), avr, nullptr, {true, false, true}, {_arPIC}},
         {"a written resource box", written(CodeBlock::MediumInit), avr, nullptr, {true, false, false, true}, {_arPIC}},
-        {"code kept from another language counts; its templates do not",
-         written(CodeBlock::McuInit),
+        {"lines of another language a box carries count",
+         [&](TargetConfig& t) {
+             written(CodeBlock::McuInit)(t);
+             t.Resources.ReadCode = JoinCodeBox(t.Resources.ReadCode, LanguageC,
+                                                {CarriedLines{LanguagePascal, 1, 1, {QStringLiteral("    x := 0;")}}});
+         },
          avr,
          nullptr,
          {true, true, false, true},
-         {_arPIC},
-         pascalRead},
-        {"templates kept from another language",
-         written(CodeBlock::McuInit),
-         avr,
-         nullptr,
-         {true, true},
-         {_arPIC},
-         pascalTemplates},
+         {_arPIC}},
         {"empty boxes", [](TargetConfig& t) { t.McuInitCode = {QString()}; }, avr, nullptr, {true}, {_arPIC}},
         {"a board brings its own pins and code", nullptr, avr, &board, {}, {}},
         {"the same architecture replaces nothing", nullptr, QStringLiteral("quillBasic PRO for PIC"), nullptr, {}, {}},
@@ -479,7 +467,7 @@ TEST(TargetSteps, UserSetValuesReplaced)
             reads << t.Architecture;
             return ControllerConnections{kDisplay, kTouch};
         };
-        const UserSetValues set = UserSetValuesReplaced(before, row.compiler, row.board, read, row.kept);
+        const UserSetValues set = UserSetValuesReplaced(before, row.compiler, row.board, read);
         EXPECT_EQ(set.Pins, row.expected.Pins);
         EXPECT_EQ(set.McuCode, row.expected.McuCode);
         EXPECT_EQ(set.AdcCode, row.expected.AdcCode);
@@ -502,9 +490,6 @@ TEST(TargetSteps, CompilerChosen)
 
     const QString mine = QStringLiteral("// mine");
     const QString pascalKept = QStringLiteral("{ kept }");
-    const KeptCodeBlocks keptPascal = KeptIn(LanguagePascal, pascalKept);
-    KeptCodeBlocks keptBoth = keptPascal;
-    keptBoth[LanguageC - 1] = CodeOf(mine);
 
     const auto chosen = [](const char* compiler, int language) {
         return [=](TargetConfig& t) {
@@ -551,104 +536,83 @@ TEST(TargetSteps, CompilerChosen)
     struct Row {
         const char* what;
         Change before; // changes to Before(): C for PIC, the device P18F4520, every code block "// mine"
-        KeptCodeBlocks keptBefore;
         const TBoard* board;
         CompilerChoice choice;
-        Change after; // changes to the target before
-        KeptCodeBlocks keptAfter;
+        Change after;               // changes to the target before
         QList<TArchitecture> reads; // the architectures the controllers file is read under
     };
     const std::vector<Row> rows = {
-        {"another architecture brings its first device, the file's pins and the code templates; nothing stays kept",
-         nullptr,
-         keptPascal,
+        {"another architecture brings its first device, the file's pins and the code templates",
+         Carrying(LanguagePascal, pascalKept),
          nullptr,
          {QStringLiteral("quillPascal PRO for AVR"), {}},
          all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr, filePins, allTemplates}),
-         {},
          {_arAVR}},
         {"the user keeps the pins and the code: the device is replaced and the code goes as on a change of language",
-         nullptr,
-         keptPascal,
+         Carrying(LanguagePascal, pascalKept),
          nullptr,
          {QStringLiteral("quillPascal PRO for AVR"), {true, true, true, true}},
          all({chosen("quillPascal PRO for AVR", LanguagePascal), onAvr,
-              [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
-         keptBoth,
+              [&](TargetConfig& t) { SetCode(t, pascalKept); }, Carrying(LanguageC, mine)}),
          {}},
         {"the user keeps the A/D code: the device and the pins are replaced and the same language keeps its code",
          nullptr,
-         {},
          nullptr,
          {QStringLiteral("quillC PRO for AVR"), {false, false, true}},
          all({chosen("quillC PRO for AVR", LanguageC), onAvr, filePins}),
-         {},
          {_arAVR}},
         {"the user keeps the pins: the device and the code written are replaced",
-         nullptr,
-         keptPascal,
+         Carrying(LanguagePascal, pascalKept),
          nullptr,
          {QStringLiteral("quillC PRO for AVR"), {true}},
          all({chosen("quillC PRO for AVR", LanguageC), onAvr, allTemplates}),
-         {},
          {}},
-        {"another language of the architecture keeps the pins, the device and the code left, and brings back its own",
-         nullptr,
-         keptPascal,
+        {"another language of the architecture keeps the pins and the device, carries the code left and brings back "
+         "its own",
+         Carrying(LanguagePascal, pascalKept),
          nullptr,
          {QStringLiteral("quillPascal PRO for PIC"), {}},
-         all({chosen("quillPascal PRO for PIC", LanguagePascal), [&](TargetConfig& t) { SetCode(t, pascalKept); }}),
-         keptBoth,
+         all({chosen("quillPascal PRO for PIC", LanguagePascal), [&](TargetConfig& t) { SetCode(t, pascalKept); },
+              Carrying(LanguageC, mine)}),
          {}},
-        {"a language with nothing kept takes the board's and the medium's code in that language",
+        {"a language the boxes carry nothing for takes the board's and the medium's code in that language",
          onBoard(board),
-         {},
          &board,
          {QStringLiteral("quillPascal PRO for PIC"), {}},
-         all({chosen("quillPascal PRO for PIC", LanguagePascal), boardCode("{ board pascal }", "{ medium pascal }")}),
-         KeptIn(LanguageC, mine),
+         all({chosen("quillPascal PRO for PIC", LanguagePascal), boardCode("{ board pascal }", "{ medium pascal }"),
+              Carrying(LanguageC, mine)}),
          {}},
-        {"the same compiler again (a board set up anew) takes the board's code and forgets what was kept",
-         onBoard(board),
-         keptPascal,
+        {"the same compiler again (a board set up anew) takes the board's code, dropping what the boxes carry",
+         all({onBoard(board), Carrying(LanguagePascal, pascalKept)}),
          &board,
          {QStringLiteral("quillC PRO for PIC"), {}},
          boardCode("// board c", "// medium c"),
-         {},
          {}},
         {"an ARM compiler keeps the ST variant of an STM device: nothing is replaced",
          all({chosen("quillBasic PRO for ARM", LanguageBasic), onArmSt}),
-         {},
          nullptr,
          {QStringLiteral("quillC PRO for ARM"), {}},
-         all({chosen("quillC PRO for ARM", LanguageC), allTemplates}),
-         KeptIn(LanguageBasic, mine),
+         all({chosen("quillC PRO for ARM", LanguageC), allTemplates, Carrying(LanguageBasic, mine)}),
          {}},
         {"on a board the ARM variant follows the board's device, which it brings though the list lacks it",
          onBoard(stBoard),
-         {},
          &stBoard,
          {QStringLiteral("quillC PRO for ARM"), {}},
          all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates,
               [](TargetConfig& t) { t.Device = QStringLiteral("STM32F407VG"); }}),
-         {},
          {_arARM_ST}},
         {"a first device of the ST variant switches ARM to it before the pins are read",
          nullptr,
-         {},
          nullptr,
          {QStringLiteral("quillC PRO for ARM"), {}},
          all({chosen("quillC PRO for ARM", LanguageC), onArmSt, filePins, allTemplates}),
-         {},
          {_arARM_ST, _arARM_ST}},
         {"lumenpad_for_ATmega (any letter case) counts captions wide in Basic",
          all({onAvr, [](TargetConfig& t) { t.Board = QStringLiteral("LUMENPAD_FOR_ATMEGA"); }}),
-         {},
          nullptr,
          {QStringLiteral("quillBasic PRO for AVR"), {}},
-         all({chosen("quillBasic PRO for AVR", LanguageBasic), allTemplates,
+         all({chosen("quillBasic PRO for AVR", LanguageBasic), allTemplates, Carrying(LanguageC, mine),
               [](TargetConfig& t) { t.WideCaptionCounters = true; }}),
-         KeptIn(LanguageC, mine),
          {}},
         {"and narrow in C",
          all({onAvr,
@@ -656,12 +620,10 @@ TEST(TargetSteps, CompilerChosen)
                   t.Board = QStringLiteral("lumenpad_for_ATmega");
                   t.WideCaptionCounters = true;
               }}),
-         {},
          nullptr,
          {QStringLiteral("quillC PRO for AVR"), {}},
          all({chosen("quillC PRO for AVR", LanguageC), allTemplates,
               [](TargetConfig& t) { t.WideCaptionCounters = false; }}),
-         {},
          {}},
     };
     const BoardList boards;
@@ -684,10 +646,8 @@ TEST(TargetSteps, CompilerChosen)
             return ControllerConnections{kDisplay, kTouch};
         };
         const TExtMem* rowMedium = row.board == &board ? &medium : nullptr;
-        const TargetWithKeptCode after =
-            CompilerChosen({before, row.keptBefore}, row.choice, row.board, rowMedium, catalogue, read);
-        EXPECT_EQ(after.Target, expected);
-        EXPECT_EQ(after.KeptCode, row.keptAfter);
+        const TargetConfig after = CompilerChosen(before, row.choice, row.board, rowMedium, catalogue, read);
+        EXPECT_EQ(after, expected);
         EXPECT_EQ(reads, row.reads);
     }
     // The catalogue's code lists are read, not switched to the language.

@@ -1,5 +1,9 @@
 #include "model/settings/Boards.h"
 
+#include "model/settings/CarriedCode.h"
+#include "model/settings/SettingsController.h"
+#include "model/settings/TargetRules.h"
+
 #include "platform/ComponentText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -655,10 +659,16 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
     QDomElement root;
     QDomDocument doc = NewBoardDocument(root, boardName);
     auto add = [&](const char* name, const QString& text) { return AppendText(doc, root, QLatin1String(name), text); };
-    auto addCode = [&](QDomElement parent, const char* name, const QStringList& lines) {
+    // A code block holds what the user wrote in the project's language, and in the other languages
+    // what it carries for them (put back into their templates).
+    const TArchitecture architecture = ArchitectureOfWord(architectureWord);
+    auto addCode = [&](QDomElement parent, const char* name, const QStringList& lines, CodeBlock block) {
         QDomElement element = doc.createElement(QLatin1String(name));
         parent.appendChild(element);
-        WriteCodeBlock(element, lines, kind);
+        for (int language = 1; language <= 3; ++language)
+            if (const auto code =
+                    CodeBoxLinesIn(lines, kind, language, CodeBlockTemplate(block, language, architecture)))
+                WriteCodeBlock(element, *code, language);
     };
     auto addConnections = [&](const char* name, const QStringList& lines) {
         QDomElement container = add(name, QString());
@@ -686,13 +696,13 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
     addConnections("TOUCH_PANEL_MODULE_CONNECTIONS", blocks[Tp].lines);
     add("READ_X_CH_NO", keys.value(QStringLiteral("READX_ADCHNO")));
     add("READ_Y_CH_NO", keys.value(QStringLiteral("READY_ADCHNO")));
-    addCode(root, "ADC_INIT", blocks[Adc].lines);
+    addCode(root, "ADC_INIT", blocks[Adc].lines, CodeBlock::AdcInit);
     add("ADC_THRESHOLD", keys.value(QStringLiteral("THRESHOLD")));
     add("X_MIN", keys.value(QStringLiteral("XMIN")));
     add("Y_MIN", keys.value(QStringLiteral("YMIN")));
     add("X_MAX", keys.value(QStringLiteral("XMAX")));
     add("Y_MAX", keys.value(QStringLiteral("YMAX")));
-    addCode(root, "MCU_INIT", blocks[Mcu].lines);
+    addCode(root, "MCU_INIT", blocks[Mcu].lines, CodeBlock::McuInit);
     QDomElement extMem = add("EXT_MEM", QString());
     QString mediumName = keys.value(QStringLiteral("EXT_MEM_TYPE"));
     if (mediumName.isEmpty())
@@ -703,9 +713,9 @@ QString WriteImportedBoardDefinition(const QStringList& projectLines, const QStr
     QDomElement medium = doc.createElement(mediumName);
     medium.setAttribute(QStringLiteral("SELECTED"), QStringLiteral("TRUE"));
     extMem.appendChild(medium);
-    addCode(medium, "DECL", blocks[Decl].lines);
-    addCode(medium, "INIT", blocks[InitMem].lines);
-    addCode(medium, "READ", blocks[GetData].lines);
+    addCode(medium, "DECL", blocks[Decl].lines, CodeBlock::Declarations);
+    addCode(medium, "INIT", blocks[InitMem].lines, CodeBlock::MediumInit);
+    addCode(medium, "READ", blocks[GetData].lines, CodeBlock::MediumRead);
     add("CALIBRATION", keys.value(QStringLiteral("CALIBRATION")));
 
     SaveXmlDocument(doc, path);

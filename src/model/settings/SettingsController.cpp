@@ -179,22 +179,20 @@ void SettingsController::CompilerChosen()
     const QString compiler = m_target->Compiler;
     if (compiler.isEmpty())
         return;
-    const TargetWithKeptCode after =
-        CompilerChosenAsking({*m_target, m_dialog.KeptCodeBoxes}, compiler, m_dialog.CurrentBoard,
-                             m_dialog.SelectedExtMem, Catalogue(), ReadConnections(), AskToReplaceUserSet());
+    const TargetConfig after = CompilerChosenAsking(*m_target, compiler, m_dialog.CurrentBoard, m_dialog.SelectedExtMem,
+                                                    Catalogue(), ReadConnections(), AskToReplaceUserSet());
     CompilerTaken(m_target->Language, after);
 }
 
-void SettingsController::CompilerTaken(int languageBefore, const TargetWithKeptCode& after)
+void SettingsController::CompilerTaken(int languageBefore, const TargetConfig& after)
 {
     // The user code stays in the language it was written in until a save, a run or the other
     // language's events code takes its place: a second change before that is still a change from
     // that language, and a change back to it is none.
     const int written = m_previousLanguage != 0 ? m_previousLanguage : languageBefore;
     if (written <= 3)
-        SetPreviousLanguage(quint8(written == after.Target.Language ? 0 : written));
-    *m_target = after.Target;
-    m_dialog.KeptCodeBoxes = after.KeptCode;
+        SetPreviousLanguage(quint8(written == after.Language ? 0 : written));
+    *m_target = after;
     ShowChoices();
     if (const int language = CompilerKindOfName(m_target->Compiler))
         emit codeLanguageChanged(language);
@@ -254,9 +252,8 @@ void SettingsController::ApplyBoard()
     // The board chose a compiler, as the Custom board does one it lists: what follows the
     // compiler's choice follows it.
     if (!after.Compiler.isEmpty())
-        CompilerTaken(languageBefore, {after, {}});
+        CompilerTaken(languageBefore, after);
     m_dialog.BoardLayout = m_dialog.CurrentBoard != nullptr;
-    m_dialog.KeptCodeBoxes = {};
     if (DisplayPixels(m_target->DisplaySize))
         ShowDisplaySizeOnScreen();
     TargetChosen();
@@ -278,7 +275,6 @@ void SettingsController::BoardPicked()
 
 void SettingsController::SelectBoard(TBoard* board)
 {
-    m_dialog.KeptCodeBoxes = {};
     m_dialog.CurrentBoard = board;
     m_dialog.SelectedExtMem = nullptr;
     m_dialog.BoardModified = false;

@@ -279,8 +279,8 @@ private:
     bool AskToReplaceUserSet(TArchitecture from, TArchitecture to, const UserSetValues& userSet);
     ReplaceQuestion AskToReplaceUserSet();
     // The target and the dialog take a compiler chosen (with the language before it): the
-    // previous language, the kept code boxes, the lists, the code views.
-    void CompilerTaken(int languageBefore, const TargetWithKeptCode& after);
+    // previous language, the lists, the code views.
+    void CompilerTaken(int languageBefore, const TargetConfig& after);
     ControllerConnectionsReader ReadConnections() const;
     // The code boxes take the board's and the medium's code, or the templates.
     void LoadCodeBoxes();

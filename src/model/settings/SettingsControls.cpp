@@ -93,7 +93,6 @@ void SettingsController::ExternalResourcesChosen()
 void SettingsController::MediumPicked()
 {
     SelectExtMem(FindMedium(m_dialog.CurrentBoard, m_target->Resources.Medium));
-    m_dialog.KeptCodeBoxes = {};
     *m_target = pw::MediumPicked(*m_target, m_target->Resources.Medium, m_dialog.CurrentBoard);
     m_dialog.BoardModified = true;
 }

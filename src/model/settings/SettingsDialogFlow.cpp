@@ -3,6 +3,7 @@
 
 #include "model/Project.h"
 #include "model/objects/DisplayContext.h"
+#include "model/settings/CarriedCode.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 
 namespace pw {
 
@@ -308,15 +310,30 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
         add(touch, QStringLiteral("DRIVEA_DIRECTION"), tp.DriveADirection.Pin);
         add(touch, QStringLiteral("DRIVEB_DIRECTION"), tp.DriveBDirection.Pin);
     }
+    // The code boxes carry what the user wrote in the project's other languages: the board keeps it
+    // in those languages, so that choosing the board gives each language what the user wrote in it.
+    std::array<TargetConfig, 3> bases;
+    for (int language = 1; language <= 3; ++language) {
+        TargetConfig other = *m_target;
+        other.Language = language;
+        bases[size_t(language - 1)] = WithBoardCode(other, m_dialog.CurrentBoard, m_dialog.SelectedExtMem);
+    }
+    const auto writeBox = [&](QDomElement element, CodeBlock block) {
+        const QStringList& box = CodeBlockLines(*m_target, block);
+        for (int language = 1; language <= 3; ++language)
+            if (const auto lines =
+                    CodeBoxLinesIn(box, kind, language, CodeBlockLines(bases[size_t(language - 1)], block)))
+                WriteCodeBlock(element, *lines, language);
+    };
     add(root, QStringLiteral("READ_X_CH_NO"), m_target->TouchPanel.ReadXChannel);
     add(root, QStringLiteral("READ_Y_CH_NO"), m_target->TouchPanel.ReadYChannel);
-    WriteCodeBlock(add(root, QStringLiteral("ADC_INIT"), {}), m_target->TouchPanel.AdcInitCode, kind);
+    writeBox(add(root, QStringLiteral("ADC_INIT"), {}), CodeBlock::AdcInit);
     add(root, QStringLiteral("ADC_THRESHOLD"), m_target->TouchPanel.Threshold);
     add(root, QStringLiteral("X_MIN"), m_target->TouchPanel.Calibration.XMin);
     add(root, QStringLiteral("X_MAX"), m_target->TouchPanel.Calibration.XMax);
     add(root, QStringLiteral("Y_MIN"), m_target->TouchPanel.Calibration.YMin);
     add(root, QStringLiteral("Y_MAX"), m_target->TouchPanel.Calibration.YMax);
-    WriteCodeBlock(add(root, QStringLiteral("MCU_INIT"), {}), m_target->McuInitCode, kind);
+    writeBox(add(root, QStringLiteral("MCU_INIT"), {}), CodeBlock::McuInit);
     QDomElement extMem = add(root, QStringLiteral("EXT_MEM"), {});
     if (m_dialog.CurrentBoard) {
         for (const auto& medium : m_dialog.CurrentBoard->ExtMems) {
@@ -331,10 +348,15 @@ void SettingsController::SaveBoardDefinition(const QString& path) const
                 QDomElement found = element.firstChildElement(QLatin1String(blockName));
                 return found.isNull() ? add(element, QLatin1String(blockName), {}) : found;
             };
-            WriteCodeBlock(block("DECL"), chosen ? m_target->Resources.DeclarationCode : medium->Decl.Lines(kind),
-                           kind);
-            WriteCodeBlock(block("INIT"), chosen ? m_target->Resources.InitCode : medium->Init.Lines(kind), kind);
-            WriteCodeBlock(block("READ"), chosen ? m_target->Resources.ReadCode : medium->Read.Lines(kind), kind);
+            if (chosen) {
+                writeBox(block("DECL"), CodeBlock::Declarations);
+                writeBox(block("INIT"), CodeBlock::MediumInit);
+                writeBox(block("READ"), CodeBlock::MediumRead);
+            } else {
+                WriteCodeBlock(block("DECL"), medium->Decl.Lines(kind), kind);
+                WriteCodeBlock(block("INIT"), medium->Init.Lines(kind), kind);
+                WriteCodeBlock(block("READ"), medium->Read.Lines(kind), kind);
+            }
         }
     }
     add(root, QStringLiteral("CALIBRATION"),

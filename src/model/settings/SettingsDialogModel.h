@@ -6,10 +6,8 @@
 // (SettingsController) use it; the values chosen live in the project's target.
 #include "model/settings/Boards.h"
 #include "model/Constants.h"
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <bitset>
 
 namespace pw {
@@ -117,11 +115,6 @@ struct SettingsDialogModel {
     // The connection fields in a board's two columns with the note about them; otherwise the
     // Custom board's grid.
     bool BoardLayout = false;
-    // The five code boxes (MCU init, ADC init, medium declarations, init and read) of languages
-    // 1..3 as a change of compiler left them; none when empty. Kept while the board, its medium and
-    // the architecture stay; not stored in the project.
-    std::array<QList<QStringList>, 3> KeptCodeBoxes;
-
     TBoard* CurrentBoard = nullptr; // the chosen board, none for "Custom"
     TExtMem* SelectedExtMem = nullptr;
     bool BoardModified = false;

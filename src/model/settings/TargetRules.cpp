@@ -1,5 +1,6 @@
 #include "model/settings/TargetRules.h"
 
+#include "model/settings/CarriedCode.h"
 #include "model/settings/ProgramSettings.h"
 #include "model/settings/SettingsController.h"
 
@@ -376,85 +377,85 @@ bool SamePins(const TargetConfig& a, const TargetConfig& b)
     return true;
 }
 
-// The five code blocks of a target, in the order of CodeBlock and of KeptCodeBlocks' lists.
+// The five code blocks of a target, in the order of CodeBlock.
 std::array<QStringList*, 5> CodeBlockFields(TargetConfig& t)
 {
     return {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode, &t.Resources.InitCode,
             &t.Resources.ReadCode};
 }
 
-QList<QStringList> CodeBlocksOf(const TargetConfig& t)
+std::array<const QStringList*, 5> CodeBlockFields(const TargetConfig& t)
 {
-    return {t.McuInitCode, t.TouchPanel.AdcInitCode, t.Resources.DeclarationCode, t.Resources.InitCode,
-            t.Resources.ReadCode};
+    return {&t.McuInitCode, &t.TouchPanel.AdcInitCode, &t.Resources.DeclarationCode, &t.Resources.InitCode,
+            &t.Resources.ReadCode};
 }
 
-// The target's language becomes language. boardCode: the code blocks take the board's and the
-// medium's code (or the templates) and nothing stays kept; otherwise the blocks of the language
-// left are kept and those the new language held come back (the board's where none were kept), and
-// the same language leaves the blocks alone.
-TargetWithKeptCode WithLanguage(const TargetWithKeptCode& before, int language, bool boardCode, const TBoard* board,
-                                const TExtMem* medium)
+} // namespace
+
+const QStringList& CodeBlockLines(const TargetConfig& target, CodeBlock block)
 {
-    TargetWithKeptCode after = before;
-    TargetConfig& t = after.Target;
-    const int left = t.Language;
-    t.Language = quint8(language);
-    if (boardCode) {
-        after.KeptCode = {};
-    } else {
-        if (left == language)
-            return after;
-        if (left >= 1 && left <= 3)
-            after.KeptCode[size_t(left - 1)] = CodeBlocksOf(before.Target);
-        const QList<QStringList>& kept = after.KeptCode[size_t(language - 1)];
-        if (kept.size() == 5) {
-            const std::array<QStringList*, 5> fields = CodeBlockFields(t);
-            for (size_t i = 0; i < fields.size(); ++i)
-                *fields[i] = kept[qsizetype(i)];
-            return after;
-        }
-    }
-    t = WithBoardCode(t, board, medium);
+    return *CodeBlockFields(target)[size_t(block)];
+}
+
+QStringList& CodeBlockLines(TargetConfig& target, CodeBlock block)
+{
+    return *CodeBlockFields(target)[size_t(block)];
+}
+
+namespace {
+
+// The target's language becomes language. boardCode: the code blocks take the board's and the
+// medium's code (or the templates). Otherwise a change of language takes each block from the
+// language left (whose code, as the target before had it, is left's) to the new one; the same
+// language leaves the blocks alone.
+TargetConfig WithLanguage(const TargetConfig& target, const TargetConfig& left, int language, bool boardCode,
+                          const TBoard* board, const TExtMem* medium)
+{
+    TargetConfig after = target;
+    after.Language = quint8(language);
+    if (boardCode || left.Language < 1 || left.Language > 3)
+        return WithBoardCode(after, board, medium);
+    if (left.Language == language)
+        return after;
+    const TargetConfig leftBase = WithBoardCode(left, board, medium);
+    const TargetConfig newBase = WithBoardCode(after, board, medium);
+    const std::array<QStringList*, 5> blocks = CodeBlockFields(after);
+    const std::array<const QStringList*, 5> leftBlocks = CodeBlockFields(left);
+    const std::array<const QStringList*, 5> leftBases = CodeBlockFields(leftBase);
+    const std::array<const QStringList*, 5> newBases = CodeBlockFields(newBase);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        *blocks[i] = CodeBoxInLanguage(*leftBlocks[i], left.Language, *leftBases[i], language, *newBases[i]);
     return after;
 }
 
 } // namespace
 
 UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
-                                    const ControllerConnectionsReader& readConnections, const KeptCodeBlocks& keptCode)
+                                    const ControllerConnectionsReader& readConnections)
 {
     if (board || before.Architecture == _arUnknown ||
         !ChangesArchitecture(before, CompilerArchitecture(before, compiler, board)))
         return {};
     const TargetConfig defaults = WithControllerConnections(before, readConnections(before));
     UserSetValues set{!SamePins(defaults, before)};
-    // The code boxes shown, and those another language keeps, against the templates they began as.
-    const auto noteWritten = [&set, &before](const QList<QStringList>& blocks, int language) {
-        if (blocks.size() != 5)
-            return;
-        const auto written = [&](CodeBlock block) {
-            const QStringList& lines = blocks[qsizetype(block)];
-            return !IsEmptyCodeBlock(lines) && lines != CodeBlockTemplate(block, language, before.Architecture);
-        };
-        set.McuCode = set.McuCode || written(CodeBlock::McuInit);
-        set.AdcCode = set.AdcCode || written(CodeBlock::AdcInit);
-        for (const CodeBlock block : {CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead})
-            set.MemoryCode = set.MemoryCode || written(block);
+    // The code boxes shown, against the templates they began as.
+    const auto written = [&before](CodeBlock block) {
+        const QStringList& lines = CodeBlockLines(before, block);
+        return !IsEmptyCodeBlock(lines) && lines != CodeBlockTemplate(block, before.Language, before.Architecture);
     };
-    noteWritten(CodeBlocksOf(before), before.Language);
-    for (int language = 1; language <= 3; ++language)
-        if (language != before.Language)
-            noteWritten(keptCode[size_t(language - 1)], language);
+    set.McuCode = written(CodeBlock::McuInit);
+    set.AdcCode = written(CodeBlock::AdcInit);
+    for (const CodeBlock block : {CodeBlock::Declarations, CodeBlock::MediumInit, CodeBlock::MediumRead})
+        set.MemoryCode = set.MemoryCode || written(block);
     return set;
 }
 
-TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const CompilerChoice& choice, const TBoard* board,
-                                  const TExtMem* medium, const TargetCatalogue& catalogue,
-                                  const ControllerConnectionsReader& readConnections)
+TargetConfig CompilerChosen(const TargetConfig& before, const CompilerChoice& choice, const TBoard* board,
+                            const TExtMem* medium, const TargetCatalogue& catalogue,
+                            const ControllerConnectionsReader& readConnections)
 {
-    TargetWithKeptCode after = before;
-    TargetConfig& t = after.Target;
+    TargetConfig after = before;
+    TargetConfig& t = after;
     t.Compiler = choice.Compiler;
     if (choice.Compiler.isEmpty())
         return after;
@@ -470,7 +471,7 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
         t = DeviceChosen(t, board ? BoardDevice(*board, devices) : devices.value(0), board, readConnections);
     }
     if (const int language = CompilerKindOfName(choice.Compiler))
-        after = WithLanguage(after, language, replacesCode || (!changes && sameLanguage), board, medium);
+        t = WithLanguage(t, before, language, replacesCode || (!changes && sameLanguage), board, medium);
     if (replacesPins)
         t = WithControllerConnections(t, readConnections(t));
     t.WideCaptionCounters =
@@ -478,13 +479,13 @@ TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const Compil
     return after;
 }
 
-TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const QString& compiler, const TBoard* board,
-                                        const TExtMem* medium, const TargetCatalogue& catalogue,
-                                        const ControllerConnectionsReader& readConnections,
-                                        const ReplaceQuestion& replaceUserSet)
+TargetConfig CompilerChosenAsking(const TargetConfig& before, const QString& compiler, const TBoard* board,
+                                  const TExtMem* medium, const TargetCatalogue& catalogue,
+                                  const ControllerConnectionsReader& readConnections,
+                                  const ReplaceQuestion& replaceUserSet)
 {
-    const TargetConfig& t = before.Target;
-    const UserSetValues userSet = UserSetValuesReplaced(t, compiler, board, readConnections, before.KeptCode);
+    const TargetConfig& t = before;
+    const UserSetValues userSet = UserSetValuesReplaced(t, compiler, board, readConnections);
     const bool keep =
         userSet.Any() && !replaceUserSet(t.Architecture, CompilerArchitecture(t, compiler, board), userSet);
     return CompilerChosen(before, {compiler, keep ? userSet : UserSetValues{}}, board, medium, catalogue,
@@ -604,9 +605,7 @@ TargetConfig CustomBoardChosen(const TargetConfig& before, const TargetCatalogue
     const QString compiler = ListedItem(CompilerNames(), before.Compiler);
     after.Compiler.clear();
     if (!compiler.isEmpty())
-        after =
-            CompilerChosenAsking({after, {}}, compiler, nullptr, nullptr, catalogue, readConnections, replaceUserSet)
-                .Target;
+        after = CompilerChosenAsking(after, compiler, nullptr, nullptr, catalogue, readConnections, replaceUserSet);
 
     after.DisplayPins = DefaultConnectionGrid();
     TouchPanelConfig& tp = after.TouchPanel;
@@ -641,9 +640,8 @@ TargetConfig BoardChosen(const TargetConfig& before, const QString& boardName, c
     const QStringList compilers = BoardCompilerNames(*board);
     const QString compiler = ListedItem(compilers, before.Compiler);
     after.Compiler.clear();
-    after = CompilerChosenAsking({after, {}}, compiler.isEmpty() ? compilers.first() : compiler, board, medium,
-                                 catalogue, readConnections, replaceUserSet)
-                .Target;
+    after = CompilerChosenAsking(after, compiler.isEmpty() ? compilers.first() : compiler, board, medium, catalogue,
+                                 readConnections, replaceUserSet);
 
     // A board of an architecture the program does not know keeps the list and the device.
     if (ArchitectureOfWord(board->Architecture) != _arUnknown)

@@ -7,7 +7,6 @@
 #include "model/settings/Boards.h"
 #include "model/settings/TargetConfig.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -146,18 +145,13 @@ struct UserSetValues {
     bool Any() const { return Pins || Code(); }
 };
 
-// The code blocks (MCU init, ADC init, medium declarations, init and read) of languages 1..3 as a
-// change of compiler left them; none when empty.
-using KeptCodeBlocks = std::array<QList<QStringList>, 3>;
-
 // What the user set that a compiler would replace with the defaults of its architecture: on the
 // Custom board, when the compiler changes the architecture from a known one, pins that differ from
 // what the controllers file gives the architecture before, and code boxes other than their
-// templates (in the target's language, or kept from another language). A board brings its own
-// pins and code: nothing.
+// templates (the lines of other languages they carry included). A board brings its own pins and
+// code: nothing.
 UserSetValues UserSetValuesReplaced(const TargetConfig& before, const QString& compiler, const TBoard* board,
-                                    const ControllerConnectionsReader& readConnections,
-                                    const KeptCodeBlocks& keptCode = {});
+                                    const ControllerConnectionsReader& readConnections);
 
 // A compiler chosen in the dialog's list, and what the user keeps of what UserSetValuesReplaced
 // named (the question answered No); nothing kept when not asked or answered Yes.
@@ -166,29 +160,20 @@ struct CompilerChoice {
     UserSetValues Kept;
 };
 
-// A target with the code blocks its other languages held when the compiler last changed away
-// from them. They last while the board, its medium and the architecture stay and are not stored
-// in the project.
-struct TargetWithKeptCode {
-    TargetConfig Target;
-    KeptCodeBlocks KeptCode;
-    bool operator==(const TargetWithKeptCode&) const = default;
-};
-
 // The compiler chosen, with its language. A compiler of another architecture brings that
 // architecture, its first device or the board's (BoardDevice; chosen as DeviceChosen does, so an
 // ARM device may switch the ARM variant) whatever the user keeps, the controllers file's pins under
 // it and the board's and medium's code in the new language, an empty block taking its template;
 // what the choice keeps stays, and then the code blocks go as on a change of language. A device of
 // the architecture left would reach a compiler that does not know it. Otherwise the pins and the
-// device stay; a change of
-// language keeps the blocks of the language left and brings back those the new language held
-// when last left (else the board's and medium's code), and the same language chosen again (a board
-// set up anew) takes the board's code and forgets what was kept. The captions' counters are wide on
-// lumenpad_for_ATmega in Pascal and Basic.
-TargetWithKeptCode CompilerChosen(const TargetWithKeptCode& before, const CompilerChoice& choice, const TBoard* board,
-                                  const TExtMem* medium, const TargetCatalogue& catalogue,
-                                  const ControllerConnectionsReader& readConnections);
+// device stay. On a change of language each code block becomes the new language's
+// (CodeBoxInLanguage, CarriedCode.h): the board's and medium's code in that language, or what the
+// user wrote there before, with what the user wrote in the language left carried as comments; the
+// same language chosen again (a board set up anew) takes the board's code. The captions' counters
+// are wide on lumenpad_for_ATmega in Pascal and Basic.
+TargetConfig CompilerChosen(const TargetConfig& before, const CompilerChoice& choice, const TBoard* board,
+                            const TExtMem* medium, const TargetCatalogue& catalogue,
+                            const ControllerConnectionsReader& readConnections);
 
 // The touch panel switched on or off. Its pins, channels and calibration stay as they were, to
 // serve again when it is switched back on.
@@ -204,6 +189,9 @@ TargetConfig ResourcesChosen(const TargetConfig& before, bool external);
 
 // The code blocks of a target.
 enum class CodeBlock { McuInit, AdcInit, Declarations, MediumInit, MediumRead };
+// The lines of a target's code block.
+const QStringList& CodeBlockLines(const TargetConfig& target, CodeBlock block);
+QStringList& CodeBlockLines(TargetConfig& target, CodeBlock block);
 // What an empty code block receives in a language 1..3 (none for another language).
 QStringList CodeBlockTemplate(CodeBlock block, int language, TArchitecture architecture);
 // True for a code block with no lines or one empty line.
@@ -227,10 +215,10 @@ using ReplaceQuestion = std::function<bool(TArchitecture from, TArchitecture to,
 
 // The compiler chosen as CompilerChosen takes it, the question asked first when the compiler
 // would replace anything the user set.
-TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const QString& compiler, const TBoard* board,
-                                        const TExtMem* medium, const TargetCatalogue& catalogue,
-                                        const ControllerConnectionsReader& readConnections,
-                                        const ReplaceQuestion& replaceUserSet);
+TargetConfig CompilerChosenAsking(const TargetConfig& before, const QString& compiler, const TBoard* board,
+                                  const TExtMem* medium, const TargetCatalogue& catalogue,
+                                  const ControllerConnectionsReader& readConnections,
+                                  const ReplaceQuestion& replaceUserSet);
 
 // The board chosen by name (ignoring case; "Custom" or an unlisted name is the Custom board).
 // A board brings its medium, controller and size, then its compiler: the one before when the
@@ -242,8 +230,7 @@ TargetWithKeptCode CompilerChosenAsking(const TargetWithKeptCode& before, const 
 // 128x64 without display fields), and the compiler before when listed; the connection fields
 // take the default grid, the touch-panel fields "Todo" and the code blocks their templates, and
 // then the controllers file's connections. The controllers file is not read for the size chosen:
-// the board's connections stand, and the Custom board's are read once, at the end. No code
-// blocks stay kept for other languages.
+// the board's connections stand, and the Custom board's are read once, at the end.
 TargetConfig BoardChosen(const TargetConfig& before, const QString& board, const TargetCatalogue& catalogue,
                          bool portrait, const ControllerConnectionsReader& readConnections,
                          const ReplaceQuestion& replaceUserSet);
