@@ -6,7 +6,6 @@
 #include "codegen/GenerationHelpers.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
-#include "model/settings/SettingsController.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
@@ -119,18 +118,9 @@ QStringList ProjectCodeGenerator::UserCodeToSave(Project& project, const QString
     return CarriedUserParts(g);
 }
 
-void TakeEventsCodeOfNewLanguage(Project& p, const QString& previousCompiler)
+void ProjectCodeGenerator::CarryEventRoutines(Project& p, const QString& fromFile, int from)
 {
-    const TargetConfig s = p.target();
-    const int from = CompilerKindOfName(previousCompiler);
-    const int to = s.Language;
-    const QString fromFile = EventsCodeFilePath(p.ProjectFileName(), previousCompiler, from);
-    const QString toFile = EventsCodeFilePath(p.ProjectFileName(), s.Compiler, to);
-    // Edits not yet saved belong to the file the user code came from, else to the previous
-    // language's: they go there first, as a save writes them, so that nothing typed is lost and
-    // what is carried over is what the user sees.
-    p.WriteUserCode(p.SrcEditor().FileName.isEmpty() ? fromFile : p.SrcEditor().FileName, p.SrcEditor().Lines);
-    p.LoadUserCode(toFile);
+    const int to = p.target().Language;
     QStringList lines = p.SrcEditor().Lines;
     std::vector<std::pair<TDgrTextButton*, QString>> buttons;
     QStringList routines;

@@ -43,17 +43,14 @@ public:
     // The user code, or its carried form (CarriedUserParts) while it is still the language's
     // before a change and eventsFile does not exist.
     QStringList UserCodeToSave(Project& project, const QString& eventsFile) const override;
+    // The buttons' OnUp routines of fromFile carried into the user code (CarryEventHandlers, the
+    // OnUp names set where carried), and every routine the project names that the user code still
+    // lacks added, with fromFile's lines of it as comments. Throws FileError when fromFile cannot
+    // be read.
+    void CarryEventRoutines(Project& project, const QString& fromFile, int fromLanguage) override;
 
 private:
     GeneratorState m_state;
 };
-
-// The settings' OK after a change of language, while the new language's events-code file exists:
-// the user code goes to the file it belongs to (the previous language's, made when missing) as a
-// save writes it, the user-code editor takes the new language's file, and the buttons' OnUp
-// routines of the previous language's file are carried into it.
-// previousCompiler is the compiler the settings held when the dialog was shown. Throws FileError
-// when a file cannot be read or written.
-void TakeEventsCodeOfNewLanguage(Project& project, const QString& previousCompiler);
 
 } // namespace pw

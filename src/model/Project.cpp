@@ -15,26 +15,6 @@
 
 namespace pw {
 
-// ----- user code ----------------------------------------------------------------------------------
-
-void UserCodeBuffer::Clear()
-{
-    Lines.clear();
-    Modified = false;
-    FileName.clear();
-    FileDate = QDateTime();
-    CaretLine = 0;
-    CaretColumn = 1;
-}
-
-void UserCodeBuffer::LoadFromFile(const QString& path)
-{
-    Lines = ReadTextLines(path);
-    Modified = false;
-    FileName = path;
-    FileDate = QFileInfo(path).lastModified();
-}
-
 // ----- construction and services -------------------------------------------------------------------
 
 Project::Project(ProgramSettings& program)
@@ -133,74 +113,6 @@ void Project::SetLoadingProject(bool loading)
         emit screensRead();
 }
 
-void Project::LoadUserCode(const QString& path)
-{
-    m_srcEditor.LoadFromFile(path);
-    if (!m_projectFileName.isEmpty() && QFileInfo(path) == QFileInfo(EventsFileName(m_projectFileName)))
-        ForgetPreviousLanguage();
-    emit userCodeReplaced();
-}
-
-void Project::ForgetPreviousLanguage()
-{
-    m_previousLanguage = 0;
-    if (m_settingsLogic)
-        m_settingsLogic->SetPreviousLanguage(0);
-}
-
-void Project::EditUserCode(const QStringList& lines)
-{
-    if (lines == m_srcEditor.Lines)
-        return;
-    m_srcEditor.Lines = lines;
-    m_srcEditor.Modified = true;
-    if (IsProjectOpen())
-        ProjectEdit(*this).Commit();
-}
-
-void Project::SetUserCodeCaret(int line, int column)
-{
-    m_srcEditor.CaretLine = line;
-    m_srcEditor.CaretColumn = column;
-}
-
-void Project::WriteUserCode(const QString& path, const QStringList& lines)
-{
-    const QFileInfo file(path);
-    QByteArray bytes;
-    // Text the code page cannot hold is written, so that the write names the character.
-    const bool held =
-        EncodeCp1252(JoinLines(lines), bytes) && (file.isFile() ? ReadFileBytes(path) == bytes : bytes.isEmpty());
-    if (!held) {
-        if (!QDir().mkpath(file.absolutePath()))
-            throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(file.absolutePath()));
-        WriteTextLines(path, lines);
-    }
-    const bool replaced = lines != m_srcEditor.Lines;
-    m_srcEditor.Lines = lines;
-    m_srcEditor.Modified = false;
-    if (QFileInfo::exists(path)) {
-        m_srcEditor.FileName = path;
-        m_srcEditor.FileDate = QFileInfo(path).lastModified();
-    }
-    if (replaced)
-        emit userCodeReplaced();
-}
-
-void Project::MarkUserCodeSaved()
-{
-    m_srcEditor.Modified = false;
-}
-
-void Project::IgnoreUserCodeFileChange(const QDateTime& fileDate)
-{
-    if (!m_srcEditor.FileName.isEmpty())
-        m_srcEditor.FileDate = fileDate;
-    m_srcEditor.Modified = true;
-    if (IsProjectOpen())
-        ProjectEdit(*this).Commit();
-}
-
 void Project::SetTarget(const TargetConfig& target)
 {
     if (target == m_target)
@@ -227,16 +139,35 @@ void Project::SetProjectFileName(const QString& path)
     emit fileNameChanged(path);
 }
 
-QString Project::OutputFolderOf(const QString& projectFile) const
+QString Project::CodeFolderOf(const QString& projectFile, const QString& compiler)
 {
     const QFileInfo info(projectFile);
-    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + target().Compiler + u'/';
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Code/") + compiler + u'/';
 }
+
+QString Project::OutputFolderOf(const QString& projectFile) const
+{
+    return CodeFolderOf(projectFile, target().Compiler);
+}
+
+namespace {
+
+QString EventsFileIn(const QString& codeFolder, const QString& projectFile, int language)
+{
+    return codeFolder + QFileInfo(projectFile).completeBaseName() + QStringLiteral("_events_code") +
+           SourceExtensionOf(language);
+}
+
+} // namespace
 
 QString Project::EventsFileName(const QString& projectFile) const
 {
-    return OutputFolderOf(projectFile) + QFileInfo(projectFile).completeBaseName() + QStringLiteral("_events_code") +
-           SourceExtensionOf(target().Language);
+    return EventsFileIn(OutputFolderOf(projectFile), projectFile, target().Language);
+}
+
+QString Project::EventsFileOfCompiler(const QString& projectFile, const QString& compiler)
+{
+    return EventsFileIn(CodeFolderOf(projectFile, compiler), projectFile, CompilerKindOfName(compiler));
 }
 
 void Project::SetProjectNameAndOutputFolder(const QString& projectFile)
@@ -269,6 +200,9 @@ void Project::ShowGeneratedFiles()
             } catch (const FileError& e) {
                 ShowErrorMessage(e.message());
             }
+        } else {
+            // A file made there outside before the next save is asked about.
+            SeeUserCodeFile(events, FileSeen::Missing());
         }
     }
     emit generatedFilesChanged();

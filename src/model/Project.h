@@ -25,6 +25,8 @@
 #include "model/Screen.h"
 #include "model/settings/SettingsController.h"
 #include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -40,17 +42,44 @@ class DisplayObject;
 struct UserCodeBuffer {
     QStringList Lines;
     bool Modified = false;
-    // The events-code file the text was last loaded from or written to; empty when none.
+    // The events-code file the text belongs to: the one it was last loaded from or written to,
+    // in the folder of the compiler it was taken for; empty while it came from none. The text is
+    // in that file's language.
     QString FileName;
-    // That file's modification time as last loaded or written, so that the code view can tell a
-    // change made outside the program.
-    QDateTime FileDate;
     int CaretLine = 0;
     int CaretColumn = 1;
 
     void Clear();
-    // Replaces the text by the file's lines and remembers the file and its date. Throws FileError.
-    void LoadFromFile(const QString& path);
+};
+
+// What the program last read or wrote of a file, or that it was missing: its size and time, and
+// a digest of its content, so that a change made outside the program is told even when it keeps
+// the size and falls within the same time stamp.
+struct FileSeen {
+    bool Exists = false;
+    qint64 Size = 0;
+    QDateTime Modified;
+    QByteArray Digest;
+
+    static FileSeen Missing() { return {}; }
+    // A file that holds bytes, with the size and time it had when they were read or written.
+    static FileSeen Holding(const QByteArray& bytes, const QFileInfo& info);
+    // The file as it stands. Its content is read unless its size and time are those of known
+    // (readAnyway: read even then). Throws FileError when it cannot be read.
+    static FileSeen Look(const QString& path, const FileSeen* known, bool readAnyway);
+    // The same content: both missing, or both there with the same digest.
+    bool SameContent(const FileSeen& other) const
+    {
+        return Exists == other.Exists && (!Exists || Digest == other.Digest);
+    }
+};
+
+// What became of a change made outside the program to an events-code file (AskAboutOutsideChange).
+enum class OutsideChange {
+    None,     // no change since the program last read or wrote the file (or first looked at it)
+    Loaded,   // the user code took the file's new content
+    Kept,     // the user code kept its text, to be written over the file
+    Cancelled // the user left both as they are: nothing may be written over the file
 };
 
 class Project : public QObject {
@@ -135,7 +164,8 @@ public:
     // The user code the user-code editor shows (a buffer the project owns). It changes only
     // through the operations below: an edit of its text marks the project modified.
     const UserCodeBuffer& SrcEditor() const { return m_srcEditor; }
-    // Replaces the user code by an events-code file's (userCodeReplaced). Throws FileError.
+    // Replaces the user code by an events-code file's (userCodeReplaced), the file it now belongs
+    // to. Throws FileError.
     void LoadUserCode(const QString& path);
     // An edit of the user code: its text is now these lines. The project is marked modified (while
     // one is open) unless the text is the one it had.
@@ -143,17 +173,43 @@ public:
     // Where the editor's caret stands (the next generation keeps it in the caret file).
     void SetUserCodeCaret(int line, int column);
     // The one way the user code reaches its events-code file (every save, with or without a
-    // generation run, and the change of language): lines (the user code's own, or the form a save
+    // generation run, and the change of compiler): lines (the user code's own, or the form a save
     // gives them, ProjectFiles) are written whole to the file at path, its folder made where
     // missing, unless the file holds exactly them; then they are the user code, no longer
-    // modified. Throws FileError; the user code then stays as it was, still modified.
+    // modified, belonging to that file. Throws FileError; the user code then stays as it was,
+    // still modified.
     void WriteUserCode(const QString& path, const QStringList& lines);
     // The user code was emptied or replaced by the file it came from: not modified.
     void MarkUserCodeSaved();
-    // A change of the events-code file made outside the program that the user chose to ignore:
-    // the text stays and that change is not reported again. The file no longer holds the text: the
-    // project is modified, and the next save writes the text back.
-    void IgnoreUserCodeFileChange(const QDateTime& fileDate);
+    // A change of the events-code file at path made outside the program that the user chose to
+    // ignore: the text stays, belongs to that file, and the file as it is now is not reported
+    // again. The file no longer holds the text: the project is modified, and the next save writes
+    // the text over it.
+    void IgnoreUserCodeFileChange(const QString& path);
+    // Whether the events-code file at path changed outside the program since the program last
+    // read or wrote it (a file never looked at before is taken as it stands); when it did, the
+    // user is asked, unless the program's options say not to warn (then it is loaded), with the
+    // question that offers to load the new content. Yes loads it into the user code, No keeps the
+    // user code (IgnoreUserCodeFileChange), Cancel leaves both. beforeWrite: the file is about to
+    // be written, so its content is compared even when its size and time are unchanged, and a
+    // change answered Cancel before is asked about again (at idle time it is not). A file deleted
+    // outside is no change to ask about: writing it again loses nothing. Throws FileError when the
+    // file cannot be read.
+    OutsideChange AskAboutOutsideChange(const QString& path, bool beforeWrite);
+    // The settings' OK chose another compiler than previousCompiler: the user code goes first to
+    // the events-code file it belongs to (previousCompiler's when it belongs to none), after any
+    // change made there outside was put to the user; then it is the chosen compiler's own events
+    // code where that file exists (with the buttons' routines carried over when its language is
+    // another, CodeGenerationHook::CarryEventRoutines), else it stays as it is, in its language,
+    // for the next save to write into the chosen compiler's file. The code views follow
+    // (generatedFilesChanged). False when the user cancelled the question: the user code stays
+    // where it belongs. Throws FileError (the user code then stays too).
+    bool TakeUserCodeToCompiler(const QString& previousCompiler);
+    // Before a save writes the user code into the events-code file at path: a change made there
+    // outside is put to the user first, and user code that still belongs to another compiler's
+    // file of the same project (the settings' OK could not take it over) goes there first. False
+    // when the user cancelled: nothing may be written. Throws FileError.
+    bool PrepareUserCodeForSave(const QString& path);
     // The recent projects, most recent first, at most kMaxRecentProjects.
     const QStringList& MRUProjects() const { return m_mruProjects; }
     void SetMRUProjects(const QStringList& paths);
@@ -181,6 +237,9 @@ public:
     // The events-code file and the code folder of a project file (in the present language).
     QString EventsFileName(const QString& projectFile) const;
     QString OutputFolderOf(const QString& projectFile) const;
+    // The same for the compiler named (its language taken from the name).
+    static QString EventsFileOfCompiler(const QString& projectFile, const QString& compiler);
+    static QString CodeFolderOf(const QString& projectFile, const QString& compiler);
     // ProjectName and OutputFolder from a project file: the name drops the last extension only.
     void SetProjectNameAndOutputFolder(const QString& projectFile);
 
@@ -289,7 +348,7 @@ public:
     // Takes the path (letter case ignored) off the recent projects.
     void RemoveRecentProject(const QString& path);
     // Loads the events-code file (when it exists) into SrcEditor and lets the views show the
-    // generated files.
+    // generated files. Only where the user code is the file's (just generated, or opened).
     void ShowGeneratedFiles();
 
     // ----- the file work, screen files and clipboard commands: parts the project owns ------------
@@ -396,6 +455,16 @@ private:
     bool m_loadingProject = false;
     bool m_sizesChangedWhileLoading = false;
     UserCodeBuffer m_srcEditor;
+    // What the program last read or wrote of each events-code file it looked at (absolute paths).
+    QHash<QString, FileSeen> m_filesSeen;
+    // The last outside change answered Cancel at idle time, not asked about there again.
+    QString m_declinedFile;
+    FileSeen m_declinedChange;
+    bool m_askingOutsideChange = false;
+    void SeeUserCodeFile(const QString& path, const FileSeen& seen);
+    void KeepUserCodeOver(const QString& path, const FileSeen& seen);
+    // The user code written to the file it belongs to, asking first about a change made there.
+    bool WriteUserCodeHome(const QString& path);
     QStringList m_mruProjects;
     QString m_projectName;
     QString m_outputFolder;

@@ -87,7 +87,7 @@ void ProjectFiles::CheckSavedNamesFit(const QString& fileName, const QString& ev
         CheckFileNameFits(path);
 }
 
-void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
+bool ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, bool generateCode)
 {
     m_project.SetSaving(true);
     // However the save ends, the program can be closed again.
@@ -101,6 +101,10 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     const QString fileName = ForceFileExt(fileNameIn, kProjectFileExt);
     const QString eventsFile = m_project.EventsFileName(fileName);
     CheckSavedNamesFit(fileName, eventsFile, generateCode);
+    // Nothing is written over a change made outside to the events code that the user has not
+    // seen, nor another compiler's code into this compiler's file.
+    if (!loadEventsFile && !m_project.PrepareUserCodeForSave(eventsFile))
+        return false;
     m_project.SetProjectNameAndOutputFolder(fileName);
     m_eventsFileExisted = QFileInfo(eventsFile).isFile();
     if (loadEventsFile && m_eventsFileExisted)
@@ -143,6 +147,7 @@ void ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
     m_project.MarkSaved();
     if (runFailure)
         throw *runFailure;
+    return true;
 }
 
 void ProjectFiles::WriteProjectFile(TextFileBuffer& out) const
@@ -425,12 +430,11 @@ bool ProjectFiles::Save()
     if (!m_project.IsProjectOpen())
         return false;
     try {
-        SaveProject(m_project.ProjectFileName(), false, m_project.settings().GenerateCodeOnSave);
+        return SaveProject(m_project.ProjectFileName(), false, m_project.settings().GenerateCodeOnSave);
     } catch (const FileError& e) {
         ShowErrorMessage(e.message());
         return false;
     }
-    return true;
 }
 
 bool ProjectFiles::SaveAs()
@@ -452,7 +456,8 @@ bool ProjectFiles::SaveAs()
     // The user code goes into the new project's code folder with the save: opening the copy
     // loads it from there.
     try {
-        SaveProject(fileName, false, m_project.settings().GenerateCodeOnSave);
+        if (!SaveProject(fileName, false, m_project.settings().GenerateCodeOnSave))
+            return false;
     } catch (const FileError& e) {
         ShowErrorMessage(e.message());
         return false;
@@ -474,7 +479,8 @@ bool ProjectFiles::CloseAskingToSave()
         if (answer == mrYes) {
             // A save that fails keeps the project open: closing it would lose the changes.
             try {
-                SaveProject(m_project.ProjectFileName(), false, m_project.settings().GenerateCodeOnSave);
+                if (!SaveProject(m_project.ProjectFileName(), false, m_project.settings().GenerateCodeOnSave))
+                    return false;
             } catch (const FileError& e) {
                 ShowErrorMessage(e.message());
                 return false;

@@ -33,6 +33,7 @@ public:
 
     // ----- services (not owned; nullptr restores the stand-in) -------------------------------
     void SetCodeGeneration(CodeGenerationHook* hook);
+    CodeGenerationHook& generation() const { return *m_generation; }
     void SetMigration(ProjectMigration* migration);
     // The project's own converter of older files (the one in use unless another was set).
     ProjectImporter& importer() const { return *m_importer; }
@@ -48,9 +49,11 @@ public:
     // Writes the project file whole (the old file stays when writing fails), the resource
     // collection, runs the generation when asked, and puts the user code into the events-code
     // file of the project's compiler wherever that file does not hold it yet (also after a run
-    // that failed). Throws FileError; when the user code could not be written the project stays
-    // marked modified.
-    void SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
+    // that failed). Before anything is written, a change made outside to that events-code file is
+    // put to the user (Project::PrepareUserCodeForSave): false, nothing written and the project
+    // still modified, when the user cancelled there. Throws FileError; when the user code could
+    // not be written the project stays marked modified.
+    bool SaveProject(const QString& fileName, bool loadEventsFile, bool generateCode);
     // The bytes a save would write to the project file now, built in memory: what is on disk
     // holds them exactly while the project is as its file.
     QByteArray ProjectFileBytes() const;

@@ -35,6 +35,8 @@ void Project::CloseProject(bool byCommand)
     if (!m_keepProjectName)
         SetProjectFileName(QString());
     m_srcEditor.Clear();
+    m_filesSeen.clear();
+    m_declinedFile.clear();
     ForgetPreviousLanguage();
     emit userCodeReplaced();
     emit generatedFilesCleared();
@@ -107,6 +109,15 @@ bool Project::EditSettings()
         return false;
     ApplyDisplayColours();
     const TargetConfig after = target();
+    // Each compiler's events code stays its own: the editor's text goes to its file, and the
+    // editor shows the chosen compiler's.
+    if (after.Compiler != before.Compiler) {
+        try {
+            TakeUserCodeToCompiler(before.Compiler);
+        } catch (const FileError& e) {
+            ShowErrorMessage(e.message());
+        }
+    }
     if (after.DisplayWidth != before.DisplayWidth || after.DisplayHeight != before.DisplayHeight)
         ReloadImagePixels();
     return true;

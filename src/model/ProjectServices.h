@@ -66,6 +66,15 @@ public:
     // changed and no file of the new one was written since), the form the next run carries over
     // unchanged, the old language's code as comments.
     virtual QStringList UserCodeToSave(Project& project, const QString& eventsFile) const;
+    // The user code was just taken from the events-code file of the project's compiler, after it
+    // belonged to fromFile, written in fromLanguage, another language: what of it the new file
+    // lacks comes over (Project::TakeUserCodeToCompiler). Without a code generator, nothing.
+    virtual void CarryEventRoutines(Project& project, const QString& fromFile, int fromLanguage)
+    {
+        (void)project;
+        (void)fromFile;
+        (void)fromLanguage;
+    }
 };
 
 // The conversion of pre-2.0 XML projects and the migration of older text versions.

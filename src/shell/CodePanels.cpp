@@ -3,14 +3,12 @@
 #include "shell/MainWindowInternal.h"
 
 #include "codegen/GenerationHelpers.h"
-#include "codegen/ProjectCodeGeneration.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/ProjectFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -49,9 +47,9 @@ QDockWidget* DockOf(QWidget* content)
 
 } // namespace
 
-CodePanels::CodePanels(Project& project, ProgramSettings& settings, InspectorPanel& inspector, QObject* parent)
-    : QObject(parent), m_project(project), m_settings(settings), m_inspector(inspector),
-      m_cpp(std::make_unique<TSynCppSyn>()), m_pas(std::make_unique<TSynPasSyn>()), m_vb(std::make_unique<TSynVBSyn>())
+CodePanels::CodePanels(Project& project, InspectorPanel& inspector, QObject* parent)
+    : QObject(parent), m_project(project), m_inspector(inspector), m_cpp(std::make_unique<TSynCppSyn>()),
+      m_pas(std::make_unique<TSynPasSyn>()), m_vb(std::make_unique<TSynVBSyn>())
 {
     m_cpp->LoadDefaultScheme();
     m_pas->LoadDefaultScheme();
@@ -129,12 +127,6 @@ void CodePanels::ConnectProject()
     connect(p, &Project::generatedFilesChanged, this, &CodePanels::ShowGeneratedFiles);
     connect(p, &Project::generatedFilesCleared, this, &CodePanels::ClearGeneratedCodeViews);
     connect(p, &Project::userCodeReplaced, this, &CodePanels::ShowUserCode);
-    // An outside change answered with Cancel is asked about again in the next project.
-    connect(p, &Project::closed, this, [this] {
-        m_declinedEventsDate = {};
-        m_watchedEventsFile.clear();
-        m_watchedEventsDate = {};
-    });
     // A save ends here; when it wrote the user's code, the editor's marks of modified lines go.
     connect(p, &Project::savingChanged, this, [this](bool saving) {
         if (!saving && !m_project.SrcEditor().Modified)
@@ -191,55 +183,15 @@ QList<CodeView*> CodePanels::GeneratedCodeViews() const
 void CodePanels::CheckExternalChange()
 {
     // An opening or a save writes and reads the events file itself, and may ask questions on the
-    // way: the file is looked at once the program's own work on it is done.
-    if (m_askingExternalChange || !m_project.IsProjectOpen() || m_project.files().IsOpening() ||
-        !m_project.CloseAllowed())
+    // way: the file is looked at once the program's own work on it is done. The file looked at is
+    // the one the next save writes.
+    if (!m_project.IsProjectOpen() || m_project.files().IsOpening() || !m_project.CloseAllowed())
         return;
-    const UserCodeBuffer& code = m_project.SrcEditor();
-    const QString path =
-        code.FileName.isEmpty() ? m_project.EventsFileName(m_project.ProjectFileName()) : code.FileName;
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(path);
-    const QDateTime date = info.isFile() ? info.lastModified() : QDateTime();
-    // The date the file had when the user code was last read from it or written to it; for a file
-    // the user code was never read from, the date it had (or that it was missing) when first
-    // looked at here, so that only a change since then counts.
-    const bool known = !code.FileName.isEmpty();
-    if (!known && m_watchedEventsFile != path) {
-        m_watchedEventsFile = path;
-        m_watchedEventsDate = date;
-        return;
-    }
-    const QDateTime lastSeen = known ? code.FileDate : m_watchedEventsDate;
-    // One question per outside change: after Cancel the same change is not asked about again.
-    if (!info.isFile() || date == lastSeen || date == m_declinedEventsDate)
-        return;
-    m_askingExternalChange = true;
-    const auto done = qScopeGuard([this] { m_askingExternalChange = false; });
-    int answer = mrYes;
-    if (m_settings.WarnOnOutsideChanges)
-        answer = dmDialogs().ShowConfirmDialog(
-            QStringLiteral("File \"") + QFileInfo(m_project.ProjectFileName()).completeBaseName() +
-                QStringLiteral("\" has changed"),
-            QStringLiteral("File \"") + QDir::toNativeSeparators(path) +
-                QStringLiteral("\" has changed outside of\r\n") + QStringLiteral("Do you want to load new content?"),
-            QStringLiteral("Choose \"Yes\" to load new file content. Existing content will be lost.\r\n") +
-                QStringLiteral("Choose \"No\" to keep current content and to ignore external changes."));
+    const int firstVisible = m_srcEditor->verticalScrollBar()->value();
     try {
-        if (answer == mrYes) {
-            const int firstVisible = m_srcEditor->verticalScrollBar()->value();
-            m_project.LoadUserCode(path);
+        if (m_project.AskAboutOutsideChange(m_project.EventsFileName(m_project.ProjectFileName()), false) ==
+            OutsideChange::Loaded)
             m_srcEditor->verticalScrollBar()->setValue(firstVisible);
-            m_declinedEventsDate = {};
-        } else if (answer == mrNo) {
-            m_project.IgnoreUserCodeFileChange(date);
-            if (!known)
-                m_watchedEventsDate = date;
-            m_declinedEventsDate = {};
-        } else {
-            m_declinedEventsDate = date;
-        }
     } catch (const FileError&) {
         // A file that cannot be read now is looked at again at the next idle time.
     }
@@ -423,16 +375,6 @@ void CodePanels::SetCodeLanguage(int compilerKind)
     m_srcEditor->SetHighlighter(HighlighterFor(compilerKind));
     for (CodeView* view : GeneratedCodeViews())
         view->SetHighlighter(HighlighterFor(compilerKind));
-}
-void CodePanels::ConvertEventsCode(const QString& previousCompiler)
-{
-    try {
-        TakeEventsCodeOfNewLanguage(m_project, previousCompiler);
-    } catch (const FileError& e) {
-        dmDialogs().MessageBox(e.message(), MsgIcon::Error, MsgButtons::Ok);
-        return;
-    }
-    ShowUserCode();
 }
 
 } // namespace pw

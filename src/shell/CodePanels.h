@@ -4,7 +4,6 @@
 // last generation wrote. The window docks the panels' widgets; these follow the project: new
 // generated files, the user code read back, a save that wrote the user code, a change of the
 // events file outside the program.
-#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -22,14 +21,13 @@ class CodeView;
 class Highlighter;
 class InspectorPanel;
 class Project;
-class ProgramSettings;
 
 class CodePanels : public QObject {
     Q_OBJECT
 public:
     // The inspector's user-code routines are edited in the editor, and its event buttons lead
     // there.
-    CodePanels(Project& project, ProgramSettings& settings, InspectorPanel& inspector, QObject* parent);
+    CodePanels(Project& project, InspectorPanel& inspector, QObject* parent);
     ~CodePanels() override;
 
     // The "User Code" panel's content.
@@ -54,9 +52,6 @@ public:
     void ClearGeneratedCodeViews();
     // The user-code editor shows the project's user code.
     void ShowUserCode();
-    // The events file was taken in the language of the compiler chosen in the settings (the user's
-    // routines carried over from previousCompiler's file); the editor shows it.
-    void ConvertEventsCode(const QString& previousCompiler);
     // The user-code editor shows the project's user-code text again, changing only the lines
     // that differ (the editor's undo and modified marks stay usable).
     void SyncUserCodeView();
@@ -66,8 +61,9 @@ public:
     void ActivateUserCode();
     // The highlighting of the compiler kind's language (1 C, 2 Pascal, 3 Basic).
     void SetCodeLanguage(int compilerKind);
-    // Asks whether to load the user code again when its file changed outside the program. The
-    // panels look at the file's date at idle time (ExternalChangeTimer, every 400 ms).
+    // Asks whether to load the user code again when the events file changed outside the program
+    // (Project::AskAboutOutsideChange). The panels look at the file at idle time
+    // (ExternalChangeTimer, every 400 ms).
     void CheckExternalChange();
 
 signals:
@@ -87,7 +83,6 @@ private:
     void RemoveGeneratedPage(int index);
 
     Project& m_project;
-    ProgramSettings& m_settings;
     InspectorPanel& m_inspector;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     CodeView* m_srcEditor = nullptr;
@@ -95,13 +90,7 @@ private:
     QTabWidget* m_pager = nullptr;
     QLabel* m_generatedHint = nullptr;
     bool m_loadingUserCode = false;
-    bool m_askingExternalChange = false;
     QTimer* m_externalChangeTimer = nullptr;
-    QDateTime m_declinedEventsDate; // an outside change the user answered Cancel to
-    // The events file the user code was not read from, and its date (null: missing) when first
-    // looked at.
-    QString m_watchedEventsFile;
-    QDateTime m_watchedEventsDate;
     // A generated-code page shows its file's text once the page is in sight, and takes it again
     // only when the file's bytes differ from those it shows.
     struct GeneratedPage {

@@ -230,8 +230,6 @@ void MainWindow::ConnectProject()
             &ProjectCommands::WarnObjectsOutsideDisplay);
     const SettingsController* settings = &m_controller;
     connect(settings, &SettingsController::codeLanguageChanged, m_codePanels, &CodePanels::SetCodeLanguage);
-    connect(settings, &SettingsController::eventsCodeLanguageChanged, m_codePanels,
-            [this] { m_codePanels->ConvertEventsCode(m_controller.SavedSettings().target.Compiler); });
     connect(settings, &SettingsController::generatedFilesChanged, m_codePanels, &CodePanels::ShowGeneratedFiles);
 }
 

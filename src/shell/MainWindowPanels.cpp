@@ -23,7 +23,7 @@ void MainWindow::CreateDockingPanels()
     designer->Commands.ZoomIn = [this] { m_status->ZoomBy(10); };
     designer->Commands.ZoomOut = [this] { m_status->ZoomBy(-10); };
     connect(designer, &DesignerPanel::popupMenuRequested, m_windowActions, &WindowActions::ShowPopupMenu);
-    m_codePanels = new CodePanels(*m_project, m_settingsStore, *inspector, this);
+    m_codePanels = new CodePanels(*m_project, *inspector, this);
     connect(designer, &DesignerPanel::userCodeRequested, m_codePanels, &CodePanels::ActivateUserCode);
     connect(m_codePanels, &CodePanels::displayRequested, this, &MainWindow::ActivateDisplayPanel);
     m_frame->AddPanel(QStringLiteral("USER_CODE"), QStringLiteral("User Code"), m_codePanels->SrcEditorView());

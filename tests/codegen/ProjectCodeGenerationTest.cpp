@@ -226,7 +226,10 @@ TEST(ProjectCodeGeneration, AChangeOfLanguageWritesTheUserCodeOfANeverGeneratedL
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(cFile).absolutePath()));
     const QStringList typed = EventsCodeOf(LanguageC);
     project.EditUserCode(typed);
-    TakeEventsCodeOfNewLanguage(project, c.Target.Compiler);
+    ProjectCodeGenerator generator;
+    project.files().SetCodeGeneration(&generator);
+    ASSERT_TRUE(project.TakeUserCodeToCompiler(c.Target.Compiler));
+    project.files().SetCodeGeneration(nullptr);
 
     EXPECT_EQ(ReadLines(cFile), typed);
     EXPECT_TRUE(project.SrcEditor().Lines.contains("procedure Button1Click();"));

@@ -1,6 +1,7 @@
 // Export Project: the destination checks, the copy of the project's files and code folder, the
 // pictures gathered from outside into the exported images folder with their references made
-// relative, clashing picture names, and the save of unsaved changes first.
+// relative, clashing picture names, and the save of unsaved changes first (no export when that save
+// is cancelled).
 #include "ProjectTestSupport.h"
 
 #include "model/files/Bitmaps.h"
@@ -257,6 +258,20 @@ TEST_F(ProjectExportTest, UnsavedChangesAreSavedWithCodeGenerationFirst)
 
     // Nothing unsaved: no save.
     ASSERT_EQ(Export(), ProjectExport::Exported);
+    EXPECT_EQ(session->generation.runs, 1);
+
+    // The save cancelled at the question about the events code changed outside: no export.
+    Project& p = session->p();
+    const QString events = p.EventsFileName(file);
+    p.EditUserCode({QStringLiteral("int mine = 1;")});
+    Save();
+    p.EditUserCode({QStringLiteral("int mine = 2;")});
+    WriteBytes(events, "int theirs = 3;\r\n");
+    harness.dialogs.fake.answers = {mrCancel};
+    EXPECT_EQ(Export(), ProjectExport::ProjectFileFailed);
+    EXPECT_EQ(error, QStringLiteral("The project was not saved, so it was not exported."));
+    EXPECT_EQ(ReadFile(events), QByteArray("int theirs = 3;\r\n"));
+    EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(session->generation.runs, 1);
 }
 

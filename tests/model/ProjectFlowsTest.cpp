@@ -166,7 +166,8 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     ASSERT_TRUE(p.files().Save());
     EXPECT_EQ(ReadFile(events), QByteArray("void edited() {}\r\n"));
     EXPECT_FALSE(p.SrcEditor().Modified);
-    EXPECT_EQ(p.SrcEditor().FileDate, QFileInfo(events).lastModified());
+    // What it wrote is what the program saw of the file last: no change made outside.
+    EXPECT_EQ(p.AskAboutOutsideChange(events, true), OutsideChange::None);
     EXPECT_EQ(m.session->generation.runs, 0);
 
     // With generation the run rebuilds the file from the editor; a run that left the file without
@@ -178,6 +179,48 @@ TEST(ProjectFlows, SaveKeepsTheUserCodeAndItsDate)
     EXPECT_EQ(ReadFile(events), QByteArray("void later() {}\r\n"));
     EXPECT_FALSE(p.IsModified());
     EXPECT_EQ(p.OutputFolder(), QFileInfo(events).absolutePath() + u'/');
+}
+
+// A change made outside is told by the file's content: a touch that moves only the time is none; a
+// rewrite that keeps the size and the time is seen before a write (at idle time only size and time
+// are looked at); a file deleted outside is none; one made again where the program saw none is.
+TEST(ProjectFlows, AnOutsideChangeIsToldByItsContent)
+{
+    ProjectHarness h;
+    ModifiedProject m(h);
+    Project& p = m.p();
+    const QString events = p.EventsFileName(m.path);
+    p.EditUserCode({QStringLiteral("int seen = 1;")});
+    ASSERT_TRUE(p.files().Save());
+    const QDateTime written = QFileInfo(events).lastModified();
+    const auto rewrite = [&](const QByteArray& bytes, const QDateTime& time) {
+        QFile file(events);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.flush();
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    const auto asked = [&] { return h.dialogs.fake.shown.size(); };
+
+    rewrite("int seen = 1;\r\n", written.addSecs(10));
+    EXPECT_EQ(p.AskAboutOutsideChange(events, false), OutsideChange::None);
+    EXPECT_EQ(p.AskAboutOutsideChange(events, true), OutsideChange::None);
+    EXPECT_EQ(asked(), 0);
+
+    rewrite("int nose = 2;\r\n", written.addSecs(10));
+    EXPECT_EQ(p.AskAboutOutsideChange(events, false), OutsideChange::None);
+    h.dialogs.fake.answers = {mrCancel};
+    EXPECT_EQ(p.AskAboutOutsideChange(events, true), OutsideChange::Cancelled);
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(p.SrcEditor().Lines, QStringList{QStringLiteral("int seen = 1;")});
+
+    ASSERT_TRUE(QFile::remove(events));
+    EXPECT_EQ(p.AskAboutOutsideChange(events, true), OutsideChange::None);
+    rewrite("int made = 3;\r\n", written);
+    h.dialogs.fake.answers = {mrYes};
+    EXPECT_EQ(p.AskAboutOutsideChange(events, false), OutsideChange::Loaded);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(p.SrcEditor().Lines, QStringList{QStringLiteral("int made = 3;")});
 }
 
 // A run that fails (the generator refuses the project) is reported, and the save still puts the

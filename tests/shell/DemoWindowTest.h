@@ -7,8 +7,10 @@
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "designer/PropertyGrid.h"
+#include "editor/CodeView.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
+#include "shell/CodePanels.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -65,6 +67,20 @@ protected:
                     return;
                 }
         FAIL() << "no dock tab " << prefix.toStdString();
+    }
+
+    // A line typed at the end of the User Code panel's text, on a line of its own.
+    void TypeLineAtEndOfUserCode(const QString& line) const
+    {
+        ShowActive();
+        ClickDockTab(QStringLiteral("User Code"));
+        CodeView* editor = window->codePanels().SrcEditorView();
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        if (!editor->toPlainText().isEmpty())
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, line);
+        QApplication::processEvents();
     }
 
     // A click in the middle of the object on the design surface.

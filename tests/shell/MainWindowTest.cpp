@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, GenerateCodeLoadsTheUserCodeAgainOnlyWhenItChanged)
     QStringList lines = ReadTextLines(events);
     lines.append(QStringLiteral("// added outside"));
     WriteTextLines(events, lines);
-    window->project().IgnoreUserCodeFileChange(QFileInfo(events).lastModified()); // no question about it
+    window->project().IgnoreUserCodeFileChange(events); // no question about it
     dialogs.fake.answers = {mrOk, mrNo};
     window->project().ShowGeneratedFiles();
     EXPECT_GT(loads, 0);

@@ -47,18 +47,6 @@ protected:
     QString EventsFile() const { return Opened().EventsFileName(Opened().ProjectFileName()); }
     QString CodeFolder() const { return Opened().OutputFolderOf(Opened().ProjectFileName()); }
 
-    // A line typed at the end of the User Code panel's text, on a line of its own.
-    void TypeLineAtEnd(const QString& line)
-    {
-        ShowActive();
-        ClickDockTab(QStringLiteral("User Code"));
-        Editor()->setFocus();
-        Editor()->moveCursor(QTextCursor::End);
-        if (!Editor()->toPlainText().isEmpty())
-            QTest::keyClick(Editor(), Qt::Key_Return);
-        QTest::keyClicks(Editor(), line);
-        QApplication::processEvents();
-    }
     // Ctrl+S where the keys are; the messages it showed.
     QList<FakeDialogs::Shown> SaveWithKey()
     {
@@ -197,7 +185,7 @@ TEST_F(UserCodeSaveWindow, ALineTypedIsSavedReopenedAndGeneratedOnEveryRoad)
             return r.commented ? CommentedIn(lines, kTypedLine) : lines.contains(kTypedLine);
         };
 
-        TypeLineAtEnd(kTypedLine);
+        TypeLineAtEndOfUserCode(kTypedLine);
         ASSERT_TRUE(Opened().IsModified());
         EXPECT_TRUE(SaveWithKey().isEmpty());
         EXPECT_FALSE(Opened().IsModified());
@@ -250,7 +238,7 @@ TEST_F(UserCodeSaveWindow, CompilersChosenInTurnConvertFromTheLanguageTheCodeIsW
     SCOPED_TRACE("a C project never generated, made while a Pascal project was open, changed to Pascal and back");
     ChangeCompiler(QStringLiteral("quillPascal PRO for PIC"));
     NewProjectNeverGenerated();
-    TypeLineAtEnd(kTypedLine);
+    TypeLineAtEndOfUserCode(kTypedLine);
     ChangeCompilers({QStringLiteral("quillPascal PRO for PIC"), QStringLiteral("quillC PRO for PIC")});
     GenerateCode();
     ASSERT_FALSE(window->generation().GenerationStopped);
@@ -284,7 +272,7 @@ TEST_F(UserCodeSaveWindow, AUserCodeThatCannotBeWrittenIsReportedAndKept)
     };
     const auto unblockAtEnd = qScopeGuard(unblock);
 
-    TypeLineAtEnd(kTypedLine);
+    TypeLineAtEndOfUserCode(kTypedLine);
     const auto expectReported = [&](const QList<FakeDialogs::Shown>& shown, const char* by) {
         ASSERT_EQ(shown.size(), 1) << by;
         EXPECT_EQ(shown[0].icon, MsgIcon::Error) << by;
@@ -313,7 +301,7 @@ TEST_F(UserCodeSaveWindow, AUserCodeThatCannotBeWrittenIsReportedAndKept)
 // longer holds it, so the project is modified and Save writes the text back.
 TEST_F(UserCodeSaveWindow, TextKeptOverAnOutsideChangeIsSavedAgain)
 {
-    TypeLineAtEnd(kTypedLine);
+    TypeLineAtEndOfUserCode(kTypedLine);
     ASSERT_TRUE(SaveWithKey().isEmpty());
     const QString events = EventsFile();
     WriteTextLines(events, {QStringLiteral("// changed elsewhere")});

@@ -242,7 +242,12 @@ int ProjectExport::Run(const QString& projectFileIn, const QString& destinationI
     if (m_project.IsProjectOpen() && cleanAbsolute(m_project.ProjectFileName()) == projectFile &&
         m_project.files().CanSave()) {
         try {
-            m_project.files().SaveProject(m_project.ProjectFileName(), false, true);
+            // Cancelled at the question about the events code changed outside: the files on disk
+            // lack what the user sees, and an export of them would pass for one of the project.
+            if (!m_project.files().SaveProject(m_project.ProjectFileName(), false, true)) {
+                ErrorText = QStringLiteral("The project was not saved, so it was not exported.");
+                return ProjectFileFailed;
+            }
         } catch (const FileError& e) {
             ErrorText = e.message();
             return ProjectFileFailed;

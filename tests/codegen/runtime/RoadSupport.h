@@ -34,10 +34,6 @@ public:
                       "<?xml "
                       "version=\"1.0\"?><DEVICE><LIBRARIES><LIB><ALIAS>EPSON_S1D13700_Lib</ALIAS></LIB></LIBRARIES></"
                       "DEVICE>");
-        // The main window's part in the settings dialog's OK: the events code of the new
-        // language taken into the editor.
-        QObject::connect(&controller, &SettingsController::eventsCodeLanguageChanged, &project,
-                         [this] { TakeEventsCodeOfNewLanguage(project, controller.SavedSettings().target.Compiler); });
         controller.Initialize();
         project.SetTextMeasurer(std::make_shared<FixedCodegenMeasurer>());
         project.files().SetCodeGeneration(&generator);
@@ -130,10 +126,15 @@ public:
     // Project Settings: the compiler changed, then OK.
     void ChangeCompiler(const QString& compiler)
     {
+        const QString before = controller.target().Compiler;
         controller.RememberLanguageAndArchitecture();
         controller.Shown();
         ASSERT_TRUE(Select(SettingsField::Compiler, compiler)) << compiler.toStdString();
         ASSERT_EQ(controller.Accept(), mrOk);
+        // The project's part in the OK (Project::EditSettings): the user code follows the compiler.
+        if (compiler != before) {
+            ASSERT_TRUE(project.TakeUserCodeToCompiler(before));
+        }
     }
 
     QString Folder() { return generator.state().OutputFolder; }
