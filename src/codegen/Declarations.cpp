@@ -151,46 +151,51 @@ void WriteObjectDeclaration(GeneratedFile& file, GeneratorState& g, const Displa
     }
 }
 
+QString ScreenDeclarationLine(int language, bool far, const QString& name, bool staticScreen, const QString& affix)
+{
+    switch (language) {
+    case LanguageC:
+        return affix +
+               (staticScreen ? QStringLiteral("  TCScreen                ")
+                             : QStringLiteral("  TScreen                ")) +
+               name + u';';
+    case LanguagePascal:
+        if (!staticScreen)
+            return QStringLiteral("var ") + name + QStringLiteral("           : TScreen;") + affix;
+        return QStringLiteral("const ") + name + QStringLiteral("           : TCScreen;") +
+               (far ? QStringLiteral(" code; far; ") : QStringLiteral(" code; ")) + affix;
+    case LanguageBasic:
+        if (!staticScreen)
+            return QStringLiteral("dim ") + name + QStringLiteral("           as TScreen") + affix;
+        return QStringLiteral("const ") + name + QStringLiteral("           as TCScreen") +
+               (far ? QStringLiteral(" code far ") : QStringLiteral(" code ")) + affix;
+    default: return {};
+    }
+}
+
 void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScreen* screen, const QString& affix)
 {
-    const bool blank = affix.trimmed().isEmpty();
+    const int language = g.Language();
+    if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
+        return;
     const QString& name = screen->Name;
-    const bool far = g.FarArchitecture();
-    switch (g.Language()) {
-    case LanguageC:
-        if (!screen->StaticScreen)
-            file.WriteLine(affix + QStringLiteral("  TScreen                ") + name + u';');
-        else if (!blank)
-            file.WriteLine(affix + QStringLiteral("  TCScreen                ") + name + u';');
-        else {
-            file.WriteLine(affix + QStringLiteral("  TCScreen                ") + name + u'=');
-            WriteConstScreenRow(file, g, screen);
-        }
-        break;
-    case LanguagePascal:
-        if (!screen->StaticScreen)
-            file.WriteLine(QStringLiteral("var ") + name + QStringLiteral("           : TScreen;") + affix);
-        else if (!blank)
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen;") +
-                           (far ? QStringLiteral(" code; far; ") : QStringLiteral(" code; ")) + affix);
-        else {
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           : TCScreen ="));
-            WriteConstScreenRow(file, g, screen);
-        }
-        break;
-    case LanguageBasic:
-        if (!screen->StaticScreen)
-            file.WriteLine(QStringLiteral("dim ") + name + QStringLiteral("           as TScreen") + affix);
-        else if (!blank)
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen") +
-                           (far ? QStringLiteral(" code far ") : QStringLiteral(" code ")) + affix);
-        else {
-            file.WriteLine(QStringLiteral("const ") + name + QStringLiteral("           as TCScreen ="));
-            WriteConstScreenRow(file, g, screen);
-        }
-        break;
-    default: break;
+    if (!screen->StaticScreen || !affix.trimmed().isEmpty()) {
+        file.WriteLine(ScreenDeclarationLine(language, g.FarArchitecture(), name, screen->StaticScreen, affix));
+        return;
     }
+    file.WriteLine(language == LanguageC ? QStringLiteral("  TCScreen                ") + name + u'='
+                   : language == LanguagePascal
+                       ? QStringLiteral("const ") + name + QStringLiteral("           : TCScreen =")
+                       : QStringLiteral("const ") + name + QStringLiteral("           as TCScreen ="));
+    WriteConstScreenRow(file, g, screen);
+}
+
+QStringList ScreenDeclarationLines(const GeneratorState& g, const QString& affix)
+{
+    QStringList lines;
+    for (const TMyScreen* screen : g.Screens)
+        lines << ScreenDeclarationLine(g.Language(), g.FarArchitecture(), screen->Name, screen->StaticScreen, affix);
+    return lines;
 }
 
 void WriteScreenDeclarations(GeneratedFile& file, GeneratorState& g, const QString& suffix)

@@ -35,6 +35,11 @@ void WriteConstObjectRow(GeneratedFile& file, GeneratorState& g, const QString& 
 void WriteScreenDeclaration(GeneratedFile& file, GeneratorState& g, const TMyScreen* screen, const QString& affix);
 // WriteScreenDeclaration for every screen in project order.
 void WriteScreenDeclarations(GeneratedFile& file, GeneratorState& g, const QString& suffix);
+// The one-line declaration of a screen record that WriteScreenDeclaration writes for a screen in
+// RAM, or for a static one with an affix that is not blank (the forms without an initialiser).
+QString ScreenDeclarationLine(int language, bool far, const QString& name, bool staticScreen, const QString& affix);
+// Those lines for every screen in project order (an affix that is not blank).
+QStringList ScreenDeclarationLines(const GeneratorState& g, const QString& affix);
 
 // The declaration type text of a kind code: C "  TButton" padded to the kind's width, Pascal
 // " : TButton", Basic " as TButton".

@@ -84,41 +84,48 @@ int ExternalCaptionLength(const DisplayObject& object)
     return std::max(1, CaptionBufferLength(object));
 }
 
+QStringList ObjectExternalLines(int language, bool far, const QString& name, int code, int captionLength)
+{
+    const bool pascal = language == LanguagePascal;
+    if (!pascal && language != LanguageBasic)
+        return {};
+    const QString type = QString::fromLatin1(KindNamesOf(code).TypeName);
+    if (IsConstantKindCode(code)) {
+        const QString qualified = type + (pascal ? (far ? QStringLiteral("; code; far;") : QStringLiteral("; code;"))
+                                                 : (far ? QStringLiteral(" code far") : QStringLiteral(" code")));
+        return {pascal
+                    ? QStringLiteral("const ") + name + QStringLiteral(" : ") + qualified + QStringLiteral(" external;")
+                    : QStringLiteral("const ") + name + QStringLiteral(" as ") + qualified +
+                          QStringLiteral(" external")};
+    }
+    QStringList lines{
+        pascal ? QStringLiteral("var ") + name + QStringLiteral(" : ") + type + QStringLiteral("; external;")
+               : QStringLiteral("dim ") + name + QStringLiteral(" as ") + type + QStringLiteral(" external")};
+    if (captionLength > 0) {
+        const QString length = QString::number(captionLength);
+        lines << (pascal ? QStringLiteral("var ") + name + QStringLiteral("_Caption : string[") + length +
+                               QStringLiteral("]; external;")
+                         : QStringLiteral("dim ") + name + QStringLiteral("_Caption as string[") + length +
+                               QStringLiteral("] external"));
+    }
+    return lines;
+}
+
 QStringList ExternalLines(const GeneratorState& g)
 {
     const int language = g.Language();
     if (language != LanguagePascal && language != LanguageBasic)
         return {};
-    const bool pascal = language == LanguagePascal;
-    const bool far = g.FarArchitecture();
     QStringList lines;
-    lines.append(pascal ? QStringLiteral("//--------------------- Externals ---------------------//")
-                        : QStringLiteral("'--------------------- Externals ---------------------'"));
+    lines.append(language == LanguagePascal
+                     ? QStringLiteral("//--------------------- Externals ---------------------//")
+                     : QStringLiteral("'--------------------- Externals ---------------------'"));
     for (const TMyScreen* screen : g.Screens) {
         for (const ScreenObject& item : ScreenObjects(screen)) {
             const DisplayObject& object = *item.Object;
-            const QString name = object.control().Name;
-            const QString type = QString::fromLatin1(KindNamesOf(item.Code).TypeName);
-            if (IsObjectStatic(&object)) {
-                const QString qualified =
-                    type + (pascal ? (far ? QStringLiteral("; code; far;") : QStringLiteral("; code;"))
-                                   : (far ? QStringLiteral(" code far") : QStringLiteral(" code")));
-                lines.append(pascal ? QStringLiteral("const ") + name + QStringLiteral(" : ") + qualified +
-                                          QStringLiteral(" external;")
-                                    : QStringLiteral("const ") + name + QStringLiteral(" as ") + qualified +
-                                          QStringLiteral(" external"));
-                continue;
-            }
-            lines.append(
-                pascal ? QStringLiteral("var ") + name + QStringLiteral(" : ") + type + QStringLiteral("; external;")
-                       : QStringLiteral("dim ") + name + QStringLiteral(" as ") + type + QStringLiteral(" external"));
-            if (!HasCaptionArray(object))
-                continue;
-            const QString length = QString::number(ExternalCaptionLength(object));
-            lines.append(pascal ? QStringLiteral("var ") + name + QStringLiteral("_Caption : string[") + length +
-                                      QStringLiteral("]; external;")
-                                : QStringLiteral("dim ") + name + QStringLiteral("_Caption as string[") + length +
-                                      QStringLiteral("] external"));
+            const bool caption = !IsObjectStatic(&object) && HasCaptionArray(object);
+            lines += ObjectExternalLines(language, g.FarArchitecture(), object.control().Name, item.Code,
+                                         caption ? ExternalCaptionLength(object) : 0);
         }
     }
     return lines;

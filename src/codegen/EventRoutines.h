@@ -50,6 +50,9 @@ QStringList EventPtrAssignments(const GeneratorState& g, const DisplayObject& ob
 // WriteScreenDeclarations (Declarations.h) and closes the block itself.
 void WriteExternals(GeneratedFile& file, const GeneratorState& g);
 QStringList ExternalLines(const GeneratorState& g);
+// The externals of one object of the kind code: its record (a constant for an even code 2 to 18),
+// and its caption array when captionLength is above 0. Nothing in C.
+QStringList ObjectExternalLines(int language, bool far, const QString& name, int code, int captionLength);
 // The length of a caption array as the driver file defines it in Pascal and Basic: 5 for a
 // progress bar, else the caption buffer length, at least 1.
 int ExternalCaptionLength(const DisplayObject& object);

@@ -4,15 +4,20 @@
 #include "codegen/DriverFile.h"
 #include "codegen/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeParts.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/StagedOutput.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
+#include "codegen/ObjectsFile.h"
 #include "codegen/GeneratorState.h"
+#include "codegen/KindCodes.h"
 #include "codegen/ResourceConditions.h"
 #include "codegen/RunMessages.h"
 #include "model/Constants.h"
 #include "model/NameHelpers.h"
+#include "model/objects/DisplayObjects.h"
+#include "model/Screen.h"
 #include "model/settings/TargetConfig.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
@@ -25,37 +30,156 @@ namespace pw {
 
 namespace {
 
-struct UserBlocks {
-    QStringList Code;
-    QStringList Declarations;
+// What the writer writes itself around the user's parts, place by place:
+//   Head, the user's head lines (Pascal, Basic), Interface, the declarations block (Pascal,
+//   Basic), BeforeCode, the user-code block, AfterCode, the event handler section.
+struct EventsCodeFrame {
+    QStringList Head;       // C: the includes; Pascal, Basic: the unit line to the uses/include lines
+    QStringList Interface;  // Pascal, Basic: routine declarations and externals, with an empty line around
+    QStringList Externals;  // those of Interface that name the project's objects and screens
+    QStringList BeforeCode; // from the declarations block (C: the head) to the user-code block
+    QStringList AfterCode;  // from the user-code block to the event handler section
 };
 
-UserBlocks UserBlocksOf(int language, const QStringList& editor)
+QString ExternalsEndMarker(int language)
 {
-    UserBlocks blocks;
-    CopyLinesBetween(editor, UserCodeStartMarker(language), UserCodeEndMarker(language), blocks.Code);
-    if (language != LanguageC)
-        CopyLinesBetween(editor, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language),
-                         blocks.Declarations);
-    return blocks;
+    return language == LanguageBasic ? QStringLiteral("'----------------- End of Externals ------------------'")
+                                     : QStringLiteral("//----------------- End of Externals ------------------//");
 }
 
-// The user's blocks of the editor. When the editor holds another language's file (the first run
-// after a change of language), its blocks come over as comments of the new language: nothing the
+QString ImplementationLine(int language)
+{
+    return language == LanguagePascal  ? QStringLiteral("implementation")
+           : language == LanguageBasic ? QStringLiteral("implements")
+                                       : QString();
+}
+
+// The head of the file for a project name, the events condition (EventsUseResources) and a
+// controller family.
+QStringList HeadLines(int language, const QString& p, bool resources, int family)
+{
+    switch (language) {
+    case LanguageC: {
+        QStringList lines{"#include \"" + p + "_objects.h\""};
+        if (resources)
+            lines << "#include \"" + p + "_resources.h\"";
+        return lines;
+    }
+    case LanguagePascal: {
+        if (!resources)
+            return {"unit " + p + "_events_code;", QString(), "uses " + p + "_objects;"};
+        const QString lib = family == 2 ? "__Lib_T6963C_Consts, " : family == 5 ? "__Lib_SPIT6963C_Const, " : "";
+        return {"unit " + p + "_events_code;", QString(), "uses " + lib + p + "_objects" + ", " + p + "_resources;"};
+    }
+    case LanguageBasic: {
+        QStringList lines{"module " + p + "_events_code", QString(), "include " + p + "_objects"};
+        if (resources)
+            lines << "include " + p + "_resources";
+        if (family == 2)
+            lines << "include __Lib_T6963C_Consts";
+        else if (family == 5)
+            lines << "include __Lib_SPIT6963C_Const";
+        return lines;
+    }
+    default: return {};
+    }
+}
+
+EventsCodeFrame FrameOf(const GeneratorState& g)
+{
+    const int language = g.Language();
+    EventsCodeFrame frame;
+    frame.Head = HeadLines(language, g.ProjectName, EventsUseResources(g), g.target().ControllerFamily());
+    frame.AfterCode = {QString()};
+    if (language == LanguageC) {
+        frame.BeforeCode = {QString()};
+        return frame;
+    }
+    frame.Externals = ExternalLines(g) +
+                      ScreenDeclarationLines(g, language == LanguagePascal ? QStringLiteral(" external;")
+                                                                           : QStringLiteral(" external")) +
+                      DrawRoutineDeclarations(g, true);
+    frame.Interface = QStringList{QString()} + EventProcDeclarationLines(g, false) + frame.Externals;
+    frame.Interface << ExternalsEndMarker(language) << QString();
+    frame.BeforeCode = {QString(), ImplementationLine(language), QString()};
+    return frame;
+}
+
+// What the writer of g's language writes itself, for ReadUserParts: this run's lines; the heads of
+// the other settings (Pascal, Basic: a second uses clause builds nowhere, while a kept C include
+// does); and, to be read by their shapes, this run's externals with the externals, screen records
+// and drawing routines of every kind and form. g and frame must outlive the lines.
+WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& frame)
+{
+    const int language = g.Language();
+    WrittenLines written;
+    written.Head = frame.Head;
+    written.Top = frame.Interface;
+    written.Other = frame.BeforeCode + frame.AfterCode;
+    written.Other << UserCodeStartMarker(language) << UserCodeEndMarker(language);
+    written.Split = ImplementationLine(language);
+    if (language == LanguageC) {
+        written.Shapes = [&g](QStringList&, QStringList& names) { names << g.ProjectName; };
+        return written;
+    }
+    written.Other << UserDeclarationsStartMarker(language) << UserDeclarationsEndMarker(language);
+    for (const int family : {0, 2, 5})
+        for (const bool resources : {false, true})
+            written.Head += HeadLines(language, g.ProjectName, resources, family);
+    written.Shapes = [&g, &frame, language](QStringList& shaped, QStringList& names) {
+        const QString any = QStringLiteral("Name");
+        names << g.ProjectName << any;
+        for (const TMyScreen* screen : g.Screens) {
+            names << screen->Name;
+            for (const ScreenObject& item : ScreenObjects(screen))
+                names << item.Object->control().Name;
+        }
+        shaped = frame.Externals;
+        const QString suffix = language == LanguagePascal ? QStringLiteral(" external;") : QStringLiteral(" external");
+        for (const bool far : {false, true}) {
+            for (int code = 1; code <= kMaxKindCode; ++code)
+                if (IsKnownKindCode(code))
+                    shaped += ObjectExternalLines(language, far, any, code, 1);
+            for (const bool staticScreen : {false, true})
+                shaped << ScreenDeclarationLine(language, far, any, staticScreen, suffix);
+        }
+        GeneratorState everyKind = g;
+        everyKind.UsedObjectsTypes = ~KindSet(0);
+        for (const bool identifiers : {false, true}) {
+            everyKind.HasStaticScreens = identifiers;
+            shaped += DrawRoutineDeclarations(everyKind, true);
+        }
+    };
+    return written;
+}
+
+// The user's parts of the editor. When the editor holds another language's file (the first run
+// after a change of language), its parts come over as comments of the new language: nothing the
 // user wrote is lost, and nothing of the other language stands outside a comment. C has no
-// declarations block: there the old declarations go before the old code.
-UserBlocks TakeUserBlocks(const GeneratorState& g, const QStringList& editor)
+// declarations block: there the old head and declarations go before the old code; Pascal and
+// Basic take the old head into the declarations block.
+UserParts TakeUserParts(const GeneratorState& g, const EventsCodeFrame& frame, const QStringList& editor, bool& carried)
 {
     const int language = g.Language();
     const int from = CarriedLanguage(g);
+    carried = from != 0;
     if (!from)
-        return UserBlocksOf(language, editor);
-    const UserBlocks old = UserBlocksOf(from, editor);
-    UserBlocks blocks;
-    blocks.Code = CommentedOut(language, language == LanguageC ? old.Declarations + old.Code : old.Code);
-    if (language != LanguageC)
-        blocks.Declarations = CommentedOut(language, old.Declarations);
-    return blocks;
+        return ReadUserParts(language, editor, WrittenLinesOf(g, frame));
+    GeneratorState old = g;
+    old.Target.Language = from;
+    const EventsCodeFrame oldFrame = FrameOf(old);
+    const UserParts o = ReadUserParts(from, editor, WrittenLinesOf(old, oldFrame));
+    UserParts parts;
+    if (language == LanguageC) {
+        parts.Code = CommentedOut(language, o.Head + o.Declarations + o.Code);
+        parts.MovedToCode = TextLineCount(o.Head) + o.Moved();
+    } else {
+        parts.Declarations = CommentedOut(language, o.Head + o.Declarations);
+        parts.Code = CommentedOut(language, o.Code);
+        parts.MovedToDeclarations = TextLineCount(o.Head) + o.MovedToDeclarations;
+        parts.MovedToCode = o.MovedToCode;
+    }
+    return parts;
 }
 
 QStringList EditorLines(const GeneratorState& g)
@@ -63,39 +187,32 @@ QStringList EditorLines(const GeneratorState& g)
     return g.Project ? g.Project->UserCodeLines() : QStringList();
 }
 
-void WriteBlock(GeneratedFile& file, const QString& start, const QStringList& lines, const QString& end,
-                bool emptyLineWhenNone)
+void AppendBlock(QStringList& lines, const QString& start, const QStringList& body, const QString& end,
+                 bool emptyLineWhenNone)
 {
-    file << start;
-    for (const QString& line : lines)
-        file << line;
-    if (lines.isEmpty() && emptyLineWhenNone)
-        file << QString();
-    file << end << QString();
+    lines << start << body;
+    if (body.isEmpty() && emptyLineWhenNone)
+        lines << QString();
+    lines << end;
 }
 
-void WriteUserCode(GeneratedFile& file, int language, const UserBlocks& blocks)
+// The whole file: the frame around the user's parts and the event handler section.
+QStringList EventsCodeLines(int language, const EventsCodeFrame& frame, const UserParts& parts,
+                            const QStringList& handlerSection)
 {
-    WriteBlock(file, UserCodeStartMarker(language), blocks.Code, UserCodeEndMarker(language), true);
-}
-
-// Pascal and Basic: the externals of the driver's objects, screens and routines.
-void WriteExternalsBlock(GeneratedFile& file, GeneratorState& g, const QString& screenSuffix, const QString& end)
-{
-    file << QString();
-    WriteEventProcDeclarations(file, g, false);
-    WriteExternals(file, g);
-    WriteScreenDeclarations(file, g, screenSuffix);
-    for (const QString& line : DrawRoutineDeclarations(g, true))
-        file << line;
-    file << end << QString();
+    QStringList lines = frame.Head + parts.Head + frame.Interface;
+    if (language != LanguageC)
+        AppendBlock(lines, UserDeclarationsStartMarker(language), parts.Declarations,
+                    UserDeclarationsEndMarker(language), language == LanguageBasic);
+    lines += frame.BeforeCode;
+    AppendBlock(lines, UserCodeStartMarker(language), parts.Code, UserCodeEndMarker(language), true);
+    return lines + frame.AfterCode + handlerSection;
 }
 
 // Writes the file through a working copy beside it (the run's staged copy during a run), so the
 // user's file is replaced only by a complete one: the events-code file holds code that exists
 // nowhere else once the editor closes.
-template <typename Body>
-void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
+void WriteEventsFile(GeneratorState& g, const QString& extension, const QStringList& text)
 {
     const QString path = CreateOutputFile(g, "_events_code" + extension);
     const QString working = g.Staging ? OutputWritePath(g, path) : path + QStringLiteral(".part");
@@ -105,7 +222,7 @@ void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
     });
     {
         GeneratedFile file(working, path);
-        body(file);
+        WriteLines(file, text);
         file.Close();
     }
     if (g.Language() == LanguageC && g.Staging)
@@ -117,6 +234,18 @@ void WriteEventsFile(GeneratorState& g, const QString& extension, Body body)
         lines << QStringLiteral("end.");
     if (!ended || !g.Staging)
         WriteOutputLines(g, path, lines);
+}
+
+// Rebuilds the events-code file of g's language; returns the user's parts it wrote.
+UserParts WriteEventsCode(GeneratorState& g, bool& carried)
+{
+    const int language = g.Language();
+    const QStringList editor = EditorLines(g);
+    const EventsCodeFrame frame = FrameOf(g);
+    const UserParts parts = TakeUserParts(g, frame, editor, carried);
+    WriteEventsFile(g, SourceExtensionOf(language),
+                    EventsCodeLines(language, frame, parts, EventHandlerSection(g, editor)));
+    return parts;
 }
 
 } // namespace
@@ -139,99 +268,42 @@ QString UserDeclarationsEndMarker(int language)
                                      : QStringLiteral("//-------------- End of User code declarations --------//");
 }
 
-void GenerateEventsCodeC(GeneratorState& g)
+void GenerateEventsCode(GeneratorState& g, RunMessages& messages)
 {
-    const QStringList editor = EditorLines(g);
-    const UserBlocks blocks = TakeUserBlocks(g, editor);
-    WriteEventsFile(g, SourceExtensionC, [&](GeneratedFile& file) {
-        file << "#include \"" + g.ProjectName + "_objects.h\"";
-        if (EventsUseResources(g))
-            file << "#include \"" + g.ProjectName + "_resources.h\"";
-        file << QString();
-        WriteUserCode(file, LanguageC, blocks);
-        WriteEventHandlers(file, g, editor);
-    });
-}
-
-void GenerateEventsCodePascal(GeneratorState& g)
-{
-    const QStringList editor = EditorLines(g);
-    const UserBlocks blocks = TakeUserBlocks(g, editor);
-    const QString& p = g.ProjectName;
-    WriteEventsFile(g, SourceExtensionPascal, [&](GeneratedFile& file) {
-        file << "unit " + p + "_events_code;" << QString();
-        if (EventsUseResources(g)) {
-            const int family = g.target().ControllerFamily();
-            const QString lib = family == 2 ? "__Lib_T6963C_Consts, " : family == 5 ? "__Lib_SPIT6963C_Const, " : "";
-            file << "uses " + lib + p + "_objects" + ", " + p + "_resources;";
-        } else {
-            file << "uses " + p + "_objects;";
-        }
-        WriteExternalsBlock(file, g, QStringLiteral(" external;"),
-                            QStringLiteral("//----------------- End of Externals ------------------//"));
-        WriteBlock(file, UserDeclarationsStartMarker(LanguagePascal), blocks.Declarations,
-                   UserDeclarationsEndMarker(LanguagePascal), false);
-        file << "implementation" << QString();
-        WriteUserCode(file, LanguagePascal, blocks);
-        WriteEventHandlers(file, g, editor);
-    });
-}
-
-void GenerateEventsCodeBasic(GeneratorState& g)
-{
-    const QStringList editor = EditorLines(g);
-    const UserBlocks blocks = TakeUserBlocks(g, editor);
-    const QString& p = g.ProjectName;
-    WriteEventsFile(g, SourceExtensionBasic, [&](GeneratedFile& file) {
-        file << "module " + p + "_events_code" << QString() << "include " + p + "_objects";
-        if (EventsUseResources(g))
-            file << "include " + p + "_resources";
-        const int family = g.target().ControllerFamily();
-        if (family == 2)
-            file << "include __Lib_T6963C_Consts";
-        else if (family == 5)
-            file << "include __Lib_SPIT6963C_Const";
-        WriteExternalsBlock(file, g, QStringLiteral(" external"),
-                            QStringLiteral("'----------------- End of Externals ------------------'"));
-        WriteBlock(file, UserDeclarationsStartMarker(LanguageBasic), blocks.Declarations,
-                   UserDeclarationsEndMarker(LanguageBasic), true);
-        file << "implements" << QString();
-        WriteUserCode(file, LanguageBasic, blocks);
-        WriteEventHandlers(file, g, editor);
-    });
+    const int language = g.Language();
+    if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
+        return;
+    bool carried = false;
+    const UserParts parts = WriteEventsCode(g, carried);
+    if (parts.Moved() > 0)
+        messages.Notices << MovedLinesNotice(
+            g.ProjectName + QStringLiteral("_events_code") + SourceExtensionOf(language), parts, carried);
 }
 
 void GenerateEventsCode(GeneratorState& g)
 {
-    switch (g.Language()) {
-    case LanguageC: GenerateEventsCodeC(g); break;
-    case LanguagePascal: GenerateEventsCodePascal(g); break;
-    case LanguageBasic: GenerateEventsCodeBasic(g); break;
-    default: break;
-    }
+    RunMessages messages;
+    GenerateEventsCode(g, messages);
 }
 
 QStringList CarriedUserParts(const GeneratorState& g)
 {
     const int language = g.Language();
-    const QStringList editor = EditorLines(g);
-    const UserBlocks blocks = TakeUserBlocks(g, editor);
-    QStringList lines;
-    const auto block = [&lines](const QString& start, const QStringList& body, const QString& end,
-                                bool emptyLineWhenNone) {
-        lines << start << body;
-        if (body.isEmpty() && emptyLineWhenNone)
-            lines << QString();
-        lines << end << QString();
-    };
-    if (language != LanguageC) {
-        block(UserDeclarationsStartMarker(language), blocks.Declarations, UserDeclarationsEndMarker(language),
-              language == LanguageBasic);
-        lines << (language == LanguagePascal ? QStringLiteral("implementation") : QStringLiteral("implements"))
-              << QString();
-    }
-    block(UserCodeStartMarker(language), blocks.Code, UserCodeEndMarker(language), true);
-    lines += EventHandlerSection(g, editor);
+    // A save reads the project as the run would find it: its name and the census the run takes.
+    GeneratorState prepared = g;
+    if (prepared.ProjectName.isEmpty() && g.Project)
+        prepared.ProjectName = ProjectNameOf(g.Project->ProjectFileName());
+    FillUsedObjectsTypes(prepared);
+    TakeScreenCensus(prepared);
+    const QStringList editor = EditorLines(prepared);
+    bool carried = false;
+    EventsCodeFrame frame = FrameOf(prepared);
+    const UserParts parts = TakeUserParts(prepared, frame, editor, carried);
+    frame.Head.clear();
+    frame.Interface.clear();
+    if (language == LanguageC)
+        frame.BeforeCode.clear();
+    QStringList lines = EventsCodeLines(language, frame, parts, EventHandlerSection(prepared, editor));
     // The unit's closing line, which the run adds (WriteEventsFile) when the carried section lacks it.
     if (language != LanguageC && EventRoutineIndex(lines, language).UnitEnd() < 0)
         lines << QStringLiteral("end.");

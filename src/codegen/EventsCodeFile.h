@@ -1,8 +1,9 @@
 #pragma once
 // The events-code file (<ProjectName>_events_code.c / .qpas / .qbas): rebuilt on every run around
 // the user's own code, which is taken from the user-code editor: the user-code block, the
-// declarations block (Pascal, Basic) and everything after the event handler marker. The file is
-// replaced whole, so a failing run leaves the previous one as it was.
+// declarations block (Pascal, Basic), every other line the user typed above the event handlers
+// (EventsCodeParts.h) and everything after the event handler marker. The file is replaced whole,
+// so a failing run leaves the previous one as it was.
 #include <QString>
 #include <QStringList>
 
@@ -15,17 +16,17 @@ QString UserCodeStartMarker(int language);
 QString UserDeclarationsStartMarker(int language);
 QString UserDeclarationsEndMarker(int language);
 
-void GenerateEventsCodeC(GeneratorState& g);
-void GenerateEventsCodePascal(GeneratorState& g);
-void GenerateEventsCodeBasic(GeneratorState& g);
-// The writer of the run's language.
+// Rebuilds the events-code file of the run's language (nothing for another language) from the
+// user's parts of the editor (EventsCodeParts.h); a line typed outside them is moved into them, and
+// messages gets a notice that says how many were.
+void GenerateEventsCode(GeneratorState& g, RunMessages& messages);
 void GenerateEventsCode(GeneratorState& g);
 
 // The user's parts of the events-code file as the run writes them from the user-code editor
-// (the user-code block, the declarations block of Pascal and Basic, the event handler section),
-// in the file's order, with nothing of the generated parts around them: text the next run carries
-// over unchanged. What a save without a run writes while the editor still holds another
-// language's file (CarriedLanguage).
+// (the user-code block, the declarations block of Pascal and Basic, the event handler section,
+// with the lines typed outside them moved in), in the file's order, with nothing of the generated
+// parts around them: text the next run carries over unchanged. What a save without a run writes
+// while the editor still holds another language's file (CarriedLanguage).
 QStringList CarriedUserParts(const GeneratorState& g);
 
 // What every run does after the writer: the generated program calls each routine the project

@@ -284,17 +284,24 @@ void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<con
 
 // ----- event routines -----------------------------------------------------------------------------
 
-void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external)
+QStringList EventProcDeclarationLines(const GeneratorState& g, bool external)
 {
     const int language = g.Language();
+    QStringList lines;
     for (const QString& name : ProjectRoutineNames(g)) {
         if (language == LanguagePascal)
-            file.WriteLine(QStringLiteral("procedure ") + name +
-                           (external ? QStringLiteral("(); external;") : QStringLiteral("();")));
+            lines << QStringLiteral("procedure ") + name +
+                         (external ? QStringLiteral("(); external;") : QStringLiteral("();"));
         else if (language == LanguageBasic)
-            file.WriteLine(QStringLiteral("sub procedure ") + name +
-                           (external ? QStringLiteral("() external") : QStringLiteral("()")));
+            lines << QStringLiteral("sub procedure ") + name +
+                         (external ? QStringLiteral("() external") : QStringLiteral("()"));
     }
+    return lines;
+}
+
+void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external)
+{
+    WriteLines(file, EventProcDeclarationLines(g, external));
 }
 
 QString EventsCodeFilePath(const QString& projectFileName, const QString& compilerName, int language)

@@ -110,6 +110,7 @@ void MergeFontCharRanges(std::vector<FontCharRange>& keys, const std::vector<con
 // routine an object names): Pascal "procedure X();" ("procedure X(); external;"),
 // Basic "sub procedure X()" ("sub procedure X() external"); nothing for C.
 void WriteEventProcDeclarations(GeneratedFile& file, const GeneratorState& g, bool external);
+QStringList EventProcDeclarationLines(const GeneratorState& g, bool external);
 
 // The events-code file of the project in the code folder of the compiler (by its name) for the
 // language: <project folder>/<name>_Code/<compiler>/<name>_events_code<extension>.

@@ -15,7 +15,7 @@ void InstallOutputWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages
 {
     writers.GenerateDriver = [messages](GeneratorState& g) { GenerateDriver(g, *messages); };
     writers.GenerateEventsCode = [messages](GeneratorState& g) {
-        GenerateEventsCode(g);
+        GenerateEventsCode(g, *messages);
         CompleteEventRoutines(g, *messages);
     };
     writers.GenerateMain = [](GeneratorState& g) { GenerateMain(g); };

@@ -7,7 +7,10 @@
 #include "codegen/EventsCodeFile.h"
 #include "codegen/MainFile.h"
 #include "codegen/ObjectsFile.h"
+#include "codegen/GenerationHelpers.h"
 #include "codegen/RunMessages.h"
+
+#include <functional>
 
 using namespace pw;
 using namespace pw::test;
@@ -114,8 +117,9 @@ TEST(EventsCodeFile, TwoRunsKeepTheUsersCodeAndHandlers)
                                  EventHandlersMarker(language),
                                  c + " my handler",
                                  "end."};
+        // C has no declarations block: a C editor holds none.
         if (language == LanguageC)
-            f.P.Snapshot.UserCode.removeLast();
+            f.P.Snapshot.UserCode = f.P.Snapshot.UserCode.mid(0, 3) + f.P.Snapshot.UserCode.mid(6, 2);
         GenerateEventsCode(f.G);
         const QString path = f.File("_events_code" + ext);
         ExpectMatchesGolden(path, "output/events_code" + ext);
@@ -142,6 +146,101 @@ TEST(EventsCodeFile, EditorWithoutMarkersGivesOneEmptyLineAndPascalGetsItsEnd)
     EXPECT_EQ(lines[start + 1], "");
     EXPECT_EQ(lines[start + 2], UserCodeEndMarker(LanguagePascal));
     EXPECT_EQ(lines.last(), "end.");
+}
+
+namespace {
+
+// The user's parts of an editor: a line in each block, a handler.
+QStringList UserBlocks(int language)
+{
+    QStringList lines{UserCodeStartMarker(language), language == LanguageBasic ? "dim Counter as byte" : "int counter;",
+                      UserCodeEndMarker(language)};
+    if (language != LanguageC)
+        lines << UserDeclarationsStartMarker(language) << "  // my declarations" << UserDeclarationsEndMarker(language);
+    lines << EventHandlersMarker(language) << LineCommentOf(language) + " my handler";
+    if (language != LanguageC)
+        lines << "end.";
+    return lines;
+}
+
+// The lines with the text inserted after the first line that holds the marker.
+QStringList InsertedAfter(QStringList lines, const QString& marker, const QString& text)
+{
+    const auto at =
+        std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(marker); });
+    lines.insert(at - lines.begin() + 1, text);
+    return lines;
+}
+
+DiagramControl* ControlNamed(FilesFixture& f, const QString& name)
+{
+    for (const auto& screen : f.P.Screens)
+        if (DiagramControl* control = screen->Diagram->FindControl(name))
+            return control;
+    return nullptr;
+}
+
+} // namespace
+
+// The events code as the last run wrote it, generated again after the project changed: what the
+// writer wrote for the project as it was (the externals of an object renamed or deleted, of a
+// caption lengthened, of screens no longer static, the head of another project name or controller,
+// the far form of another architecture) is the writer's own and written anew, not moved into the
+// blocks; a line the user typed among it, of the same look, is moved and named by the notice.
+TEST(EventsCodeFile, WhatTheWriterWroteForTheProjectAsItWasIsWrittenAnew)
+{
+    const struct {
+        const char* Change;
+        std::function<void(FilesFixture&)> Apply;
+    } changes[] = {
+        {"object renamed", [](FilesFixture& f) { ControlNamed(f, "Button1")->Name = "Knob1"; }},
+        {"last check box deleted",
+         [](FilesFixture& f) { f.P.Screens[0]->Diagram->RemoveControl(ControlNamed(f, "CheckBox1")); }},
+        {"caption lengthened",
+         [](FilesFixture& f) { static_cast<TDgrButton*>(ControlNamed(f, "Button1"))->TextCells[0].Text = "Start"; }},
+        {"screens no longer static",
+         [](FilesFixture& f) {
+             for (const auto& screen : f.P.Screens)
+                 screen->StaticScreen = false;
+         }},
+        {"saved as another project", [](FilesFixture& f) { f.P.Snapshot.FileName = f.Dir.filePath("Panel.pnwrt"); }},
+        {"controller of another family", [](FilesFixture& f) { f.P.Target.Controller = "T6963C"; }},
+        {"architecture of far constants", [](FilesFixture& f) { f.P.Target.Architecture = _arAVR; }},
+    };
+    for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+        const QString ext = SourceExtensionOf(language);
+        // Typed among the generated lines: in C under the includes, in Pascal and Basic among the
+        // externals, looking like one.
+        const QString typed = language == LanguageC        ? "#include \"Demo_extras.h\""
+                              : language == LanguagePascal ? "var Buffer : string[20]; external;"
+                                                           : "dim Buffer as string[20] external";
+        const QString after = language == LanguageC ? "_objects.h" : "- Externals -";
+        const QString block =
+            language == LanguageC ? UserCodeStartMarker(language) : UserDeclarationsStartMarker(language);
+        for (const auto& change : changes) {
+            SCOPED_TRACE(ext.toStdString() + " " + change.Change);
+            FilesFixture f(language);
+            f.P.Snapshot.UserCode = UserBlocks(language);
+            f.Prepare();
+            GenerateEventsCode(f.G);
+            const QStringList written = ReadLines(f.File("_events_code" + ext));
+
+            change.Apply(f);
+            f.Prepare();
+            const QString path = f.G.OutputFolder + f.G.ProjectName + "_events_code" + ext;
+            f.P.Snapshot.UserCode = InsertedAfter(UserBlocks(language), block, typed);
+            GenerateEventsCode(f.G);
+            const QStringList expected = ReadLines(path);
+
+            f.P.Snapshot.UserCode = InsertedAfter(written, after, typed);
+            RunMessages messages;
+            GenerateEventsCode(f.G, messages);
+            EXPECT_EQ(ReadLines(path).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+            ASSERT_EQ(messages.Notices.size(), 1);
+            EXPECT_TRUE(messages.Notices.first().startsWith("1 line of " + QFileInfo(path).fileName()))
+                << messages.Notices.first().toStdString();
+        }
+    }
 }
 
 TEST(EventsCodeFile, ResourcesConditionAndT6963cUnits)

@@ -126,6 +126,17 @@ QStringList EventsCodeOf(int language)
     }
 }
 
+// The events code of the language with a line typed outside its blocks, under the includes or the
+// uses clause, where each run writes the file anew.
+QStringList WithLineOutsideTheBlocks(int language)
+{
+    QStringList lines = EventsCodeOf(language);
+    lines.insert(language == LanguageC ? 1 : 2, language == LanguageC        ? "#define LIMIT 4"
+                                                : language == LanguagePascal ? "const LIMIT = 4;"
+                                                                             : "const LIMIT as byte = 4");
+    return lines;
+}
+
 // A project of the language in folder ("Panel.pnwrt", not written yet): one screen with the button
 // Button1, whose OnClick routine Button1Click the project lists.
 struct PanelProject {
@@ -159,7 +170,7 @@ QByteArray EventsAfterChangeOfLanguage(int from, int to, const QString& folder, 
     ProjectCodeGenerator generator;
     InstallOutputWriters(generator.state().Writers, std::make_shared<RunMessages>());
     project.files().SetCodeGeneration(&generator);
-    project.EditUserCode(EventsCodeOf(from));
+    project.EditUserCode(WithLineOutsideTheBlocks(from));
     project.SetPreviousLanguage(quint8(from));
     const QString events = project.EventsFileName(file);
     if (saveFirst) {
@@ -183,7 +194,8 @@ QByteArray EventsAfterChangeOfLanguage(int from, int to, const QString& folder, 
 
 // After a change of language a save without a run writes the user code in the form the next run
 // carries over unchanged: that run writes the very events-code file a run straight after the change
-// writes, each routine once and the old language's lines as comments.
+// writes, each routine once and the old language's lines as comments, those typed outside its
+// blocks too.
 TEST(ProjectCodeGeneration, ASaveWithoutARunAfterAChangeOfLanguageKeepsWhatTheRunWouldCarry)
 {
     for (const int from : {LanguageC, LanguagePascal, LanguageBasic}) {
@@ -197,12 +209,13 @@ TEST(ProjectCodeGeneration, ASaveWithoutARunAfterAChangeOfLanguageKeepsWhatTheRu
             EXPECT_EQ(EventsAfterChangeOfLanguage(from, to, saved.path(), true).toStdString(), generated.toStdString());
             const QStringList lines = SplitLines(QString::fromLatin1(generated));
             const QString comment = to == LanguageBasic ? QStringLiteral("'") : QStringLiteral("//");
-            for (const char* typed : {"lights", "Helper", from == LanguageC ? "lights++" : "Inc(lights"}) {
+            for (const char* typed : {"lights", "Helper", from == LanguageC ? "lights++" : "Inc(lights", "LIMIT"}) {
                 const bool commented = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
                     return line.trimmed().startsWith(comment) && line.contains(QLatin1String(typed));
                 });
                 EXPECT_TRUE(commented) << typed;
             }
+            EXPECT_EQ(lines.filter(QStringLiteral("LIMIT")).size(), 1);
         }
     }
 }

@@ -410,6 +410,124 @@ TEST(Road, EveryCharacterOfARoutineComesOverAsComments)
     }
 }
 
+namespace {
+
+// A line the user types into the events code, next to the first line holding the anchor, and the
+// part of the file it belongs to after a run: 'h' the unit's head, 'd' the declarations block, 'c'
+// the user-code block.
+struct TypedLine {
+    QString line;
+    QString anchor;
+    bool before;
+    char part;
+};
+
+// The lines between the first line holding start and the next holding end.
+QStringList LinesBetween(const QStringList& lines, const QString& start, const QString& end)
+{
+    QStringList between;
+    CopyLinesBetween(lines, start, end, between);
+    return between;
+}
+
+} // namespace
+
+// Lines typed in the events code outside its blocks, at every place above the event handlers:
+// under the includes or the uses clause, beside each block marker, after "End of User code" and
+// before the handlers' marker. Generate Code keeps each once, in the order typed, in the block
+// beside it (Pascal and Basic: among the unit's head a line stays there, above "implementation" it
+// goes into the declarations) and names how many it moved; the C program builds and runs with them
+// and the click reaches its routine, Pascal and Basic hold together; a second run changes nothing.
+TEST(Road, LinesTypedOutsideTheBlocksAreKeptInTheirOrder)
+{
+    const struct {
+        int language;
+        std::vector<TypedLine> typed; // in the order of the file
+        QStringList click;            // the click routine's body, which uses them
+        const char* notice;
+    } cases[] = {
+        {LanguageC,
+         {{"#define LIMIT 40", "_resources.h", false, 'c'},
+          {"int low = LIMIT / 4;", UserCodeStartMarker(LanguageC), true, 'c'},
+          {"int high = LIMIT;", UserCodeEndMarker(LanguageC), false, 'c'},
+          {"int level;", EventHandlersMarker(LanguageC), true, 'c'}},
+         {"  level = high - low;"},
+         "4 lines of Demo_events_code.c stood outside the parts Generate Code keeps: they were moved into its "
+         "\"User code\" block, in the order they stood"},
+        {LanguagePascal,
+         {{"// a unit of my own goes into the uses clause", "uses ", false, 'h'},
+          {"const LIMIT = 40;", UserDeclarationsStartMarker(LanguagePascal), true, 'd'},
+          {"var level : byte;", UserDeclarationsEndMarker(LanguagePascal), false, 'd'},
+          {"var low : byte;", "implementation", false, 'c'},
+          {"var high : byte;", UserCodeEndMarker(LanguagePascal), false, 'c'},
+          {"const STEP = 2;", EventHandlersMarker(LanguagePascal), true, 'c'}},
+         {"    level := high - low + LIMIT + STEP;"},
+         "5 lines of Demo_events_code.qpas stood outside the parts Generate Code keeps: they were moved into its "
+         "\"User code declarations\" block (2) and its \"User code\" block (3), in the order they stood"},
+        {LanguageBasic,
+         {{"' a module of my own is included here", "include Demo_resources", false, 'h'},
+          {"const LIMIT as byte = 40", UserDeclarationsStartMarker(LanguageBasic), true, 'd'},
+          {"dim level as byte", UserDeclarationsEndMarker(LanguageBasic), false, 'd'},
+          {"dim low as byte", "implements", false, 'c'},
+          {"dim high as byte", UserCodeEndMarker(LanguageBasic), false, 'c'},
+          {"const STEP as byte = 2", EventHandlersMarker(LanguageBasic), true, 'c'}},
+         {"  level = high - low + LIMIT + STEP"},
+         "5 lines of Demo_events_code.qbas stood outside the parts Generate Code keeps: they were moved into its "
+         "\"User code declarations\" block (2) and its \"User code\" block (3), in the order they stood"},
+    };
+    for (const auto& c : cases) {
+        const int language = c.language;
+        const std::string what = std::to_string(language);
+        RoadProject road;
+        GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"),
+                             QStringLiteral("KS0108"), QStringLiteral("128x64"), false);
+        QStringList editor = road.project.SrcEditor().Lines;
+        const int body = FindEventRoutine(editor, language, QStringLiteral("Button1OnClick")).bodyBegin;
+        ASSERT_GT(body, 0) << what;
+        for (int i = 0; i < c.click.size(); ++i)
+            editor.insert(body + i, c.click[i]);
+        for (const TypedLine& typed : c.typed) {
+            const auto at = std::find_if(editor.begin(), editor.end(),
+                                         [&](const QString& line) { return line.contains(typed.anchor); });
+            ASSERT_NE(at, editor.end()) << what << " " << typed.anchor.toStdString();
+            editor.insert(at - editor.begin() + (typed.before ? 0 : 1), typed.line);
+        }
+        road.project.EditUserCode(editor);
+        road.messages->Clear();
+        road.Generate();
+
+        const QStringList lines = ReadLines(road.EventsFile());
+        const QStringList code = LinesBetween(lines, UserCodeStartMarker(language), UserCodeEndMarker(language));
+        const QStringList declarations =
+            LinesBetween(lines, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language));
+        const auto externals = std::find_if(
+            lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1String("Externals")); });
+        const QStringList head = lines.mid(0, externals - lines.begin());
+        qsizetype last = -1;
+        for (const TypedLine& typed : c.typed) {
+            const std::string line = what + " " + typed.line.toStdString();
+            EXPECT_EQ(lines.count(typed.line), 1) << line;
+            EXPECT_GT(lines.indexOf(typed.line), last) << line;
+            last = lines.indexOf(typed.line);
+            const QStringList& part = typed.part == 'c' ? code : typed.part == 'd' ? declarations : head;
+            EXPECT_TRUE(part.contains(typed.line)) << line;
+        }
+        ASSERT_EQ(road.messages->Notices.size(), 1) << what;
+        EXPECT_TRUE(road.messages->Notices.first().startsWith(QLatin1String(c.notice)))
+            << road.messages->Notices.first().toStdString();
+        if (language == LanguageC)
+            ExpectClickRuns(road, what);
+        else
+            ExpectNamesHold(road, what);
+
+        const QByteArray first = ReadFile(road.EventsFile());
+        road.messages->Clear();
+        road.Generate();
+        EXPECT_EQ(ReadFile(road.EventsFile()).toStdString(), first.toStdString()) << what;
+        EXPECT_TRUE(road.messages->IsEmpty()) << road.messages->Notices.join(u'\n').toStdString();
+    }
+}
+
 // A Custom board with an STM device: quillBasic PRO for ARM to quillC PRO for ARM keeps the
 // device, the ST variant of ARM and the user's pins, without a question, and the C program runs.
 TEST(Road, ACompilerChangeOnACustomBoardKeepsTheDeviceAndThePins)
