@@ -72,10 +72,11 @@ bool IsIdentifier(const QString& name)
 }
 
 static_assert(kKeywordsC == LanguageC && kKeywordsPascal == LanguagePascal && kKeywordsBasic == LanguageBasic);
+static_assert(kArchitectureDsPIC == _arDsPIC && kArchitectureAVR == _arAVR);
 
-bool IsDeclarableName(const QString& name, int maxLength, int language)
+bool IsDeclarableName(const QString& name, int maxLength, int language, TArchitecture architecture)
 {
-    return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, name);
+    return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, architecture, name);
 }
 
 QString ExtractFileNameNoExt(const QString& path)

@@ -1,6 +1,8 @@
 #pragma once
 // File-name helpers and the helpers that turn text into names of the target languages or check
 // that a file name can serve as one.
+#include "model/Constants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +34,11 @@ inline constexpr int kMaxScreenNameLength = 40;
 inline constexpr int kMaxObjectNameLength = 255;
 
 // Whether a screen or object may bear the name in the generated program of the language
-// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen): an identifier
-// (IsIdentifier) of at most maxLength characters that the language can declare (IsKeywordOf).
-// That no other screen or object of the project bears it is the caller's to check
-// (Project::IsNameUsed, NameIndex).
-bool IsDeclarableName(const QString& name, int maxLength, int language);
+// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen) for the architecture of the
+// project's compiler: an identifier (IsIdentifier) of at most maxLength characters that the
+// language can declare there (IsKeywordOf). That no other screen or object of the project bears it
+// is the caller's to check (Project::IsNameUsed, NameIndex).
+bool IsDeclarableName(const QString& name, int maxLength, int language, TArchitecture architecture);
 
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when

@@ -220,7 +220,7 @@ TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
     NameIndex names;
     names.Add(QStringLiteral("diagram1"));
     names.Add(QStringLiteral("screen2"));
-    SettleNames(claims, names, LanguageC);
+    SettleNames(claims, names, LanguageC, _arPIC);
     QStringList settled;
     for (const NameClaim& c : claims)
         settled << c.name + (c.renamed ? QStringLiteral(" renamed") : QString());
@@ -228,6 +228,20 @@ TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
                                     QString(41, u'x'), "GroupObj1 renamed"}));
     for (const char* name : {"screen3", "button2", "screen4", "groupobj1"})
         EXPECT_TRUE(names.Contains(QLatin1String(name))) << name;
+}
+
+// "far" cannot stay where C writes its constants in the far forms (AVR), and stays elsewhere.
+TEST(NameSettling, ANameIsSettledForTheCompilersArchitecture)
+{
+    for (const TArchitecture architecture : {_arAVR, _arPIC}) {
+        std::vector<NameClaim> claims = {{QStringLiteral("far"), QStringLiteral("TDgrBox")},
+                                         {QStringLiteral("small"), QStringLiteral("TDgrBox")}};
+        NameIndex names;
+        SettleNames(claims, names, LanguageC, architecture);
+        EXPECT_EQ(claims[0].name, architecture == _arAVR ? QStringLiteral("Box1") : QStringLiteral("far"));
+        EXPECT_EQ(claims[0].renamed, architecture == _arAVR);
+        EXPECT_EQ(claims[1].name, QStringLiteral("small"));
+    }
 }
 
 // The renames' message stays within the screen: long names are cut, and past twenty the rest
