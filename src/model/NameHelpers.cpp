@@ -79,6 +79,23 @@ bool IsDeclarableName(const QString& name, int maxLength, int language, TArchite
     return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, architecture, name);
 }
 
+const QStringList& DerivedNameEndings()
+{
+    static const QStringList endings{QStringLiteral("_Caption"), QStringLiteral("ScreenID")};
+    return endings;
+}
+
+const QStringList& LowerDerivedNameEndings()
+{
+    static const QStringList endings = [] {
+        QStringList lower;
+        for (const QString& ending : DerivedNameEndings())
+            lower << ending.toLower();
+        return lower;
+    }();
+    return endings;
+}
+
 QString ExtractFileNameNoExt(const QString& path)
 {
     const QString name = fileNamePart(path);

@@ -40,6 +40,30 @@ inline constexpr int kMaxObjectNameLength = 255;
 // is the caller's to check (Project::IsNameUsed, NameIndex).
 bool IsDeclarableName(const QString& name, int maxLength, int language, TArchitecture architecture);
 
+// The endings of the names the generated program makes of a screen's or object's name besides
+// the name itself, as it writes them: an object's caption array (name + "_Caption") and a screen's
+// identifier constant (name + "ScreenID"). A free name is chosen before it is known what it will
+// name, so both count for every name.
+const QStringList& DerivedNameEndings();
+// The same in lower case, for names compared without regard to letter case.
+const QStringList& LowerDerivedNameEndings();
+
+// Whether giving a screen or object the lower-cased name would make the generated program declare
+// a name twice with a name borne in the project (isBorne answers for a lower-cased name): the
+// name is borne, a name the program makes of it is, or it is one the program makes of a name
+// borne. "Button1" beside an object "Button1_Caption" meets it.
+template <typename IsBorne>
+bool MeetsBorneName(const QString& lowerName, const IsBorne& isBorne)
+{
+    if (isBorne(lowerName))
+        return true;
+    for (const QString& ending : LowerDerivedNameEndings())
+        if (isBorne(lowerName + ending) ||
+            (lowerName.endsWith(ending) && isBorne(lowerName.first(lowerName.size() - ending.size()))))
+            return true;
+    return false;
+}
+
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when
 // the result would not start with a letter or "_". "1st.Font" gives "_1stFont".

@@ -96,6 +96,34 @@ protected:
         project.files().SaveProject(path, false, false);
     }
 
+    // Ctrl+F9 as the user presses it, with No to the question it may ask: the run must say that
+    // the code was generated.
+    void PressCtrlF9()
+    {
+        dialogs.fake.answers = {mrNo};
+        ShowActive();
+        QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
+        ASSERT_TRUE(shown().join(u'|').contains(QStringLiteral("successfully generated")))
+            << shown().join(u'|').toStdString();
+    }
+
+    // The program generated into the code folder runs on the host and builds for the board's chip
+    // (the board calibrates by hand: the first two presses go to the calibration).
+    void ExpectRunsAndBuildsForTheChip(const QString& code) const
+    {
+        TargetRunOptions options;
+        options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
+        const TargetRunResult run = RunTargetProgram(code, options);
+        ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+        if (const QString missing = MissingAvrTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        const AvrBuildResult avr = BuildForAvr(code, window->project().target().Device);
+        EXPECT_TRUE(avr.built) << avr.log.toStdString();
+    }
+
     void GenerateCode() const
     {
         window->windowActions().UpdateActions(); // as at idle time
@@ -311,29 +339,14 @@ TEST_F(NamesWindowTest, NamesOfTheLibraryAndTheCodeBlocksAreRenamedAndTheExample
                                    ImportRenamesMessage(expected, QStringLiteral("the project"))});
 
     dialogs.fake.clear();
-    dialogs.fake.answers = {mrNo};
-    ShowActive();
-    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
-    QApplication::processEvents();
-    ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
-    ASSERT_TRUE(shown().join(u'|').contains(QStringLiteral("successfully generated")))
-        << shown().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlF9());
     const QString code = window->project().OutputFolderOf(path);
     const QString objects = QString::fromLatin1(test::ReadBytes(code + QStringLiteral("Thermostat_objects.h")));
     for (const auto& r : renames) {
         EXPECT_FALSE(objects.contains(u' ' + QLatin1String(r.name) + u';')) << r.name;
         EXPECT_TRUE(objects.contains(u' ' + QLatin1String(r.renamed) + u';')) << r.renamed;
     }
-    // The board calibrates by hand: the first two presses go to the calibration.
-    TargetRunOptions options;
-    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
-    const TargetRunResult run = RunTargetProgram(code, options);
-    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
-    if (const QString missing = MissingAvrTools(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    const AvrBuildResult avr = BuildForAvr(code, window->project().target().Device);
-    EXPECT_TRUE(avr.built) << avr.log.toStdString();
+    ExpectRunsAndBuildsForTheChip(code);
 }
 
 // C writes its constants "far" on AVR and not on PIC: a project whose objects bear "far" and the
@@ -372,6 +385,45 @@ TEST_F(NamesWindowTest, OpeningRenamesOnlyWhatTheCompilerCannotDeclare)
         }
         EXPECT_EQ(components(), c.kept);
     }
+}
+
+// An object named after a library routine is renamed on opening to a name whose caption array
+// meets no object's name: not "ButtonRound1" beside "ButtonRound1_Caption". Ctrl+F9 then generates
+// a program that builds and runs on the host and builds for the chip. In this C project for AVR the
+// Name row takes "small" (a word of other compilers) and refuses "far" (written here).
+TEST_F(NamesWindowTest, ARenameOnOpeningMakesNoClashAndTheProgramBuilds)
+{
+    const QString path = work.filePath(QStringLiteral("Clash.pnwrt"));
+    WriteObjects(path,
+                 {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
+                  QStringLiteral("lumenpad_for_ATmega")},
+                 {{ObjectKind::ButtonRound, "Glcd_Box"},
+                  {ObjectKind::Label, "ButtonRound1_Caption"},
+                  {ObjectKind::Label, "Label1"}});
+    ASSERT_TRUE(window->project().files().OpenProject(path));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" was opened with warnings.\n\n") +
+                                   ImportRenamesMessage({{"Glcd_Box", "ButtonRound2", "Screen1"}},
+                                                        QStringLiteral("the project"))});
+    ExpectViewsShow(QStringLiteral("Screen1"), {"ButtonRound2", "ButtonRound1_Caption", "Label1"});
+
+    dialogs.fake.clear();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlF9());
+    const QString code = window->project().OutputFolderOf(path);
+    const QString objects = QString::fromLatin1(test::ReadBytes(code + QStringLiteral("Clash_objects.h")));
+    for (const char* declared : {" ButtonRound2;", " ButtonRound2_Caption[", " ButtonRound1_Caption;"})
+        EXPECT_TRUE(objects.contains(QLatin1String(declared))) << declared;
+    ExpectRunsAndBuildsForTheChip(code);
+
+    dialogs.fake.clear();
+    ClickObject(QStringLiteral("Label1"));
+    for (const auto& [typed, name] : {std::pair{"small", "small"}, std::pair{"far", "small"}}) {
+        SCOPED_TRACE(typed);
+        TypeInto(objectGrid(), QStringLiteral("Name"), QLatin1String(typed));
+        EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), QLatin1String(name));
+        EXPECT_NE(diagram().FindControl(QLatin1String(name)), nullptr);
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 // A change of compiler within C, from PIC to AVR, renames an object named "far" (which AVR's

@@ -18,6 +18,7 @@
 #include "codegen/EventRoutines.h"
 #include "codegen/KindCodes.h"
 #include "codegen/ResourceInventory.h"
+#include "model/NameHelpers.h"
 #include "model/settings/TargetRules.h"
 #include "platform/FileError.h"
 #include "platform/LanguageKeywords.h"
@@ -234,19 +235,26 @@ QSet<QString> CDialectWordsWritten(const QString& folder)
 }
 
 // The names the project gave the program, each whole (in Pascal and Basic in lower case): the
-// names of its screens, objects and event routines, the ones the generator makes of them (a
-// screen's identifier and object tables, an object's caption) and the arrays of its fonts and
-// pictures.
+// names of its screens, objects and event routines, the ones the generator makes of them (by the
+// name rule's endings: an object's caption, a screen's identifier) and of the screens' places
+// (their object tables), and the arrays of its fonts and pictures.
 QSet<QString> GivenNames(const GeneratedProgram& gp, const QStringList& resourceArrays)
 {
     QStringList given = ProjectRoutineNames(gp.G) + resourceArrays;
+    int n = 0;
     for (const TMyScreen* screen : gp.G.Screens) {
-        given << screen->Name << screen->Name + QStringLiteral("ScreenID");
+        ++n;
         for (int code = 1; code <= kMaxKindCode; ++code)
             if (IsKnownKindCode(code))
-                given << screen->Name + u'_' + QLatin1String(KindNamesOf(code).ArrayName);
+                given << QStringLiteral("Screen%1_").arg(n) + QLatin1String(KindNamesOf(code).ArrayName);
+        QStringList named{screen->Name};
         for (const DiagramControl* c : screen->Diagram->Controls())
-            given << c->Name << c->Name + QStringLiteral("_Caption");
+            named << c->Name;
+        for (const QString& name : std::as_const(named)) {
+            given << name;
+            for (const QString& ending : DerivedNameEndings())
+                given << name + ending;
+        }
     }
     const bool anyCase = gp.P.Target.Language != LanguageC;
     QSet<QString> set;
