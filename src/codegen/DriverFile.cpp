@@ -139,7 +139,7 @@ void GenerateDriverC(GeneratorState& g, RunMessages& messages)
     file << "/////////////////////////";
     const bool identifiers = g.HasStaticScreens;
     if (identifiers) {
-        const bool far = g.Architecture() == _arDsPIC || g.Architecture() == _arAVR;
+        const bool far = g.FarArchitecture();
         if (g.HasRamScreens) {
             file << (far ? " TScreen  * const code far DScreens[" : " TScreen  * const code DScreens[") +
                         QString::number(g.RamScreenCount) + "] = ";

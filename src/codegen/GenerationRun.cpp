@@ -118,12 +118,14 @@ QString LanguageTitle(int language)
 }
 
 // What keeps a screen or object from being declared under its name in the program of the
-// language, or nothing; a name that can be declared is added to declared (lower-cased).
-QString DeclarationFault(const QString& name, int maxLength, int language, QSet<QString>& declared)
+// language for the architecture, or nothing; a name that can be declared is added to declared
+// (lower-cased).
+QString DeclarationFault(const QString& name, int maxLength, int language, TArchitecture architecture,
+                         QSet<QString>& declared)
 {
     if (!IsIdentifier(name))
         return QStringLiteral("has a name that is not an identifier. Rename it to letters, digits and \"_\".");
-    if (IsKeywordOf(language, name))
+    if (IsKeywordOf(language, architecture, name))
         return QStringLiteral("is named after a reserved word of %1. Rename it.").arg(LanguageTitle(language));
     if (name.size() > maxLength)
         return QStringLiteral("has a name of more than %1 characters. Rename it.").arg(maxLength);
@@ -141,12 +143,14 @@ void CheckDeclaredNames(const GeneratorState& g)
 {
     QSet<QString> declared;
     for (const TMyScreen* screen : g.Screens) {
-        if (const QString fault = DeclarationFault(screen->Name, kMaxScreenNameLength, g.Language(), declared);
+        if (const QString fault =
+                DeclarationFault(screen->Name, kMaxScreenNameLength, g.Language(), g.Architecture(), declared);
             !fault.isEmpty())
             Refuse(QStringLiteral("No code was generated: the screen \"%1\" %2").arg(screen->Name, fault));
         for (const ScreenObject& o : ScreenObjects(screen)) {
             const QString& name = o.Object->control().Name;
-            if (const QString fault = DeclarationFault(name, kMaxObjectNameLength, g.Language(), declared);
+            if (const QString fault =
+                    DeclarationFault(name, kMaxObjectNameLength, g.Language(), g.Architecture(), declared);
                 !fault.isEmpty())
                 Refuse(QStringLiteral("No code was generated: the object \"%1\" on the screen \"%2\" %3")
                            .arg(name, screen->Name, fault));

@@ -5,6 +5,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/settings/TargetConfig.h"
 #include "model/Screen.h"
+#include "platform/LanguageKeywords.h"
 
 namespace pw {
 
@@ -14,8 +15,7 @@ GeneratorState::~GeneratorState() = default;
 
 bool GeneratorState::FarArchitecture() const
 {
-    const TArchitecture a = Architecture();
-    return a == _arDsPIC || a == _arAVR;
+    return WritesFarForms(Architecture());
 }
 
 void GeneratorState::ResetRunState()

@@ -120,7 +120,7 @@ public:
     const TargetConfig& target() const { return Target; }
     int Language() const { return Target.Language; } // 1 C, 2 Pascal, 3 Basic
     TArchitecture Architecture() const { return Target.Architecture; }
-    // dsPIC and AVR put the word "far" into every code-memory qualifier.
+    // dsPIC and AVR put the word "far" into every code-memory qualifier (WritesFarForms).
     bool FarArchitecture() const;
 
     // ----- program-wide ---------------------------------------------------------------------------

@@ -72,10 +72,28 @@ bool IsIdentifier(const QString& name)
 }
 
 static_assert(kKeywordsC == LanguageC && kKeywordsPascal == LanguagePascal && kKeywordsBasic == LanguageBasic);
+static_assert(kArchitectureDsPIC == _arDsPIC && kArchitectureAVR == _arAVR);
 
-bool IsDeclarableName(const QString& name, int maxLength, int language)
+bool IsDeclarableName(const QString& name, int maxLength, int language, TArchitecture architecture)
 {
-    return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, name);
+    return name.size() <= maxLength && IsIdentifier(name) && !IsKeywordOf(language, architecture, name);
+}
+
+const QStringList& DerivedNameEndings()
+{
+    static const QStringList endings{QStringLiteral("_Caption"), QStringLiteral("ScreenID")};
+    return endings;
+}
+
+const QStringList& LowerDerivedNameEndings()
+{
+    static const QStringList endings = [] {
+        QStringList lower;
+        for (const QString& ending : DerivedNameEndings())
+            lower << ending.toLower();
+        return lower;
+    }();
+    return endings;
 }
 
 QString ExtractFileNameNoExt(const QString& path)

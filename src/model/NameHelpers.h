@@ -1,6 +1,8 @@
 #pragma once
 // File-name helpers and the helpers that turn text into names of the target languages or check
 // that a file name can serve as one.
+#include "model/Constants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +34,35 @@ inline constexpr int kMaxScreenNameLength = 40;
 inline constexpr int kMaxObjectNameLength = 255;
 
 // Whether a screen or object may bear the name in the generated program of the language
-// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen): an identifier
-// (IsIdentifier) of at most maxLength characters that the language can declare (IsKeywordOf).
-// That no other screen or object of the project bears it is the caller's to check
-// (Project::IsNameUsed, NameIndex).
-bool IsDeclarableName(const QString& name, int maxLength, int language);
+// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen) for the architecture of the
+// project's compiler: an identifier (IsIdentifier) of at most maxLength characters that the
+// language can declare there (IsKeywordOf). That no other screen or object of the project bears it
+// is the caller's to check (Project::IsNameUsed, NameIndex).
+bool IsDeclarableName(const QString& name, int maxLength, int language, TArchitecture architecture);
+
+// The endings of the names the generated program makes of a screen's or object's name besides
+// the name itself, as it writes them: an object's caption array (name + "_Caption") and a screen's
+// identifier constant (name + "ScreenID"). A free name is chosen before it is known what it will
+// name, so both count for every name.
+const QStringList& DerivedNameEndings();
+// The same in lower case, for names compared without regard to letter case.
+const QStringList& LowerDerivedNameEndings();
+
+// Whether giving a screen or object the lower-cased name would make the generated program declare
+// a name twice with a name borne in the project (isBorne answers for a lower-cased name): the
+// name is borne, a name the program makes of it is, or it is one the program makes of a name
+// borne. "Button1" beside an object "Button1_Caption" meets it.
+template <typename IsBorne>
+bool MeetsBorneName(const QString& lowerName, const IsBorne& isBorne)
+{
+    if (isBorne(lowerName))
+        return true;
+    for (const QString& ending : LowerDerivedNameEndings())
+        if (isBorne(lowerName + ending) ||
+            (lowerName.endsWith(ending) && isBorne(lowerName.first(lowerName.size() - ending.size()))))
+            return true;
+    return false;
+}
 
 // A valid identifier of the target languages made from any text: dots removed, every other
 // character that is not an ASCII letter, digit or "_" turned into "_", and "_" put in front when

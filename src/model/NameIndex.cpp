@@ -1,4 +1,5 @@
 #include "model/NameIndex.h"
+#include "model/NameHelpers.h"
 #include "model/Screen.h"
 
 #include <algorithm>
@@ -66,7 +67,16 @@ void NameIndex::Remove(const QString& lowerName)
     if (--*it > 0)
         return;
     m_counts.erase(it);
-    // The name is free again: a word whose cursor passed its number goes back to it.
+    // The name is free again, and so is a name the program would have made it of ("button3" once
+    // "button3_caption" is gone): a word whose cursor passed its number goes back to it.
+    LowerCursorTo(lowerName);
+    for (const QString& ending : LowerDerivedNameEndings())
+        if (lowerName.endsWith(ending))
+            LowerCursorTo(lowerName.first(lowerName.size() - ending.size()));
+}
+
+void NameIndex::LowerCursorTo(const QString& lowerName)
+{
     for (auto cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor) {
         const QString& word = cursor.key();
         if (lowerName.size() <= word.size() || !lowerName.startsWith(word) || lowerName.at(word.size()) == u'0')
@@ -84,7 +94,7 @@ QString NameIndex::FreeName(const QString& base)
     qint64& cursor = m_cursors[word.toLower()];
     for (qint64 n = std::max<qint64>(cursor, 1);; ++n) {
         QString name = (word + QString::number(n)).left(255);
-        if (!m_counts.contains(name.toLower())) {
+        if (!MeetsBorneName(name.toLower(), [this](const QString& lower) { return m_counts.contains(lower); })) {
             cursor = n;
             return name;
         }

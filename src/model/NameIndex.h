@@ -32,7 +32,8 @@ public:
     // True when a screen, diagram or object bears the name (letter case ignored).
     bool Contains(const QString& name) const { return m_counts.contains(LowerCase(name)); }
     // GenerateUniqueName(base, screens) over the names counted: the base's word followed by the
-    // smallest number from 1 upward that gives no name counted.
+    // smallest number from 1 upward that gives a name that meets no name counted
+    // (MeetsBorneName).
     QString FreeName(const QString& base);
 
     // Counts one more, or one less, bearer of a lower-cased name: for a caller that settles names
@@ -46,9 +47,11 @@ private:
         QStringList names; // lower-cased, as counted
     };
     void ReadScreen(const TMyScreen& screen, ScreenNames& entry);
+    // A lower-cased name no longer met: the cursor of a word it is a free name of goes back to it.
+    void LowerCursorTo(const QString& lowerName);
 
     QHash<QString, int> m_counts;
-    // Per lower-cased word: every number below the cursor gives a name counted.
+    // Per lower-cased word: every number below the cursor gives a name that meets one counted.
     QHash<QString, qint64> m_cursors;
     QHash<const TMyScreen*, ScreenNames> m_screens;
     std::vector<const TMyScreen*> m_order; // the list as last refreshed

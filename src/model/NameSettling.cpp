@@ -12,13 +12,13 @@ QString NameBaseOf(const QString& className)
     return className == QLatin1String("TGroupBlock") ? QStringLiteral("GroupObj") : className;
 }
 
-void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language)
+void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language, TArchitecture architecture)
 {
     // The names that stay are counted first, so that no new name takes one of them.
     std::vector<bool> keeps(claims.size(), false);
     for (size_t i = 0; i < claims.size(); ++i) {
         const NameClaim& claim = claims[i];
-        if (!IsDeclarableName(claim.name, claim.maxLength, language) || names.Contains(claim.name))
+        if (!IsDeclarableName(claim.name, claim.maxLength, language, architecture) || names.Contains(claim.name))
             continue;
         names.Add(LowerCase(claim.name));
         keeps[i] = true;

@@ -2,10 +2,11 @@
 // Names that come into a project from outside the designer (a project file opened, a screen file
 // or an old project imported, the clipboard), and the names of a project whose language changes,
 // are settled by the rule the designer keeps for names typed in: every screen and object bears a
-// name its project's language can declare (IsDeclarableName) that no other screen, diagram or
-// object bears (letter case ignored). A name that cannot stay gets the
-// designer's free name for its class (Screen1, Button2, ...); a file read tells its renames in one
-// message, a paste renames as quietly as a copy pasted beside its original always was.
+// name its project's language can declare for the project's compiler (IsDeclarableName) that no
+// other screen, diagram or object bears (letter case ignored). A name that cannot stay gets the
+// designer's free name for its class (Screen1, Button2, ...), one that makes no clash in the
+// generated program; a file read tells its renames in one message, a paste renames as quietly as a
+// copy pasted beside its original always was.
 #include "model/NameHelpers.h"
 
 #include <QString>
@@ -24,11 +25,12 @@ struct NameClaim {
 };
 
 // Settles the claims together: a claim keeps its name when the name is declarable in the language
-// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen) and neither a
-// name counted in names nor an earlier claim that keeps its name bears it; every other claim, in
-// order, gets a free name of its base that no name counted and no kept claim bears. Every
-// settled name is counted in names.
-void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language);
+// (LanguageC, LanguagePascal, LanguageBasic; 0 while none is chosen) for the architecture and
+// neither a name counted in names nor an earlier claim that keeps its name bears it; every other
+// claim, in order, gets a free name of its base (NameIndex::FreeName) that meets no name counted
+// and no kept claim, nor one the generated program makes of them. Every settled name is counted in
+// names.
+void SettleNames(std::vector<NameClaim>& claims, NameIndex& names, int language, TArchitecture architecture);
 
 // The word a new name for a control of the class is made from (a group's is "GroupObj").
 QString NameBaseOf(const QString& className);

@@ -362,14 +362,16 @@ public:
     // declared (IsDeclarableName) or are borne by another screen, diagram or object of the project.
     void MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted);
     // Renames the screens and objects whose names cannot stay (SettleNames, for the project's
-    // language) in place, the views left to the caller. Returns the renames, screens first, then
-    // objects in screen order.
+    // language and architecture) in place, the views left to the caller. Returns the renames,
+    // screens first, then objects in screen order.
     std::vector<ImportRename> SettleDeclaredNames();
-    // After a change of the project's language: renames what the new language cannot declare,
-    // shows the new names and lists the renames in one message, as the opening does.
-    void SettleNamesForLanguage();
+    // After the target changed from before: when the compiler's language or architecture changed,
+    // renames what the new compiler cannot declare, shows the new names and lists the renames in
+    // one message, as the opening does.
+    void SettleNamesForCompiler(const TargetConfig& before);
     // Whether a screen (maxLength kMaxScreenNameLength) or object may be renamed to name: one the
-    // project's language can declare that no other screen, diagram or object bears.
+    // project's language can declare for its architecture that no other screen, diagram or object
+    // bears.
     bool CanTakeName(const QString& name, int maxLength);
 
 signals:

@@ -35,7 +35,8 @@ void Project::MakePastedNamesUnique(const std::vector<DiagramControl*>& pasted)
         }
     QStringList settled;
     for (DiagramControl* c : pasted) {
-        if (!IsDeclarableName(c->Name, kMaxObjectNameLength, target().Language) || m_names.Contains(c->Name))
+        if (!IsDeclarableName(c->Name, kMaxObjectNameLength, target().Language, target().Architecture) ||
+            m_names.Contains(c->Name))
             c->Name = m_names.FreeName(c->IsGroup() ? QStringLiteral("GroupObj") : c->ClassName());
         settled.append(c->Name.toLower());
         m_names.Add(settled.last());
@@ -65,7 +66,7 @@ std::vector<ImportRename> Project::SettleDeclaredNames()
     for (const auto& screen : screens)
         for (const DiagramControl* c : screen->Diagram->Controls())
             claims.push_back({c->Name, NameBaseOf(c->ClassName())});
-    pw::SettleNames(claims, names, target().Language);
+    pw::SettleNames(claims, names, target().Language, target().Architecture);
 
     std::vector<ImportRename> renames;
     auto claim = claims.begin();
@@ -93,8 +94,11 @@ std::vector<ImportRename> Project::SettleDeclaredNames()
     return renames;
 }
 
-void Project::SettleNamesForLanguage()
+void Project::SettleNamesForCompiler(const TargetConfig& before)
 {
+    // The words a name may not be differ by language and architecture only.
+    if (before.Language == target().Language && before.Architecture == target().Architecture)
+        return;
     const std::vector<ImportRename> renames = SettleDeclaredNames();
     if (renames.empty())
         return;
@@ -107,7 +111,7 @@ void Project::SettleNamesForLanguage()
 
 bool Project::CanTakeName(const QString& name, int maxLength)
 {
-    return IsDeclarableName(name, maxLength, target().Language) && !IsNameUsed(name);
+    return IsDeclarableName(name, maxLength, target().Language, target().Architecture) && !IsNameUsed(name);
 }
 
 NameIndex Project::NamesInUse()

@@ -1,5 +1,6 @@
 #include "model/Screen.h"
 #include "diagram/PropertyBinder.h"
+#include "model/NameHelpers.h"
 #include "model/objects/DisplayObjects.h"
 
 namespace pw {
@@ -57,7 +58,8 @@ QString GenerateUniqueName(const QString& base, const QSet<QString>& usedLowerCa
     const QString word = UniqueNameWord(base);
     for (qint64 n = 1;; ++n) {
         const QString name = (word + QString::number(n)).left(255);
-        if (!usedLowerCaseNames.contains(name.toLower()))
+        if (!MeetsBorneName(name.toLower(),
+                            [&usedLowerCaseNames](const QString& lower) { return usedLowerCaseNames.contains(lower); }))
             return name;
     }
 }

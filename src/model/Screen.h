@@ -18,9 +18,10 @@ QSet<QString> CollectUsedNames(const std::vector<const TMyScreen*>& screens);
 QSet<QString> CollectUsedNames(const std::vector<std::unique_ptr<TMyScreen>>& screens);
 
 // A base word followed by the smallest number from 1 upward whose name no screen, diagram or
-// control of the list bears (letter case ignored). The base "TMyScreen" gives "Screen",
-// "TatDiagram" gives "Diagram", "GroupObj" stays, any other base loses its first four characters
-// ("TDgrButton" gives "Button"). At most 255 characters.
+// control of the list bears (letter case ignored), nor one the generated program makes of it or
+// it is made of (MeetsBorneName: not "Button1" beside "Button1_Caption"). The base "TMyScreen"
+// gives "Screen", "TatDiagram" gives "Diagram", "GroupObj" stays, any other base loses its first
+// four characters ("TDgrButton" gives "Button"). At most 255 characters.
 QString GenerateUniqueName(const QString& base, const QSet<QString>& usedLowerCaseNames);
 QString GenerateUniqueName(const QString& base, const std::vector<const TMyScreen*>& screens);
 QString GenerateUniqueName(const QString& base, const std::vector<std::unique_ptr<TMyScreen>>& screens);

@@ -204,7 +204,7 @@ std::vector<ImportRename> ScreenFiles::SettleImportedNames(ComponentObject& diag
         claims.push_back({ValueAfterEquals(lines[nameLine]), QStringLiteral("TMyScreen"), kMaxScreenNameLength});
     for (const ComponentObject& child : diagram.children)
         claims.push_back({child.name, NameBaseOf(child.className)});
-    SettleNames(claims, names, m_project.target().Language);
+    SettleNames(claims, names, m_project.target().Language, m_project.target().Architecture);
 
     std::vector<ImportRename> renames;
     auto claim = claims.begin();

@@ -275,7 +275,8 @@ const char* const kBasicKeywords[] = {
     "write",     "xdata",    "xor",         "ydata",
 };
 
-// The memory and interrupt qualifiers of the target compilers, reserved in all three languages.
+// The memory and interrupt qualifiers of the target compilers, all of them: a reader of C takes them
+// for qualifiers, and before a language is chosen no name may be one of them.
 const char* const kDialectWords[] = {
     "absolute", "at",    "bdata", "bit", "code",  "compact", "data", "dma", "far",   "ics",   "idata", "ilevel",
     "iv",       "large", "ldm",   "org", "pdata", "rx",      "sbit", "sfr", "small", "xdata", "ydata",
@@ -807,35 +808,77 @@ const char* const kBasicProgramNames[] = {
 // Pascal and Basic: the event routine and byte pointer types.
 const char* const kPascalBasicProgramNames[] = {"TBytePtr", "TOnEventPtr"};
 
-template <size_t N>
-void AddWords(QSet<QString>& set, const char* const (&words)[N], bool anyCase)
+// The words the generated program writes besides names, on every architecture: the qualifier of
+// its constants in code memory and the form of its pins ("sbit X at RC0_bit"). The far forms are
+// written on some architectures only (WritesFarForms).
+const char* const kGeneratedQualifiers[] = {"code", "sbit", "at"};
+const char* const kFarQualifier = "far";
+
+void AddWords(QSet<QString>& set, std::span<const char* const> words, bool anyCase)
 {
     for (const char* word : words)
         set.insert(anyCase ? QString::fromLatin1(word).toLower() : QString::fromLatin1(word));
 }
 
-QSet<QString> WordsOf(int language)
+// What the generated program of the language declares or calls without being a word of the
+// language: the compilers' built-ins it uses and the program's and the library's names.
+void AddProgramNames(QSet<QString>& words, int language)
 {
-    QSet<QString> words;
     const bool anyCase = language != kKeywordsC;
-    AddWords(words, kDialectWords, anyCase);
     AddWords(words, kProgramNames, anyCase);
     AddWords(words, kDisplayPinNames, anyCase);
     AddWords(words, kLibraryNames, anyCase);
     if (language == kKeywordsC) {
-        AddWords(words, kCWords, false);
         AddWords(words, kCBuiltIns, false);
         AddWords(words, kCProgramNames, false);
     } else if (language == kKeywordsPascal) {
-        AddWords(words, kPascalWords, true);
         AddWords(words, kPascalBuiltIns, true);
         AddWords(words, kPascalBasicProgramNames, true);
     } else {
-        AddWords(words, kBasicWords, true);
         AddWords(words, kBasicBuiltIns, true);
         AddWords(words, kPascalBasicProgramNames, true);
         AddWords(words, kBasicProgramNames, true);
     }
+}
+
+// The words a name of the language may not be on any architecture: the keyword list of its code
+// views, the words of the language proper that its compilers read, the qualifiers the generator
+// writes everywhere and the program's names. The far qualifier is judged apart.
+QSet<QString> OwnWordsOf(int language)
+{
+    QSet<QString> words;
+    const bool anyCase = language != kKeywordsC;
+    switch (language) {
+    case kKeywordsC:
+        AddWords(words, kCKeywords, false);
+        AddWords(words, kCWords, false);
+        break;
+    case kKeywordsPascal:
+        AddWords(words, kPascalKeywords, true);
+        AddWords(words, kPascalWords, true);
+        break;
+    default:
+        AddWords(words, kBasicKeywords, true);
+        AddWords(words, kBasicWords, true);
+        break;
+    }
+    AddWords(words, kGeneratedQualifiers, anyCase);
+    AddProgramNames(words, language);
+    return words;
+}
+
+// Before a language is chosen a name is judged against the words of all three: each language's
+// words proper, every compiler's qualifiers and the program's names.
+QSet<QString> AnyCompilerWordsOf(int language)
+{
+    QSet<QString> words;
+    const bool anyCase = language != kKeywordsC;
+    if (language == kKeywordsC)
+        AddWords(words, kCWords, false);
+    else
+        AddWords(words, language == kKeywordsPascal ? std::span<const char* const>(kPascalWords) : kBasicWords, true);
+    AddWords(words, kDialectWords, anyCase);
+    AddProgramNames(words, language);
     return words;
 }
 
@@ -848,6 +891,20 @@ QString AsciiLower(const QString& word)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() - u'A' + u'a');
     return lower;
+}
+
+bool IsChosenLanguage(int language)
+{
+    return language == kKeywordsC || language == kKeywordsPascal || language == kKeywordsBasic;
+}
+
+bool RefusedBeforeALanguageIsChosen(const QString& word)
+{
+    static const QSet<QString> c = AnyCompilerWordsOf(kKeywordsC);
+    static const QSet<QString> pascal = AnyCompilerWordsOf(kKeywordsPascal);
+    static const QSet<QString> basic = AnyCompilerWordsOf(kKeywordsBasic);
+    const QString lower = AsciiLower(word);
+    return c.contains(word) || pascal.contains(lower) || basic.contains(lower);
 }
 
 } // namespace
@@ -877,17 +934,27 @@ std::span<const char* const> DialectWords()
     return kDialectWords;
 }
 
+bool WritesFarForms(int architecture)
+{
+    return architecture == kArchitectureDsPIC || architecture == kArchitectureAVR;
+}
+
+bool IsKeywordOf(int language, int architecture, const QString& word)
+{
+    if (!IsChosenLanguage(language))
+        return RefusedBeforeALanguageIsChosen(word);
+    static const QSet<QString> own[] = {OwnWordsOf(kKeywordsC), OwnWordsOf(kKeywordsPascal),
+                                        OwnWordsOf(kKeywordsBasic)};
+    const QString key = language == kKeywordsC ? word : AsciiLower(word);
+    if (own[language - 1].contains(key))
+        return true;
+    const bool far = architecture == kAnyArchitecture || WritesFarForms(architecture);
+    return far && key == QLatin1String(kFarQualifier);
+}
+
 bool IsKeywordOf(int language, const QString& word)
 {
-    static const QSet<QString> c = WordsOf(kKeywordsC);
-    static const QSet<QString> pascal = WordsOf(kKeywordsPascal);
-    static const QSet<QString> basic = WordsOf(kKeywordsBasic);
-    switch (language) {
-    case kKeywordsC: return c.contains(word);
-    case kKeywordsPascal: return pascal.contains(AsciiLower(word));
-    case kKeywordsBasic: return basic.contains(AsciiLower(word));
-    default: return c.contains(word) || pascal.contains(AsciiLower(word)) || basic.contains(AsciiLower(word));
-    }
+    return IsKeywordOf(language, kAnyArchitecture, word);
 }
 
 } // namespace pw

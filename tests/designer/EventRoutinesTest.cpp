@@ -155,10 +155,10 @@ TEST(EventRoutines, RefusedNamesLeaveRowObjectAndCodeAlone)
         EXPECT_TRUE(r.dialogs.fake.shown.isEmpty()) << c.name;
     }
     // The same word is a fine name in a language that does not reserve it.
-    Routines basic(LanguageBasic);
-    DiagramControl* button = basic.Add(ObjectKind::Button, QStringLiteral("Button1"));
-    basic.Select(button);
-    basic.model.CommitRow(kOnClick, QStringLiteral("begin"));
+    Routines c(LanguageC);
+    DiagramControl* button = c.Add(ObjectKind::Button, QStringLiteral("Button1"));
+    c.Select(button);
+    c.model.CommitRow(kOnClick, QStringLiteral("begin"));
     EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("begin"));
 }
 

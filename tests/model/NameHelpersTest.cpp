@@ -69,11 +69,11 @@ TEST(NameHelpers, MakeIdentifier)
         EXPECT_EQ(MakeIdentifier(c.input), c.expected) << c.input.toStdString();
 }
 
-// A screen or object name must be declarable in the project's language: C's words count in their
-// own letter case, Pascal's and Basic's in any; the compilers' own words and what the generated
-// program calls without declaring it count too; words of the other languages and routine names
-// of a desktop Basic do not. Without a language the words of all three count. The length has its
-// limit in every language.
+// A screen or object name must be declarable in the project's language for its architecture: C's
+// words count in their own letter case, Pascal's and Basic's in any; the words the generated
+// program writes there and what it calls without declaring it count too; words of the other
+// languages and other compilers' qualifiers do not. Without a language the words of all three
+// count. The length has its limit in every language.
 TEST(NameHelpers, IsDeclarableName)
 {
     const QString forty(40, u'a');
@@ -83,6 +83,7 @@ TEST(NameHelpers, IsDeclarableName)
         int language;
         bool declarable;
         int limit = kMaxObjectNameLength;
+        TArchitecture architecture = _arPIC;
     } cases[] = {
         {"Screen1", LanguageC, true},
         {"int", LanguageC, false},
@@ -92,7 +93,13 @@ TEST(NameHelpers, IsDeclarableName)
         {"main", LanguageC, false},
         {"Begin", LanguageC, true},
         {"Dim", LanguageC, true},
-        {"typeid", LanguageC, true}, // C++ only
+        {"typeid", LanguageC, false}, // on the C code views' list
+        {"far", LanguageC, true},
+        {"far", LanguageC, false, kMaxObjectNameLength, _arAVR}, // written there: "const code far"
+        {"far", LanguageC, false, kMaxObjectNameLength, _arDsPIC},
+        {"small", LanguageC, true, kMaxObjectNameLength, _arAVR},
+        {"xdata", LanguageC, true, kMaxObjectNameLength, _ar8051},
+        {"xdata", LanguagePascal, false},
         {"Print", LanguageC, true},
         {"Line", LanguageC, true},
         {"Data", LanguageC, true},
@@ -107,11 +114,13 @@ TEST(NameHelpers, IsDeclarableName)
         {"dim", LanguageBasic, false},
         {"NEXT", LanguageBasic, false},
         {"Chr", LanguageBasic, false},
-        {"Print", LanguageBasic, true},
-        {"Circle", LanguageBasic, true},
+        {"Print", LanguageBasic, false}, // on the Basic code views' list
+        {"Circle", LanguageBasic, false},
+        {"Button", LanguageBasic, true},
         {"Left", LanguageBasic, false}, // its records' field, which Basic writes "Left_"
         {"Left", LanguagePascal, true},
-        {"begin", LanguageBasic, true},
+        {"begin", LanguageBasic, false},
+        {"downto", LanguageBasic, true},
         {"Dim2", LanguageBasic, true},
         // Names the generated program declares itself: as written in C, in any case in Pascal and Basic.
         {"Calibrate", LanguageC, false},
@@ -158,8 +167,8 @@ TEST(NameHelpers, IsDeclarableName)
         {"", LanguageC, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsDeclarableName(c.name, c.limit, c.language), c.declarable)
-            << c.name.toStdString() << " in " << c.language;
+        EXPECT_EQ(IsDeclarableName(c.name, c.limit, c.language, c.architecture), c.declarable)
+            << c.name.toStdString() << " in " << c.language << " for " << c.architecture;
 }
 
 TEST(NameHelpers, CopyLinesBetween)

@@ -121,6 +121,28 @@ TEST(NameIndex, AgreesWithTheRuleOverARandomRunOfPlacementsAndDeletions)
     }
 }
 
+// A free name is none that the generated program would declare twice with a name borne: an
+// object "Button3_Caption" keeps "Button3" from a new button, "Screen2ScreenID" keeps "Screen2"
+// from a new screen; once that object is gone the name is free again. The names themselves are not
+// taken.
+TEST(NameIndex, AFreeNameMakesNoNameThatMeetsOneBorne)
+{
+    OneScreenProject one(QStringLiteral("Derived.pnwrt"));
+    Project& p = one.p;
+    Place(p, ObjectKind::Button);
+    Place(p, ObjectKind::Button);
+    TatDiagram& d = *p.CurrentScreen()->Diagram;
+    DiagramControl* caption = Place(p, ObjectKind::Label);
+    caption->Name = QStringLiteral("Button3_Caption");
+    Place(p, ObjectKind::Box)->Name = QStringLiteral("SCREEN2SCREENID");
+    d.NamesChanged();
+    EXPECT_EQ(ExpectIndexAgrees(p, "derived names borne").mid(0, 3), (QStringList{"Screen3", "Diagram2", "Button4"}));
+    EXPECT_FALSE(p.IsNameUsed(QStringLiteral("Button3")));
+
+    d.RemoveControl(caption);
+    EXPECT_EQ(ExpectIndexAgrees(p, "caption gone").at(2), QStringLiteral("Button3"));
+}
+
 TEST(NameIndex, UndoRedoPasteAndOpenKeepTheIndexTrue)
 {
     OneScreenProject one(QStringLiteral("Undo.pnwrt"));
@@ -220,7 +242,7 @@ TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
     NameIndex names;
     names.Add(QStringLiteral("diagram1"));
     names.Add(QStringLiteral("screen2"));
-    SettleNames(claims, names, LanguageC);
+    SettleNames(claims, names, LanguageC, _arPIC);
     QStringList settled;
     for (const NameClaim& c : claims)
         settled << c.name + (c.renamed ? QStringLiteral(" renamed") : QString());
@@ -228,6 +250,40 @@ TEST(NameSettling, KeptNamesComeFirstAndNewNamesAvoidThem)
                                     QString(41, u'x'), "GroupObj1 renamed"}));
     for (const char* name : {"screen3", "button2", "screen4", "groupobj1"})
         EXPECT_TRUE(names.Contains(QLatin1String(name))) << name;
+}
+
+// "far" cannot stay where C writes its constants in the far forms (AVR), and stays elsewhere.
+TEST(NameSettling, ANameIsSettledForTheCompilersArchitecture)
+{
+    for (const TArchitecture architecture : {_arAVR, _arPIC}) {
+        std::vector<NameClaim> claims = {{QStringLiteral("far"), QStringLiteral("TDgrBox")},
+                                         {QStringLiteral("small"), QStringLiteral("TDgrBox")}};
+        NameIndex names;
+        SettleNames(claims, names, LanguageC, architecture);
+        EXPECT_EQ(claims[0].name, architecture == _arAVR ? QStringLiteral("Box1") : QStringLiteral("far"));
+        EXPECT_EQ(claims[0].renamed, architecture == _arAVR);
+        EXPECT_EQ(claims[1].name, QStringLiteral("small"));
+    }
+}
+
+// A new name makes no name that the generated program declares twice: not "ButtonRound1" beside
+// "ButtonRound1_Caption" (its caption array), nor "Screen1" beside "Screen1ScreenID" (its
+// identifier constant).
+TEST(NameSettling, ANewNameMakesNoClashInTheGeneratedProgram)
+{
+    std::vector<NameClaim> claims = {
+        {QStringLiteral("int"), QStringLiteral("TMyScreen"), kMaxScreenNameLength},
+        {QStringLiteral("Screen1ScreenID"), QStringLiteral("TDgrLabel")},
+        {QStringLiteral("Glcd_Box"), QStringLiteral("TDgrButtonRound")},
+        {QStringLiteral("ButtonRound1_CAPTION"), QStringLiteral("TDgrLabel")},
+    };
+    NameIndex names;
+    SettleNames(claims, names, LanguageC, _arAVR);
+    QStringList settled;
+    for (const NameClaim& c : claims)
+        settled << c.name + (c.renamed ? QStringLiteral(" renamed") : QString());
+    EXPECT_EQ(settled,
+              (QStringList{"Screen2 renamed", "Screen1ScreenID", "ButtonRound2 renamed", "ButtonRound1_CAPTION"}));
 }
 
 // The renames' message stays within the screen: long names are cut, and past twenty the rest

@@ -153,7 +153,7 @@ TEST(UserCodeRoutines, ReservedWordsPerLanguage)
         {LanguageBasic, "Sub", true},
         {LanguageBasic, "dim", true},
         {LanguageBasic, "Byte", true},
-        {LanguageBasic, "begin", false},
+        {LanguageBasic, "begin", true},
         {LanguageBasic, "at", true},
         {0, "while", false},
     };

@@ -11,6 +11,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
 #include "model/NameSettling.h"
+#include "model/objects/DisplayObjects.h"
 #include "model/files/CopyFolder.h"
 #include "platform/TextFile.h"
 #include "shell/CompileCommands.h"
@@ -72,6 +73,55 @@ protected:
         });
         Action("actProjectSettings")->trigger();
         ASSERT_TRUE(seen);
+    }
+
+    // A project of one screen holding objects of the kinds under the names given, side by side,
+    // written without any name settled (as a file edited by hand, or by an older program, holds
+    // them).
+    static void WriteObjects(const QString& path, const test::ExampleSpec& spec,
+                             const std::vector<std::pair<ObjectKind, QString>>& objects)
+    {
+        test::ProjectOnTarget made(path, spec);
+        Project& project = made.project;
+        project.AddScreen();
+        TatDiagram& d = *project.CurrentScreen()->Diagram;
+        int i = 0;
+        for (const auto& [kind, name] : objects) {
+            auto control = CreateDisplayObject(kind, *project.displayContext());
+            static_cast<Block*>(control.get())->SetBounds(4 + (i % 3) * 40, 4 + (i / 3) * 20, 36, 16);
+            d.AddControl(std::move(control))->Name = name;
+            ++i;
+        }
+        test::SizeAsTheDesigner(project);
+        project.files().SaveProject(path, false, false);
+    }
+
+    // Ctrl+F9 as the user presses it, with No to the question it may ask: the run must say that
+    // the code was generated.
+    void PressCtrlF9()
+    {
+        dialogs.fake.answers = {mrNo};
+        ShowActive();
+        QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
+        ASSERT_TRUE(shown().join(u'|').contains(QStringLiteral("successfully generated")))
+            << shown().join(u'|').toStdString();
+    }
+
+    // The program generated into the code folder runs on the host and builds for the board's chip
+    // (the board calibrates by hand: the first two presses go to the calibration).
+    void ExpectRunsAndBuildsForTheChip(const QString& code) const
+    {
+        TargetRunOptions options;
+        options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
+        const TargetRunResult run = RunTargetProgram(code, options);
+        ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+        if (const QString missing = MissingAvrTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        const AvrBuildResult avr = BuildForAvr(code, window->project().target().Device);
+        EXPECT_TRUE(avr.built) << avr.log.toStdString();
     }
 
     void GenerateCode() const
@@ -289,29 +339,115 @@ TEST_F(NamesWindowTest, NamesOfTheLibraryAndTheCodeBlocksAreRenamedAndTheExample
                                    ImportRenamesMessage(expected, QStringLiteral("the project"))});
 
     dialogs.fake.clear();
-    dialogs.fake.answers = {mrNo};
-    ShowActive();
-    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ControlModifier);
-    QApplication::processEvents();
-    ASSERT_FALSE(window->generation().GenerationStopped) << shown().join(u'|').toStdString();
-    ASSERT_TRUE(shown().join(u'|').contains(QStringLiteral("successfully generated")))
-        << shown().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlF9());
     const QString code = window->project().OutputFolderOf(path);
     const QString objects = QString::fromLatin1(test::ReadBytes(code + QStringLiteral("Thermostat_objects.h")));
     for (const auto& r : renames) {
         EXPECT_FALSE(objects.contains(u' ' + QLatin1String(r.name) + u';')) << r.name;
         EXPECT_TRUE(objects.contains(u' ' + QLatin1String(r.renamed) + u';')) << r.renamed;
     }
-    // The board calibrates by hand: the first two presses go to the calibration.
-    TargetRunOptions options;
-    options.penScript = QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n");
-    const TargetRunResult run = RunTargetProgram(code, options);
-    ASSERT_TRUE(run.ok()) << run.diagnostics().toStdString();
-    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
-    if (const QString missing = MissingAvrTools(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    const AvrBuildResult avr = BuildForAvr(code, window->project().target().Device);
-    EXPECT_TRUE(avr.built) << avr.log.toStdString();
+    ExpectRunsAndBuildsForTheChip(code);
+}
+
+// C writes its constants "far" on AVR and not on PIC: a project whose objects bear "far" and the
+// qualifiers of other compilers opens for PIC with every name kept and no message, and for AVR with
+// "far" alone renamed, in the one message.
+TEST_F(NamesWindowTest, OpeningRenamesOnlyWhatTheCompilerCannotDeclare)
+{
+    const std::vector<std::pair<ObjectKind, QString>> objects = {
+        {ObjectKind::Button, "far"},  {ObjectKind::Label, "small"}, {ObjectKind::Box, "xdata"},
+        {ObjectKind::Circle, "near"}, {ObjectKind::Box, "compact"}, {ObjectKind::Label, "large"},
+    };
+    const struct {
+        const char* compiler;
+        QStringList kept;
+        std::vector<ImportRename> renamed;
+    } cases[] = {
+        {"quillC PRO for PIC", {"far", "small", "xdata", "near", "compact", "large"}, {}},
+        {"quillC PRO for AVR",
+         {"Button1", "small", "xdata", "near", "compact", "large"},
+         {{"far", "Button1", "Screen1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compiler);
+        const QString path = work.filePath(QStringLiteral("Words%1.pnwrt").arg(c.renamed.size()));
+        WriteObjects(path, {QLatin1String(c.compiler), QStringLiteral("KS0108"), QStringLiteral("128x64")}, objects);
+        dialogs.fake.clear();
+        ASSERT_TRUE(window->project().files().OpenProject(path));
+        if (c.renamed.empty()) {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            EXPECT_FALSE(window->project().IsModified());
+        } else {
+            EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+                                           QStringLiteral(" was opened with warnings.\n\n") +
+                                           ImportRenamesMessage(c.renamed, QStringLiteral("the project"))});
+            EXPECT_TRUE(window->project().IsModified());
+        }
+        EXPECT_EQ(components(), c.kept);
+    }
+}
+
+// An object named after a library routine is renamed on opening to a name whose caption array
+// meets no object's name: not "ButtonRound1" beside "ButtonRound1_Caption". Ctrl+F9 then generates
+// a program that builds and runs on the host and builds for the chip. In this C project for AVR the
+// Name row takes "small" (a word of other compilers) and refuses "far" (written here).
+TEST_F(NamesWindowTest, ARenameOnOpeningMakesNoClashAndTheProgramBuilds)
+{
+    const QString path = work.filePath(QStringLiteral("Clash.pnwrt"));
+    WriteObjects(path,
+                 {QStringLiteral("quillC PRO for AVR"), QStringLiteral("KS0108"), QStringLiteral("128x64"),
+                  QStringLiteral("lumenpad_for_ATmega")},
+                 {{ObjectKind::ButtonRound, "Glcd_Box"},
+                  {ObjectKind::Label, "ButtonRound1_Caption"},
+                  {ObjectKind::Label, "Label1"}});
+    ASSERT_TRUE(window->project().files().OpenProject(path));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Project ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" was opened with warnings.\n\n") +
+                                   ImportRenamesMessage({{"Glcd_Box", "ButtonRound2", "Screen1"}},
+                                                        QStringLiteral("the project"))});
+    ExpectViewsShow(QStringLiteral("Screen1"), {"ButtonRound2", "ButtonRound1_Caption", "Label1"});
+
+    dialogs.fake.clear();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlF9());
+    const QString code = window->project().OutputFolderOf(path);
+    const QString objects = QString::fromLatin1(test::ReadBytes(code + QStringLiteral("Clash_objects.h")));
+    for (const char* declared : {" ButtonRound2;", " ButtonRound2_Caption[", " ButtonRound1_Caption;"})
+        EXPECT_TRUE(objects.contains(QLatin1String(declared))) << declared;
+    ExpectRunsAndBuildsForTheChip(code);
+
+    dialogs.fake.clear();
+    ClickObject(QStringLiteral("Label1"));
+    for (const auto& [typed, name] : {std::pair{"small", "small"}, std::pair{"far", "small"}}) {
+        SCOPED_TRACE(typed);
+        TypeInto(objectGrid(), QStringLiteral("Name"), QLatin1String(typed));
+        EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), QLatin1String(name));
+        EXPECT_NE(diagram().FindControl(QLatin1String(name)), nullptr);
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+// A change of compiler within C, from PIC to AVR, renames an object named "far" (which AVR's
+// program writes) with the one message of a change of language; the Name row then refuses "far".
+TEST_F(NamesWindowTest, ChangingTheArchitectureRenamesWhatTheNewCompilerWrites)
+{
+    ClickObject(QStringLiteral("Label1"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("far"));
+    ClickObject(QStringLiteral("Box1"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("near"));
+    ASSERT_EQ(components(), (QStringList{"Button1", "far", "near"}));
+
+    ChangeCompiler(QStringLiteral("quillC PRO for AVR"));
+    ASSERT_EQ(window->project().target().Architecture, _arAVR);
+    EXPECT_EQ(shown(),
+              QStringList{ImportRenamesMessage({{"far", "Label1", "Screen1"}}, QStringLiteral("the project"))});
+    ExpectViewsShow(QStringLiteral("Screen1"), {"Button1", "Label1", "near"});
+
+    dialogs.fake.clear();
+    ShowActive();
+    ClickObject(QStringLiteral("Label1"));
+    TypeInto(objectGrid(), QStringLiteral("Name"), QStringLiteral("far"));
+    EXPECT_EQ(objectGrid()->ItemOf(QStringLiteral("Name"))->text(1), QStringLiteral("Label1"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(NamesWindowTest, AProjectFileNamedOtherThanAnIdentifierGeneratesNothing)

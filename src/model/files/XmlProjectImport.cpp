@@ -370,7 +370,8 @@ public:
     // declare, and who owns the event routines; the names that could not stay are appended to
     // renames. Returns the name the screen stored as
     // activeScreen bears now (the first bearing it exactly), or activeScreen when none does.
-    QString SettleNames(const QString& activeScreen, int language, std::vector<ImportRename>& renames)
+    QString SettleNames(const QString& activeScreen, int language, TArchitecture architecture,
+                        std::vector<ImportRename>& renames)
     {
         // Who keeps a name borne more than once: screens first, then buttons, then the other
         // objects, each in document order.
@@ -393,7 +394,7 @@ public:
                 routineOwners.insert(lower, i);
         }
         NameIndex names;
-        pw::SettleNames(claims, names, language);
+        pw::SettleNames(claims, names, language, architecture);
         m_screenNames.resize(m_project.screens.size());
         m_diagramNames.clear();
         for (size_t s = 0; s < m_project.screens.size(); ++s)
@@ -831,9 +832,11 @@ QStringList ConvertXmlProject(QByteArray bytes, const QString& fileName,
     const QStringList handlers = OldHandlerNames(root, fileName);
     ScreenBuilder builder(context, root, handlers, QFileInfo(fileName).absolutePath());
     std::vector<ImportRename> settled;
-    // The names are settled for the language the converted project opens in.
-    const int language = CompilerKindOfName(RootText(root, QStringLiteral("COMPILER")));
-    const QString active = builder.SettleNames(RootText(root, QStringLiteral("ACTIVE_SCREEN")), language, settled);
+    // The names are settled for the compiler the converted project opens with.
+    const QString compiler = RootText(root, QStringLiteral("COMPILER"));
+    const QString active =
+        builder.SettleNames(RootText(root, QStringLiteral("ACTIVE_SCREEN")), CompilerKindOfName(compiler),
+                            ArchitectureOfCompilerName(compiler), settled);
     std::vector<bool> startScreens;
     for (size_t i = 0; i < root.screens.size(); ++i) {
         const std::unique_ptr<TMyScreen> screen = builder.BuildScreen(i);

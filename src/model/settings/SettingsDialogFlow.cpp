@@ -184,12 +184,12 @@ int SettingsController::Accept()
         }
     }
 
-    const int languageBefore = m_project ? m_project->target().Language : 0;
+    const TargetConfig before = m_project ? m_project->target() : TargetConfig();
     HandOverCopy();
     emit projectModified();
-    // Names the new language cannot declare are renamed now, as an opening would rename them.
-    if (m_project && m_project->target().Language != languageBefore)
-        m_project->SettleNamesForLanguage();
+    // Names the new compiler cannot declare are renamed now, as an opening would rename them.
+    if (m_project)
+        m_project->SettleNamesForCompiler(before);
 
     const QString projectFile = ProjectFileName();
     const QString projectName = QFileInfo(projectFile).completeBaseName();

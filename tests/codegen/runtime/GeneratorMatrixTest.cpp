@@ -5,10 +5,11 @@
 // build, with no unknown escape sequence and no implicitly declared routine. Each Pascal and Basic
 // file must close every block it opens, declare no name twice and hold no line of another
 // language outside a comment; every routine the program calls is defined in it or is a library
-// routine. Every name a program declares at file scope, and every routine, type or library name it
-// uses without defining it, that the project did not give (its screens', objects' and routines'
-// names, the names the generator makes of them, its fonts' and pictures' arrays, each compared
-// whole) is one the name rule refuses. Runs as its own ctest entry (label "matrix").
+// routine. Every name a program declares at file scope, every routine, type or library name it
+// uses without defining it, and every word of the compilers' dialect it writes, that the project
+// did not give (its screens', objects' and routines' names, the names the generator makes of them,
+// its fonts' and pictures' arrays, each compared whole) is one the name rule refuses for the
+// program's language and architecture. Runs as its own ctest entry (label "matrix").
 #include "TouchRunSupport.h"
 #include "codegen/AllKindsProject.h"
 #include "PascalBasicChecks.h"
@@ -17,6 +18,7 @@
 #include "codegen/EventRoutines.h"
 #include "codegen/KindCodes.h"
 #include "codegen/ResourceInventory.h"
+#include "model/NameHelpers.h"
 #include "model/settings/TargetRules.h"
 #include "platform/FileError.h"
 #include "platform/LanguageKeywords.h"
@@ -142,9 +144,31 @@ void CheckCompiled(CCompile& c)
     c.program.reset();
 }
 
+// The compilers' qualifiers (DialectWords) that a line of Pascal or Basic writes outside its
+// comments and strings, in lower case.
+void GatherDialectWords(const QString& line, int language, QSet<QString>& written)
+{
+    static const QSet<QString> dialect = [] {
+        QSet<QString> set;
+        for (const char* word : DialectWords())
+            set.insert(QLatin1String(word));
+        return set;
+    }();
+    static const QRegularExpression pascalString(QStringLiteral("'[^']*'"));
+    static const QRegularExpression basicString(QStringLiteral("\"[^\"]*\""));
+    static const QRegularExpression word(QStringLiteral("[a-z_]\\w*"));
+    QString code = CodeOf(line, language);
+    code.remove(language == LanguagePascal ? pascalString : basicString);
+    for (auto m = word.globalMatch(code); m.hasNext();)
+        if (const QString w = m.next().captured(); dialect.contains(w))
+            written.insert(w);
+}
+
 // The name-level checks of a Pascal or Basic program, each file read once; its file-scope names
-// and the names it calls but does not define go to names.
-void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what, ProgramNameSets& names)
+// and the names it calls but does not define go to names, the compilers' qualifiers it writes to
+// dialect.
+void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what, ProgramNameSets& names,
+                        QSet<QString>& dialect)
 {
     const int language = gp.P.Target.Language;
     const QString ext = SourceExtensionOf(language);
@@ -160,6 +184,8 @@ void CheckPascalOrBasic(const GeneratedProgram& gp, const std::string& what, Pro
         EXPECT_TRUE(NoForeignCode(lines, language)) << file;
         for (const QString& name : PascalBasicFileScopeNames(lines, language))
             names.declared.insert(name);
+        for (const QString& line : lines)
+            GatherDialectWords(line, language, dialect);
         files.push_back(lines);
         ++checked;
     }
@@ -179,20 +205,56 @@ ProgramNameSets CProgramNames(const QString& folder)
     return names;
 }
 
+// The words of the compilers' dialect that the emulation's shim gives a meaning of its own (the
+// lower-case words it defines: "code", "far", "sbit", "at", ...): each that a generated C program
+// writes is one the compiler of its architecture reads as its own.
+const QSet<QString>& ShimDialectWords()
+{
+    static const QSet<QString> words = [] {
+        static const QRegularExpression define(QStringLiteral("^\\s*#\\s*define\\s+([a-z_][a-z0-9_]*)\\b"));
+        QSet<QString> set;
+        for (const QString& line : ReadTextLines(TargetEmulationDir() + QStringLiteral("/target_shim.h")))
+            if (const auto m = define.match(line); m.hasMatch())
+                set.insert(m.captured(1));
+        return set;
+    }();
+    return words;
+}
+
+// The words of the shim's dialect that the C files of a generated folder write.
+QSet<QString> CDialectWordsWritten(const QString& folder)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_]\\w*"));
+    QSet<QString> written;
+    QDirIterator it(folder, {QStringLiteral("*.c"), QStringLiteral("*.h")});
+    while (it.hasNext())
+        for (auto m = word.globalMatch(CCodeOnly(ReadLines(it.next()).join(u'\n'))); m.hasNext();)
+            if (const QString w = m.next().captured(); ShimDialectWords().contains(w))
+                written.insert(w);
+    return written;
+}
+
 // The names the project gave the program, each whole (in Pascal and Basic in lower case): the
-// names of its screens, objects and event routines, the ones the generator makes of them (a
-// screen's identifier and object tables, an object's caption) and the arrays of its fonts and
-// pictures.
+// names of its screens, objects and event routines, the ones the generator makes of them (by the
+// name rule's endings: an object's caption, a screen's identifier) and of the screens' places
+// (their object tables), and the arrays of its fonts and pictures.
 QSet<QString> GivenNames(const GeneratedProgram& gp, const QStringList& resourceArrays)
 {
     QStringList given = ProjectRoutineNames(gp.G) + resourceArrays;
+    int n = 0;
     for (const TMyScreen* screen : gp.G.Screens) {
-        given << screen->Name << screen->Name + QStringLiteral("ScreenID");
+        ++n;
         for (int code = 1; code <= kMaxKindCode; ++code)
             if (IsKnownKindCode(code))
-                given << screen->Name + u'_' + QLatin1String(KindNamesOf(code).ArrayName);
+                given << QStringLiteral("Screen%1_").arg(n) + QLatin1String(KindNamesOf(code).ArrayName);
+        QStringList named{screen->Name};
         for (const DiagramControl* c : screen->Diagram->Controls())
-            given << c->Name << c->Name + QStringLiteral("_Caption");
+            named << c->Name;
+        for (const QString& name : std::as_const(named)) {
+            given << name;
+            for (const QString& ending : DerivedNameEndings())
+                given << name + ending;
+        }
     }
     const bool anyCase = gp.P.Target.Language != LanguageC;
     QSet<QString> set;
@@ -201,33 +263,41 @@ QSet<QString> GivenNames(const GeneratedProgram& gp, const QStringList& resource
     return set;
 }
 
-// Collects the names of a variant's program that the project did not give (the ones it declares,
-// the ones it calls or uses as a type, the library's it uses), with the first variant that has
-// each.
-void CollectOwnNames(const GeneratedProgram& gp, const QStringList& resourceArrays, const ProgramNameSets& names,
-                     const std::string& what, QMap<QString, std::string>& own)
+// The names of a variant's program that the project did not give (the ones it declares, the ones
+// it calls or uses as a type, the library's it uses, the words of the dialect it writes) go to own;
+// those that the name rule takes for the variant's language and architecture go to accepted, each
+// with the first variant that has it.
+void CollectOwnNames(const Variant& v, const GeneratedProgram& gp, const QStringList& resourceArrays,
+                     const ProgramNameSets& names, const QSet<QString>& dialect, QSet<QString>& own,
+                     QMap<QString, std::string>& accepted)
 {
     const QSet<QString> given = GivenNames(gp, resourceArrays);
-    const std::pair<const QSet<QString>*, const char*> sets[] = {
-        {&names.declared, ", declared"}, {&names.used, ", used"}, {&names.library, ", of the library"}};
+    const std::pair<const QSet<QString>*, const char*> sets[] = {{&names.declared, ", declared"},
+                                                                 {&names.used, ", used"},
+                                                                 {&names.library, ", of the library"},
+                                                                 {&dialect, ", a word of the dialect"}};
     for (const auto& [set, how] : sets)
-        for (const QString& name : *set)
-            if (!given.contains(name) && !own.contains(name))
-                own.insert(name, what + how);
+        for (const QString& name : *set) {
+            if (given.contains(name))
+                continue;
+            own.insert(name);
+            if (!IsKeywordOf(v.language, v.arch, name) && !accepted.contains(name))
+                accepted.insert(name, v.name() + how);
+        }
 }
 
-// A screen, object or event routine named after a name the program declares itself, or after a
-// routine, type or library name it uses, would be declared twice or hide what the program means:
-// every such name is refused as the language's reserved words are.
-void ExpectOwnNamesRefused(const QMap<QString, std::string>& own, int language)
+// A screen, object or event routine named after a name the program declares itself, after a
+// routine, type or library name it uses, or after a word of the dialect it writes, would be
+// declared twice, hide what the program means or be no name to its compiler: every such name is
+// refused as the language's reserved words are, for the architecture the program is written for.
+void ExpectOwnNamesRefused(const QSet<QString>& own, const QMap<QString, std::string>& accepted, int language)
 {
     EXPECT_GT(own.size(), 40) << language;
-    QStringList accepted;
-    for (auto it = own.begin(); it != own.end(); ++it)
-        if (!IsKeywordOf(language, it.key()))
-            accepted << it.key() + QStringLiteral(" (") + QString::fromStdString(it.value()) + u')';
-    EXPECT_TRUE(accepted.isEmpty()) << "language " << language << " takes the program's own names: "
-                                    << accepted.join(QStringLiteral(", ")).toStdString();
+    QStringList listed;
+    for (auto it = accepted.begin(); it != accepted.end(); ++it)
+        listed << it.key() + QStringLiteral(" (") + QString::fromStdString(it.value()) + u')';
+    EXPECT_TRUE(listed.isEmpty()) << "language " << language << " takes the program's own names: "
+                                  << listed.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
@@ -240,7 +310,8 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
     // A few compilers at a time, while the next variants are generated.
     const int parallel = std::max(2, QThread::idealThreadCount());
     std::deque<CCompile> running;
-    QMap<QString, std::string> own;
+    QSet<QString> own;
+    QMap<QString, std::string> accepted;
     int compiled = 0;
     for (const Variant& v : AllVariants(LanguageC)) {
         CCompile c{v.name(), nullptr, nullptr};
@@ -251,7 +322,9 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
             ADD_FAILURE() << c.what << ": " << e.message().toStdString();
             continue;
         }
-        CollectOwnNames(*c.program, resourceArrays, CProgramNames(c.program->G.OutputFolder), c.what, own);
+        const QString folder = c.program->G.OutputFolder;
+        CollectOwnNames(v, *c.program, resourceArrays, CProgramNames(folder), CDialectWordsWritten(folder), own,
+                        accepted);
         StartCompile(c, gcc);
         running.push_back(std::move(c));
         if (int(running.size()) >= parallel) {
@@ -263,13 +336,16 @@ TEST(GeneratorMatrix, EveryCOutputCompilesThroughTheShim)
     for (CCompile& c : running)
         CheckCompiled(c);
     EXPECT_EQ(compiled, 240);
-    ExpectOwnNamesRefused(own, LanguageC);
+    ExpectOwnNamesRefused(own, accepted, LanguageC);
+    // The far forms are among the words written (on dsPIC and AVR, where the rule refuses "far").
+    EXPECT_TRUE(own.contains(QStringLiteral("far")));
 }
 
 TEST(GeneratorMatrix, EveryPascalAndBasicOutputClosesItsBlocksAndDeclaresEachNameOnce)
 {
     for (int language : {LanguagePascal, LanguageBasic}) {
-        QMap<QString, std::string> own;
+        QSet<QString> own;
+        QMap<QString, std::string> accepted;
         for (const Variant& v : AllVariants(language)) {
             std::unique_ptr<GeneratedProgram> gp;
             QStringList resourceArrays;
@@ -280,10 +356,13 @@ TEST(GeneratorMatrix, EveryPascalAndBasicOutputClosesItsBlocksAndDeclaresEachNam
                 continue;
             }
             ProgramNameSets names;
-            CheckPascalOrBasic(*gp, v.name(), names);
-            CollectOwnNames(*gp, resourceArrays, names, v.name(), own);
+            QSet<QString> dialect;
+            CheckPascalOrBasic(*gp, v.name(), names, dialect);
+            CollectOwnNames(v, *gp, resourceArrays, names, dialect, own, accepted);
         }
-        ExpectOwnNamesRefused(own, language);
+        ExpectOwnNamesRefused(own, accepted, language);
+        for (const char* written : {"code", "far", "sbit", "at"})
+            EXPECT_TRUE(own.contains(QLatin1String(written))) << written << " in " << language;
     }
 }
 

@@ -691,8 +691,9 @@ TEST(Road, ObjectsPastedOntoAnotherScreenGiveAProgramThatLinksAndRuns)
 
 // Names a C program declares as it declares any other (words of Pascal and Basic, routine names
 // of a desktop Basic): the project opens with them as they are, and the program builds and runs.
-// A change of language renames, in one message, what the new language cannot declare, and the
-// programs of the new language hold; back in C nothing more is renamed.
+// A change of language renames, in one message, what the new language cannot declare (the words
+// of its code views' list among them), and the programs of the new language hold; back in C
+// nothing more is renamed.
 TEST(Road, NamesFollowTheRuleOfTheProjectsLanguage)
 {
     RoadProject road;
@@ -743,7 +744,20 @@ TEST(Road, NamesFollowTheRuleOfTheProjectsLanguage)
           {"Exit", "Box1", "Screen1"},
           {"File", "Box2", "Screen1"},
           {"Set", "Box3", "Screen1"}}},
-        {LanguageBasic, {{"Left", "Box4", "Screen1"}, {"Next", "Box5", "Screen1"}}},
+        // Basic's list holds the routine names of a desktop Basic too.
+        {LanguageBasic,
+         {{"Line", "Button1", "Screen1"},
+          {"Print", "Label2", "Screen1"},
+          {"Circle", "Circle1", "Screen1"},
+          {"Left", "Box4", "Screen1"},
+          {"Close", "Box5", "Screen1"},
+          {"Next", "Box6", "Screen1"},
+          {"Stop", "Box7", "Screen1"},
+          {"Clear", "Box8", "Screen1"},
+          {"Right", "Box9", "Screen1"},
+          {"Input", "Box10", "Screen1"},
+          {"Get", "Box11", "Screen1"},
+          {"Now", "Box12", "Screen1"}}},
         {LanguageC, {}},
     };
     for (const auto& step : steps) {
