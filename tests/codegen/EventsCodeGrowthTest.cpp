@@ -4,8 +4,9 @@
 // the designer's lookups and its new routine, the check of the program; fuzz/EventsCodeReading.h).
 //
 // Each text is read at a quarter, a sixteenth, a 64th and a 256th of its size too, from the
-// smallest up: a text four times as long may take at most eight times as long (twice what linear
-// growth gives; a reading whose time grows with the square of the text takes sixteen times). The
+// smallest up: a text four times as long may take at most ten times as long (linear growth gives
+// four, and the larger texts outgrow the processor's caches; a reading whose time grows with the
+// square of the text takes sixteen times). The
 // time is the thread's processor time, the least of three readings, so that other work on the
 // machine does not count; a reading that grows too fast is stopped at the step that shows it,
 // before the larger texts take minutes.
@@ -124,7 +125,7 @@ std::string FirstTooSlow(const Growth& row, int language)
             std::printf("%s in language %d: %.3f ms at %d\n", row.text, language, seconds * 1000, size);
         // Below a few milliseconds the caches and the clock's grain decide, not the reading; a
         // step that looks too slow is measured once more before it counts.
-        const auto grows = [&] { return smaller > 0 && seconds > 8 * std::max(smaller, 5e-3); };
+        const auto grows = [&] { return smaller > 0 && seconds > 10 * std::max(smaller, 5e-3); };
         if (grows()) {
             smaller = ReadingSeconds(row.make(language, size / 4), language);
             seconds = ReadingSeconds(text, language);
