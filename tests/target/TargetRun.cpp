@@ -103,13 +103,16 @@ QByteArray plainPins(const QByteArray& text)
     return latin.toLatin1();
 }
 
-// Copies the generated .c and .h files into `target`; returns the .c files there.
-QStringList copyGeneratedFiles(const QString& codeFolder, const QString& target, QString& log)
+// Copies the generated .c and .h files into `target` (of the .c files only those named in `only`,
+// when it names any); returns the .c files there.
+QStringList copyGeneratedFiles(const QString& codeFolder, const QString& target, QString& log,
+                               const QStringList& only = {})
 {
     QStringList sources;
     const QFileInfoList files = QDir(codeFolder).entryInfoList({"*.c", "*.h", "*.C", "*.H"}, QDir::Files, QDir::Name);
     for (const QFileInfo& info : files) {
-        if (isControllerHeader(info.fileName()))
+        const bool isSource = info.suffix().compare("c", Qt::CaseInsensitive) == 0;
+        if (isControllerHeader(info.fileName()) || (isSource && !only.isEmpty() && !only.contains(info.fileName())))
             continue;
         QFile in(info.absoluteFilePath());
         QFile out(target + '/' + info.fileName());
@@ -118,7 +121,7 @@ QStringList copyGeneratedFiles(const QString& codeFolder, const QString& target,
             log += "cannot copy " + info.absoluteFilePath() + '\n';
             return {};
         }
-        if (info.suffix().compare("c", Qt::CaseInsensitive) == 0)
+        if (isSource)
             sources << out.fileName();
     }
     return sources;
@@ -208,6 +211,39 @@ EmulationObjects emulationObjects(const QString& compiler)
     return result;
 }
 
+// Compiles each source through the shim into objectDir, those from `harnessFrom` on as a test
+// harness (PW_TARGET_HARNESS); command lines and output go to log. Returns the objects made, one
+// per source until the first that fails.
+QStringList compileThroughShim(const QStringList& sources, qsizetype harnessFrom, const QStringList& extraFlags,
+                               const QString& sourceDir, const QString& objectDir, QString& log)
+{
+    const QString emulation = TargetEmulationDir();
+    const QString compiler = compilerProgram();
+    const QStringList flags = dialectFlags() + extraFlags;
+    QStringList objects;
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString object =
+            objectDir + '/' + QString::number(i) + '_' + QFileInfo(sources[i]).completeBaseName() + ".o";
+        QStringList harness;
+        if (i >= harnessFrom)
+            harness << "-DPW_TARGET_HARNESS";
+        const QStringList arguments =
+            QStringList{"-c", "-g"} + flags + harness + QStringList{"-include", emulation + "/target_shim.h",
+                                                                    "-I",       sourceDir,
+                                                                    "-I",       emulation + "/include",
+                                                                    "-I",       emulation,
+                                                                    sources[i], "-o",
+                                                                    object};
+        log += commandText(compiler, arguments) + '\n';
+        const ProcessOutcome outcome = runProcess(compiler, arguments, objectDir, CompileTimeoutMs);
+        log += outcome.output;
+        if (!outcome.finished || outcome.exitCode != 0)
+            break;
+        objects << object;
+    }
+    return objects;
+}
+
 } // namespace
 
 QString TargetEmulationDir()
@@ -263,7 +299,7 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
             return result;
         }
 
-    QStringList sources = copyGeneratedFiles(codeFolder, sourceDir, result.compileLog);
+    QStringList sources = copyGeneratedFiles(codeFolder, sourceDir, result.compileLog, options.sources);
     if (sources.isEmpty()) {
         result.compileLog += "no C files in " + codeFolder + '\n';
         return result;
@@ -272,30 +308,11 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     sources << options.extraSources;
 
     // The generated files (and a harness) through the shim, one object each.
-    const QString emulation = TargetEmulationDir();
     const QString compiler = compilerProgram();
-    QStringList objects;
-    const QStringList flags = dialectFlags() + options.extraFlags;
-    for (int i = 0; i < sources.size(); ++i) {
-        const QString object =
-            objectDir + '/' + QString::number(i) + '_' + QFileInfo(sources[i]).completeBaseName() + ".o";
-        QStringList harness;
-        if (options.ownMain && i >= generatedCount)
-            harness << "-DPW_TARGET_HARNESS";
-        const QStringList arguments =
-            QStringList{"-c", "-g"} + flags + harness + QStringList{"-include", emulation + "/target_shim.h",
-                                                                    "-I",       sourceDir,
-                                                                    "-I",       emulation + "/include",
-                                                                    "-I",       emulation,
-                                                                    sources[i], "-o",
-                                                                    object};
-        result.compileLog += commandText(compiler, arguments) + '\n';
-        const ProcessOutcome outcome = runProcess(compiler, arguments, work, CompileTimeoutMs);
-        result.compileLog += outcome.output;
-        if (!outcome.finished || outcome.exitCode != 0)
-            return result;
-        objects << object;
-    }
+    const QStringList objects = compileThroughShim(sources, options.ownMain ? generatedCount : sources.size(),
+                                                   options.extraFlags, sourceDir, objectDir, result.compileLog);
+    if (objects.size() != sources.size())
+        return result;
 
     // The emulation itself, built once.
     const EmulationObjects emulated = emulationObjects(compiler);
@@ -304,7 +321,7 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
         return result;
     }
     const QString program = work + "/program";
-    QStringList linkArguments = QStringList{"-g"} + objects;
+    QStringList linkArguments = QStringList{"-g"} + objects + options.extraObjects;
     linkArguments << emulated.objects[0] << emulated.objects[1];
     if (!options.ownMain)
         linkArguments << emulated.objects[2];
@@ -340,6 +357,23 @@ TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptio
     readFramebuffer(outDir + "/framebuffer.pbm", result);
     readCallLog(outDir + "/calls.log", result);
     return result;
+}
+
+QStringList CompileTargetObjects(const QString& codeFolder, const QStringList& sources, const QString& objectDir,
+                                 QString& log)
+{
+    const QString sourceDir = objectDir + "/src";
+    if (sources.isEmpty() || !QDir().mkpath(sourceDir)) {
+        log += "nothing to compile into " + objectDir + '\n';
+        return {};
+    }
+    const QStringList copied = copyGeneratedFiles(codeFolder, sourceDir, log, sources);
+    if (copied.size() != sources.size()) {
+        log += "not every file of " + sources.join(", ") + " is in " + codeFolder + '\n';
+        return {};
+    }
+    const QStringList objects = compileThroughShim(copied, copied.size(), {}, sourceDir, objectDir, log);
+    return objects.size() == copied.size() ? objects : QStringList();
 }
 
 // ----- the build for an AVR device ----------------------------------------------------------------

@@ -30,6 +30,9 @@ struct TargetRunOptions {
     QString mode;             // "main", "start" or empty (run_target.c chooses)
     QStringList extraSources; // more C files compiled with the shim (a test harness)
     QStringList extraFlags;   // more compiler flags for the generated files, e.g. "-DNAME=1"
+    QStringList sources;      // the generated C files to compile (file names in the folder); empty:
+                              // every one (the headers are always there)
+    QStringList extraObjects; // objects linked in too (CompileTargetObjects)
     bool ownMain = false;     // the extra sources bring main() (compiled with
                               // PW_TARGET_HARNESS, so the shim keeps it): the runner is not
                               // linked, the program runs without arguments in <work>/out, and
@@ -63,6 +66,14 @@ struct TargetRunResult {
 };
 
 TargetRunResult RunTargetProgram(const QString& codeFolder, const TargetRunOptions& options = {});
+
+// The named C files of a folder of generated files compiled as RunTargetProgram compiles them,
+// into objectDir (which they outlive only as long as it stays): for many runs of programs that
+// differ in one file, the others are compiled once and linked in as extraObjects while each run
+// compiles only its own (options.sources). Returns the objects, or none when a file is missing or
+// does not compile; the log gets the command lines and the compiler's output.
+QStringList CompileTargetObjects(const QString& codeFolder, const QStringList& sources, const QString& objectDir,
+                                 QString& log);
 
 // The folder of the emulation's sources (tests/target).
 QString TargetEmulationDir();
