@@ -1,13 +1,16 @@
 #include "codegen/ProgramReader.h"
 
-#include "codegen/SourceScanner.h"
 #include "model/Constants.h"
+#include "model/files/Conditionals.h"
+#include "model/files/SourceScanner.h"
 #include "platform/LanguageKeywords.h"
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 namespace pw {
@@ -43,12 +46,21 @@ inline bool IsSpaceByte(char c)
     return kByteClasses.Of[uchar(c)] == SpaceByte;
 }
 
+// Where a conditional group of C's preprocessor begins, goes on to another branch or ends.
+enum class Branch : quint8 { None, Open, Next, Close };
+
 struct Token {
     QByteArrayView Text;
-    int Line = 0;
-    bool LineStart = false; // the first token of its line
+    int Line = 0;           // the line it stands on, from 1
+    int Logical = 0;        // the line as C's preprocessor counts them (a backslash joins lines)
+    bool LineStart = false; // the first token of its (logical) line
     bool Word = false;      // a name, keyword or number
     bool Literal = false;   // a string or character literal, quotes included
+    bool Unsure = false;    // under a condition the file does not decide
+    bool User = false;      // in the user's lines
+    bool Directive = false; // a Pascal directive: its text inside "{$" and "}"
+    Branch Mark = Branch::None;
+    bool MarkReads = false; // Mark: the branch that begins here is read (or may be)
     qsizetype End = 0;      // where the token ends in the text
 
     // The single character c.
@@ -56,18 +68,26 @@ struct Token {
     bool operator!=(char c) const { return !(*this == c); }
 };
 
-// The tokens of a file's code: words (letters, digits and "_"), literals and single other
-// characters; comments are passed over as the scanner reads them.
+// The tokens of a file's code as its compiler reads them: words (letters, digits and "_"),
+// literals and single other characters; comments are passed over as the scanner reads them, and
+// the conditional compilation decides what is read (Conditionals.h): what it certainly passes over
+// gives no token, what it may read gives unsure ones. The directives of the conditional
+// compilation give no token either; with marks asked for, C's give a mark where each group and
+// branch begins and where the group ends. Other C and Basic directives come as their tokens, the
+// "#" first.
 class Lexer {
 public:
-    Lexer(QByteArrayView code, int language) : m_code(code), m_scanner(language)
+    Lexer(QByteArrayView code, int language, const std::vector<LineRange>& userLines, bool marks = false)
+        : m_code(code), m_language(language), m_scanner(language), m_conditionals(language), m_userLines(userLines),
+          m_marks(marks)
     {
         for (int b = 0; b < 256; ++b)
-            m_marks[b] = m_scanner.Marks(char(b));
+            m_markBytes[b] = m_scanner.Marks(char(b));
+        m_raw = Raw();
         Advance();
     }
 
-    bool AtEnd() const { return m_next.Text.isEmpty(); }
+    bool AtEnd() const { return m_atEnd; }
     const Token& Peek() const { return m_next; }
     Token Next()
     {
@@ -77,78 +97,212 @@ public:
     }
     // The character right after the token in the text.
     char After(const Token& t) const { return t.End < m_code.size() ? m_code[t.End] : '\0'; }
-    // Passes over the rest of a line (and the lines a "\" at their end continues).
+    // Passes over the rest of the token's logical line.
     void SkipLine(const Token& t)
     {
-        int line = t.Line;
-        bool continued = false;
-        while (!AtEnd() && (m_next.Line == line || (continued && m_next.Line == line + 1))) {
-            if (continued && m_next.Line == line + 1)
-                ++line;
-            const Token skipped = Next();
-            continued = skipped == '\\';
-        }
+        while (!AtEnd() && m_next.Mark == Branch::None && m_next.Logical == t.Logical)
+            Advance();
     }
+    bool MetUnsure() const { return m_conditionals.MetUnsure(); }
 
 private:
-    void NewLines(qsizetype from, qsizetype to)
+    bool DirectiveLines() const { return m_language == LanguageC || m_language == LanguageBasic; }
+
+    void NewLines(qsizetype from, qsizetype to, bool logical)
     {
         const char* code = m_code.data();
         for (const char* at = code + from;
              (at = static_cast<const char*>(std::memchr(at, '\n', size_t(code + to - at)))) != nullptr; ++at) {
             ++m_line;
-            m_lineStart = true;
+            if (logical) {
+                ++m_logical;
+                m_lineStart = true;
+            }
         }
     }
 
-    void Advance()
+    // The next token of the text, the conditional compilation aside; a Pascal directive comes as a
+    // token of its own (Directive).
+    Token Raw()
     {
+        m_rawEnd = false;
         const qsizetype n = m_code.size();
         const char* code = m_code.data();
         for (;;) {
             while (m_at < n && IsSpaceByte(code[m_at])) {
                 if (code[m_at] == '\n') {
                     ++m_line;
+                    ++m_logical;
                     m_lineStart = true;
                 }
                 ++m_at;
             }
-            if (m_at >= n) {
-                m_next = {};
-                return;
+            // C joins a line ending in a backslash to the next one.
+            if (m_language == LanguageC && m_at < n && code[m_at] == '\\') {
+                qsizetype next = m_at + 1;
+                if (next < n && code[next] == '\r')
+                    ++next;
+                if (next < n && code[next] == '\n') {
+                    ++m_line;
+                    m_at = next + 1;
+                    continue;
+                }
             }
-            if (!m_marks[uchar(code[m_at])])
+            if (m_at >= n) {
+                m_rawEnd = true;
+                return {};
+            }
+            if (!m_markBytes[uchar(code[m_at])])
                 break;
             const SourceScanner::NonCode nonCode = m_scanner.At(m_code, m_at);
             if (nonCode.End == m_at)
                 break;
             if (nonCode.Literal) {
-                m_next = {m_code.sliced(m_at, nonCode.End - m_at), m_line, m_lineStart, false, true, nonCode.End};
-                m_lineStart = false;
+                Token t = Made(m_at, nonCode.End);
+                t.Literal = true;
+                NewLines(m_at, nonCode.End, false); // a literal continued over lines
                 m_at = nonCode.End;
-                return;
+                return t;
             }
-            NewLines(m_at, nonCode.End);
+            // A comment is a blank, and the lines it runs over are lines (as the events code's
+            // lines read them: a "#" first on the line after a block comment starts a directive).
+            const qsizetype start = m_at;
+            NewLines(m_at, nonCode.End, true);
             m_at = nonCode.End;
+            if (nonCode.Directive) {
+                const qsizetype end = m_code[nonCode.End - 1] == '}' ? nonCode.End - 1 : nonCode.End;
+                Token t;
+                t.Text = m_code.sliced(start + 2, std::max<qsizetype>(0, end - start - 2));
+                t.Line = m_line;
+                t.Directive = true;
+                return t;
+            }
         }
         const qsizetype start = m_at;
-        const bool word = IsWordByte(code[m_at]);
-        if (word)
+        if (IsWordByte(code[m_at]))
             while (m_at < n && IsWordByte(code[m_at]))
                 ++m_at;
         else
             ++m_at;
-        m_next = {m_code.sliced(start, m_at - start), m_line, m_lineStart, word, false, m_at};
+        return Made(start, m_at);
+    }
+
+    Token Made(qsizetype start, qsizetype end)
+    {
+        Token t;
+        t.Text = m_code.sliced(start, end - start);
+        t.Line = m_line;
+        t.Logical = m_logical;
+        t.LineStart = m_lineStart;
+        t.Word = IsWordByte(m_code[start]);
+        t.End = end;
         m_lineStart = false;
+        return t;
+    }
+
+    Token TakeRaw()
+    {
+        Token t = m_raw;
+        m_raw = Raw();
+        return t;
+    }
+    bool RawAtEnd() const { return m_rawEnd; }
+
+    bool InUserLines(int line)
+    {
+        while (m_userAt < m_userLines.size() && m_userLines[m_userAt].Last < line)
+            ++m_userAt;
+        return m_userAt < m_userLines.size() && m_userLines[m_userAt].First <= line;
+    }
+
+    // Hands a directive to the conditionals; a conditional one gives a mark (when asked for).
+    bool Directive(QByteArrayView text, const Token& at)
+    {
+        const Conditionals::Kind kind = m_conditionals.Directive(text);
+        if (kind != Conditionals::Kind::If && kind != Conditionals::Kind::Else && kind != Conditionals::Kind::Endif)
+            return false;
+        if (m_marks) {
+            Token mark = at;
+            mark.Text = {};
+            mark.Word = mark.Literal = false;
+            mark.Mark = kind == Conditionals::Kind::If     ? Branch::Open
+                        : kind == Conditionals::Kind::Else ? Branch::Next
+                                                           : Branch::Close;
+            mark.MarkReads = m_conditionals.State() != CodeState::Skipped;
+            m_pending.push_back(mark);
+        }
+        return true;
+    }
+
+    void Advance()
+    {
+        for (;;) {
+            if (m_pendingAt < m_pending.size()) {
+                m_next = m_pending[m_pendingAt++];
+                return;
+            }
+            m_pending.clear();
+            m_pendingAt = 0;
+            if (RawAtEnd()) {
+                m_atEnd = true;
+                m_next = {};
+                return;
+            }
+            Token t = TakeRaw();
+            if (t.Directive) {
+                Directive(t.Text, t);
+                continue;
+            }
+            if (DirectiveLines() && t.LineStart && t == '#') {
+                // The directive's tokens: the rest of its logical line.
+                std::vector<Token> tokens{t};
+                QByteArray text;
+                while (!RawAtEnd() && !m_raw.Directive && m_raw.Logical == t.Logical) {
+                    const Token& last = tokens.back();
+                    if (tokens.size() > 1 && last.End != m_raw.Text.data() - m_code.data())
+                        text += ' ';
+                    text += m_raw.Text;
+                    tokens.push_back(TakeRaw());
+                }
+                if (Directive(text, t) || m_conditionals.State() == CodeState::Skipped)
+                    continue;
+                for (Token& d : tokens)
+                    m_pending.push_back(Marked(d));
+                continue;
+            }
+            if (m_conditionals.State() == CodeState::Skipped)
+                continue;
+            m_conditionals.Code();
+            m_next = Marked(t);
+            return;
+        }
+    }
+
+    Token Marked(Token t)
+    {
+        t.Unsure = m_conditionals.State() == CodeState::Unsure;
+        t.User = !m_userLines.empty() && InUserLines(t.Line);
+        return t;
     }
 
     QByteArrayView m_code;
+    int m_language;
     SourceScanner m_scanner;
-    bool m_marks[256]; // the bytes that may start a comment or a literal
+    Conditionals m_conditionals;
+    const std::vector<LineRange>& m_userLines;
+    size_t m_userAt = 0;
+    bool m_marks;
+    bool m_markBytes[256]; // the bytes that may start a comment, a literal or a directive
     qsizetype m_at = 0;
     int m_line = 1;
+    int m_logical = 1;
     bool m_lineStart = true;
+    Token m_raw;           // the next raw token
+    bool m_rawEnd = false; // the text ends before it
+    std::vector<Token> m_pending;
+    size_t m_pendingAt = 0;
     Token m_next;
+    bool m_atEnd = false;
 };
 
 // The word, in any letter case (Pascal and Basic keywords).
@@ -176,6 +330,14 @@ QSet<QByteArray> SetOf(std::initializer_list<const char*> words)
     return set;
 }
 
+QSet<QByteArray> SetOf(std::span<const char* const> words)
+{
+    QSet<QByteArray> set;
+    for (const char* word : words)
+        set.insert(QByteArray(word));
+    return set;
+}
+
 // The bytes of a token as a name: they stay where the file's code holds them (SourceFacts::Code).
 QByteArray Raw(QByteArrayView text)
 {
@@ -187,11 +349,22 @@ bool Contains(const QSet<QByteArray>& set, QByteArrayView word)
     return set.contains(QByteArray::fromRawData(word.data(), word.size()));
 }
 
+// A call keeps its first place the compiler certainly reads, outside the user's text where there
+// is one: what the check's refusals stand on.
+int CallWeight(const SourceCall& call)
+{
+    return (call.Unsure ? 0 : 2) + (call.User ? 0 : 1);
+}
+
 void NoteCall(SourceFacts& facts, const Token& t)
 {
     QByteArray key = NameKey(Raw(t.Text), facts.Language);
-    if (!facts.Calls.contains(key))
-        facts.Calls.insert(std::move(key), {Raw(t.Text), t.Line});
+    const SourceCall call{Raw(t.Text), t.Line, t.Unsure, t.User};
+    const auto it = facts.Calls.find(key);
+    if (it == facts.Calls.end())
+        facts.Calls.insert(std::move(key), call);
+    else if (CallWeight(call) > CallWeight(*it))
+        *it = call;
 }
 
 // ----- C -------------------------------------------------------------------------------------------
@@ -206,16 +379,23 @@ const QSet<QByteArray>& CQualifiers()
     return words;
 }
 
-// The words C reads as its own (the target compilers' among them), and the qualifiers above.
+const QSet<QByteArray>& CLanguageWordSet()
+{
+    static const QSet<QByteArray> words = SetOf(CLanguageWords());
+    return words;
+}
+
+const QSet<QByteArray>& CDialectWordSet()
+{
+    static const QSet<QByteArray> words = SetOf(DialectWords());
+    return words;
+}
+
+// The words C reads as its own (the target compilers' among them), and the qualifiers above: no
+// name before "(" that is one of them is called.
 const QSet<QByteArray>& CWords()
 {
-    static const QSet<QByteArray> words = [] {
-        QSet<QByteArray> set = CQualifiers();
-        for (const std::span<const char* const> list : {CLanguageWords(), DialectWords()})
-            for (const char* word : list)
-                set.insert(QByteArray(word));
-        return set;
-    }();
+    static const QSet<QByteArray> words = CQualifiers() + CLanguageWordSet() + CDialectWordSet();
     return words;
 }
 
@@ -229,67 +409,163 @@ bool IsClose(const Token& t)
     return t == ')' || t == ']';
 }
 
+// A name a C declarator can declare: no word of C proper.
+bool IsDeclaredName(const Token& t)
+{
+    return IsName(t) && !Contains(CLanguageWordSet(), t.Text);
+}
+
+// The words of C that a declaration is made of besides its names: its type and its storage.
+const QSet<QByteArray>& CDeclarationWords()
+{
+    static const QSet<QByteArray> words =
+        SetOf({"void",   "char",     "short",    "int",      "long",       "float",         "double",
+               "signed", "unsigned", "_Bool",    "_Complex", "_Imaginary", "struct",        "union",
+               "enum",   "const",    "volatile", "restrict", "_Atomic",    "extern",        "static",
+               "auto",   "register", "typedef",  "inline",   "_Noreturn",  "_Thread_local", "_Alignas"});
+    return words;
+}
+
+// A word of C standing where the declarator's name belongs: after a type named by a name
+// ("TButton int"), or a word no declaration holds ("TBox while"). Such a program does not build,
+// and the check names the word.
+bool IsWordAsName(const std::vector<const Token*>& d, size_t at)
+{
+    if (!IsName(*d[at]) || !Contains(CLanguageWordSet(), d[at]->Text) || at == 0 || !d[at - 1]->Word)
+        return false;
+    if (!Contains(CDeclarationWords(), d[at]->Text))
+        return true;
+    for (size_t i = 0; i < at; ++i)
+        if (IsDeclaredName(*d[i]) && !Contains(CQualifiers(), d[i]->Text))
+            return true;
+    return false;
+}
+
+// A C file read statement by statement at file scope, with the blocks of braces it opens: a
+// routine's body, the members of a struct, union or enum, a value in braces.
 class CReader {
 public:
-    CReader(QByteArrayView code, SourceFacts& facts) : m_lex(code, LanguageC), m_facts(facts) {}
+    CReader(QByteArrayView code, SourceFacts& facts, const std::vector<LineRange>& userLines)
+        : m_lex(code, LanguageC, userLines, true), m_facts(facts)
+    {
+    }
 
     void Run()
     {
         while (!m_lex.AtEnd()) {
             const Token t = m_lex.Next();
-            if (t.LineStart && t == '#') {
+            if (t.Mark != Branch::None) {
+                Conditional(t);
+            } else if (t.LineStart && t == '#') {
                 Directive(t);
-            } else if (!Reading()) {
-                continue;
-            } else if (t == ';') {
-                Statement(false);
-            } else if (t == '{') {
-                OpenBrace();
-            } else if (t != '}') {
-                m_statement.push_back(t);
+            } else {
+                if (m_frames.empty())
+                    AtFileScope(t);
+                else
+                    InBlock(t);
+                m_previous = t;
             }
         }
-        Statement(false);
+        // A statement or a block the file leaves open: what it holds is not what a compiler reads.
+        if (!m_statement.empty() || !m_frames.empty())
+            m_facts.Unsure = true;
+        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure();
     }
 
 private:
-    // Of the branches of a conditional (#if ... #elif ... #else ... #endif) only the first is read,
-    // as though its condition held: a name given another value in another branch is one name.
-    bool Reading() const { return m_branches.empty() || m_branches.back(); }
+    enum class Kind : quint8 { Body, Members, Value };
+    struct Frame {
+        Kind Of;
+        bool Enumerators = false; // the members of an enum: its enumerators
+        bool ExpectEnumerator = false;
+        int Parens = 0;
+    };
+    // What the reader holds at a place of the file, so that each branch of a conditional the file
+    // does not decide is read from where the conditional began, and the reading goes on after it
+    // as after the first branch that may be read.
+    struct Place {
+        std::vector<Token> Statement;
+        std::vector<Frame> Frames;
+    };
+    struct Group {
+        Place Start;
+        std::optional<Place> ChosenEnd;
+        bool Reads; // the branch read now may be read by the compiler
+    };
+
+    Place Here() const { return {m_statement, m_frames}; }
+    void GoTo(const Place& place)
+    {
+        m_statement = place.Statement;
+        m_frames = place.Frames;
+    }
+
+    void Conditional(const Token& mark)
+    {
+        switch (mark.Mark) {
+        case Branch::Open: m_groups.push_back({Here(), std::nullopt, mark.MarkReads}); break;
+        case Branch::Next:
+            if (m_groups.empty())
+                break;
+            if (m_groups.back().Reads && !m_groups.back().ChosenEnd)
+                m_groups.back().ChosenEnd = Here();
+            GoTo(m_groups.back().Start);
+            m_groups.back().Reads = mark.MarkReads;
+            break;
+        case Branch::Close:
+            if (m_groups.empty())
+                break;
+            if (m_groups.back().ChosenEnd)
+                GoTo(*m_groups.back().ChosenEnd);
+            m_groups.pop_back();
+            break;
+        case Branch::None: break;
+        }
+    }
 
     void Directive(const Token& hash)
     {
-        const auto onLine = [&] { return !m_lex.AtEnd() && m_lex.Peek().Line == hash.Line; };
+        const auto onLine = [&] { return !m_lex.AtEnd() && m_lex.Peek().Logical == hash.Logical; };
         const auto directive = [&](const char* word) { return onLine() && IsC(m_lex.Peek(), word); };
-        if (directive("if") || directive("ifdef") || directive("ifndef")) {
-            m_branches.push_back(Reading());
-        } else if (directive("elif") || directive("else")) {
-            if (!m_branches.empty())
-                m_branches.back() = false;
-        } else if (directive("endif")) {
-            if (!m_branches.empty())
-                m_branches.pop_back();
-        } else if (Reading() && directive("include")) {
+        if (directive("include")) {
             // The file's name stands between the quotes, which the code keeps.
             m_lex.Next();
             if (onLine() && m_lex.Peek().Literal && m_lex.Peek().Text.size() > 2)
                 m_facts.Uses << m_lex.Next().Text.sliced(1).chopped(1).toByteArray();
-        } else if (Reading() && directive("define")) {
+        } else if (directive("define")) {
             m_lex.Next();
             if (onLine() && IsName(m_lex.Peek())) {
                 const Token name = m_lex.Next();
-                Declare(name, DeclarationKind::Macro, {}, true, false, false, m_lex.After(name) == '(');
+                Declare(name, DeclarationKind::Macro, {}, true, false, false, hash.Unsure, m_lex.After(name) == '(');
             }
         }
         m_lex.SkipLine(hash);
     }
 
+    void AtFileScope(const Token& t)
+    {
+        if (t == ';')
+            Statement(false, t);
+        else if (t == '{')
+            OpenBrace(t);
+        else if (t == '}')
+            m_facts.Unsure = true; // a brace this reader did not see opened
+        else
+            m_statement.push_back(t);
+    }
+
+    // The last of the words struct, union and enum in the statement, or nothing.
+    QByteArrayView TagWord() const
+    {
+        for (auto it = m_statement.rbegin(); it != m_statement.rend(); ++it)
+            if (IsC(*it, "struct") || IsC(*it, "union") || IsC(*it, "enum"))
+                return it->Text;
+        return {};
+    }
+
     bool StatementHas(const char* word) const
     {
-        for (const Token& t : m_statement)
-            if (IsC(t, word))
-                return true;
-        return false;
+        return std::any_of(m_statement.begin(), m_statement.end(), [word](const Token& t) { return IsC(t, word); });
     }
 
     bool StatementHasAt0(char mark) const
@@ -306,54 +582,50 @@ private:
         return false;
     }
 
-    void OpenBrace()
+    void OpenBrace(const Token& brace)
     {
         // A value in braces, or the members of a struct, union or enum: the statement goes on
         // after them. Otherwise the braces hold a routine's body.
         if (StatementHasAt0('=')) {
-            Block(false);
-            return;
+            m_frames.push_back({Kind::Value});
+        } else if (const QByteArrayView tag = TagWord(); !tag.isEmpty() && !StatementHasAt0('(')) {
+            const bool isEnum = tag == "enum";
+            m_frames.push_back({Kind::Members, isEnum, isEnum});
+        } else {
+            Statement(true, brace);
+            m_frames.push_back({Kind::Body});
         }
-        if ((StatementHas("struct") || StatementHas("union") || StatementHas("enum")) && !StatementHasAt0('(')) {
-            Block(StatementHas("enum"));
-            return;
-        }
-        Statement(true);
-        Block(false);
     }
 
-    // From after a "{" to its "}": the calls, and the enumerators of an enum's members.
-    void Block(bool enumerators)
+    // Inside braces: the calls of a body or a value, and the enumerators of an enum's members.
+    void InBlock(const Token& t)
     {
-        int depth = 1;
-        Token previous;
-        bool expectEnumerator = enumerators;
-        while (depth > 0 && !m_lex.AtEnd()) {
-            const Token t = m_lex.Next();
-            if (t.LineStart && t == '#') {
-                Directive(t);
-                continue;
-            }
-            if (!Reading())
-                continue;
-            if (t == '{') {
-                ++depth;
-            } else if (t == '}') {
-                --depth;
-            } else if (enumerators && depth == 1) {
-                if (expectEnumerator && IsName(t))
-                    Declare(t, DeclarationKind::Enumerator, {}, true, false, false);
-                expectEnumerator = t == ',';
-            } else if (IsName(t) && m_lex.Peek() == '(' && previous != '.' && previous != '>' &&
-                       !Contains(CWords(), t.Text)) {
-                NoteCall(m_facts, t);
-            }
-            previous = t;
+        Frame& top = m_frames.back();
+        if (t == '{') {
+            m_frames.push_back({top.Of});
+            return;
         }
+        if (t == '}') {
+            const Kind closed = m_frames.back().Of;
+            m_frames.pop_back();
+            if (m_frames.empty() && closed == Kind::Body)
+                m_statement.clear();
+            return;
+        }
+        if (top.Enumerators) {
+            if (top.ExpectEnumerator && IsName(t))
+                Declare(t, DeclarationKind::Enumerator, {}, true, false, false, t.Unsure);
+            top.Parens += IsOpen(t) ? 1 : IsClose(t) ? -1 : 0;
+            top.ExpectEnumerator = top.Parens == 0 && t == ',';
+            return;
+        }
+        if (top.Of != Kind::Members && IsName(t) && m_lex.Peek() == '(' && m_previous != '.' && m_previous != '>' &&
+            !Contains(CWords(), t.Text))
+            NoteCall(m_facts, t);
     }
 
     void Declare(const Token& name, DeclarationKind kind, const QByteArray& type, bool defines, bool external,
-                 bool isStatic, bool callable = false)
+                 bool isStatic, bool unsure, bool callable = false)
     {
         SourceDeclaration d;
         d.Name = Raw(name.Text);
@@ -363,19 +635,26 @@ private:
         d.External = external;
         d.Private = isStatic;
         d.Callable = callable || kind == DeclarationKind::Routine;
+        d.Unsure = unsure || name.Unsure;
+        d.User = name.User;
         d.Line = name.Line;
         m_facts.Declarations.push_back(std::move(d));
     }
 
+    struct StatementKind {
+        bool Typedef, External, Static, Pin, Unsure;
+    };
+
     // A file-scope statement ended by ";" (or by the "{" of a routine's body): its declarators,
-    // split at its commas outside parentheses and brackets.
-    void Statement(bool routineBody)
+    // split at its commas outside parentheses and brackets. What it declares is unsure when any of
+    // it stands under a condition the file does not decide.
+    void Statement(bool routineBody, const Token& end)
     {
         if (m_statement.empty())
             return;
-        const bool isTypedef = StatementHas("typedef");
-        const bool external = StatementHas("extern");
-        const bool isStatic = StatementHas("static");
+        const StatementKind kind{
+            StatementHas("typedef"), StatementHas("extern"), StatementHas("static"), StatementHas("sbit"),
+            end.Unsure || std::any_of(m_statement.begin(), m_statement.end(), [](const Token& t) { return t.Unsure; })};
         QByteArray base;
         size_t begin = 0;
         int depth = 0;
@@ -388,101 +667,154 @@ private:
                 if (depth != 0 || m_statement[i] != ',')
                     continue;
             }
-            Declarator(begin, i, begin == 0, base, isTypedef, routineBody, external, isStatic);
+            Declarator(begin, i, begin == 0, base, kind, routineBody);
             begin = i + 1;
         }
         m_statement.clear();
     }
 
-    // The declarator of the statement's tokens [begin, end).
-    void Declarator(size_t begin, size_t end, bool first, QByteArray& base, bool isTypedef, bool routineBody,
-                    bool external, bool isStatic)
+    // The place of the ")" that closes the "(" at `open` among the tokens, or their end.
+    static size_t Closing(const std::vector<const Token*>& d, size_t open)
     {
-        const std::vector<Token>& s = m_statement;
-        // The value and a pin's "at" clause are no part of what the declarator names.
-        bool hasValue = false;
         int depth = 0;
+        for (size_t i = open; i < d.size(); ++i) {
+            depth += IsOpen(*d[i]) ? 1 : IsClose(*d[i]) ? -1 : 0;
+            if (depth == 0)
+                return i;
+        }
+        return d.size();
+    }
+
+    // The declarator of the statement's tokens [begin, end).
+    void Declarator(size_t begin, size_t end, bool first, QByteArray& base, const StatementKind& kind, bool routineBody)
+    {
+        // Compiler extensions ("__attribute__((...))", "__declspec(...)") name nothing.
+        std::vector<const Token*> d;
         for (size_t i = begin; i < end; ++i) {
-            if (IsOpen(s[i]))
-                ++depth;
-            else if (IsClose(s[i]))
-                --depth;
-            if (depth == 0 && (s[i] == '=' || IsC(s[i], "at"))) {
-                hasValue = s[i] == '=';
-                end = i;
+            const Token& t = m_statement[i];
+            if (IsName(t) && t.Text.startsWith("__") && i + 1 < end && m_statement[i + 1] == '(') {
+                int depth = 0;
+                for (++i; i < end; ++i) {
+                    depth += IsOpen(m_statement[i]) ? 1 : IsClose(m_statement[i]) ? -1 : 0;
+                    if (depth == 0)
+                        break;
+                }
+                continue;
+            }
+            d.push_back(&t);
+        }
+        // The value, and a pin's "at" clause (sbit X at Y;), are no part of what the declarator
+        // names.
+        bool hasValue = false;
+        size_t stop = d.size();
+        int depth = 0;
+        for (size_t i = 0; i < d.size(); ++i) {
+            depth += IsOpen(*d[i]) ? 1 : IsClose(*d[i]) ? -1 : 0;
+            if (depth == 0 && (*d[i] == '=' || (kind.Pin && IsC(*d[i], "at") && i > 0 && IsName(*d[i - 1])))) {
+                hasValue = *d[i] == '=';
+                stop = i;
                 break;
             }
         }
-        // A pointer to a routine: "(*name)(...)".
-        for (size_t i = begin; i + 2 < end; ++i) {
-            if (s[i] != '(' || s[i + 1] != '*')
-                continue;
-            size_t j = i + 2;
-            while (j < end && Contains(CQualifiers(), s[j].Text))
+        const bool isTypedef = kind.Typedef;
+        // The first "(" outside brackets: a routine's parameters, or "(*name)" of a pointer.
+        size_t paren = stop;
+        int brackets = 0;
+        for (size_t i = 0; i < stop; ++i) {
+            brackets += *d[i] == '[' ? 1 : *d[i] == ']' ? -1 : 0;
+            if (brackets == 0 && *d[i] == '(') {
+                paren = i;
+                break;
+            }
+        }
+        if (paren < stop) {
+            size_t j = paren + 1;
+            int stars = 0;
+            while (j < stop && (*d[j] == '*' || Contains(CQualifiers(), d[j]->Text))) {
+                stars += *d[j] == '*';
                 ++j;
-            if (j < end && IsName(s[j])) {
-                Declare(s[j], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, "(*)", hasValue, external,
-                        isStatic, true);
+            }
+            const size_t close = Closing(d, paren);
+            if (stars > 0) {
+                // A pointer ("(*name)"), to a routine when parameters follow.
+                if (j < stop && IsDeclaredName(*d[j])) {
+                    const bool routine = close + 1 < stop && *d[close + 1] == '(';
+                    Declare(*d[j], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, "(*)",
+                            isTypedef || hasValue, kind.External, kind.Static, kind.Unsure, routine);
+                } else {
+                    m_facts.Unsure = true;
+                }
                 return;
             }
-        }
-        // A routine: the name before its parameters.
-        depth = 0;
-        for (size_t i = begin; i < end; ++i) {
-            if (s[i] == '[') {
-                ++depth;
-            } else if (s[i] == ']') {
-                --depth;
-            } else if (depth == 0 && s[i] == '(') {
-                if (i > begin && IsName(s[i - 1]))
-                    Declare(s[i - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
-                            isTypedef || routineBody, external && !isTypedef, isStatic, true);
+            if (paren > 0 && (IsDeclaredName(*d[paren - 1]) || IsWordAsName(d, paren - 1))) {
+                // A routine: the name before its parameters. Anything after them but "const" is a
+                // construct this reader does not know (old-style parameter declarations ...).
+                bool known = true;
+                for (size_t i = close + 1; i < stop; ++i)
+                    known = known && Contains(CQualifiers(), d[i]->Text);
+                Declare(*d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
+                        isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,
+                        true);
                 return;
             }
+            // "(" elsewhere (a macro used at file scope, ...): nothing this reader knows.
+            m_facts.Unsure = true;
+            return;
         }
-        // An object or a type: the last name outside brackets.
-        size_t nameAt = end;
+        // An object or a type: the last name outside brackets, no word of C.
+        size_t nameAt = stop;
         int pointers = 0;
         bool array = false;
         depth = 0;
-        for (size_t i = begin; i < end; ++i) {
-            if (s[i] == '[') {
+        for (size_t i = 0; i < stop; ++i) {
+            if (*d[i] == '[') {
                 ++depth;
                 array = true;
-            } else if (s[i] == ']') {
+            } else if (*d[i] == ']') {
                 --depth;
-            } else if (depth == 0 && s[i] == '*') {
+            } else if (depth == 0 && *d[i] == '*') {
                 ++pointers;
-            } else if (depth == 0 && IsName(s[i])) {
+            } else if (depth == 0 && IsDeclaredName(*d[i])) {
                 nameAt = i;
             }
         }
-        if (nameAt == end)
-            return;
+        if (nameAt == stop) {
+            // "enum { A, B };", "unsigned int;" declare no name; "TBox while;" names a word of C.
+            for (size_t i = stop; i-- > 0;)
+                if (d[i]->Word) {
+                    if (IsWordAsName(d, i))
+                        nameAt = i;
+                    break;
+                }
+            if (nameAt == stop)
+                return;
+        }
         // "struct X" alone names a tag, not an object.
-        if (nameAt > begin &&
-            (IsC(s[nameAt - 1], "struct") || IsC(s[nameAt - 1], "union") || IsC(s[nameAt - 1], "enum")))
+        if (nameAt > 0 &&
+            (IsC(*d[nameAt - 1], "struct") || IsC(*d[nameAt - 1], "union") || IsC(*d[nameAt - 1], "enum")))
             return;
         if (first) {
-            for (size_t i = begin; i < nameAt; ++i)
-                if (IsName(s[i]) && !Contains(CQualifiers(), s[i].Text)) {
+            for (size_t i = 0; i < nameAt; ++i)
+                if (d[i]->Word && !Contains(CQualifiers(), d[i]->Text)) {
                     if (!base.isEmpty())
                         base += ' ';
-                    base += s[i].Text;
+                    base += d[i]->Text;
                 }
         }
         QByteArray type = base;
         type += QByteArray(pointers, '*');
         if (array)
             type += "[]";
-        Declare(s[nameAt], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, type, isTypedef || hasValue,
-                external, isStatic);
+        Declare(*d[nameAt], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, type, isTypedef || hasValue,
+                kind.External, kind.Static, kind.Unsure);
     }
 
     Lexer m_lex;
     SourceFacts& m_facts;
     std::vector<Token> m_statement;
-    std::vector<bool> m_branches; // each open conditional: whether its branch is read
+    std::vector<Frame> m_frames;
+    std::vector<Group> m_groups;
+    Token m_previous;
 };
 
 // ----- Pascal ------------------------------------------------------------------------------------
@@ -512,9 +844,19 @@ bool IsRoutineTypeName(const SourceFacts& facts, const Token& t)
 // A Pascal unit or program, statement by statement.
 class PascalReader {
 public:
-    PascalReader(QByteArrayView code, SourceFacts& facts) : m_lex(code, LanguagePascal), m_facts(facts) {}
+    PascalReader(QByteArrayView code, SourceFacts& facts, const std::vector<LineRange>& userLines)
+        : m_lex(code, LanguagePascal, userLines), m_facts(facts)
+    {
+    }
 
     void Run()
+    {
+        Read();
+        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure();
+    }
+
+private:
+    void Read()
     {
         enum class Section { None, Var, Const, Type } section = Section::None;
         while (!m_lex.AtEnd()) {
@@ -559,7 +901,6 @@ public:
         }
     }
 
-private:
     // Passes over tokens up to and with the given one, outside parentheses; seen gets each token
     // passed over before it.
     template <typename Seen>
@@ -605,6 +946,8 @@ private:
         d.Name = Raw(name.Text);
         d.Kind = kind;
         d.Private = m_private;
+        d.Unsure = name.Unsure;
+        d.User = name.User;
         d.Line = name.Line;
         return d;
     }
@@ -759,9 +1102,19 @@ private:
 // A Basic module or program, line by line.
 class BasicReader {
 public:
-    BasicReader(QByteArrayView code, SourceFacts& facts) : m_lex(code, LanguageBasic), m_facts(facts) {}
+    BasicReader(QByteArrayView code, SourceFacts& facts, const std::vector<LineRange>& userLines)
+        : m_lex(code, LanguageBasic, userLines), m_facts(facts)
+    {
+    }
 
     void Run()
+    {
+        Read();
+        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure();
+    }
+
+private:
+    void Read()
     {
         std::vector<Token> line;
         while (!m_lex.AtEnd()) {
@@ -775,7 +1128,6 @@ public:
         }
     }
 
-private:
     static int ParenChange(const std::vector<Token>& line)
     {
         int change = 0;
@@ -795,6 +1147,8 @@ private:
         d.Name = Raw(name.Text);
         d.Kind = kind;
         d.Private = m_private;
+        d.Unsure = std::any_of(line.begin(), line.end(), [](const Token& t) { return t.Unsure; });
+        d.User = name.User;
         d.Line = name.Line;
         d.External = Has(line, "external");
         d.Forward = Has(line, "forward");
@@ -919,12 +1273,18 @@ QByteArray NameKey(const QByteArray& name, int language)
     return language == LanguageC ? name : name.toLower();
 }
 
-bool IsCWord(QByteArrayView word)
+bool IsCLanguageWord(QByteArrayView word)
 {
-    return Contains(CWords(), word);
+    return Contains(CLanguageWordSet(), word);
 }
 
-SourceFacts ReadSourceFacts(const QString& fileName, QByteArray text, int language)
+bool IsCDialectWord(QByteArrayView word)
+{
+    return Contains(CDialectWordSet(), word) || Contains(CQualifiers(), word);
+}
+
+SourceFacts ReadSourceFacts(const QString& fileName, QByteArray text, int language,
+                            const std::vector<LineRange>& userLines)
 {
     SourceFacts facts;
     facts.FileName = fileName;
@@ -933,9 +1293,9 @@ SourceFacts ReadSourceFacts(const QString& fileName, QByteArray text, int langua
     // Generated files declare something every few hundred bytes.
     facts.Declarations.reserve(size_t(facts.Code.size() / 256));
     switch (language) {
-    case LanguageC: CReader(facts.Code, facts).Run(); break;
-    case LanguagePascal: PascalReader(facts.Code, facts).Run(); break;
-    case LanguageBasic: BasicReader(facts.Code, facts).Run(); break;
+    case LanguageC: CReader(facts.Code, facts, userLines).Run(); break;
+    case LanguagePascal: PascalReader(facts.Code, facts, userLines).Run(); break;
+    case LanguageBasic: BasicReader(facts.Code, facts, userLines).Run(); break;
     default: break;
     }
     return facts;
