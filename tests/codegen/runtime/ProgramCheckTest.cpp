@@ -393,3 +393,16 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
         EXPECT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
     }
 }
+
+TEST(ProgramCheck, AProgressBarCaptionWithAQuoteBuilds)
+{
+    GeneratedProgram gp(LanguageC);
+    BuildProject(gp, QString());
+    SetEventsCode(gp, {kMarker, QStringLiteral("void Button1Click() {"), QStringLiteral("}")});
+    auto* bar = gp.P.Add<TDgrProgressBar>(gp.P.Screens.front().get(), QStringLiteral("ProgressBar1"));
+    bar->SetBounds(4, 40, 100, 14);
+    bar->TextCells[0].Text = QStringLiteral("5\"%"); // as a project file may hold it
+    gp.Generate();
+    const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
+    EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+}
