@@ -278,23 +278,33 @@ private:
                m_units[size_t(other.File)].contains(macro.File);
     }
 
-    // A C type as the words of its specifiers (typedef names replaced by what they stand for, in
-    // an order of their own) and its pointers and array; empty when a word is a name this program
-    // does not define (a type of a header the check does not read).
-    QByteArray CanonicalType(const QByteArray& typeKey, int depth = 0) const
+    // A C type as the words of its specifiers (qualifiers and storage left out, typedef names
+    // replaced by what they stand for, in an order of their own) and its pointers and array;
+    // empty when a word is a name this program does not define (a type of a header the check does
+    // not read), or for a pointer to a routine.
+    QByteArray CanonicalType(const SourceDeclaration& d, int depth = 0) const
     {
-        if (depth > 8)
+        if (depth > 8 || d.TypeKey == "(*)")
             return {};
-        qsizetype end = typeKey.size();
-        while (end > 0 && (typeKey[end - 1] == '*' || typeKey[end - 1] == '[' || typeKey[end - 1] == ']'))
-            --end;
-        QByteArray suffix = typeKey.mid(end);
+        QByteArray suffix = QByteArray(d.TypePointers, '*') + (d.TypeArray ? "[]" : "");
+        QList<QByteArray> words;
+        const auto isWord = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   uchar(c) >= 0x80;
+        };
+        for (qsizetype i = 0; i < d.TypeKey.size();) {
+            qsizetype end = i + 1;
+            if (isWord(d.TypeKey[i])) {
+                while (end < d.TypeKey.size() && isWord(d.TypeKey[end]))
+                    ++end;
+                if (!IsCQualifier(QByteArrayView(d.TypeKey).sliced(i, end - i)))
+                    words << d.TypeKey.mid(i, end - i);
+            }
+            i = end;
+        }
         QList<QByteArray> units;
-        const QList<QByteArray> words = typeKey.left(end).split(' ');
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QByteArray& word = words[i];
-            if (word.isEmpty())
-                continue;
             if ((word == "struct" || word == "union" || word == "enum") && i + 1 < words.size()) {
                 units << word + ' ' + words[++i];
             } else if (IsCLanguageWord(word) || IsCDialectWord(word)) {
@@ -304,8 +314,8 @@ private:
                 if (it == m_typedefs.cend())
                     return {};
                 QByteArray meaning;
-                for (const SourceDeclaration* d : *it) {
-                    const QByteArray one = CanonicalType(d->TypeKey, depth + 1);
+                for (const SourceDeclaration* type : *it) {
+                    const QByteArray one = CanonicalType(*type, depth + 1);
                     if (one.isEmpty() || (!meaning.isEmpty() && meaning != one))
                         return {}; // a type this check cannot tell
                     meaning = one;
@@ -329,10 +339,10 @@ private:
     // Whether two objects (or two types) of one name have types that certainly differ.
     bool TypesDiffer(const SourceDeclaration& a, const SourceDeclaration& b) const
     {
-        if (a.TypeKey == b.TypeKey)
+        if (a.TypeKey == b.TypeKey && a.TypePointers == b.TypePointers && a.TypeArray == b.TypeArray)
             return false;
-        const QByteArray x = CanonicalType(a.TypeKey);
-        const QByteArray y = CanonicalType(b.TypeKey);
+        const QByteArray x = CanonicalType(a);
+        const QByteArray y = CanonicalType(b);
         return !x.isEmpty() && !y.isEmpty() && x != y;
     }
 

@@ -32,7 +32,11 @@ enum class DeclarationKind { Object, Routine, Type, Macro, Enumerator };
 struct SourceDeclaration {
     QByteArray Name;
     DeclarationKind Kind = DeclarationKind::Object;
-    QByteArray TypeKey;    // C objects: their type (qualifiers and storage left out)
+    QByteArray TypeKey; // C objects and types: the words of their type as the text holds them
+                        // (qualifiers and storage among them), "(*)" for a pointer to a
+                        // routine; with TypePointers and TypeArray, what ProgramCheck compares
+    quint8 TypePointers = 0;
+    bool TypeArray = false;
     bool Defines = false;  // a routine with its body, an object with its value (C); Pascal and
                            // Basic: a declaration that is neither external nor forward
     bool External = false; // stands for the definition elsewhere ("extern", "external")
@@ -92,5 +96,8 @@ bool IsCLanguageWord(QByteArrayView word);
 // Whether a word is one that some target compiler's dialect of C reads as its own (memory spaces,
 // pins, qualifiers), which another may well take as a name.
 bool IsCDialectWord(QByteArrayView word);
+// Whether a word is one a C declaration carries besides its type: storage, qualifiers and the
+// dialect's memory spaces.
+bool IsCQualifier(QByteArrayView word);
 
 } // namespace pw

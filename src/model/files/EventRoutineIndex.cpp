@@ -61,6 +61,10 @@ HeaderOf HeaderName(const QString& code, int language)
 {
     const Qt::CaseSensitivity cs = language == LanguageC ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qsizetype at = SkipSpaces(code, 0);
+    // Most lines are no header: their first letter tells.
+    const char16_t first = at < code.size() ? code[at].unicode() | 0x20 : 0;
+    if (first != (language == LanguageC ? u'v' : language == LanguagePascal ? u'p' : u's'))
+        return {};
     // Each keyword is followed by blanks.
     const auto keyword = [&](const char* word) {
         const qsizetype after = WordAt(code, at, QLatin1String(word), cs);

@@ -197,17 +197,32 @@ namespace {
 // directive over several lines, and the conditional compilation.
 class LineReader {
 public:
-    explicit LineReader(int language) : m_language(language), m_scanner(language), m_conditionals(language) {}
+    explicit LineReader(int language) : m_language(language), m_scanner(language), m_conditionals(language)
+    {
+        for (int c = 0; c < 256; ++c)
+            m_marks[c] = m_scanner.Marks(QChar(c));
+    }
 
     // The code of the line, and what it stands under.
     QString Code(const QString& text, CodeState& state)
     {
         QString code = Blanked(text);
         state = m_conditionals.State();
-        if (m_language != LanguagePascal && (m_directive || FirstCode(code) == u'#')) {
+        const QChar first = FirstCode(code);
+        if (m_language != LanguagePascal && (m_directive || first == u'#')) {
             Directive(code);
             return QString(code.size(), u' ');
         }
+        if (m_pascalDirectives.empty()) {
+            // The whole line stands under one state: most lines, read at once.
+            if (first.isNull())
+                return code;
+            if (state == CodeState::Skipped)
+                return QString(code.size(), u' ');
+            m_conditionals.Code();
+            return code;
+        }
+        // Pascal's directives change the state within the line.
         bool kept = false;
         bool unsure = false;
         qsizetype from = 0;
@@ -280,10 +295,13 @@ private:
     QString Blanked(const QString& text)
     {
         m_pascalDirectives.clear();
-        QString code = text;
-        const auto blank = [&code](qsizetype from, qsizetype to) {
+        QString code = text; // shares the text until something is blanked
+        QChar* blanks = nullptr;
+        const auto blank = [&](qsizetype from, qsizetype to) {
+            if (from < to && !blanks)
+                blanks = code.data();
             for (qsizetype j = from; j < to; ++j)
-                code[j] = u' ';
+                blanks[j] = u' ';
         };
         const auto directive = [&](qsizetype from, qsizetype end, bool opening) {
             const bool closed = !m_scanner.InComment();
@@ -311,8 +329,10 @@ private:
             }
             i = open.End;
         }
+        const QChar* chars = text.constData();
         while (i < size) {
-            if (!m_scanner.Marks(text[i])) {
+            // Only characters of the first 256 start a comment, a literal or a directive.
+            if (chars[i].unicode() > 255 || !m_marks[chars[i].unicode()]) {
                 ++i;
                 continue;
             }
@@ -337,6 +357,7 @@ private:
     int m_language;
     SourceScanner m_scanner;
     Conditionals m_conditionals;
+    bool m_marks[256]; // the characters that may start a comment, a literal or a directive
     std::vector<PascalDirective> m_pascalDirectives;
     QByteArray m_pascalText;    // a Pascal directive over several lines, so far
     QByteArray m_directiveText; // a C directive continued by a backslash, so far
