@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <climits>
 #include <memory>
 
@@ -96,10 +97,10 @@ public:
             UndefinedEventRoutines();
         ProgramFaults faults;
         faults.Refusal = m_refusal;
-        if (m_refusal.isEmpty() && !m_doubts.isEmpty()) {
-            QString doubts = m_doubts.front();
-            if (m_doubts.size() > 1)
-                doubts += QStringLiteral(" (and %1 more)").arg(m_doubts.size() - 1);
+        if (m_refusal.isEmpty() && m_doubts > 0) {
+            QString doubts = m_firstDoubt;
+            if (m_doubts > 1)
+                doubts += QStringLiteral(" (and %1 more)").arg(m_doubts - 1);
             faults.Warning = QStringLiteral("The code was generated, but the check of the program found what may keep "
                                             "it from building: %1. Your compiler will tell.")
                                  .arg(doubts);
@@ -109,13 +110,17 @@ public:
 
 private:
     // A fault the check is certain of: refused when it involves what the generator wrote and a name
-    // the project gives (a rename in the designer mends it), else kept as a doubt for the warning.
-    void Report(bool refuse, const QString& refusal, const QString& doubt)
+    // the project gives (a rename in the designer mends it), else counted as a doubt for the
+    // warning, which names the first. The texts are made only for what is shown.
+    template <typename Refusal, typename Doubt>
+    void Report(bool refuse, Refusal refusal, Doubt doubt)
     {
-        if (refuse && m_refusal.isEmpty())
-            m_refusal = refusal;
-        else if (!refuse)
-            m_doubts << doubt;
+        if (refuse) {
+            if (m_refusal.isEmpty())
+                m_refusal = refusal();
+        } else if (m_doubts++ == 0) {
+            m_firstDoubt = doubt();
+        }
     }
 
     // Names as the generated files hold them: in the system's code page.
@@ -176,12 +181,10 @@ private:
     // The longest name of the project that the name is derived from (that name, "_" and more).
     QByteArray DerivedKey(const QByteArray& key) const
     {
-        QByteArray longest;
-        for (auto it = m_owners.begin(); it != m_owners.end(); ++it)
-            if (it.key().size() > longest.size() && key.size() > it.key().size() + 1 && key.startsWith(it.key()) &&
-                key[it.key().size()] == '_')
-                longest = it.key();
-        return longest;
+        for (qsizetype at = key.lastIndexOf('_', key.size() - 2); at > 0; at = key.lastIndexOf('_', at - 1))
+            if (m_owners.contains(key.left(at)))
+                return key.left(at);
+        return {};
     }
 
     // " (for the object "X" on the screen "S")" when the name is one the generator derives from
@@ -213,13 +216,18 @@ private:
             // A word of some compilers' dialect is the user's compiler's to judge.
             if (!word && !(d.User && IsCDialectWord(d.Name)))
                 continue;
-            const QString owner = Owner(NameKey(d.Name, m_language));
-            Report(word && !d.User && ProjectGives(NameKey(d.Name, m_language)),
-                   QStringLiteral("No code was generated: %1 is named after a reserved word of C. Rename it.")
-                       .arg(owner.isEmpty() ? QStringLiteral("\"%1\"").arg(Text(d.Name)) : owner),
-                   QStringLiteral("\"%1\" (%2) is named after a word that %3 reads as its own")
-                       .arg(Text(d.Name), Where(at),
-                            word ? QStringLiteral("C") : QStringLiteral("the C of some target compilers")));
+            Report(
+                word && !d.User && ProjectGives(NameKey(d.Name, m_language)),
+                [&] {
+                    const QString owner = Owner(NameKey(d.Name, m_language));
+                    return QStringLiteral("No code was generated: %1 is named after a reserved word of C. Rename it.")
+                        .arg(owner.isEmpty() ? QStringLiteral("\"%1\"").arg(Text(d.Name)) : owner);
+                },
+                [&] {
+                    return QStringLiteral("\"%1\" (%2) is named after a word that %3 reads as its own")
+                        .arg(Text(d.Name), Where(at),
+                             word ? QStringLiteral("C") : QStringLiteral("the C of some target compilers"));
+                });
             if (!m_refusal.isEmpty())
                 return;
         }
@@ -423,8 +431,11 @@ private:
     void ReportTwice(const Declared& a, const Declared& b)
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
-        Report(generated && ProjectGives(NameKey(a.Declaration->Name, m_language)), TwiceMessage(a, b),
-               QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b)));
+        Report(
+            generated && ProjectGives(NameKey(a.Declaration->Name, m_language)), [&] { return TwiceMessage(a, b); },
+            [&] {
+                return QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b));
+            });
     }
 
     void DeclaredTwice()
@@ -447,8 +458,11 @@ private:
 
     void TwiceInC(const std::vector<Declared>& all)
     {
+        // A name is declared a few times; each declaration is held against the next ones, a
+        // bounded number of them, so that no file makes the check quadratic.
+        constexpr size_t kCompared = 64;
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
+            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j)
                 if (SeenTogether(all[i], all[j]) && ConflictC(all[i], all[j]) == Clash::Certain) {
                     ReportTwice(all[i], all[j]);
                     return;
@@ -460,33 +474,41 @@ private:
         // Declarations under conditions the file does not decide are never a certain clash.
         all.erase(std::remove_if(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; }),
                   all.end());
-        for (size_t i = 0; i < all.size(); ++i) {
-            const int file = all[i].File;
-            // Within the unit.
+        // Each unit's own declarations of the name, in the order met.
+        std::map<int, std::vector<const Declared*>> byFile;
+        for (const Declared& d : all)
+            byFile[d.File].push_back(&d);
+        for (const auto& [file, declared] : byFile) {
             std::vector<const SourceDeclaration*> own;
-            for (const Declared& d : all)
-                if (d.File == file)
-                    own.push_back(d.Declaration);
-            if (own.front() == all[i].Declaration && ConflictInUnit(own)) {
-                const auto second = std::find_if(all.begin() + long(i) + 1, all.end(),
-                                                 [file](const Declared& d) { return d.File == file; });
-                const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
-                const Declared other = *second;
-                Report(generated && ProjectGives(NameKey(all[i].Declaration->Name, m_language)),
-                       TwiceMessage(all[i], other),
-                       QStringLiteral("\"%1\" is declared twice (%2)")
-                           .arg(Text(all[i].Declaration->Name), WhereBoth(all[i], other)));
-                return;
-            }
-            // Against the interfaces of the units it uses.
-            if (all[i].Declaration->External)
+            for (const Declared* d : declared)
+                own.push_back(d->Declaration);
+            if (!ConflictInUnit(own))
                 continue;
-            for (const Declared& other : all) {
-                if (other.File == file || other.Declaration->Private)
+            const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
+            const Declared& first = *declared[0];
+            const Declared& second = *declared[1];
+            Report(
+                generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
+                [&] { return TwiceMessage(first, second); },
+                [&] {
+                    return QStringLiteral("\"%1\" is declared twice (%2)")
+                        .arg(Text(first.Declaration->Name), WhereBoth(first, second));
+                });
+            return;
+        }
+        // Against the interface of each unit a unit uses: its first declaration there that is
+        // not private.
+        for (const Declared& d : all) {
+            if (d.Declaration->External)
+                continue;
+            for (const QByteArray& unit : m_files[size_t(d.File)].Uses) {
+                const auto used = byFile.find(units.value(unit, -1));
+                if (used == byFile.end() || used->first == d.File)
                     continue;
-                const QByteArray& unit = m_files[size_t(other.File)].Unit;
-                if (!unit.isEmpty() && m_files[size_t(file)].Uses.contains(unit) && units.value(unit) == other.File) {
-                    ReportTwice(other, all[i]);
+                const auto other = std::find_if(used->second.begin(), used->second.end(),
+                                                [](const Declared* o) { return !o->Declaration->Private; });
+                if (other != used->second.end()) {
+                    ReportTwice(**other, d);
                     return;
                 }
             }
@@ -517,18 +539,24 @@ private:
                 const auto generated =
                     std::find_if(all.begin(), all.end(), [](const Declared& d) { return !d.Declaration->User; });
                 const Declared& declared = generated != all.end() ? *generated : all.front();
-                const QString owner = Owner(it.key());
                 const QString where = QStringLiteral("%1, line %2").arg(file.FileName).arg(call.Line);
                 Report(
                     !call.User && ProjectGives(it.key()),
-                    QStringLiteral("No code was generated: %1 has the name of the library routine %2, which the "
-                                   "generated program calls (%3), and the program would not build. %4")
-                        .arg(owner.isEmpty()
-                                 ? QStringLiteral("\"%1\" (%2)").arg(Text(declared.Declaration->Name), Where(declared))
-                                 : owner,
-                             Text(call.Name), where, RenameWhat(owner)),
-                    QStringLiteral("\"%1\" (%2) has the name of the routine %3, which the program calls (%4)")
-                        .arg(Text(declared.Declaration->Name), Where(declared), Text(call.Name), where));
+                    [&] {
+                        const QString owner = Owner(it.key());
+                        return QStringLiteral("No code was generated: %1 has the name of the library routine %2, "
+                                              "which the generated program calls (%3), and the program would not "
+                                              "build. %4")
+                            .arg(owner.isEmpty() ? QStringLiteral("\"%1\" (%2)")
+                                                       .arg(Text(declared.Declaration->Name), Where(declared))
+                                                 : owner,
+                                 Text(call.Name), where, RenameWhat(owner));
+                    },
+                    [&] {
+                        return QStringLiteral(
+                                   "\"%1\" (%2) has the name of the routine %3, which the program calls (%4)")
+                            .arg(Text(declared.Declaration->Name), Where(declared), Text(call.Name), where);
+                    });
             }
         }
     }
@@ -547,13 +575,17 @@ private:
             });
             if (defined)
                 continue;
-            Report(certain,
-                   QStringLiteral("No code was generated: the generated program calls the event routine \"%1\", "
-                                  "but the events code does not define it%2, and the program would not build. "
-                                  "Write the routine in the events code.")
-                       .arg(routine, m_language == LanguageC ? QStringLiteral(" outside comments")
-                                                             : QStringLiteral(" outside comments and inside its unit")),
-                   QStringLiteral("the events code may not define the event routine \"%1\"").arg(routine));
+            Report(
+                certain,
+                [&] {
+                    return QStringLiteral("No code was generated: the generated program calls the event routine "
+                                          "\"%1\", but the events code does not define it%2, and the program would "
+                                          "not build. Write the routine in the events code.")
+                        .arg(routine, m_language == LanguageC
+                                          ? QStringLiteral(" outside comments")
+                                          : QStringLiteral(" outside comments and inside its unit"));
+                },
+                [&] { return QStringLiteral("the events code may not define the event routine \"%1\"").arg(routine); });
             if (!m_refusal.isEmpty())
                 return;
         }
@@ -575,7 +607,8 @@ private:
     QHash<QByteArray, std::vector<const SourceDeclaration*>> m_typedefs; // C: the types' declarations
     std::vector<QSet<int>> m_units;
     QString m_refusal;
-    QStringList m_doubts;
+    int m_doubts = 0;
+    QString m_firstDoubt;
 };
 
 } // namespace

@@ -225,7 +225,10 @@ private:
             const Number v = Unary();
             if (!v.Known)
                 return v;
-            return op == '!' ? Known(!v.Value) : op == '~' ? Known(~v.Value) : op == '-' ? Known(-v.Value) : v;
+            return op == '!'   ? Known(!v.Value)
+                   : op == '~' ? Known(~v.Value)
+                   : op == '-' ? Known(qint64(0 - quint64(v.Value))) // wraps as the preprocessor's does
+                               : v;
         }
         return Primary();
     }
