@@ -96,8 +96,8 @@ void WriteCDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObje
     if (object.Kind() == ObjectKind::ProgressBar) {
         const auto& bar = static_cast<const TDgrProgressBar&>(object.control());
         if (bar.ShowPercentage())
-            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = \"") +
-                           caption.chopped(caption.isEmpty() ? 0 : 1) + QStringLiteral("%\";"));
+            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = ") +
+                           QuoteStringLiteral(LanguageC, caption.chopped(caption.isEmpty() ? 0 : 1) + u'%') + u';');
         else
             file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ") +
                            QuoteStringLiteral(LanguageC, caption) + u';');

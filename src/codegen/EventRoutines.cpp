@@ -1,7 +1,7 @@
 #include "codegen/EventRoutines.h"
 
 #include "codegen/Declarations.h"
-#include "codegen/EventRoutineIndex.h"
+#include "model/files/EventRoutineIndex.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"

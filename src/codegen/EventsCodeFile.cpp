@@ -2,7 +2,7 @@
 
 #include "codegen/Declarations.h"
 #include "codegen/DriverFile.h"
-#include "codegen/EventRoutineIndex.h"
+#include "model/files/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/EventsCodeParts.h"
 #include "codegen/GeneratedFile.h"

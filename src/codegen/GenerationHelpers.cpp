@@ -1,6 +1,5 @@
 #include "codegen/GenerationHelpers.h"
 
-#include "codegen/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "model/objects/DisplayObjects.h"
@@ -366,21 +365,7 @@ void AppendEventRoutines(QStringList& lines, int language, const QList<QStringLi
         return;
     }
     // The routines belong inside the unit: before the "end." that closes it, whatever follows it.
-    const EventRoutineIndex index(lines, language);
-    int at = index.UnitEnd();
-    if (at < 0) {
-        lines += inserted;
-        return;
-    }
-    // Code before the "end." on its line stays before the routines.
-    const qsizetype column = index.UnitEndColumn();
-    if (!index.Code()[at].left(column).trimmed().isEmpty()) {
-        const QString line = lines[at];
-        lines[at] = line.left(column);
-        lines.insert(at + 1, line.mid(column));
-        ++at;
-    }
-    lines = lines.mid(0, at) + inserted + lines.mid(at);
+    InsertBeforeUnitEnd(lines, EventRoutineIndex(lines, language), inserted);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "codegen/GeneratorState.h"
 #include "model/LineComments.h"
 #include "model/NameHelpers.h"
+#include "model/files/EventRoutineIndex.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,21 +123,9 @@ QString EventsCodeFilePath(const QString& projectFileName, const QString& compil
 // appended.
 bool ExtractEventHandler(const QString& eventsFilePath, int language, const QString& routineName, QStringList& lines);
 
-// Where an event routine stands in the lines of an events-code file of the language: the header
-// line, the body (from bodyBegin up to bodyEnd, excluded) and the line that ends the routine.
-// The routine is looked up as EventRoutineIndex finds it (only in the file's code, and in Pascal
-// and Basic inside the unit); C's body lies between its braces, Pascal's between its "begin" and
-// the matching "end", Basic's up to the line holding "end sub" (any case). found is false when
-// there is no such routine; complete is false when the file ends inside it (the body then runs to
-// the end). To look up several routines of one file, build an EventRoutineIndex once.
-struct EventRoutineRange {
-    bool found = false;
-    bool complete = false;
-    int header = -1;
-    int bodyBegin = -1;
-    int bodyEnd = -1;
-    int end = -1;
-};
+// Where an event routine stands in the lines of an events-code file of the language
+// (EventRoutineRange), looked up as EventRoutineIndex finds it. To look up several routines of one
+// file, build an EventRoutineIndex once.
 EventRoutineRange FindEventRoutine(const QStringList& lines, int language, const QString& routineName);
 
 // An event routine of the language around the body lines, as the generator writes its empty

@@ -21,7 +21,7 @@ void InstallOutputWriters(GeneratorWriters& writers, std::shared_ptr<RunMessages
     writers.GenerateMain = [](GeneratorState& g) { GenerateMain(g); };
     writers.GenerateCompilerProject = [messages](GeneratorState& g) { GenerateCompilerProject(g, *messages); };
     writers.GenerateMcuConfigFile = [](GeneratorState& g) { GenerateMcuConfigFile(g); };
-    writers.CheckProgram = [](GeneratorState& g) { CheckGeneratedProgram(g); };
+    writers.CheckProgram = [messages](GeneratorState& g) { CheckGeneratedProgram(g, *messages); };
 }
 
 } // namespace pw

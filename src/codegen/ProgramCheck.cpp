@@ -1,9 +1,11 @@
 #include "codegen/ProgramCheck.h"
 
 #include "codegen/EventRoutines.h"
+#include "codegen/EventsCodeFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
+#include "codegen/RunMessages.h"
 #include "codegen/StagedOutput.h"
 #include "model/Constants.h"
 #include "model/objects/DisplayObjects.h"
@@ -17,6 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <climits>
 #include <memory>
 
 namespace pw {
@@ -29,10 +33,13 @@ struct Declared {
     const SourceDeclaration* Declaration;
 };
 
-class ProgramFaults {
+// Whether two declarations of a C name make two things of it.
+enum class Clash { None, Certain };
+
+class FaultFinder {
 public:
-    ProgramFaults(const std::vector<SourceFacts>& files, int language, const std::vector<const TMyScreen*>& screens,
-                  const QStringList& routineNames)
+    FaultFinder(const std::vector<SourceFacts>& files, int language, const std::vector<const TMyScreen*>& screens,
+                const QStringList& routineNames)
         : m_files(files), m_language(language), m_routineNames(routineNames)
     {
         // Each name's declarations, in the order met, chained through m_next.
@@ -42,12 +49,18 @@ public:
         m_all.reserve(count);
         m_next.reserve(count);
         m_chains.reserve(qsizetype(count));
-        for (int f = 0; f < int(files.size()); ++f)
+        for (int f = 0; f < int(files.size()); ++f) {
+            // The fonts' and pictures' arrays: names the project gives.
+            const bool resources = files[size_t(f)].FileName.contains(QLatin1String("_resources"), Qt::CaseInsensitive);
             for (const SourceDeclaration& d : files[size_t(f)].Declarations) {
                 const int at = int(m_all.size());
                 m_all.push_back({f, &d});
                 m_next.push_back(-1);
                 QByteArray key = NameKey(d.Name, language);
+                if (resources)
+                    m_resourceNames.insert(key);
+                if (language == LanguageC && d.Kind == DeclarationKind::Type && !d.Unsure)
+                    m_typedefs[key].push_back(&d);
                 const auto chain = m_chains.find(key);
                 if (chain == m_chains.end()) {
                     m_chains.insert(std::move(key), {at, at});
@@ -56,6 +69,7 @@ public:
                     chain->second = at;
                 }
             }
+        }
         // The project's own names; the text that names each is made for a message only.
         for (const TMyScreen* screen : screens) {
             m_owners.insert(Key(screen->Name), {screen, nullptr, nullptr});
@@ -72,18 +86,43 @@ public:
             GatherTranslationUnits();
     }
 
-    QString First()
+    ProgramFaults Find()
     {
-        if (QString fault = ReservedWord(); !fault.isEmpty())
-            return fault;
-        if (QString fault = DeclaredTwice(); !fault.isEmpty())
-            return fault;
-        if (QString fault = LibraryRoutineNames(); !fault.isEmpty())
-            return fault;
-        return UndefinedEventRoutine();
+        ReservedWords();
+        if (m_refusal.isEmpty())
+            DeclaredTwice();
+        if (m_refusal.isEmpty())
+            LibraryRoutineNames();
+        if (m_refusal.isEmpty())
+            UndefinedEventRoutines();
+        ProgramFaults faults;
+        faults.Refusal = m_refusal;
+        if (m_refusal.isEmpty() && m_doubts > 0) {
+            QString doubts = m_firstDoubt;
+            if (m_doubts > 1)
+                doubts += QStringLiteral(" (and %1 more)").arg(m_doubts - 1);
+            faults.Warning = QStringLiteral("The code was generated, but the check of the program found what may keep "
+                                            "it from building: %1. Your compiler will tell.")
+                                 .arg(doubts);
+        }
+        return faults;
     }
 
 private:
+    // A fault the check is certain of: refused when it involves what the generator wrote and a name
+    // the project gives (a rename in the designer mends it), else counted as a doubt for the
+    // warning, which names the first. The texts are made only for what is shown.
+    template <typename Refusal, typename Doubt>
+    void Report(bool refuse, Refusal refusal, Doubt doubt)
+    {
+        if (refuse) {
+            if (m_refusal.isEmpty())
+                m_refusal = refusal();
+        } else if (m_doubts++ == 0) {
+            m_firstDoubt = doubt();
+        }
+    }
+
     // Names as the generated files hold them: in the system's code page.
     QByteArray Key(const QString& name) const
     {
@@ -139,19 +178,62 @@ private:
         return QStringLiteral("Rename the object.");
     }
 
-    QString ReservedWord() const
+    // The longest name of the project that the name is derived from (that name, "_" and more).
+    QByteArray DerivedKey(const QByteArray& key) const
     {
-        if (m_language != LanguageC)
-            return {};
-        for (const SourceFacts& file : m_files)
-            for (const SourceDeclaration& d : file.Declarations)
-                if (IsCWord(d.Name)) {
-                    const QString owner = Owner(d.Name);
-                    return QStringLiteral("No code was generated: %1 is named after a reserved word of C. Rename it.")
-                        .arg(owner.isEmpty() ? QStringLiteral("\"%1\"").arg(Text(d.Name)) : owner);
-                }
+        for (qsizetype at = key.lastIndexOf('_', key.size() - 2); at > 0; at = key.lastIndexOf('_', at - 1))
+            if (m_owners.contains(key.left(at)))
+                return key.left(at);
         return {};
     }
+
+    // " (for the object "X" on the screen "S")" when the name is one the generator derives from
+    // another name of the project, else nothing.
+    QString DerivedFrom(const QByteArray& key) const
+    {
+        const QByteArray from = DerivedKey(key);
+        return from.isEmpty() ? QString() : QStringLiteral(" (for %1)").arg(Owner(from));
+    }
+
+    // A name the project gives: a screen, object or event routine, a font's or picture's array, or
+    // a name the generator derives from one of them.
+    bool ProjectGives(const QByteArray& key) const
+    {
+        return m_owners.contains(key) || m_resourceNames.contains(key) || !DerivedKey(key).isEmpty();
+    }
+
+    // ----- words of C -----
+
+    void ReservedWords()
+    {
+        if (m_language != LanguageC)
+            return;
+        for (const Declared& at : m_all) {
+            const SourceDeclaration& d = *at.Declaration;
+            if (d.Unsure)
+                continue;
+            const bool word = IsCLanguageWord(d.Name);
+            // A word of some compilers' dialect is the user's compiler's to judge.
+            if (!word && !(d.User && IsCDialectWord(d.Name)))
+                continue;
+            Report(
+                word && !d.User && ProjectGives(NameKey(d.Name, m_language)),
+                [&] {
+                    const QString owner = Owner(NameKey(d.Name, m_language));
+                    return QStringLiteral("No code was generated: %1 is named after a reserved word of C. Rename it.")
+                        .arg(owner.isEmpty() ? QStringLiteral("\"%1\"").arg(Text(d.Name)) : owner);
+                },
+                [&] {
+                    return QStringLiteral("\"%1\" (%2) is named after a word that %3 reads as its own")
+                        .arg(Text(d.Name), Where(at),
+                             word ? QStringLiteral("C") : QStringLiteral("the C of some target compilers"));
+                });
+            if (!m_refusal.isEmpty())
+                return;
+        }
+    }
+
+    // ----- names declared twice -----
 
     // C: the files each source file is compiled with (itself and the headers it includes, theirs
     // too); a header also stands for itself.
@@ -192,15 +274,109 @@ private:
                            [&](const QSet<int>& unit) { return unit.contains(a.File) && unit.contains(b.File); });
     }
 
-    // Whether two declarations of one name in C make two things of it.
-    static bool ConflictC(const SourceDeclaration& a, const SourceDeclaration& b)
+    bool IsSourceFile(int file) const { return m_files[size_t(file)].FileName.endsWith(QLatin1String(".c")); }
+
+    // Whether the macro certainly stands before the other declaration when the compiler reads it:
+    // earlier in the same file, or in a header that the other's source file includes.
+    bool MacroBefore(const Declared& macro, const Declared& other) const
     {
-        if (a.Kind != b.Kind || a.Kind == DeclarationKind::Macro || a.Kind == DeclarationKind::Type ||
-            a.Kind == DeclarationKind::Enumerator)
-            return true;
-        if (a.Kind == DeclarationKind::Routine)
-            return a.Defines && b.Defines;
-        return a.TypeKey != b.TypeKey || (a.Defines && b.Defines);
+        if (macro.File == other.File)
+            return macro.Declaration->Line < other.Declaration->Line;
+        return IsSourceFile(other.File) && !IsSourceFile(macro.File) &&
+               m_units[size_t(other.File)].contains(macro.File);
+    }
+
+    // A C type as the words of its specifiers (qualifiers and storage left out, typedef names
+    // replaced by what they stand for, in an order of their own) and its pointers and array;
+    // empty when a word is a name this program does not define (a type of a header the check does
+    // not read), or for a pointer to a routine.
+    QByteArray CanonicalType(const SourceDeclaration& d, int depth = 0) const
+    {
+        if (depth > 8 || d.TypeKey == "(*)")
+            return {};
+        QByteArray suffix = QByteArray(d.TypePointers, '*') + (d.TypeArray ? "[]" : "");
+        QList<QByteArray> words;
+        const auto isWord = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   uchar(c) >= 0x80;
+        };
+        for (qsizetype i = 0; i < d.TypeKey.size();) {
+            qsizetype end = i + 1;
+            if (isWord(d.TypeKey[i])) {
+                while (end < d.TypeKey.size() && isWord(d.TypeKey[end]))
+                    ++end;
+                if (!IsCQualifier(QByteArrayView(d.TypeKey).sliced(i, end - i)))
+                    words << d.TypeKey.mid(i, end - i);
+            }
+            i = end;
+        }
+        QList<QByteArray> units;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QByteArray& word = words[i];
+            if ((word == "struct" || word == "union" || word == "enum") && i + 1 < words.size()) {
+                units << word + ' ' + words[++i];
+            } else if (IsCLanguageWord(word) || IsCDialectWord(word)) {
+                units << word;
+            } else {
+                const auto it = m_typedefs.constFind(word);
+                if (it == m_typedefs.cend())
+                    return {};
+                QByteArray meaning;
+                for (const SourceDeclaration* type : *it) {
+                    const QByteArray one = CanonicalType(*type, depth + 1);
+                    if (one.isEmpty() || (!meaning.isEmpty() && meaning != one))
+                        return {}; // a type this check cannot tell
+                    meaning = one;
+                }
+                const qsizetype at = meaning.indexOf('|');
+                units << meaning.left(at).split(' ');
+                suffix.prepend(meaning.mid(at + 1));
+            }
+        }
+        // "unsigned" is "unsigned int", "long int" is "long", "signed" is "int" (but for "char").
+        if (!units.contains("char"))
+            units.removeAll("signed");
+        if (units.contains("short") || units.contains("long") || units.contains("unsigned"))
+            units.removeAll("int");
+        if (units.isEmpty())
+            units << "int";
+        std::sort(units.begin(), units.end());
+        return units.join(' ') + '|' + suffix;
+    }
+
+    // Whether two objects (or two types) of one name have types that certainly differ.
+    bool TypesDiffer(const SourceDeclaration& a, const SourceDeclaration& b) const
+    {
+        if (a.TypeKey == b.TypeKey && a.TypePointers == b.TypePointers && a.TypeArray == b.TypeArray)
+            return false;
+        const QByteArray x = CanonicalType(a);
+        const QByteArray y = CanonicalType(b);
+        return !x.isEmpty() && !y.isEmpty() && x != y;
+    }
+
+    // Whether two declarations of one name in C certainly make two things of it.
+    Clash ConflictC(const Declared& a, const Declared& b) const
+    {
+        const SourceDeclaration& x = *a.Declaration;
+        const SourceDeclaration& y = *b.Declaration;
+        if (x.Unsure || y.Unsure)
+            return Clash::None; // under conditions the file does not decide: perhaps never together
+        if (x.Kind == DeclarationKind::Macro || y.Kind == DeclarationKind::Macro) {
+            // A macro defined again is the compilers' to warn of; a macro replaces a name read
+            // after it.
+            if (x.Kind == y.Kind)
+                return Clash::None;
+            const bool before = x.Kind == DeclarationKind::Macro ? MacroBefore(a, b) : MacroBefore(b, a);
+            return before ? Clash::Certain : Clash::None;
+        }
+        if (x.Kind != y.Kind)
+            return Clash::Certain;
+        switch (x.Kind) {
+        case DeclarationKind::Enumerator: return Clash::Certain;
+        case DeclarationKind::Routine: return x.Defines && y.Defines ? Clash::Certain : Clash::None;
+        case DeclarationKind::Type: return TypesDiffer(x, y) ? Clash::Certain : Clash::None;
+        default: return (x.Defines && y.Defines) || TypesDiffer(x, y) ? Clash::Certain : Clash::None;
+        }
     }
 
     // Whether the declarations of one name in one Pascal or Basic unit make two things of it: a
@@ -228,28 +404,12 @@ private:
                  own[1]->Kind == DeclarationKind::Object);
     }
 
-    // " (for the object "X" on the screen "S")" when the name is one the generator derives from
-    // another name of the project (its own name, "_" and more), else nothing.
-    QString DerivedFrom(const QByteArray& key) const
-    {
-        QByteArray longest;
-        for (auto it = m_owners.begin(); it != m_owners.end(); ++it)
-            if (it.key().size() > longest.size() && key.size() > it.key().size() + 1 && key.startsWith(it.key()) &&
-                key[it.key().size()] == '_')
-                longest = it.key();
-        return longest.isEmpty() ? QString() : QStringLiteral(" (for %1)").arg(Owner(longest));
-    }
-
     QString TwiceMessage(const Declared& a, const Declared& b) const
     {
         const QString name = Text(a.Declaration->Name);
         const QByteArray key = NameKey(a.Declaration->Name, m_language);
         const QString owner = Owner(key);
-        const QString where = a.File == b.File ? QStringLiteral("%1, lines %2 and %3")
-                                                     .arg(m_files[size_t(a.File)].FileName)
-                                                     .arg(a.Declaration->Line)
-                                                     .arg(b.Declaration->Line)
-                                               : QStringLiteral("%1 and %2").arg(Where(a), Where(b));
+        const QString where = WhereBoth(a, b);
         if (owner.isEmpty())
             return QStringLiteral("No code was generated: the generated program declares \"%1\" twice%2 (%3), and it "
                                   "would not build. Rename the object, screen, font or picture it is named after.")
@@ -259,105 +419,176 @@ private:
             .arg(owner, DerivedFrom(key), name, where, RenameWhat(owner));
     }
 
-    QString DeclaredTwice() const
+    QString WhereBoth(const Declared& a, const Declared& b) const
+    {
+        return a.File == b.File ? QStringLiteral("%1, lines %2 and %3")
+                                      .arg(m_files[size_t(a.File)].FileName)
+                                      .arg(a.Declaration->Line)
+                                      .arg(b.Declaration->Line)
+                                : QStringLiteral("%1 and %2").arg(Where(a), Where(b));
+    }
+
+    void ReportTwice(const Declared& a, const Declared& b)
+    {
+        const bool generated = !a.Declaration->User || !b.Declaration->User;
+        Report(
+            generated && ProjectGives(NameKey(a.Declaration->Name, m_language)), [&] { return TwiceMessage(a, b); },
+            [&] {
+                return QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b));
+            });
+    }
+
+    void DeclaredTwice()
     {
         // The interfaces of the units, by unit name (Pascal and Basic).
         QHash<QByteArray, int> units;
         for (int f = 0; f < int(m_files.size()); ++f)
             if (!m_files[size_t(f)].Unit.isEmpty())
                 units.insert(m_files[size_t(f)].Unit, f);
-        for (auto it = m_chains.cbegin(); it != m_chains.cend(); ++it) {
+        for (auto it = m_chains.cbegin(); it != m_chains.cend() && m_refusal.isEmpty(); ++it) {
             if (m_next[size_t(it->first)] < 0)
                 continue; // declared once
-            const std::vector<Declared> all = Chain(it->first);
-            if (QString fault = m_language == LanguageC ? TwiceInC(all) : TwiceInUnits(all, units); !fault.isEmpty())
-                return fault;
+            std::vector<Declared> all = Chain(it->first);
+            if (m_language == LanguageC)
+                TwiceInC(all);
+            else
+                TwiceInUnits(all, units);
         }
-        return {};
     }
 
-    QString TwiceInC(const std::vector<Declared>& all) const
+    void TwiceInC(const std::vector<Declared>& all)
     {
+        // A name is declared a few times; each declaration is held against the next ones, a
+        // bounded number of them, so that no file makes the check quadratic.
+        constexpr size_t kCompared = 64;
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
-                if (SeenTogether(all[i], all[j]) && ConflictC(*all[i].Declaration, *all[j].Declaration))
-                    return TwiceMessage(all[i], all[j]);
-        return {};
+            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j)
+                if (SeenTogether(all[i], all[j]) && ConflictC(all[i], all[j]) == Clash::Certain) {
+                    ReportTwice(all[i], all[j]);
+                    return;
+                }
     }
 
-    QString TwiceInUnits(const std::vector<Declared>& all, const QHash<QByteArray, int>& units) const
+    void TwiceInUnits(std::vector<Declared> all, const QHash<QByteArray, int>& units)
     {
-        for (size_t i = 0; i < all.size(); ++i) {
-            const int file = all[i].File;
-            // Within the unit.
+        // Declarations under conditions the file does not decide are never a certain clash.
+        all.erase(std::remove_if(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; }),
+                  all.end());
+        // Each unit's own declarations of the name, in the order met.
+        std::map<int, std::vector<const Declared*>> byFile;
+        for (const Declared& d : all)
+            byFile[d.File].push_back(&d);
+        for (const auto& [file, declared] : byFile) {
             std::vector<const SourceDeclaration*> own;
-            for (const Declared& d : all)
-                if (d.File == file)
-                    own.push_back(d.Declaration);
-            if (own.front() == all[i].Declaration && ConflictInUnit(own)) {
-                const auto second = std::find_if(all.begin() + long(i) + 1, all.end(),
-                                                 [file](const Declared& d) { return d.File == file; });
-                return TwiceMessage(all[i], *second);
-            }
-            // Against the interfaces of the units it uses.
-            if (all[i].Declaration->External)
+            for (const Declared* d : declared)
+                own.push_back(d->Declaration);
+            if (!ConflictInUnit(own))
                 continue;
-            for (const Declared& other : all) {
-                if (other.File == file || other.Declaration->Private)
+            const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
+            const Declared& first = *declared[0];
+            const Declared& second = *declared[1];
+            Report(
+                generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
+                [&] { return TwiceMessage(first, second); },
+                [&] {
+                    return QStringLiteral("\"%1\" is declared twice (%2)")
+                        .arg(Text(first.Declaration->Name), WhereBoth(first, second));
+                });
+            return;
+        }
+        // Against the interface of each unit a unit uses: its first declaration there that is
+        // not private.
+        for (const Declared& d : all) {
+            if (d.Declaration->External)
+                continue;
+            for (const QByteArray& unit : m_files[size_t(d.File)].Uses) {
+                const auto used = byFile.find(units.value(unit, -1));
+                if (used == byFile.end() || used->first == d.File)
                     continue;
-                const QByteArray& unit = m_files[size_t(other.File)].Unit;
-                if (!unit.isEmpty() && m_files[size_t(file)].Uses.contains(unit) && units.value(unit) == other.File)
-                    return TwiceMessage(other, all[i]);
+                const auto other = std::find_if(used->second.begin(), used->second.end(),
+                                                [](const Declared* o) { return !o->Declaration->Private; });
+                if (other != used->second.end()) {
+                    ReportTwice(**other, d);
+                    return;
+                }
             }
         }
-        return {};
     }
+
+    // ----- names of library routines -----
 
     // A routine the program calls but does not define is the library's: no other name of the
-    // program may be it.
-    QString LibraryRoutineNames() const
+    // program may be it. A call in the user's text may call a local of the same name: a doubt.
+    void LibraryRoutineNames()
     {
         QSet<QByteArray> seen;
         for (const SourceFacts& file : m_files) {
-            for (auto it = file.Calls.begin(); it != file.Calls.end(); ++it) {
-                if (seen.contains(it.key()))
+            for (auto it = file.Calls.begin(); it != file.Calls.end() && m_refusal.isEmpty(); ++it) {
+                const SourceCall& call = it.value();
+                if (call.Unsure || seen.contains(it.key()))
                     continue;
                 seen.insert(it.key());
                 const std::vector<Declared> all = DeclarationsOf(it.key());
                 const bool callable = std::any_of(all.begin(), all.end(), [](const Declared& d) {
                     return d.Declaration->Callable || d.Declaration->Kind == DeclarationKind::Type;
                 });
-                if (all.empty() || callable)
+                const bool unsure =
+                    std::any_of(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; });
+                if (all.empty() || callable || unsure)
                     continue;
-                const QString owner = Owner(it.key());
-                const QString where = QStringLiteral("%1, line %2").arg(file.FileName).arg(it.value().second);
-                return QStringLiteral("No code was generated: %1 has the name of the library routine %2, which the "
-                                      "generated program calls (%3), and the program would not build. %4")
-                    .arg(
-                        owner.isEmpty()
-                            ? QStringLiteral("\"%1\" (%2)").arg(Text(all.front().Declaration->Name), Where(all.front()))
-                            : owner,
-                        Text(it.value().first), where, RenameWhat(owner));
+                const auto generated =
+                    std::find_if(all.begin(), all.end(), [](const Declared& d) { return !d.Declaration->User; });
+                const Declared& declared = generated != all.end() ? *generated : all.front();
+                const QString where = QStringLiteral("%1, line %2").arg(file.FileName).arg(call.Line);
+                Report(
+                    !call.User && ProjectGives(it.key()),
+                    [&] {
+                        const QString owner = Owner(it.key());
+                        return QStringLiteral("No code was generated: %1 has the name of the library routine %2, "
+                                              "which the generated program calls (%3), and the program would not "
+                                              "build. %4")
+                            .arg(owner.isEmpty() ? QStringLiteral("\"%1\" (%2)")
+                                                       .arg(Text(declared.Declaration->Name), Where(declared))
+                                                 : owner,
+                                 Text(call.Name), where, RenameWhat(owner));
+                    },
+                    [&] {
+                        return QStringLiteral(
+                                   "\"%1\" (%2) has the name of the routine %3, which the program calls (%4)")
+                            .arg(Text(declared.Declaration->Name), Where(declared), Text(call.Name), where);
+                    });
             }
         }
-        return {};
     }
 
-    QString UndefinedEventRoutine() const
+    // ----- event routines -----
+
+    void UndefinedEventRoutines()
     {
+        // Where a file holds code this reader cannot decide, a routine may stand there.
+        const bool certain =
+            std::none_of(m_files.begin(), m_files.end(), [](const SourceFacts& f) { return f.Unsure; });
         for (const QString& routine : m_routineNames) {
             const std::vector<Declared> all = DeclarationsOf(Key(routine));
             const bool defined = std::any_of(all.begin(), all.end(), [](const Declared& d) {
                 return d.Declaration->Kind == DeclarationKind::Routine && d.Declaration->Defines;
             });
-            if (!defined)
-                return QStringLiteral("No code was generated: the generated program calls the event routine \"%1\", "
-                                      "but the events code does not define it%2, and the program would not build. "
-                                      "Write the routine in the events code.")
-                    .arg(routine, m_language == LanguageC ? QStringLiteral(" outside comments")
-                                                          : QStringLiteral(" outside comments and inside its unit"));
+            if (defined)
+                continue;
+            Report(
+                certain,
+                [&] {
+                    return QStringLiteral("No code was generated: the generated program calls the event routine "
+                                          "\"%1\", but the events code does not define it%2, and the program would "
+                                          "not build. Write the routine in the events code.")
+                        .arg(routine, m_language == LanguageC
+                                          ? QStringLiteral(" outside comments")
+                                          : QStringLiteral(" outside comments and inside its unit"));
+                },
+                [&] { return QStringLiteral("the events code may not define the event routine \"%1\"").arg(routine); });
+            if (!m_refusal.isEmpty())
+                return;
         }
-        return {};
     }
 
     const std::vector<SourceFacts>& m_files;
@@ -372,7 +603,12 @@ private:
         const QString* Routine;
     };
     QHash<QByteArray, ProjectName> m_owners;
+    QSet<QByteArray> m_resourceNames;
+    QHash<QByteArray, std::vector<const SourceDeclaration*>> m_typedefs; // C: the types' declarations
     std::vector<QSet<int>> m_units;
+    QString m_refusal;
+    int m_doubts = 0;
+    QString m_firstDoubt;
 };
 
 } // namespace
@@ -396,7 +632,49 @@ QStringList GeneratedProgramFiles(const GeneratorState& g)
     return files;
 }
 
-void CheckGeneratedProgram(const GeneratorState& g)
+std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& projectName, int language,
+                                   QByteArrayView text)
+{
+    const QString extension = SourceExtensionOf(language);
+    // The main file is the user's once written: the generator only switches its polling line.
+    if (fileName.compare(projectName + QStringLiteral("_main") + extension, Qt::CaseInsensitive) == 0)
+        return {{1, INT_MAX}};
+    if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
+        return {};
+    // The events code: its user blocks, and everything after the event handler marker.
+    QByteArray codeStart, codeEnd, declarationsStart, declarationsEnd, handlers;
+    EncodeCp1252(UserCodeStartMarker(language), codeStart);
+    EncodeCp1252(UserCodeEndMarker(language), codeEnd);
+    EncodeCp1252(UserDeclarationsStartMarker(language), declarationsStart);
+    EncodeCp1252(UserDeclarationsEndMarker(language), declarationsEnd);
+    EncodeCp1252(EventHandlersMarker(language), handlers);
+    std::vector<LineRange> ranges;
+    int line = 0;
+    int open = 0; // the line after a block's start marker, 0 outside a block
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView content = text.sliced(at, end - at);
+        ++line;
+        at = end + 1;
+        if (open == 0 && (content.contains(codeStart) || content.contains(declarationsStart))) {
+            open = line + 1;
+        } else if (open != 0 && (content.contains(codeEnd) || content.contains(declarationsEnd))) {
+            if (line > open)
+                ranges.push_back({open, line - 1});
+            open = 0;
+        } else if (open == 0 && content.contains(handlers)) {
+            ranges.push_back({line + 1, INT_MAX});
+            break;
+        }
+    }
+    if (open != 0)
+        ranges.push_back({open, INT_MAX});
+    return ranges;
+}
+
+void CheckGeneratedProgram(const GeneratorState& g, RunMessages& messages)
 {
     const int language = g.Language();
     // The files stay mapped while their facts are checked: the names read keep their bytes there.
@@ -404,17 +682,26 @@ void CheckGeneratedProgram(const GeneratorState& g)
     std::vector<SourceFacts> files;
     for (const QString& path : GeneratedProgramFiles(g)) {
         texts.push_back(std::make_unique<MappedFile>(OutputReadPath(g, path)));
-        files.push_back(ReadSourceFacts(QFileInfo(path).fileName(), texts.back()->Bytes(), language));
+        const QString name = QFileInfo(path).fileName();
+        const QByteArray bytes = texts.back()->Bytes();
+        files.push_back(ReadSourceFacts(name, bytes, language, UserLinesOf(name, g.ProjectName, language, bytes)));
     }
-    const QString fault = GeneratedProgramFault(files, language, g.Screens, ProjectRoutineNames(g));
-    if (!fault.isEmpty())
-        throw FileError(fault);
+    const ProgramFaults faults = GeneratedProgramFaults(files, language, g.Screens, ProjectRoutineNames(g));
+    if (!faults.Refusal.isEmpty())
+        throw FileError(faults.Refusal);
+    messages.ProgramWarning = faults.Warning;
+}
+
+ProgramFaults GeneratedProgramFaults(const std::vector<SourceFacts>& files, int language,
+                                     const std::vector<const TMyScreen*>& screens, const QStringList& routineNames)
+{
+    return FaultFinder(files, language, screens, routineNames).Find();
 }
 
 QString GeneratedProgramFault(const std::vector<SourceFacts>& files, int language,
                               const std::vector<const TMyScreen*>& screens, const QStringList& routineNames)
 {
-    return ProgramFaults(files, language, screens, routineNames).First();
+    return GeneratedProgramFaults(files, language, screens, routineNames).Refusal;
 }
 
 } // namespace pw

@@ -1,6 +1,6 @@
 #include "codegen/ProjectCodeGeneration.h"
 
-#include "codegen/EventRoutineIndex.h"
+#include "model/files/EventRoutineIndex.h"
 #include "codegen/EventRoutines.h"
 #include "codegen/EventsCodeFile.h"
 #include "codegen/GenerationHelpers.h"

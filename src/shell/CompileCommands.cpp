@@ -2,6 +2,8 @@
 
 #include "shell/MainWindowInternal.h"
 
+#include "codegen/RunMessages.h"
+
 namespace pw {
 
 using namespace mainwindow;
@@ -31,15 +33,18 @@ bool CompileCommands::SaveWithGeneration()
 namespace {
 
 // What Generate Code says when the run is over: a program with board fields still to fill in
-// does not build, and the message says so and names them.
-QString ClosingMessage(const QStringList& unsetFields)
+// does not build, and the message says so and names them; where the check of the program doubts
+// that it builds, the message says what it saw in place of the success.
+QString ClosingMessage(const RunMessages& messages)
 {
     const QString question = QStringLiteral(" Would you like to see your code?");
-    if (unsetFields.isEmpty())
-        return QStringLiteral("Your code has been successfully generated.") + question;
-    return QStringLiteral("Your code has been generated, but it will not build until these board fields are set in "
-                          "Options > Project Settings: ") +
-           unsetFields.join(QStringLiteral(", ")) + u'.' + question;
+    if (!messages.UnsetBoardFields.isEmpty())
+        return QStringLiteral("Your code has been generated, but it will not build until these board fields are set "
+                              "in Options > Project Settings: ") +
+               messages.UnsetBoardFields.join(QStringLiteral(", ")) + u'.' + question;
+    if (!messages.ProgramWarning.isEmpty())
+        return messages.ProgramWarning + question;
+    return QStringLiteral("Your code has been successfully generated.") + question;
 }
 
 } // namespace
@@ -53,14 +58,17 @@ void CompileCommands::GenerateCode()
     if (m_generation.GenerationStopped)
         return;
     QDockWidget* generated = &m_generatedCode;
-    if (IsPanelInSight(generated)) {
-        m_project.ShowGeneratedFiles();
+    const QString& doubt = m_generation.messages().ProgramWarning;
+    if (IsPanelInSight(generated) || m_settings.QuietCodeGeneration) {
+        // No closing question: the doubt of the check comes alone, once.
+        if (!doubt.isEmpty())
+            dmDialogs().MessageBox(doubt, MsgIcon::Warning, MsgButtons::Ok);
+        if (IsPanelInSight(generated))
+            m_project.ShowGeneratedFiles();
         return;
     }
-    if (m_settings.QuietCodeGeneration)
-        return;
     if (dmDialogs().ShowConfirmDialog(
-            QStringLiteral("Generated code"), ClosingMessage(m_generation.messages().UnsetBoardFields),
+            QStringLiteral("Generated code"), ClosingMessage(m_generation.messages()),
             QStringLiteral("If you choose \"Yes\" you will see generated code in separated window.")) != mrYes)
         return;
     m_project.ShowGeneratedFiles();

@@ -54,12 +54,25 @@ TEST(UserCodeRoutines, SkeletonsGoToTheEndOrBeforeEndDot)
          {"implements", "' Event Handlers"},
          {"implements", "' Event Handlers", "", "sub procedure Button1OnClick()", "", "end sub"},
          3},
-        // "end." must be the whole line: an indented one does not count.
-        {"Pascal, indented end.",
+        // The unit ends where its compiler reads the end: in any letter case, indented, with a
+        // comment after it; an "end." in a comment or after the end is none.
+        {"Pascal, End. and a comment",
          LanguagePascal,
-         {"  end."},
-         {"  end.", "", "procedure Button1OnClick();", "begin", "", "end;"},
+         {"implementation", "{ end. }", "  End. // notes", "end."},
+         {"implementation", "{ end. }", "procedure Button1OnClick();", "begin", "", "end;", "", "  End. // notes",
+          "end.", ""},
          2},
+        {"Pascal, code before end.",
+         LanguagePascal,
+         {"implementation", "procedure A(); begin end; end."},
+         {"implementation", "procedure A(); begin end; ", "procedure Button1OnClick();", "begin", "", "end;", "",
+          "end.", ""},
+         2},
+        {"Basic, End.",
+         LanguageBasic,
+         {"implements", "End."},
+         {"implements", "sub procedure Button1OnClick()", "", "end sub", "", "End.", ""},
+         1},
         {"no language", 0, {"x"}, {"x", ""}, -1},
     };
     for (const SkeletonCase& c : cases) {
@@ -80,12 +93,17 @@ TEST(UserCodeRoutines, FindingAHeader)
     EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("Go")), 0);
     EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("go")), -1); // letter case counts
     EXPECT_EQ(FindEventsRoutine(c, LanguageC, QStringLiteral("G")), -1);
+    // Never a copy the compiler does not read: in a comment, under "#if 0", after a spliced comment.
+    const QStringList copies{"/*",        "void Go() {", "}", "*/",          "#if 0", "void Go() {", "}", "#endif",
+                             "// old \\", "void Go() {", "}", "void Go() {", "}"};
+    EXPECT_EQ(FindEventsRoutine(copies, LanguageC, QStringLiteral("Go")), 11);
 
     // Pascal: the declaration of the interface part is not the routine.
     const QStringList pascal{"procedure Go();", "implementation", "procedure Go();", "begin", "end;", "end."};
     EXPECT_EQ(FindEventsRoutine(pascal, LanguagePascal, QStringLiteral("Go")), 2);
     EXPECT_EQ(FindEventsRoutine({"procedure Go();", "implementation"}, LanguagePascal, QStringLiteral("Go")), -1);
-    EXPECT_EQ(FindEventsRoutine({"procedure Go();"}, LanguagePascal, QStringLiteral("Go")), 0);
+    // A unit without its implementation part defines no routine.
+    EXPECT_EQ(FindEventsRoutine({"procedure Go();"}, LanguagePascal, QStringLiteral("Go")), -1);
     // Basic: the search starts at the last "implements" line.
     const QStringList basic{"sub procedure Go()", "implements", "implements", "sub procedure Go()"};
     EXPECT_EQ(FindEventsRoutine(basic, LanguageBasic, QStringLiteral("Go")), 3);
@@ -109,7 +127,13 @@ TEST(UserCodeRoutines, RenamingReplacesOnlyTheHeader)
         {"C", LanguageC, {"void Old() {", "  Count++;", "}"}, {"void New() {", "  Count++;", "}"}, 1},
         // A one-line routine keeps its body.
         {"C one line", LanguageC, {"void Old() { Count++; }"}, {"void New() { Count++; }"}, 1},
-        {"C indented", LanguageC, {"  void Old() {", "}"}, {"  void Old() {", "}"}, 0},
+        // The routine the compiler reads, wherever its header stands, and not a copy in a comment.
+        {"C indented", LanguageC, {"  void Old() {", "}"}, {"  void New() {", "}"}, 1},
+        {"C commented copy",
+         LanguageC,
+         {"// void Old() {", "void Old() { // was Old", "}"},
+         {"// void Old() {", "void New() { // was Old", "}"},
+         1},
         {"C other routine", LanguageC, {"void OldOne() {", "}"}, {"void OldOne() {", "}"}, 0},
         // Pascal: the declaration and the routine.
         {"Pascal",

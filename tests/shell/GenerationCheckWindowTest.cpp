@@ -4,13 +4,16 @@
 // calls), opened in the main window and generated with Ctrl+F9, ends in an error that names the
 // object and asks for a rename, with no success message and no file written; or, where opening
 // renamed the object (the library routine), in a program that builds and runs on the host
-// emulation of the target.
+// emulation of the target. Code of the user's own that the check cannot vouch for (a global
+// named like a word of some compilers' dialect) is generated, and Generate Code says what it saw,
+// naming file and line, in one message: in its closing question, or alone when there is none.
 #include "ShellTestSupport.h"
+#include "WindowUnderTest.h"
 
-#include "model/files/CopyFolder.h"
 #include "platform/FakeDialogs.h"
 #include "platform/TextFile.h"
 #include "shell/AppFonts.h"
+#include "shell/CompileCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellGeneration.h"
 #include "target/TargetRun.h"
@@ -36,9 +39,8 @@ TEST(GenerationCheckWindow, CtrlF9OverAClashingNameNamesItOrGivesAProgramThatRun
 
     for (const QString& name : {QStringLiteral("TargetLabel_Caption"), QStringLiteral("Glcd_Box")}) {
         SCOPED_TRACE(name.toStdString());
-        const QString folder = folders.work.filePath(name);
-        ASSERT_TRUE(CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), folder, QStringLiteral("*.*")));
-        const QString projectFile = folder + QStringLiteral("/Thermostat.pnwrt");
+        const QString projectFile = folders.CopyOfThermostat(name);
+        ASSERT_FALSE(projectFile.isEmpty());
         QStringList lines = ReadTextLines(projectFile);
         lines.replaceInStrings(QStringLiteral("object UpButton: TDgrButtonRound"),
                                QStringLiteral("object %1: TDgrButtonRound").arg(name));
@@ -70,4 +72,58 @@ TEST(GenerationCheckWindow, CtrlF9OverAClashingNameNamesItOrGivesAProgramThatRun
         }
         window.project().MarkSaved();
     }
+}
+
+TEST(GenerationCheckWindow, CtrlF9OverTheUsersDoubtfulCodeGeneratesAndSaysWhereInOneMessage)
+{
+    test::ShellTestFolder folders;
+    ScopedFakeDialogs dialogs;
+    RegisterBundledFonts();
+    const QString projectFile = folders.CopyOfThermostat(QStringLiteral("Doubtful"));
+    ASSERT_FALSE(projectFile.isEmpty());
+    const QString folder = QFileInfo(projectFile).absolutePath();
+    // The user's block gets a tagless enum, an old copy of a routine under "#if 0" and a global
+    // that some compilers' C reads as a word of its own.
+    const QString events = folder + QStringLiteral("/Thermostat_Code/quillC PRO for AVR/Thermostat_events_code.c");
+    QStringList lines = ReadTextLines(events);
+    const qsizetype at = lines.indexOf(QStringLiteral("char target_temperature = 21;"));
+    ASSERT_GE(at, 0);
+    lines.insert(at + 1, QStringLiteral("enum { LEVEL_OFF = 0, LEVEL_ON };"));
+    lines.insert(at + 2, QStringLiteral("#if 0"));
+    lines.insert(at + 3, QStringLiteral("void SelectMode(TRadioButton *mode) { }"));
+    lines.insert(at + 4, QStringLiteral("#endif"));
+    lines.insert(at + 5, QStringLiteral("unsigned char small = LEVEL_ON;"));
+    WriteTextLines(events, lines);
+    const QString where = QStringLiteral("\"small\" (Thermostat_events_code.c, line %1)").arg(at + 6);
+
+    test::WindowUnderTest window;
+    window.resize(1180, 780);
+    window.FirstShow({projectFile});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+
+    // The closing question says what the check saw, in place of the success.
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.generation().GenerationStopped);
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    const QString closing = dialogs.fake.shown.front().content;
+    EXPECT_TRUE(closing.contains(where)) << closing.toStdString();
+    EXPECT_FALSE(closing.contains(QLatin1String("successfully"))) << closing.toStdString();
+    const QString codeFolder = window.project().OutputFolderOf(projectFile);
+    const TargetRunResult run = RunTargetProgram(codeFolder);
+    EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+
+    // Without the closing question the same text comes alone, as a warning.
+    window.settings().QuietCodeGeneration = true;
+    dialogs.fake.clear();
+    QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.fake.shown.size(), 1);
+    EXPECT_EQ(dialogs.fake.shown.front().icon, MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.fake.shown.front().instruction.contains(where))
+        << dialogs.fake.shown.front().instruction.toStdString();
 }

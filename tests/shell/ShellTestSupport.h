@@ -1,6 +1,7 @@
 #pragma once
 // Projects for the shell tests, made through the project's own API: a settings store on the
 // shipped boards, one screen with a few objects, saved to a project file.
+#include "model/files/CopyFolder.h"
 #include "designer/DesignerGeometry.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/objects/DrawnExtent.h"
@@ -186,6 +187,16 @@ struct ShellTestFolder {
         project = work.filePath(QStringLiteral("Demo.pnwrt"));
         WriteProject(project,
                      {QStringLiteral("quillC PRO for PIC"), QStringLiteral("KS0108"), QStringLiteral("128x64")});
+    }
+
+    // A copy of the shipped Thermostat example in the folder of that name inside work: the path of
+    // its project file, empty when the copy failed.
+    QString CopyOfThermostat(const QString& folder) const
+    {
+        const QString copy = work.filePath(folder);
+        if (!CopyFolder(QStringLiteral(PW_DATA_DIR "/Examples/Thermostat"), copy, QStringLiteral("*.*")))
+            return {};
+        return copy + QStringLiteral("/Thermostat.pnwrt");
     }
 
     QTemporaryDir work;

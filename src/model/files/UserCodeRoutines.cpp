@@ -1,27 +1,10 @@
 #include "model/files/UserCodeRoutines.h"
 
 #include "model/Constants.h"
+#include "model/files/EventRoutineIndex.h"
 #include "platform/LanguageKeywords.h"
 
 namespace pw {
-
-namespace {
-
-// The line the search for a header stops at (see FindEventsRoutine).
-int SearchStartLine(const QStringList& lines, int language)
-{
-    const QString boundary = language == LanguagePascal  ? QStringLiteral("implementation")
-                             : language == LanguageBasic ? QStringLiteral("implements")
-                                                         : QString();
-    if (boundary.isEmpty())
-        return 0;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines[i].contains(boundary))
-            return int(i);
-    return 0;
-}
-
-} // namespace
 
 QString RoutineHeader(int language, const QString& name)
 {
@@ -40,14 +23,10 @@ int GetLineNo(const QStringList& lines, const QString& text)
 
 int FindEventsRoutine(const QStringList& lines, int language, const QString& name)
 {
-    const QString header = RoutineHeader(language, name);
-    if (header.isEmpty())
+    if (RoutineHeader(language, name).isEmpty())
         return -1;
-    int found = -1;
-    for (int i = int(lines.size()) - 1; i >= SearchStartLine(lines, language) && i >= 0; --i)
-        if (lines[i].contains(header))
-            found = i;
-    return found;
+    const EventRoutineRange r = EventRoutineIndex(lines, language).Find(name);
+    return r.found ? r.header : -1;
 }
 
 int AddEventsRoutine(QStringList& lines, int language, const QString& name)
@@ -65,33 +44,24 @@ int AddEventsRoutine(QStringList& lines, int language, const QString& name)
         skeleton << QStringLiteral("begin") << QString() << QStringLiteral("end;");
     else
         skeleton << QString() << QStringLiteral("end sub");
-    const int end = GetLineNo(lines, QStringLiteral("end."));
-    if (end < 0) {
-        const int at = int(lines.size());
-        lines << skeleton;
-        return at;
-    }
-    skeleton << QString();
-    for (qsizetype i = 0; i < skeleton.size(); ++i)
-        lines.insert(end + i, skeleton[i]);
-    return end;
+    // Inside the unit, before the "end." that closes it as the compiler reads it ("End.", an
+    // "end." followed by a comment); after the last line when the unit is not closed.
+    const EventRoutineIndex index(lines, language);
+    if (index.UnitEnd() >= 0)
+        skeleton << QString();
+    return InsertBeforeUnitEnd(lines, index, skeleton);
 }
 
 int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName, const QString& newName)
 {
-    const QString oldHeader = RoutineHeader(language, oldName);
-    const QString newHeader = RoutineHeader(language, newName);
-    if (oldHeader.isEmpty())
+    if (RoutineHeader(language, oldName).isEmpty())
         return 0;
-    int renamed = 0;
-    // Only the header is replaced: what follows it on the line (a one-line routine's body) stays.
-    for (QString& line : lines) {
-        if (line.startsWith(oldHeader)) {
-            line.replace(0, oldHeader.size(), newHeader);
-            ++renamed;
-        }
-    }
-    return renamed;
+    // Only the name in each header changes: what surrounds it on the line (a one-line routine's
+    // body, a comment) stays.
+    const std::vector<EventRoutineIndex::Mention> mentions = EventRoutineIndex(lines, language).Mentions(oldName);
+    for (const EventRoutineIndex::Mention& m : mentions)
+        lines[m.Line].replace(m.Column, oldName.size(), newName);
+    return int(mentions.size());
 }
 
 bool IsReservedWord(int language, const QString& name)

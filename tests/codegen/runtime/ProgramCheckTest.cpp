@@ -1,11 +1,14 @@
-// A generation that ends in "generated" ends in a program that builds. An object named after a
+// A generation that ends in "generated" ends in a program that builds, and one of a program that
+// builds ends in "generated". An object named after a
 // name the generator derives from another object, screen or font, after a library routine the
 // program calls, after the routine of a code box or after an assembler keyword of C; events code
 // whose routines stand only inside a comment or after the unit's "end.", or with a comment after
 // that "end.": each row either gives a program that builds (C built and run against the target
 // emulation; Pascal and Basic declaring each name once in each unit and against the units it
 // uses, and defining every routine they call inside the unit), or a failed run whose message names
-// the clash and which wrote nothing.
+// the clash and which wrote nothing. Code of the user's that a compiler builds (and the shapes the
+// check once misread) is generated, built and run; a routine whose only definition the compiler
+// passes over is written.
 #include "PascalBasicChecks.h"
 #include "ProgramNames.h"
 #include "TouchRunSupport.h"
@@ -50,10 +53,11 @@ void BuildProject(GeneratedProgram& gp, const QString& boxName)
 
 // The events code as the user-code editor holds it: the user-code block and the lines of the
 // handler section, with kMarker standing for the event handler marker.
-void SetEventsCode(GeneratedProgram& gp, const QStringList& section)
+void SetEventsCode(GeneratedProgram& gp, const QStringList& section, const QStringList& userBlock = {QString()})
 {
     const int language = gp.P.Target.Language;
-    QStringList lines = {UserCodeStartMarker(language), QString(), UserCodeEndMarker(language), QString()};
+    QStringList lines =
+        QStringList{UserCodeStartMarker(language)} + userBlock + QStringList{UserCodeEndMarker(language), QString()};
     for (const QString& line : section)
         lines << (line == kMarker ? EventHandlersMarker(language) : line);
     gp.P.Snapshot.UserCode = lines;
@@ -268,4 +272,137 @@ TEST(ProgramCheck, EventRoutinesOnlyInCommentsOrAfterTheUnitAreAddedInsideTheUni
         ExpectBuildsOrNamesTheClash(gp, QStringLiteral("Button1Click"), what);
         EXPECT_EQ(gp.Messages->Notices.size(), 1) << what; // the empty routine written
     }
+}
+
+TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWritten)
+{
+    enum Outcome { Runs, RunsWithTheRoutineWritten, GeneratedWithAWarning };
+    const QString click = QStringLiteral("void Button1Click() {");
+    const struct {
+        const char* shape;
+        int language;
+        QStringList userBlock;
+        QStringList section;
+        Outcome outcome;
+        const char* warned; // the name the warning gives, or nullptr
+    } rows[] = {
+        {"an enum without a tag",
+         LanguageC,
+         {"enum { LEVEL_OFF = 0, LEVEL_ON };"},
+         {kMarker, click, "}"},
+         Runs,
+         nullptr},
+        {"an old copy of a variable under #if 0",
+         LanguageC,
+         {"int SelectMode = 1;", "#if 0", "int SelectMode = 2;", "#endif"},
+         {kMarker, click, "  SelectMode = 0;", "}"},
+         Runs,
+         nullptr},
+        {"an old copy of the routine under #if 0, the live one in #else",
+         LanguageC,
+         {},
+         {kMarker, "void Button1Click() { }", "#if 0", click, "}", "#else", "void Helper() {", "}", "#endif"},
+         Runs,
+         nullptr},
+        {"a parameter that points to a routine, beside a global of its name",
+         LanguageC,
+         {"int cb;", "int Register(void (*cb)(int));"},
+         {kMarker, click, "}"},
+         Runs,
+         nullptr},
+        {"a type and a macro given twice alike, an unsigned declared two ways",
+         LanguageC,
+         {"typedef unsigned char byte_t;", "typedef unsigned char byte_t;", "#define LIMIT 10", "#define LIMIT 10",
+          "extern unsigned counter;", "unsigned int counter = LIMIT;"},
+         {kMarker, click, "}"},
+         Runs,
+         nullptr},
+        {"globals named small, large and compact",
+         LanguageC,
+         {"unsigned char small = 1, large = 2;", "int compact;"},
+         {kMarker, click, "}"},
+         Runs,
+         "small"},
+        {"the routine only under #if 0",
+         LanguageC,
+         {},
+         {kMarker, "#if 0", click, "}", "#endif"},
+         RunsWithTheRoutineWritten,
+         nullptr},
+        {"the routine on the line a spliced comment takes",
+         LanguageC,
+         {},
+         {kMarker, "// kept for later \\", "void Button1Click() { pw_target_note(\"never\"); }"},
+         RunsWithTheRoutineWritten,
+         nullptr},
+        // The host's shim reads these as the dialect's words: the user's compiler judges them.
+        {"globals named at, near, far and xdata",
+         LanguageC,
+         {"int at = 0;", "int near, far, xdata;"},
+         {kMarker, click, "}"},
+         GeneratedWithAWarning,
+         "at"},
+        {"Pascal: the routine in the branch of a symbol the unit defines, an old one in the other",
+         LanguagePascal,
+         {},
+         {kMarker, "{$DEFINE SIM}", "{$IFDEF SIM}", "procedure Button1Click();", "  begin", "  end;", "{$ELSE}",
+          "procedure Button1Click();", "  begin", "  end;", "{$ENDIF}", "End."},
+         Runs,
+         nullptr},
+        {"Pascal: the routine only in a branch the unit leaves out",
+         LanguagePascal,
+         {},
+         {kMarker, "{$DEFINE SIM}", "{$IFNDEF SIM}", "procedure Button1Click();", "  begin", "  end;", "{$ENDIF}",
+          "end."},
+         RunsWithTheRoutineWritten,
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.shape) + " in language " + std::to_string(row.language);
+        GeneratedProgram gp(row.language);
+        BuildProject(gp, QString());
+        SetEventsCode(gp, row.section, row.userBlock);
+        try {
+            gp.Generate();
+        } catch (const FileError& e) {
+            ADD_FAILURE() << what << ": " << e.message().toStdString();
+            continue;
+        }
+        // The routine's headers: those of the row, and one more where the run wrote it.
+        const auto headers = [](const QStringList& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+                return line.contains(QLatin1String("Button1Click()"), Qt::CaseInsensitive) &&
+                       !line.trimmed().startsWith(QLatin1String("//"));
+            });
+        };
+        QStringList events = ReadLines(gp.File(QStringLiteral("_events_code")) + SourceExtensionOf(row.language));
+        if (row.language == LanguagePascal) // the interface part declares it
+            events = events.mid(events.indexOf(QStringLiteral("implementation")));
+        const bool written = row.outcome == RunsWithTheRoutineWritten;
+        EXPECT_EQ(gp.Messages->Notices.size(), written ? 1 : 0) << what;
+        EXPECT_EQ(headers(events), headers(row.section) + (written ? 1 : 0)) << what << "\n"
+                                                                             << events.join(u'\n').toStdString();
+        if (row.warned) {
+            EXPECT_TRUE(gp.Messages->ProgramWarning.contains(
+                QStringLiteral("\"%1\" (Demo_events_code.c, line").arg(QLatin1String(row.warned))))
+                << what << ": " << gp.Messages->ProgramWarning.toStdString();
+        }
+        if (row.outcome == GeneratedWithAWarning || row.language != LanguageC)
+            continue;
+        const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
+        EXPECT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
+    }
+}
+
+TEST(ProgramCheck, AProgressBarCaptionWithAQuoteBuilds)
+{
+    GeneratedProgram gp(LanguageC);
+    BuildProject(gp, QString());
+    SetEventsCode(gp, {kMarker, QStringLiteral("void Button1Click() {"), QStringLiteral("}")});
+    auto* bar = gp.P.Add<TDgrProgressBar>(gp.P.Screens.front().get(), QStringLiteral("ProgressBar1"));
+    bar->SetBounds(4, 40, 100, 14);
+    bar->TextCells[0].Text = QStringLiteral("5\"%"); // as a project file may hold it
+    gp.Generate();
+    const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
+    EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
 }

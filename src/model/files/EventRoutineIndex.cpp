@@ -1,7 +1,11 @@
-#include "codegen/EventRoutineIndex.h"
+#include "model/files/EventRoutineIndex.h"
 
-#include "codegen/SourceScanner.h"
 #include "model/Constants.h"
+#include "model/files/SourceScanner.h"
+
+#include <QStringView>
+
+#include <utility>
 
 namespace pw {
 
@@ -36,11 +40,31 @@ bool IsPrototype(const QString& code)
     return semicolon >= 0 && (brace < 0 || semicolon < brace);
 }
 
-// The name of the routine whose header the code of a line is, or nothing.
-QStringView HeaderName(const QString& code, int language)
+bool HasWord(const QString& code, qsizetype from, QLatin1String word)
+{
+    for (qsizetype at = code.indexOf(word, from, Qt::CaseInsensitive); at >= 0;
+         at = code.indexOf(word, at + 1, Qt::CaseInsensitive))
+        if ((at == 0 || !IsIdentifierChar(code[at - 1])) && WordAt(code, at, word, Qt::CaseInsensitive) >= 0)
+            return true;
+    return false;
+}
+
+// The routine whose header the code of a line is: the column and the length of its name (length 0
+// when the line is no header), and whether the header declares the routine only.
+struct HeaderOf {
+    qsizetype Column = 0;
+    qsizetype Length = 0;
+    bool DeclarationOnly = false;
+};
+
+HeaderOf HeaderName(const QString& code, int language)
 {
     const Qt::CaseSensitivity cs = language == LanguageC ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qsizetype at = SkipSpaces(code, 0);
+    // Most lines are no header: their first letter tells.
+    const char16_t first = at < code.size() ? code[at].unicode() | 0x20 : 0;
+    if (first != (language == LanguageC ? u'v' : language == LanguagePascal ? u'p' : u's'))
+        return {};
     // Each keyword is followed by blanks.
     const auto keyword = [&](const char* word) {
         const qsizetype after = WordAt(code, at, QLatin1String(word), cs);
@@ -57,9 +81,12 @@ QStringView HeaderName(const QString& code, int language)
     qsizetype end = at;
     while (end < code.size() && IsIdentifierChar(code[end]))
         ++end;
-    if (end == at || (language == LanguageC && IsPrototype(code)))
+    if (end == at)
         return {};
-    return QStringView(code).mid(at, end - at);
+    const bool declaration = language == LanguageC ? IsPrototype(code)
+                                                   : HasWord(code, end, QLatin1String("forward")) ||
+                                                         HasWord(code, end, QLatin1String("external"));
+    return {at, end - at, declaration};
 }
 
 // The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
@@ -100,27 +127,31 @@ bool EndsBasicRoutine(const QString& code)
 
 } // namespace
 
-EventRoutineIndex::EventRoutineIndex(const QStringList& lines, int language)
-    : m_language(language), m_code(CodeLines(lines, language))
+EventRoutineIndex::EventRoutineIndex(const QStringList& lines, int language) : m_language(language)
 {
+    CodeReading reading = ReadCode(lines, language);
+    m_code = std::move(reading.Code);
     const int count = int(m_code.size());
-    int first = 0;
+    // Pascal and Basic: routines are defined after the unit's implementation line (a unit without
+    // one defines none); what stands before it declares them; nothing after the unit's end counts.
+    int implementation = language == LanguageC ? -1 : count;
     if (language != LanguageC) {
         const QLatin1String part(language == LanguagePascal ? "implementation" : "implements");
-        while (first < count && !StartsWithWord(m_code[first], part))
-            ++first;
-        m_unitEnd = UnitEndLine(m_code, first < count ? first + 1 : 0, &m_unitEndColumn);
-        ++first;
+        for (int i = 0; i < count && implementation == count; ++i)
+            if (StartsWithWord(m_code[i], part))
+                implementation = i;
+        m_unitEnd = UnitEndLine(m_code, implementation < count ? implementation + 1 : 0, &m_unitEndColumn);
     }
     const int last = m_unitEnd >= 0 ? m_unitEnd : count;
-    m_headers.reserve(last - first);
-    for (int i = first; i < last; ++i) {
-        const QStringView name = HeaderName(m_code[i], language);
-        if (name.isEmpty())
+    for (int i = 0; i < last; ++i) {
+        if (i == implementation)
             continue;
-        const QString key = Key(name.toString());
-        if (!m_headers.contains(key))
-            m_headers.insert(key, i);
+        const HeaderOf header = HeaderName(m_code[i], language);
+        if (header.Length == 0)
+            continue;
+        const bool definition = !header.DeclarationOnly && (language == LanguageC || i > implementation);
+        m_headers[Key(m_code[i].mid(header.Column, header.Length))].push_back(
+            {i, header.Column, definition, reading.States[size_t(i)] == CodeState::Unsure});
     }
 }
 
@@ -131,7 +162,20 @@ QString EventRoutineIndex::Key(const QString& name) const
 
 int EventRoutineIndex::HeaderLine(const QString& routineName) const
 {
-    return m_headers.value(Key(routineName), -1);
+    const auto it = m_headers.constFind(Key(routineName));
+    if (it == m_headers.cend())
+        return -1;
+    // The definition the compiler certainly reads, else one it may read.
+    int unsure = -1;
+    for (const Header& h : *it) {
+        if (!h.Definition)
+            continue;
+        if (!h.Unsure)
+            return h.Line;
+        if (unsure < 0)
+            unsure = h.Line;
+    }
+    return unsure;
 }
 
 bool EventRoutineIndex::Defines(const QString& routineName) const
@@ -146,6 +190,16 @@ QStringList EventRoutineIndex::Missing(const QStringList& routineNames) const
         if (!Defines(name))
             missing << name;
     return missing;
+}
+
+std::vector<EventRoutineIndex::Mention> EventRoutineIndex::Mentions(const QString& routineName) const
+{
+    std::vector<Mention> mentions;
+    const auto it = m_headers.constFind(Key(routineName));
+    if (it != m_headers.cend())
+        for (const Header& h : *it)
+            mentions.push_back({h.Line, h.Column});
+    return mentions;
 }
 
 EventRoutineRange EventRoutineIndex::Find(const QString& routineName) const
@@ -204,6 +258,26 @@ EventRoutineRange EventRoutineIndex::Find(const QString& routineName) const
     if (!opened)
         r.bodyBegin = count;
     return r;
+}
+
+int InsertBeforeUnitEnd(QStringList& lines, const EventRoutineIndex& index, const QStringList& inserted)
+{
+    int at = index.UnitEnd();
+    if (at < 0) {
+        at = int(lines.size());
+        lines += inserted;
+        return at;
+    }
+    // Code before the "end." on its line stays before what goes in.
+    const qsizetype column = index.UnitEndColumn();
+    if (!index.Code()[at].left(column).trimmed().isEmpty()) {
+        const QString line = lines[at];
+        lines[at] = line.left(column);
+        lines.insert(at + 1, line.mid(column));
+        ++at;
+    }
+    lines = lines.mid(0, at) + inserted + lines.mid(at);
+    return at;
 }
 
 } // namespace pw
