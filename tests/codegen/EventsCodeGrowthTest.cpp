@@ -107,13 +107,6 @@ struct Growth {
     std::function<QByteArray(int language, int size)> make;
 };
 
-// The designer's lookup of a Pascal or Basic routine looks for the unit's "implementation" line
-// again at every line it reads: its time grows with the square of the file. Until the one reader
-// of events code that replaces it has landed, those languages' rows are not measured (they would
-// take minutes) and the test is marked skipped; PW_GROWTH_STRICT=1 measures them. Set to false
-// once it has.
-constexpr bool kPascalBasicLookupKnownToGrowFaster = true;
-
 // The first size at which the reading takes too long, as a message; empty when none does.
 std::string FirstTooSlow(const Growth& row, int language)
 {
@@ -158,15 +151,11 @@ void CheckGrowth()
         {"a comment left open over the file", 100000, Unclosed},
         {"a hundred thousand routines", 100000, ManyRoutines},
     };
-    const bool strict = !kPascalBasicLookupKnownToGrowFaster || qEnvironmentVariable("PW_GROWTH_STRICT") == u"1";
     for (const Growth& row : rows)
-        for (int language : {LanguageC, LanguagePascal, LanguageBasic})
-            if (strict || language == LanguageC) {
-                const std::string slow = FirstTooSlow(row, language);
-                EXPECT_TRUE(slow.empty()) << slow;
-            }
-    if (!strict)
-        GTEST_SKIP() << "Pascal and Basic readings are known to grow with the square of the text: not measured";
+        for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
+            const std::string slow = FirstTooSlow(row, language);
+            EXPECT_TRUE(slow.empty()) << slow;
+        }
 }
 
 } // namespace

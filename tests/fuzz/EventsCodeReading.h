@@ -3,15 +3,10 @@
 // lookup of a routine and its new routine, and the check of the generated program over the text
 // as a program file. Shared by the fuzz target of the events-code reader and the test of how the
 // reading time grows with the text.
-// The routine index moves beside the scanner in the model: either place serves.
-#if __has_include("model/files/EventRoutineIndex.h")
-#include "model/files/EventRoutineIndex.h"
-#else
-#include "codegen/EventRoutineIndex.h"
-#endif
 #include "codegen/ProgramCheck.h"
 #include "codegen/ProgramReader.h"
 #include "model/Constants.h"
+#include "model/files/EventRoutineIndex.h"
 #include "model/files/UserCodeRoutines.h"
 #include "platform/TextFile.h"
 

@@ -18,7 +18,6 @@
 //   PW_PROPERTY_CASES=<n>   how many cases (default 256); any count for a longer run
 //   PW_PROPERTY_SEED=<s>    the seed of the first case (default 1): with PW_PROPERTY_CASES=1 a
 //                           printed seed is replayed alone
-//   PW_PROPERTY_STRICT=1    fail on the disagreements known today instead of skipping (below)
 //
 // The files other than the events code do not depend on the user code: they are compiled once and
 // linked into each case's program, which compiles only its events-code file.
@@ -318,11 +317,6 @@ QString Describe(const CaseRun& r, const QStringList& what)
              r.c.Text());
 }
 
-// The check of today refuses programs that build and lets some through that do not: until the
-// reader that decides as the compiler does has landed, the disagreements are printed and the case
-// is skipped. Set to false once it has (PW_PROPERTY_STRICT=1 fails on them before).
-constexpr bool kKnownDisagreements = true;
-
 void CheckCases()
 {
     const quint64 first = EnvironmentNumber("PW_PROPERTY_SEED", 1);
@@ -362,10 +356,6 @@ void CheckCases()
         std::printf("  %4d  %s\n", it.value(), qPrintable(it.key()));
     for (const QString& report : reports)
         std::printf("%s\n", qPrintable(report));
-    if (!reports.isEmpty() && kKnownDisagreements && qEnvironmentVariable("PW_PROPERTY_STRICT") != u"1")
-        GTEST_SKIP() << reports.size() << " of " << count
-                     << " cases disagree with the host compiler (printed above): the check of today refuses "
-                        "programs that build and lets some through that do not";
     EXPECT_TRUE(reports.isEmpty()) << reports.size() << " of " << count << " cases disagree (printed above)";
 }
 
