@@ -3,7 +3,8 @@
 // the twelve kinds in turn, a code folder generated once), each from the input event until the
 // window answers: the program started with the project (shown, docks laid out, first paint; a bare
 // start beside it as the reference), Save with and without generating, Generate Code (with the
-// code panel in sight), each at 16, 64 and 256 screens to show that they grow linearly; Select All
+// code panel in sight), each at 16, 64 and 256 screens to show that they grow linearly, and Save
+// with generating and Generate Code at 64 screens in Pascal and Basic as well; Select All
 // on 25, 100 and 400 objects and a click beside them that unselects them; undo of a drag of 100
 // objects; switching screens by their tabs; adding a screen and placing an object at 64 and 400
 // screens; the window's peak memory with the project opened and generated seven times. Every
@@ -14,10 +15,12 @@
 // Offscreen (the default) the lines are named BM_Window...; in a real window (QT_QPA_PLATFORM=xcb
 // with an X server and a window manager, as bench/real_window.sh starts them) a subset runs as
 // BM_RealWindow..., and the window answers once what it painted has reached the X server.
+#include "codegen/GenerationRun.h"
 #include "designer/DesignerPanel.h"
 #include "designer/ObjectPalette.h"
 #include "model/objects/DisplayObjects.h"
 #include "dialogs/QtDialogs.h"
+#include "model/Constants.h"
 #include "platform/FakeDialogs.h"
 #include "shell/AppFonts.h"
 #include "shell/CodePanels.h"
@@ -102,10 +105,26 @@ void AddFilledScreens(Project& p, int count)
     }
 }
 
-// A project file of the given number of screens (made once per name and size).
-QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
+// The bench project in each language: the same screens and objects, with the PIC compiler of the
+// language. The C project keeps the file name it has always had.
+QString LanguageName(int language)
+{
+    return language == LanguagePascal  ? QStringLiteral("Pascal")
+           : language == LanguageBasic ? QStringLiteral("Basic")
+                                       : QStringLiteral("C");
+}
+
+QString CompilerOf(int language)
+{
+    return QStringLiteral("quill%1 PRO for PIC").arg(LanguageName(language));
+}
+
+// A project file of the given number of screens in the language (made once per size and language).
+QString BenchProject(int screens, int language = LanguageC)
 {
     static std::map<QString, QString> made;
+    const QString stem =
+        language == LanguageC ? QStringLiteral("Bench") : QStringLiteral("Bench") + LanguageName(language);
     const QString path = WorkFolder().filePath(QStringLiteral("%1%2.pnwrt").arg(stem).arg(screens));
     if (auto it = made.find(path); it != made.end())
         return it->second;
@@ -113,9 +132,11 @@ QString BenchProject(int screens, const QString& stem = QStringLiteral("Bench"))
     SettingsController controller(settings);
     controller.Initialize();
     controller.SelectComboItem(SettingsField::Board, QStringLiteral("Custom"));
-    controller.SelectComboItem(SettingsField::Compiler, QStringLiteral("quillC PRO for PIC"));
+    controller.SelectComboItem(SettingsField::Compiler, CompilerOf(language));
     controller.SelectComboItem(SettingsField::Controller, QStringLiteral("KS0108"));
     controller.SelectComboItem(SettingsField::DisplaySize, QStringLiteral("240x128"));
+    if (controller.target().Language != language)
+        return {}; // the compiler is not offered: no project to measure
     settings.GenerateCodeOnSave = false;
     Project project(controller.settings());
     controller.SetProject(&project);
@@ -227,10 +248,10 @@ struct Window {
 };
 
 // A project with its code folder: generated once, so that opening loads the code pages as well.
-QString GeneratedBenchProject(Window& w, int screens)
+QString GeneratedBenchProject(Window& w, int screens, int language = LanguageC)
 {
-    const QString path = BenchProject(screens);
-    if (!QDir(w.main->project().OutputFolderOf(path)).exists()) {
+    const QString path = BenchProject(screens, language);
+    if (!path.isEmpty() && !QDir(CodeFolderOf(path, CompilerOf(language))).exists()) {
         w.Open(path);
         w.main->compile().GenerateCode();
         UntilIdle();
@@ -404,13 +425,18 @@ void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
 }
 
 // Save (Ctrl+S) with the code folder there and the code panel in sight, until the window answers,
-// with "generate on save" off or on. Budget 100 ms at 64 screens (300 ms generating), in
-// proportion at the other sizes.
-void WindowSave(benchmark::State& state, bool generating)
+// with "generate on save" off or on, on the bench project in the language. Budget 100 ms at 64
+// screens (300 ms generating, in every language), in proportion at the other sizes.
+void WindowSave(benchmark::State& state, bool generating, int language = LanguageC)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
-    w.Open(GeneratedBenchProject(w, screens));
+    const QString path = GeneratedBenchProject(w, screens, language);
+    if (path.isEmpty()) {
+        state.SkipWithError(qPrintable(CompilerOf(language) + QStringLiteral(" is not offered")));
+        return;
+    }
+    w.Open(path);
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     w.main->settings().GenerateCodeOnSave = generating;
     UntilIdle();
@@ -433,11 +459,6 @@ void WindowSave(benchmark::State& state, bool generating)
 void BM_WindowSave(benchmark::State& state)
 {
     WindowSave(state, false);
-}
-
-void BM_WindowSaveGenerating(benchmark::State& state)
-{
-    WindowSave(state, true);
 }
 
 // The program's own message boxes, each answered OK as soon as it is in sight: shown, painted, and
@@ -470,16 +491,21 @@ public:
     qint64 usersNs = 0;
 };
 
-// Generate Code (Ctrl+F9) with the code panel in front: its page is refreshed by every run. In a
-// real window the boxes it shows are the program's own (the bench project has objects beyond
-// the display, which a warning names), and the time runs until the window answers again after
-// the last, leaving out the user's answers. Budget 300 ms at 64 screens, in proportion at the
-// other sizes.
-void BM_WindowGenerateCode(benchmark::State& state)
+// Generate Code (Ctrl+F9) with the code panel in front, on the bench project in the language: its
+// page is refreshed by every run. In a real window the boxes it shows are the program's own (the
+// bench project has objects beyond the display, which a warning names), and the time runs until
+// the window answers again after the last, leaving out the user's answers. Budget 300 ms at 64
+// screens in every language, in proportion at the other sizes.
+void WindowGenerateCode(benchmark::State& state, int language)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
-    w.Open(GeneratedBenchProject(w, screens));
+    const QString path = GeneratedBenchProject(w, screens, language);
+    if (path.isEmpty()) {
+        state.SkipWithError(qPrintable(CompilerOf(language) + QStringLiteral(" is not offered")));
+        return;
+    }
+    w.Open(path);
     w.main->frame().Dock(QStringLiteral("GENERATED_CODE"))->raise();
     UntilIdle();
     w.main->windowActions().UpdateActions();
@@ -829,10 +855,10 @@ void RegisterBenchmarks()
     const bool real = RealWindow();
     const std::string prefix = real ? "BM_RealWindow" : "BM_Window";
     // add(name, run, iterations, size name, sizes): the line once, or once per size.
-    const auto add = [&](const char* name, void (*run)(benchmark::State&), int iterations, const char* size = nullptr,
-                         std::vector<int64_t> sizes = {}) {
+    const auto add = [&](const std::string& name, std::function<void(benchmark::State&)> run, int iterations,
+                         const char* size = nullptr, std::vector<int64_t> sizes = {}) {
         const std::string family = prefix + name;
-        const bool timed = std::string(name) != "PeakMemory";
+        const bool timed = name != "PeakMemory";
         auto* b = benchmark::RegisterBenchmark(family.c_str(), [family, run, size, timed](benchmark::State& state) {
             std::string filter;
             if (timed)
@@ -852,14 +878,28 @@ void RegisterBenchmarks()
     const auto realOr = [&](std::vector<int64_t> inReal, std::vector<int64_t> offscreen) {
         return real ? inReal : offscreen;
     };
+    // Save with generating and Generate Code in each language: the C lines keep their names, those of
+    // the other languages carry the language after the name (BM_WindowGenerateCode/Pascal/screens:64).
+    const auto inLanguage = [](int language) {
+        return language == LanguageC ? std::string() : "/" + LanguageName(language).toStdString();
+    };
+    const int languages[] = {LanguageC, LanguagePascal, LanguageBasic};
     if (!real)
         add("PeakMemory", BM_WindowPeakMemory, 1, "screens", {kBenchScreens, 256});
     add("Start", BM_WindowStart, 3);
     add("Open", BM_WindowOpen, 1, "screens", {16, kBenchScreens, 256});
     add("Save", BM_WindowSave, 3, "screens", realOr({kBenchScreens}, {16, kBenchScreens, 256}));
-    add("SaveGenerating", BM_WindowSaveGenerating, 3, "screens", {kBenchScreens});
-    add("GenerateCode", BM_WindowGenerateCode, 2, "screens", realOr({kBenchScreens}, {16, kBenchScreens, 256}))
-        ->UseManualTime();
+    for (const int language : languages)
+        add("SaveGenerating" + inLanguage(language),
+            [language](benchmark::State& state) { WindowSave(state, true, language); }, 3, "screens", {kBenchScreens});
+    // The growth of Generate Code is measured in C; the other languages at the bench project's size.
+    for (const int language : languages)
+        add(
+            "GenerateCode" + inLanguage(language),
+            [language](benchmark::State& state) { WindowGenerateCode(state, language); }, 2, "screens",
+            language == LanguageC ? realOr({kBenchScreens}, {16, kBenchScreens, 256})
+                                  : std::vector<int64_t>{kBenchScreens})
+            ->UseManualTime();
     add("SelectAll", BM_WindowSelectAll, 5, "objects", realOr({kObjectsPerScreen}, {25, kObjectsPerScreen, 400}));
     add("UnselectAll", BM_WindowUnselectAll, 5, "objects", realOr({kObjectsPerScreen}, {25, kObjectsPerScreen, 400}));
     add("UndoDrag", BM_WindowUndoDrag, 5, "objects", {kObjectsPerScreen});

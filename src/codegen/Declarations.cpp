@@ -130,9 +130,24 @@ void WritePascalBasicDeclaration(GeneratedFile& file, GeneratorState& g, const D
         file.WriteLine(QStringLiteral("    const ") + name + type + QStringLiteral(" = "));
         WriteConstObjectRow(file, g, screenName, object, order);
     } else {
-        file.WriteLine((pascal ? QStringLiteral("var ") : QStringLiteral("dim ")) + name + type + end);
-        if (captioned)
-            file.WriteLine(QStringLiteral("    ") + name + stringOf + QString::number(length) + u']' + end);
+        // Both lines made in one string: every RAM object of the project has them.
+        QString line;
+        line.reserve(name.size() + type.size() + stringOf.size() + 16);
+        line += pascal ? QLatin1StringView("var ") : QLatin1StringView("dim ");
+        line += name;
+        line += type;
+        line += end;
+        file.WriteLineText(line);
+        if (captioned) {
+            line.resize(0);
+            line += QLatin1StringView("    ");
+            line += name;
+            line += stringOf;
+            line += QString::number(length);
+            line += u']';
+            line += end;
+            file.WriteLineText(line);
+        }
     }
     if (captioned)
         file.WriteLine({});

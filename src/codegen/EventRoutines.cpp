@@ -51,17 +51,12 @@ void WriteEventPtrRowRound(GeneratedFile& file, const GeneratorState& g, const D
 
 QStringList EventPtrAssignments(const GeneratorState& g, const DisplayObject& object)
 {
-    if (!HasEventFields(object))
-        return {};
     const int language = g.Language();
     const QString name = object.control().Name;
-    const std::array<QString, 4> routines = EventRoutinesOf(object);
     QStringList lines;
-    for (int i = 0; i < 4; ++i) {
-        const QString& routine = routines[size_t(i)];
-        const QString value = language != LanguageC && !routine.isEmpty() ? u'@' + routine : EventValue(routine);
-        lines.append(AssignmentLine(language, name, EventPtrFieldNames()[size_t(i)], value));
-    }
+    ForEachEventPtr(language, object, [&](const QString& field, const QString& value) {
+        lines.append(AssignmentLine(language, name, field, value));
+    });
     return lines;
 }
 

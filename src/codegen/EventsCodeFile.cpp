@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <memory>
+#include <utility>
+
 namespace pw {
 
 namespace {
@@ -229,11 +232,15 @@ void WriteEventsFile(GeneratorState& g, const QString& extension, const QStringL
         return;
     QStringList lines = ReadTextLines(working);
     // A unit closed only inside a comment is not closed.
-    const bool ended = g.Language() == LanguageC || EventRoutineIndex(lines, g.Language()).UnitEnd() >= 0;
+    auto routines = std::make_shared<const EventRoutineIndex>(lines, g.Language());
+    const bool ended = g.Language() == LanguageC || routines->UnitEnd() >= 0;
     if (!ended)
         lines << QStringLiteral("end.");
     if (!ended || !g.Staging)
         WriteOutputLines(g, path, lines);
+    // The closing line added last changes none of the routines the index found before it.
+    g.EventsCodeWritten = std::make_shared<GeneratorState::EventsCodeRead>(
+        GeneratorState::EventsCodeRead{path, std::move(lines), std::move(routines)});
 }
 
 // Rebuilds the events-code file of g's language; returns the user's parts it wrote.
@@ -335,8 +342,17 @@ QStringList CompleteEventRoutines(GeneratorState& g, RunMessages& messages)
     if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
         return {};
     const QString path = CreateOutputFile(g, QStringLiteral("_events_code") + SourceExtensionOf(language));
-    QStringList lines = ReadTextLines(OutputReadPath(g, path));
-    const QStringList missing = MissingEventRoutines(lines, language, ProjectRoutineNames(g));
+    // The file as the run's writer read it back, else as it stands.
+    const std::shared_ptr<GeneratorState::EventsCodeRead> written = std::exchange(g.EventsCodeWritten, nullptr);
+    QStringList lines;
+    QStringList missing;
+    if (written && written->Path == path) {
+        lines = std::move(written->Lines);
+        missing = written->Routines->Missing(ProjectRoutineNames(g));
+    } else {
+        lines = ReadTextLines(OutputReadPath(g, path));
+        missing = MissingEventRoutines(lines, language, ProjectRoutineNames(g));
+    }
     if (missing.isEmpty())
         return {};
     // All of them go in at once: one pass over the file, however many they are.

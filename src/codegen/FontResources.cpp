@@ -44,14 +44,28 @@ KeyFields SplitKey(const QString& key)
     return {parts.mid(0, parts.size() - 2).join(u','), parts[parts.size() - 2], parts.last()};
 }
 
-void AddObjectFont(GeneratorState& g, ProjectFonts& fonts, const TDgrTextBlock* object)
+// The font of the object added last and its key: objects one after the other mostly share their
+// font, whose key is then made and looked up once.
+struct LastFont {
+    FontCharRange Font;
+    QString Key;
+    bool Known = false;
+};
+
+void AddObjectFont(GeneratorState& g, ProjectFonts& fonts, const TDgrTextBlock* object, LastFont& last)
 {
     FontCharRange font;
     if (!CaptionFontRange(object, font))
         return;
     fonts.CaptionObjects.push_back(object);
+    if (last.Known && font.FaceName == last.Font.FaceName && font.Size == last.Font.Size &&
+        font.Style == last.Font.Style) {
+        g.FontUsageList.append(object->Name + u',' + last.Key);
+        return; // the key is known: it keeps its first object
+    }
     const QString key = MakeFontKey(font.FaceName, font.Size, font.Style, g.GridSizeX);
     g.FontUsageList.append(object->Name + u',' + key);
+    last = {font, key, true};
 
     const auto less = [](const FontKey& a, const QString& b) { return a.Text.compare(b, Qt::CaseInsensitive) < 0; };
     const auto at = std::lower_bound(fonts.Keys.begin(), fonts.Keys.end(), key, less);
@@ -79,12 +93,13 @@ ProjectFonts CollectProjectFonts(GeneratorState& g, const ResourceCollectionSour
 {
     ProjectFonts fonts;
     g.FontUsageList.clear();
+    LastFont last;
     for (const TMyScreen* screen : g.Screens) {
         for (const ScreenObject& item : ScreenObjects(screen))
-            AddObjectFont(g, fonts, dynamic_cast<const TDgrTextBlock*>(item.Object));
+            AddObjectFont(g, fonts, dynamic_cast<const TDgrTextBlock*>(item.Object), last);
     }
     for (const TDgrTextBlock* label : collection.fonts())
-        AddObjectFont(g, fonts, label);
+        AddObjectFont(g, fonts, label, last);
 
     std::vector<FontCharRange> ranges;
     ranges.reserve(fonts.Keys.size());

@@ -24,15 +24,15 @@ GeneratedFile::GeneratedFile(const QString& path, const QString& reportedPath) :
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Cannot create file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
-    m_pending.reserve(kFlushSize + 1024);
+    m_pending.resize(kFlushSize + 1024);
 }
 
 GeneratedFile::~GeneratedFile()
 {
     if (m_file.isOpen()) {
         // What was written before an error stays, as it would had each line gone out at once.
-        if (!m_pending.isEmpty())
-            WriteAllBytes(m_file, m_pending.constData(), m_pending.size());
+        if (m_used > 0)
+            WriteAllBytes(m_file, m_pending.constData(), m_used);
         m_file.close();
     }
 }
@@ -52,23 +52,33 @@ void GeneratedFile::FailUnencodable(QChar bad)
              .arg(m_lineNumber));
 }
 
-void GeneratedFile::WriteLine(const QString& line)
+void GeneratedFile::WriteLineText(QStringView line)
 {
     ++m_lineNumber;
-    const qsizetype bad = AppendCp1252(line, m_pending, QLatin1StringView("\r\n"));
+    const qsizetype size = line.size() + 2;
+    if (m_used + size > m_pending.size()) {
+        Flush();
+        if (size > m_pending.size())
+            m_pending.resize(size);
+    }
+    char* at = m_pending.data() + m_used;
+    const qsizetype bad = EncodeCp1252Into(line, at);
     if (bad >= 0)
         FailUnencodable(line[bad]);
-    if (m_pending.size() >= kFlushSize)
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    m_used += size;
+    if (m_used >= kFlushSize)
         Flush();
 }
 
 void GeneratedFile::Flush()
 {
-    if (m_pending.isEmpty())
+    if (m_used == 0)
         return;
-    const bool written = WriteAllBytes(m_file, m_pending.constData(), m_pending.size());
+    const bool written = WriteAllBytes(m_file, m_pending.constData(), m_used);
     // Dropped either way: after a failed write they are not offered again on the way out.
-    m_pending.resize(0);
+    m_used = 0;
     if (!written)
         Fail(m_file.errorString());
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace pw {
 
@@ -24,7 +25,9 @@ public:
 
     const QString& path() const { return m_path; } // the reported path
     // One line (an empty text gives an empty line).
-    void WriteLine(const QString& line);
+    void WriteLine(const QString& line) { WriteLineText(line); }
+    // The same for a text that is not a string of its own (a string reused line after line).
+    void WriteLineText(QStringView line);
     GeneratedFile& operator<<(const QString& line)
     {
         WriteLine(line);
@@ -40,7 +43,8 @@ private:
     void Flush();
     QString m_path;
     QFile m_file;
-    QByteArray m_pending; // encoded lines not yet handed to the file
+    QByteArray m_pending; // its first m_used bytes: encoded lines not yet handed to the file
+    qsizetype m_used = 0;
     int m_lineNumber = 0;
 };
 

@@ -129,7 +129,7 @@ QString DeclarationFault(const QString& name, int maxLength, int language, TArch
         return QStringLiteral("is named after a reserved word of %1. Rename it.").arg(LanguageTitle(language));
     if (name.size() > maxLength)
         return QStringLiteral("has a name of more than %1 characters. Rename it.").arg(maxLength);
-    const QString lower = name.toLower();
+    const QString lower = FoldedName(name);
     if (declared.contains(lower))
         return QStringLiteral("has the name of another screen or object (letter case ignored). Rename one of them.");
     declared.insert(lower);

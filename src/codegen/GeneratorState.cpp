@@ -40,6 +40,7 @@ void GeneratorState::ResetRunState()
     LibrarySet = 0;
     CompilerProjectChanged = false;
     Staging.reset();
+    EventsCodeWritten.reset();
 }
 
 void FillUsedObjectsTypes(const std::vector<const TMyScreen*>& screens, KindSet& all, KindSet& ram, KindSet& statics,

@@ -27,6 +27,7 @@
 
 namespace pw {
 
+class EventRoutineIndex;
 class GeneratedFile;
 class GenerationProject;
 class GeneratorState;
@@ -172,6 +173,15 @@ public:
     // The run's files, staged until every one was written (StagedOutput.h); null outside a run,
     // where the writers write the files themselves.
     std::shared_ptr<StagedOutput> Staging;
+    // The events-code file as the run wrote it (Pascal and Basic), read back once to close its
+    // unit: its lines and the routines it defines, which the completion of missing routines takes
+    // over instead of reading and indexing the file again (null when it was not read back).
+    struct EventsCodeRead {
+        QString Path;
+        QStringList Lines;
+        std::shared_ptr<const EventRoutineIndex> Routines;
+    };
+    std::shared_ptr<EventsCodeRead> EventsCodeWritten;
 
     // Clears every per-run value (controller names included) before a run sets them up.
     void ResetRunState();

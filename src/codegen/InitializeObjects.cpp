@@ -1,6 +1,5 @@
 #include "codegen/InitializeObjects.h"
 
-#include "codegen/EventRoutines.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ObjectValues.h"
@@ -8,6 +7,7 @@
 #include "model/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace pw {
@@ -45,6 +45,39 @@ QStringView IntegerText(int value, char16_t (&buffer)[12])
     return QStringView(buffer, size);
 }
 
+// ----- where the lines go ------------------------------------------------------------------------------
+
+// The driver file, each line written as it is made, or a list of the lines. A large project's
+// routine runs to a hundred thousand lines: written one by one from a single string they cost no
+// string of their own.
+class InitLines {
+public:
+    explicit InitLines(GeneratedFile& file) : m_file(&file) {}
+    explicit InitLines(QStringList& list) : m_list(&list) {}
+
+    void Add(QStringView line)
+    {
+        if (m_file)
+            m_file->WriteLineText(line);
+        else
+            m_list->append(line.toString());
+    }
+    void Add(const QStringList& lines)
+    {
+        for (const QString& line : lines)
+            Add(QStringView(line));
+    }
+
+    // The line being made and a value being put together, kept from object to object so that
+    // their room is allocated once.
+    QString Line;
+    QString Value;
+
+private:
+    GeneratedFile* m_file = nullptr;
+    QStringList* m_list = nullptr;
+};
+
 // ----- one object's block ------------------------------------------------------------------------------
 
 enum class AlignForm {
@@ -56,25 +89,38 @@ enum class AlignForm {
 class InitBlock {
 public:
     // ownerScreenId is what OwnerScreenID gives for screenName, asked only with static screens.
-    InitBlock(const GeneratorState& g, const QString& screenName, int ownerScreenId, const DisplayObject& object,
-              int order)
-        : m_g(g), m_language(g.Language()), m_object(object), m_name(object.control().Name)
+    InitBlock(const GeneratorState& g, InitLines& out, const QString& screenName, int ownerScreenId,
+              const DisplayObject& object, int order)
+        : m_g(g), m_language(g.Language()), m_object(object), m_name(object.control().Name), m_out(out)
     {
-        m_lines.reserve(32);
-        m_lines.append(QString());
+        m_out.Add(QStringView());
         if (g.HasStaticScreens)
             Set(u"OwnerScreenID", ownerScreenId);
         else if (m_language == LanguageC)
-            Set(u"OwnerScreen", QString(u'&' + screenName));
+            Set(u"OwnerScreen", Composed(u"&", screenName));
         else
-            Set(u"OwnerScreenAddress", QString(u'@' + screenName));
+            Set(u"OwnerScreenAddress", Composed(u"@", screenName));
         Set(u"Order", order);
+    }
+
+    // The value made of the pieces, in the block's value string.
+    template <typename... Pieces>
+    const QString& Composed(Pieces... pieces)
+    {
+        QString& value = m_out.Value;
+        value.resize(0);
+        (value.append(QStringView(pieces)), ...);
+        return value;
     }
 
     bool IsC() const { return m_language == LanguageC; }
     bool IsPascal() const { return m_language == LanguagePascal; }
 
-    void Set(QStringView field, QStringView value) { m_lines.append(AssignmentLine(m_language, m_name, field, value)); }
+    void Set(QStringView field, QStringView value)
+    {
+        SetAssignmentLine(m_out.Line, m_language, m_name, field, value);
+        m_out.Add(m_out.Line);
+    }
     void Set(QStringView field, int value)
     {
         char16_t digits[12];
@@ -91,7 +137,14 @@ public:
         part += field;
         part.resize(std::max<qsizetype>(width, part.size()), u' ');
         part += IsPascal() ? QLatin1StringView(":= ") : QLatin1StringView("= ");
-        m_lines.append(AssignmentLiteral(m_language, m_name, part, value));
+        Literal(part, value);
+    }
+
+    // A line with its field part and operator given whole.
+    void Literal(QStringView fieldAndOperator, QStringView value)
+    {
+        SetAssignmentLiteral(m_out.Line, m_language, m_name, fieldAndOperator, value);
+        m_out.Add(m_out.Line);
     }
 
     void Geometry(bool withSize)
@@ -114,16 +167,15 @@ public:
 
     void Caption()
     {
-        const QString array = m_name + QStringLiteral("_Caption");
         if (IsC()) {
-            Set(u"Caption", array);
+            Set(u"Caption", Composed(m_name, u"_Caption"));
             return;
         }
-        Set(u"Caption", QString(u'@' + array));
+        Set(u"Caption", Composed(u"@", m_name, u"_Caption"));
         const QStringView part =
             IsPascal() ? QStringView(u"_Caption             := ") : QStringView(u"_Caption             = ");
         const QString text = static_cast<const TDgrTextBlock&>(m_object.control()).Caption();
-        m_lines.append(AssignmentLiteral(m_language, m_name, part, QuoteStringLiteral(m_language, text)));
+        Literal(part, QuoteStringLiteral(m_language, text));
     }
 
     // Only the alignments the record's TextAlign can take get a line; any other value writes none.
@@ -152,20 +204,20 @@ public:
         SetFlag(u"PressColEnabled", static_cast<const TDgrTextButton&>(m_object.control()).PressColorEnabled);
     }
 
-    QStringList Finish()
+    void Finish()
     {
-        m_lines += EventPtrAssignments(m_g, m_object);
-        return m_lines;
+        ForEachEventPtr(m_language, m_object,
+                        [this](const QString& field, const QString& value) { Set(field, value); });
     }
 
     const GeneratorState& m_g;
     const int m_language;
     const DisplayObject& m_object;
     const QString m_name;
-    QStringList m_lines;
+    InitLines& m_out;
 };
 
-QStringList ButtonInit(InitBlock& b, bool round)
+void ButtonInit(InitBlock& b, bool round)
 {
     b.Geometry(true);
     b.VisibleActive();
@@ -175,10 +227,10 @@ QStringList ButtonInit(InitBlock& b, bool round)
     b.PressColEnabled();
     if (round)
         b.Set(u"Corner_Radius", static_cast<const TDgrButtonRound&>(b.m_object.control()).CornerRadius);
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList CircleButtonInit(InitBlock& b)
+void CircleButtonInit(InitBlock& b)
 {
     b.Geometry(false);
     b.Set(u"Radius", CircleRadius(b.m_g, static_cast<const Block&>(b.m_object.control()).Width()));
@@ -187,10 +239,10 @@ QStringList CircleButtonInit(InitBlock& b)
     b.TextAlign(AlignForm::Button);
     b.FontName();
     b.PressColEnabled();
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList BoxInit(InitBlock& b, bool round)
+void BoxInit(InitBlock& b, bool round)
 {
     b.Geometry(true);
     b.VisibleActive();
@@ -202,20 +254,20 @@ QStringList BoxInit(InitBlock& b, bool round)
         else
             b.SetWide(u"Corner_Radius", 24, QString::number(radius));
     }
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList CircleInit(InitBlock& b)
+void CircleInit(InitBlock& b)
 {
     const auto& block = static_cast<const Block&>(b.m_object.control());
     b.Geometry(false);
     b.Set(u"Radius", CircleRadius(b.m_g, block.Width()));
     b.VisibleActive();
     b.SetFlag(u"Transparent", block.Transparent);
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList LineInit(InitBlock& b)
+void LineInit(InitBlock& b)
 {
     const auto& line = static_cast<const DiagramLine&>(b.m_object.control());
     b.Set(u"First_Point_X", ToDisplayX(b.m_g, line.X0));
@@ -223,10 +275,10 @@ QStringList LineInit(InitBlock& b)
     b.Set(u"Second_Point_X", ToDisplayX(b.m_g, line.X1));
     b.Set(u"Second_Point_Y", ToDisplayY(b.m_g, line.Y1));
     b.SetFlag(u"Visible", b.m_object.IsVisible());
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList ImageInit(InitBlock& b)
+void ImageInit(InitBlock& b)
 {
     const auto& image = static_cast<const TDgrImage&>(b.m_object.control());
     b.Geometry(true);
@@ -235,17 +287,17 @@ QStringList ImageInit(InitBlock& b)
     const QString prefix = b.IsC() ? QString() : QStringLiteral("@");
     b.Set(u"Picture_Name", ResourceReference(b.m_g, ImagePictureIdentifier(b.m_g, image), prefix));
     b.VisibleActive();
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList LabelInit(InitBlock& b)
+void LabelInit(InitBlock& b)
 {
     b.Geometry(true);
     b.VisibleActive();
     b.Caption();
     b.FontName();
     b.Set(u"Font_Color", LabelFontColor(b.m_g, static_cast<const TDgrLabel&>(b.m_object.control())));
-    return b.Finish();
+    b.Finish();
 }
 
 // C and Pascal write Checked one column further than the other fields.
@@ -259,7 +311,7 @@ void Checked(InitBlock& b, bool checked)
         b.SetFlag(u"Checked", checked);
 }
 
-QStringList CheckBoxInit(InitBlock& b)
+void CheckBoxInit(InitBlock& b)
 {
     const auto& box = static_cast<const TDgrCheckBox&>(b.m_object.control());
     b.Geometry(true);
@@ -277,10 +329,10 @@ QStringList CheckBoxInit(InitBlock& b)
         b.SetFlag(u"Rounded", box.Rounded);
         b.SetWide(u"Corner_Radius", 24, QString::number(box.CornerRadius));
     }
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList RadioButtonInit(InitBlock& b)
+void RadioButtonInit(InitBlock& b)
 {
     b.Geometry(true);
     b.VisibleActive();
@@ -288,12 +340,12 @@ QStringList RadioButtonInit(InitBlock& b)
     b.Caption();
     b.TextAlign(AlignForm::Side);
     b.FontName();
-    return b.Finish();
+    b.Finish();
 }
 
 // A progress bar is always centred and its record has no TextAlign: whatever a project file
 // stores there writes no line.
-QStringList ProgressBarInit(InitBlock& b)
+void ProgressBarInit(InitBlock& b)
 {
     const auto& bar = static_cast<const TDgrProgressBar&>(b.m_object.control());
     b.Geometry(true);
@@ -308,28 +360,27 @@ QStringList ProgressBarInit(InitBlock& b)
     b.SetFlag(u"Show_Percentage", bar.ShowPercentage());
     b.SetFlag(u"Rounded", bar.Rounded);
     b.Set(u"Corner_Radius", bar.CornerRadius);
-    return b.Finish();
+    b.Finish();
 }
 
-QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, int ownerScreenId,
-                            const DisplayObject& object, int order)
+void AddObjectInitLines(InitLines& out, const GeneratorState& g, const QString& screenName, int ownerScreenId,
+                        const DisplayObject& object, int order)
 {
-    InitBlock b(g, screenName, ownerScreenId, object, order);
+    InitBlock b(g, out, screenName, ownerScreenId, object, order);
     switch (object.Kind()) {
-    case ObjectKind::Button: return ButtonInit(b, false);
-    case ObjectKind::ButtonRound: return ButtonInit(b, true);
-    case ObjectKind::CircleButton: return CircleButtonInit(b);
-    case ObjectKind::Box: return BoxInit(b, false);
-    case ObjectKind::BoxRound: return BoxInit(b, true);
-    case ObjectKind::Circle: return CircleInit(b);
-    case ObjectKind::Line: return LineInit(b);
-    case ObjectKind::Image: return ImageInit(b);
-    case ObjectKind::Label: return LabelInit(b);
-    case ObjectKind::CheckBox: return CheckBoxInit(b);
-    case ObjectKind::RadioButton: return RadioButtonInit(b);
-    case ObjectKind::ProgressBar: return ProgressBarInit(b);
+    case ObjectKind::Button: ButtonInit(b, false); break;
+    case ObjectKind::ButtonRound: ButtonInit(b, true); break;
+    case ObjectKind::CircleButton: CircleButtonInit(b); break;
+    case ObjectKind::Box: BoxInit(b, false); break;
+    case ObjectKind::BoxRound: BoxInit(b, true); break;
+    case ObjectKind::Circle: CircleInit(b); break;
+    case ObjectKind::Line: LineInit(b); break;
+    case ObjectKind::Image: ImageInit(b); break;
+    case ObjectKind::Label: LabelInit(b); break;
+    case ObjectKind::CheckBox: CheckBoxInit(b); break;
+    case ObjectKind::RadioButton: RadioButtonInit(b); break;
+    case ObjectKind::ProgressBar: ProgressBarInit(b); break;
     }
-    return {};
 }
 
 // The screen's id for the OwnerScreenID lines, looked up once per screen.
@@ -342,7 +393,10 @@ int OwnerScreenIdOf(const GeneratorState& g, const QString& screenName)
 
 QStringList ObjectInitLines(const GeneratorState& g, const QString& screenName, const DisplayObject& object, int order)
 {
-    return ObjectInitLines(g, screenName, OwnerScreenIdOf(g, screenName), object, order);
+    QStringList lines;
+    InitLines out(lines);
+    AddObjectInitLines(out, g, screenName, OwnerScreenIdOf(g, screenName), object, order);
+    return lines;
 }
 
 QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* screen, int n)
@@ -352,17 +406,26 @@ QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* scree
     if (!screen->StaticScreen) {
         const QString array = QStringLiteral("Screen") + QString::number(n) + u'_';
         const QString link = language == LanguageC ? array : u'@' + array;
+        // The screen's objects counted by kind in one pass.
+        std::array<int, kMaxKindCode + 1> counts{};
+        int objects = 0;
+        for (const ScreenObject& item : ScreenObjects(screen)) {
+            if (item.Code == kcNone)
+                continue;
+            ++objects;
+            if (IsKnownKindCode(item.Code))
+                ++counts[size_t(item.Code)];
+        }
         for (int code = 1; code <= kMaxKindCode; ++code) {
             if (!IsKnownKindCode(code) || !HasKind(g.UsedObjectsTypesRam, code))
                 continue;
             const QString field = QString::fromLatin1(KindNamesOf(code).ArrayName);
-            const int count = CountScreenObjectsOfKind(screen, code);
+            const int count = counts[size_t(code)];
             lines.append(TableLine(language, screen->Name, field + QStringLiteral("Count"), QString::number(count)));
             if (count > 0)
                 lines.append(TableLine(language, screen->Name, field, link + field));
         }
-        lines.append(TableLine(language, screen->Name, QStringLiteral("ObjectsCount"),
-                               QString::number(CountScreenObjects(screen))));
+        lines.append(TableLine(language, screen->Name, QStringLiteral("ObjectsCount"), QString::number(objects)));
     }
     lines.append(QString());
     return lines;
@@ -370,37 +433,36 @@ QStringList ScreenTableInitLines(const GeneratorState& g, const TMyScreen* scree
 
 namespace {
 
-// The routine's lines in blocks (its head, each screen's table lines, each RAM object's block, its
-// end), each handed to take as it is made: the driver writes them as they come, so that a project
-// of hundreds of screens never holds the whole routine in memory.
-template <typename Take>
-void MakeInitializeObjects(const GeneratorState& g, Take take)
+// The routine's lines (its head, each screen's table lines, each RAM object's block, its end), each
+// handed on as it is made: the driver writes them as they come, so that a project of hundreds of
+// screens never holds the whole routine in memory.
+void MakeInitializeObjects(const GeneratorState& g, InitLines& out)
 {
     const int language = g.Language();
     switch (language) {
-    case LanguageC: take(QStringList{QString(), QStringLiteral("static void InitializeObjects() {")}); break;
+    case LanguageC: out.Add(QStringList{QString(), QStringLiteral("static void InitializeObjects() {")}); break;
     case LanguagePascal:
-        take(QStringList{QString(), QStringLiteral("procedure InitializeObjects();    // static"),
-                         QStringLiteral("  begin")});
+        out.Add(QStringList{QString(), QStringLiteral("procedure InitializeObjects();    // static"),
+                            QStringLiteral("  begin")});
         break;
     case LanguageBasic:
-        take(QStringList{QString(), QStringLiteral("sub procedure InitializeObjects()    ' static")});
+        out.Add(QStringList{QString(), QStringLiteral("sub procedure InitializeObjects()    ' static")});
         break;
     default: return;
     }
     for (size_t i = 0; i < g.Screens.size(); ++i)
-        take(ScreenTableInitLines(g, g.Screens[i], int(i) + 1));
+        out.Add(ScreenTableInitLines(g, g.Screens[i], int(i) + 1));
     for (const TMyScreen* screen : g.Screens) {
         const int ownerScreenId = OwnerScreenIdOf(g, screen->Name);
         for (const ScreenObject& item : ScreenObjects(screen)) {
             if (!IsObjectStatic(item.Object))
-                take(ObjectInitLines(g, screen->Name, ownerScreenId, *item.Object, item.Order));
+                AddObjectInitLines(out, g, screen->Name, ownerScreenId, *item.Object, item.Order);
         }
     }
     switch (language) {
-    case LanguageC: take(QStringList{QStringLiteral("}")}); break;
-    case LanguagePascal: take(QStringList{QStringLiteral("  end;")}); break;
-    default: take(QStringList{QStringLiteral("end sub")}); break;
+    case LanguageC: out.Add(u"}"); break;
+    case LanguagePascal: out.Add(u"  end;"); break;
+    default: out.Add(u"end sub"); break;
     }
 }
 
@@ -409,13 +471,15 @@ void MakeInitializeObjects(const GeneratorState& g, Take take)
 QStringList InitializeObjectsLines(const GeneratorState& g)
 {
     QStringList lines;
-    MakeInitializeObjects(g, [&lines](const QStringList& block) { lines += block; });
+    InitLines out(lines);
+    MakeInitializeObjects(g, out);
     return lines;
 }
 
 void WriteInitializeObjects(GeneratedFile& file, const GeneratorState& g)
 {
-    MakeInitializeObjects(g, [&file](const QStringList& block) { WriteLines(file, block); });
+    InitLines out(file);
+    MakeInitializeObjects(g, out);
 }
 
 } // namespace pw

@@ -161,19 +161,23 @@ bool HasEventFields(const DisplayObject& object)
     return object.Kind() != ObjectKind::Line && object.Kind() != ObjectKind::ProgressBar;
 }
 
+QString EventPtrValue(int language, const QString& routineName)
+{
+    return language != LanguageC && !routineName.isEmpty() ? u'@' + routineName : EventValue(routineName);
+}
+
 namespace {
 
-// "<indent><object><dot><field><blanks><operator><value><end>" built in one piece: the generator
-// writes such a line for every field of every object, and a sum of pieces makes a string of each
-// step.
-QString Assignment(int language, QStringView objectName, QLatin1StringView dot, QStringView field, qsizetype blanks,
-                   QLatin1StringView op, QStringView value)
+// "<indent><object><dot><field><blanks><operator><value><end>" built in one piece in line: the
+// generator writes such a line for every field of every object, and a sum of pieces makes a string
+// of each step.
+void Assignment(QString& line, int language, QStringView objectName, QLatin1StringView dot, QStringView field,
+                qsizetype blanks, QLatin1StringView op, QStringView value)
 {
     const QLatin1StringView indent(language == LanguagePascal ? "    " : "  ");
     const bool ended = language != LanguageBasic;
-    QString line(indent.size() + objectName.size() + dot.size() + field.size() + blanks + op.size() + value.size() +
-                     (ended ? 1 : 0),
-                 Qt::Uninitialized);
+    line.resize(indent.size() + objectName.size() + dot.size() + field.size() + blanks + op.size() + value.size() +
+                (ended ? 1 : 0));
     char16_t* at = reinterpret_cast<char16_t*>(line.data());
     const auto put = [&at](auto piece) {
         if constexpr (std::is_same_v<decltype(piece), QStringView>)
@@ -190,25 +194,39 @@ QString Assignment(int language, QStringView objectName, QLatin1StringView dot, 
     put(value);
     if (ended)
         *at = u';';
-    return line;
 }
 
 } // namespace
 
-QString AssignmentLiteral(int language, QStringView objectName, QStringView fieldAndOperator, QStringView value)
+void SetAssignmentLiteral(QString& line, int language, QStringView objectName, QStringView fieldAndOperator,
+                          QStringView value)
 {
-    return Assignment(language, objectName, {}, fieldAndOperator, 0, {}, value);
+    Assignment(line, language, objectName, {}, fieldAndOperator, 0, {}, value);
 }
 
-QString AssignmentLine(int language, QStringView objectName, QStringView field, QStringView value)
+void SetAssignmentLine(QString& line, int language, QStringView objectName, QStringView field, QStringView value)
 {
     // ".Field" padded to its column.
     const qsizetype column = language == LanguageC ? 17 : 21;
     const QStringView name =
         language == LanguageBasic && field == QLatin1String("Left") ? QStringView(u"Left_") : field;
-    return Assignment(language, objectName, QLatin1StringView("."), name,
-                      std::max<qsizetype>(0, column - 1 - name.size()),
-                      QLatin1StringView(language == LanguagePascal ? ":= " : "= "), value);
+    Assignment(line, language, objectName, QLatin1StringView("."), name,
+               std::max<qsizetype>(0, column - 1 - name.size()),
+               QLatin1StringView(language == LanguagePascal ? ":= " : "= "), value);
+}
+
+QString AssignmentLiteral(int language, QStringView objectName, QStringView fieldAndOperator, QStringView value)
+{
+    QString line;
+    SetAssignmentLiteral(line, language, objectName, fieldAndOperator, value);
+    return line;
+}
+
+QString AssignmentLine(int language, QStringView objectName, QStringView field, QStringView value)
+{
+    QString line;
+    SetAssignmentLine(line, language, objectName, field, value);
+    return line;
 }
 
 } // namespace pw

@@ -65,6 +65,20 @@ std::array<QString, 4> EventRoutinesOf(const DisplayObject& object);
 const std::array<QString, 4>& EventPtrFieldNames();
 // Line and ProgressBar records have no event pointers.
 bool HasEventFields(const DisplayObject& object);
+// The value InitializeObjects gives an event-pointer field: the routine's address ("@" + name in
+// Pascal and Basic), or "0" for none.
+QString EventPtrValue(int language, const QString& routineName);
+// take(field, value) for each event-pointer field of the object, in field order; nothing for an
+// object without them.
+template <typename Take>
+void ForEachEventPtr(int language, const DisplayObject& object, Take take)
+{
+    if (!HasEventFields(object))
+        return;
+    const std::array<QString, 4> routines = EventRoutinesOf(object);
+    for (size_t i = 0; i < routines.size(); ++i)
+        take(EventPtrFieldNames()[i], EventPtrValue(language, routines[i]));
+}
 
 // One assignment line of InitializeObjects: indent ("  " C and Basic, "    " Pascal), the object
 // name, "." + field padded to 17 (C) or 21 (Pascal, Basic) characters, "= " or ":= ", the value
@@ -72,5 +86,10 @@ bool HasEventFields(const DisplayObject& object);
 QString AssignmentLine(int language, QStringView objectName, QStringView field, QStringView value);
 // The same with the field part and operator given whole (the lines whose columns differ).
 QString AssignmentLiteral(int language, QStringView objectName, QStringView fieldAndOperator, QStringView value);
+// The same two, made in line in place of what it held: its room is kept, so that a writer making
+// line after line in one string allocates for none of them.
+void SetAssignmentLine(QString& line, int language, QStringView objectName, QStringView field, QStringView value);
+void SetAssignmentLiteral(QString& line, int language, QStringView objectName, QStringView fieldAndOperator,
+                          QStringView value);
 
 } // namespace pw

@@ -57,8 +57,9 @@ QString StoredFileName(const QString& path)
 
 bool IsResourceIdentifier(const QString& text)
 {
-    // MakeIdentifier leaves exactly the valid identifiers as they are.
-    return !text.isEmpty() && MakeIdentifier(text) == text;
+    // MakeIdentifier leaves exactly the valid identifiers as they are; asked for every captioned
+    // object of a generation, the check makes no string.
+    return IsIdentifier(text);
 }
 
 QString ResourceIdentifiers::Register(const QString& identifier)

@@ -56,14 +56,22 @@ void WriteArrayEntries(GeneratedFile& file, const GeneratorState& g, const std::
     if (objects.empty())
         return;
     const ListSyntax syntax = ListSyntaxOf(g);
-    std::vector<QString> entries;
-    entries.reserve(objects.size());
-    for (const DisplayObject* object : objects)
-        entries.push_back(syntax.Address + object->control().Name + u',');
-    DropLastComma(entries);
-    for (QString& entry : entries)
-        entry = kRowIndent + PadName22(entry);
-    WriteList(file, syntax, entries);
+    file.WriteLine(kRowIndent + syntax.Open);
+    // Each entry made in one string, its address, a comma but after the last, padded to 22: a
+    // large project has an entry for every object.
+    QString line;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        line.resize(0);
+        line += kRowIndent;
+        line += syntax.Address;
+        line += objects[i]->control().Name;
+        if (i + 1 < objects.size())
+            line += u',';
+        if (line.size() < kRowIndent.size() + 22)
+            line.resize(kRowIndent.size() + 22, u' ');
+        file.WriteLineText(line);
+    }
+    file.WriteLine(kRowIndent + syntax.Close);
 }
 
 } // namespace

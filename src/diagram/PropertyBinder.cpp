@@ -243,10 +243,12 @@ void PropertyBinder::Color(const QString& name, TColor& field)
 {
     if (writing()) {
         const QString text = ColorToString(field);
-        if (text.startsWith(QLatin1Char('$')))
+        if (!text.startsWith(QLatin1Char('$')))
+            PutIdent(name, text);
+        else if (MayWriteKept())
             Put(name, ComponentValue::Integer(field));
         else
-            PutIdent(name, text);
+            m_sink->Integer(m_prefix, name, field);
         return;
     }
     const int i = Find(name);
@@ -321,7 +323,10 @@ void PropertyBinder::Enum(const QString& name, int& field, const QStringList& na
 void PropertyBinder::Flags(const QString& name, uint32_t& field, const QStringList& names)
 {
     if (writing()) {
-        Put(name, ComponentValue::Set(FlagNames(field, names)));
+        if (MayWriteKept())
+            Put(name, ComponentValue::Set(FlagNames(field, names)));
+        else
+            m_sink->Set(m_prefix, name, FlagNames(field, names));
         return;
     }
     const ComponentValue* v = Take(name, ComponentValue::Type::Set);

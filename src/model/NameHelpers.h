@@ -79,4 +79,8 @@ bool ValidateIdentifierName(const QString& path, const QString& kind);
 // strike-out 8); empty for 0 and for values outside 1 to 15.
 QString GetFontStyleName(int style);
 
+// The name folded for comparing names without regard to letter case (QString::toCaseFolded).
+// ASCII names, nearly all, fold by their letters alone: every generation compares thousands.
+QString FoldedName(const QString& name);
+
 } // namespace pw

@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "model/Constants.h"
+#include "model/NameHelpers.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/ProjectEdit.h"
 #include "model/settings/SettingsController.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace pw {
 
@@ -482,12 +485,29 @@ void Project::ApplyDisplayColours()
 
 void Project::SortUniqueHandlerNames(QStringList& names)
 {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    // Each name is folded once, and the first of the names that fold alike is kept: every
+    // generation sorts all the routines the objects name, a thousand and more in a large project,
+    // and comparing without regard to case folds both names at every comparison.
+    struct Entry {
+        QString key;
+        qsizetype at;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(names.size()));
+    QSet<QString> seen;
+    seen.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString key = FoldedName(names[i]);
+        const qsizetype before = seen.size();
+        seen.insert(key);
+        if (seen.size() != before)
+            entries.push_back({std::move(key), i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     QStringList unique;
-    for (const QString& name : names)
-        if (unique.isEmpty() || unique.last().compare(name, Qt::CaseInsensitive) != 0)
-            unique.append(name);
+    unique.reserve(qsizetype(entries.size()));
+    for (const Entry& entry : entries)
+        unique.append(names[entry.at]);
     names = unique;
 }
 

@@ -227,6 +227,11 @@ public:
     {
         Property(prefix, name, ComponentValue::Ident(text));
     }
+    // The same as Property with ComponentValue::Set(items).
+    virtual void Set(QStringView prefix, QStringView name, const QStringList& items)
+    {
+        Property(prefix, name, ComponentValue::Set(items));
+    }
     // A collection "< item ... end >": the properties of each item come between BeginItem and EndItem.
     virtual void BeginCollection(QStringView prefix, QStringView name) = 0;
     virtual void BeginItem() = 0;
@@ -273,6 +278,7 @@ public:
     void Float(QStringView prefix, QStringView name, double v) override;
     void String(QStringView prefix, QStringView name, const QString& text) override;
     void Ident(QStringView prefix, QStringView name, const QString& text) override;
+    void Set(QStringView prefix, QStringView name, const QStringList& items) override;
     void BeginCollection(QStringView prefix, QStringView name) override;
     void BeginItem() override;
     void EndItem() override;

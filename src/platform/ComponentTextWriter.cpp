@@ -71,6 +71,24 @@ public:
         m_out += kLineEnd;
     }
 
+    void setProperty(QStringView prefix, QStringView name, const QStringList& items, int level)
+    {
+        propertyName(prefix, name, level);
+        set(items);
+        m_out += kLineEnd;
+    }
+
+    void set(const QStringList& items)
+    {
+        m_out += QLatin1StringView("[");
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                m_out += QLatin1StringView(", ");
+            m_out += items[i];
+        }
+        m_out += QLatin1StringView("]");
+    }
+
     void stringProperty(QStringView prefix, QStringView name, QStringView text, int level)
     {
         propertyName(prefix, name, level);
@@ -116,15 +134,7 @@ private:
         case ComponentValue::Type::Float:
         case ComponentValue::Type::Ident: m_out += v.text; break;
         case ComponentValue::Type::String: string(v.text, level + 1); break;
-        case ComponentValue::Type::Set:
-            m_out += QLatin1StringView("[");
-            for (qsizetype i = 0; i < v.setItems().size(); ++i) {
-                if (i > 0)
-                    m_out += QLatin1StringView(", ");
-                m_out += v.setItems()[i];
-            }
-            m_out += QLatin1StringView("]");
-            break;
+        case ComponentValue::Type::Set: set(v.setItems()); break;
         case ComponentValue::Type::List:
             m_out += u'(';
             for (const ComponentValue& item : v.items()) {
@@ -369,6 +379,11 @@ void ComponentTextWriter::String(QStringView prefix, QStringView name, const QSt
 void ComponentTextWriter::Ident(QStringView prefix, QStringView name, const QString& text)
 {
     Writer<TextFileBuffer>(m_out).plainProperty(prefix, name, QStringView(text), m_level);
+}
+
+void ComponentTextWriter::Set(QStringView prefix, QStringView name, const QStringList& items)
+{
+    Writer<TextFileBuffer>(m_out).setProperty(prefix, name, items, m_level);
 }
 
 void ComponentTextWriter::BeginCollection(QStringView prefix, QStringView name)

@@ -198,10 +198,7 @@ QString DecodeLine(const char* start, qsizetype size)
 
 } // namespace
 
-namespace {
-// Encodes the units into as many bytes; -1, or the position of the first unit the code page
-// cannot hold (the bytes are then incomplete).
-qsizetype EncodeInto(QStringView text, char* bytes)
+qsizetype EncodeCp1252Into(QStringView text, char* bytes)
 {
     // The system's texts are nearly all ASCII: the units go straight in as bytes, and only a
     // text that holds anything else takes the code page's table.
@@ -210,19 +207,38 @@ qsizetype EncodeInto(QStringView text, char* bytes)
     char16_t seen = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
-    // Sixteen units at a time: saving and generating pass every byte of their files through here.
-    __m128i seenWide = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
-        seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
-        // Units past 0xFF are clipped here; the code page's table below then writes them again.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(low, high));
+    // Sixteen units at a time, the last step ending at the end (over units done already): saving
+    // and generating pass every byte of their files through here, most in lines of a few dozen.
+    if (size >= 16) {
+        __m128i seenWide = _mm_setzero_si128();
+        const auto step = [&](qsizetype at) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at + 8));
+            seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
+            // Units past 0xFF are clipped here; the code page's table below then writes them again.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), _mm_packus_epi16(low, high));
+        };
+        for (; i + 16 <= size; i += 16)
+            step(i);
+        if (i < size)
+            step(size - 16);
+        i = size;
+        alignas(16) char16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seenWide);
+        for (char16_t lane : lanes)
+            seen |= lane;
+    } else if (size >= 8) {
+        // Eight units twice, the second ending at the end.
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + size - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(first, first));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + size - 8), _mm_packus_epi16(last, last));
+        alignas(16) char16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_or_si128(first, last));
+        for (char16_t lane : lanes)
+            seen |= lane;
+        i = size;
     }
-    alignas(16) char16_t lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seenWide);
-    for (char16_t lane : lanes)
-        seen |= lane;
 #endif
     for (; i < size; ++i) {
         seen |= units[i];
@@ -238,14 +254,13 @@ qsizetype EncodeInto(QStringView text, char* bytes)
     }
     return -1;
 }
-} // namespace
 
 qsizetype AppendCp1252(QStringView text, QByteArray& out, QLatin1StringView ending)
 {
     const qsizetype start = out.size();
     out.resize(start + text.size() + ending.size());
     char* at = out.data() + start;
-    const qsizetype bad = EncodeInto(text, at);
+    const qsizetype bad = EncodeCp1252Into(text, at);
     if (bad >= 0)
         out.resize(start);
     else if (!ending.isEmpty())
@@ -334,7 +349,7 @@ void TextFileBuffer::Grow(qsizetype n)
 
 TextFileBuffer& TextFileBuffer::AppendEncoded(QStringView text)
 {
-    const qsizetype bad = EncodeInto(text, Room(text.size()));
+    const qsizetype bad = EncodeCp1252Into(text, Room(text.size()));
     if (bad >= 0) {
         m_size -= text.size();
         if (m_badPos < 0) {

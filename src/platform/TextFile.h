@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <cstring>
 #include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pw {
 
@@ -21,6 +24,9 @@ bool EncodeCp1252(const QString& text, QByteArray& out, QChar* badChar = nullptr
 // Appends the text encoded to Windows-1252, and the ASCII ending after it. Returns -1, or the
 // position of the first character the code page cannot hold (out is then left as it was).
 qsizetype AppendCp1252(QStringView text, QByteArray& out, QLatin1StringView ending = {});
+// Encodes the text into as many bytes at out. Returns -1, or the position of the first character
+// the code page cannot hold (the bytes are then incomplete).
+qsizetype EncodeCp1252Into(QStringView text, char* out);
 
 // A text file of the system built as bytes (WriteTextLines' rules): pieces are encoded as they
 // come, with no lines split or joined. A character the code page cannot hold is reported when the
@@ -42,14 +48,7 @@ public:
         // Most pieces are a name, a number or a keyword of a few ASCII characters: copied here,
         // without a call. A longer piece, or one holding any other character, takes the code page.
         if (text.size() <= kShortPiece) {
-            const char16_t* units = text.utf16();
-            char* at = Room(text.size());
-            char16_t seen = 0;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                seen |= units[i];
-                at[i] = char(units[i]);
-            }
-            if (seen < 0x80)
+            if (CopyAscii(text.utf16(), text.size(), Room(text.size())))
                 return *this;
             m_size -= text.size();
         }
@@ -85,6 +84,52 @@ private:
         return at;
     }
     void Grow(qsizetype n);
+#ifdef __SSE2__
+    // Whether no unit of the eight is past ASCII.
+    static bool IsAsciiWide(__m128i units)
+    {
+        const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    // Copies n units as bytes; false when one of them is no ASCII (the bytes are then no text).
+    static bool CopyAscii(const char16_t* units, qsizetype n, char* at)
+    {
+#ifdef __SSE2__
+        // Eight units a step, the last step ending at the end (over units copied already): a
+        // saved project is millions of such pieces, a unit a step took a sixth of its saving.
+        if (n >= 8) {
+            __m128i seen = _mm_setzero_si128();
+            const auto step = [&](qsizetype i) {
+                const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+                seen = _mm_or_si128(seen, eight);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(at + i), _mm_packus_epi16(eight, eight));
+            };
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8)
+                step(i);
+            if (i < n)
+                step(n - 8);
+            return IsAsciiWide(seen);
+        }
+        if (n >= 4) {
+            // Four units twice, the second ending at the end.
+            const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units));
+            const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + n - 4));
+            const int firstBytes = _mm_cvtsi128_si32(_mm_packus_epi16(first, first));
+            const int lastBytes = _mm_cvtsi128_si32(_mm_packus_epi16(last, last));
+            std::memcpy(at, &firstBytes, 4);
+            std::memcpy(at + n - 4, &lastBytes, 4);
+            return IsAsciiWide(_mm_or_si128(first, last));
+        }
+#endif
+        char16_t seen = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            seen |= units[i];
+            at[i] = char(units[i]);
+        }
+        return seen < 0x80;
+    }
     void HandOver();
     TextFileBuffer& AppendEncoded(QStringView text);
     static constexpr qsizetype kShortPiece = 24;

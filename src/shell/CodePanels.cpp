@@ -74,6 +74,8 @@ CodePanels::CodePanels(Project& project, InspectorPanel& inspector, QObject* par
         if (text != m_project.SrcEditor().Lines.join(u'\n'))
             m_project.EditUserCode(text.split(u'\n'));
     });
+    // Any change of the document, its colours too, makes the next showing compare the texts.
+    connect(m_srcEditor->document(), &QTextDocument::contentsChanged, this, [this] { m_shownUserCodeCurrent = false; });
     connect(m_srcEditor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_srcEditor->textCursor();
         m_project.SetUserCodeCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
@@ -276,8 +278,14 @@ void CodePanels::ShowUserCode()
     m_loadingUserCode = true;
     // Every save and every generation reads the user code back, mostly unchanged: the same text
     // is not laid out and highlighted again, only what a new text would reset is reset.
-    const QString text = m_project.SrcEditor().Lines.join(u'\n');
-    if (m_srcEditor->toPlainText() == text) {
+    const QStringList& lines = m_project.SrcEditor().Lines;
+    bool same = m_shownUserCodeCurrent && lines == m_shownUserCode;
+    QString text;
+    if (!same) {
+        text = lines.join(u'\n');
+        same = m_srcEditor->toPlainText() == text;
+    }
+    if (same) {
         m_srcEditor->document()->clearUndoRedoStacks();
         m_srcEditor->moveCursor(QTextCursor::Start);
     } else {
@@ -285,6 +293,8 @@ void CodePanels::ShowUserCode()
     }
     m_srcEditor->document()->setModified(false);
     m_srcEditor->ClearModifiedMarks();
+    m_shownUserCode = lines;
+    m_shownUserCodeCurrent = true;
     m_loadingUserCode = false;
 }
 

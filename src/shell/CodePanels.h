@@ -86,6 +86,12 @@ private:
     InspectorPanel& m_inspector;
     std::unique_ptr<Highlighter> m_cpp, m_pas, m_vb;
     CodeView* m_srcEditor = nullptr;
+    // The user code the editor was last given or found to show, while nothing changed the
+    // editor's text since: every save shows the user code again, mostly unchanged, and a large
+    // Pascal or Basic project's events code (an external line for every object) was joined and
+    // taken from the editor whole, twice or four times a save, to find that out.
+    QStringList m_shownUserCode;
+    bool m_shownUserCodeCurrent = false;
     QWidget* m_generatedPanel = nullptr;
     QTabWidget* m_pager = nullptr;
     QLabel* m_generatedHint = nullptr;

@@ -208,6 +208,15 @@ TEST(EndToEnd, ARoutineTheEventsCodeLacksGetsAnEmptyBodyAndIsReported)
          {"implements", EventHandlersMarker(LanguageBasic), "sub procedure Button1Click()", "  Button1.Visible = 0",
           "end sub", "", "end."},
          {"sub procedure Button2Up()", "", "end sub", "", "end."}},
+        // A unit the editor left unclosed: the run closes it, and the routine goes before its end.
+        {LanguagePascal,
+         {"implementation", EventHandlersMarker(LanguagePascal), "procedure Button1Click();", "  begin",
+          "    Button1.Visible := 0;", "  end;"},
+         {"procedure Button2Up();", "  begin", "", "  end;", "", "end."}},
+        {LanguageBasic,
+         {"implements", EventHandlersMarker(LanguageBasic), "sub procedure Button1Click()", "  Button1.Visible = 0",
+          "end sub"},
+         {"sub procedure Button2Up()", "", "end sub", "", "end."}},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.language);

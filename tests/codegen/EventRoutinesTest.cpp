@@ -340,3 +340,11 @@ TEST(EventHandlers, ChangeOfLanguageLeavesThePreviousFileAlone)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), cText);
 }
+
+// The routine names are sorted without regard to letter case, "_" before the letters and a name
+// before its longer ones, and of names that differ only in case the first given is kept.
+TEST(EventHandlers, RoutineNamesSortedWithoutRegardToCase)
+{
+    const QStringList given = {"beta", "Alpha", "ALPHA", "_x", "alpha2", "Beta", "Ölen", "älpha", "ölen"};
+    EXPECT_EQ(ProjectRoutineNames(given, {}), (QStringList{"_x", "Alpha", "alpha2", "beta", "älpha", "Ölen"}));
+}

@@ -147,6 +147,30 @@ TEST(TextFile, BufferBuiltFromManyPiecesWritesTheTextEncodedWhole)
     EXPECT_TRUE(FileBytes(path) == expected) << "file left as it was";
 }
 
+// Short pieces are copied several units at a time: whatever its length, a piece holding a
+// character past ASCII anywhere (the code page's own, or one it cannot hold) is encoded as a
+// whole text would be, or left out.
+TEST(TextFile, ShortPiecesOfEveryLengthAndPlaceOfTheirOtherCharacter)
+{
+    for (int length = 1; length <= 26; ++length) {
+        for (int place = -1; place < length; ++place) {
+            for (const char16_t other : {u'\u00E9', u'\u20AC', u'\u2192'}) {
+                QString piece;
+                for (int i = 0; i < length; ++i)
+                    piece += QChar(i == place ? other : char16_t(u'a' + i % 26));
+                TextFileBuffer buffer;
+                buffer += QLatin1StringView("<");
+                buffer += piece;
+                buffer += QLatin1StringView(">");
+                QByteArray expected;
+                const bool held = EncodeCp1252(piece, expected);
+                EXPECT_TRUE(buffer.bytes() == "<" + (held ? expected : QByteArray()) + ">")
+                    << length << " " << place << " " << int(other);
+            }
+        }
+    }
+}
+
 // Streamed to its file while it is built, over several pieces handed to the file: the file keeps
 // its old bytes until the commit and then holds the text encoded whole; a piece holding a
 // character outside the code page, even one early in the file, fails the commit and keeps the
