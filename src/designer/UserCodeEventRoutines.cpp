@@ -17,7 +17,7 @@ bool UserCodeEventRoutines::ValidateEventName(const QString& eventName, const QS
 {
     if (EventRoutineService::ValidateEventName(eventName, name, object))
         return true;
-    return !name.isEmpty() && IsReservedWord(Language(), name);
+    return !name.isEmpty() && IsReservedWord(Language(), m_project.target().Architecture, name);
 }
 
 bool UserCodeEventRoutines::IsRoutineNamed(const QString& name) const

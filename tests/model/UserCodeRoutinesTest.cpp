@@ -161,6 +161,7 @@ TEST(UserCodeRoutines, ReservedWordsPerLanguage)
         int language;
         const char* name;
         bool reserved;
+        TArchitecture architecture = _arPIC;
     };
     const Case cases[] = {
         {LanguageC, "while", true},
@@ -180,9 +181,14 @@ TEST(UserCodeRoutines, ReservedWordsPerLanguage)
         {LanguageBasic, "begin", true},
         {LanguageBasic, "at", true},
         {0, "while", false},
+        // C writes its constants "far" on AVR and dsPIC alone: elsewhere a routine may bear it.
+        {LanguageC, "far", false, _arPIC},
+        {LanguageC, "far", true, _arAVR},
+        {LanguageC, "far", true, _arDsPIC},
+        {LanguageC, "small", false, _arAVR},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsReservedWord(c.language, QLatin1String(c.name)), c.reserved) << c.language << " " << c.name;
+        EXPECT_EQ(IsReservedWord(c.language, c.architecture, QLatin1String(c.name)), c.reserved) << c.language << " " << c.name;
 }
 
 } // namespace

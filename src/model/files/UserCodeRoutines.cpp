@@ -64,11 +64,11 @@ int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName
     return int(mentions.size());
 }
 
-bool IsReservedWord(int language, const QString& name)
+bool IsReservedWord(int language, TArchitecture architecture, const QString& name)
 {
     // Without a language no routine is written, so no name is kept from it.
     const bool chosen = language == LanguageC || language == LanguagePascal || language == LanguageBasic;
-    return chosen && IsKeywordOf(language, name);
+    return chosen && IsKeywordOf(language, architecture, name);
 }
 
 } // namespace pw

@@ -6,6 +6,8 @@
 // the generator reads them (EventRoutineIndex.h): nothing in a comment, a literal or a branch of
 // the conditional compilation that the compiler passes over counts, nor in Pascal and Basic
 // anything after the "end." that closes the unit.
+#include "model/Constants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +36,8 @@ int AddEventsRoutine(QStringList& lines, int language, const QString& name);
 // of the line stays. Returns the number of lines renamed.
 int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName, const QString& newName);
 
-// True when a routine of the language cannot be named name (IsKeywordOf); false without a language.
-bool IsReservedWord(int language, const QString& name);
+// True when a routine of the language cannot be named name in the program written for the
+// architecture (IsKeywordOf); false without a language.
+bool IsReservedWord(int language, TArchitecture architecture, const QString& name);
 
 } // namespace pw
