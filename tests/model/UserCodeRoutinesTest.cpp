@@ -188,7 +188,8 @@ TEST(UserCodeRoutines, ReservedWordsPerLanguage)
         {LanguageC, "small", false, _arAVR},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsReservedWord(c.language, c.architecture, QLatin1String(c.name)), c.reserved) << c.language << " " << c.name;
+        EXPECT_EQ(IsReservedWord(c.language, c.architecture, QLatin1String(c.name)), c.reserved)
+            << c.language << " " << c.name;
 }
 
 } // namespace
