@@ -3,6 +3,7 @@
 #include "codegen/EventRoutines.h"
 #include "codegen/EventsCodeFile.h"
 #include "model/Constants.h"
+#include "model/LineComments.h"
 #include "platform/ComponentTextChars.h"
 
 #include <QRegularExpression>
@@ -179,6 +180,26 @@ QStringList WithMoved(const QStringList& top, QStringList block, const QStringLi
     return top + block + end;
 }
 
+// What the user typed on a marker's line besides the marker, as lines to keep (none when the line
+// holds the marker alone): the text before it as it stands, the text after it, which the marker's
+// comment takes in, as a comment.
+QStringList TypedBesideMarker(int language, const QString& line, const QString& marker)
+{
+    const qsizetype at = line.indexOf(marker);
+    if (at < 0)
+        return {};
+    QStringList typed;
+    QString before = line.left(at);
+    while (!before.isEmpty() && before.back().isSpace())
+        before.chop(1);
+    const QString after = line.mid(at + marker.size()).trimmed();
+    if (!IsBlank(before))
+        typed << before;
+    if (!after.isEmpty())
+        typed << CommentedOut(language, {after});
+    return typed;
+}
+
 } // namespace
 
 UserParts ReadUserParts(int language, const QStringList& editor, const WrittenLines& written)
@@ -251,6 +272,23 @@ UserParts ReadUserParts(int language, const QStringList& editor, const WrittenLi
     for (int i = 0; i < end; ++i)
         if (places[size_t(i)] != Place::None)
             moved[int(places[size_t(i)])] << editor[i];
+    // Text typed on a marker's line: the writer writes the marker alone, so it comes into the block
+    // beside it, where it stood (on a start marker above the block's lines, on an end marker or
+    // the event handlers' marker below them).
+    const auto besideMarker = [&](const MarkedBlock& block, const QString& startMarker, const QString& endMarker,
+                                  Place above, Place below) {
+        if (!block.Found())
+            return;
+        moved[int(above)] += TypedBesideMarker(language, editor[block.Start], startMarker);
+        if (block.End < int(editor.size()))
+            moved[int(below)] = TypedBesideMarker(language, editor[block.End], endMarker) + moved[int(below)];
+    };
+    besideMarker(code, UserCodeStartMarker(language), UserCodeEndMarker(language), Place::CodeTop, Place::CodeEnd);
+    if (interface)
+        besideMarker(declarations, UserDeclarationsStartMarker(language), UserDeclarationsEndMarker(language),
+                     Place::DeclarationsTop, Place::DeclarationsEnd);
+    if (markerAt != editor.end())
+        moved[int(Place::CodeEnd)] += TypedBesideMarker(language, *markerAt, EventHandlersMarker(language));
     const auto at = [&moved](Place place) -> const QStringList& { return moved[int(place)]; };
     const auto counted = [&at](Place above, Place below) { return TextLineCount(at(above) + at(below)); };
     UserParts parts;

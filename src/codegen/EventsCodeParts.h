@@ -7,7 +7,9 @@
 // line still comes before the code that may use it. Pascal and Basic keep the interface apart: a
 // line above "implementation"/"implements" goes into the declarations block, where a declaration
 // of the interface still builds; a line among the unit's head (its uses or include lines, which
-// build nowhere else) stays there, under the generated ones.
+// build nowhere else) stays there, under the generated ones. Text typed on a marker's line comes
+// into the block beside the marker too (what followed the marker, inside its comment, as a
+// comment).
 //
 // What the writer writes itself is told by the writer (WrittenLines): the lines it writes now, the
 // heads of its other settings, and, above the declarations block, its lines with the names of the

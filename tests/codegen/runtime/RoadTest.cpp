@@ -8,6 +8,8 @@
 #include "PascalBasicChecks.h"
 #include "RoadSupport.h"
 
+#include "model/LineComments.h"
+
 #include <QDirIterator>
 
 using namespace pw;
@@ -525,6 +527,75 @@ TEST(Road, LinesTypedOutsideTheBlocksAreKeptInTheirOrder)
         road.Generate();
         EXPECT_EQ(ReadFile(road.EventsFile()).toStdString(), first.toStdString()) << what;
         EXPECT_TRUE(road.messages->IsEmpty()) << road.messages->Notices.join(u'\n').toStdString();
+    }
+}
+
+// Text typed on the lines of the block markers and of the event handlers' marker: the writer writes
+// each marker alone, so Generate Code keeps the text in the block beside it, once, in its order:
+// what stood before a marker as it was, what stood after it (inside the marker's comment) as a
+// comment. The C builds; a second run changes nothing.
+TEST(Road, TextTypedOnAMarkerLineIsKept)
+{
+    const struct {
+        int language;
+        const char* code; // a declaration typed before the end marker
+        QStringList markers;
+    } cases[] = {
+        {LanguageC, "int extra = 1;", {UserCodeStartMarker(LanguageC), EventHandlersMarker(LanguageC)}},
+        {LanguagePascal,
+         "var extra : byte;",
+         {UserDeclarationsStartMarker(LanguagePascal), UserDeclarationsEndMarker(LanguagePascal),
+          UserCodeStartMarker(LanguagePascal), EventHandlersMarker(LanguagePascal)}},
+        {LanguageBasic,
+         "dim extra as byte",
+         {UserDeclarationsStartMarker(LanguageBasic), UserCodeStartMarker(LanguageBasic),
+          EventHandlersMarker(LanguageBasic)}},
+    };
+    for (const auto& c : cases) {
+        const int language = c.language;
+        const std::string what = std::to_string(language);
+        RoadProject road;
+        GenerateClickProgram(road, kCustomBoard, language, QStringLiteral("quillC PRO for PIC"),
+                             QStringLiteral("KS0108"), QStringLiteral("128x64"), false);
+        QStringList editor = road.project.SrcEditor().Lines;
+        QStringList kept; // in the order of the file
+        for (QString& line : editor) {
+            if (line.contains(UserCodeEndMarker(language))) {
+                line.prepend(QLatin1String(c.code) + QStringLiteral("  "));
+                kept << QLatin1String(c.code);
+            }
+            for (int m = 0; m < c.markers.size(); ++m)
+                if (line.trimmed() == c.markers[m]) {
+                    const QString note = QStringLiteral("note %1 \\").arg(m);
+                    line += QStringLiteral(" ") + note;
+                    kept << CommentedOut(language, {note}).front();
+                }
+        }
+        road.project.EditUserCode(editor);
+        road.messages->Clear();
+        road.Generate();
+
+        const QStringList lines = ReadLines(road.EventsFile());
+        qsizetype last = -1;
+        for (const QString& line : kept) {
+            EXPECT_EQ(lines.count(line), 1) << what << " " << line.toStdString();
+            EXPECT_GT(lines.indexOf(line), last) << what << " " << line.toStdString();
+            last = lines.indexOf(line);
+        }
+        for (const QString& marker : c.markers)
+            EXPECT_EQ(lines.count(marker), 1) << what << " " << marker.toStdString();
+        ASSERT_EQ(road.messages->Notices.size(), 1) << what;
+        EXPECT_TRUE(road.messages->Notices.first().startsWith(QString::number(kept.size()) + QStringLiteral(" lines")))
+            << road.messages->Notices.first().toStdString();
+        if (language == LanguageC)
+            ExpectClickRuns(road, what);
+        else
+            ExpectNamesHold(road, what);
+
+        const QByteArray first = ReadFile(road.EventsFile());
+        road.messages->Clear();
+        road.Generate();
+        EXPECT_EQ(ReadFile(road.EventsFile()).toStdString(), first.toStdString()) << what;
     }
 }
 
