@@ -279,6 +279,16 @@ quint64 EnvironmentNumber(const char* name, quint64 fallback)
     return ok ? value : fallback;
 }
 
+// A name the check finds declared in two files clashes only when the program is linked: a host
+// build that stops at a compile error elsewhere never gets there, and cannot judge the refusal.
+bool HostNeverLinked(const CaseRun& r)
+{
+    static const QRegularExpression twoFiles(QStringLiteral("\\(([^,()]+), line \\d+ and ([^,()]+), line \\d+\\)"));
+    const QRegularExpressionMatch m = twoFiles.match(r.refusal);
+    return m.hasMatch() && m.captured(1) != m.captured(2) && !r.host.compiled &&
+           !r.host.compileLog.contains(QLatin1String("multiple definition"));
+}
+
 // Where the case breaks a property: what it breaks, each.
 QStringList Disagreements(const CaseRun& r)
 {
@@ -289,7 +299,8 @@ QStringList Disagreements(const CaseRun& r)
     if (!r.refusal.isEmpty()) {
         const QStringList names = NamesOfRefusal(r.refusal);
         if (r.host.compiled ||
-            std::none_of(names.begin(), names.end(), [&](const QString& n) { return complaints.contains(n); }))
+            (std::none_of(names.begin(), names.end(), [&](const QString& n) { return complaints.contains(n); }) &&
+             !HostNeverLinked(r)))
             found << QStringLiteral("refused, but the host build does not fail on a name the refusal gives");
     } else if (!r.host.compiled) {
         for (const QString& name : kProjectNames)
