@@ -174,7 +174,9 @@ OutsideChange Project::AskAboutOutsideChange(const QString& path, bool beforeWri
 
     m_askingOutsideChange = true;
     int answer = mrYes;
-    if (m_program.WarnOnOutsideChanges) {
+    // Without the warning the outside text simply takes the panel's place, as long as that loses
+    // nothing: lines typed since the last save are not dropped without the question.
+    if (m_program.WarnOnOutsideChanges || m_srcEditor.Modified) {
         const QString crlf = QStringLiteral("\r\n");
         answer = dmDialogs().ShowConfirmDialog(
             QStringLiteral("File \"") + QFileInfo(m_projectFileName).completeBaseName() +

@@ -13,7 +13,10 @@
 // Another program rewrites the events file (same size, its time put back) and the user saves at
 // once, with no idle time between: Ctrl+S with and without generation, Ctrl+F9, Yes to the close
 // question, and Project Settings' OK with another compiler (which writes the old file). The question
-// about the outside change comes first, and each answer keeps what it says.
+// about the outside change comes first, and each answer keeps what it says. Without the warning, the
+// question still comes where lines typed since the last save would be lost.
+//
+// Save Project As after a change of compiler not yet saved takes every line to the new project.
 #include "DemoWindowTest.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -363,6 +366,96 @@ TEST_F(EventsCodeFilesWindow, AnOutsideChangeJustBeforeASaveIsAskedAboutFirst)
             }
         }
     }
+}
+
+// Save Project As into a folder of its own after a change of compiler not yet saved: a line saved
+// before, one typed before the change and one after are all in the new project's events file (as
+// comments where the language changed), and the project opened from there shows them.
+TEST_F(EventsCodeFilesWindow, SaveAsAfterAnUnsavedCompilerChangeTakesEveryLine)
+{
+    test::ScriptedFileDialogs fileDialogs;
+    Opened().SetFileDialogs(&fileDialogs);
+    const struct {
+        QString compiler;
+        QString typedAfter;
+    } changes[] = {{kAvr, QStringLiteral("int typedAfter = 3;")},
+                   {kBasicPic32, QStringLiteral("dim typedAfter as byte")}};
+    int saves = 0;
+    for (const auto& change : changes) {
+        for (const bool generating : {false, true}) {
+            SCOPED_TRACE(change.compiler.toStdString() + (generating ? ", generating" : ""));
+            OpenNewProject();
+            if (HasFatalFailure())
+                break;
+            TypeLineAtEndOfUserCode(QStringLiteral("int savedFirst = 1;"));
+            SaveBy(SaveRoad::Save);
+            TypeLineAtEndOfUserCode(QStringLiteral("int typedBefore = 2;"));
+            ChangeCompiler(change.compiler);
+            TypeLineAtEndOfUserCode(change.typedAfter);
+
+            const QString copy = work.filePath(QStringLiteral("copy%1/Copy.pnwrt").arg(++saves));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+            fileDialogs.answers = {copy};
+            dialogs.fake.clear();
+            window->settings().GenerateCodeOnSave = generating;
+            window->windowActions().UpdateActions();
+            Action("actSaveProjectAs")->trigger();
+            ShowActive();
+            ASSERT_EQ(QFileInfo(Opened().ProjectFileName()), QFileInfo(copy));
+            for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
+                EXPECT_NE(shown.icon, MsgIcon::Error) << shown.instruction.toStdString();
+            const QString onDisk =
+                DecodeTextLines(test::ReadBytes(Project::EventsFileOfCompiler(copy, change.compiler))).join(u'\n');
+            for (const char* typed : {"savedFirst", "typedBefore", "typedAfter"})
+                EXPECT_TRUE(onDisk.contains(QLatin1String(typed))) << typed << " in\n" << onDisk.toStdString();
+            EXPECT_EQ(Editor()->toPlainText(), onDisk) << "the panel shows the file";
+            EXPECT_FALSE(Opened().IsModified());
+        }
+    }
+    Opened().SetFileDialogs(nullptr);
+}
+
+// "Show warning for externally changed files" cleared: a panel without unsaved lines takes the
+// outside text without a question, at idle time and just before a save; lines typed since the
+// last save are not dropped unasked: the question comes, and No keeps them.
+TEST_F(EventsCodeFilesWindow, WithoutTheWarningUnsavedLinesAreStillAskedAbout)
+{
+    window->settings().WarnOnOutsideChanges = false;
+    const QString saved = QStringLiteral("int typedCounter = 7;");
+    const QString unsaved = QStringLiteral("int afterwards = 8;");
+    const QString events = EventsFileOf(kPic32);
+    const auto changeOutside = [&](const char* from, const char* to) {
+        QByteArray bytes = test::ReadBytes(events);
+        bytes.replace(from, to);
+        QFile file(events);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    TypeLineAtEndOfUserCode(saved);
+    SaveBy(SaveRoad::Save);
+
+    changeOutside("typedCounter", "outsideOne");
+    dialogs.fake.clear();
+    window->codePanels().CheckExternalChange();
+    EXPECT_TRUE(dialogs.fake.shown.isEmpty());
+    EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("outsideOne")));
+
+    changeOutside("outsideOne", "outsideTwo");
+    SaveBy(SaveRoad::GenerateCode);
+    EXPECT_EQ(std::count_if(dialogs.fake.shown.begin(), dialogs.fake.shown.end(), IsOutsideChangeQuestion), 0);
+    EXPECT_TRUE(ReadTextLines(events).contains(QStringLiteral("int outsideTwo = 7;")));
+    EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("outsideTwo")));
+
+    TypeLineAtEndOfUserCode(unsaved);
+    changeOutside("outsideTwo", "outsideThree");
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrNo};
+    Press(Qt::Key_S);
+    EXPECT_EQ(std::count_if(dialogs.fake.shown.begin(), dialogs.fake.shown.end(), IsOutsideChangeQuestion), 1);
+    const QString onDisk = DecodeTextLines(test::ReadBytes(events)).join(u'\n');
+    EXPECT_TRUE(onDisk.contains(unsaved)) << onDisk.toStdString();
+    EXPECT_FALSE(onDisk.contains(QStringLiteral("outsideThree"))) << onDisk.toStdString();
+    EXPECT_FALSE(Opened().IsModified());
 }
 
 } // namespace

@@ -47,16 +47,7 @@ QString Fixture(const QString& relative)
     return QStringLiteral(PW_FIXTURES_DIR "/model/") + relative;
 }
 
-class ScriptedFolders : public ProjectFileDialogs {
-public:
-    QStringList answers; // none left: cancelled
-    QString GetOpenFileName(Kind, const QString&) override { return next(); }
-    QString GetSaveFileName(Kind, const QString&) override { return next(); }
-    QString GetFolder(const QString&) override { return next(); }
-
-private:
-    QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
-};
+using ScriptedFolders = test::ScriptedFileDialogs;
 
 class ImportProjectWindowTest : public ::testing::Test, protected test::ShellTestFolder {
 protected:

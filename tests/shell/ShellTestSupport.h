@@ -6,6 +6,7 @@
 #include "model/objects/DisplayObjects.h"
 #include "model/objects/DrawnExtent.h"
 #include "model/Project.h"
+#include "model/ProjectServices.h"
 #include "model/settings/ProgramSettings.h"
 #include "model/settings/SettingsController.h"
 #include "shell/AppFonts.h"
@@ -20,6 +21,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 #include <QThread>
 #include <QDir>
@@ -176,6 +178,18 @@ auto WhileServing(F&& call)
     QCoreApplication::processEvents();
     return result.get();
 }
+
+// The project file dialogs, answering with the paths given, in turn.
+class ScriptedFileDialogs : public ProjectFileDialogs {
+public:
+    QStringList answers; // none left: cancelled
+    QString GetOpenFileName(Kind, const QString&) override { return Next(); }
+    QString GetSaveFileName(Kind, const QString&) override { return Next(); }
+    QString GetFolder(const QString&) override { return Next(); }
+
+private:
+    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
 
 // A test's own folders: a user folder (no layouts, no settings but the tip's) and a saved C project
 // "Demo.pnwrt" for a 128 x 64 KS0108 display beside it.
