@@ -33,8 +33,9 @@ struct Declared {
     const SourceDeclaration* Declaration;
 };
 
-// Whether two declarations of a C name make two things of it.
-enum class Clash { None, Certain };
+// Whether two declarations of a name make two things of it: certainly, or as some compilers read
+// them.
+enum class Clash { None, Doubtful, Certain };
 
 class FaultFinder {
 public:
@@ -381,11 +382,13 @@ private:
 
     // Whether the declarations of one name in one Pascal or Basic unit make two things of it: a
     // routine is declared (in the interface part, or forward), defined once and stands for one
-    // defined elsewhere (external) alone; a constant may be declared forward before its value.
-    static bool ConflictInUnit(const std::vector<const SourceDeclaration*>& own)
+    // defined elsewhere (external) alone; a constant may be declared forward before its value. A
+    // routine declared more than once and defined once is one thing that the compilers may or may
+    // not take (a "forward" in the implementation part of a routine the interface declares).
+    static Clash ConflictInUnit(const std::vector<const SourceDeclaration*>& own)
     {
         if (own.size() < 2)
-            return false;
+            return Clash::None;
         int routines = 0, bodies = 0, forwards = 0, externals = 0, values = 0;
         for (const SourceDeclaration* d : own) {
             routines += d->Kind == DeclarationKind::Routine;
@@ -395,13 +398,15 @@ private:
             values += d->Kind != DeclarationKind::Routine && d->Defines;
         }
         if (routines != 0 && routines != int(own.size()))
-            return true;
+            return Clash::Certain;
         if (externals > 0)
-            return true; // an external stands alone
+            return Clash::Certain; // an external stands alone
         if (routines > 0)
-            return bodies > 1 || forwards > 1;
-        return !(own.size() == 2 && forwards == 1 && values == 1 && own[0]->Kind == DeclarationKind::Object &&
-                 own[1]->Kind == DeclarationKind::Object);
+            return bodies > 1 ? Clash::Certain : forwards > 1 ? Clash::Doubtful : Clash::None;
+        const bool valueAfterForward = own.size() == 2 && forwards == 1 && values == 1 &&
+                                       own[0]->Kind == DeclarationKind::Object &&
+                                       own[1]->Kind == DeclarationKind::Object;
+        return valueAfterForward ? Clash::None : Clash::Certain;
     }
 
     QString TwiceMessage(const Declared& a, const Declared& b) const
@@ -482,13 +487,14 @@ private:
             std::vector<const SourceDeclaration*> own;
             for (const Declared* d : declared)
                 own.push_back(d->Declaration);
-            if (!ConflictInUnit(own))
+            const Clash clash = ConflictInUnit(own);
+            if (clash == Clash::None)
                 continue;
             const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
             const Declared& first = *declared[0];
             const Declared& second = *declared[1];
             Report(
-                generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
+                clash == Clash::Certain && generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
                 [&] { return TwiceMessage(first, second); },
                 [&] {
                     return QStringLiteral("\"%1\" is declared twice (%2)")

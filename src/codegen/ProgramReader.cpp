@@ -240,6 +240,8 @@ private:
             const bool isEnum = tag == "enum";
             m_frames.push_back({Kind::Members, isEnum, isEnum});
         } else {
+            // A body ends an old-style definition's parameter declarations.
+            m_parameterDeclarations = false;
             Statement(true, brace);
             const auto call = [this](QByteArrayView name, int line) {
                 if (Contains(CWords(), name))
@@ -332,7 +334,7 @@ private:
         QByteArray base;
         size_t begin = 0;
         int depth = 0;
-        for (size_t i = 0; i <= m_statement.size(); ++i) {
+        for (size_t i = 0; i <= m_statement.size() && !m_parameterDeclarations; ++i) {
             if (i < m_statement.size()) {
                 if (IsOpen(m_statement[i]))
                     ++depth;
@@ -458,6 +460,10 @@ private:
                 bool known = true;
                 for (size_t i = close + 1; i < stop; ++i)
                     known = known && Contains(CQualifiers(), d[i].Text);
+                // An old-style definition ("int f(a, b) int a; char b; { ... }"): what stands up to
+                // its body declares its parameters, no name of the file.
+                if (!known && !routineBody && !isTypedef && close + 1 < stop && d[close + 1].Word)
+                    m_parameterDeclarations = true;
                 Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
                         isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,
                         true);
@@ -503,6 +509,8 @@ private:
     std::vector<Frame> m_frames;
     std::vector<Group> m_groups;
     char m_previous = '\0'; // the token before, when it is one character
+    // Statements up to the next body declare an old-style definition's parameters.
+    bool m_parameterDeclarations = false;
 };
 
 } // namespace
