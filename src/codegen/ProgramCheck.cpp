@@ -22,6 +22,8 @@
 #include <map>
 #include <climits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace pw {
 
@@ -261,18 +263,31 @@ private:
         }
     }
 
-    // Whether the compiler, or the linker, sees both declarations of a C name together: variables
-    // and routines that are not "static" are one name for the whole program; everything else
-    // (types, enumerators, macros, "static" names) is one for the files compiled together.
-    bool SeenTogether(const Declared& a, const Declared& b) const
+    // Whether the compiler reads both declarations of a C name in one file it compiles.
+    bool CompiledTogether(const Declared& a, const Declared& b) const
     {
+        return a.File == b.File || std::any_of(m_units.begin(), m_units.end(), [&](const QSet<int>& unit) {
+                   return unit.contains(a.File) && unit.contains(b.File);
+               });
+    }
+
+    // Whether two declarations of a C name make two things of it in the program. The compiler
+    // judges the declarations it reads together. Variables and routines that are not "static" are
+    // one name for the whole program too, but of files compiled apart the linker finds for certain
+    // only a name defined twice; two types, or a definition beside one without a value (which some
+    // linkers merge with it), are for the user's compiler to judge.
+    Clash ClashInProgram(const Declared& a, const Declared& b) const
+    {
+        if (CompiledTogether(a, b))
+            return ConflictC(a, b);
         const auto linked = [](const SourceDeclaration& d) {
             return !d.Private && (d.Kind == DeclarationKind::Object || d.Kind == DeclarationKind::Routine);
         };
-        if (a.File == b.File || (linked(*a.Declaration) && linked(*b.Declaration)))
-            return true;
-        return std::any_of(m_units.begin(), m_units.end(),
-                           [&](const QSet<int>& unit) { return unit.contains(a.File) && unit.contains(b.File); });
+        const SourceDeclaration& x = *a.Declaration;
+        const SourceDeclaration& y = *b.Declaration;
+        if (!linked(x) || !linked(y) || ConflictC(a, b) != Clash::Certain)
+            return Clash::None;
+        return x.Defines && y.Defines ? Clash::Certain : Clash::Doubtful;
     }
 
     bool IsSourceFile(int file) const { return m_files[size_t(file)].FileName.endsWith(QLatin1String(".c")); }
@@ -433,11 +448,12 @@ private:
                                 : QStringLiteral("%1 and %2").arg(Where(a), Where(b));
     }
 
-    void ReportTwice(const Declared& a, const Declared& b)
+    void ReportTwice(const Declared& a, const Declared& b, Clash clash = Clash::Certain)
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
         Report(
-            generated && ProjectGives(NameKey(a.Declaration->Name, m_language)), [&] { return TwiceMessage(a, b); },
+            clash == Clash::Certain && generated && ProjectGives(NameKey(a.Declaration->Name, m_language)),
+            [&] { return TwiceMessage(a, b); },
             [&] {
                 return QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b));
             });
@@ -465,13 +481,21 @@ private:
     {
         // A name is declared a few times; each declaration is held against the next ones, a
         // bounded number of them, so that no file makes the check quadratic.
+        // A certain clash of the name goes before a doubtful one.
         constexpr size_t kCompared = 64;
+        std::optional<std::pair<size_t, size_t>> doubtful;
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j)
-                if (SeenTogether(all[i], all[j]) && ConflictC(all[i], all[j]) == Clash::Certain) {
+            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j) {
+                const Clash clash = ClashInProgram(all[i], all[j]);
+                if (clash == Clash::Certain) {
                     ReportTwice(all[i], all[j]);
                     return;
                 }
+                if (clash == Clash::Doubtful && !doubtful)
+                    doubtful = {i, j};
+            }
+        if (doubtful)
+            ReportTwice(all[doubtful->first], all[doubtful->second], Clash::Doubtful);
     }
 
     void TwiceInUnits(std::vector<Declared> all, const QHash<QByteArray, int>& units)
