@@ -389,6 +389,21 @@ private:
         return d.size();
     }
 
+    // Whether the routine's parameters [paren, close] are a list of names alone and a declaration
+    // follows them: the head of an old-style definition, with its first parameter declaration.
+    static bool IsOldStyleHead(std::span<const Token> d, size_t paren, size_t close, size_t stop)
+    {
+        if (close + 1 >= stop || close <= paren + 1 || !IsName(d[close + 1]))
+            return false;
+        const QByteArrayView type = d[close + 1].Text;
+        if (!Contains(CDeclarationWords(), type) && Contains(CWords(), type))
+            return false; // "asm(...)", a memory space ...: no declaration
+        for (size_t i = paren + 1; i < close; ++i)
+            if (!(i % 2 == (paren + 1) % 2 ? IsDeclaredName(d[i]) && !Contains(CWords(), d[i].Text) : d[i] == ','))
+                return false;
+        return true;
+    }
+
     // The declarator of the statement's tokens [begin, end).
     void Declarator(size_t begin, size_t end, bool first, QByteArray& base, const StatementKind& kind, bool routineBody)
     {
@@ -462,7 +477,7 @@ private:
                     known = known && Contains(CQualifiers(), d[i].Text);
                 // An old-style definition ("int f(a, b) int a; char b; { ... }"): what stands up to
                 // its body declares its parameters, no name of the file.
-                if (!known && !routineBody && !isTypedef && close + 1 < stop && d[close + 1].Word)
+                if (!known && !routineBody && !isTypedef && IsOldStyleHead(d, paren, close, stop))
                     m_parameterDeclarations = true;
                 Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
                         isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,

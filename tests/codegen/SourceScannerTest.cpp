@@ -180,6 +180,15 @@ TEST(ProgramCheck, RefusesOnlyCertainFaultsOfTheProjectsNamesAndWarnsOfTheRest)
          {"Pic"},
          Refused,
          "Pic"},
+        // A name alone in a prototype's parentheses, and a word after them, is not yet an
+        // old-style definition whose parameter declarations follow.
+        {"C: the user's global after a prototype with an assembler label",
+         LanguageC,
+         {{"a.h", "extern int A;", false},
+          {"e.c", "#include \"a.h\"\nint Pick(Level) asm(\"pick\");\nchar A;\nvoid B() { }", true}},
+         {"A"},
+         Refused,
+         "A"},
         {"C: a variable named after a routine the program calls",
          LanguageC,
          {{"d.c", "TBox Glcd_Box;\nvoid Draw() { Glcd_Box(0, 0, 1, 1, 1); }", false}},
