@@ -107,17 +107,18 @@ private:
         }
     }
 
-    // Passes over tokens up to and with the given one, outside parentheses; seen gets each token
-    // passed over before it.
+    // Passes over tokens up to and with the given one, outside parentheses and records (a
+    // variable's type may be a record of its own, whose fields end in ";" too); seen gets each
+    // token passed over before it.
     template <typename Seen>
     void SkipTo(char text, Seen seen)
     {
         int depth = 0;
         while (!m_lex.AtEnd()) {
             const Token t = m_lex.Next();
-            if (t == '(')
+            if (t == '(' || Is(t, "record"))
                 ++depth;
-            else if (t == ')')
+            else if (t == ')' || (depth > 0 && Is(t, "end")))
                 --depth;
             else if (depth <= 0 && t == text)
                 return;

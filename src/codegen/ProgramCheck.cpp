@@ -22,6 +22,8 @@
 #include <map>
 #include <climits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace pw {
 
@@ -33,8 +35,9 @@ struct Declared {
     const SourceDeclaration* Declaration;
 };
 
-// Whether two declarations of a C name make two things of it.
-enum class Clash { None, Certain };
+// Whether two declarations of a name make two things of it: certainly, or as some compilers read
+// them.
+enum class Clash { None, Doubtful, Certain };
 
 class FaultFinder {
 public:
@@ -260,18 +263,31 @@ private:
         }
     }
 
-    // Whether the compiler, or the linker, sees both declarations of a C name together: variables
-    // and routines that are not "static" are one name for the whole program; everything else
-    // (types, enumerators, macros, "static" names) is one for the files compiled together.
-    bool SeenTogether(const Declared& a, const Declared& b) const
+    // Whether the compiler reads both declarations of a C name in one file it compiles.
+    bool CompiledTogether(const Declared& a, const Declared& b) const
     {
+        return a.File == b.File || std::any_of(m_units.begin(), m_units.end(), [&](const QSet<int>& unit) {
+                   return unit.contains(a.File) && unit.contains(b.File);
+               });
+    }
+
+    // Whether two declarations of a C name make two things of it in the program. The compiler
+    // judges the declarations it reads together. Variables and routines that are not "static" are
+    // one name for the whole program too, but of files compiled apart the linker finds for certain
+    // only a name defined twice; two types, or a definition beside one without a value (which some
+    // linkers merge with it), are for the user's compiler to judge.
+    Clash ClashInProgram(const Declared& a, const Declared& b) const
+    {
+        if (CompiledTogether(a, b))
+            return ConflictC(a, b);
         const auto linked = [](const SourceDeclaration& d) {
             return !d.Private && (d.Kind == DeclarationKind::Object || d.Kind == DeclarationKind::Routine);
         };
-        if (a.File == b.File || (linked(*a.Declaration) && linked(*b.Declaration)))
-            return true;
-        return std::any_of(m_units.begin(), m_units.end(),
-                           [&](const QSet<int>& unit) { return unit.contains(a.File) && unit.contains(b.File); });
+        const SourceDeclaration& x = *a.Declaration;
+        const SourceDeclaration& y = *b.Declaration;
+        if (!linked(x) || !linked(y) || ConflictC(a, b) != Clash::Certain)
+            return Clash::None;
+        return x.Defines && y.Defines ? Clash::Certain : Clash::Doubtful;
     }
 
     bool IsSourceFile(int file) const { return m_files[size_t(file)].FileName.endsWith(QLatin1String(".c")); }
@@ -381,11 +397,13 @@ private:
 
     // Whether the declarations of one name in one Pascal or Basic unit make two things of it: a
     // routine is declared (in the interface part, or forward), defined once and stands for one
-    // defined elsewhere (external) alone; a constant may be declared forward before its value.
-    static bool ConflictInUnit(const std::vector<const SourceDeclaration*>& own)
+    // defined elsewhere (external) alone; a constant may be declared forward before its value. A
+    // routine declared more than once and defined once is one thing that the compilers may or may
+    // not take (a "forward" in the implementation part of a routine the interface declares).
+    static Clash ConflictInUnit(const std::vector<const SourceDeclaration*>& own)
     {
         if (own.size() < 2)
-            return false;
+            return Clash::None;
         int routines = 0, bodies = 0, forwards = 0, externals = 0, values = 0;
         for (const SourceDeclaration* d : own) {
             routines += d->Kind == DeclarationKind::Routine;
@@ -395,13 +413,15 @@ private:
             values += d->Kind != DeclarationKind::Routine && d->Defines;
         }
         if (routines != 0 && routines != int(own.size()))
-            return true;
+            return Clash::Certain;
         if (externals > 0)
-            return true; // an external stands alone
+            return Clash::Certain; // an external stands alone
         if (routines > 0)
-            return bodies > 1 || forwards > 1;
-        return !(own.size() == 2 && forwards == 1 && values == 1 && own[0]->Kind == DeclarationKind::Object &&
-                 own[1]->Kind == DeclarationKind::Object);
+            return bodies > 1 ? Clash::Certain : forwards > 1 ? Clash::Doubtful : Clash::None;
+        const bool valueAfterForward = own.size() == 2 && forwards == 1 && values == 1 &&
+                                       own[0]->Kind == DeclarationKind::Object &&
+                                       own[1]->Kind == DeclarationKind::Object;
+        return valueAfterForward ? Clash::None : Clash::Certain;
     }
 
     QString TwiceMessage(const Declared& a, const Declared& b) const
@@ -428,11 +448,12 @@ private:
                                 : QStringLiteral("%1 and %2").arg(Where(a), Where(b));
     }
 
-    void ReportTwice(const Declared& a, const Declared& b)
+    void ReportTwice(const Declared& a, const Declared& b, Clash clash = Clash::Certain)
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
         Report(
-            generated && ProjectGives(NameKey(a.Declaration->Name, m_language)), [&] { return TwiceMessage(a, b); },
+            clash == Clash::Certain && generated && ProjectGives(NameKey(a.Declaration->Name, m_language)),
+            [&] { return TwiceMessage(a, b); },
             [&] {
                 return QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b));
             });
@@ -460,13 +481,21 @@ private:
     {
         // A name is declared a few times; each declaration is held against the next ones, a
         // bounded number of them, so that no file makes the check quadratic.
+        // A certain clash of the name goes before a doubtful one.
         constexpr size_t kCompared = 64;
+        std::optional<std::pair<size_t, size_t>> doubtful;
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j)
-                if (SeenTogether(all[i], all[j]) && ConflictC(all[i], all[j]) == Clash::Certain) {
+            for (size_t j = i + 1; j < all.size() && j <= i + kCompared; ++j) {
+                const Clash clash = ClashInProgram(all[i], all[j]);
+                if (clash == Clash::Certain) {
                     ReportTwice(all[i], all[j]);
                     return;
                 }
+                if (clash == Clash::Doubtful && !doubtful)
+                    doubtful = {i, j};
+            }
+        if (doubtful)
+            ReportTwice(all[doubtful->first], all[doubtful->second], Clash::Doubtful);
     }
 
     void TwiceInUnits(std::vector<Declared> all, const QHash<QByteArray, int>& units)
@@ -482,13 +511,14 @@ private:
             std::vector<const SourceDeclaration*> own;
             for (const Declared* d : declared)
                 own.push_back(d->Declaration);
-            if (!ConflictInUnit(own))
+            const Clash clash = ConflictInUnit(own);
+            if (clash == Clash::None)
                 continue;
             const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
             const Declared& first = *declared[0];
             const Declared& second = *declared[1];
             Report(
-                generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
+                clash == Clash::Certain && generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
                 [&] { return TwiceMessage(first, second); },
                 [&] {
                     return QStringLiteral("\"%1\" is declared twice (%2)")

@@ -240,6 +240,8 @@ private:
             const bool isEnum = tag == "enum";
             m_frames.push_back({Kind::Members, isEnum, isEnum});
         } else {
+            // A body ends an old-style definition's parameter declarations.
+            m_parameterDeclarations = false;
             Statement(true, brace);
             const auto call = [this](QByteArrayView name, int line) {
                 if (Contains(CWords(), name))
@@ -332,7 +334,7 @@ private:
         QByteArray base;
         size_t begin = 0;
         int depth = 0;
-        for (size_t i = 0; i <= m_statement.size(); ++i) {
+        for (size_t i = 0; i <= m_statement.size() && !m_parameterDeclarations; ++i) {
             if (i < m_statement.size()) {
                 if (IsOpen(m_statement[i]))
                     ++depth;
@@ -385,6 +387,21 @@ private:
                 return i;
         }
         return d.size();
+    }
+
+    // Whether the routine's parameters [paren, close] are a list of names alone and a declaration
+    // follows them: the head of an old-style definition, with its first parameter declaration.
+    static bool IsOldStyleHead(std::span<const Token> d, size_t paren, size_t close, size_t stop)
+    {
+        if (close + 1 >= stop || close <= paren + 1 || !IsName(d[close + 1]))
+            return false;
+        const QByteArrayView type = d[close + 1].Text;
+        if (!Contains(CDeclarationWords(), type) && Contains(CWords(), type))
+            return false; // "asm(...)", a memory space ...: no declaration
+        for (size_t i = paren + 1; i < close; ++i)
+            if (!(i % 2 == (paren + 1) % 2 ? IsDeclaredName(d[i]) && !Contains(CWords(), d[i].Text) : d[i] == ','))
+                return false;
+        return true;
     }
 
     // The declarator of the statement's tokens [begin, end).
@@ -458,6 +475,10 @@ private:
                 bool known = true;
                 for (size_t i = close + 1; i < stop; ++i)
                     known = known && Contains(CQualifiers(), d[i].Text);
+                // An old-style definition ("int f(a, b) int a; char b; { ... }"): what stands up to
+                // its body declares its parameters, no name of the file.
+                if (!known && !routineBody && !isTypedef && IsOldStyleHead(d, paren, close, stop))
+                    m_parameterDeclarations = true;
                 Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
                         isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,
                         true);
@@ -503,6 +524,8 @@ private:
     std::vector<Frame> m_frames;
     std::vector<Group> m_groups;
     char m_previous = '\0'; // the token before, when it is one character
+    // Statements up to the next body declare an old-style definition's parameters.
+    bool m_parameterDeclarations = false;
 };
 
 } // namespace

@@ -68,6 +68,12 @@ TEST(UserCodeRoutines, SkeletonsGoToTheEndOrBeforeEndDot)
          {"implementation", "procedure A(); begin end; ", "procedure Button1OnClick();", "begin", "", "end;", "",
           "end.", ""},
          2},
+        {"Pascal, end and its dot apart",
+         LanguagePascal,
+         {"implementation", "end\t.", "end", "", "  . // twice"},
+         {"implementation", "procedure Button1OnClick();", "begin", "", "end;", "", "end\t.", "end", "", "  . // twice",
+          ""},
+         1},
         {"Basic, End.",
          LanguageBasic,
          {"implements", "End."},
@@ -97,6 +103,8 @@ TEST(UserCodeRoutines, FindingAHeader)
     const QStringList copies{"/*",        "void Go() {", "}", "*/",          "#if 0", "void Go() {", "}", "#endif",
                              "// old \\", "void Go() {", "}", "void Go() {", "}"};
     EXPECT_EQ(FindEventsRoutine(copies, LanguageC, QStringLiteral("Go")), 11);
+    // A compiler's extension before the name names nothing.
+    EXPECT_EQ(FindEventsRoutine({"void __attribute__((used)) Go() {", "}"}, LanguageC, QStringLiteral("Go")), 0);
 
     // Pascal: the declaration of the interface part is not the routine.
     const QStringList pascal{"procedure Go();", "implementation", "procedure Go();", "begin", "end;", "end."};

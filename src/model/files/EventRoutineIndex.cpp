@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace pw {
@@ -78,6 +79,21 @@ HeaderOf HeaderName(const QString& code, int language)
                                                      : keyword("sub") && keyword("procedure");
     if (!header)
         return {};
+    // C compilers' extensions ("__attribute__((...))") before the name name nothing.
+    while (language == LanguageC && QStringView(code).mid(at, 2) == u"__") {
+        qsizetype after = at;
+        while (after < code.size() && IsIdentifierChar(code[after]))
+            ++after;
+        after = SkipSpaces(code, after);
+        if (after >= code.size() || code[after] != u'(')
+            break;
+        for (int depth = 0; after < code.size(); ++after) {
+            depth += code[after] == u'(' ? 1 : code[after] == u')' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        at = SkipSpaces(code, std::min(after + 1, code.size()));
+    }
     qsizetype end = at;
     while (end < code.size() && IsIdentifierChar(code[end]))
         ++end;

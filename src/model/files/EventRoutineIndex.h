@@ -9,7 +9,8 @@
 // generator (the routines the events code lacks, carrying routines over to another language) both
 // read events code through it.
 //
-// Headers: C "void <name>" at the start of a line; Pascal "procedure <name>"; Basic
+// Headers: C "void <name>" at the start of a line (compiler extensions such as
+// "__attribute__((...))" may stand between); Pascal "procedure <name>"; Basic
 // "sub procedure <name>". The name must end where the identifier ends. A header is a definition
 // unless it declares the routine only: a C prototype ("void X();"), Pascal's and Basic's interface
 // part, "forward" and "external". C compares names in letter case, Pascal and Basic without (their

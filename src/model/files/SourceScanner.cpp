@@ -393,10 +393,20 @@ int UnitEndLine(const QStringList& code, int from, qsizetype* column)
              at = line.indexOf(QLatin1String("end"), at + 3, Qt::CaseInsensitive)) {
             if (at > 0 && IsIdentifierChar(line[at - 1]))
                 continue;
+            // The compiler reads the word and the "." as two tokens: blanks, comments and line
+            // ends may stand between them.
+            int next = i;
             qsizetype after = at + 3;
-            while (after < line.size() && line[after] == u' ')
-                ++after;
-            if (after < line.size() && line[after] == u'.') {
+            for (;;) {
+                const QString& text = code[next];
+                while (after < text.size() && text[after].isSpace())
+                    ++after;
+                if (after < text.size() || next + 1 >= code.size())
+                    break;
+                ++next;
+                after = 0;
+            }
+            if (after < code[next].size() && code[next][after] == u'.') {
                 if (column)
                     *column = at;
                 return i;

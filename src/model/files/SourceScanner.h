@@ -77,7 +77,8 @@ inline bool IsIdentifierChar(QChar c)
 }
 
 // The first line (from `from` on) whose code closes a Pascal or Basic unit: the word "end" in any
-// letter case followed by "."; -1 when none does. With it, the column of that "end" in the line.
+// letter case followed by "." (blanks and line ends may stand between); -1 when none does. With
+// it, the column of that "end" in the line.
 int UnitEndLine(const QStringList& code, int from = 0, qsizetype* column = nullptr);
 
 } // namespace pw

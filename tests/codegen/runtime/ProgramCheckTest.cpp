@@ -284,7 +284,8 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
         QStringList userBlock;
         QStringList section;
         Outcome outcome;
-        const char* warned; // the name the warning gives, or nullptr
+        const char* warned;       // the name the warning gives, or nullptr
+        QStringList mcuCode = {}; // the MCU's code box, when the row gives one
     } rows[] = {
         {"an enum without a tag",
          LanguageC,
@@ -342,6 +343,39 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
          {kMarker, click, "}"},
          GeneratedWithAWarning,
          "at"},
+        {"old-style definitions whose parameters are named after objects",
+         LanguageC,
+         {"int Sum(a, TargetLabel) int a; int TargetLabel;", "{", "  return a + TargetLabel;", "}",
+          "int Twice(Button1, b) int Button1, b; { return Button1 + b; }"},
+         {kMarker, click, "}"},
+         Runs,
+         nullptr},
+        {"the routine with an attribute before its name",
+         LanguageC,
+         {},
+         {kMarker, "void __attribute__((noinline)) Button1Click() {", "}"},
+         Runs,
+         nullptr},
+        {"a code box and the user code declaring one variable with two types, in files compiled apart",
+         LanguageC,
+         {"extern char TargetLabel_Count;"},
+         {kMarker, click, "  TargetLabel_Count = 1;", "}"},
+         Runs,
+         nullptr,
+         {"#if 0", "void Init_MCU() { Old_Init(); }", "#endif", "int TargetLabel_Count;", "void Init_MCU() {", "}"}},
+        {"Pascal: a variable of a record type of its own, with a field named after an object",
+         LanguagePascal,
+         {"var Settings : record", "    Level : byte;", "    Button1 : byte;", "  end;"},
+         {kMarker, "procedure Button1Click();", "  begin", "  end;", "end."},
+         Runs,
+         nullptr},
+        {"Pascal: the routine declared forward in the implementation part",
+         LanguagePascal,
+         {},
+         {kMarker, "procedure Button1Click(); forward;", "procedure Helper();", "  begin", "    Button1Click();",
+          "  end;", "procedure Button1Click();", "  begin", "  end;", "end."},
+         Runs,
+         nullptr},
         {"Pascal: the routine in the branch of a symbol the unit defines, an old one in the other",
          LanguagePascal,
          {},
@@ -361,6 +395,8 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
         const std::string what = std::string(row.shape) + " in language " + std::to_string(row.language);
         GeneratedProgram gp(row.language);
         BuildProject(gp, QString());
+        if (!row.mcuCode.isEmpty())
+            gp.P.Target.McuInitCode = row.mcuCode;
         SetEventsCode(gp, row.section, row.userBlock);
         try {
             gp.Generate();
