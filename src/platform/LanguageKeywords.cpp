@@ -952,9 +952,4 @@ bool IsKeywordOf(int language, int architecture, const QString& word)
     return far && key == QLatin1String(kFarQualifier);
 }
 
-bool IsKeywordOf(int language, const QString& word)
-{
-    return IsKeywordOf(language, kAnyArchitecture, word);
-}
-
 } // namespace pw

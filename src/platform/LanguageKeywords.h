@@ -49,7 +49,5 @@ bool WritesFarForms(int architecture);
 // without. For any other language code (none chosen yet) a word of any of the three languages, a
 // qualifier of any compiler (DialectWords) or a name of the program counts.
 bool IsKeywordOf(int language, int architecture, const QString& word);
-// The same for every architecture of the language: a word refused on any of them.
-bool IsKeywordOf(int language, const QString& word);
 
 } // namespace pw

@@ -22,7 +22,8 @@ void ExpectPinNamesRefused(const TargetConfig& target)
         if (pin.Name == QLatin1String("SPI_Module_No"))
             continue;
         for (int language : {kKeywordsC, kKeywordsPascal, kKeywordsBasic})
-            EXPECT_TRUE(IsKeywordOf(language, pin.Name)) << pin.Name.toStdString() << " " << language;
+            EXPECT_TRUE(IsKeywordOf(language, target.Architecture, pin.Name))
+                << pin.Name.toStdString() << " " << language;
     }
 }
 
