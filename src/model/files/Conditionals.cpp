@@ -3,6 +3,7 @@
 #include "model/Constants.h"
 #include "model/files/SourceScanner.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
