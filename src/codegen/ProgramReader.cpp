@@ -3,6 +3,7 @@
 #include "codegen/PascalBasicReader.h"
 #include "codegen/SourceLexer.h"
 #include "model/Constants.h"
+#include "model/files/SourceScanner.h"
 #include "platform/LanguageKeywords.h"
 
 #include <QByteArrayView>
@@ -557,6 +558,9 @@ SourceFacts ReadSourceFacts(const QString& fileName, QByteArray text, int langua
     facts.FileName = fileName;
     facts.Language = language;
     facts.Code = std::move(text);
+    // A name a line splice divides is read whole, as the compiler reads it.
+    if (language == LanguageC)
+        JoinWordsAcrossSplices(facts.Code);
     // Generated files declare something every few hundred bytes.
     facts.Declarations.reserve(size_t(facts.Code.size() / 256));
     switch (language) {

@@ -258,13 +258,23 @@ private:
         return at;
     }
 
+    // Whether the line end at the position ends a line splice: the lines it joins are one.
+    bool EndsSplice(const char* lineEnd) const
+    {
+        const char* at = lineEnd;
+        while (at > m_code.data() &&
+               (at[-1] == ' ' || at[-1] == '\t' || at[-1] == '\r' || at[-1] == '\f' || at[-1] == '\v'))
+            --at;
+        return m_language == LanguageC && at > m_code.data() && at[-1] == '\\';
+    }
+
     void NewLines(qsizetype from, qsizetype to, bool logical)
     {
         const char* code = m_code.data();
         for (const char* at = code + from;
              (at = static_cast<const char*>(std::memchr(at, '\n', size_t(code + to - at)))) != nullptr; ++at) {
             ++m_line;
-            if (logical) {
+            if (logical && !EndsSplice(at)) {
                 ++m_logical;
                 m_lineStart = true;
             }
@@ -284,12 +294,9 @@ private:
             at = Blanks(at, m_lineStart);
             // C joins a line ending in a backslash to the next one.
             if (at < n && code[at] == '\\' && m_language == LanguageC) {
-                qsizetype next = at + 1;
-                if (next < n && code[next] == '\r')
-                    ++next;
-                if (next < n && code[next] == '\n') {
+                if (const qsizetype end = CSpliceEnd(m_code, at); end >= 0) {
                     ++m_line;
-                    at = next + 1;
+                    at = end;
                     continue;
                 }
             }
@@ -357,6 +364,17 @@ private:
         return true;
     }
 
+    // Whether only line splices stand between two tokens: the compiler reads them as one text.
+    bool Adjacent(const Token& first, const Token& second) const
+    {
+        qsizetype at = first.End(m_code.data());
+        const qsizetype to = second.Text.data() - m_code.data();
+        while (at < to)
+            if ((at = CSpliceEnd(m_code, at)) < 0)
+                return false;
+        return at == to;
+    }
+
     // Hands a directive to the conditionals; a conditional one gives a mark (when asked for).
     bool Directive(QByteArrayView text, const Token& at)
     {
@@ -409,7 +427,7 @@ private:
                         m_pushedBack = true;
                         break;
                     }
-                    if (tokens.size() > 1 && tokens.back().End(m_code.data()) != u.Text.data() - m_code.data())
+                    if (tokens.size() > 1 && !Adjacent(tokens.back(), u))
                         text += ' ';
                     text += u.Text;
                     tokens.push_back(u);

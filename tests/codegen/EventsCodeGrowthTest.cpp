@@ -1,5 +1,5 @@
 // Reading events code takes time in proportion to the text, however hostile it is: conditionals
-// nested deep, one line of a million characters, a comment left open over the whole file, a
+// and an expression nested a million deep, one line of a million characters, a comment left open over the whole file, a
 // hundred thousand routines; in each language, through every reading of it (the routine index,
 // the designer's lookups and its new routine, the check of the program; fuzz/EventsCodeReading.h).
 //
@@ -87,6 +87,21 @@ QByteArray Nested(int language, int depth)
     return InUnit(language, Repeat(open[language], depth) + Routines(language, 1) + Repeat(close[language], depth));
 }
 
+// An expression nested `depth` levels deep, in a condition (C's "#if", Pascal's "{$IF}", Basic's
+// "#IF") and in a statement of a routine.
+QByteArray DeepExpression(int language, int depth)
+{
+    static const char* const condition[] = {"", "#if ", "{$IF ", "#IF "};
+    static const char* const conditionEnd[] = {"", "\n", "}\n", "\n"};
+    static const char* const endCondition[] = {"", "#endif\n", "{$ENDIF}\n", "#ENDIF\n"};
+    static const char* const head[] = {"", "void Button1Click() {\n  x = ", "procedure Button1Click();\nbegin\n  x := ",
+                                       "sub procedure Button1Click()\n  x = "};
+    static const char* const tail[] = {"", ";\n}\n", ";\nend;\n", "\nend sub\n"};
+    const QByteArray expression = QByteArray(depth, '(') + "1" + QByteArray(depth, ')');
+    return InUnit(language, condition[language] + expression + conditionEnd[language] + head[language] + expression +
+                                tail[language] + endCondition[language]);
+}
+
 QByteArray LongLine(int language, int length)
 {
     static const char* const head[] = {"", "void Button1Click() { ", "procedure Button1Click(); begin ",
@@ -146,7 +161,8 @@ void CheckGrowth()
     });
 #endif
     const Growth rows[] = {
-        {"conditionals nested deep", 40000, Nested},
+        {"conditionals nested a million deep", 1000000, Nested},
+        {"an expression nested a million deep", 1000000, DeepExpression},
         {"one line of a million characters", 1000000, LongLine},
         {"a comment left open over the file", 100000, Unclosed},
         {"a hundred thousand routines", 100000, ManyRoutines},

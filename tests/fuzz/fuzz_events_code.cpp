@@ -6,10 +6,13 @@
 // tests/codegen/EventsCodeGrowthTest.cpp).
 //
 // The first byte chooses the language ("c", "p" or "b", either case; any other byte by its value),
-// the rest is the file's text.
+// the rest is the file's text. A text that holds the byte 0x1E (which no source holds) is a
+// pattern that reaches depth: the pieces it divides are taken in turn as they stand and repeated a
+// million times, so that "#if \x1E(\x1E1\x1E)\x1E" is an "#if" of a million nested parentheses.
 #include "EventsCodeReading.h"
 #include "SanitizerDefaults.h"
 
+#include <algorithm>
 #include <cstdint>
 
 PW_FUZZ_SANITIZER_DEFAULTS
@@ -26,13 +29,29 @@ int LanguageOf(std::uint8_t first)
     }
 }
 
+// The text a pattern stands for: its odd pieces repeated a million times, at most 32 MB in all.
+QByteArray Expanded(const QByteArray& pattern)
+{
+    const QList<QByteArray> pieces = pattern.split('\x1e');
+    qsizetype repeated = 0;
+    for (qsizetype i = 1; i < pieces.size(); i += 2)
+        repeated += pieces[i].size();
+    const qsizetype times = std::min<qsizetype>(1000000, (qsizetype(32) << 20) / std::max<qsizetype>(1, repeated));
+    QByteArray text;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        text += i % 2 ? pieces[i].repeated(times) : pieces[i];
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const QByteArray text(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
+    QByteArray text(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
+    if (text.contains('\x1e'))
+        text = Expanded(text);
     pw::fuzz::ReadEventsCodeEveryWay(text, LanguageOf(data[0]));
     return 0;
 }

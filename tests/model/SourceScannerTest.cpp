@@ -126,7 +126,7 @@ TEST(SourceScanner, ConditionsTheTextDecides)
         {"X ? 2 : 2", V::True},
         {"1 / 0", V::Unknown},
         {"(1", V::Unknown},
-        {"'a'", V::Unknown},
+        {"'a'", V::True},
         {"CALL(1)", V::Unknown},
     };
     for (const auto& row : cases)

@@ -1,7 +1,10 @@
 #include "model/files/Conditionals.h"
 
 #include "model/Constants.h"
+#include "model/files/SourceScanner.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -14,13 +17,38 @@ bool IsWordByte(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || uchar(c) >= 0x80;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// The tokens of a directive's text: words (names and numbers) and operators of one or two
-// characters.
+// The text with its line splices joined: a directive read whole, as the compiler joins its lines
+// before it reads a name of it. The text itself where it holds no splice; else the joined text,
+// kept in storage.
+QByteArrayView Joined(QByteArrayView text, QByteArray& storage)
+{
+    if (!text.contains('\\'))
+        return text;
+    QByteArray& joined = storage;
+    joined.clear();
+    joined.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (const qsizetype end = CSpliceEnd(text, i); end >= 0) {
+            i = end;
+            continue;
+        }
+        joined += text[i++];
+    }
+    return joined;
+}
+
+// The tokens of a directive's text: names, numbers (C's preprocessing numbers: "1.5e+3" is one),
+// character and string literals, and operators of one or two characters.
 class DirectiveTokens {
 public:
     explicit DirectiveTokens(QByteArrayView text) : m_text(text) {}
@@ -32,9 +60,31 @@ public:
         if (m_at >= m_text.size())
             return {};
         const qsizetype start = m_at;
-        if (IsWordByte(m_text[m_at])) {
+        const char c = m_text[m_at];
+        if (IsDigit(c) || (c == '.' && m_at + 1 < m_text.size() && IsDigit(m_text[m_at + 1]))) {
+            ++m_at;
+            while (m_at < m_text.size()) {
+                const char d = m_text[m_at];
+                const char e = m_text[m_at - 1] | 0x20;
+                if (IsWordByte(d) || d == '.' || ((d == '+' || d == '-') && (e == 'e' || e == 'p')))
+                    ++m_at;
+                else
+                    break;
+            }
+            return m_text.sliced(start, m_at - start);
+        }
+        if (IsWordByte(c)) {
             while (m_at < m_text.size() && IsWordByte(m_text[m_at]))
                 ++m_at;
+            const QByteArrayView word = m_text.sliced(start, m_at - start);
+            // L'a', u'a', U'a', u8'a': a literal with its prefix.
+            if (m_at < m_text.size() && (m_text[m_at] == '\'' || m_text[m_at] == '"') &&
+                (word == "L" || word == "u" || word == "U" || word == "u8"))
+                Literal();
+            return m_text.sliced(start, m_at - start);
+        }
+        if (c == '\'' || c == '"') {
+            Literal();
             return m_text.sliced(start, m_at - start);
         }
         static const char* const pairs[] = {"<<", ">>", "<=", ">=", "==", "!=", "&&", "||"};
@@ -46,36 +96,316 @@ public:
         ++m_at;
         return m_text.sliced(start, 1);
     }
-    QByteArrayView Peek() const
-    {
-        DirectiveTokens copy = *this;
-        return copy.Next();
-    }
     // The text after the tokens read so far.
     QByteArrayView Rest() const { return m_text.sliced(m_at); }
     // The character right after the tokens read so far.
     char After() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
 
 private:
+    // A literal from its quote on: up to the closing quote, a backslash escaping the next
+    // character; an unclosed one takes the rest of the text.
+    void Literal()
+    {
+        const char quote = m_text[m_at++];
+        while (m_at < m_text.size() && m_text[m_at] != quote)
+            m_at += m_text[m_at] == '\\' ? 2 : 1;
+        m_at = std::min(m_at + 1, m_text.size());
+    }
+
     QByteArrayView m_text;
     qsizetype m_at = 0;
 };
 
 bool IsName(QByteArrayView word)
 {
-    return !word.isEmpty() && IsWordByte(word.front()) && !(word.front() >= '0' && word.front() <= '9');
+    if (word.isEmpty() || IsDigit(word.front()))
+        return false;
+    for (const char c : word)
+        if (!IsWordByte(c))
+            return false;
+    return true;
 }
 
-// A number of a C "#if": decimal, octal, hexadecimal or binary, with its suffixes.
-bool ReadNumber(QByteArrayView word, qint64& value)
+// ----- Values of a C "#if" -------------------------------------------------------------------------
+// The preprocessor computes in intmax_t and uintmax_t (64 bits for every compiler in view); a value
+// is of one of them, or of either when it comes from what the file does not decide (a macro it does
+// not define may stand for "1u"). A value the file does not decide keeps the type it has where the
+// type is known: "X ? 1 : -1u" is unsigned whatever X is.
+enum class Sign : quint8 { Signed, Unsigned, Either };
+
+struct Number {
+    bool Known = false;
+    Sign Of = Sign::Signed;
+    quint64 Bits = 0;
+
+    qint64 AsSigned() const { return qint64(Bits); }
+};
+
+Number Known(quint64 bits, Sign of = Sign::Signed)
 {
-    while (!word.isEmpty() && (word.back() == 'u' || word.back() == 'U' || word.back() == 'l' || word.back() == 'L'))
-        word.chop(1);
+    return {true, of, bits};
+}
+
+Number Unknown(Sign of = Sign::Either)
+{
+    return {false, of, 0};
+}
+
+Number Truth(bool v)
+{
+    return Known(v ? 1 : 0);
+}
+
+// The type two operands share after C's usual arithmetic conversions: unsigned when either is.
+Sign Common(Sign a, Sign b)
+{
+    if (a == Sign::Unsigned || b == Sign::Unsigned)
+        return Sign::Unsigned;
+    return a == Sign::Either || b == Sign::Either ? Sign::Either : Sign::Signed;
+}
+
+bool IsTrue(const Number& n)
+{
+    return n.Bits != 0;
+}
+
+enum class Op : quint8 {
+    // binary, by their precedence (higher binds closer)
+    Or,
+    And,
+    BitOr,
+    BitXor,
+    BitAnd,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    ShiftLeft,
+    ShiftRight,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Remainder,
+    // unary, and the marks of the operator stack
+    Plus,
+    Minus,
+    Complement,
+    Not,
+    Paren,
+    Question,
+    Colon
+};
+
+int Precedence(Op op)
+{
+    static constexpr std::array<int, 25> levels = {2,  3,  4,  5,  6,  7,  7,  8,  8,  8, 8, 9, 9,
+                                                   10, 10, 11, 11, 11, 12, 12, 12, 12, 0, 1, 1};
+    return levels[size_t(op)];
+}
+
+bool IsUnary(Op op)
+{
+    return op >= Op::Plus && op <= Op::Not;
+}
+
+// The binary operator a token stands for.
+bool BinaryOp(QByteArrayView t, Op& op)
+{
+    static const struct {
+        const char* text;
+        Op op;
+    } ops[] = {{"||", Op::Or},         {"&&", Op::And},       {"|", Op::BitOr},         {"^", Op::BitXor},
+               {"&", Op::BitAnd},      {"==", Op::Equal},     {"!=", Op::NotEqual},     {"<", Op::Less},
+               {">", Op::Greater},     {"<=", Op::LessEqual}, {">=", Op::GreaterEqual}, {"<<", Op::ShiftLeft},
+               {">>", Op::ShiftRight}, {"+", Op::Add},        {"-", Op::Subtract},      {"*", Op::Multiply},
+               {"/", Op::Divide},      {"%", Op::Remainder}};
+    for (const auto& o : ops)
+        if (t == QByteArrayView(o.text)) {
+            op = o.op;
+            return true;
+        }
+    return false;
+}
+
+// A binary operator on operands of a definite type (either of them may be undecided).
+Number ApplyDefinite(Op op, Number a, Number b)
+{
+    if (op == Op::And) {
+        // "0 && x" and "x && 0" are decided whatever x is: nothing in a directive has side effects,
+        // and what stands on the side the compiler does not evaluate (a division by zero) is no
+        // fault of it.
+        if ((a.Known && !IsTrue(a)) || (b.Known && !IsTrue(b)))
+            return Truth(false);
+        return a.Known && b.Known ? Truth(true) : Unknown(Sign::Signed);
+    }
+    if (op == Op::Or) {
+        if ((a.Known && IsTrue(a)) || (b.Known && IsTrue(b)))
+            return Truth(true);
+        return a.Known && b.Known ? Truth(false) : Unknown(Sign::Signed);
+    }
+    const bool shift = op == Op::ShiftLeft || op == Op::ShiftRight;
+    // A shift has the type of its left operand; every other operator the operands' common type.
+    const Sign type = shift ? a.Of : Common(a.Of, b.Of);
+    const bool comparison = op >= Op::Equal && op <= Op::GreaterEqual;
+    if (!a.Known || !b.Known)
+        return Unknown(comparison ? Sign::Signed : type);
+    const bool isUnsigned = type == Sign::Unsigned;
+    const quint64 x = a.Bits, y = b.Bits;
+    const qint64 sx = a.AsSigned(), sy = b.AsSigned();
+    const auto less = [&](bool orEqual) {
+        return isUnsigned ? (orEqual ? x <= y : x < y) : (orEqual ? sx <= sy : sx < sy);
+    };
+    qint64 r = 0;
+    switch (op) {
+    case Op::BitOr: return Known(x | y, type);
+    case Op::BitXor: return Known(x ^ y, type);
+    case Op::BitAnd: return Known(x & y, type);
+    case Op::Equal: return Truth(x == y);
+    case Op::NotEqual: return Truth(x != y);
+    case Op::Less: return Truth(less(false));
+    case Op::LessEqual: return Truth(less(true));
+    case Op::Greater: return Truth(!less(true));
+    case Op::GreaterEqual: return Truth(!less(false));
+    case Op::ShiftLeft:
+    case Op::ShiftRight: {
+        // A count below zero or of the width or more, and a signed value shifted out of its range,
+        // are left to the compiler.
+        if ((b.Of == Sign::Signed && sy < 0) || y >= 64)
+            return Unknown(type);
+        if (op == Op::ShiftRight)
+            return Known(isUnsigned ? x >> y : quint64(sx >> y), type);
+        if (!isUnsigned && (sx < 0 || (y > 0 && (x >> (63 - y)) != 0)))
+            return Unknown(type);
+        return Known(x << y, type);
+    }
+    case Op::Add:
+        if (isUnsigned)
+            return Known(x + y, type);
+        return __builtin_add_overflow(sx, sy, &r) ? Unknown(type) : Known(quint64(r), type);
+    case Op::Subtract:
+        if (isUnsigned)
+            return Known(x - y, type);
+        return __builtin_sub_overflow(sx, sy, &r) ? Unknown(type) : Known(quint64(r), type);
+    case Op::Multiply:
+        if (isUnsigned)
+            return Known(x * y, type);
+        return __builtin_mul_overflow(sx, sy, &r) ? Unknown(type) : Known(quint64(r), type);
+    case Op::Divide:
+    case Op::Remainder:
+        if (y == 0 || (!isUnsigned && sx == std::numeric_limits<qint64>::min() && sy == -1))
+            return Unknown(type);
+        if (isUnsigned)
+            return Known(op == Op::Divide ? x / y : x % y, type);
+        return Known(quint64(op == Op::Divide ? sx / sy : sx % sy), type);
+    default: return Unknown(type);
+    }
+}
+
+Number UnaryDefinite(Op op, Number v)
+{
+    if (op == Op::Not)
+        return v.Known ? Truth(!IsTrue(v)) : Unknown(Sign::Signed);
+    if (!v.Known)
+        return v;
+    switch (op) {
+    case Op::Minus:
+        if (v.Of == Sign::Signed && v.AsSigned() == std::numeric_limits<qint64>::min())
+            return Unknown(v.Of);
+        return Known(0 - v.Bits, v.Of);
+    case Op::Complement: return Known(~v.Bits, v.Of);
+    default: return v;
+    }
+}
+
+// An operation on operands of which some may be of either type: decided when both readings give
+// the same value.
+template <typename Apply>
+Number Either(Number a, Number b, Apply apply)
+{
+    if (a.Of != Sign::Either && b.Of != Sign::Either)
+        return apply(a, b);
+    Number result;
+    bool first = true;
+    for (const Sign sa : {Sign::Signed, Sign::Unsigned}) {
+        for (const Sign sb : {Sign::Signed, Sign::Unsigned}) {
+            Number x = a, y = b;
+            if (x.Of == Sign::Either)
+                x.Of = sa;
+            if (y.Of == Sign::Either)
+                y.Of = sb;
+            const Number r = apply(x, y);
+            if (first) {
+                result = r;
+                first = false;
+            } else {
+                if (r.Of != result.Of)
+                    result.Of = Sign::Either;
+                if (r.Known != result.Known || r.Bits != result.Bits)
+                    result.Known = false;
+            }
+            if (b.Of != Sign::Either)
+                break;
+        }
+        if (a.Of != Sign::Either)
+            break;
+    }
+    if (!result.Known)
+        result.Bits = 0;
+    return result;
+}
+
+Number Apply(Op op, Number a, Number b)
+{
+    return Either(a, b, [op](Number x, Number y) { return ApplyDefinite(op, x, y); });
+}
+
+Number ApplyUnary(Op op, Number v)
+{
+    return Either(v, Known(0), [op](Number x, Number) { return UnaryDefinite(op, x); });
+}
+
+// "c ? a : b": of the type a and b share, whichever the condition takes.
+Number Choose(Number c, Number a, Number b)
+{
+    const Sign type = Common(a.Of, b.Of);
+    if (c.Known) {
+        Number chosen = IsTrue(c) ? a : b;
+        chosen.Of = type;
+        return chosen;
+    }
+    Number both = a.Known && b.Known && a.Bits == b.Bits ? a : Unknown();
+    both.Of = type;
+    return both;
+}
+
+// An integer constant of a "#if": decimal, octal, hexadecimal or binary, with its suffixes (u, l,
+// ll in either order and case). False for what is no integer constant (a floating one, a digit
+// out of its base, a value beyond 64 bits): the compiler refuses the line.
+bool ReadNumber(QByteArrayView word, Number& value)
+{
+    bool isUnsigned = false;
+    int longs = 0;
+    while (!word.isEmpty()) {
+        const char c = word.back();
+        if ((c | 0x20) == 'u' && !isUnsigned) {
+            isUnsigned = true;
+            word.chop(1);
+        } else if ((c | 0x20) == 'l' && longs == 0) {
+            const bool twice = word.size() >= 2 && word[word.size() - 2] == c;
+            longs = twice ? 2 : 1;
+            word.chop(longs);
+        } else {
+            break;
+        }
+    }
     int base = 10;
-    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    if (word.size() > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') {
         base = 16;
         word = word.sliced(2);
-    } else if (word.size() > 2 && word[0] == '0' && (word[1] == 'b' || word[1] == 'B')) {
+    } else if (word.size() > 2 && word[0] == '0' && (word[1] | 0x20) == 'b') {
         base = 2;
         word = word.sliced(2);
     } else if (word.size() > 1 && word[0] == '0') {
@@ -86,194 +416,293 @@ bool ReadNumber(QByteArrayView word, qint64& value)
         return false;
     quint64 v = 0;
     for (const char c : word) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : 99;
+        const int digit = IsDigit(c) ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : 99;
         if (digit >= base || v > (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(base))
             return false;
         v = v * quint64(base) + quint64(digit);
     }
-    value = qint64(v);
+    // A constant beyond intmax_t is of uintmax_t, as gcc takes it.
+    const bool beyond = v > quint64(std::numeric_limits<qint64>::max());
+    value = Known(v, isUnsigned || beyond ? Sign::Unsigned : Sign::Signed);
     return true;
 }
 
-// A value of a C "#if" expression: a number, or one the file does not decide.
-struct Number {
-    bool Known = false;
-    qint64 Value = 0;
-};
-
-Number Known(qint64 v)
+// A character constant ('a', '\n', '\x41', '\101'): an int of the character's code. What depends
+// on the compiler is undecided: a code above 127 (char is signed for some and unsigned for
+// others), several characters in one constant, a prefix (L'a' ...), an escape of gcc's own.
+// False for what is no character constant.
+bool ReadCharacter(QByteArrayView t, Number& value)
 {
-    return {true, v};
+    if (t.size() < 3 || t.back() != '\'')
+        return false;
+    if (t.front() != '\'') {
+        value = Unknown(Sign::Either);
+        return true;
+    }
+    const QByteArrayView body = t.sliced(1, t.size() - 2);
+    quint64 code = 0;
+    qsizetype used = 1;
+    if (body.front() != '\\') {
+        code = uchar(body.front());
+    } else if (body.size() < 2) {
+        return false;
+    } else {
+        static const char simple[] = "n\nt\tv\vb\br\rf\fa\a\\\\''\"\"??";
+        const char e = body[1];
+        used = 2;
+        bool found = false;
+        for (size_t i = 0; i + 1 < sizeof simple; i += 2)
+            if (simple[i] == e) {
+                code = uchar(simple[i + 1]);
+                found = true;
+            }
+        if (found) {
+        } else if (e >= '0' && e <= '7') {
+            for (used = 1; used < 4 && used < body.size() && body[used] >= '0' && body[used] <= '7'; ++used)
+                code = code * 8 + quint64(body[used] - '0');
+        } else if (e == 'x') {
+            for (; used < body.size(); ++used) {
+                const char c = body[used] | 0x20;
+                const int digit = IsDigit(body[used]) ? body[used] - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+                if (digit < 0)
+                    break;
+                code = std::min<quint64>(code * 16 + quint64(digit), 0x10000);
+            }
+            if (used == 2)
+                return false;
+        } else {
+            value = Unknown(Sign::Signed);
+            return true;
+        }
+    }
+    value = used == body.size() && code < 0x80 ? Known(code) : Unknown(Sign::Signed);
+    return true;
 }
 
-// The expression of a C "#if" line, read by precedence climbing. Identifiers ask the file's
-// macros (through the callbacks); anything this reader does not take makes the value unknown.
+// What a name of a "#if" stands for in the file.
+struct MacroView {
+    enum Kind : quint8 { NotDecided, Undefined, Object, Function } Of = NotDecided;
+    QByteArrayView Body;
+};
+
+// The tokens of a "#if" expression with the object-like macros the file defines replaced by their
+// bodies, as the preprocessor does: a macro is not replaced again inside its own replacement (its
+// name then counts as a name of no macro), replacements nest at most kMaxDepth deep and give at
+// most kMaxTokens tokens (past either, the value is left undecided).
+template <typename MacroOf>
+class ExpandedTokens {
+public:
+    static constexpr size_t kMaxDepth = 256;
+    static constexpr qsizetype kMaxTokens = 1 << 20;
+
+    ExpandedTokens(QByteArrayView text, MacroOf macroOf) : m_macroOf(macroOf)
+    {
+        m_contexts.emplace_back(text, QByteArrayView());
+    }
+
+    struct Token {
+        QByteArrayView Text;
+        bool FromMacro = false;
+        MacroView::Kind Macro = MacroView::NotDecided; // of a name that is not replaced
+    };
+
+    // The next token, macros replaced when expand; an empty text at the end. Sets Overflowed past
+    // the bounds.
+    Token Next(bool expand = true)
+    {
+        for (;;) {
+            while (m_contexts.size() > 1 && Peek().isEmpty())
+                m_contexts.pop_back();
+            Context& top = m_contexts.back();
+            const QByteArrayView text = Take(top);
+            Token t{text, m_contexts.size() > 1};
+            if (t.FromMacro && ++m_produced > kMaxTokens) {
+                Overflowed = true;
+                return {};
+            }
+            if (!IsName(text) || text == "defined")
+                return t;
+            const MacroView macro = m_macroOf(text);
+            t.Macro = macro.Of;
+            if (!expand || macro.Of != MacroView::Object || Active(text))
+                return t;
+            if (m_contexts.size() > kMaxDepth) {
+                Overflowed = true;
+                return {};
+            }
+            m_contexts.emplace_back(macro.Body, text);
+        }
+    }
+
+    bool Overflowed = false;
+
+private:
+    struct Context {
+        explicit Context(QByteArrayView text, QByteArrayView name) : Tokens(text), Name(name) {}
+        DirectiveTokens Tokens;
+        QByteArrayView Name; // the macro replaced, empty for the line itself
+        QByteArrayView Pending;
+    };
+
+    QByteArrayView Take(Context& c)
+    {
+        if (!c.Pending.isEmpty())
+            return std::exchange(c.Pending, QByteArrayView());
+        return c.Tokens.Next();
+    }
+    QByteArrayView Peek()
+    {
+        Context& c = m_contexts.back();
+        if (c.Pending.isEmpty())
+            c.Pending = c.Tokens.Next();
+        return c.Pending;
+    }
+    bool Active(QByteArrayView name) const
+    {
+        for (const Context& c : m_contexts)
+            if (c.Name == name)
+                return true;
+        return false;
+    }
+
+    MacroOf m_macroOf;
+    std::vector<Context> m_contexts;
+    qsizetype m_produced = 0;
+};
+
+// The expression of a C "#if" line, read with a stack of its own operators and values instead of
+// one call per parenthesis or operator, so that no depth of nesting exhausts the program's stack.
 template <typename DefinedOf, typename MacroOf>
 class ExpressionReader {
 public:
-    ExpressionReader(QByteArrayView text, DefinedOf defined, MacroOf macro)
-        : m_tokens(text), m_defined(defined), m_macro(macro)
+    ExpressionReader(QByteArrayView text, DefinedOf definedOf, MacroOf macroOf)
+        : m_tokens(text, macroOf), m_defined(definedOf)
     {
-        m_next = m_tokens.Next();
     }
 
     Number Whole()
     {
-        const Number value = Conditional();
-        return m_failed || !m_next.isEmpty() ? Number() : value;
+        bool operand = true; // an operand comes next, else an operator
+        for (;;) {
+            const auto t = m_tokens.Next();
+            if (m_tokens.Overflowed)
+                return Unknown();
+            if (t.Text.isEmpty())
+                break;
+            const bool ok = operand ? Operand(t, operand) : Operator(t.Text, operand);
+            if (!ok)
+                return Unknown();
+        }
+        if (operand || !ReduceWhile([](Op) { return true; }) || m_values.size() != 1)
+            return Unknown();
+        return m_values.back();
     }
 
 private:
-    QByteArrayView Take()
-    {
-        const QByteArrayView t = m_next;
-        m_next = m_tokens.Next();
-        return t;
-    }
-    bool Is(const char* op) const { return m_next == QByteArrayView(op); }
+    using Token = typename ExpandedTokens<MacroOf>::Token;
 
-    Number Conditional()
+    bool Operand(const Token& t, bool& operand)
     {
-        const Number condition = Binary(1);
-        if (!Is("?"))
-            return condition;
-        Take();
-        const Number yes = Conditional();
-        if (!Is(":")) {
-            m_failed = true;
-            return {};
+        const QByteArrayView text = t.Text;
+        if (text == "(" || text == "+" || text == "-" || text == "~" || text == "!") {
+            m_ops.push_back(text == "("   ? Op::Paren
+                            : text == "+" ? Op::Plus
+                            : text == "-" ? Op::Minus
+                            : text == "~" ? Op::Complement
+                                          : Op::Not);
+            return true;
         }
-        Take();
-        const Number no = Conditional();
-        if (condition.Known)
-            return condition.Value ? yes : no;
-        return yes.Known && no.Known && yes.Value == no.Value ? yes : Number();
-    }
-
-    static int Precedence(QByteArrayView op)
-    {
-        static const struct {
-            const char* op;
-            int level;
-        } levels[] = {{"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5}, {"==", 6}, {"!=", 6}, {"<", 7},  {">", 7},
-                      {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9}, {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
-        for (const auto& l : levels)
-            if (op == QByteArrayView(l.op))
-                return l.level;
-        return 0;
-    }
-
-    Number Binary(int level)
-    {
-        Number left = Unary();
-        for (;;) {
-            const int precedence = Precedence(m_next);
-            if (precedence == 0 || precedence < level)
-                return left;
-            const QByteArrayView op = Take();
-            const Number right = Binary(precedence + 1);
-            left = Apply(op, left, right);
-        }
-    }
-
-    static Number Apply(QByteArrayView op, Number a, Number b)
-    {
-        // "0 && x" and "1 || x" are decided whatever x is; the order does not matter, as nothing in
-        // a directive has side effects.
-        if (op == "&&") {
-            if ((a.Known && !a.Value) || (b.Known && !b.Value))
-                return Known(0);
-            return a.Known && b.Known ? Known(1) : Number();
-        }
-        if (op == "||") {
-            if ((a.Known && a.Value) || (b.Known && b.Value))
-                return Known(1);
-            return a.Known && b.Known ? Known(0) : Number();
-        }
-        if (!a.Known || !b.Known)
-            return {};
-        const qint64 x = a.Value, y = b.Value;
-        const auto wrap = [](quint64 v) { return Known(qint64(v)); };
-        switch (op.size() == 1 ? op[0] : op[0] * 256 + op[1]) {
-        case '|': return Known(x | y);
-        case '^': return Known(x ^ y);
-        case '&': return Known(x & y);
-        case '=' * 256 + '=': return Known(x == y);
-        case '!' * 256 + '=': return Known(x != y);
-        case '<': return Known(x < y);
-        case '>': return Known(x > y);
-        case '<' * 256 + '=': return Known(x <= y);
-        case '>' * 256 + '=': return Known(x >= y);
-        case '<' * 256 + '<': return y < 0 || y > 63 ? Number() : wrap(quint64(x) << y);
-        case '>' * 256 + '>': return y < 0 || y > 63 ? Number() : Known(x >> y);
-        case '+': return wrap(quint64(x) + quint64(y));
-        case '-': return wrap(quint64(x) - quint64(y));
-        case '*': return wrap(quint64(x) * quint64(y));
-        case '/': return y == 0 || (x == std::numeric_limits<qint64>::min() && y == -1) ? Number() : Known(x / y);
-        case '%': return y == 0 || (x == std::numeric_limits<qint64>::min() && y == -1) ? Number() : Known(x % y);
-        default: return {};
-        }
-    }
-
-    Number Unary()
-    {
-        if (Is("!") || Is("~") || Is("-") || Is("+")) {
-            const char op = Take().front();
-            const Number v = Unary();
-            if (!v.Known)
-                return v;
-            return op == '!'   ? Known(!v.Value)
-                   : op == '~' ? Known(~v.Value)
-                   : op == '-' ? Known(qint64(0 - quint64(v.Value))) // wraps as the preprocessor's does
-                               : v;
-        }
-        return Primary();
-    }
-
-    Number Primary()
-    {
-        const QByteArrayView t = Take();
-        if (t == "(") {
-            const Number v = Conditional();
-            if (!Is(")"))
-                m_failed = true;
-            else
-                Take();
-            return v;
-        }
-        if (t == "defined") {
-            const bool parenthesised = Is("(");
+        operand = false;
+        if (text == "defined") {
+            // "defined" that a macro's replacement brings is left to the compiler.
+            if (t.FromMacro)
+                return false;
+            QByteArrayView name = m_tokens.Next(false).Text;
+            const bool parenthesised = name == "(";
             if (parenthesised)
-                Take();
-            const QByteArrayView name = Take();
-            if (!IsName(name) || (parenthesised && !Is(")"))) {
-                m_failed = true;
-                return {};
-            }
-            if (parenthesised)
-                Take();
+                name = m_tokens.Next(false).Text;
+            if (!IsName(name) || (parenthesised && m_tokens.Next(false).Text != ")"))
+                return false;
             const Conditionals::Value v = m_defined(name);
-            return v == Conditionals::Value::Unknown ? Number() : Known(v == Conditionals::Value::True);
+            m_values.push_back(v == Conditionals::Value::Unknown ? Unknown(Sign::Signed)
+                                                                 : Truth(v == Conditionals::Value::True));
+            return true;
         }
-        if (IsName(t)) {
-            // A macro called with arguments is beyond this reader.
-            return Is("(") ? Number() : m_macro(t);
+        Number value;
+        if (IsName(text)) {
+            switch (t.Macro) {
+            case MacroView::NotDecided: value = Unknown(); break; // a header or the command line may define it
+            case MacroView::Function: return false;               // a macro called with arguments is beyond this reader
+            default: value = Known(0);                            // a name of no macro counts 0
+            }
+        } else if (!(IsDigit(text.front()) || text.front() == '.' ? ReadNumber(text, value)
+                                                                  : ReadCharacter(text, value))) {
+            return false;
         }
-        qint64 value = 0;
-        if (!t.isEmpty() && IsWordByte(t.front()) && ReadNumber(t, value))
-            return Known(value);
-        m_failed = true;
-        return {};
+        m_values.push_back(value);
+        return true;
     }
 
-    DirectiveTokens m_tokens;
+    bool Operator(QByteArrayView text, bool& operand)
+    {
+        operand = true;
+        if (text == ")") {
+            operand = false;
+            if (!ReduceWhile([](Op top) { return top != Op::Paren; }) || m_ops.empty())
+                return false;
+            m_ops.pop_back();
+            return true;
+        }
+        if (text == "?") {
+            // Right to left: "a ? b : c ? d : e" leaves an open "? :" for the one that follows.
+            if (!ReduceWhile([](Op top) { return Precedence(top) > 1; }))
+                return false;
+            m_ops.push_back(Op::Question);
+            return true;
+        }
+        if (text == ":") {
+            if (!ReduceWhile([](Op top) { return top != Op::Question && top != Op::Paren; }) || m_ops.empty() ||
+                m_ops.back() != Op::Question)
+                return false;
+            m_ops.back() = Op::Colon;
+            return true;
+        }
+        Op op;
+        if (!BinaryOp(text, op))
+            return false;
+        const int precedence = Precedence(op);
+        if (!ReduceWhile([precedence](Op top) { return Precedence(top) >= precedence; }))
+            return false;
+        m_ops.push_back(op);
+        return true;
+    }
+
+    // Applies the operators on top of the stack while the condition holds of the top one.
+    template <typename While>
+    bool ReduceWhile(While condition)
+    {
+        while (!m_ops.empty() && condition(m_ops.back())) {
+            const Op op = m_ops.back();
+            if (op == Op::Paren || op == Op::Question)
+                return false; // not closed
+            m_ops.pop_back();
+            const size_t operands = op == Op::Colon ? 3 : IsUnary(op) ? 1 : 2;
+            if (m_values.size() < operands)
+                return false;
+            const auto at = m_values.end() - std::ptrdiff_t(operands);
+            const Number result = op == Op::Colon ? Choose(at[0], at[1], at[2])
+                                  : IsUnary(op)   ? ApplyUnary(op, at[0])
+                                                  : Apply(op, at[0], at[1]);
+            m_values.erase(at, m_values.end());
+            m_values.push_back(result);
+        }
+        return true;
+    }
+
+    ExpandedTokens<MacroOf> m_tokens;
     DefinedOf m_defined;
-    MacroOf m_macro;
-    QByteArrayView m_next;
-    bool m_failed = false;
+    std::vector<Op> m_ops;
+    std::vector<Number> m_values;
 };
 
 CodeState Combined(CodeState outer, CodeState branch)
@@ -306,32 +735,21 @@ Conditionals::Value Conditionals::Defined(QByteArrayView name) const
 
 Conditionals::Value Conditionals::Evaluate(QByteArrayView expression) const
 {
-    // A macro's value is needed as a number (#define LEVEL 2 ... #if LEVEL > 1): the reader of a
-    // body is the reader of the expression, one level down; self-reference and deep chains are
-    // left undecided.
-    struct Reader {
-        const Conditionals* self;
-        int depth;
-        Number operator()(QByteArrayView text) const
-        {
-            const auto definedOf = [this](QByteArrayView name) { return self->Defined(name); };
-            const auto macroOf = [this](QByteArrayView name) -> Number {
-                const auto it = self->m_macros.constFind(self->Key(name));
-                if (it == self->m_macros.cend())
-                    return {}; // the compiler's command line or a header may define it
-                if (!it->Defined)
-                    return Known(0); // an identifier that is no macro counts 0
-                if (it->FunctionLike || depth >= 8)
-                    return {};
-                return Reader{self, depth + 1}(it->Body);
-            };
-            return ExpressionReader<decltype(definedOf), decltype(macroOf)>(text, definedOf, macroOf).Whole();
-        }
+    QByteArray storage;
+    const QByteArrayView joined = Joined(expression, storage);
+    const auto definedOf = [this](QByteArrayView name) { return Defined(name); };
+    const auto macroOf = [this](QByteArrayView name) -> MacroView {
+        const auto it = m_macros.constFind(Key(name));
+        if (it == m_macros.cend())
+            return {}; // the compiler's command line or a header may define it
+        if (!it->Defined)
+            return {MacroView::Undefined, {}};
+        return {it->FunctionLike ? MacroView::Function : MacroView::Object, it->Body};
     };
-    const Number n = Reader{this, 0}(expression);
+    const Number n = ExpressionReader<decltype(definedOf), decltype(macroOf)>(joined, definedOf, macroOf).Whole();
     if (!n.Known)
         return Value::Unknown;
-    return n.Value ? Value::True : Value::False;
+    return IsTrue(n) ? Value::True : Value::False;
 }
 
 void Conditionals::SetBranch(Group& group, CodeState branch)
@@ -376,7 +794,8 @@ void Conditionals::Branch(Value condition)
 Conditionals::Kind Conditionals::Directive(QByteArrayView text)
 {
     const bool anyCase = m_language != LanguageC;
-    DirectiveTokens tokens(text);
+    QByteArray storage;
+    DirectiveTokens tokens(m_language == LanguageC ? Joined(text, storage) : text);
     const QByteArrayView word = tokens.Next();
     const auto is = [&](const char* name) { return Same(word, name, anyCase); };
     const QByteArray guard = std::exchange(m_guard, QByteArray());

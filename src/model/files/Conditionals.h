@@ -7,9 +7,15 @@
 //            branch of "#ifdef X" after "#undef X" ...);
 //   Unsure   it depends on what the file cannot tell: a macro it does not define, which the
 //            user's compiler, its command line or a header may define.
-// C: "#if", "#ifdef", "#ifndef", "#elif", "#else", "#endif", with constant expressions of numbers,
-// "defined" and the macros the file defines with a constant value; "#define" and "#undef". The
-// include-guard idiom ("#ifndef X" at once followed by "#define X") reads as taken. Pascal
+// C: "#if", "#ifdef", "#ifndef", "#elif", "#else", "#endif", "#define" and "#undef", the lines a
+// splice continues joined. An "#if" is computed as the compiler computes it: in intmax_t and
+// uintmax_t with the usual arithmetic conversions ("-1 < 0u" is false), integer and character
+// constants, every operator of a constant expression, "defined", and the object-like macros the
+// file defines replaced by their text; a name the file does not define may be defined elsewhere,
+// so a value that depends on it is unsure, as is one that depends on the compiler (a character
+// above 127, a signed overflow) or that the compiler refuses. The expression is read with stacks of
+// its own, so no depth of nesting exhausts the program's. The include-guard idiom ("#ifndef X" at
+// once followed by "#define X") reads as taken. Pascal
 // ("{$IFDEF X}" ...) and Basic ("#IFDEF X" ...): IFDEF, IFNDEF, ELSE, ENDIF, DEFINE and UNDEF of the
 // symbols the file defines; IF, ELSEIF and every other condition are unsure.
 #include <QByteArray>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pw {
 
@@ -21,6 +22,11 @@ inline int CharCode(char c)
 
 // Letters, digits and "_"; in the bytes of the system's code page every byte above 127 counts (the
 // code page's letters are among them).
+inline bool IsSpliceBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
 inline bool IsWordChar(QChar c)
 {
     return IsIdentifierChar(c);
@@ -47,23 +53,55 @@ qsizetype LineEndOf(const char* text, qsizetype size, qsizetype i)
     return at ? static_cast<const char*>(at) - text : size;
 }
 
+// At a backslash: where the line splice it starts ends (after the line's end; blanks may stand
+// between, as gcc reads them), the end of the text when only blanks follow it there (the splice
+// joins the next line, which a text of one line does not hold), or -1 where it starts none.
+template <typename Char>
+qsizetype SpliceEndOf(const Char* text, qsizetype size, qsizetype i)
+{
+    if (i >= size || CharCode(text[i]) != '\\')
+        return -1;
+    qsizetype j = i + 1;
+    while (j < size && IsSpliceBlank(CharCode(text[j])))
+        ++j;
+    if (j >= size)
+        return size;
+    return CharCode(text[j]) == '\n' ? j + 1 : -1;
+}
+
+// From i on, past the line splices that stand there.
+template <typename Char>
+qsizetype PastSplices(const Char* text, qsizetype size, qsizetype i)
+{
+    for (qsizetype end; (end = SpliceEndOf(text, size, i)) >= 0 && end < size;)
+        i = end;
+    return i;
+}
+
 // Whether the line that ends at `end` (a line feed, or the end of the text) ends in a backslash,
-// a carriage return aside: C joins the next line to it.
+// blanks aside: C joins the next line to it.
 template <typename Char>
 bool Spliced(const Char* text, qsizetype begin, qsizetype end)
 {
-    if (end > begin && CharCode(text[end - 1]) == '\r')
+    while (end > begin && IsSpliceBlank(CharCode(text[end - 1])))
         --end;
     return end > begin && CharCode(text[end - 1]) == '\\';
 }
 
-// Where the mark (one or two characters) first stands from i on, -1 when nowhere.
+// Where the mark (one or two characters) first stands from i on, -1 when nowhere; with splices,
+// C's line splices may stand between its two characters.
 template <typename Char>
-qsizetype FindMark(const Char* text, qsizetype size, qsizetype i, char first, char second)
+qsizetype FindMark(const Char* text, qsizetype size, qsizetype i, char first, char second, bool splices)
 {
-    for (; i < size; ++i)
-        if (CharCode(text[i]) == first && (!second || (i + 1 < size && CharCode(text[i + 1]) == second)))
+    for (; i < size; ++i) {
+        if (CharCode(text[i]) != first)
+            continue;
+        if (!second)
             return i;
+        const qsizetype next = splices ? PastSplices(text, size, i + 1) : i + 1;
+        if (next < size && CharCode(text[next]) == second)
+            return next - 1;
+    }
     return -1;
 }
 
@@ -78,6 +116,10 @@ SourceScanner::NonCode SourceScanner::LiteralAt(const Char* text, qsizetype size
     const bool c = m_language == LanguageC;
     qsizetype j = opening ? i + 1 : i;
     m_open = Open::Code;
+    const auto open = [&] {
+        m_open = quote == '"' ? Open::DoubleQuote : Open::SingleQuote;
+        return NonCode{size, true};
+    };
     while (j < size) {
         const int ch = CharCode(text[j]);
         if (ch == quote)
@@ -85,11 +127,14 @@ SourceScanner::NonCode SourceScanner::LiteralAt(const Char* text, qsizetype size
         if (ch == '\n')
             break;
         if (c && ch == '\\') {
-            if (j + 1 >= size || (CharCode(text[j + 1]) == '\r' && j + 2 >= size)) {
-                m_open = quote == '"' ? Open::DoubleQuote : Open::SingleQuote;
-                return {size, true};
-            }
-            j += CharCode(text[j + 1]) == '\r' && CharCode(text[j + 2]) == '\n' ? 3 : 2;
+            // A line splice first (the compiler joins lines before it reads the literal), else an
+            // escape of the next character, splices between them aside.
+            qsizetype next = SpliceEndOf(text, size, j);
+            if (next < 0)
+                next = PastSplices(text, size, j + 1) + 1;
+            if (next >= size && (SpliceEndOf(text, size, j) == size || Spliced(text, j, size)))
+                return open();
+            j = next;
             continue;
         }
         ++j;
@@ -118,7 +163,7 @@ SourceScanner::NonCode SourceScanner::AtOf(const Char* text, qsizetype size, qsi
         const bool directive = m_open == Open::Directive;
         const char first = m_open == Open::Brace || directive ? '}' : '*';
         const char second = m_open == Open::SlashStar ? '/' : m_open == Open::ParenStar ? ')' : 0;
-        const qsizetype at = FindMark(text, size, i, first, second);
+        const qsizetype at = FindMark(text, size, i, first, second, m_language == LanguageC);
         if (at < 0)
             return {size, false, directive};
         m_open = Open::Code;
@@ -133,14 +178,18 @@ SourceScanner::NonCode SourceScanner::AtOf(const Char* text, qsizetype size, qsi
     };
     const NonCode code{i, false};
     switch (m_language) {
-    case LanguageC:
-        if (c == '/' && next == '/')
+    case LanguageC: {
+        // The two characters of a comment's mark may stand on two lines a splice joins.
+        const qsizetype second = c == '/' ? PastSplices(text, size, i + 1) : i + 1;
+        const int after = second < size ? CharCode(text[second]) : 0;
+        if (c == '/' && after == '/')
             return lineComment(i);
-        if (c == '/' && next == '*')
-            return block(Open::SlashStar, 2);
+        if (c == '/' && after == '*')
+            return block(Open::SlashStar, second + 1 - i);
         if (c == '"' || c == '\'')
             return LiteralAt(text, size, i, c, true);
         return code;
+    }
     case LanguagePascal:
         if (c == '/' && next == '/')
             return lineComment(i);
@@ -210,7 +259,7 @@ public:
         state = m_conditionals.State();
         const QChar first = FirstCode(code);
         if (m_language != LanguagePascal && (m_directive || first == u'#')) {
-            Directive(code);
+            Directive(text, code);
             return QString(code.size(), u' ');
         }
         if (m_pascalDirectives.empty()) {
@@ -272,17 +321,22 @@ private:
     }
 
     // A C or Basic directive line: its text, after the "#", goes to the conditionals when the
-    // directive is whole (in C a backslash at the end of a line continues it).
-    void Directive(const QString& code)
+    // directive is whole. In C a backslash at the end of a line continues it: the lines are
+    // joined as the compiler joins them, nothing between them. The literals of the line are
+    // kept (a character constant has a value), its comments are blanks.
+    void Directive(const QString& text, const QString& code)
     {
-        QString text = code;
+        QString line = code;
+        for (const auto& [from, to] : m_literals)
+            for (qsizetype j = from; j < to; ++j)
+                line[j] = text[j];
         if (!m_directive)
-            text = text.mid(text.indexOf(u'#') + 1);
-        QString trimmed = text.trimmed();
-        const bool continued = m_language == LanguageC && trimmed.endsWith(u'\\');
-        if (continued)
-            trimmed.chop(1);
-        m_directiveText += trimmed.toLatin1() + ' ';
+            line = line.mid(line.indexOf(u'#') + 1);
+        qsizetype end = line.size();
+        while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\t' || line[end - 1] == u'\r'))
+            --end;
+        const bool continued = m_language == LanguageC && end > 0 && line[end - 1] == u'\\';
+        m_directiveText += (continued ? line.left(end - 1) : line).toLatin1();
         m_directive = continued;
         if (!continued) {
             m_conditionals.Directive(m_directiveText);
@@ -295,6 +349,7 @@ private:
     QString Blanked(const QString& text)
     {
         m_pascalDirectives.clear();
+        m_literals.clear();
         QString code = text; // shares the text until something is blanked
         QChar* blanks = nullptr;
         const auto blank = [&](qsizetype from, qsizetype to) {
@@ -323,6 +378,7 @@ private:
                 // The closing quote, when the literal ends on this line, stays.
                 const bool closed = !m_scanner.InLiteral() && open.End > 0 &&
                                     (text[open.End - 1] == u'"' || text[open.End - 1] == u'\'');
+                m_literals.emplace_back(0, open.End);
                 blank(0, closed ? open.End - 1 : open.End);
             } else {
                 blank(0, open.End);
@@ -345,6 +401,7 @@ private:
                 directive(i, nonCode.End, true);
             } else if (nonCode.Literal) {
                 const bool closed = !m_scanner.InLiteral() && nonCode.End - i >= 2 && text[nonCode.End - 1] == text[i];
+                m_literals.emplace_back(i, nonCode.End);
                 blank(i + 1, closed ? nonCode.End - 1 : nonCode.End);
             } else {
                 blank(i, nonCode.End);
@@ -359,12 +416,47 @@ private:
     Conditionals m_conditionals;
     bool m_marks[256]; // the characters that may start a comment, a literal or a directive
     std::vector<PascalDirective> m_pascalDirectives;
-    QByteArray m_pascalText;    // a Pascal directive over several lines, so far
-    QByteArray m_directiveText; // a C directive continued by a backslash, so far
-    bool m_directive = false;   // the line goes on with a directive
+    std::vector<std::pair<qsizetype, qsizetype>> m_literals; // where the line's literals stand
+    QByteArray m_pascalText;                                 // a Pascal directive over several lines, so far
+    QByteArray m_directiveText;                              // a C directive continued by a backslash, so far
+    bool m_directive = false;                                // the line goes on with a directive
 };
 
 } // namespace
+
+qsizetype CSpliceEnd(QByteArrayView text, qsizetype i)
+{
+    const qsizetype end = SpliceEndOf(text.data(), text.size(), i);
+    return end < text.size() ? end : -1;
+}
+
+void JoinWordsAcrossSplices(QByteArray& code)
+{
+    const qsizetype n = code.size();
+    const auto byte = [&code](qsizetype at) { return code.constData()[at]; };
+    for (qsizetype i = code.indexOf('\\'); i >= 0 && i < n; i = code.indexOf('\\', i + 1)) {
+        if (i == 0 || !IsWordChar(byte(i - 1)))
+            continue;
+        qsizetype at = PastSplices(code.constData(), n, i);
+        if (at == i || at >= n || !IsWordChar(byte(at)))
+            continue;
+        // The word goes on after the splices: its rest comes first, the splices (with their line
+        // ends) after it.
+        QByteArray word, splices;
+        qsizetype from = i;
+        while (at > from && at < n && IsWordChar(byte(at))) {
+            splices += QByteArrayView(code).sliced(from, at - from);
+            while (at < n && IsWordChar(byte(at)))
+                word += byte(at++);
+            from = at;
+            at = PastSplices(code.constData(), n, at);
+        }
+        char* out = code.data() + i;
+        std::memcpy(out, word.constData(), size_t(word.size()));
+        std::memcpy(out + word.size(), splices.constData(), size_t(splices.size()));
+        i = from - 1;
+    }
+}
 
 CodeReading ReadCode(const QStringList& lines, int language)
 {

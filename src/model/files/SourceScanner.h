@@ -70,6 +70,15 @@ CodeReading ReadCode(const QStringList& lines, int language);
 // The code of the lines (ReadCode).
 QStringList CodeLines(const QStringList& lines, int language);
 
+// C's line splices: where the one at position i of the text ends (a backslash, blanks as gcc allows
+// them, a line end), -1 where none starts.
+qsizetype CSpliceEnd(QByteArrayView text, qsizetype i);
+// Moves the line splices that stand inside a word of C code (a name, a number) behind the word,
+// "Butt\<line end>on1" becoming "Button1\<line end>": the compiler joins the lines before it reads
+// a name, so the text reads the same, the lines keep their count, and a reader that takes the
+// bytes as they stand reads the word whole.
+void JoinWordsAcrossSplices(QByteArray& code);
+
 // Letters, digits and "_".
 inline bool IsIdentifierChar(QChar c)
 {

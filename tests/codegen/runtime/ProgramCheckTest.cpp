@@ -363,6 +363,26 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
          Runs,
          nullptr,
          {"#if 0", "void Init_MCU() { Old_Init(); }", "#endif", "int TargetLabel_Count;", "void Init_MCU() {", "}"}},
+        // The compiler computes "#if" in intmax_t and uintmax_t: -1 converted to unsigned is no
+        // less than 0u, and 'a' is 97.
+        {"a global named as a caption array under #if -1 < 0u",
+         LanguageC,
+         {"#if -1 < 0u", "char TargetLabel_Caption;", "#endif"},
+         {kMarker, click, "}"},
+         Runs,
+         nullptr},
+        {"the routine only under a false character condition",
+         LanguageC,
+         {},
+         {kMarker, "#if 'a' == 'b'", click, "}", "#endif"},
+         RunsWithTheRoutineWritten,
+         nullptr},
+        {"the routine under a condition of 60,000 parentheses",
+         LanguageC,
+         {},
+         {kMarker, "#if " + QString(60000, u'(') + "1" + QString(60000, u')'), click, "}", "#endif"},
+         Runs,
+         nullptr},
         {"Pascal: a variable of a record type of its own, with a field named after an object",
          LanguagePascal,
          {"var Settings : record", "    Level : byte;", "    Button1 : byte;", "  end;"},
@@ -441,4 +461,23 @@ TEST(ProgramCheck, AProgressBarCaptionWithAQuoteBuilds)
     gp.Generate();
     const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
     EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+}
+
+TEST(ProgramCheck, ConditionsAndSplicesTheCompilerReadsGiveAProgramThatBuildsOrARename)
+{
+    const struct {
+        const char* shape;
+        QStringList userBlock;
+    } rows[] = {
+        {"a global named as a caption array under #if -1 > 0u", {"#if -1 > 0u", "char TargetLabel_Caption;", "#endif"}},
+        {"a global named as a caption array, its name divided by a splice", {"char TargetLabel_\\", "Caption;"}},
+        {"a global named as a caption array after a directive a splice continues",
+         {"#define LEVEL \\", "  2", "#if LEV\\", "EL == 2", "char TargetLabel_Caption;", "#endif"}},
+    };
+    for (const auto& row : rows) {
+        GeneratedProgram gp(LanguageC);
+        BuildProject(gp, QString());
+        SetEventsCode(gp, {kMarker, QStringLiteral("void Button1Click() {"), QStringLiteral("}")}, row.userBlock);
+        ExpectBuildsOrNamesTheClash(gp, QStringLiteral("TargetLabel_Caption"), row.shape);
+    }
 }
