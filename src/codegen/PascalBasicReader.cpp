@@ -165,15 +165,20 @@ private:
     // The reading is not sure of the file: what it did not read may hold a routine.
     void Doubt() { m_facts.Unsure = true; }
 
+    // Where an enumerated type may begin in a declaration: "(" after ":" or "of", and in a type
+    // section after "=" too (elsewhere a value follows "=").
+    enum class Enumerations { None, AfterColon, AfterColonOrEquals };
+
     // Passes over a declaration's tokens up to and with its ";" outside parentheses, brackets and
     // records (whose fields end in ";" too; the "case" of a variant record closes with its
-    // record); previous is the token read before them. seen(token, outer) gets each token passed
-    // over, outer when nothing is open around it. Returns false when the declaration ended
-    // without its ";" (the word that ended it stays to be read).
+    // record). seen(token, outer) gets each token passed over, outer when nothing is open around
+    // it; the names an enumerated type declares go to m_enumerators. Returns false when the
+    // declaration ended without its ";" (the word that ended it stays to be read).
     template <typename Seen>
-    bool SkipDeclaration(Seen seen, Token previous = Token())
+    bool SkipDeclaration(Seen seen, Enumerations enumerations = Enumerations::None)
     {
-        std::vector<char> open; // '(', '[' and 'r' for a record, object or class
+        std::vector<char> open; // '(', '[', 'e' for an enumeration and 'r' for a record or object
+        Token previous;
         while (!m_lex.AtEnd()) {
             const Token& t = m_lex.Peek();
             if (t.Word && (Ends(t, previous, open.empty()) ||
@@ -181,13 +186,21 @@ private:
                 break; // an "end" with no record open closes a block around the declaration
             const Token token = m_lex.Next();
             const char closes = token == ')' ? '(' : token == ']' ? '[' : Is(token, "end") ? 'r' : '\0';
-            if (token == '(' || token == '[') {
+            if (token == '(' && enumerations != Enumerations::None &&
+                (previous == ':' || Is(previous, "of") ||
+                 (previous == '=' && enumerations == Enumerations::AfterColonOrEquals))) {
+                open.push_back('e');
+            } else if (token == '(' || token == '[') {
                 open.push_back(token.Text.front());
             } else if (OpensRecord(token, previous)) {
                 open.push_back('r');
+            } else if (IsName(token) && !open.empty() && open.back() == 'e' && (previous == '(' || previous == ',')) {
+                m_enumerators.push_back(token);
             } else if (closes != '\0') {
                 // What stands open inside the one it closes was left unclosed.
-                const auto match = std::find(open.rbegin(), open.rend(), closes);
+                const auto match = std::find_if(open.rbegin(), open.rend(), [closes](char c) {
+                    return c == closes || (closes == '(' && c == 'e');
+                });
                 if (match == open.rend() || match != open.rbegin())
                     Doubt();
                 if (match != open.rend())
@@ -293,6 +306,15 @@ private:
         m_facts.Declarations.push_back(std::move(d));
     }
 
+    // The names of the enumerated types the declaration just passed over holds: names of the unit
+    // or program like the declaration's own (a routine's locals are none).
+    void AddEnumerators()
+    {
+        for (const Token& name : m_enumerators)
+            Add(Declaration(name, DeclarationKind::Enumerator));
+        m_enumerators.clear();
+    }
+
     // "a, b : T;" in a var section; a variable of a routine type is called like a routine.
     void Variables(const Token& first)
     {
@@ -308,10 +330,13 @@ private:
         }
         bool callable = false;
         SourceDeclaration modifiers;
-        modifiers.Unsure = !SkipDeclaration([&](const Token& t, bool outer) {
-            callable =
-                callable || (outer && (Is(t, "procedure") || Is(t, "function") || IsRoutineTypeName(m_facts, t)));
-        });
+        modifiers.Unsure = !SkipDeclaration(
+            [&](const Token& t, bool outer) {
+                callable =
+                    callable || (outer && (Is(t, "procedure") || Is(t, "function") || IsRoutineTypeName(m_facts, t)));
+            },
+            Enumerations::AfterColon);
+        AddEnumerators();
         Modifiers(modifiers);
         for (const Token& name : names) {
             SourceDeclaration d = Declaration(name, DeclarationKind::Object);
@@ -327,7 +352,8 @@ private:
     void Constant(const Token& name)
     {
         SourceDeclaration d = Declaration(name, DeclarationKind::Object);
-        d.Unsure = !SkipDeclaration() || d.Unsure;
+        d.Unsure = !SkipDeclaration([](const Token&, bool) {}, Enumerations::AfterColon) || d.Unsure;
+        AddEnumerators();
         Modifiers(d);
         Add(std::move(d));
     }
@@ -337,9 +363,13 @@ private:
     void TypeDeclaration(const Token& name)
     {
         SourceDeclaration d = Declaration(name, DeclarationKind::Type);
-        d.Unsure = !SkipDeclaration([&d](const Token& t, bool outer) {
-            d.Callable = d.Callable || (outer && (Is(t, "procedure") || Is(t, "function")));
-        }) || d.Unsure;
+        d.Unsure = !SkipDeclaration(
+                       [&d](const Token& t, bool outer) {
+                           d.Callable = d.Callable || (outer && (Is(t, "procedure") || Is(t, "function")));
+                       },
+                       Enumerations::AfterColonOrEquals) ||
+                   d.Unsure;
+        AddEnumerators();
         Modifiers(d);
         if (m_level > 0)
             return;
@@ -404,8 +434,9 @@ private:
     SourceFacts& m_facts;
     bool m_private = false;
     bool m_inUnit = true;
-    int m_level = 0; // the routines whose block is still to come
-    Token m_pending; // a name the modifiers read ahead
+    int m_level = 0;                  // the routines whose block is still to come
+    std::vector<Token> m_enumerators; // met by SkipDeclaration, not yet added
+    Token m_pending;                  // a name the modifiers read ahead
     bool m_hasPending = false;
 };
 

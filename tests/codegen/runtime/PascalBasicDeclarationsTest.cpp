@@ -128,6 +128,7 @@ TEST(PascalBasicDeclarations, ANameTheProjectGivesAmongThemIsRefusedByThatName)
           {"var Level : byte;", "    far, Button1 : byte;"},
           {}},
          "Button1"},
+        {{"an enumerator", LanguagePascal, {"type TMode = (Idle, Box1);"}, {}}, "Box1"},
     };
     for (const auto& [row, name] : rows) {
         GeneratedProgram gp(row.language);

@@ -80,7 +80,7 @@ inline FpcResult CompileWithFpc(const QString& folder)
     }
     QStringList usedUnits;
     QSet<QString> typeNames;
-    const QStringList unit = FpcFormOfEventsUnit(ReadLines(dir.filePath(found.front())), usedUnits, typeNames);
+    const QStringList unit = FpcFormOfEventsUnit(ReadTextLines(dir.filePath(found.front())), usedUnits, typeNames);
     QTemporaryDir work;
     const QString unitFile = work.filePath(QFileInfo(found.front()).completeBaseName().toLower() + ".pas");
     WriteTextFile(unitFile, unit.join(u'\n') + u'\n');

@@ -8,6 +8,11 @@
 #include "codegen/EventsCodeFile.h"
 #include "platform/FileError.h"
 
+#include <QMap>
+#include <QRegularExpression>
+
+#include <cstdio>
+
 namespace pw::test {
 
 // The names the project gives, and those the generator derives from them, that the events-code
@@ -61,5 +66,70 @@ inline QStringList ClickRoutine(int language, const QStringList& statements = {}
         return QStringList{"procedure Button1Click();", "  begin"} + statements + QStringList{"  end;", "", "end."};
     return QStringList{"sub procedure Button1Click()"} + statements + QStringList{"end sub", "", "end."};
 }
+
+// The names a refusal gives: those it quotes (but the screen an object stands on) and the library
+// routine it names.
+inline QStringList NamesOfRefusal(const QString& message)
+{
+    static const QRegularExpression quoted(QStringLiteral("(on the screen )?\"([^\"]+)\""));
+    static const QRegularExpression library(QStringLiteral("library routine (\\w+)"));
+    QStringList names;
+    for (auto it = quoted.globalMatch(message); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty())
+            names << m.captured(2);
+    }
+    if (const auto m = library.match(message); m.hasMatch())
+        names << m.captured(1);
+    return names;
+}
+
+// The user's parts of a case of a property test of Pascal or Basic, made from its seed alone.
+struct UserPartsCase {
+    quint64 seed = 0;
+    QStringList declarations, code, handlers;
+
+    QString Text() const
+    {
+        return QStringLiteral("  declarations:\n    ") + declarations.join(QLatin1String("\n    ")) +
+               QStringLiteral("\n  code:\n    ") + code.join(QLatin1String("\n    ")) +
+               QStringLiteral("\n  handlers:\n    ") + handlers.join(QLatin1String("\n    "));
+    }
+};
+
+// A number a property test takes from the environment (PW_PROPERTY_CASES, PW_PROPERTY_SEED).
+inline quint64 PropertyNumber(const char* name, quint64 fallback)
+{
+    bool ok = false;
+    const quint64 value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+// The disagreements of a property test's cases: counted by kind (the text before a ":"), each
+// case described, all printed after the run's summary.
+class PropertyReport {
+public:
+    void Add(const QStringList& what, const QString& description)
+    {
+        for (const QString& w : what)
+            ++m_byKind[w.section(u':', 0, 0)];
+        if (!what.isEmpty())
+            m_reports << description;
+    }
+
+    void Finish(const QString& summary, quint64 count) const
+    {
+        std::printf("%s; %lld with a disagreement\n", qPrintable(summary), m_reports.size());
+        for (auto it = m_byKind.begin(); it != m_byKind.end(); ++it)
+            std::printf("  %4d  %s\n", it.value(), qPrintable(it.key()));
+        for (const QString& report : m_reports)
+            std::printf("%s\n", qPrintable(report));
+        EXPECT_TRUE(m_reports.isEmpty()) << m_reports.size() << " of " << count << " cases disagree (printed above)";
+    }
+
+private:
+    QMap<QString, int> m_byKind;
+    QStringList m_reports;
+};
 
 } // namespace pw::test

@@ -94,23 +94,6 @@ GrammarNames FixtureNames()
     return names;
 }
 
-// The names a refusal gives: those it quotes (but the screen an object stands on) and the library
-// routine it names.
-QStringList NamesOfRefusal(const QString& message)
-{
-    static const QRegularExpression quoted(QStringLiteral("(on the screen )?\"([^\"]+)\""));
-    static const QRegularExpression library(QStringLiteral("library routine (\\w+)"));
-    QStringList names;
-    for (auto it = quoted.globalMatch(message); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(1).isEmpty())
-            names << m.captured(2);
-    }
-    if (const auto m = library.match(message); m.hasMatch())
-        names << m.captured(1);
-    return names;
-}
-
 // The names the host build's errors are about: those quoted in an error, in its notes and in the
 // linker's complaints, and every name of the source lines the compiler shows with them (C's own
 // words are no names: no error is about them).
