@@ -47,7 +47,35 @@ bool IsRoutineTypeName(const SourceFacts& facts, const Token& t)
     return t.Word && facts.RoutineTypes.contains(t.Text.toByteArray().toLower());
 }
 
-// A Pascal unit or program, statement by statement.
+// The words a Pascal declaration may carry after its ";", each with its own ";": the dialect's
+// memory spaces and the routine directives ("external;", "forward;", "inline;" ...).
+const QSet<QByteArray>& PascalModifiers()
+{
+    static const QSet<QByteArray> words = SetOf(
+        {"external",   "forward",      "code",          "far",       "near",         "volatile",    "register",
+         "sfr",        "absolute",     "data",          "rx",        "inline",       "overload",    "cdecl",
+         "stdcall",    "pascal",       "safecall",      "assembler", "interrupt",    "iocheck",     "nostackframe",
+         "noreturn",   "local",        "public",        "export",    "alias",        "varargs",     "platform",
+         "deprecated", "experimental", "unimplemented", "cvar",      "weakexternal", "compilerproc"});
+    return words;
+}
+
+// Words that stand only where a part of the unit, a block or a section of declarations begins: no
+// type, value or parameter list holds one, so a declaration that reaches one has ended there.
+const QSet<QByteArray>& PascalPartWords()
+{
+    static const QSet<QByteArray> words =
+        SetOf({"begin", "implementation", "initialization", "finalization", "unit", "program", "library", "uses", "asm",
+               "label", "resourcestring", "threadvar", "exports"});
+    return words;
+}
+
+// A Pascal unit or program, declaration by declaration. It reads without recursion: routines
+// nested in routines are counted (m_level), and each declaration is passed over by its tokens
+// with the parentheses, brackets and records it opens counted, up to its ";". A declaration that
+// reaches the end of the text, or a word that begins another part, without its ";" has ended
+// there: the reading goes on from that word and is unsure (the compiler refuses such a text, on
+// what the check cannot say), so that no routine after it is lost.
 class PascalReader {
 public:
     PascalReader(QByteArrayView code, SourceFacts& facts, const std::vector<LineRange>& userLines)
@@ -58,45 +86,60 @@ public:
     void Run()
     {
         Read();
-        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure();
+        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure() || m_level > 0;
     }
 
 private:
+    enum class Section { None, Var, Const, Type };
+
     void Read()
     {
-        enum class Section { None, Var, Const, Type } section = Section::None;
-        while (!m_lex.AtEnd()) {
-            const Token t = m_lex.Next();
-            if (Is(t, "end") && m_lex.Peek() == '.')
-                return; // the unit ends: the compiler reads nothing after it
-            if (Is(t, "unit") || Is(t, "program")) {
+        Section section = Section::None;
+        while (!AtEnd()) {
+            const Token t = Take();
+            if (Is(t, "end")) {
+                if (m_lex.Peek() == '.')
+                    return; // the unit ends: the compiler reads nothing after it
+                Doubt();    // an "end" that closes nothing
+            } else if (Is(t, "unit") || Is(t, "program") || Is(t, "library")) {
                 m_inUnit = Is(t, "unit");
                 if (IsName(m_lex.Peek()))
                     m_facts.Unit = m_lex.Next().Text.toByteArray().toLower();
-                SkipTo(';');
+                SkipDeclaration();
             } else if (Is(t, "uses")) {
-                while (!m_lex.AtEnd() && m_lex.Peek() != ';') {
-                    const Token u = m_lex.Next();
-                    if (IsName(u))
+                SkipDeclaration([this](const Token& u, bool outer) {
+                    if (outer && IsName(u))
                         m_facts.Uses << u.Text.toByteArray().toLower();
-                }
-            } else if (Is(t, "implementation")) {
-                m_private = true;
+                });
+            } else if (Is(t, "interface") || Is(t, "implementation")) {
+                m_private = Is(t, "implementation");
+                if (m_level > 0)
+                    Doubt(); // a routine without its block
+                m_level = 0;
                 section = Section::None;
-            } else if (Is(t, "var")) {
+            } else if (Is(t, "var") || Is(t, "threadvar")) {
                 section = Section::Var;
-            } else if (Is(t, "const")) {
+            } else if (Is(t, "const") || Is(t, "resourcestring")) {
                 section = Section::Const;
             } else if (Is(t, "type")) {
                 section = Section::Type;
-            } else if (Is(t, "procedure") || Is(t, "function")) {
+            } else if (Is(t, "label")) {
+                SkipDeclaration();
+                section = Section::None;
+            } else if (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor")) {
                 section = Section::None;
                 Routine();
-            } else if (Is(t, "begin")) {
-                Block(); // the program's own statements, or the unit's start-up
-                if (m_lex.Peek() == '.')
-                    return;
+            } else if (Is(t, "begin") || Is(t, "asm") || Is(t, "initialization") || Is(t, "finalization")) {
+                // A routine's block, the program's own statements or the unit's start-up.
+                Block();
                 section = Section::None;
+                if (m_level > 0) {
+                    --m_level;
+                    if (m_lex.Peek() == ';')
+                        m_lex.Next();
+                } else if (m_lex.Peek() == '.') {
+                    return;
+                }
             } else if (IsName(t) && section == Section::Var) {
                 Variables(t);
             } else if (IsName(t) && section == Section::Const) {
@@ -107,43 +150,138 @@ private:
         }
     }
 
-    // Passes over tokens up to and with the given one, outside parentheses and records (a
-    // variable's type may be a record of its own, whose fields end in ";" too); seen gets each
-    // token passed over before it.
-    template <typename Seen>
-    void SkipTo(char text, Seen seen)
+    bool AtEnd() const { return !m_hasPending && m_lex.AtEnd(); }
+
+    // The next token: one a declaration's modifiers read ahead, else the lexer's.
+    Token Take()
     {
-        int depth = 0;
-        while (!m_lex.AtEnd()) {
-            const Token t = m_lex.Next();
-            if (t == '(' || Is(t, "record"))
-                ++depth;
-            else if (t == ')' || (depth > 0 && Is(t, "end")))
-                --depth;
-            else if (depth <= 0 && t == text)
-                return;
-            seen(t);
+        if (m_hasPending) {
+            m_hasPending = false;
+            return m_pending;
         }
+        return m_lex.Next();
     }
 
-    void SkipTo(char text)
+    // The reading is not sure of the file: what it did not read may hold a routine.
+    void Doubt() { m_facts.Unsure = true; }
+
+    // Where an enumerated type may begin in a declaration: "(" after ":" or "of", and in a type
+    // section after "=" too (elsewhere a value follows "=").
+    enum class Enumerations { None, AfterColon, AfterColonOrEquals };
+
+    // Passes over a declaration's tokens up to and with its ";" outside parentheses, brackets and
+    // records (whose fields end in ";" too; the "case" of a variant record closes with its
+    // record). seen(token, outer) gets each token passed over, outer when nothing is open around
+    // it; the names an enumerated type declares go to m_enumerators. Returns false when the
+    // declaration ended without its ";" (the word that ended it stays to be read).
+    template <typename Seen>
+    bool SkipDeclaration(Seen seen, Enumerations enumerations = Enumerations::None)
     {
-        SkipTo(text, [](const Token&) {});
+        std::vector<char> open; // '(', '[', 'e' for an enumeration and 'r' for a record or object
+        Token previous;
+        while (!m_lex.AtEnd()) {
+            const Token& t = m_lex.Peek();
+            if (t.Word && (Ends(t, previous, open.empty()) ||
+                           (Is(t, "end") && std::find(open.begin(), open.end(), 'r') == open.end())))
+                break; // an "end" with no record open closes a block around the declaration
+            const Token token = m_lex.Next();
+            const char closes = token == ')' ? '(' : token == ']' ? '[' : Is(token, "end") ? 'r' : '\0';
+            if (token == '(' && enumerations != Enumerations::None &&
+                (previous == ':' || Is(previous, "of") ||
+                 (previous == '=' && enumerations == Enumerations::AfterColonOrEquals))) {
+                open.push_back('e');
+            } else if (token == '(' || token == '[') {
+                open.push_back(token.Text.front());
+            } else if (OpensRecord(token, previous)) {
+                open.push_back('r');
+            } else if (IsName(token) && !open.empty() && open.back() == 'e' && (previous == '(' || previous == ',')) {
+                m_enumerators.push_back(token);
+            } else if (closes != '\0') {
+                // What stands open inside the one it closes was left unclosed.
+                const auto match = std::find_if(open.rbegin(), open.rend(), [closes](char c) {
+                    return c == closes || (closes == '(' && c == 'e');
+                });
+                if (match == open.rend() || match != open.rbegin())
+                    Doubt();
+                if (match != open.rend())
+                    open.erase(std::prev(match.base()), open.end());
+            } else if (token == ';') {
+                while (!open.empty() && open.back() == '[') {
+                    open.pop_back(); // a bracket holds no ";"
+                    Doubt();
+                }
+                if (open.empty())
+                    return true;
+            }
+            seen(token, open.empty());
+            previous = token;
+        }
+        Doubt();
+        return false;
     }
 
-    // The words that may follow a declaration, each with its ";": "external;", "forward;" ...
+    bool SkipDeclaration()
+    {
+        return SkipDeclaration([](const Token&, bool) {});
+    }
+
+    // Whether the word, met in a declaration with nothing open (outer), begins something else: a
+    // part of the unit or (outside everything) a section or routine.
+    static bool Ends(const Token& t, const Token& previous, bool outer)
+    {
+        if (Contains(PascalPartWords(), t.Text.toByteArray().toLower()))
+            return true;
+        if (Is(t, "interface"))
+            return previous != '=';
+        if (!outer)
+            return false;
+        if (Is(t, "var") || Is(t, "const") || Is(t, "constructor") || Is(t, "destructor"))
+            return true;
+        if (Is(t, "type"))
+            return previous != '=';
+        if (Is(t, "procedure") || Is(t, "function")) // a routine type stands after "=", ":" or "of"
+            return previous != '=' && previous != ':' && !Is(previous, "of") && !Is(previous, "to");
+        return false;
+    }
+
+    // "record", "object" (not in "of object"), "class" that declares one (not "class of" nor a
+    // forward "class;") and "interface" after "=": each is closed by an "end".
+    bool OpensRecord(const Token& t, const Token& previous) const
+    {
+        if (Is(t, "record"))
+            return true;
+        if (Is(t, "object"))
+            return !Is(previous, "of");
+        if (Is(t, "interface") || Is(t, "dispinterface"))
+            return previous == '=';
+        if (Is(t, "class")) {
+            const Token& next = m_lex.Peek();
+            return !Is(next, "of") && next != ';' && !Is(next, "procedure") && !Is(next, "function") &&
+                   !Is(next, "var") && !Is(next, "property") && !Is(next, "operator") && !Is(next, "constructor") &&
+                   !Is(next, "destructor");
+        }
+        return false;
+    }
+
+    // The words that may follow a declaration, each with its ";": "external;", "forward;" ... A
+    // word of them followed by ":", "," or "=" is the name of the next declaration of the section:
+    // it is taken back.
     void Modifiers(SourceDeclaration& d)
     {
-        static const char* const words[] = {"external", "forward", "code",     "far",  "near", "volatile",
-                                            "register", "sfr",     "absolute", "data", "rx"};
-        while (m_lex.Peek().Word) {
-            const Token t = m_lex.Peek();
-            if (std::none_of(std::begin(words), std::end(words), [&t](const char* word) { return Is(t, word); }))
+        while (!m_lex.AtEnd() && m_lex.Peek().Word &&
+               Contains(PascalModifiers(), m_lex.Peek().Text.toByteArray().toLower())) {
+            const Token t = m_lex.Next();
+            if (m_lex.Peek() == ':' || m_lex.Peek() == ',' || m_lex.Peek() == '=') {
+                m_pending = t;
+                m_hasPending = true;
                 return;
-            m_lex.Next();
+            }
             d.External = d.External || Is(t, "external");
             d.Forward = d.Forward || Is(t, "forward");
-            SkipTo(';');
+            if (m_lex.Peek() == ';')
+                m_lex.Next();
+            else if (!SkipDeclaration())
+                d.Unsure = true;
         }
     }
 
@@ -159,10 +297,22 @@ private:
         return d;
     }
 
+    // A declaration of the unit or program (the locals of routines are none).
     void Add(SourceDeclaration d)
     {
+        if (m_level > 0)
+            return;
         d.Defines = !d.External && !d.Forward;
         m_facts.Declarations.push_back(std::move(d));
+    }
+
+    // The names of the enumerated types the declaration just passed over holds: names of the unit
+    // or program like the declaration's own (a routine's locals are none).
+    void AddEnumerators()
+    {
+        for (const Token& name : m_enumerators)
+            Add(Declaration(name, DeclarationKind::Enumerator));
+        m_enumerators.clear();
     }
 
     // "a, b : T;" in a var section; a variable of a routine type is called like a routine.
@@ -175,20 +325,24 @@ private:
                 names.push_back(m_lex.Next());
         }
         if (m_lex.Peek() != ':') {
-            SkipTo(';');
+            SkipDeclaration();
             return;
         }
-        m_lex.Next();
         bool callable = false;
-        SkipTo(';', [&](const Token& t) {
-            callable = callable || Is(t, "procedure") || Is(t, "function") || IsRoutineTypeName(m_facts, t);
-        });
         SourceDeclaration modifiers;
+        modifiers.Unsure = !SkipDeclaration(
+            [&](const Token& t, bool outer) {
+                callable =
+                    callable || (outer && (Is(t, "procedure") || Is(t, "function") || IsRoutineTypeName(m_facts, t)));
+            },
+            Enumerations::AfterColon);
+        AddEnumerators();
         Modifiers(modifiers);
         for (const Token& name : names) {
             SourceDeclaration d = Declaration(name, DeclarationKind::Object);
             d.External = modifiers.External;
             d.Forward = modifiers.Forward;
+            d.Unsure = d.Unsure || modifiers.Unsure;
             d.Callable = callable;
             Add(std::move(d));
         }
@@ -198,96 +352,71 @@ private:
     void Constant(const Token& name)
     {
         SourceDeclaration d = Declaration(name, DeclarationKind::Object);
-        SkipTo(';');
+        d.Unsure = !SkipDeclaration([](const Token&, bool) {}, Enumerations::AfterColon) || d.Unsure;
+        AddEnumerators();
         Modifiers(d);
         Add(std::move(d));
     }
 
-    // "X = T;", with the fields of a record passed over.
+    // "X = T;": a routine type holds routines ("procedure (...)", "function (...): T", "... of
+    // object"), a record's methods do not make it one.
     void TypeDeclaration(const Token& name)
     {
         SourceDeclaration d = Declaration(name, DeclarationKind::Type);
-        int depth = 0;
-        while (!m_lex.AtEnd()) {
-            const Token t = m_lex.Next();
-            if (Is(t, "record")) {
-                ++depth;
-            } else if (Is(t, "end")) {
-                --depth;
-            } else if (depth == 0 && (Is(t, "procedure") || Is(t, "function"))) {
-                d.Callable = true;
-            } else if (t == '(') {
-                SkipTo(')');
-            } else if (depth <= 0 && t == ';') {
-                break;
-            }
-        }
+        d.Unsure = !SkipDeclaration(
+                       [&d](const Token& t, bool outer) {
+                           d.Callable = d.Callable || (outer && (Is(t, "procedure") || Is(t, "function")));
+                       },
+                       Enumerations::AfterColonOrEquals) ||
+                   d.Unsure;
+        AddEnumerators();
+        Modifiers(d);
+        if (m_level > 0)
+            return;
         if (d.Callable)
             m_facts.RoutineTypes.insert(d.Name.toLower());
-        Modifiers(d);
+        d.External = d.Forward = false;
         d.Defines = true;
         m_facts.Declarations.push_back(std::move(d));
     }
 
-    // A routine's head, and its body where it has one: in the implementation part and in a
-    // program, unless it is external or declared forward.
+    // A routine's head: its name (a method's "Type.Name" declares none), parameters, result and
+    // modifiers. Its body follows in the implementation part and in a program, unless it is
+    // external or declared forward; a routine nested in another has its body unless forward.
     void Routine()
     {
-        if (!IsName(m_lex.Peek()))
-            return;
-        SourceDeclaration d = Declaration(m_lex.Next(), DeclarationKind::Routine);
+        const bool named = IsName(m_lex.Peek());
+        const Token name = named ? m_lex.Next() : Token();
+        bool method = false;
+        while (m_lex.Peek() == '.') {
+            m_lex.Next();
+            if (IsName(m_lex.Peek()))
+                m_lex.Next();
+            method = true;
+        }
+        SourceDeclaration d = Declaration(name, DeclarationKind::Routine);
         d.Callable = true;
-        SkipTo(';');
+        d.Unsure = !SkipDeclaration() || d.Unsure;
         Modifiers(d);
-        const bool body = (m_private || !m_inUnit) && !d.External && !d.Forward;
+        const bool body = (m_level > 0 || m_private || !m_inUnit) && !d.External && !d.Forward;
         if (!body && !d.External)
             d.Forward = true;
-        Add(std::move(d));
+        if (named && !method)
+            Add(std::move(d));
         if (body)
-            RoutineBody();
+            ++m_level;
     }
 
-    // The locals of a routine (passed over, nested routines with them) and its block.
-    void RoutineBody()
-    {
-        int records = 0;
-        while (!m_lex.AtEnd()) {
-            const Token t = m_lex.Peek();
-            if (Is(t, "end") && records == 0)
-                return; // no block: a routine cut off, or the unit's end
-            m_lex.Next();
-            if (Is(t, "record")) {
-                ++records;
-            } else if (Is(t, "end")) {
-                --records;
-            } else if (records == 0 && (Is(t, "procedure") || Is(t, "function"))) {
-                NestedRoutine();
-            } else if (records == 0 && (Is(t, "begin") || Is(t, "asm"))) {
-                Block();
-                SkipTo(';');
-                return;
-            }
-        }
-    }
-
-    void NestedRoutine()
-    {
-        if (IsName(m_lex.Peek()))
-            m_lex.Next();
-        SkipTo(';');
-        SourceDeclaration modifiers;
-        Modifiers(modifiers);
-        if (!modifiers.External && !modifiers.Forward)
-            RoutineBody();
-    }
-
-    // From after "begin" (or "asm") to its "end": the calls.
+    // From after "begin" (or "asm") to its "end": the calls. A block the text does not close ends
+    // unsure at the next routine's head (no statement holds one), or at the end of the text.
     void Block()
     {
         int depth = m_lex.SkipCode(Lexer::Span::PascalBlock, 1,
                                    [this](QByteArrayView name, int line) { NoteCall(m_facts, m_lex, name, line); });
         Token previous;
         while (depth > 0 && !m_lex.AtEnd()) {
+            if (Is(m_lex.Peek(), "procedure") || Is(m_lex.Peek(), "function"))
+                break;
             const Token t = m_lex.Next();
             if (Is(t, "begin") || Is(t, "case") || Is(t, "try") || Is(t, "asm"))
                 ++depth;
@@ -297,12 +426,18 @@ private:
                 NoteCall(m_facts, t);
             previous = t;
         }
+        if (depth > 0)
+            Doubt();
     }
 
     Lexer m_lex;
     SourceFacts& m_facts;
     bool m_private = false;
     bool m_inUnit = true;
+    int m_level = 0;                  // the routines whose block is still to come
+    std::vector<Token> m_enumerators; // met by SkipDeclaration, not yet added
+    Token m_pending;                  // a name the modifiers read ahead
+    bool m_hasPending = false;
 };
 
 // ----- Basic ------------------------------------------------------------------------------------
@@ -318,7 +453,7 @@ public:
     void Run()
     {
         Read();
-        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure();
+        m_facts.Unsure = m_facts.Unsure || m_lex.MetUnsure() || m_parens > 0 || m_inStructure;
     }
 
 private:
@@ -337,10 +472,15 @@ private:
             line.push_back(m_lex.Next());
             while (!m_lex.AtEnd() && !m_lex.Peek().LineStart)
                 line.push_back(m_lex.Next());
-            if (Is(line[0], "end") && line.size() > 1 && line[1] == '.')
-                return; // the module ends: the compiler reads nothing after it
+            if (Is(line[0], "end") && line.size() > 1 && line[1] == '.') {
+                if (m_inRoutine && !m_inMain)
+                    Doubt(); // a routine without its "end sub"
+                return;      // the module ends: the compiler reads nothing after it
+            }
             Line(line);
         }
+        if (m_inRoutine)
+            Doubt();
     }
 
     static int ParenChange(const std::vector<Token>& line)
@@ -404,23 +544,52 @@ private:
         return false;
     }
 
+    // A line that begins a declaration other than a field, a routine or a part of the module:
+    // no constant's values and no structure go on over it.
+    static bool StartsOtherDeclaration(const Token& t)
+    {
+        for (const char* word : {"const", "sub", "typedef", "structure", "symbol", "implements", "module", "program",
+                                 "include", "main", "end"})
+            if (Is(t, word))
+                return true;
+        return false;
+    }
+
+    // The reading is not sure of the file: what it did not read may hold a routine.
+    void Doubt() { m_facts.Unsure = true; }
+
     void Line(const std::vector<Token>& line)
     {
         const Token& first = line[0];
         if (m_parens > 0) { // the values of a constant, over several lines
-            m_parens += ParenChange(line);
-            return;
+            if (!StartsOtherDeclaration(first) && !Is(first, "dim")) {
+                m_parens += ParenChange(line);
+                return;
+            }
+            m_parens = 0; // the constant ended without its ")"
+            Doubt();
         }
         if (m_inRoutine) {
-            if (Is(first, "end") && line.size() > 1 && Is(line[1], "sub"))
+            if (Is(first, "end") && line.size() > 1 && Is(line[1], "sub")) {
                 m_inRoutine = false;
-            else
+                return;
+            }
+            if (!Is(first, "sub") && !Is(first, "implements")) {
                 Calls(line);
-            return;
+                return;
+            }
+            m_inRoutine = false; // the routine ended without its "end sub"
+            Doubt();
         }
         if (m_inStructure) {
-            m_inStructure = !(Is(first, "end") && line.size() > 1 && Is(line[1], "structure"));
-            return;
+            if (Is(first, "end") && line.size() > 1 && Is(line[1], "structure")) {
+                m_inStructure = false;
+                return;
+            }
+            if (!StartsOtherDeclaration(first))
+                return;            // a field
+            m_inStructure = false; // the structure ended without its "end structure"
+            Doubt();
         }
         if (m_inDimSection) {
             if (IsName(first) && !StartsDeclaration(first) && Has(line, "as")) {
@@ -466,7 +635,7 @@ private:
             m_facts.Declarations.push_back(std::move(d));
             m_inRoutine = body;
         } else if (Is(first, "main") && line.size() > 1 && line[1] == ':') {
-            m_inRoutine = true; // the program's own statements, up to its "end."
+            m_inRoutine = m_inMain = true; // the program's own statements, up to its "end."
             Calls(line, 2);
         }
     }
@@ -476,6 +645,7 @@ private:
     bool m_private = false;
     bool m_inUnit = true;
     bool m_inRoutine = false;
+    bool m_inMain = false;
     bool m_inStructure = false;
     bool m_inDimSection = false;
     int m_parens = 0;

@@ -121,8 +121,10 @@ public:
     // on, up to the end of `depth` open blocks of the span (a Basic routine: up to its "end sub"
     // line, which stays to be read); a name followed by "(" (not after ".", "->", "^" or "@") goes
     // to call(name, line) on the way. Stops at a token where a directive or a line splice may
-    // stand, and does nothing under a condition the file does not decide. Returns the blocks
-    // still open; 0 when the next token is the one after the span.
+    // stand, at a routine's head that no block holds (Pascal's "procedure" and "function", a
+    // Basic line that begins with "sub": a block left open ends there), and does nothing under a
+    // condition the file does not decide. Returns the blocks still open; 0 when the next token is
+    // the one after the span.
     template <typename Call>
     int SkipCode(Span span, int depth, Call call)
     {
@@ -176,13 +178,18 @@ public:
                 while (at < n && IsWordByte(code[at]))
                     ++at;
                 const QByteArrayView text = m_code.sliced(start, at - start);
+                const auto is = [&text](QByteArrayView keyword) {
+                    return text.size() == keyword.size() && (text.front() | 0x20) == keyword.front() &&
+                           text.compare(keyword, Qt::CaseInsensitive) == 0;
+                };
+                if (span == Span::PascalBlock && (text.size() == 8 || text.size() == 9) &&
+                    (is("function") || is("procedure"))) {
+                    finish(start, first); // the head stays to be read
+                    return depth;
+                }
                 if (span == Span::PascalBlock && text.size() >= 3 && text.size() <= 5) {
                     // Only words of three to five letters open or close a block: most are passed
                     // by their length.
-                    const auto is = [&text](QByteArrayView keyword) {
-                        return text.size() == keyword.size() && (text.front() | 0x20) == keyword.front() &&
-                               text.compare(keyword, Qt::CaseInsensitive) == 0;
-                    };
                     if (is("begin") || is("case") || is("try") || is("asm")) {
                         ++depth;
                         word = {};
@@ -196,7 +203,10 @@ public:
                         }
                         continue;
                     }
-                } else if (span == Span::BasicRoutine && first && text.compare("end", Qt::CaseInsensitive) == 0) {
+                } else if (span == Span::BasicRoutine && first && is("sub")) {
+                    finish(start, true); // the head stays to be read
+                    return depth;
+                } else if (span == Span::BasicRoutine && first && is("end")) {
                     qsizetype next = at;
                     while (next < n && (code[next] == ' ' || code[next] == '\t'))
                         ++next;

@@ -21,7 +21,7 @@
 //
 // The files other than the events code do not depend on the user code: they are compiled once and
 // linked into each case's program, which compiles only its events-code file.
-#include "TouchRunSupport.h"
+#include "UserCodeFixture.h"
 #include "UserCodeGrammar.h"
 
 #include "codegen/EventRoutines.h"
@@ -52,20 +52,6 @@ const QStringList kProjectNames = {"Screen1",         "Label1",         "Button1
                                    "Button1Click",    "Label1_Caption", "Button1_Caption", "Box1_Caption",
                                    "Screen1_Buttons", "Screen1_Labels", "Screen1_Boxes",   "Tahoma10x11_Regular"};
 
-// Screen1: the label Label1, the button Button1 (a press on it calls Button1Click) and the box Box1.
-void BuildFixture(GeneratedProgram& gp)
-{
-    TestProject& p = gp.P;
-    TMyScreen* s = p.AddScreen(QStringLiteral("Screen1"));
-    s->StartScreen = true;
-    p.Add<TDgrLabel>(s, QStringLiteral("Label1"), false, QStringLiteral("Level"))->SetBounds(2, 2, 60, 12);
-    auto* button = p.Add<TDgrButton>(s, QStringLiteral("Button1"), false, QStringLiteral("Go"));
-    button->SetBounds(10, 20, 40, 16);
-    button->OnClick = kRoutine;
-    p.Add<TDgrBox>(s, QStringLiteral("Box1"))->SetBounds(70, 20, 20, 20);
-    p.Target.McuInitCode = {QStringLiteral("void Init_MCU() {"), QStringLiteral("}")};
-    p.Snapshot.Handlers = {kRoutine};
-}
 const QString kPress = QStringLiteral("press 30 28 2\nrelease\n");
 
 GrammarNames FixtureNames()
@@ -105,23 +91,6 @@ GrammarNames FixtureNames()
         "int u0_kind; long u0_kind;",
         "int u0_again; int u0_again = 2;",
     };
-    return names;
-}
-
-// The names a refusal gives: those it quotes (but the screen an object stands on) and the library
-// routine it names.
-QStringList NamesOfRefusal(const QString& message)
-{
-    static const QRegularExpression quoted(QStringLiteral("(on the screen )?\"([^\"]+)\""));
-    static const QRegularExpression library(QStringLiteral("library routine (\\w+)"));
-    QStringList names;
-    for (auto it = quoted.globalMatch(message); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(1).isEmpty())
-            names << m.captured(2);
-    }
-    if (const auto m = library.match(message); m.hasMatch())
-        names << m.captured(1);
     return names;
 }
 
@@ -189,7 +158,7 @@ public:
     {
         r.program = std::make_unique<GeneratedProgram>(LanguageC);
         GeneratedProgram& gp = *r.program;
-        BuildFixture(gp);
+        BuildUserCodeFixture(gp);
         gp.P.Snapshot.UserCode = QStringList{UserCodeStartMarker(LanguageC)} + r.c.block +
                                  QStringList{UserCodeEndMarker(LanguageC), QString(), EventHandlersMarker(LanguageC)} +
                                  r.c.handlers;
