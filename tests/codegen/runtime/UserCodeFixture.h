@@ -1,7 +1,8 @@
 #pragma once
 // A small project whose user code the tests of the check's reading of the user's code fill:
-// Screen1 holds the label Label1, the button Button1 (a press on it calls Button1Click) and the box
-// Box1; the code boxes define Init_MCU and Init_ADC in the project's language.
+// Screen1 holds the label Label1, the label of a fixed caption Label2, the button Button1 (a press
+// on it calls Button1Click) and the box Box1; the code boxes define Init_MCU and Init_ADC in the
+// project's language.
 #include "TouchRunSupport.h"
 
 #include "codegen/EventRoutines.h"
@@ -30,6 +31,7 @@ inline void BuildUserCodeFixture(GeneratedProgram& gp)
     TMyScreen* s = p.AddScreen(QStringLiteral("Screen1"));
     s->StartScreen = true;
     p.Add<TDgrLabel>(s, QStringLiteral("Label1"), false, QStringLiteral("Level"))->SetBounds(2, 2, 60, 12);
+    p.Add<TDgrLabel>(s, QStringLiteral("Label2"), true, QStringLiteral("Hold"))->SetBounds(70, 2, 40, 12);
     auto* button = p.Add<TDgrButton>(s, QStringLiteral("Button1"), false, QStringLiteral("Go"));
     button->SetBounds(10, 20, 40, 16);
     button->OnClick = QStringLiteral("Button1Click");

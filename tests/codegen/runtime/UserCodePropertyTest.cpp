@@ -9,15 +9,24 @@
 //   - a program the check lets through does not fail to build on a name the project gives (an
 //     object, its screen, its event routine or a name the generator derives from one): the user
 //     could not mend that in the user's own code;
+//     a name in code under a condition the file does not decide may fail here and build on the
+//     target, but the check must then say so;
 //   - the event routine is written, empty, exactly when the user's code has none the compiler
-//     reads (only inside "#if 0", a comment or a line a "//" comment swallows), and a press
-//     reaches the user's own routine when there is one.
+//     may read (only inside "#if 0", a comment or a line a "//" comment swallows), and a press
+//     reaches the user's own routine when there is one;
+//   - (with the switch "warnings") a program the host builds that holds nothing doubtful (the case
+//     knows: no condition the file does not decide, no name only some target compilers take as
+//     their own) comes without a warning.
 // Each case comes from its seed alone; a disagreement prints the seed, the user code, what the
-// check said and what the compiler said.
+// check said and what the compiler said. The summary counts the disagreements by property, and
+// those of the cases holding each family of shapes that is on.
 //
 //   PW_PROPERTY_CASES=<n>   how many cases (default 256); any count for a longer run
 //   PW_PROPERTY_SEED=<s>    the seed of the first case (default 1): with PW_PROPERTY_CASES=1 a
 //                           printed seed is replayed alone
+//   PW_PROPERTY_SHAPES=...  the families of shapes and the judgement of warnings, from those on by
+//                           default (kShapeFamilies): "all", "none", a name to turn it on, "-name"
+//                           to turn it off, in order, e.g. "all" or "none,splices,warnings"
 //
 // The files other than the events code do not depend on the user code: they are compiled once and
 // linked into each case's program, which compiles only its events-code file.
@@ -48,9 +57,10 @@ namespace {
 const QString kRoutine = QStringLiteral("Button1Click");
 const QString kEventsFile = QStringLiteral("Demo_events_code.c");
 // The names the project gives, and those the generator derives from them.
-const QStringList kProjectNames = {"Screen1",         "Label1",         "Button1",         "Box1",
-                                   "Button1Click",    "Label1_Caption", "Button1_Caption", "Box1_Caption",
-                                   "Screen1_Buttons", "Screen1_Labels", "Screen1_Boxes",   "Tahoma10x11_Regular"};
+const QStringList kProjectNames = {
+    "Screen1",         "Label1",         "Label2",          "Button1",         "Box1",
+    "Button1Click",    "Label1_Caption", "Label2_Caption",  "Button1_Caption", "Box1_Caption",
+    "Screen1_Buttons", "Screen1_Labels", "Screen1_CLabels", "Screen1_Boxes",   "Tahoma10x11_Regular"};
 
 const QString kPress = QStringLiteral("press 30 28 2\nrelease\n");
 
@@ -58,6 +68,7 @@ GrammarNames FixtureNames()
 {
     GrammarNames names;
     names.routine = kRoutine;
+    names.given = kProjectNames;
     // Box1 is left out: a clash below makes it a macro, which these would then expand.
     names.projectNames = {"Screen1", "Label1", "Button1", "Label1_Caption", "Button1Click"};
     // Some of these build (a declaration that agrees with the program's, a tentative definition
@@ -90,6 +101,28 @@ GrammarNames FixtureNames()
         "static int u0_twice; int u0_twice;",
         "int u0_kind; long u0_kind;",
         "int u0_again; int u0_again = 2;",
+    };
+    // The program's names with the types the generated header gives them, or others ("extern char
+    // Label1_Caption[];", "extern const char Label2_Caption[];", "void Button1Click();" there).
+    names.otherTypes = {
+        "extern char Label2_Caption[];",
+        "char Label2_Caption[5] = \"Hold\";",
+        "extern const char Label2_Caption[];",
+        "extern const char Label2_Caption[8];",
+        "extern const char* Label2_Caption;",
+        "extern const unsigned char Label2_Caption[];",
+        "const char Label2_Caption[] = \"Go\";",
+        "extern volatile char Label1_Caption[];",
+        "extern char Label1_Caption[6];",
+        "extern int Label1_Caption[];",
+        "extern TLabel Label1;",
+        "extern TButton Label1;",
+        "extern const TScreen Screen1;",
+        "extern TScreen Screen1;",
+        "extern TButton* Screen1_Buttons[];",
+        "void Button1Click(char);",
+        "int Button1Click(void);",
+        "extern void Button1Click();",
     };
     return names;
 }
@@ -143,6 +176,7 @@ struct CaseRun {
     UserCodeCase c;
     std::unique_ptr<GeneratedProgram> program;
     QString refusal;    // the check's message, empty when it let the program through
+    QString warning;    // the check's warning of what may keep the program from building
     QString failure;    // the run failed before its check, with this message
     bool added = false; // the run wrote an empty event routine
     TargetRunOptions options;
@@ -151,7 +185,7 @@ struct CaseRun {
 
 class PropertyRun {
 public:
-    PropertyRun() : m_grammar(FixtureNames()) {}
+    explicit PropertyRun(ShapeSet shapes) : m_grammar(FixtureNames(), shapes) {}
 
     // The case's program, written whatever the check says.
     void Generate(CaseRun& r)
@@ -176,6 +210,7 @@ public:
             r.failure = e.message();
             return;
         }
+        r.warning = gp.Messages->ProgramWarning;
         for (const QString& notice : gp.Messages->Notices)
             r.added = r.added || notice.contains(kRoutine);
         r.options.displayWidth = gp.P.Target.DisplayWidth;
@@ -259,12 +294,14 @@ bool HostNeverLinked(const CaseRun& r)
 }
 
 // Where the case breaks a property: what it breaks, each.
-QStringList Disagreements(const CaseRun& r)
+QStringList Disagreements(const CaseRun& r, bool judgeWarnings)
 {
     if (!r.failure.isEmpty())
         return {QStringLiteral("the run failed before its check: ") + r.failure};
     QStringList found;
     const QSet<QString> complaints = NamesComplainedAbout(r.host.compileLog);
+    // A routine written beside the user's fails the build on its name: that fault is said below.
+    const bool routineFault = r.added != r.c.RoutineWanted();
     if (!r.refusal.isEmpty()) {
         const QStringList names = NamesOfRefusal(r.refusal);
         if (r.host.compiled ||
@@ -272,17 +309,32 @@ QStringList Disagreements(const CaseRun& r)
              !HostNeverLinked(r)))
             found << QStringLiteral("refused, but the host build does not fail on a name the refusal gives");
     } else if (!r.host.compiled) {
+        // A name under a condition the file does not decide may fail the build here and not on the
+        // target: the check cannot be certain, but must say so.
+        QStringList certain, doubtful;
         for (const QString& name : kProjectNames)
-            if (complaints.contains(name)) {
-                found << QStringLiteral("generated, but the host build fails on the project's name ") + name;
-                break;
-            }
+            if (complaints.contains(name) && !(routineFault && name == kRoutine))
+                (r.c.doubtNames.contains(name) ? doubtful : certain) << name;
+        if (!certain.isEmpty())
+            found << QStringLiteral("generated, but the host build fails on the project's name ") + certain[0];
+        else if (!doubtful.isEmpty() && r.warning.isEmpty())
+            found << QStringLiteral("generated without a word, but the host build fails on the doubtful name ") +
+                         doubtful[0];
+    } else if (judgeWarnings && !r.warning.isEmpty() && !r.c.doubtful) {
+        found << QStringLiteral("a warning, though the host builds the program and nothing in it is doubtful: ") +
+                     r.warning;
     }
-    if (r.added == r.c.routineLive)
-        found << (r.c.routineLive ? QStringLiteral("an event routine was written beside the user's")
-                                  : QStringLiteral("a routine the compiler does not read counts as the user's"));
-    else if (r.host.ok() && r.c.routineLive && !r.host.calls.contains(QStringLiteral("NOTE ") + kRoutine))
+    if (routineFault) {
+        if (!r.added)
+            found << QStringLiteral("a routine the compiler does not read counts as the user's");
+        else if (r.c.routineLive)
+            found << QStringLiteral("an event routine was written beside the user's");
+        else
+            found << QStringLiteral("an event routine was written beside one under a condition the file does not "
+                                    "decide");
+    } else if (r.host.ok() && r.c.routineLive && !r.host.calls.contains(QStringLiteral("NOTE ") + kRoutine)) {
         found << QStringLiteral("the press does not reach the user's routine");
+    }
     return found;
 }
 
@@ -291,20 +343,28 @@ QString Describe(const CaseRun& r, const QStringList& what)
     const QString host = r.host.compiled
                              ? (r.host.ok() ? QStringLiteral("builds and runs") : QStringLiteral("builds"))
                              : QStringLiteral("fails:\n    ") + ErrorLines(r.host.compileLog).join("\n    ");
+    const QString check = !r.refusal.isEmpty()  ? r.refusal
+                          : r.warning.isEmpty() ? QStringLiteral("generated")
+                                                : QStringLiteral("generated; ") + r.warning;
     return QStringLiteral("seed %1: %2\n  check: %3\n  host: %4\n%5")
         .arg(r.c.seed)
-        .arg(what.join(QLatin1String("; ")), r.refusal.isEmpty() ? QStringLiteral("generated") : r.refusal, host,
-             r.c.Text());
+        .arg(what.join(QLatin1String("; ")), check, host, r.c.Text());
 }
 
 void CheckCases()
 {
     const quint64 first = EnvironmentNumber("PW_PROPERTY_SEED", 1);
     const quint64 count = EnvironmentNumber("PW_PROPERTY_CASES", 256);
-    PropertyRun property;
+    QStringList unknown;
+    const ShapeSet shapes = ShapesFromText(qEnvironmentVariable("PW_PROPERTY_SHAPES"), unknown);
+    ASSERT_TRUE(unknown.isEmpty()) << "PW_PROPERTY_SHAPES names no such family: "
+                                   << unknown.join(QLatin1String(", ")).toStdString();
+    PropertyRun property(shapes);
     QStringList reports;
     QMap<QString, int> byProperty;
-    int refused = 0, built = 0, added = 0;
+    // Of the cases holding each family of shapes: how many, and how many disagree.
+    std::map<int, std::pair<int, int>> byFamily;
+    int refused = 0, built = 0, added = 0, warned = 0, doubtful = 0;
     QElapsedTimer timer;
     timer.start();
     const quint64 batch = 16;
@@ -322,18 +382,29 @@ void CheckCases()
             refused += !r.refusal.isEmpty();
             built += r.host.ok();
             added += r.added;
-            const QStringList what = Disagreements(r);
+            warned += !r.warning.isEmpty();
+            doubtful += r.c.doubtful;
+            const QStringList what = Disagreements(r, shapes.Has(Shape::Warnings));
             for (const QString& w : what)
                 ++byProperty[w.section(u':', 0, 0)];
+            for (const ShapeFamily& f : kShapeFamilies)
+                if (r.c.shapes.Has(f.Id)) {
+                    ++byFamily[int(f.Id)].first;
+                    byFamily[int(f.Id)].second += !what.isEmpty();
+                }
             if (!what.isEmpty())
                 reports << Describe(r, what);
         }
     }
-    std::printf("%llu cases in %lld ms: %d refused, %d built and ran, %d with the routine written; "
-                "%lld with a disagreement\n",
-                count, timer.elapsed(), refused, built, added, reports.size());
+    std::printf("%llu cases in %lld ms: %d refused, %d built and ran, %d with the routine written, %d with a "
+                "warning, %d doubtful by construction; %lld with a disagreement\n",
+                count, timer.elapsed(), refused, built, added, warned, doubtful, reports.size());
     for (auto it = byProperty.begin(); it != byProperty.end(); ++it)
         std::printf("  %4d  %s\n", it.value(), qPrintable(it.key()));
+    for (const ShapeFamily& f : kShapeFamilies)
+        if (shapes.Has(f.Id) && f.Id != Shape::Warnings)
+            std::printf("  shapes \"%s\": %d of %d cases disagree\n", f.Name, byFamily[int(f.Id)].second,
+                        byFamily[int(f.Id)].first);
     for (const QString& report : reports)
         std::printf("%s\n", qPrintable(report));
     EXPECT_TRUE(reports.isEmpty()) << reports.size() << " of " << count << " cases disagree (printed above)";
