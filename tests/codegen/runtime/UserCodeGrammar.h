@@ -72,7 +72,7 @@ inline constexpr ShapeFamily kShapeFamilies[] = {
     {Shape::Layouts, "layouts",
      "routine headers over several lines, attributes, storage classes, several routines on a line", false},
     {Shape::Splices, "splices", "line splices inside names, the project's and the event routine's too", false},
-    {Shape::Arithmetic, "arithmetic", "#if with unsigned, character and macro arithmetic, nested", false},
+    {Shape::Arithmetic, "arithmetic", "#if with unsigned, character and macro arithmetic, nested", true},
     {Shape::Undecided, "undecided", "conditions on macros the file never defines", false},
     {Shape::Types, "types", "the program's names declared with other types, event routines with parameters", false},
     {Shape::Quiet, "quiet", "macros used as declarations, #define and #undef of one name, calls through typedefs",
