@@ -285,9 +285,10 @@ private:
         };
         const SourceDeclaration& x = *a.Declaration;
         const SourceDeclaration& y = *b.Declaration;
-        if (!linked(x) || !linked(y) || ConflictC(a, b) != Clash::Certain)
+        const Clash clash = linked(x) && linked(y) ? ConflictC(a, b) : Clash::None;
+        if (clash == Clash::None)
             return Clash::None;
-        return x.Defines && y.Defines ? Clash::Certain : Clash::Doubtful;
+        return clash == Clash::Certain && x.Defines && y.Defines ? Clash::Certain : Clash::Doubtful;
     }
 
     bool IsSourceFile(int file) const { return m_files[size_t(file)].FileName.endsWith(QLatin1String(".c")); }
@@ -296,9 +297,11 @@ private:
     // earlier in the same file, or in a header that the other's source file includes.
     bool MacroBefore(const Declared& macro, const Declared& other) const
     {
+        const int undefined = macro.Declaration->Undefined;
         if (macro.File == other.File)
-            return macro.Declaration->Line < other.Declaration->Line;
-        return IsSourceFile(other.File) && !IsSourceFile(macro.File) &&
+            return macro.Declaration->Line < other.Declaration->Line &&
+                   (undefined == 0 || other.Declaration->Line < undefined);
+        return undefined == 0 && IsSourceFile(other.File) && !IsSourceFile(macro.File) &&
                m_units[size_t(other.File)].contains(macro.File);
     }
 
@@ -363,6 +366,16 @@ private:
     // Whether two objects (or two types) of one name have types that certainly differ.
     bool TypesDiffer(const SourceDeclaration& a, const SourceDeclaration& b) const
     {
+        // const and volatile are part of the type; the reader knows them where no typedef name
+        // may carry more of them.
+        const auto plain = [](const SourceDeclaration& d) {
+            return d.TypeQualifiers != SourceDeclaration::kQualifiersUnknown && d.TypeKey != "(*)" &&
+                   std::all_of(d.TypeKey.begin(), d.TypeKey.end(), [](char c) { return c != '{'; }) &&
+                   WordsOfC(d.TypeKey);
+        };
+        if (a.TypeQualifiers != b.TypeQualifiers && plain(a) && plain(b) && a.TypePointers == b.TypePointers &&
+            a.TypeArray == b.TypeArray)
+            return true;
         if (a.TypeKey == b.TypeKey && a.TypePointers == b.TypePointers && a.TypeArray == b.TypeArray)
             return false;
         const QByteArray x = CanonicalType(a);
@@ -370,13 +383,101 @@ private:
         return !x.isEmpty() && !y.isEmpty() && x != y;
     }
 
+    // Whether every word of a type's text is one of C or its dialects: no typedef name.
+    static bool WordsOfC(const QByteArray& text)
+    {
+        for (const QByteArray& word : text.split(' '))
+            if (!word.isEmpty() && !IsCLanguageWord(word) && !IsCDialectWord(word))
+                return false;
+        return true;
+    }
+
+    // A type from its words and its "*" (a parameter's, a routine's result) as CanonicalType reads
+    // it; empty where it does not know it.
+    QByteArray CanonicalOf(const QByteArray& words, int pointers) const
+    {
+        SourceDeclaration d;
+        d.TypeKey = words;
+        d.TypePointers = quint8(std::min(pointers, 255));
+        return CanonicalType(d);
+    }
+
+    // The parameters of SourceDeclaration::Parameters, each as its canonical type ("?" unknown,
+    // "..." the variable part).
+    std::vector<QByteArray> ParameterList(const QByteArray& parameters) const
+    {
+        std::vector<QByteArray> list;
+        for (const QByteArray& p : parameters.mid(1).split(';')) {
+            if (p.isEmpty())
+                continue;
+            if (p == "?" || p == "...") {
+                list.push_back(p);
+                continue;
+            }
+            qsizetype words = p.size();
+            while (words > 0 && p[words - 1] == '*')
+                --words;
+            const QByteArray canonical = CanonicalOf(p.left(words), int(p.size() - words));
+            list.push_back(canonical.isEmpty() ? QByteArray("?") : canonical);
+        }
+        return list;
+    }
+
+    // A type that the default argument promotions change: a routine declared without its
+    // parameters cannot be one that takes it.
+    static bool Promoted(const QByteArray& canonical)
+    {
+        static const QSet<QByteArray> types = {"char|",           "char signed|", "char unsigned|", "short|",
+                                               "short unsigned|", "_Bool|",       "float|"};
+        return types.contains(canonical);
+    }
+
+    // Whether two declarations of a C routine certainly give it two types: another result, or
+    // parameters that do not agree (C's rules for a declaration without its parameters among them).
+    bool RoutinesDiffer(const SourceDeclaration& x, const SourceDeclaration& y) const
+    {
+        const QByteArray rx = CanonicalOf(x.TypeKey, x.TypePointers);
+        const QByteArray ry = CanonicalOf(y.TypeKey, y.TypePointers);
+        if (!rx.isEmpty() && !ry.isEmpty() && rx != ry)
+            return true;
+        if (x.Parameters.isEmpty() || y.Parameters.isEmpty() || (x.Parameters == "-" && y.Parameters == "-"))
+            return false;
+        if (x.Parameters != "-" && y.Parameters != "-") {
+            const std::vector<QByteArray> px = ParameterList(x.Parameters);
+            const std::vector<QByteArray> py = ParameterList(y.Parameters);
+            if (px.size() != py.size())
+                return true;
+            for (size_t i = 0; i < px.size(); ++i)
+                if (px[i] != "?" && py[i] != "?" && px[i] != py[i])
+                    return true;
+            return false;
+        }
+        const SourceDeclaration& none = x.Parameters == "-" ? x : y;
+        const std::vector<QByteArray> list = ParameterList((x.Parameters == "-" ? y : x).Parameters);
+        // A definition "f() { }" takes no parameters; a declaration "f();" takes any whose types
+        // the promotions keep, and no variable part.
+        if (none.Defines)
+            return !list.empty();
+        return std::any_of(list.begin(), list.end(), [](const QByteArray& p) { return p == "..." || Promoted(p); });
+    }
+
     // Whether two declarations of one name in C certainly make two things of it.
     Clash ConflictC(const Declared& a, const Declared& b) const
     {
         const SourceDeclaration& x = *a.Declaration;
         const SourceDeclaration& y = *b.Declaration;
-        if (x.Unsure || y.Unsure)
-            return Clash::None; // under conditions the file does not decide: perhaps never together
+        // Two under conditions the file does not decide may stand in branches that exclude each
+        // other; one of them beside what the compiler reads clashes if its branch is read.
+        if (x.Unsure && y.Unsure)
+            return Clash::None;
+        const Clash clash = SureConflictC(a, b);
+        return clash == Clash::Certain && (x.Unsure || y.Unsure) ? Clash::Doubtful : clash;
+    }
+
+    Clash SureConflictC(const Declared& a, const Declared& b) const
+    {
+        const SourceDeclaration& x = *a.Declaration;
+        const SourceDeclaration& y = *b.Declaration;
         if (x.Kind == DeclarationKind::Macro || y.Kind == DeclarationKind::Macro) {
             // A macro defined again is the compilers' to warn of; a macro replaces a name read
             // after it.
@@ -389,7 +490,8 @@ private:
             return Clash::Certain;
         switch (x.Kind) {
         case DeclarationKind::Enumerator: return Clash::Certain;
-        case DeclarationKind::Routine: return x.Defines && y.Defines ? Clash::Certain : Clash::None;
+        case DeclarationKind::Routine:
+            return (x.Defines && y.Defines) || RoutinesDiffer(x, y) ? Clash::Certain : Clash::None;
         case DeclarationKind::Type: return TypesDiffer(x, y) ? Clash::Certain : Clash::None;
         default: return (x.Defines && y.Defines) || TypesDiffer(x, y) ? Clash::Certain : Clash::None;
         }
@@ -448,14 +550,48 @@ private:
                                 : QStringLiteral("%1 and %2").arg(Where(a), Where(b));
     }
 
+    // Two declarations of a routine that clash though at most one defines it: their types differ.
+    bool RoutineTypes(const Declared& a, const Declared& b) const
+    {
+        const SourceDeclaration& x = *a.Declaration;
+        const SourceDeclaration& y = *b.Declaration;
+        return m_language == LanguageC && x.Kind == DeclarationKind::Routine && y.Kind == DeclarationKind::Routine &&
+               !(x.Defines && y.Defines);
+    }
+
+    // The refusal of an event routine that the user defined with parameters or a result: the
+    // routine is the user's to mend, not a name to rename.
+    QString EventRoutineTypeMessage(const Declared& a, const Declared& b) const
+    {
+        const Declared& user = a.Declaration->User ? a : b;
+        const Declared& generated = a.Declaration->User ? b : a;
+        const QString name = Text(user.Declaration->Name);
+        return QStringLiteral("No code was generated: the event routine \"%1\" (%2) takes parameters or gives a "
+                              "result, which the generated program does not allow: it declares the routine as "
+                              "\"void %1()\" (%3) and calls it with no arguments, and the program would not build. "
+                              "Write the routine's head as \"void %1()\".")
+            .arg(name, Where(user), Where(generated));
+    }
+
     void ReportTwice(const Declared& a, const Declared& b, Clash clash = Clash::Certain)
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
+        const QByteArray key = NameKey(a.Declaration->Name, m_language);
+        const bool eventRoutine = RoutineTypes(a, b) && a.Declaration->User != b.Declaration->User &&
+                                  m_owners.contains(key) && m_owners.value(key).Routine;
         Report(
-            clash == Clash::Certain && generated && ProjectGives(NameKey(a.Declaration->Name, m_language)),
-            [&] { return TwiceMessage(a, b); },
+            clash == Clash::Certain && generated && ProjectGives(key),
+            [&] { return eventRoutine ? EventRoutineTypeMessage(a, b) : TwiceMessage(a, b); },
             [&] {
-                return QStringLiteral("\"%1\" is declared twice (%2)").arg(Text(a.Declaration->Name), WhereBoth(a, b));
+                const QString name = Text(a.Declaration->Name);
+                if (a.Declaration->Unsure || b.Declaration->Unsure)
+                    return QStringLiteral("\"%1\" is declared twice where a condition the check cannot decide "
+                                          "holds (%2)")
+                        .arg(name, WhereBoth(a, b));
+                if (RoutineTypes(a, b))
+                    return QStringLiteral("\"%1\" is declared with other parameters or another result (%2)")
+                        .arg(name, WhereBoth(a, b));
+                return QStringLiteral("\"%1\" is declared twice (%2)").arg(name, WhereBoth(a, b));
             });
     }
 
@@ -498,11 +634,44 @@ private:
             ReportTwice(all[doubtful->first], all[doubtful->second], Clash::Doubtful);
     }
 
-    void TwiceInUnits(std::vector<Declared> all, const QHash<QByteArray, int>& units)
+    // Two declarations of a name that clash in Pascal or Basic, and how.
+    struct UnitClash {
+        Declared First, Second;
+        Clash Kind;
+    };
+
+    void TwiceInUnits(const std::vector<Declared>& all, const QHash<QByteArray, int>& units)
     {
-        // Declarations under conditions the file does not decide are never a certain clash.
-        all.erase(std::remove_if(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; }),
-                  all.end());
+        // Declarations under conditions the file does not decide are never a certain clash; one
+        // that clashes with what the compiler reads is a doubt (a few of them are tried).
+        std::vector<Declared> sure;
+        std::vector<const Declared*> unsure;
+        for (const Declared& d : all)
+            if (d.Declaration->Unsure)
+                unsure.push_back(&d);
+            else
+                sure.push_back(d);
+        if (const std::optional<UnitClash> found = FindInUnits(sure, units)) {
+            ReportTwice(found->First, found->Second, found->Kind);
+            return;
+        }
+        constexpr size_t kTried = 16;
+        for (size_t i = 0; i < unsure.size() && i < kTried; ++i) {
+            std::vector<Declared> with;
+            for (const Declared& d : all)
+                if (!d.Declaration->Unsure || &d == unsure[i])
+                    with.push_back(d);
+            if (const std::optional<UnitClash> found = FindInUnits(with, units)) {
+                const bool named = found->First.Declaration == unsure[i]->Declaration ||
+                                   found->Second.Declaration == unsure[i]->Declaration;
+                ReportTwice(found->First, named ? found->Second : *unsure[i], Clash::Doubtful);
+                return;
+            }
+        }
+    }
+
+    std::optional<UnitClash> FindInUnits(const std::vector<Declared>& all, const QHash<QByteArray, int>& units) const
+    {
         // Each unit's own declarations of the name, in the order met.
         std::map<int, std::vector<const Declared*>> byFile;
         for (const Declared& d : all)
@@ -512,19 +681,8 @@ private:
             for (const Declared* d : declared)
                 own.push_back(d->Declaration);
             const Clash clash = ConflictInUnit(own);
-            if (clash == Clash::None)
-                continue;
-            const bool generated = std::any_of(own.begin(), own.end(), [](const auto* d) { return !d->User; });
-            const Declared& first = *declared[0];
-            const Declared& second = *declared[1];
-            Report(
-                clash == Clash::Certain && generated && ProjectGives(NameKey(first.Declaration->Name, m_language)),
-                [&] { return TwiceMessage(first, second); },
-                [&] {
-                    return QStringLiteral("\"%1\" is declared twice (%2)")
-                        .arg(Text(first.Declaration->Name), WhereBoth(first, second));
-                });
-            return;
+            if (clash != Clash::None)
+                return UnitClash{*declared[0], *declared[1], clash};
         }
         // Against the interface of each unit a unit uses: its first declaration there that is
         // not private.
@@ -537,12 +695,11 @@ private:
                     continue;
                 const auto other = std::find_if(used->second.begin(), used->second.end(),
                                                 [](const Declared* o) { return !o->Declaration->Private; });
-                if (other != used->second.end()) {
-                    ReportTwice(**other, d);
-                    return;
-                }
+                if (other != used->second.end())
+                    return UnitClash{**other, d, Clash::Certain};
             }
         }
+        return std::nullopt;
     }
 
     // ----- names of library routines -----
@@ -559,8 +716,9 @@ private:
                     continue;
                 seen.insert(it.key());
                 const std::vector<Declared> all = DeclarationsOf(it.key());
-                const bool callable = std::any_of(all.begin(), all.end(), [](const Declared& d) {
-                    return d.Declaration->Callable || d.Declaration->Kind == DeclarationKind::Type;
+                const bool callable = std::any_of(all.begin(), all.end(), [this](const Declared& d) {
+                    return d.Declaration->Callable || d.Declaration->Kind == DeclarationKind::Type ||
+                           OfRoutineType(*d.Declaration);
                 });
                 const bool unsure =
                     std::any_of(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; });
@@ -591,6 +749,19 @@ private:
         }
     }
 
+    // Whether a C variable's type is a typedef of a routine or a pointer to one ("Handler h;"
+    // after "typedef void (*Handler)(void);"): a name that is called.
+    bool OfRoutineType(const SourceDeclaration& d, int depth = 0) const
+    {
+        if (m_language != LanguageC || d.Kind == DeclarationKind::Routine || d.Kind == DeclarationKind::Macro ||
+            depth > 8)
+            return false;
+        const auto it = m_typedefs.constFind(d.TypeKey);
+        return it != m_typedefs.cend() && std::any_of(it->begin(), it->end(), [&](const SourceDeclaration* type) {
+                   return type->Callable || OfRoutineType(*type, depth + 1);
+               });
+    }
+
     // ----- event routines -----
 
     void UndefinedEventRoutines()
@@ -600,11 +771,37 @@ private:
             std::none_of(m_files.begin(), m_files.end(), [](const SourceFacts& f) { return f.Unsure; });
         for (const QString& routine : m_routineNames) {
             const std::vector<Declared> all = DeclarationsOf(Key(routine));
-            const bool defined = std::any_of(all.begin(), all.end(), [](const Declared& d) {
-                return d.Declaration->Kind == DeclarationKind::Routine && d.Declaration->Defines;
-            });
-            if (defined)
+            // The definition the compiler certainly reads, else one it may read.
+            const Declared* defined = nullptr;
+            for (const Declared& d : all)
+                if (d.Declaration->Kind == DeclarationKind::Routine && d.Declaration->Defines &&
+                    (!defined || (defined->Declaration->Unsure && !d.Declaration->Unsure)))
+                    defined = &d;
+            if (defined && defined->Declaration->Unsure) {
+                Report(
+                    false, [] { return QString(); },
+                    [&] {
+                        return QStringLiteral("the event routine \"%1\" (%2) is defined only under a condition the "
+                                              "check cannot decide")
+                            .arg(routine, Where(*defined));
+                    });
                 continue;
+            }
+            if (defined) {
+                // C: parameters that agree with the generated declaration, which the program
+                // still calls without their values.
+                const QByteArray& parameters = defined->Declaration->Parameters;
+                if (m_language == LanguageC && parameters.size() > 1 && parameters.startsWith('('))
+                    Report(
+                        false, [] { return QString(); },
+                        [&] {
+                            return QStringLiteral(
+                                       "the event routine \"%1\" (%2) takes parameters, but the program calls "
+                                       "it with no arguments")
+                                .arg(routine, Where(*defined));
+                        });
+                continue;
+            }
             Report(
                 certain,
                 [&] {

@@ -110,7 +110,12 @@ public:
             } else if (t.LineStart && t == '#') {
                 Directive(t);
             } else {
-                if (m_frames.empty())
+                const auto macro = m_frames.empty() && IsName(t) && m_lex.Peek() == '('
+                                       ? m_functionMacros.constFind(Raw(t.Text))
+                                       : m_functionMacros.cend();
+                if (macro != m_functionMacros.cend())
+                    ExpandAtFileScope(t, *macro);
+                else if (m_frames.empty())
                     AtFileScope(t);
                 else
                     InBlock(t);
@@ -187,10 +192,121 @@ private:
             m_lex.Next();
             if (onLine() && IsName(m_lex.Peek())) {
                 const Token name = m_lex.Next();
-                Declare(name, DeclarationKind::Macro, {}, true, false, false, hash.Unsure, m_lex.After(name) == '(');
+                const bool withParameters = m_lex.After(name) == '(';
+                m_macros.remove(Raw(name.Text));
+                m_macros.insert(Raw(name.Text), m_facts.Declarations.size());
+                Declare(name, DeclarationKind::Macro, {}, true, false, false, hash.Unsure, withParameters);
+                if (withParameters)
+                    DefineFunctionMacro(name, onLine);
+                else
+                    m_functionMacros.remove(Raw(name.Text));
+            }
+        } else if (directive("undef")) {
+            m_lex.Next();
+            if (onLine() && IsName(m_lex.Peek())) {
+                const Token name = m_lex.Next();
+                const auto macro = m_macros.constFind(Raw(name.Text));
+                if (macro != m_macros.cend()) {
+                    // Where the file may or may not read the "#undef", the macro may or may not go on.
+                    SourceDeclaration& d = m_facts.Declarations[*macro];
+                    if (hash.Unsure && !d.Unsure)
+                        d.Unsure = true;
+                    else if (d.Undefined == 0)
+                        d.Undefined = name.Line;
+                    m_macros.erase(macro);
+                }
+                m_functionMacros.remove(Raw(name.Text));
             }
         }
         m_lex.SkipLine(hash);
+    }
+
+    // A macro with parameters: its parameters and the tokens it stands for, when this reader can
+    // put its uses in their place (no "#", "##", "...", braces or other macro of the file in it).
+    struct FunctionMacro {
+        std::vector<QByteArrayView> Parameters;
+        std::vector<Token> Body;
+        bool Expands = true;
+    };
+
+    template <typename OnLine>
+    void DefineFunctionMacro(const Token& name, OnLine onLine)
+    {
+        FunctionMacro macro;
+        m_lex.Next(); // "("
+        bool expectName = true;
+        while (onLine()) {
+            const Token t = m_lex.Next();
+            if (t == ')')
+                break;
+            if (expectName && IsName(t))
+                macro.Parameters.push_back(t.Text);
+            else if (expectName || t != ',')
+                macro.Expands = false; // "...", or what no compiler takes
+            expectName = !expectName;
+        }
+        while (onLine()) {
+            const Token t = m_lex.Next();
+            if (t == '#' || t == '{' || t == '}' || (IsName(t) && m_functionMacros.contains(Raw(t.Text))) ||
+                macro.Body.size() >= kMacroTokens)
+                macro.Expands = false;
+            if (macro.Expands)
+                macro.Body.push_back(t);
+        }
+        m_functionMacros.insert(Raw(name.Text), std::move(macro));
+    }
+
+    // A use of a macro with parameters at file scope ("DECLARE_BUFFER(buf, 10);"): the tokens it
+    // stands for are read in its place, on its line. A use this reader cannot put in place makes
+    // the file unsure (what it declares is not known), and is passed over.
+    void ExpandAtFileScope(const Token& use, const FunctionMacro& macro)
+    {
+        std::vector<std::vector<Token>> arguments(1);
+        bool known = macro.Expands;
+        size_t read = 0;
+        m_lex.Next(); // "("
+        for (int depth = 0; !m_lex.AtEnd(); ++read) {
+            if (m_lex.Peek().Mark != Branch::None || read >= kMacroTokens) {
+                known = false; // a conditional inside the arguments, or arguments without end
+                break;
+            }
+            const Token t = m_lex.Next();
+            if (depth == 0 && t == ')')
+                break;
+            depth += IsOpen(t) ? 1 : IsClose(t) ? -1 : 0;
+            if (depth == 0 && t == ',')
+                arguments.emplace_back();
+            else
+                arguments.back().push_back(t);
+        }
+        if (macro.Parameters.empty() && arguments.size() == 1 && arguments.front().empty())
+            arguments.clear();
+        known = known && arguments.size() == macro.Parameters.size();
+        std::vector<Token> expansion;
+        for (size_t b = 0; known && b < macro.Body.size(); ++b) {
+            const Token& t = macro.Body[b];
+            const auto parameter = std::find(macro.Parameters.begin(), macro.Parameters.end(), t.Text);
+            if (!t.Word || parameter == macro.Parameters.end())
+                expansion.push_back(t);
+            else
+                for (const Token& a : arguments[size_t(parameter - macro.Parameters.begin())])
+                    expansion.push_back(a);
+            known = expansion.size() <= kExpansionTokens; // a declaration is short
+        }
+        for (const Token& t : expansion)
+            known = known && t != '{' && t != '}' && !(IsName(t) && m_functionMacros.contains(Raw(t.Text)));
+        if (!known) {
+            m_facts.Unsure = true;
+            return;
+        }
+        for (Token t : expansion) {
+            t.Line = use.Line;
+            t.Logical = use.Logical;
+            t.LineStart = false;
+            t.Unsure = t.Unsure || use.Unsure;
+            t.User = use.User;
+            AtFileScope(t);
+        }
     }
 
     void AtFileScope(const Token& t)
@@ -289,6 +405,8 @@ private:
         QByteArray Words;
         int Pointers = 0;
         bool Array = false;
+        quint8 Qualifiers = 0;
+        QByteArray Parameters;
     };
 
     void Declare(const Token& name, DeclarationKind kind, const TypeOf& type, bool defines, bool external,
@@ -300,6 +418,8 @@ private:
         d.TypeKey = type.Words;
         d.TypePointers = quint8(std::min(type.Pointers, 255));
         d.TypeArray = type.Array;
+        d.TypeQualifiers = type.Qualifiers;
+        d.Parameters = type.Parameters;
         d.Defines = defines;
         d.External = external;
         d.Private = isStatic;
@@ -365,8 +485,11 @@ private:
             }
         if (!first)
             return {};
-        const QByteArrayView text(first->Text.data(), last->Text.data() + last->Text.size() - first->Text.data());
-        if (std::all_of(text.begin(), text.end(), [](char c) { return IsWordByte(c) || IsSpaceByte(c) || c == '*'; }))
+        // The tokens of a macro's use stand in two places of the text: their words are joined.
+        const QByteArrayView text(first->Text.data(),
+                                  std::max<qsizetype>(0, last->Text.data() + last->Text.size() - first->Text.data()));
+        if (last->Text.data() >= first->Text.data() &&
+            std::all_of(text.begin(), text.end(), [](char c) { return IsWordByte(c) || IsSpaceByte(c) || c == '*'; }))
             return Raw(text);
         QByteArray words;
         for (const Token& t : d)
@@ -376,6 +499,88 @@ private:
                 words += t.Text;
             }
         return words;
+    }
+
+    // The const and volatile of a declaration's type (SourceDeclaration::TypeQualifiers) from the
+    // tokens before its name.
+    static quint8 Qualifiers(std::span<const Token> d)
+    {
+        quint8 qualifiers = 0;
+        int level = 0;
+        for (const Token& t : d) {
+            if (t == '*') {
+                ++level;
+            } else if (t == '{' || IsOpen(t)) {
+                return SourceDeclaration::kQualifiersUnknown;
+            } else if (IsC(t, "const") || IsC(t, "volatile")) {
+                if (level > 2)
+                    return SourceDeclaration::kQualifiersUnknown;
+                qualifiers |= quint8((IsC(t, "const") ? 1 : 2) << (2 * level));
+            }
+        }
+        return qualifiers;
+    }
+
+    // The parameters of a routine between the "(" at paren and the ")" at close
+    // (SourceDeclaration::Parameters).
+    static QByteArray ParameterTypes(std::span<const Token> d, size_t paren, size_t close)
+    {
+        if (close >= d.size())
+            return {};
+        if (close == paren + 1)
+            return QByteArrayLiteral("-");
+        QByteArray list("(");
+        if (close == paren + 2 && IsC(d[paren + 1], "void"))
+            return list;
+        size_t begin = paren + 1;
+        int depth = 0;
+        for (size_t i = begin; i <= close; ++i) {
+            if (i < close) {
+                depth += IsOpen(d[i]) ? 1 : IsClose(d[i]) ? -1 : 0;
+                if (depth != 0 || d[i] != ',')
+                    continue;
+            }
+            list += ParameterType(d.subspan(begin, i - begin)) + ';';
+            begin = i + 1;
+        }
+        return list;
+    }
+
+    // One parameter's type words and "*", "..." for the variable part, "?" where the reader does
+    // not know it (a pointer to a routine, an attribute ...).
+    static QByteArray ParameterType(std::span<const Token> p)
+    {
+        if (p.size() == 3 && p[0] == '.' && p[1] == '.' && p[2] == '.')
+            return QByteArrayLiteral("...");
+        QList<QByteArrayView> words;
+        int pointers = 0;
+        int brackets = 0;
+        for (const Token& t : p) {
+            if (t == '(' || (t.Word && t.Text.startsWith("__")))
+                return QByteArrayLiteral("?"); // a pointer to a routine, an attribute
+            if (t == '[') {
+                pointers += brackets++ == 0 ? 1 : 0; // an array is a pointer
+            } else if (t == ']') {
+                --brackets;
+            } else if (brackets == 0 && t == '*') {
+                ++pointers;
+            } else if (brackets == 0 && IsName(t) && !Contains(CQualifiers(), t.Text)) {
+                words << t.Text;
+            }
+        }
+        // The parameter's name is the last word after a type.
+        if (words.size() > 1 && !IsCLanguageWord(words.back()) && words[words.size() - 2] != "struct" &&
+            words[words.size() - 2] != "union" && words[words.size() - 2] != "enum")
+            words.removeLast();
+        if (words.isEmpty())
+            return QByteArrayLiteral("?");
+        QByteArray type;
+        for (const QByteArrayView w : words) {
+            if (!type.isEmpty())
+                type += ' ';
+            type += w;
+        }
+        return type + QByteArray(pointers, '*');
     }
 
     // The place of the ")" that closes the "(" at `open` among the tokens, or their end.
@@ -463,8 +668,9 @@ private:
                 // A pointer ("(*name)"), to a routine when parameters follow.
                 if (j < stop && IsDeclaredName(d[j])) {
                     const bool routine = close + 1 < stop && d[close + 1] == '(';
-                    Declare(d[j], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, {Raw("(*)")},
-                            isTypedef || hasValue, kind.External, kind.Static, kind.Unsure, routine);
+                    Declare(d[j], isTypedef ? DeclarationKind::Type : DeclarationKind::Object,
+                            {Raw("(*)"), 0, false, SourceDeclaration::kQualifiersUnknown, {}}, isTypedef || hasValue,
+                            kind.External, kind.Static, kind.Unsure, routine);
                 } else {
                     m_facts.Unsure = true;
                 }
@@ -478,9 +684,20 @@ private:
                     known = known && Contains(CQualifiers(), d[i].Text);
                 // An old-style definition ("int f(a, b) int a; char b; { ... }"): what stands up to
                 // its body declares its parameters, no name of the file.
-                if (!known && !routineBody && !isTypedef && IsOldStyleHead(d, paren, close, stop))
+                const bool oldStyle = !known && !isTypedef && IsOldStyleHead(d, paren, close, stop);
+                if (oldStyle && !routineBody)
                     m_parameterDeclarations = true;
-                Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, {},
+                // A routine's result and parameters, which its declarations must agree on.
+                TypeOf type;
+                if (!isTypedef) {
+                    const std::span<const Token> result = d.first(paren - 1);
+                    type.Words = TypeWords(result);
+                    type.Pointers =
+                        int(std::count_if(result.begin(), result.end(), [](const Token& t) { return t == '*'; }));
+                    if (known && !oldStyle)
+                        type.Parameters = ParameterTypes(d, paren, close);
+                }
+                Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, type,
                         isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,
                         true);
                 return;
@@ -512,10 +729,18 @@ private:
         // "struct X" alone names a tag, not an object.
         if (nameAt > 0 && (IsC(d[nameAt - 1], "struct") || IsC(d[nameAt - 1], "union") || IsC(d[nameAt - 1], "enum")))
             return;
-        if (first)
-            base = TypeWords(d.first(nameAt));
-        Declare(d[nameAt], isTypedef ? DeclarationKind::Type : DeclarationKind::Object, {base, pointers, array},
-                isTypedef || hasValue, kind.External, kind.Static, kind.Unsure);
+        // The base type's const and volatile stand before the first declarator's first "*"; each
+        // declarator adds those of its own pointers.
+        const std::span<const Token> before = d.first(nameAt);
+        if (first) {
+            base = TypeWords(before);
+            const auto star = std::find_if(before.begin(), before.end(), [](const Token& t) { return t == '*'; });
+            m_baseQualifiers = Qualifiers(before.first(size_t(star - before.begin())));
+        }
+        const quint8 qualifiers = quint8(m_baseQualifiers | Qualifiers(before));
+        Declare(d[nameAt], isTypedef ? DeclarationKind::Type : DeclarationKind::Object,
+                {base, pointers, array, qualifiers, {}}, isTypedef || hasValue, kind.External, kind.Static,
+                kind.Unsure);
     }
 
     Lexer m_lex;
@@ -527,6 +752,14 @@ private:
     char m_previous = '\0'; // the token before, when it is one character
     // Statements up to the next body declare an old-style definition's parameters.
     bool m_parameterDeclarations = false;
+    quint8 m_baseQualifiers = 0; // of the statement's base type
+    // The file's macros as far as read: where each is declared, and those with parameters.
+    QHash<QByteArray, size_t> m_macros;
+    QHash<QByteArray, FunctionMacro> m_functionMacros;
+    // The tokens of a macro's body or of a use's arguments this reader reads, and of a use it
+    // puts in place, at most: past them a use is unsure.
+    static constexpr size_t kMacroTokens = 4096;
+    static constexpr size_t kExpansionTokens = 256;
 };
 
 } // namespace

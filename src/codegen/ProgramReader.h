@@ -37,6 +37,17 @@ struct SourceDeclaration {
                         // routine; with TypePointers and TypeArray, what ProgramCheck compares
     quint8 TypePointers = 0;
     bool TypeArray = false;
+    // C objects: const and volatile as the declaration's words give them (a typedef's own aside),
+    // two bits a level (const, volatile) from the base type up through two pointers;
+    // kQualifiersUnknown where the reader cannot tell.
+    quint8 TypeQualifiers = 0;
+    static constexpr quint8 kQualifiersUnknown = 0x80;
+    // C routines (with TypeKey and TypePointers their result): the parameters, "" where this
+    // reader does not know them, "-" for none given ("f()"), otherwise "(" and each parameter's
+    // type words and its "*" (an array counts as one), each ended by ";" ("(" alone for "(void)";
+    // "?;" for a parameter whose type the reader does not know, "...;" for the variable part).
+    QByteArray Parameters;
+    int Undefined = 0;     // C macros: the line of the file's "#undef" that ends it, 0 when none
     bool Defines = false;  // a routine with its body, an object with its value (C); Pascal and
                            // Basic: a declaration that is neither external nor forward
     bool External = false; // stands for the definition elsewhere ("extern", "external")

@@ -34,17 +34,21 @@ namespace {
 
 // What Generate Code says when the run is over: a program with board fields still to fill in
 // does not build, and the message says so and names them; where the check of the program doubts
-// that it builds, the message says what it saw in place of the success.
+// that it builds, the message says what it saw (file and line) in place of the success, beside the
+// board fields when there are both.
 QString ClosingMessage(const RunMessages& messages)
 {
     const QString question = QStringLiteral(" Would you like to see your code?");
+    QString text;
     if (!messages.UnsetBoardFields.isEmpty())
-        return QStringLiteral("Your code has been generated, but it will not build until these board fields are set "
+        text = QStringLiteral("Your code has been generated, but it will not build until these board fields are set "
                               "in Options > Project Settings: ") +
-               messages.UnsetBoardFields.join(QStringLiteral(", ")) + u'.' + question;
+               messages.UnsetBoardFields.join(QStringLiteral(", ")) + u'.';
     if (!messages.ProgramWarning.isEmpty())
-        return messages.ProgramWarning + question;
-    return QStringLiteral("Your code has been successfully generated.") + question;
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + messages.ProgramWarning;
+    if (text.isEmpty())
+        text = QStringLiteral("Your code has been successfully generated.");
+    return text + question;
 }
 
 } // namespace

@@ -127,3 +127,53 @@ TEST(GenerationCheckWindow, CtrlF9OverTheUsersDoubtfulCodeGeneratesAndSaysWhereI
     EXPECT_TRUE(dialogs.fake.shown.front().instruction.contains(where))
         << dialogs.fake.shown.front().instruction.toStdString();
 }
+
+TEST(GenerationCheckWindow, CtrlF9WithBoardFieldsUnsetStillSaysWhatTheCheckDoubts)
+{
+    test::ShellTestFolder folders;
+    ScopedFakeDialogs dialogs;
+    RegisterBundledFonts();
+    const QString projectFile = folders.CopyOfThermostat(QStringLiteral("Unset"));
+    ASSERT_FALSE(projectFile.isEmpty());
+    // The touch panel's threshold is left to fill in, and the user's block gets a routine that
+    // stands only under a condition on a macro the file never defines.
+    QStringList project = ReadTextLines(projectFile);
+    const qsizetype threshold = project.indexOf(QStringLiteral("THRESHOLD     = 900"));
+    ASSERT_GE(threshold, 0);
+    project[threshold] = QStringLiteral("THRESHOLD     = Todo");
+    WriteTextLines(projectFile, project);
+    const QString folder = QFileInfo(projectFile).absolutePath();
+    const QString events = folder + QStringLiteral("/Thermostat_Code/quillC PRO for AVR/Thermostat_events_code.c");
+    QStringList lines = ReadTextLines(events);
+    const qsizetype at = lines.indexOf(QStringLiteral("char target_temperature = 21;"));
+    ASSERT_GE(at, 0);
+    lines.insert(at + 1, QStringLiteral("#ifdef BENCH_BOARD"));
+    lines.insert(at + 2, QStringLiteral("void BenchSelfTest() { }"));
+    lines.insert(at + 3, QStringLiteral("int BenchSelfTest;"));
+    lines.insert(at + 4, QStringLiteral("#endif"));
+    lines.insert(at + 5, QStringLiteral("unsigned char small = 1;"));
+    WriteTextLines(events, lines);
+    const QString where = QStringLiteral("\"small\" (Thermostat_events_code.c, line %1)").arg(at + 6);
+
+    test::WindowUnderTest window;
+    window.resize(1180, 780);
+    window.FirstShow({projectFile});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+
+    // The board fields' warning first, then the one question: it names the unset field and what
+    // the check saw.
+    dialogs.fake.clear();
+    dialogs.fake.answers = {mrOk, mrNo};
+    QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.generation().GenerationStopped);
+    ASSERT_EQ(dialogs.fake.shown.size(), 2);
+    EXPECT_TRUE(
+        dialogs.fake.shown[0].instruction.startsWith(QLatin1String("Some of the board fields are not declared.")));
+    const QString closing = dialogs.fake.shown[1].content;
+    EXPECT_TRUE(closing.contains(QLatin1String("ADC Threshold Value"))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(where)) << closing.toStdString();
+    EXPECT_FALSE(closing.contains(QLatin1String("successfully"))) << closing.toStdString();
+}

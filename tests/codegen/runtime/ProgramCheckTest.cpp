@@ -212,6 +212,7 @@ void ExpectBuildsOrNamesTheClash(GeneratedProgram& gp, const QString& clash, con
     }
 }
 
+
 } // namespace
 
 TEST(ProgramCheck, NamesTheGeneratorDerivesOrTheProgramCallsEndInAProgramThatBuildsOrInARename)
@@ -361,7 +362,7 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
          {"extern char TargetLabel_Count;"},
          {kMarker, click, "  TargetLabel_Count = 1;", "}"},
          Runs,
-         nullptr,
+         "TargetLabel_Count",
          {"#if 0", "void Init_MCU() { Old_Init(); }", "#endif", "int TargetLabel_Count;", "void Init_MCU() {", "}"}},
         // The compiler computes "#if" in intmax_t and uintmax_t: -1 converted to unsigned is no
         // less than 0u, and 'a' is 97.
@@ -395,7 +396,7 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
          {kMarker, "procedure Button1Click(); forward;", "procedure Helper();", "  begin", "    Button1Click();",
           "  end;", "procedure Button1Click();", "  begin", "  end;", "end."},
          Runs,
-         nullptr},
+         "Button1Click"}, // declared in the interface part too: fpc refuses it, others may not
         {"Pascal: the routine in the branch of a symbol the unit defines, an old one in the other",
          LanguagePascal,
          {},
@@ -403,6 +404,71 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
           "procedure Button1Click();", "  begin", "  end;", "{$ENDIF}", "End."},
          Runs,
          nullptr},
+        // Code with nothing doubtful in it: no warning.
+        {"a macro with parameters used as a declaration",
+         LanguageC,
+         {"#define DECLARE_BUFFER(n, s) char n[s]", "DECLARE_BUFFER(buffer, 10);", "#define DECLARE(n) int n;",
+          "DECLARE(level)"},
+         {kMarker, click, "  buffer[0] = 1;", "  level = buffer[0];", "}"},
+         Runs,
+         nullptr},
+        {"a macro defined and undefined, then a global of its name",
+         LanguageC,
+         {"#define LIMIT 1", "#undef LIMIT", "int LIMIT = 2;"},
+         {kMarker, click, "  LIMIT = 3;", "}"},
+         Runs,
+         nullptr},
+        {"calls through pointers whose type is a typedef",
+         LanguageC,
+         {"typedef void (*Handler)(void);", "typedef Handler Action;", "Action pending = 0;"},
+         {kMarker, click, "}", "void Later() {", "  Handler h = Button1Click;", "  h();", "  pending = h;",
+          "  pending();", "}"},
+         Runs,
+         nullptr},
+        {"the routine declared (void), and a prototype of a routine of the user's own",
+         LanguageC,
+         {"void Helper(unsigned char level);"},
+         {kMarker, "void Button1Click(void) {", "  Helper(1);", "}", "void Helper(unsigned char level) {",
+          "  (void)level;", "}"},
+         Runs,
+         nullptr},
+        // Doubts: the program is written, and the warning names file and line.
+        {"the routine only under a condition on a macro the file never defines",
+         LanguageC,
+         {},
+         {kMarker, "#ifdef SIMULATION", click, "}", "#endif"},
+         GeneratedWithAWarning,
+         "Button1Click"},
+        {"a project's name declared under a condition on a macro the file never defines",
+         LanguageC,
+         {"#ifdef SIMULATION", "int TargetLabel_Caption;", "#endif"},
+         {kMarker, click, "}"},
+         Runs,
+         "TargetLabel_Caption"},
+        {"the routine with a parameter the promotions keep, which the program never gives",
+         LanguageC,
+         {},
+         {kMarker, "void Button1Click(int level) {", "  (void)level;", "}"},
+         Runs,
+         "Button1Click"},
+        {"Pascal: the routine only under a symbol the unit never defines",
+         LanguagePascal,
+         {},
+         {kMarker, "{$IFDEF SIMULATION}", "procedure Button1Click();", "  begin", "  end;", "{$ENDIF}", "end."},
+         GeneratedWithAWarning,
+         "Button1Click"},
+        {"Pascal: a project's name declared under a symbol the unit never defines",
+         LanguagePascal,
+         {"{$IFDEF SIMULATION}", "var TargetLabel_Caption : byte;", "{$ENDIF}"},
+         {kMarker, "procedure Button1Click();", "  begin", "  end;", "end."},
+         Runs,
+         "TargetLabel_Caption"},
+        {"Basic: the routine only under a symbol the module never defines",
+         LanguageBasic,
+         {},
+         {kMarker, "#IFDEF SIMULATION", "sub procedure Button1Click()", "end sub", "#ENDIF", "end."},
+         GeneratedWithAWarning,
+         "Button1Click"},
         {"Pascal: the routine only in a branch the unit leaves out",
          LanguagePascal,
          {},
@@ -432,15 +498,22 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
             });
         };
         QStringList events = ReadLines(gp.File(QStringLiteral("_events_code")) + SourceExtensionOf(row.language));
-        if (row.language == LanguagePascal) // the interface part declares it
-            events = events.mid(events.indexOf(QStringLiteral("implementation")));
+        if (row.language != LanguageC) // the interface part declares it
+            events = events.mid(
+                events.indexOf(QLatin1String(row.language == LanguagePascal ? "implementation" : "implements")));
         const bool written = row.outcome == RunsWithTheRoutineWritten;
         EXPECT_EQ(gp.Messages->Notices.size(), written ? 1 : 0) << what;
         EXPECT_EQ(headers(events), headers(row.section) + (written ? 1 : 0)) << what << "\n"
                                                                              << events.join(u'\n').toStdString();
+        // A warning names the file and line; where nothing is doubtful there is none.
         if (row.warned) {
-            EXPECT_TRUE(gp.Messages->ProgramWarning.contains(
-                QStringLiteral("\"%1\" (Demo_events_code.c, line").arg(QLatin1String(row.warned))))
+            const QString& warning = gp.Messages->ProgramWarning;
+            EXPECT_TRUE(
+                warning.contains(QStringLiteral("\"%1\"").arg(QLatin1String(row.warned))) &&
+                warning.contains(QStringLiteral("Demo_events_code%1, line").arg(SourceExtensionOf(row.language))))
+                << what << ": " << warning.toStdString();
+        } else {
+            EXPECT_TRUE(gp.Messages->ProgramWarning.isEmpty())
                 << what << ": " << gp.Messages->ProgramWarning.toStdString();
         }
         if (row.outcome == GeneratedWithAWarning || row.language != LanguageC)
@@ -461,6 +534,53 @@ TEST(ProgramCheck, AProgressBarCaptionWithAQuoteBuilds)
     gp.Generate();
     const TargetRunResult run = gp.Run(QStringLiteral("press 0 63\nrelease\npress 127 0\nrelease\n"));
     EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+}
+
+// An event routine the user defined with a parameter or a result that the generated declaration
+// ("void Button1Click();", called through "void (*)()") does not allow, and a caption array the
+// user declared without the const the generated program gives a static label's: gcc refuses each
+// ("conflicting types", "conflicting type qualifiers"). The run writes nothing and says what to
+// mend.
+TEST(ProgramCheck, UserDeclarationsThatDisagreeWithTheGeneratedOnesAreRefused)
+{
+    const struct {
+        const char* shape;
+        QStringList userBlock;
+        QStringList section;
+        QStringList named; // what the message must hold
+    } rows[] = {
+        {"a char parameter, which the promotions change",
+         {},
+         {kMarker, "void Button1Click(char key) {", "  (void)key;", "}"},
+         {"\"Button1Click\"", "Demo_events_code.c, line", "\"void Button1Click()\""}},
+        {"two parameters, one of them float",
+         {},
+         {kMarker, "void Button1Click(int x, float y) {", "}"},
+         {"\"Button1Click\"", "\"void Button1Click()\""}},
+        {"a result",
+         {},
+         {kMarker, "int Button1Click() {", "  return 1;", "}"},
+         {"\"Button1Click\"", "\"void Button1Click()\""}},
+        {"a static label's caption without const",
+         {"char Title_Caption[10];"},
+         {kMarker, "void Button1Click() {", "}"},
+         {"\"Title_Caption\"", "Rename"}},
+    };
+    for (const auto& row : rows) {
+        GeneratedProgram gp(LanguageC);
+        BuildProject(gp, QString());
+        gp.P.Add<TDgrLabel>(gp.P.Screens.front().get(), QStringLiteral("Title"), true, QStringLiteral("Pump"))
+            ->SetBounds(2, 40, 60, 12);
+        SetEventsCode(gp, row.section, row.userBlock);
+        try {
+            gp.Generate();
+            ADD_FAILURE() << row.shape << ": generated; warning: " << gp.Messages->ProgramWarning.toStdString();
+        } catch (const FileError& e) {
+            for (const QString& part : row.named)
+                EXPECT_TRUE(e.message().contains(part)) << row.shape << ": " << e.message().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(gp.File(QStringLiteral("_driver.c")))) << row.shape;
+        }
+    }
 }
 
 TEST(ProgramCheck, ConditionsAndSplicesTheCompilerReadsGiveAProgramThatBuildsOrARename)
