@@ -371,12 +371,14 @@ void RoutineReader::ReadPascal()
     std::vector<Frame> frames; // a stack, however deep the blocks nest
     int routines = 0;          // the routines' frames among them
     bool implementation = false;
-    bool afterOf = false; // the word before was "of" ("procedure of object" opens no object type)
+    // Whether the token before was "=" or "packed": "object" opens a type only there (not in
+    // "procedure of object", nor as a name of a compiler that does not reserve the word).
+    bool typeFollows = false;
     while (!m_tokens.AtEnd() && InUnit(m_tokens.Peek())) {
         const CodeToken t = m_tokens.Next();
         const Block top = frames.empty() ? Block::Routine : frames.back().Of;
-        const bool opensRecord = Is(t, "record") || (Is(t, "object") && !afterOf);
-        afterOf = Is(t, "of");
+        const bool opensRecord = Is(t, "record") || (Is(t, "object") && typeFollows);
+        typeFollows = t.Is('=') || Is(t, "packed");
         if (top == Block::Asm) {
             if (Is(t, "end"))
                 ClosePascal(frames, routines, t.Line);
