@@ -3,7 +3,10 @@
 #include "diagram/Diagram.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
+#include "model/files/EventRoutineIndex.h"
 #include "model/files/UserCodeRoutines.h"
+
+#include <algorithm>
 
 namespace pw {
 
@@ -51,8 +54,12 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
     if (rename) {
         m_project.RenameHandlerName(previousName, name);
     } else {
-        AddEventsRoutine(lines, language, name);
+        // A routine the user code defines already (typed in by hand) is listed, not written twice.
+        const bool defined = FindEventsRoutine(lines, language, name) >= 0;
         m_project.AddHandlerName(name);
+        if (defined)
+            return;
+        AddEventsRoutine(lines, language, name);
     }
     m_project.EditUserCode(lines);
     if (UserCodeEdited)
@@ -61,8 +68,14 @@ void UserCodeEventRoutines::SetEventRoutine(DisplayObject& object, const QString
 
 int UserCodeEventRoutines::RoutineBodyLine(const QString& name) const
 {
-    const int header = FindEventsRoutine(m_project.SrcEditor().Lines, Language(), name);
-    return header > 0 ? header + 1 : -1;
+    // The routine's first body line; in Pascal the line of its "begin", which the body follows.
+    const int language = Language();
+    if (RoutineHeader(language, name).isEmpty())
+        return -1;
+    const EventRoutineRange r = EventRoutineIndex(m_project.SrcEditor().Lines, language).Find(name);
+    if (!r.found)
+        return -1;
+    return language == LanguagePascal ? std::max(r.header, r.bodyBegin - 1) : r.bodyBegin;
 }
 
 } // namespace pw

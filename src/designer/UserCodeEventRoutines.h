@@ -20,8 +20,8 @@ public:
     void SetEventRoutine(DisplayObject& object, const QString& eventName, const QString& name,
                          const QString& previousName) override;
 
-    // The line the editor goes to for a routine: the one after its header; -1 when the header is
-    // not found or stands on the first line.
+    // The line the editor goes to for a routine, whatever the layout of its header: its first body
+    // line (in Pascal the line of its "begin"); -1 when the user code does not define it.
     int RoutineBodyLine(const QString& name) const;
     // Whether an event of an object of the project names the routine.
     bool IsRoutineNamed(const QString& name) const;

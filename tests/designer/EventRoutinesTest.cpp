@@ -131,6 +131,40 @@ TEST(EventRoutines, AMissingOldRoutineGetsANewSkeleton)
     EXPECT_EQ(r.routines.RoutineBodyLine(QStringLiteral("Back")), 3);
 }
 
+TEST(EventRoutines, ADoubleClickGoesIntoTheRoutineWhateverItsLayoutAndAddsNoSecond)
+{
+    const struct {
+        int language;
+        QStringList code;
+        int body; // the line the editor goes to
+    } cases[] = {
+        {LanguageC, {"// Event Handlers", "void", "Button1OnClick (void)", "{", "  Count++;", "}"}, 4},
+        {LanguageC, {"__attribute__((used)) void Helper(void) { } void Button1OnClick(void) {", "  Count++;", "}"}, 1},
+        {LanguagePascal,
+         {"implementation", "// Event Handlers", "procedure", "  Button1OnClick();", "  begin", "    Count := 1;",
+          "  end;", "end."},
+         4},
+    };
+    for (const auto& c : cases) {
+        // The routine the object names, and one typed in by hand that no object names yet.
+        for (const bool named : {true, false}) {
+            Routines r(c.language);
+            DiagramControl* button = r.Add(ObjectKind::Button, QStringLiteral("Button1"));
+            if (named) {
+                AsDisplayObject(button)->OnClick = QStringLiteral("Button1OnClick");
+                r.project.SetHandlerNames({"Button1OnClick"});
+            }
+            r.project.EditUserCode(c.code);
+            r.Select(button);
+            r.model.RowDoubleClicked(kOnClick);
+            EXPECT_EQ(r.code(), c.code) << c.language << " " << named;
+            EXPECT_EQ(AsDisplayObject(button)->OnClick, QStringLiteral("Button1OnClick"));
+            EXPECT_EQ(r.project.HandlerNames(), QStringList{"Button1OnClick"});
+            EXPECT_EQ(r.routines.RoutineBodyLine(QStringLiteral("Button1OnClick")), c.body) << c.language;
+        }
+    }
+}
+
 TEST(EventRoutines, RefusedNamesLeaveRowObjectAndCodeAlone)
 {
     struct Case {

@@ -1,144 +1,502 @@
 #include "model/files/EventRoutineIndex.h"
 
 #include "model/Constants.h"
+#include "model/files/CodeTokens.h"
 #include "model/files/SourceScanner.h"
+#include "platform/LanguageKeywords.h"
 
-#include <QStringView>
+#include <QSet>
 
-#include <algorithm>
 #include <utility>
 
 namespace pw {
 
 namespace {
 
-qsizetype SkipSpaces(const QString& text, qsizetype at)
+// The words of C proper: no routine is named so ("if (x) {" is no header).
+bool IsCWord(QStringView word)
 {
-    while (at < text.size() && text[at].isSpace())
-        ++at;
-    return at;
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* w : CLanguageWords())
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words.contains(word.toString());
 }
 
-// The position after the word when it stands whole at `at`, else -1.
-qsizetype WordAt(const QString& text, qsizetype at, QLatin1String word, Qt::CaseSensitivity cs)
+// A compiler's extension ("__attribute__", "__declspec", "__inline"): it names nothing.
+bool IsExtension(const CodeToken& t)
 {
-    if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0)
+    return t.IsWord() && t.Text().startsWith(QLatin1String("__"));
+}
+
+} // namespace
+
+// Reads the tokens of an events-code text once and fills the index's headers.
+class RoutineReader {
+public:
+    RoutineReader(EventRoutineIndex& index, const std::vector<CodeState>& states)
+        : m_index(index), m_states(states), m_tokens(index.m_code, index.m_language),
+          m_cs(index.m_language == LanguageC ? Qt::CaseSensitive : Qt::CaseInsensitive)
+    {
+    }
+
+    void ReadC();
+    void ReadPascal();
+    void ReadBasic();
+
+private:
+    using Header = EventRoutineIndex::Header;
+
+    bool Unsure(const CodeToken& t) const
+    {
+        return t.Line < int(m_states.size()) && m_states[size_t(t.Line)] == CodeState::Unsure;
+    }
+    bool Is(const CodeToken& t, const char* word) const { return t.IsWord(QLatin1String(word), m_cs); }
+    // Whether the token stands in the unit, before the "end." that closes it.
+    bool InUnit(const CodeToken& t) const
+    {
+        const int end = m_index.m_unitEnd;
+        return end < 0 || t.Line < end || (t.Line == end && t.Column < m_index.m_unitEndColumn);
+    }
+    // Where a header stands in the index: its name's key and its place in the name's list.
+    struct Place {
+        QString Key;
+        int Index = -1;
+    };
+    Header& At(const Place& place) { return m_index.m_headers[place.Key][size_t(place.Index)]; }
+    // A header of the routine named by the token.
+    Place Add(const CodeToken& name, int headerLine, bool definition)
+    {
+        Header h;
+        h.Name.Line = name.Line;
+        h.Name.Column = name.Column;
+        for (const CodeTokens::Piece& p : m_tokens.Pieces(name))
+            h.Name.Pieces.push_back({p.Line, p.Column, p.Length});
+        h.Definition = definition;
+        h.Range.header = headerLine;
+        h.Range.unsure = Unsure(name);
+        const QString key = m_index.Key(name.Text());
+        std::vector<Header>& list = m_index.m_headers[key];
+        list.push_back(std::move(h));
+        return {key, int(list.size()) - 1};
+    }
+    // Fills in the body of a definition: its opening and closing tokens' lines (close < 0: none).
+    void SetBody(Header& h, int openLine, int closeLine) const
+    {
+        EventRoutineRange& r = h.Range;
+        r.bodyBegin = openLine + 1;
+        r.bodyEnd = int(m_index.m_code.size());
+        if (closeLine >= 0) {
+            r.bodyEnd = r.end = closeLine;
+            r.bodyBegin = std::min(r.bodyBegin, r.bodyEnd); // a routine on one line has no body lines
+            r.complete = true;
+        }
+    }
+
+    // C: the tokens of a statement at file scope, with the place of the parenthesis matching each.
+    struct Statement {
+        std::vector<CodeToken> Tokens;
+        std::vector<int> Match;
+        std::vector<int> Open;
+        void Push(CodeToken t)
+        {
+            Match.push_back(-1);
+            if (t.Is('(') || t.Is('[')) {
+                Open.push_back(int(Tokens.size()));
+            } else if ((t.Is(')') || t.Is(']')) && !Open.empty()) {
+                Match.back() = Open.back();
+                Match[size_t(Open.back())] = int(Tokens.size());
+                Open.pop_back();
+            }
+            Tokens.push_back(std::move(t));
+        }
+        void Clear()
+        {
+            Tokens.clear();
+            Match.clear();
+            Open.clear();
+        }
+    };
+    int DefinitionName(const Statement& s, int& first) const;
+    void Prototypes(const Statement& s);
+    // Passes over a block whose "{" was just read; returns the line of its "}", -1 when none.
+    int SkipBraces();
+
+    // Pascal's blocks: a routine's declarations, code (begin, case, try up to their end), asm up
+    // to its end, the fields of a record or an object type.
+    enum class Block : quint8 { Routine, Code, Asm, Record };
+    struct Frame {
+        Block Of;
+        bool Body = false; // code: a routine's body
+        int OpenLine = 0;  // a body: the line of its "begin" or "asm"
+        Place Header;      // a routine: its header in the index, when the unit's own
+    };
+    bool PascalHeading(const CodeToken& keyword, bool implementation, int routines, Place& header, bool& body);
+    void ClosePascal(std::vector<Frame>& frames, int& routines, int line);
+    // Passes over tokens up to and with the next ";" (not past a word that starts a part of a
+    // Pascal unit or a block); returns whether the ";" was met.
+    bool SkipPastSemicolon();
+    bool StartsPart(const CodeToken& t) const;
+
+    EventRoutineIndex& m_index;
+    const std::vector<CodeState>& m_states;
+    CodeTokens m_tokens;
+    Qt::CaseSensitivity m_cs;
+};
+
+// ----- C --------------------------------------------------------------------------------------------
+
+int RoutineReader::SkipBraces()
+{
+    // A count, not a recursion: however deep the braces nest.
+    for (qsizetype depth = 1; !m_tokens.AtEnd();) {
+        const CodeToken t = m_tokens.Next();
+        if (t.Is('{'))
+            ++depth;
+        else if (t.Is('}') && --depth == 0)
+            return t.Line;
+    }
+    return -1;
+}
+
+// The place of the name a statement read up to a "{" defines as a routine, -1 when it defines
+// none; first becomes the place of its first declaration specifier.
+int RoutineReader::DefinitionName(const Statement& s, int& first) const
+{
+    const std::vector<CodeToken>& d = s.Tokens;
+    // A group in parentheses after a compiler's extension is no part of the declaration.
+    const auto extensionGroup = [&](int close) {
+        const int open = s.Match[size_t(close)];
+        return open > 0 && d[size_t(close)].Is(')') && IsExtension(d[size_t(open - 1)]) ? open - 1 : -1;
+    };
+    // From the end: a compiler's words (an interrupt's vector, ...) and extensions after the
+    // parameters, then the parameters.
+    int i = int(d.size()) - 1;
+    while (i >= 0 && !d[size_t(i)].Is(')')) {
+        if (!d[size_t(i)].IsWord() && d[size_t(i)].Of != CodeToken::Kind::Number)
+            return -1;
+        --i;
+    }
+    while (i >= 0 && extensionGroup(i) >= 0) {
+        i = extensionGroup(i) - 1;
+        while (i >= 0 && !d[size_t(i)].Is(')')) {
+            if (!d[size_t(i)].IsWord() && d[size_t(i)].Of != CodeToken::Kind::Number)
+                return -1;
+            --i;
+        }
+    }
+    if (i < 0 || s.Match[size_t(i)] < 1 || !d[size_t(s.Match[size_t(i)])].Is('('))
         return -1;
-    const qsizetype after = at + word.size();
-    return after < text.size() && IsIdentifierChar(text[after]) ? -1 : after;
+    const int name = s.Match[size_t(i)] - 1;
+    if (!d[size_t(name)].IsWord() || IsExtension(d[size_t(name)]) || IsCWord(d[size_t(name)].Text()))
+        return -1;
+    // Before the name its declaration specifiers: words ("typedef" declares no routine), "*" of a
+    // returned pointer, extensions.
+    int words = 0;
+    first = name;
+    for (int j = name - 1; j >= 0;) {
+        const CodeToken& t = d[size_t(j)];
+        if (t.IsWord()) {
+            if (Is(t, "typedef"))
+                return -1;
+            words += IsExtension(t) ? 0 : 1;
+            first = j--;
+        } else if (t.Is('*')) {
+            first = j--;
+        } else if (extensionGroup(j) >= 0) {
+            first = extensionGroup(j);
+            j = first - 1;
+        } else {
+            break;
+        }
+    }
+    return words > 0 ? name : -1;
 }
 
-bool StartsWithWord(const QString& code, QLatin1String word)
+// The routines a statement ending in ";" declares: each declarator's name followed by its
+// parameters ("void A(void), B(void);"), not a call in a value, nor a pointer's name.
+void RoutineReader::Prototypes(const Statement& s)
 {
-    return WordAt(code, SkipSpaces(code, 0), word, Qt::CaseInsensitive) >= 0;
+    const std::vector<CodeToken>& d = s.Tokens;
+    bool value = false;
+    for (size_t i = 0; i < d.size(); ++i) {
+        const CodeToken& t = d[i];
+        if (Is(t, "typedef"))
+            return;
+        if (t.Is('=')) {
+            value = true;
+        } else if (t.Is(',')) {
+            value = false;
+        } else if (t.Is('(') || t.Is('[')) {
+            // The name before the group, when declaration specifiers or "," stand before it.
+            if (!value && t.Is('(') && i >= 2 && d[i - 1].IsWord() && !IsExtension(d[i - 1]) &&
+                !IsCWord(d[i - 1].Text()) &&
+                (d[i - 2].IsWord() || d[i - 2].Is('*') || d[i - 2].Is(',') || d[i - 2].Is(')')))
+                Add(d[i - 1], -1, false);
+            if (s.Match[i] < 0)
+                return;
+            i = size_t(s.Match[i]); // passes over the group: its names are parameters
+        }
+    }
 }
 
-// A C line that declares a routine without its body ("void X();"): the routine stands elsewhere.
-bool IsPrototype(const QString& code)
+void RoutineReader::ReadC()
 {
-    const qsizetype semicolon = code.indexOf(u';');
-    const qsizetype brace = code.indexOf(u'{');
-    return semicolon >= 0 && (brace < 0 || semicolon < brace);
+    Statement s;
+    while (!m_tokens.AtEnd()) {
+        CodeToken t = m_tokens.Next();
+        if (t.Is(';')) {
+            Prototypes(s);
+            s.Clear();
+        } else if (t.Is('{')) {
+            int first = 0;
+            const int name = DefinitionName(s, first);
+            const int closing = SkipBraces();
+            if (name >= 0) {
+                SetBody(At(Add(s.Tokens[size_t(name)], s.Tokens[size_t(first)].Line, true)), t.Line, closing);
+                s.Clear();
+            } else {
+                // A value or the members of a struct: the statement goes on after them.
+                s.Push(std::move(t));
+                CodeToken closed;
+                closed.Of = CodeToken::Kind::Other;
+                closed.View = QStringView(u"}");
+                s.Push(std::move(closed));
+            }
+        } else if (!t.Is('}')) { // a "}" never opened closes nothing
+            s.Push(std::move(t));
+        }
+    }
 }
 
-bool HasWord(const QString& code, qsizetype from, QLatin1String word)
+// ----- Pascal ---------------------------------------------------------------------------------------
+
+bool RoutineReader::StartsPart(const CodeToken& t) const
 {
-    for (qsizetype at = code.indexOf(word, from, Qt::CaseInsensitive); at >= 0;
-         at = code.indexOf(word, at + 1, Qt::CaseInsensitive))
-        if ((at == 0 || !IsIdentifierChar(code[at - 1])) && WordAt(code, at, word, Qt::CaseInsensitive) >= 0)
+    static const char* const words[] = {"begin",
+                                        "asm",
+                                        "var",
+                                        "const",
+                                        "type",
+                                        "label",
+                                        "procedure",
+                                        "function",
+                                        "constructor",
+                                        "destructor",
+                                        "operator",
+                                        "threadvar",
+                                        "resourcestring",
+                                        "end",
+                                        "implementation",
+                                        "initialization",
+                                        "finalization",
+                                        "exports",
+                                        "uses"};
+    if (!t.IsWord())
+        return false;
+    for (const char* w : words)
+        if (Is(t, w))
             return true;
     return false;
 }
 
-// The routine whose header the code of a line is: the column and the length of its name (length 0
-// when the line is no header), and whether the header declares the routine only.
-struct HeaderOf {
-    qsizetype Column = 0;
-    qsizetype Length = 0;
-    bool DeclarationOnly = false;
-};
-
-HeaderOf HeaderName(const QString& code, int language)
+bool RoutineReader::SkipPastSemicolon()
 {
-    const Qt::CaseSensitivity cs = language == LanguageC ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qsizetype at = SkipSpaces(code, 0);
-    // Most lines are no header: their first letter tells.
-    const char16_t first = at < code.size() ? code[at].unicode() | 0x20 : 0;
-    if (first != (language == LanguageC ? u'v' : language == LanguagePascal ? u'p' : u's'))
-        return {};
-    // Each keyword is followed by blanks.
-    const auto keyword = [&](const char* word) {
-        const qsizetype after = WordAt(code, at, QLatin1String(word), cs);
-        if (after < 0 || after >= code.size() || !code[after].isSpace())
+    for (int parens = 0; !m_tokens.AtEnd() && InUnit(m_tokens.Peek());) {
+        const CodeToken& t = m_tokens.Peek();
+        if (parens == 0 && StartsPart(t))
             return false;
-        at = SkipSpaces(code, after);
-        return true;
-    };
-    const bool header = language == LanguageC        ? keyword("void")
-                        : language == LanguagePascal ? keyword("procedure")
-                                                     : keyword("sub") && keyword("procedure");
-    if (!header)
-        return {};
-    // C compilers' extensions ("__attribute__((...))") before the name name nothing.
-    while (language == LanguageC && QStringView(code).mid(at, 2) == u"__") {
-        qsizetype after = at;
-        while (after < code.size() && IsIdentifierChar(code[after]))
-            ++after;
-        after = SkipSpaces(code, after);
-        if (after >= code.size() || code[after] != u'(')
-            break;
-        for (int depth = 0; after < code.size(); ++after) {
-            depth += code[after] == u'(' ? 1 : code[after] == u')' ? -1 : 0;
-            if (depth == 0)
-                break;
-        }
-        at = SkipSpaces(code, std::min(after + 1, code.size()));
+        parens += t.Is('(') ? 1 : t.Is(')') && parens > 0 ? -1 : 0;
+        const bool semicolon = parens == 0 && t.Is(';');
+        m_tokens.Next();
+        if (semicolon)
+            return true;
     }
-    qsizetype end = at;
-    while (end < code.size() && IsIdentifierChar(code[end]))
-        ++end;
-    if (end == at)
-        return {};
-    const bool declaration = language == LanguageC ? IsPrototype(code)
-                                                   : HasWord(code, end, QLatin1String("forward")) ||
-                                                         HasWord(code, end, QLatin1String("external"));
-    return {at, end - at, declaration};
+    return false;
 }
 
-// The change of nesting a Pascal line makes: blocks opened by begin, case, try, asm and record,
-// closed by end. opensBody tells whether the first of those words is begin or asm, which open a
-// routine's body even when the line closes it again ("begin x := 1; end;").
-int PascalNesting(const QString& code, bool* opensBody = nullptr)
+// After "procedure" (or "function", ...): reads the heading when a name follows (else the word
+// names a procedural type: "procedure(value : byte)", "procedure of object"); returns whether it
+// did. A procedure of the unit's own level (routines == 0, no method) gets its header; body tells
+// whether the routine's declarations and body follow (not "forward", "external", nor a heading
+// before the implementation).
+bool RoutineReader::PascalHeading(const CodeToken& keyword, bool implementation, int routines, Place& header,
+                                  bool& body)
 {
-    int change = 0;
-    bool first = true;
-    qsizetype i = 0;
-    while (i < code.size()) {
-        if (!IsIdentifierChar(code[i])) {
-            ++i;
+    header = {};
+    body = false;
+    if (m_tokens.AtEnd() || !m_tokens.Peek().IsWord() || Is(m_tokens.Peek(), "of") || StartsPart(m_tokens.Peek()))
+        return false;
+    const CodeToken name = m_tokens.Next();
+    bool method = false; // "TThing.Name"
+    while (!m_tokens.AtEnd() && m_tokens.Peek().Is('.')) {
+        m_tokens.Next();
+        if (!m_tokens.AtEnd() && m_tokens.Peek().IsWord() && !StartsPart(m_tokens.Peek()))
+            m_tokens.Next();
+        method = true;
+    }
+    SkipPastSemicolon();
+    // Directives: "forward" and "external" declare the routine only; others ("overload", a
+    // compiler's "iv ...") are passed over.
+    bool declaration = !implementation;
+    while (implementation && !m_tokens.AtEnd() && InUnit(m_tokens.Peek()) && m_tokens.Peek().IsWord() &&
+           !StartsPart(m_tokens.Peek())) {
+        declaration = declaration || Is(m_tokens.Peek(), "forward") || Is(m_tokens.Peek(), "external");
+        if (!SkipPastSemicolon())
+            break;
+    }
+    if (routines == 0 && !method && Is(keyword, "procedure"))
+        header = Add(name, keyword.Line, !declaration);
+    body = !declaration;
+    return true;
+}
+
+// Closes the block on top at an "end" on the line; a routine's body closes the routine.
+void RoutineReader::ClosePascal(std::vector<Frame>& frames, int& routines, int line)
+{
+    const Frame closed = frames.back();
+    frames.pop_back();
+    if (!closed.Body || frames.empty())
+        return;
+    if (frames.back().Header.Index >= 0)
+        SetBody(At(frames.back().Header), closed.OpenLine, line);
+    frames.pop_back();
+    --routines;
+}
+
+void RoutineReader::ReadPascal()
+{
+    std::vector<Frame> frames; // a stack, however deep the blocks nest
+    int routines = 0;          // the routines' frames among them
+    bool implementation = false;
+    // Whether the token before was "=" or "packed": "object" opens a type only there (not in
+    // "procedure of object", nor as a name of a compiler that does not reserve the word).
+    bool typeFollows = false;
+    while (!m_tokens.AtEnd() && InUnit(m_tokens.Peek())) {
+        const CodeToken t = m_tokens.Next();
+        const Block top = frames.empty() ? Block::Routine : frames.back().Of;
+        const bool opensRecord = Is(t, "record") || (Is(t, "object") && typeFollows);
+        typeFollows = t.Is('=') || Is(t, "packed");
+        if (top == Block::Asm) {
+            if (Is(t, "end"))
+                ClosePascal(frames, routines, t.Line);
+        } else if (top == Block::Record) {
+            // A record's variant part ("case ... of") ends with the record.
+            if (Is(t, "end"))
+                frames.pop_back();
+            else if (opensRecord)
+                frames.push_back(Frame{Block::Record, false, 0, {}});
+        } else if (top == Block::Code) {
+            if (Is(t, "begin") || Is(t, "case") || Is(t, "try"))
+                frames.push_back(Frame{Block::Code, false, 0, {}});
+            else if (Is(t, "asm"))
+                frames.push_back(Frame{Block::Asm, false, 0, {}});
+            else if (Is(t, "end"))
+                ClosePascal(frames, routines, t.Line);
+        } else if (!implementation && Is(t, "implementation")) {
+            implementation = true;
+        } else if (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor")) {
+            Place header;
+            bool body = false;
+            if (PascalHeading(t, implementation, routines, header, body) && body) {
+                frames.push_back({Block::Routine, false, 0, header});
+                ++routines;
+            }
+        } else if (opensRecord) {
+            frames.push_back(Frame{Block::Record, false, 0, {}});
+        } else if (Is(t, "begin") || Is(t, "asm")) {
+            // A routine's body, or the unit's initialization.
+            const bool body = !frames.empty() && frames.back().Of == Block::Routine;
+            frames.push_back(Frame{Is(t, "asm") ? Block::Asm : Block::Code, body, t.Line, {}});
+        }
+    }
+    // The text ends inside routines: their bodies run to its end.
+    const int count = int(m_index.m_code.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].Of != Block::Routine || frames[i].Header.Index < 0)
+            continue;
+        const bool opened = i + 1 < frames.size() && frames[i + 1].Body;
+        SetBody(At(frames[i].Header), opened ? frames[i + 1].OpenLine : count - 1, -1);
+    }
+}
+
+// ----- Basic ----------------------------------------------------------------------------------------
+
+void RoutineReader::ReadBasic()
+{
+    bool implements = false;
+    struct Open {
+        Place Header;
+        int Last; // the line where its header ends
+    };
+    std::vector<Open> open; // definitions whose "end sub" is still to come
+    while (!m_tokens.AtEnd() && InUnit(m_tokens.Peek())) {
+        const CodeToken t = m_tokens.Next();
+        if (!implements && Is(t, "implements")) {
+            implements = true;
             continue;
         }
-        qsizetype j = i;
-        while (j < code.size() && IsIdentifierChar(code[j]))
-            ++j;
-        const QStringView word = QStringView(code).mid(i, j - i);
-        const auto is = [&word](const char* w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
-        const bool body = is("begin") || is("asm");
-        const bool opens = body || is("case") || is("try") || is("record");
-        if (opens || is("end")) {
-            change += opens ? 1 : -1;
-            if (first && opensBody)
-                *opensBody = body;
-            first = false;
+        if (Is(t, "end") && !m_tokens.AtEnd() && Is(m_tokens.Peek(), "sub")) {
+            const int line = m_tokens.Next().Line;
+            for (const Open& o : open)
+                SetBody(At(o.Header), o.Last, line);
+            open.clear();
+            continue;
         }
-        i = j;
+        if (!Is(t, "sub") || m_tokens.AtEnd() || !Is(m_tokens.Peek(), "procedure"))
+            continue;
+        m_tokens.Next();
+        if (m_tokens.AtEnd() || !m_tokens.Peek().IsWord())
+            continue;
+        const CodeToken name = m_tokens.Next();
+        int last = name.LastLine;
+        const auto ends = [this] {
+            return m_tokens.AtEnd() || !InUnit(m_tokens.Peek()) || Is(m_tokens.Peek(), "end") ||
+                   Is(m_tokens.Peek(), "sub");
+        };
+        // The parameters, then the rest of the header's line ("as ...", "forward", "external", a
+        // compiler's words).
+        if (!ends() && m_tokens.Peek().Is('('))
+            for (int depth = 0; !ends();) {
+                const CodeToken p = m_tokens.Next();
+                last = p.LastLine;
+                depth += p.Is('(') ? 1 : p.Is(')') ? -1 : 0;
+                if (depth <= 0)
+                    break;
+            }
+        bool declaration = !implements;
+        while (!ends() && m_tokens.Peek().Line == last) {
+            declaration = declaration || Is(m_tokens.Peek(), "forward") || Is(m_tokens.Peek(), "external");
+            m_tokens.Next();
+        }
+        const Place header = Add(name, t.Line, !declaration);
+        if (!declaration)
+            open.push_back({header, last});
     }
-    return change;
+    for (const Open& o : open)
+        SetBody(At(o.Header), o.Last, -1);
 }
 
-bool EndsBasicRoutine(const QString& code)
+// ----- The index ------------------------------------------------------------------------------------
+
+namespace {
+
+// The first line whose code holds the word (any letter case) whole, -1 when none.
+int LineWithWord(const QStringList& code, QLatin1String word)
 {
-    return code.contains(QLatin1String("end sub"), Qt::CaseInsensitive);
+    for (int i = 0; i < code.size(); ++i) {
+        const QString& line = code[i];
+        for (qsizetype at = line.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+             at = line.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + word.size();
+            if ((at == 0 || !IsIdentifierChar(line[at - 1])) &&
+                (after >= line.size() || !IsIdentifierChar(line[after])))
+                return i;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -147,56 +505,50 @@ EventRoutineIndex::EventRoutineIndex(const QStringList& lines, int language) : m
 {
     CodeReading reading = ReadCode(lines, language);
     m_code = std::move(reading.Code);
-    const int count = int(m_code.size());
-    // Pascal and Basic: routines are defined after the unit's implementation line (a unit without
-    // one defines none); what stands before it declares them; nothing after the unit's end counts.
-    int implementation = language == LanguageC ? -1 : count;
+    if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
+        return;
+    // Pascal and Basic: nothing after the unit's end counts; it is looked for after the unit's
+    // implementation part begins (anywhere when it has none).
     if (language != LanguageC) {
-        const QLatin1String part(language == LanguagePascal ? "implementation" : "implements");
-        for (int i = 0; i < count && implementation == count; ++i)
-            if (StartsWithWord(m_code[i], part))
-                implementation = i;
-        m_unitEnd = UnitEndLine(m_code, implementation < count ? implementation + 1 : 0, &m_unitEndColumn);
+        const int implementation =
+            LineWithWord(m_code, QLatin1String(language == LanguagePascal ? "implementation" : "implements"));
+        m_unitEnd = UnitEndLine(m_code, implementation + 1, &m_unitEndColumn);
     }
-    const int last = m_unitEnd >= 0 ? m_unitEnd : count;
-    for (int i = 0; i < last; ++i) {
-        if (i == implementation)
-            continue;
-        const HeaderOf header = HeaderName(m_code[i], language);
-        if (header.Length == 0)
-            continue;
-        const bool definition = !header.DeclarationOnly && (language == LanguageC || i > implementation);
-        m_headers[Key(m_code[i].mid(header.Column, header.Length))].push_back(
-            {i, header.Column, definition, reading.States[size_t(i)] == CodeState::Unsure});
-    }
+    RoutineReader reader(*this, reading.States);
+    if (language == LanguageC)
+        reader.ReadC();
+    else if (language == LanguagePascal)
+        reader.ReadPascal();
+    else
+        reader.ReadBasic();
 }
 
-QString EventRoutineIndex::Key(const QString& name) const
+QString EventRoutineIndex::Key(QStringView name) const
 {
-    return m_language == LanguageC ? name : name.toLower();
+    return m_language == LanguageC ? name.toString() : name.toString().toLower();
 }
 
-int EventRoutineIndex::HeaderLine(const QString& routineName) const
+const EventRoutineIndex::Header* EventRoutineIndex::Counted(const QString& routineName) const
 {
     const auto it = m_headers.constFind(Key(routineName));
     if (it == m_headers.cend())
-        return -1;
+        return nullptr;
     // The definition the compiler certainly reads, else one it may read.
-    int unsure = -1;
+    const Header* unsure = nullptr;
     for (const Header& h : *it) {
         if (!h.Definition)
             continue;
-        if (!h.Unsure)
-            return h.Line;
-        if (unsure < 0)
-            unsure = h.Line;
+        if (!h.Range.unsure)
+            return &h;
+        if (!unsure)
+            unsure = &h;
     }
     return unsure;
 }
 
 bool EventRoutineIndex::Defines(const QString& routineName) const
 {
-    return HeaderLine(routineName) >= 0;
+    return Counted(routineName) != nullptr;
 }
 
 QStringList EventRoutineIndex::Missing(const QStringList& routineNames) const
@@ -214,65 +566,17 @@ std::vector<EventRoutineIndex::Mention> EventRoutineIndex::Mentions(const QStrin
     const auto it = m_headers.constFind(Key(routineName));
     if (it != m_headers.cend())
         for (const Header& h : *it)
-            mentions.push_back({h.Line, h.Column});
+            mentions.push_back(h.Name);
     return mentions;
 }
 
 EventRoutineRange EventRoutineIndex::Find(const QString& routineName) const
 {
-    EventRoutineRange r;
-    r.header = HeaderLine(routineName);
-    if (r.header < 0)
-        return r;
+    const Header* h = Counted(routineName);
+    if (!h)
+        return {};
+    EventRoutineRange r = h->Range;
     r.found = true;
-    const int count = int(m_code.size());
-    r.bodyBegin = r.header + 1;
-    r.bodyEnd = count;
-    if (m_language == LanguageBasic) {
-        for (int i = r.bodyBegin; i < count; ++i)
-            if (EndsBasicRoutine(m_code[i])) {
-                r.bodyEnd = r.end = i;
-                r.complete = true;
-                break;
-            }
-        return r;
-    }
-    // C and Pascal: the body lies between the opening of the first block and its close.
-    int depth = 0;
-    bool opened = false;
-    for (int i = r.header; i < count; ++i) {
-        const QString& code = m_code[i];
-        if (m_language == LanguageC) {
-            for (const QChar c : code) {
-                if (c == u'{') {
-                    if (!opened) {
-                        opened = true;
-                        r.bodyBegin = i + 1;
-                    }
-                    ++depth;
-                } else if (c == u'}' && opened) {
-                    --depth;
-                }
-            }
-        } else {
-            bool opensBody = false;
-            const int change = PascalNesting(code, &opensBody);
-            if (!opened && (change > 0 || opensBody)) {
-                opened = true;
-                r.bodyBegin = i + 1;
-            }
-            depth += change;
-        }
-        if (opened && depth <= 0) {
-            r.bodyEnd = r.end = i;
-            if (r.bodyEnd < r.bodyBegin) // a routine on one line has no body lines
-                r.bodyBegin = r.bodyEnd;
-            r.complete = true;
-            return r;
-        }
-    }
-    if (!opened)
-        r.bodyBegin = count;
     return r;
 }
 

@@ -4,6 +4,11 @@
 #include "model/files/EventRoutineIndex.h"
 #include "platform/LanguageKeywords.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace pw {
 
 QString RoutineHeader(int language, const QString& name)
@@ -57,10 +62,19 @@ int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName
     if (RoutineHeader(language, oldName).isEmpty())
         return 0;
     // Only the name in each header changes: what surrounds it on the line (a one-line routine's
-    // body, a comment) stays.
+    // body, a comment, another routine) stays. A name that line splices part goes whole where its
+    // first piece stood, the splices staying (they join nothing then). From the last piece up, so
+    // that a change leaves the columns of those before it as they were.
     const std::vector<EventRoutineIndex::Mention> mentions = EventRoutineIndex(lines, language).Mentions(oldName);
+    std::vector<std::pair<EventRoutineIndex::Mention::Piece, bool>> pieces; // a piece; whether it is the first
     for (const EventRoutineIndex::Mention& m : mentions)
-        lines[m.Line].replace(m.Column, oldName.size(), newName);
+        for (size_t i = 0; i < m.Pieces.size(); ++i)
+            pieces.emplace_back(m.Pieces[i], i == 0);
+    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.Line, a.first.Column) > std::tie(b.first.Line, b.first.Column);
+    });
+    for (const auto& [piece, first] : pieces)
+        lines[piece.Line].replace(piece.Column, piece.Length, first ? newName : QString());
     return int(mentions.size());
 }
 

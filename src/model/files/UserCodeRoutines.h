@@ -32,8 +32,9 @@ int FindEventsRoutine(const QStringList& lines, int language, const QString& nam
 int AddEventsRoutine(QStringList& lines, int language, const QString& name);
 
 // Every header of the routine oldName that FindEventsRoutine reads (its definitions, and its
-// declarations: C prototypes, Pascal's interface part) gets newName in place of the name; the rest
-// of the line stays. Returns the number of lines renamed.
+// declarations: C prototypes, Pascal's interface part and "forward") gets newName in place of the
+// name, wherever the header puts it; the rest of the lines stays. Returns the number of headers
+// renamed.
 int RenameEventsRoutine(QStringList& lines, int language, const QString& oldName, const QString& newName);
 
 // True when a routine of the language cannot be named name in the program written for the
