@@ -189,7 +189,7 @@ QStringList LongestOutputPaths(const QString& projectFileName, const TargetConfi
             stem + QStringLiteral("_events_code.ini")};
 }
 
-void GenerateCode(GeneratorState& g, const GenerationProject& project)
+bool GenerateCode(GeneratorState& g, const GenerationProject& project)
 {
     TakeInputs(g, project);
     g.ResetRunState();
@@ -204,6 +204,7 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     // Every file of the run is staged beside its final name and put in place only when all were
     // written: a run that fails leaves the previous run's files as they were.
     g.Staging = std::make_shared<StagedOutput>();
+    g.Staging->SetWriteHook(g.StagedWriteHook);
     const auto unstage = qScopeGuard([&g] { g.Staging.reset(); });
 
     PrepareCodeFolder(g);                                                            // 1
@@ -228,11 +229,17 @@ void GenerateCode(GeneratorState& g, const GenerationProject& project)
     if (g.WriteDeviceConfigFile)                                   // 10
         Call(g.Writers.GenerateMcuConfigFile, g);
     Call(g.Writers.CheckProgram, g);
-    g.Staging->CommitAll();
+    // The events code holds what the user wrote, and another program may change it while the run
+    // writes: the project judges right before it is written over.
+    const QString events = CreateOutputFile(g, QStringLiteral("_events_code") + SourceExtensionOf(g.Language()));
+    g.Staging->Guard(events, [&project, &events] { return project.BeforeEventsCodeWrite(events); });
+    if (!g.Staging->CommitAll())
+        return false;
     g.Staging.reset();
     project.ShowGeneratedFiles();                                                     // 11
     ++g.GenerationCount;                                                              // 12
     project.UpdateLocateResourceButton(QFileInfo::exists(BinaryResourceFilePath(g))); // 13
+    return true;
 }
 
 QString CreateOutputFile(const GeneratorState& g, const QString& suffix)

@@ -25,8 +25,11 @@
 // Every file of steps 7 to 10 is written to a staged copy beside it (StagedOutput.h) and all are put
 // in place together after step 10, once Writers.CheckProgram found the program they make sound. Any failure throws FileError with its message and ends the run
 // there: the staged copies are removed, the files of the previous run stay as they were, nothing
-// after it happens (the views are not refreshed, the run is not counted).
+// after it happens (the views are not refreshed, the run is not counted). The events-code file
+// goes in place last, each time after the project said it may be written over
+// (GenerationProject::BeforeEventsCodeWrite).
 #include "codegen/GeneratorState.h"
+#include "codegen/StagedOutput.h"
 
 #include <QDateTime>
 #include <QString>
@@ -58,6 +61,14 @@ public:
     // (nullptr when the project has none).
     virtual const TMyScreen* ResourceCollection() const { return nullptr; }
 
+    // Right before the run puts its events-code file in place over path, and once before it puts
+    // any of its files in place (StagedOutput::Guard): whether the file may be written over
+    // (Write), stays as it is (Keep), or the run stops (Stop).
+    virtual PutInPlace BeforeEventsCodeWrite(const QString& path) const
+    {
+        (void)path;
+        return PutInPlace::Write;
+    }
     // Step 11: load the generated files into the code views.
     virtual void ShowGeneratedFiles() const {}
     // Step 13: while the resource panel is visible its locate button follows the binary resource
@@ -107,8 +118,10 @@ QString ProjectNameOf(const QString& projectFileName);
 // name of the run.
 QStringList LongestOutputPaths(const QString& projectFileName, const TargetConfig& target);
 
-// The whole run (see the top of this file). Throws FileError.
-void GenerateCode(GeneratorState& g, const GenerationProject& project);
+// The whole run (see the top of this file). Throws FileError. False when the project stopped it
+// at its events-code file (GenerationProject::BeforeEventsCodeWrite): the files not put in place
+// yet are dropped, and nothing after that happens.
+bool GenerateCode(GeneratorState& g, const GenerationProject& project);
 
 // ----- steps and helpers of the run --------------------------------------------------------------
 

@@ -173,6 +173,9 @@ public:
     // The run's files, staged until every one was written (StagedOutput.h); null outside a run,
     // where the writers write the files themselves.
     std::shared_ptr<StagedOutput> Staging;
+    // Given to each run's staged output (StagedOutput::SetWriteHook): the tests' seam at the run's
+    // writes. Kept from run to run.
+    std::function<void(const QString& finalPath)> StagedWriteHook;
     // The events-code file as the run wrote it (Pascal and Basic), read back once to close its
     // unit: its lines and the routines it defines, which the completion of missing routines takes
     // over instead of reading and indexing the file again (null when it was not read back).

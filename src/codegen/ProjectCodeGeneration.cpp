@@ -64,6 +64,17 @@ const TMyScreen* ProjectGenerationView::ResourceCollection() const
     return store.HasResources() ? store.GetResourceDiagram(true) : nullptr;
 }
 
+PutInPlace ProjectGenerationView::BeforeEventsCodeWrite(const QString& path) const
+{
+    switch (m_project.AskAboutOutsideChange(path, true)) {
+    case OutsideChange::Loaded: return PutInPlace::Keep;
+    case OutsideChange::Cancelled: return PutInPlace::Stop;
+    case OutsideChange::None:
+    case OutsideChange::Kept: break;
+    }
+    return PutInPlace::Write;
+}
+
 void ProjectGenerationView::ShowGeneratedFiles() const
 {
     m_project.ShowGeneratedFiles();
@@ -94,7 +105,8 @@ bool ProjectCodeGenerator::Generate(Project& project)
         project.SetProjectWasImported(m_state.ProjectWasImported);
     });
     const ProjectGenerationView view(project);
-    GenerateCode(m_state, view);
+    if (!GenerateCode(m_state, view))
+        throw SaveStopped();
     return true;
 }
 
@@ -103,13 +115,14 @@ QStringList ProjectCodeGenerator::LongestOutputPaths(const Project& project, con
     return pw::LongestOutputPaths(projectFile, project.target());
 }
 
-QStringList ProjectCodeGenerator::UserCodeToSave(Project& project, const QString& eventsFile) const
+QStringList ProjectCodeGenerator::UserCodeToSave(Project& project, const QString& eventsFile,
+                                                 const TargetConfig& target, int textLanguage) const
 {
     GeneratorState g;
     const ProjectGenerationView view(project);
     g.Project = &view;
-    g.Target = view.Target();
-    g.LanguageBeforeChange = view.LanguageBeforeChange();
+    g.Target = target;
+    g.LanguageBeforeChange = textLanguage;
     g.EventsFileExisted = QFileInfo(eventsFile).isFile();
     if (!CarriedLanguage(g))
         return view.UserCodeLines();

@@ -24,6 +24,10 @@ public:
     int CaretLine() const override;
     int CaretColumn() const override;
     const TMyScreen* ResourceCollection() const override;
+    // A change made outside to the file since the project last read or wrote it is put to the
+    // user (Project::AskAboutOutsideChange): Yes keeps the file (its text now the user code), No
+    // writes the run's, Cancel stops the run.
+    PutInPlace BeforeEventsCodeWrite(const QString& path) const override;
     void ShowGeneratedFiles() const override;
     void UpdateLocateResourceButton(bool binaryResourceFileExists) const override;
 
@@ -37,12 +41,14 @@ public:
     // The compiler-version flag and the hit-loop names of the save.
     void BeforeSave(Project& project) override;
     // The run, with the per-save values the save set on the project (grid size, events file) and
-    // the project's generation counter. Throws FileError when the run fails.
+    // the project's generation counter. Throws FileError when the run fails, SaveStopped when the
+    // user stopped it at its events-code file.
     bool Generate(Project& project) override;
     QStringList LongestOutputPaths(const Project& project, const QString& projectFile) const override;
-    // The user code, or its carried form (CarriedUserParts) while it is still the language's
-    // before a change and eventsFile does not exist.
-    QStringList UserCodeToSave(Project& project, const QString& eventsFile) const override;
+    // The user code, or its carried form (CarriedUserParts) while it is still another language's
+    // than target's and eventsFile does not exist.
+    QStringList UserCodeToSave(Project& project, const QString& eventsFile, const TargetConfig& target,
+                               int textLanguage) const override;
     // The buttons' OnUp routines of fromFile carried into the user code (CarryEventHandlers, the
     // OnUp names set where carried), and every routine the project names that the user code still
     // lacks added, with fromFile's lines of it as comments. Throws FileError when fromFile cannot

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,7 @@ QString StagedOutput::StagedPathOf(const QString& finalPath)
 
 QString StagedOutput::Stage(const QString& finalPath)
 {
+    BeforeWrite(finalPath);
     for (const auto& [final, staged] : m_files)
         if (final == finalPath)
             return staged;
@@ -87,10 +89,44 @@ void StagedOutput::Unstage(const QString& finalPath)
     }
 }
 
-void StagedOutput::CommitAll()
+void StagedOutput::Guard(const QString& finalPath, std::function<PutInPlace()> ask)
 {
+    m_guarded = finalPath;
+    m_ask = std::move(ask);
+}
+
+bool StagedOutput::AskGuard()
+{
+    switch (m_ask()) {
+    case PutInPlace::Write: return true;
+    case PutInPlace::Keep: Unstage(m_guarded); return true;
+    case PutInPlace::Stop: Discard(); return false;
+    }
+    return true;
+}
+
+bool StagedOutput::CommitAll()
+{
+    const bool guarded = m_ask && IsStaged(m_guarded);
+    if (guarded) {
+        const auto at =
+            std::find_if(m_files.begin(), m_files.end(), [this](const auto& file) { return file.first == m_guarded; });
+        std::rotate(at, at + 1, m_files.end());
+        // Asked before anything is put in place, so that a stop leaves every file as it was.
+        if (!AskGuard())
+            return false;
+    }
     while (!m_files.empty()) {
         const auto [final, staged] = m_files.front();
+        BeforeWrite(final);
+        // And again right before the file is written over: a change made outside since is not
+        // written over unasked either.
+        if (guarded && final == m_guarded) {
+            if (!AskGuard())
+                return false;
+            if (!IsStaged(final))
+                break;
+        }
         // rename() replaces the file in one step; QFile::rename would refuse an existing target.
         if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(final).constData()) != 0) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -99,6 +135,7 @@ void StagedOutput::CommitAll()
         }
         m_files.erase(m_files.begin());
     }
+    return true;
 }
 
 void StagedOutput::Discard()

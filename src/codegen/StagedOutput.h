@@ -8,6 +8,7 @@
 // putting it in place is one rename on the same file system.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace pw {
 
 class GeneratedFile;
 class GeneratorState;
+
+// What becomes of a guarded file right before its staged copy is put in place.
+enum class PutInPlace {
+    Write, // the staged copy goes in place
+    Keep,  // the file stays as it is: the staged copy is dropped
+    Stop   // the run stops: every staged copy not in place yet is dropped
+};
 
 class StagedOutput {
 public:
@@ -38,14 +46,34 @@ public:
     // Drops the staged copy of finalPath: the file stays as it was.
     void Unstage(const QString& finalPath);
 
-    // Puts every staged copy in place, in the order staged. Throws FileError naming the file that
-    // could not be put in place (the later ones stay staged and are removed).
-    void CommitAll();
+    // Guards finalPath (a file another program may change while the run writes, and which holds
+    // what the user wrote): it is put in place after every other file, and ask is called before
+    // the first file is put in place and again right before finalPath is.
+    void Guard(const QString& finalPath, std::function<PutInPlace()> ask);
+    // Called right before each write of the run: each time a file is opened to be staged, and
+    // before each staged copy is put in place (a seam for the tests of what happens around them).
+    void SetWriteHook(std::function<void(const QString& finalPath)> hook) { m_writeHook = std::move(hook); }
+
+    // Puts every staged copy in place, in the order staged (a guarded file last). Throws FileError
+    // naming the file that could not be put in place (the later ones stay staged and are
+    // removed). False when the guard said Stop: the copies not in place yet are dropped.
+    bool CommitAll();
     // Removes every staged copy; the final files are not touched.
     void Discard();
 
 private:
     std::vector<std::pair<QString, QString>> m_files; // final path, staged path
+    QString m_guarded;
+    std::function<PutInPlace()> m_ask;
+    std::function<void(const QString&)> m_writeHook;
+
+    // The guard's answer for the guarded file, staged: false when it said Stop.
+    bool AskGuard();
+    void BeforeWrite(const QString& finalPath) const
+    {
+        if (m_writeHook)
+            m_writeHook(finalPath);
+    }
 };
 
 // ----- writers' access ----------------------------------------------------------------------------

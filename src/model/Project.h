@@ -42,10 +42,14 @@ class DisplayObject;
 struct UserCodeBuffer {
     QStringList Lines;
     bool Modified = false;
-    // The events-code file the text belongs to: the one it was last loaded from or written to,
-    // in the folder of the compiler it was taken for; empty while it came from none. The text is
-    // in that file's language.
+    // The events-code file the text belongs to: the file of the compiler it was typed for. That is
+    // the one it was last loaded from or written to until the user types in it for a compiler
+    // chosen since that has no events code yet: from then on, that compiler's (not there yet).
+    // Empty while it came from none.
     QString FileName;
+    // The language the text is written in while it is not FileName's (it was typed for a compiler
+    // of another language than the one it was written in); 0 when it is FileName's.
+    int WrittenIn = 0;
     int CaretLine = 0;
     int CaretColumn = 1;
 
@@ -176,9 +180,11 @@ public:
     // generation run, and the change of compiler): lines (the user code's own, or the form a save
     // gives them, ProjectFiles) are written whole to the file at path, its folder made where
     // missing, unless the file holds exactly them; then they are the user code, no longer
-    // modified, belonging to that file. Throws FileError; the user code then stays as it was,
-    // still modified.
-    void WriteUserCode(const QString& path, const QStringList& lines);
+    // modified, belonging to that file. Right before the write, a change made to the file outside
+    // is put to the user (AskAboutOutsideChange): No writes the lines over it, Yes makes the
+    // outside text the user code and writes nothing, Cancel writes nothing and gives false.
+    // Throws FileError; the user code then stays as it was, still modified.
+    bool WriteUserCode(const QString& path, const QStringList& lines);
     // The user code was emptied or replaced by the file it came from: not modified.
     void MarkUserCodeSaved();
     // A change of the events-code file at path made outside the program that the user chose to
@@ -198,12 +204,13 @@ public:
     OutsideChange AskAboutOutsideChange(const QString& path, bool beforeWrite);
     // The settings' OK chose another compiler than previousCompiler: the user code goes first to
     // the events-code file it belongs to (previousCompiler's when it belongs to none), after any
-    // change made there outside was put to the user; then it is the chosen compiler's own events
-    // code where that file exists (with the buttons' routines carried over when its language is
-    // another, CodeGenerationHook::CarryEventRoutines), else it stays as it is, in its language,
-    // for the next save to write into the chosen compiler's file. The code views follow
-    // (generatedFilesChanged). False when the user cancelled the question: the user code stays
-    // where it belongs. Throws FileError (the user code then stays too).
+    // change made there outside was put to the user, in the form a save of that compiler gives it
+    // (CodeGenerationHook::UserCodeToSave; the file and its folder made where missing); then it is
+    // the chosen compiler's own events code where that file exists (with the buttons' routines
+    // carried over when its language is another, CodeGenerationHook::CarryEventRoutines), else it
+    // stays as it is, in its language, for the next save to write into the chosen compiler's file.
+    // The code views follow (generatedFilesChanged). False when the user cancelled the question:
+    // the user code stays where it belongs. Throws FileError (the user code then stays too).
     bool TakeUserCodeToCompiler(const QString& previousCompiler);
     // Before a save writes the user code into the events-code file at path: a change made there
     // outside is put to the user first, and user code that still belongs to another compiler's
@@ -465,8 +472,14 @@ private:
     bool m_askingOutsideChange = false;
     void SeeUserCodeFile(const QString& path, const FileSeen& seen);
     void KeepUserCodeOver(const QString& path, const FileSeen& seen);
-    // The user code written to the file it belongs to, asking first about a change made there.
-    bool WriteUserCodeHome(const QString& path);
+    // The user code belongs to another compiler's events-code file of the project (FileName) than
+    // the one of its target.
+    bool UserCodeBelongsToAnotherCompiler(const QString& eventsFile) const;
+    // The user code, unchanged since it was read or written, is typed in: it is typed for the
+    // chosen compiler, and belongs to its events-code file from now on where that has none yet.
+    void TakeUserCodeForTypingCompiler();
+    // The language the user code is written in: the project's previous language from now on.
+    void SetUserCodeLanguage(int language);
     QStringList m_mruProjects;
     QString m_projectName;
     QString m_outputFolder;

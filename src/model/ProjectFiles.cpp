@@ -138,16 +138,24 @@ bool ProjectFiles::SaveProject(const QString& fileNameIn, bool loadEventsFile, b
             m_generation->Generate(m_project);
         } catch (const FileError& e) {
             runFailure = e;
+        } catch (const SaveStopped&) {
+            return false;
         }
     }
-    m_project.WriteUserCode(eventsFile, m_generation->UserCodeToSave(m_project, eventsFile));
-    // The user code is now the events code of the project's language: a later save (under another
-    // name too) has no other language's code left to carry over.
-    m_project.ForgetPreviousLanguage();
-    m_project.MarkSaved();
+    const bool written =
+        m_project.WriteUserCode(eventsFile, m_generation->UserCodeToSave(m_project, eventsFile, m_project.target(),
+                                                                         m_project.PreviousLanguage()));
+    if (written) {
+        // The user code is now the events code of the project's language: a later save (under
+        // another name too) has no other language's code left to carry over.
+        m_project.ForgetPreviousLanguage();
+        m_project.MarkSaved();
+    }
     if (runFailure)
         throw *runFailure;
-    return true;
+    // Without written the user stopped at the question about a change made there outside:
+    // nothing was written over it, and the project is not saved.
+    return written;
 }
 
 void ProjectFiles::WriteProjectFile(TextFileBuffer& out) const

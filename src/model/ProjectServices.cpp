@@ -13,9 +13,12 @@
 
 namespace pw {
 
-QStringList CodeGenerationHook::UserCodeToSave(Project& project, const QString& eventsFile) const
+QStringList CodeGenerationHook::UserCodeToSave(Project& project, const QString& eventsFile, const TargetConfig& target,
+                                               int textLanguage) const
 {
     (void)eventsFile;
+    (void)target;
+    (void)textLanguage;
     return project.SrcEditor().Lines;
 }
 

@@ -15,6 +15,7 @@ namespace pw {
 class Project;
 class TMyScreen;
 class NewProjectForm;
+struct TargetConfig;
 
 // The project's own modal dialogs, asked by the New Project and Project Settings commands. The
 // new-project dialog returns true on OK with form.FileName holding the full path; the settings
@@ -41,6 +42,11 @@ public:
     virtual QString GetFolder(const QString& initialFolder) = 0;
 };
 
+// Thrown by a generation run the user stopped at a question on the way (a change made outside to
+// the events code, answered Cancel right before the run wrote over it): the save ends there,
+// unsaved and without a message of failure.
+struct SaveStopped {};
+
 // The code generator as the save reaches it.
 class CodeGenerationHook {
 public:
@@ -50,7 +56,8 @@ public:
     virtual void BeforeSave(Project& project) { (void)project; }
     // The generation run, after the project file was written. The project's ProjectName,
     // OutputFolder, GridSizeX/Y and EventsFileExisted are set, SrcEditor holds the user code.
-    // Returns true when code was generated; throws FileError when the run fails.
+    // Returns true when code was generated; throws FileError when the run fails, SaveStopped when
+    // the user stopped it.
     virtual bool Generate(Project& project) = 0;
     // The files a run would write for the project saved as projectFile whose names are the
     // longest: where the file system takes them it takes every name of the run. The save checks
@@ -61,11 +68,13 @@ public:
         (void)projectFile;
         return {};
     }
-    // What a save writes to the events-code file eventsFile from the user code when no run
-    // writes it: the user code's lines; while they are still another language's (the language
+    // What a save writes to the events-code file eventsFile of target's compiler from the user
+    // code, written in textLanguage (0: target's language), when no run writes it: the user code's
+    // lines; while they are another language's and eventsFile does not exist yet (the language
     // changed and no file of the new one was written since), the form the next run carries over
     // unchanged, the old language's code as comments.
-    virtual QStringList UserCodeToSave(Project& project, const QString& eventsFile) const;
+    virtual QStringList UserCodeToSave(Project& project, const QString& eventsFile, const TargetConfig& target,
+                                       int textLanguage) const;
     // The user code was just taken from the events-code file of the project's compiler, after it
     // belonged to fromFile, written in fromLanguage, another language: what of it the new file
     // lacks comes over (Project::TakeUserCodeToCompiler). Without a code generator, nothing.

@@ -36,6 +36,12 @@ int LanguageOfEventsFile(const QString& path)
     return 0;
 }
 
+// The compiler whose folder holds an events-code file.
+QString CompilerOfEventsFile(const QString& path)
+{
+    return QFileInfo(QFileInfo(path).absolutePath()).fileName();
+}
+
 } // namespace
 
 // ----- what the program saw of a file --------------------------------------------------------------
@@ -63,6 +69,7 @@ void UserCodeBuffer::Clear()
     Lines.clear();
     Modified = false;
     FileName.clear();
+    WrittenIn = 0;
     CaretLine = 0;
     CaretColumn = 1;
 }
@@ -79,6 +86,7 @@ void Project::LoadUserCode(const QString& path)
     m_srcEditor.Lines = DecodeTextLines(bytes);
     m_srcEditor.Modified = false;
     m_srcEditor.FileName = path;
+    m_srcEditor.WrittenIn = 0;
     SeeUserCodeFile(path, FileSeen::Holding(bytes, info));
     if (!m_projectFileName.isEmpty() && QFileInfo(path) == QFileInfo(EventsFileName(m_projectFileName)))
         ForgetPreviousLanguage();
@@ -87,15 +95,44 @@ void Project::LoadUserCode(const QString& path)
 
 void Project::ForgetPreviousLanguage()
 {
-    m_previousLanguage = 0;
+    SetUserCodeLanguage(m_target.Language);
+}
+
+void Project::SetUserCodeLanguage(int language)
+{
+    const quint8 previous = quint8(language == m_target.Language ? 0 : language);
+    m_previousLanguage = previous;
     if (m_settingsLogic)
-        m_settingsLogic->SetPreviousLanguage(0);
+        m_settingsLogic->SetPreviousLanguage(previous);
+}
+
+bool Project::UserCodeBelongsToAnotherCompiler(const QString& eventsFile) const
+{
+    const QString& home = m_srcEditor.FileName;
+    return !home.isEmpty() && IsProjectOpen() && AbsolutePath(home) != AbsolutePath(eventsFile) &&
+           CodeFolderOfEventsFile(home) == CodeFolderOfEventsFile(eventsFile);
+}
+
+void Project::TakeUserCodeForTypingCompiler()
+{
+    // Text changed since it was read or written is still being typed for the compiler it belongs
+    // to (its way there may have failed at the change of compiler, and is tried again).
+    if (m_srcEditor.Modified || m_projectFileName.isEmpty())
+        return;
+    const QString own = EventsFileName(m_projectFileName);
+    if (!UserCodeBelongsToAnotherCompiler(own) || QFileInfo::exists(own))
+        return;
+    // The text stands in the file it came from, as read or written there: what the user types
+    // now is typed for the chosen compiler, which has no events code yet, and goes to its file.
+    m_srcEditor.FileName = own;
+    m_srcEditor.WrittenIn = m_previousLanguage;
 }
 
 void Project::EditUserCode(const QStringList& lines)
 {
     if (lines == m_srcEditor.Lines)
         return;
+    TakeUserCodeForTypingCompiler();
     m_srcEditor.Lines = lines;
     m_srcEditor.Modified = true;
     if (IsProjectOpen())
@@ -108,13 +145,21 @@ void Project::SetUserCodeCaret(int line, int column)
     m_srcEditor.CaretColumn = column;
 }
 
-void Project::WriteUserCode(const QString& path, const QStringList& lines)
+bool Project::WriteUserCode(const QString& path, const QStringList& lines)
 {
     const QFileInfo file(path);
     QByteArray bytes;
     const bool encoded = EncodeCp1252(JoinLines(lines), bytes);
     const bool held = encoded && (file.isFile() ? ReadFileBytes(path) == bytes : bytes.isEmpty());
     if (!held) {
+        // What was last read or written there is compared right before the write: a change made
+        // outside since is never written over unasked.
+        switch (AskAboutOutsideChange(path, true)) {
+        case OutsideChange::Loaded: return true;
+        case OutsideChange::Cancelled: return false;
+        case OutsideChange::None:
+        case OutsideChange::Kept: break;
+        }
         if (!QDir().mkpath(file.absolutePath()))
             throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(file.absolutePath()));
         // Text the code page cannot hold is written as text, so that the write names the character.
@@ -128,10 +173,13 @@ void Project::WriteUserCode(const QString& path, const QStringList& lines)
     m_srcEditor.Modified = false;
     const QFileInfo written(path);
     SeeUserCodeFile(path, written.isFile() ? FileSeen::Holding(bytes, written) : FileSeen::Missing());
-    if (written.isFile())
+    if (written.isFile()) {
         m_srcEditor.FileName = path;
+        m_srcEditor.WrittenIn = 0;
+    }
     if (replaced)
         emit userCodeReplaced();
+    return true;
 }
 
 void Project::MarkUserCodeSaved()
@@ -203,14 +251,6 @@ OutsideChange Project::AskAboutOutsideChange(const QString& path, bool beforeWri
 
 // ----- the user code follows the compiler ------------------------------------------------------------
 
-bool Project::WriteUserCodeHome(const QString& path)
-{
-    if (AskAboutOutsideChange(path, true) == OutsideChange::Cancelled)
-        return false;
-    WriteUserCode(path, m_srcEditor.Lines);
-    return true;
-}
-
 bool Project::TakeUserCodeToCompiler(const QString& previousCompiler)
 {
     if (!IsProjectOpen())
@@ -221,18 +261,25 @@ bool Project::TakeUserCodeToCompiler(const QString& previousCompiler)
         home = EventsFileOfCompiler(m_projectFileName, previousCompiler);
     if (home.isEmpty() || AbsolutePath(home) == AbsolutePath(target))
         return true;
-    // What the editor holds is its own file's text: it goes there, by the rule every save follows,
-    // before the editor takes another compiler's.
-    if (!WriteUserCodeHome(home))
+    // What the editor holds was typed for home's compiler: it goes to that compiler's file, by the
+    // rule every save follows, before the editor takes another compiler's. Where the text is
+    // still another language's, that is the form a save for that compiler writes, which its next
+    // Generate Code completes.
+    const int homeLanguage = LanguageOfEventsFile(home);
+    TargetConfig homeTarget = m_target;
+    homeTarget.Compiler = CompilerOfEventsFile(home);
+    homeTarget.Language = homeLanguage;
+    if (!WriteUserCode(home, m_files.generation().UserCodeToSave(*this, home, homeTarget, m_srcEditor.WrittenIn)))
         return false;
     if (QFileInfo(target).isFile()) {
-        const int fromLanguage = LanguageOfEventsFile(home);
         LoadUserCode(target);
-        if (fromLanguage != 0 && fromLanguage != m_target.Language)
-            m_files.generation().CarryEventRoutines(*this, home, fromLanguage);
+        if (homeLanguage != 0 && homeLanguage != m_target.Language)
+            m_files.generation().CarryEventRoutines(*this, home, homeLanguage);
     } else {
-        // The chosen compiler has no events code yet: the text is carried, and its file made
-        // outside before the next save is asked about.
+        // The chosen compiler has no events code yet: the text is carried, in home's language,
+        // and its file made outside before the next save is asked about.
+        if (homeLanguage != 0)
+            SetUserCodeLanguage(homeLanguage);
         SeeUserCodeFile(target, FileSeen::Missing());
     }
     emit generatedFilesChanged();
@@ -243,11 +290,11 @@ bool Project::PrepareUserCodeForSave(const QString& path)
 {
     if (AskAboutOutsideChange(path, true) == OutsideChange::Cancelled)
         return false;
-    const QString& home = m_srcEditor.FileName;
-    const bool otherCompilerOfThisProject =
-        !home.isEmpty() && IsProjectOpen() && AbsolutePath(path) == AbsolutePath(EventsFileName(m_projectFileName)) &&
-        AbsolutePath(home) != AbsolutePath(path) && CodeFolderOfEventsFile(home) == CodeFolderOfEventsFile(path);
-    if (otherCompilerOfThisProject && QFileInfo(path).isFile())
+    // Text that could not reach its compiler's file at the change of compiler goes there first:
+    // typed there, or to be replaced by this compiler's own file. Unchanged text of another
+    // compiler is carried into this one's new file.
+    const bool ownFile = IsProjectOpen() && AbsolutePath(path) == AbsolutePath(EventsFileName(m_projectFileName));
+    if (ownFile && UserCodeBelongsToAnotherCompiler(path) && (m_srcEditor.Modified || QFileInfo(path).isFile()))
         return TakeUserCodeToCompiler(QString());
     return true;
 }

@@ -27,6 +27,14 @@ struct ModifiedProject {
     QByteArray saved;
 };
 
+// The project saved with a line of user code: its events-code file.
+QString SavedWithLine(ModifiedProject& m, const QString& line)
+{
+    m.p().EditUserCode({line});
+    EXPECT_TRUE(m.p().files().Save());
+    return m.p().EventsFileName(m.path);
+}
+
 } // namespace
 
 TEST(ProjectFlows, CloseAnsweredYesNoCancel)
@@ -189,9 +197,7 @@ TEST(ProjectFlows, AnOutsideChangeIsToldByItsContent)
     ProjectHarness h;
     ModifiedProject m(h);
     Project& p = m.p();
-    const QString events = p.EventsFileName(m.path);
-    p.EditUserCode({QStringLiteral("int seen = 1;")});
-    ASSERT_TRUE(p.files().Save());
+    const QString events = SavedWithLine(m, QStringLiteral("int seen = 1;"));
     const QDateTime written = QFileInfo(events).lastModified();
     const auto rewrite = [&](const QByteArray& bytes, const QDateTime& time) {
         QFile file(events);
@@ -221,6 +227,36 @@ TEST(ProjectFlows, AnOutsideChangeIsToldByItsContent)
     EXPECT_EQ(p.AskAboutOutsideChange(events, false), OutsideChange::Loaded);
     EXPECT_EQ(asked(), 2);
     EXPECT_EQ(p.SrcEditor().Lines, QStringList{QStringLiteral("int made = 3;")});
+}
+
+// Another program rewrites the events file while the save runs, after the save looked at it first
+// (here: during the generation run, which writes nothing): the question comes right before the
+// save writes the user code, and each answer keeps what it says. Yes: the outside text is the file
+// and the user code, saved. No: the user code is written over it. Cancel: nothing is written over
+// it, and the project is not saved.
+TEST(ProjectFlows, AnOutsideChangeDuringASaveIsAskedAboutRightBeforeItsWrite)
+{
+    for (const int answer : {mrYes, mrNo, mrCancel}) {
+        SCOPED_TRACE(answer);
+        ProjectHarness h;
+        ModifiedProject m(h);
+        Project& p = m.p();
+        const QString events = SavedWithLine(m, QStringLiteral("int saved = 1;"));
+        p.EditUserCode({QStringLiteral("int typed = 2;")});
+        m.session->s().GenerateCodeOnSave = true;
+        m.session->generation.during = [&] { WriteFile(events, "int outside = 3;\r\n"); };
+        h.dialogs.fake.clear();
+        h.dialogs.fake.answers = {answer};
+
+        EXPECT_EQ(p.files().Save(), answer != mrCancel);
+        ASSERT_EQ(h.dialogs.fake.shown.size(), 1);
+        EXPECT_TRUE(h.dialogs.fake.shown[0].content.contains(QStringLiteral("has changed outside of")));
+        const QByteArray kept = answer == mrNo ? "int typed = 2;\r\n" : "int outside = 3;\r\n";
+        EXPECT_EQ(ReadFile(events), kept);
+        EXPECT_EQ(p.SrcEditor().Lines,
+                  QStringList{answer == mrYes ? QStringLiteral("int outside = 3;") : QStringLiteral("int typed = 2;")});
+        EXPECT_EQ(p.IsModified(), answer == mrCancel);
+    }
 }
 
 // A run that fails (the generator refuses the project) is reported, and the save still puts the

@@ -90,10 +90,13 @@ private:
 class RecordingGeneration : public CodeGenerationHook {
 public:
     int runs = 0;
-    QString failure; // a run fails with this message when it is set
+    QString failure;              // a run fails with this message when it is set
+    std::function<void()> during; // what happens outside while a run goes on
     bool Generate(Project&) override
     {
         ++runs;
+        if (during)
+            during();
         if (!failure.isEmpty())
             throw FileError(failure);
         return true;

@@ -17,17 +17,26 @@
 // question still comes where lines typed since the last save would be lost.
 //
 // Save Project As after a change of compiler not yet saved takes every line to the new project.
+//
+// A line typed for a compiler that has no events code yet goes to that compiler's own file when
+// another is chosen, never into the file the text came from; the C that built before still builds.
+//
+// Another program rewrites the events file while Generate Code runs, at each write the run makes:
+// the question comes before the run writes over it, and each answer keeps what it says.
 #include "DemoWindowTest.h"
 
+#include "codegen/StagedOutput.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/OptionsDialog.h"
 #include "editor/CodeView.h"
 #include "shell/CodePanels.h"
+#include "shell/ShellGeneration.h"
 #include "target/TargetRun.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace pw;
@@ -38,6 +47,7 @@ const QString kPic32 = QStringLiteral("quillC PRO for PIC32");
 const QString kAvr = QStringLiteral("quillC PRO for AVR");
 const QString k8051 = QStringLiteral("quillC PRO for 8051");
 const QString kBasicPic32 = QStringLiteral("quillBasic PRO for PIC32");
+const QString kArm = QStringLiteral("quillC PRO for ARM");
 
 enum class SaveRoad { Save, SaveGenerating, GenerateCode, CloseAnsweringYes };
 
@@ -116,6 +126,37 @@ protected:
         for (const FakeDialogs::Shown& shown : dialogs.fake.shown)
             EXPECT_NE(shown.icon, MsgIcon::Error) << shown.instruction.toStdString();
         EXPECT_FALSE(Opened().IsModified());
+    }
+
+    // The errors shown since the dialogs were last cleared.
+    QStringList Errors() const
+    {
+        QStringList shown;
+        for (const FakeDialogs::Shown& message : dialogs.fake.shown)
+            if (message.icon == MsgIcon::Error)
+                shown << message.instruction;
+        return shown;
+    }
+
+    // Another program rewrites the events file: the same length, and the time it had put back, so
+    // that only its content tells. The bytes it holds then.
+    static QByteArray RewriteOutside(const QString& events, const QString& from, const QString& to)
+    {
+        const QByteArray before = test::ReadBytes(events);
+        const QDateTime time = QFileInfo(events).lastModified();
+        QByteArray changed = before;
+        changed.replace(from.toLatin1(), to.toLatin1());
+        EXPECT_EQ(changed.size(), before.size());
+        EXPECT_NE(changed, before);
+        {
+            QFile file(events);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(changed);
+            file.flush();
+            file.setFileTime(time, QFileDevice::FileModificationTime);
+        }
+        EXPECT_EQ(QFileInfo(events).lastModified(), time);
+        return changed;
     }
 
     // Every compiler folder's events file as it is now (empty: none).
@@ -234,13 +275,7 @@ TEST_F(EventsCodeFilesWindow, TextThatCannotGoToItsFolderStaysInThePanel)
     ASSERT_TRUE(QDir().mkdir(pic32));
 
     ChangeCompiler(kAvr);
-    const auto errors = [&] {
-        QStringList shown;
-        for (const FakeDialogs::Shown& message : dialogs.fake.shown)
-            if (message.icon == MsgIcon::Error)
-                shown << message.instruction;
-        return shown;
-    };
+    const auto errors = [&] { return Errors(); };
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors()[0].contains(QDir::toNativeSeparators(pic32))) << errors()[0].toStdString();
     EXPECT_TRUE(Editor()->toPlainText().contains(typed));
@@ -296,22 +331,8 @@ TEST_F(EventsCodeFilesWindow, AnOutsideChangeJustBeforeASaveIsAskedAboutFirst)
             TypeLineAtEndOfUserCode(unsaved);
             window->settings().GenerateCodeOnSave = r.road == Road::SaveGenerating;
 
-            // Rewritten outside: as long as before and with the time it had, so that only its
-            // content tells.
             const QString events = EventsFileOf(kPic32);
-            const QByteArray before = test::ReadBytes(events);
-            const QDateTime time = QFileInfo(events).lastModified();
-            QByteArray changed = before;
-            changed.replace(saved.toLatin1(), outside.toLatin1());
-            ASSERT_EQ(changed.size(), before.size());
-            {
-                QFile file(events);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(changed);
-                file.flush();
-                file.setFileTime(time, QFileDevice::FileModificationTime);
-            }
-            ASSERT_EQ(QFileInfo(events).lastModified(), time);
+            const QByteArray changed = RewriteOutside(events, saved, outside);
 
             dialogs.fake.clear();
             switch (r.road) {
@@ -456,6 +477,144 @@ TEST_F(EventsCodeFilesWindow, WithoutTheWarningUnsavedLinesAreStillAskedAbout)
     EXPECT_TRUE(onDisk.contains(unsaved)) << onDisk.toStdString();
     EXPECT_FALSE(onDisk.contains(QStringLiteral("outsideThree"))) << onDisk.toStdString();
     EXPECT_FALSE(Opened().IsModified());
+}
+
+// PIC32's events file is generated; then a compiler without events code is chosen, a line typed
+// for it, and a third compiler chosen, without a save between: within C (ARM, then AVR) and through
+// a change of language (Basic for PIC32, then C for AVR). The line goes to the file of the compiler
+// it was typed for, made with its folder (in the form a save of that compiler writes, the C as
+// comments of Basic); PIC32's file keeps its bytes, and both C programs build and run.
+TEST_F(EventsCodeFilesWindow, ALineTypedForACompilerWithoutEventsCodeGoesToItsOwnFile)
+{
+    const struct {
+        const char* name;
+        QString typedFor;
+        QString typed;
+    } roads[] = {{"within C", kArm, QStringLiteral("int armOwn = 2;")},
+                 {"through Basic", kBasicPic32, QStringLiteral("dim basicOwn as byte")}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        OpenNewProject();
+        if (HasFatalFailure())
+            return;
+        TypeLineAtEndOfUserCode(QStringLiteral("int pic32First = 1;"));
+        SaveBy(SaveRoad::GenerateCode);
+        const QByteArray pic32 = test::ReadBytes(EventsFileOf(kPic32));
+        ASSERT_FALSE(pic32.isEmpty());
+
+        ChangeCompiler(road.typedFor);
+        ASSERT_FALSE(QFileInfo::exists(QFileInfo(EventsFileOf(road.typedFor)).absolutePath()));
+        TypeLineAtEndOfUserCode(road.typed);
+        ChangeCompiler(kAvr);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+        EXPECT_EQ(test::ReadBytes(EventsFileOf(kPic32)).toStdString(), pic32.toStdString());
+        const QString own = DecodeTextLines(test::ReadBytes(EventsFileOf(road.typedFor))).join(u'\n');
+        EXPECT_TRUE(own.contains(road.typed)) << own.toStdString();
+        EXPECT_TRUE(own.contains(QStringLiteral("pic32First"))) << own.toStdString();
+
+        // The third compiler's program, from the text as it came, builds; so does PIC32's.
+        SaveBy(SaveRoad::GenerateCode);
+        EXPECT_FALSE(window->generation().GenerationStopped);
+        TargetRunResult run = RunTargetProgram(Opened().OutputFolderOf(path));
+        EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+        ChangeCompiler(kPic32);
+        EXPECT_EQ(Editor()->toPlainText(), DecodeTextLines(pic32).join(u'\n'));
+        SaveBy(SaveRoad::GenerateCode);
+        EXPECT_FALSE(window->generation().GenerationStopped);
+        EXPECT_FALSE(ReadTextLines(EventsFileOf(kPic32)).join(u'\n').contains(road.typed));
+        run = RunTargetProgram(Opened().OutputFolderOf(path));
+        EXPECT_TRUE(run.ok()) << run.diagnostics().toStdString();
+    }
+}
+
+// Another program rewrites the events file while Generate Code runs, at each write the run makes
+// (each file it stages, each it puts in place, the events file last). The question comes once,
+// before the run writes over the change. Yes: the outside text is the file, byte for byte, and the
+// panel's. No: the text typed is written over it. Cancel: nothing of the run is put in place over
+// it, no staged copy is left, the typed text stays in the panel, and Generate Code does not say
+// that the code was generated.
+TEST_F(EventsCodeFilesWindow, AnOutsideChangeWhileGenerateCodeRunsIsAskedAboutBeforeItsWrite)
+{
+    const QString saved = QStringLiteral("int typedCounter = 7;");
+    const QString outside = QStringLiteral("int outsideCount = 9;");
+    const QString unsaved = QStringLiteral("int afterwards = 8;");
+    GeneratorState& run = window->generation().state();
+    const auto noHook = qScopeGuard([&run] { run.StagedWriteHook = nullptr; });
+    // The code generated once, a line typed, and Generate Code again: the run each case makes.
+    const auto generatedAndTyped = [&] {
+        OpenNewProject();
+        TypeLineAtEndOfUserCode(saved);
+        SaveBy(SaveRoad::GenerateCode);
+        TypeLineAtEndOfUserCode(unsaved);
+    };
+    // The writes of that run.
+    QStringList writes;
+    generatedAndTyped();
+    run.StagedWriteHook = [&writes](const QString& file) { writes << QFileInfo(file).fileName(); };
+    SaveBy(SaveRoad::GenerateCode);
+    run.StagedWriteHook = nullptr;
+    ASSERT_GT(writes.size(), 2);
+    EXPECT_EQ(writes.last(), QFileInfo(EventsFileOf(kPic32)).fileName()) << "the events file goes in place last";
+
+    for (int at = 0; at < writes.size(); ++at) {
+        for (const int answer : {mrYes, mrNo, mrCancel}) {
+            SCOPED_TRACE(QStringLiteral("changed at write %1 of %2 (%3), answered %4")
+                             .arg(at + 1)
+                             .arg(writes.size())
+                             .arg(writes[at])
+                             .arg(answer == mrYes  ? "Yes"
+                                  : answer == mrNo ? "No"
+                                                   : "Cancel")
+                             .toStdString());
+            generatedAndTyped();
+            if (HasFatalFailure())
+                return;
+            const QString events = EventsFileOf(kPic32);
+            QByteArray changed;
+            int write = 0;
+            run.StagedWriteHook = [&](const QString&) {
+                if (write++ == at)
+                    changed = RewriteOutside(events, saved, outside);
+            };
+            dialogs.fake.clear();
+            dialogs.fake.answers = {answer};
+            Press(Qt::Key_F9);
+            run.StagedWriteHook = nullptr;
+            ASSERT_FALSE(changed.isEmpty());
+
+            const QList<FakeDialogs::Shown> shown = dialogs.fake.shown;
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(), IsOutsideChangeQuestion), 1);
+            EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+            const bool saidGenerated = std::any_of(shown.begin(), shown.end(), [](const FakeDialogs::Shown& s) {
+                return s.content.contains(QStringLiteral("successfully generated"));
+            });
+            const QByteArray onDisk = test::ReadBytes(events);
+            const QString onDiskText = DecodeTextLines(onDisk).join(u'\n');
+            switch (answer) {
+            case mrYes:
+                EXPECT_EQ(onDisk.toStdString(), changed.toStdString());
+                EXPECT_EQ(Editor()->toPlainText(), onDiskText);
+                EXPECT_FALSE(Opened().IsModified());
+                break;
+            case mrNo:
+                EXPECT_TRUE(onDiskText.contains(unsaved)) << onDiskText.toStdString();
+                EXPECT_FALSE(onDiskText.contains(outside)) << onDiskText.toStdString();
+                EXPECT_EQ(Editor()->toPlainText(), onDiskText);
+                EXPECT_FALSE(Opened().IsModified());
+                break;
+            default:
+                EXPECT_EQ(onDisk.toStdString(), changed.toStdString());
+                EXPECT_TRUE(Editor()->toPlainText().contains(unsaved));
+                EXPECT_TRUE(Opened().IsModified());
+                EXPECT_TRUE(window->generation().GenerationStopped);
+                EXPECT_FALSE(saidGenerated);
+                EXPECT_TRUE(QDir(Opened().OutputFolderOf(path))
+                                .entryList({QStringLiteral("*.pwnew")}, QDir::Files | QDir::Hidden)
+                                .isEmpty());
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
