@@ -4,7 +4,8 @@
 // window answers: the program started with the project (shown, docks laid out, first paint; a bare
 // start beside it as the reference), Save with and without generating, Generate Code (with the
 // code panel in sight), each at 16, 64 and 256 screens to show that they grow linearly, and Save
-// with generating and Generate Code at 64 screens in Pascal and Basic as well; Select All
+// with generating and Generate Code at 64 screens in Pascal and Basic as well, Save with generating
+// also right after an object was placed (its events code then differs from the panel's); Select All
 // on 25, 100 and 400 objects and a click beside them that unselects them; undo of a drag of 100
 // objects; switching screens by their tabs; adding a screen and placing an object at 64 and 400
 // screens; the window's peak memory with the project opened and generated seven times. Every
@@ -424,10 +425,28 @@ void Press(MainWindow& main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
     UntilAnswered();
 }
 
+// The object the user placed before a save, on the bench project's last screen: there after one
+// call, gone again after the next. Its declaration is part of the events code of Pascal and Basic,
+// which the save then writes with a line more or less than the User Code panel shows.
+void PlaceOrTakeAwayAnObject(Project& p)
+{
+    TatDiagram& d = *p.Screens().back()->Diagram;
+    const QString name = QStringLiteral("PlacedBeforeSaving");
+    if (DiagramControl* last = d.Control(d.ControlCount() - 1); last && last->Name == name) {
+        d.RemoveControl(last);
+        return;
+    }
+    auto control = CreateDisplayObject(ObjectKind::Button, *p.displayContext());
+    control->Name = name;
+    d.AddControl(std::move(control));
+}
+
 // Save (Ctrl+S) with the code folder there and the code panel in sight, until the window answers,
-// with "generate on save" off or on, on the bench project in the language. Budget 100 ms at 64
-// screens (300 ms generating, in every language), in proportion at the other sizes.
-void WindowSave(benchmark::State& state, bool generating, int language = LanguageC)
+// with "generate on save" off or on, on the bench project in the language; placing: with an
+// object placed or taken away before each save, so that the events code written differs from the
+// one the User Code panel shows. Budget 100 ms at 64 screens (300 ms generating, in every
+// language), in proportion at the other sizes.
+void WindowSave(benchmark::State& state, bool generating, int language = LanguageC, bool placing = false)
 {
     const int screens = int(state.range(0));
     Window& w = SharedWindow();
@@ -443,6 +462,8 @@ void WindowSave(benchmark::State& state, bool generating, int language = Languag
     AfterAFirstStep(state, [&](benchmark::State* timed) {
         {
             const Untimed preparing(timed);
+            if (placing)
+                PlaceOrTakeAwayAnObject(w.main->project());
             ProjectEdit(w.main->project()).Commit();
             w.main->windowActions().UpdateActions();
         }
@@ -452,6 +473,13 @@ void WindowSave(benchmark::State& state, bool generating, int language = Languag
             state.SkipWithError("the project was not saved");
         return !w.main->project().IsModified();
     });
+    // The lines after this one find the project's file (and its code) as it was.
+    if (placing && w.main->project().Screens().back()->Diagram->ControlCount() != kObjectsPerScreen) {
+        PlaceOrTakeAwayAnObject(w.main->project());
+        ProjectEdit(w.main->project()).Commit();
+        w.main->windowActions().UpdateActions();
+        SaveUntilIdle(*w.main);
+    }
     w.main->settings().GenerateCodeOnSave = false;
     state.counters["budget_ms"] = (generating ? 300.0 : 100.0) * screens / kBenchScreens;
 }
@@ -892,6 +920,11 @@ void RegisterBenchmarks()
     for (const int language : languages)
         add("SaveGenerating" + inLanguage(language),
             [language](benchmark::State& state) { WindowSave(state, true, language); }, 3, "screens", {kBenchScreens});
+    // The same after placing an object: the events code the save writes differs from the panel's.
+    for (const int language : languages)
+        add("SaveGeneratingPlaced" + inLanguage(language),
+            [language](benchmark::State& state) { WindowSave(state, true, language, true); }, 3, "screens",
+            {kBenchScreens});
     // The growth of Generate Code is measured in C; the other languages at the bench project's size.
     for (const int language : languages)
         add(

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -277,20 +279,28 @@ void CodePanels::ShowUserCode()
 {
     m_loadingUserCode = true;
     // Every save and every generation reads the user code back, mostly unchanged: the same text
-    // is not laid out and highlighted again, only what a new text would reset is reset.
+    // is not laid out and highlighted again, and a text that differs replaces only the lines that
+    // differ, so that only those are laid out and coloured again (a large Pascal or Basic
+    // project's events code runs to ten thousand lines), and the caret and the scroll stay where
+    // the user left them. What a new text resets is reset: the undo history and the marks of
+    // modified lines.
     const QStringList& lines = m_project.SrcEditor().Lines;
-    bool same = m_shownUserCodeCurrent && lines == m_shownUserCode;
-    QString text;
-    if (!same) {
-        text = lines.join(u'\n');
-        same = m_srcEditor->toPlainText() == text;
+    if (!(m_shownUserCodeCurrent && lines == m_shownUserCode)) {
+        // A replaced stretch that held the caret would leave it at one of its ends: the caret
+        // goes back to its line and column, and the view to where it was scrolled.
+        const QTextCursor caret = m_srcEditor->textCursor();
+        const int caretLine = caret.blockNumber();
+        const int caretColumn = caret.positionInBlock();
+        const int scrolled = m_srcEditor->verticalScrollBar()->value();
+        ReplaceChangedLines(lines);
+        const QTextBlock block =
+            m_srcEditor->document()->findBlockByNumber(std::min(caretLine, m_srcEditor->document()->blockCount() - 1));
+        QTextCursor back(block);
+        back.setPosition(block.position() + std::min(caretColumn, block.length() - 1));
+        m_srcEditor->setTextCursor(back);
+        m_srcEditor->verticalScrollBar()->setValue(scrolled);
     }
-    if (same) {
-        m_srcEditor->document()->clearUndoRedoStacks();
-        m_srcEditor->moveCursor(QTextCursor::Start);
-    } else {
-        m_srcEditor->setPlainText(text);
-    }
+    m_srcEditor->document()->clearUndoRedoStacks();
     m_srcEditor->document()->setModified(false);
     m_srcEditor->ClearModifiedMarks();
     m_shownUserCode = lines;
@@ -300,7 +310,11 @@ void CodePanels::ShowUserCode()
 
 void CodePanels::SyncUserCodeView()
 {
-    QStringList lines = m_project.SrcEditor().Lines;
+    ReplaceChangedLines(m_project.SrcEditor().Lines);
+}
+
+void CodePanels::ReplaceChangedLines(QStringList lines)
+{
     if (lines.isEmpty())
         lines.append(QString());
     const QStringList shown = m_srcEditor->toPlainText().split(u'\n');

@@ -50,7 +50,8 @@ public:
     // with the caret where the caret file puts it.
     void ShowGeneratedFiles();
     void ClearGeneratedCodeViews();
-    // The user-code editor shows the project's user code.
+    // The user-code editor shows the project's user code, as a text just read: no undo history and
+    // no marks of modified lines; the caret and the scroll stay.
     void ShowUserCode();
     // The user-code editor shows the project's user-code text again, changing only the lines
     // that differ (the editor's undo and modified marks stay usable).
@@ -78,6 +79,8 @@ protected:
 private:
     CodeView* NewCodeView(bool readOnly);
     Highlighter* HighlighterFor(int compilerKind) const;
+    // Replaces the lines between the editor's text and lines that differ, in one edit.
+    void ReplaceChangedLines(QStringList lines);
     // Loads the current generated-code page when the panel is in sight and its file changed.
     void ShowCurrentGeneratedPage();
     void RemoveGeneratedPage(int index);

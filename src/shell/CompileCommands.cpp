@@ -64,11 +64,10 @@ void CompileCommands::GenerateCode()
     QDockWidget* generated = &m_generatedCode;
     const QString& doubt = m_generation.messages().ProgramWarning;
     if (IsPanelInSight(generated) || m_settings.QuietCodeGeneration) {
-        // No closing question: the doubt of the check comes alone, once.
+        // No closing question: the doubt of the check comes alone, once. The run has shown its
+        // files in the code panels already.
         if (!doubt.isEmpty())
             dmDialogs().MessageBox(doubt, MsgIcon::Warning, MsgButtons::Ok);
-        if (IsPanelInSight(generated))
-            m_project.ShowGeneratedFiles();
         return;
     }
     if (dmDialogs().ShowConfirmDialog(

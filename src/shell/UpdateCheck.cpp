@@ -26,7 +26,7 @@ QString RunningVersion(const UpdateVersionIni& ini)
 } // namespace
 
 UpdateCheck::UpdateCheck(QWidget& window, const IniFile& settings)
-    : m_settings(settings),
+    : m_window(window), m_settings(settings),
       m_action(NewNamedAction(&window, QStringLiteral("actCheckForUpdates"), QStringLiteral("Check For Updates")))
 {
     QObject::connect(m_action, &QAction::triggered, m_action, [this] { CheckNow(); });
@@ -71,14 +71,20 @@ void UpdateCheck::AtStartUp()
     if (QFileInfo::exists(SettingsIniPath()) &&
         m_settings.ReadString(kOptionsSection, QStringLiteral("cb_auto_updates_Checked"))
                 .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        m_notice = std::make_unique<UpdateNotice>(true, Settings());
+        Start(true);
 }
 
 void UpdateCheck::CheckNow()
 {
     // Freeing the previous notice aborts what it still had running.
     m_notice.reset();
-    m_notice = std::make_unique<UpdateNotice>(false, Settings());
+    Start(false);
+}
+
+void UpdateCheck::Start(bool startUp)
+{
+    m_notice = std::make_unique<UpdateNotice>(startUp, Settings());
+    m_notice->SetWorkWindow(&m_window);
 }
 
 } // namespace pw

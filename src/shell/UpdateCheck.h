@@ -33,6 +33,10 @@ public:
 private:
     UpdateCheckSettings Settings() const;
 
+    // The notice is given the window whose keys it must leave alone.
+    void Start(bool startUp);
+
+    QWidget& m_window;
     const IniFile& m_settings;
     QAction* m_action = nullptr;
     std::unique_ptr<UpdateNotice> m_notice;

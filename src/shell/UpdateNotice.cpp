@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -48,27 +50,38 @@ bool RunWithShell(const QString& file)
 } // namespace
 
 UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), OpenFolder(OpenFolderWithShell),
-      RunFile(RunWithShell), m_startUp(startUp), m_folder(settings.DownloadFolder)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      OpenFolder(OpenFolderWithShell), RunFile(RunWithShell), m_startUp(startUp), m_folder(settings.DownloadFolder)
 {
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("Update Software"));
-    // The notice must not take the keyboard from the user's work.
+    // The notice must not take the keyboard from the user's work: it comes without being made the
+    // active window, and the window system is told it takes no keys at all, so that a click on its
+    // buttons leaves the keyboard where it was too.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(kWidth, kHeight);
+    // The notice itself is the body; the window shows as much of it as has risen into the
+    // available area, so that the window is never placed beyond the screen's edge (a window
+    // manager keeps such a window partly in sight, or moves it back).
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("updateBody"));
+    m_body->setFixedSize(kWidth, kHeight);
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    setFixedWidth(kWidth);
+    setMinimumHeight(1);
+    setMaximumHeight(kHeight);
+    resize(kWidth, kHeight);
     setStyleSheet(
-        QStringLiteral("#frmUpdate { background: %1; border: 1px solid %2; }"
+        QStringLiteral("#updateBody { background: %1; border: 1px solid %2; }"
                        "#AdvPanel2 { background: %2; }"
                        "#AdvPanel2 QLabel { color: white; font-weight: bold; }"
                        "#updateInfoLabel { color: white; }"
                        "QPushButton { background: %2; color: white; border: 1px solid white; padding: 3px 12px; }"
                        "QPushButton:hover { background: %1; }")
             .arg(kLight.name(), kDark.name()));
-    setAttribute(Qt::WA_StyledBackground);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 8);
-    auto* titlePanel = new QWidget(this);
+    auto* titlePanel = new QWidget(m_body);
     titlePanel->setObjectName(QStringLiteral("AdvPanel2"));
     titlePanel->setAttribute(Qt::WA_StyledBackground);
     auto* titleRow = new QHBoxLayout(titlePanel);
@@ -80,7 +93,7 @@ UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QW
     titleRow->addWidget(m_close);
     layout->addWidget(titlePanel);
 
-    m_info = new QLabel(CheckingText(), this);
+    m_info = new QLabel(CheckingText(), m_body);
     m_info->setObjectName(QStringLiteral("updateInfoLabel"));
     m_info->setTextFormat(Qt::PlainText);
     m_info->setAlignment(Qt::AlignCenter);
@@ -88,10 +101,10 @@ UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QW
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_yes = GlowButton(QStringLiteral("Yes"), QStringLiteral("glowYesBtn"), this);
-    m_no = GlowButton(QStringLiteral("No"), QStringLiteral("glowNoBtn"), this);
-    m_openFolder = GlowButton(QStringLiteral("Open Folder"), QStringLiteral("glowOpenFolderBtn"), this);
-    m_run = GlowButton(QStringLiteral("Run..."), QStringLiteral("glowRunBtn"), this);
+    m_yes = GlowButton(QStringLiteral("Yes"), QStringLiteral("glowYesBtn"), m_body);
+    m_no = GlowButton(QStringLiteral("No"), QStringLiteral("glowNoBtn"), m_body);
+    m_openFolder = GlowButton(QStringLiteral("Open Folder"), QStringLiteral("glowOpenFolderBtn"), m_body);
+    m_run = GlowButton(QStringLiteral("Run..."), QStringLiteral("glowRunBtn"), m_body);
     for (QPushButton* button : {m_yes, m_no, m_openFolder, m_run}) {
         buttons->addWidget(button);
         button->hide();
@@ -120,9 +133,10 @@ UpdateNotice::UpdateNotice(bool startUp, const UpdateCheckSettings& settings, QW
     m_checker->Password = settings.Password;
     m_title->setText(m_checker->ApplicationName);
 
-    // Just below the screen, its right edge at that of the area the desktop's panels leave.
-    const QRect screen = ScreenGeometry();
-    move(AvailableGeometry().right() + 1 - kWidth, screen.top() + screen.height());
+    // Just below the screen, its right edge at that of the area the desktop's panels leave: out
+    // of sight until the first step of its slide.
+    m_top = ScreenGeometry().height();
+    move(AvailableGeometry().right() + 1 - kWidth, ScreenGeometry().top() + m_top);
 
     connect(m_checker, &UpdateChecker::Available, this, [this](const QString& version) {
         ShowResult(UpdateAvailableText(version), true);
@@ -218,6 +232,10 @@ void UpdateNotice::DownloadUpdate()
 
 void UpdateNotice::Dismiss()
 {
+    // A window system that made the clicked notice the active window after all gets the keys
+    // back to the user's work at once, not only once the notice is gone.
+    if (isActiveWindow())
+        GiveBackTheKeys();
     StartSlide(false);
     m_checker->Abort();
     SetBusy(false);
@@ -272,18 +290,49 @@ bool UpdateNotice::event(QEvent* event)
 void UpdateNotice::SlideStepTick()
 {
     const QRect screen = ScreenGeometry();
-    if (m_blocked)
-        m_shownWhenUnblocked = true;
-    else if (isHidden())
-        show();
     // Never lower than the area the desktop's panels leave, whichever edge the taskbar was taken
     // to be on.
     const int belowAvailable = screen.bottom() - AvailableGeometry().bottom();
     const SlideStep step =
-        Slide(y() - screen.top(), m_slideIn, screen.height(), height(), std::max(TaskbarThickness(), belowAvailable));
-    move(x(), screen.top() + step.top);
-    if (step.more)
+        Slide(m_top, m_slideIn, screen.height(), kHeight, std::max(TaskbarThickness(), belowAvailable));
+    m_top = step.top;
+    const bool inSight = PlaceAtSlideTop();
+    // Sliding out ends once nothing of the notice is left in sight.
+    if (step.more && (m_slideIn || inSight))
         m_timer->start();
+}
+
+bool UpdateNotice::PlaceAtSlideTop()
+{
+    const QRect screen = ScreenGeometry();
+    const QRect available = AvailableGeometry();
+    const int top = screen.top() + m_top;
+    const int inSight = std::clamp(available.bottom() + 1 - top, 0, int(kHeight));
+    if (inSight == 0) {
+        if (m_blocked) {
+            m_shownWhenUnblocked = false;
+        } else if (!isHidden()) {
+            const bool active = isActiveWindow();
+            hide();
+            if (active)
+                GiveBackTheKeys();
+        }
+        return false;
+    }
+    // One request for place and size together: the window is never, even for a moment, where its
+    // old size would reach past the area.
+    setGeometry(available.right() + 1 - kWidth, top, kWidth, inSight);
+    if (m_blocked)
+        m_shownWhenUnblocked = true;
+    else if (isHidden())
+        show();
+    return true;
+}
+
+void UpdateNotice::GiveBackTheKeys()
+{
+    if (m_workWindow && m_workWindow->isVisible())
+        m_workWindow->activateWindow();
 }
 
 UpdateNotice::SlideStep UpdateNotice::Slide(int top, bool in, int screenHeight, int height, int taskbarThickness)

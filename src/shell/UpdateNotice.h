@@ -1,12 +1,15 @@
 #pragma once
 // UpdateNotice, the update notice ("Update Software"): a small borderless window that slides up
 // from the bottom-right corner of the screen with the result of the update check, and a
-// notification-area icon while the check runs (where the desktop has a notification area). On
+// notification-area icon while the check runs (where the desktop has a notification area). The
+// user did not ask for it at start-up: it never takes the keyboard from the window the user works
+// in, and it is only ever shown within the area the desktop's panels leave. On
 // "Yes" it downloads the update into the user's folder, checked against its size and checksum;
 // it then offers to open that folder or, after a confirmation, to run the installer. It never
 // starts anything on its own, and the program keeps running.
 #include "shell/online/UpdateChecker.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QUrl>
@@ -54,6 +57,12 @@ public:
     bool SlidingIn() const { return m_slideIn; }
     bool Sliding() const;
     bool StartUp() const { return m_startUp; }
+    // The window whose keys the notice must never keep: when the user clicked the notice and the
+    // window system made it the active window after all, closing it gives the activation back.
+    void SetWorkWindow(QWidget* window) { m_workWindow = window; }
+    // The notice's top relative to the screen as the slide has it (the window shows the part of
+    // the notice above the available area's bottom edge).
+    int SlideTop() const { return m_top; }
     QString DownloadedFile() const { return m_downloaded; }
 
     // How the downloaded update is opened; the program's own by default (tests record instead).
@@ -89,6 +98,10 @@ private:
     void HideButtons();
     void ShowResult(const QString& text, bool slideIn);
     void StartSlide(bool in);
+    // Puts the notice where the slide has it: the window covers the part of the notice in the
+    // available area, hidden while there is none. False when none of it is in sight.
+    bool PlaceAtSlideTop();
+    void GiveBackTheKeys();
     void AddTrayIcon();
     void RemoveTrayIcon();
     void SetBusy(bool busy);
@@ -98,6 +111,9 @@ private:
 
     bool m_startUp;
     bool m_slideIn = true;
+    int m_top = 0;
+    QPointer<QWidget> m_workWindow;
+    QWidget* m_body = nullptr;
     bool m_trayShown = false;
     bool m_busy = false;
     bool m_blocked = false;            // a modal dialog is up
