@@ -1,9 +1,9 @@
 // The user's event routine in the layouts people write, through Generate Code: the GNU layout, an
 // attribute before the return type, "extern" on a definition, two routines on a line, a header
-// over several lines, a Pascal "procedure" with its name on the next line. Each is read as the
-// routine it is: the run writes no second one (and no notice that the events code held none), the
-// C program builds and a click runs the routine, and a second run leaves the events code as it
-// was.
+// over several lines, a name a splice divides, a Pascal "procedure" with its name on the next
+// line. Each is read as the routine it is: the run writes no second one (and no notice that the
+// events code held none), the C program builds and a click runs the routine, and a second run
+// leaves the events code as it was.
 #include "TouchRunSupport.h"
 
 #include "codegen/EventRoutines.h"
@@ -15,11 +15,11 @@ using namespace pw::test;
 
 namespace {
 
-const QString kMarker = QStringLiteral("<marker>");
+const QString kHandlerMarker = QStringLiteral("<marker>");
 
 // Screen1 with Button1, whose click calls Button1Click; the events code holds the section, with
-// kMarker standing for the event handler marker.
-void BuildProject(GeneratedProgram& gp, const QStringList& section)
+// kHandlerMarker standing for the event handler marker.
+void BuildLayoutProject(GeneratedProgram& gp, const QStringList& section)
 {
     TestProject& p = gp.P;
     TMyScreen* s = p.AddScreen(QStringLiteral("Screen1"));
@@ -34,7 +34,7 @@ void BuildProject(GeneratedProgram& gp, const QStringList& section)
     p.Target.TouchPanel.AdcInitCode = QString::fromLatin1(adcCode[language]).split(u'|');
     QStringList lines{UserCodeStartMarker(language), QString(), UserCodeEndMarker(language), QString()};
     for (const QString& line : section)
-        lines << (line == kMarker ? EventHandlersMarker(language) : line);
+        lines << (line == kHandlerMarker ? EventHandlersMarker(language) : line);
     p.Snapshot.UserCode = lines;
 }
 
@@ -68,25 +68,26 @@ TEST(RoutineLayout, EveryLayoutIsReadAsTheRoutineItIs)
         int language;
         QStringList section;
     } rows[] = {
-        {"the GNU layout", LanguageC, {kMarker, "void", "Button1Click (void)", "{", note, "}"}},
+        {"the GNU layout", LanguageC, {kHandlerMarker, "void", "Button1Click (void)", "{", note, "}"}},
         {"an attribute before the return type",
          LanguageC,
-         {kMarker, "__attribute__((noinline)) void Button1Click(void) {", note, "}"}},
-        {"extern on a definition", LanguageC, {kMarker, "extern void Button1Click(void) {", note, "}"}},
+         {kHandlerMarker, "__attribute__((noinline)) void Button1Click(void) {", note, "}"}},
+        {"extern on a definition", LanguageC, {kHandlerMarker, "extern void Button1Click(void) {", note, "}"}},
         {"two routines on one line",
          LanguageC,
-         {kMarker, "static void Helper(void) { } void Button1Click(void) { Helper();" + note + " }"}},
+         {kHandlerMarker, "static void Helper(void) { } void Button1Click(void) { Helper();" + note + " }"}},
         {"the header over several lines",
          LanguageC,
-         {kMarker, "void", "Button1Click", "(", "  void", ")", "{", note, "}"}},
+         {kHandlerMarker, "void", "Button1Click", "(", "  void", ")", "{", note, "}"}},
+        {"the name divided by a splice", LanguageC, {kHandlerMarker, "void Button1\\", "Click(void) {", note, "}"}},
         {"procedure, then the name on the next line",
          LanguagePascal,
-         {kMarker, "procedure", "  Button1Click();", "  begin", "  end;", "end."}},
+         {kHandlerMarker, "procedure", "  Button1Click();", "  begin", "  end;", "end."}},
     };
     for (const auto& row : rows) {
         const std::string what = std::string(row.shape) + " in language " + std::to_string(row.language);
         GeneratedProgram gp(row.language);
-        BuildProject(gp, row.section);
+        BuildLayoutProject(gp, row.section);
         try {
             gp.Generate();
         } catch (const FileError& e) {
