@@ -212,7 +212,6 @@ void ExpectBuildsOrNamesTheClash(GeneratedProgram& gp, const QString& clash, con
     }
 }
 
-
 } // namespace
 
 TEST(ProgramCheck, NamesTheGeneratorDerivesOrTheProgramCallsEndInAProgramThatBuildsOrInARename)
@@ -410,6 +409,12 @@ TEST(ProgramCheck, UserCodeTheCompilerBuildsIsGeneratedAndRoutinesItSkipsAreWrit
          {"#define DECLARE_BUFFER(n, s) char n[s]", "DECLARE_BUFFER(buffer, 10);", "#define DECLARE(n) int n;",
           "DECLARE(level)"},
          {kMarker, click, "  buffer[0] = 1;", "  level = buffer[0];", "}"},
+         Runs,
+         nullptr},
+        {"a macro with parameters whose name a line splice divides, used as a declaration",
+         LanguageC,
+         {"#define DECL\\", "ARE(n) int n##_made", "DECLARE(level);"},
+         {kMarker, click, "  level_made = 1;", "}"},
          Runs,
          nullptr},
         {"a macro defined and undefined, then a global of its name",
