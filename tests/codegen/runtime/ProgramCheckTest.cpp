@@ -570,6 +570,14 @@ TEST(ProgramCheck, UserDeclarationsThatDisagreeWithTheGeneratedOnesAreRefused)
          {"char Title_Caption[10];"},
          {kMarker, "void Button1Click() {", "}"},
          {"\"Title_Caption\"", "Rename"}},
+        {"the screen declared const, its type a typedef's name",
+         {"extern const TScreen Screen1;"},
+         {kMarker, "void Button1Click() {", "}"},
+         {"\"Screen1\"", "Rename"}},
+        {"the screen's buttons without the const of their pointers",
+         {"extern TButton* Screen1_Buttons[];"},
+         {kMarker, "void Button1Click() {", "}"},
+         {"\"Screen1_Buttons\"", "Rename"}},
     };
     for (const auto& row : rows) {
         GeneratedProgram gp(LanguageC);
