@@ -180,6 +180,12 @@ public:
         for (const QStringList& item : items)
             c.block << item;
         Routine(dice, c);
+        // Parameters the promotions keep build, but the program calls the routine without their
+        // values: the check says so.
+        if ((c.routineLive || c.routineMaybe) && c.parameters != QLatin1String("()") &&
+            c.parameters != QLatin1String("(void)") && !c.parameters.contains(QLatin1String("char")) &&
+            !c.parameters.contains(QLatin1String("float")))
+            c.doubtful = true;
         if (On(Shape::Splices) && dice.Percent(70))
             Splices(dice, c);
         return c;
@@ -715,6 +721,16 @@ private:
                 at = cut;
             }
             out << line.mid(at);
+            // The pieces of a doubtful name are as doubtful: the compiler shows the lines it
+            // complains about as they stand.
+            if (c.doubtNames.contains(m.captured())) {
+                qsizetype piece = m.capturedStart();
+                cuts.push_back(m.capturedEnd());
+                for (const qsizetype cut : cuts) {
+                    c.doubtNames.insert(line.mid(piece, cut - piece));
+                    piece = cut;
+                }
+            }
             return true;
         };
         bool any = false;
