@@ -590,12 +590,21 @@ private:
                !(x.Defines && y.Defines);
     }
 
-    // The refusal of an event routine that the user defined with parameters or a result: the
+    // A definition of an event routine with the head the generated program calls ("void X()",
+    // "void X(void)"): the events code's own, or the one the generator added to it.
+    bool CalledHead(const SourceDeclaration& d) const
+    {
+        return d.Defines && (d.Parameters == "-" || d.Parameters == "(") &&
+               CanonicalOf(d.TypeKey, d.TypePointers) == "void|";
+    }
+
+    // The refusal of an event routine that the user declared with parameters or a result: the
     // routine is the user's to mend, not a name to rename.
     QString EventRoutineTypeMessage(const Declared& a, const Declared& b) const
     {
-        const Declared& user = a.Declaration->User ? a : b;
-        const Declared& generated = a.Declaration->User ? b : a;
+        const bool aCalled = !a.Declaration->User || (b.Declaration->User && CalledHead(*a.Declaration));
+        const Declared& user = aCalled ? b : a;
+        const Declared& generated = aCalled ? a : b;
         const QString name = Text(user.Declaration->Name);
         return QStringLiteral("No code was generated: the event routine \"%1\" (%2) takes parameters or gives a "
                               "result, which the generated program does not allow: it declares the routine as "
@@ -608,10 +617,13 @@ private:
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
         const QByteArray key = NameKey(a.Declaration->Name, m_language);
-        const bool eventRoutine = RoutineTypes(a, b) && a.Declaration->User != b.Declaration->User &&
-                                  m_owners.contains(key) && m_owners.value(key).Routine;
+        // Beside the head the program calls, the other declaration of an event routine is the
+        // fault, wherever that head stands.
+        const bool eventRoutine =
+            RoutineTypes(a, b) && m_owners.contains(key) && m_owners.value(key).Routine &&
+            (a.Declaration->User != b.Declaration->User || CalledHead(*a.Declaration) || CalledHead(*b.Declaration));
         Report(
-            clash == Clash::Certain && generated && ProjectGives(key),
+            clash == Clash::Certain && (generated || eventRoutine) && ProjectGives(key),
             [&] { return eventRoutine ? EventRoutineTypeMessage(a, b) : TwiceMessage(a, b); },
             [&] {
                 const QString name = Text(a.Declaration->Name);
