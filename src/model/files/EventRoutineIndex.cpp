@@ -246,7 +246,7 @@ void RoutineReader::Prototypes(const Statement& s)
 
 // The place of the ")" that ends an old-style definition's head ("void Go(a, b)" before "int a;
 // char b; {"): a name, its parameters' names alone, and a word after them; -1 when the statement
-// read up to a ";" is no such head.
+// read up to a ";" holds no such head (what a macro's use left before it aside).
 int RoutineReader::OldStyleHead(const Statement& s) const
 {
     const std::vector<CodeToken>& d = s.Tokens;
@@ -254,12 +254,11 @@ int RoutineReader::OldStyleHead(const Statement& s) const
         if (!d[i].Is('(') || s.Match[i] < 0 || !d[i - 1].IsWord() || IsCWord(d[i - 1].Text()))
             continue;
         const size_t close = size_t(s.Match[i]);
-        if (close == i + 1 || close + 1 >= d.size() || !d[close + 1].IsWord())
-            return -1;
-        for (size_t j = i + 1; j < close; ++j)
-            if (!((j - i) % 2 == 1 ? d[j].IsWord() && !IsCWord(d[j].Text()) : d[j].Is(',')))
-                return -1;
-        return int(close);
+        bool names = close > i + 1 && close + 1 < d.size() && d[close + 1].IsWord();
+        for (size_t j = i + 1; names && j < close; ++j)
+            names = (j - i) % 2 == 1 ? d[j].IsWord() && !IsCWord(d[j].Text()) : d[j].Is(',');
+        if (names)
+            return int(close);
     }
     return -1;
 }
