@@ -212,7 +212,6 @@ void ExpectBuildsOrNamesTheClash(GeneratedProgram& gp, const QString& clash, con
     }
 }
 
-
 } // namespace
 
 TEST(ProgramCheck, NamesTheGeneratorDerivesOrTheProgramCallsEndInAProgramThatBuildsOrInARename)
