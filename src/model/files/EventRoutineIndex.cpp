@@ -76,7 +76,7 @@ private:
             h.Name.Pieces.push_back({p.Line, p.Column, p.Length});
         h.Definition = definition;
         h.Range.header = headerLine;
-        h.Range.unsure = Unsure(name);
+        h.Range.unsure = Unsure(name) || m_afterUnclosed;
         const QString key = m_index.Key(name.Text());
         std::vector<Header>& list = m_index.m_headers[key];
         list.push_back(std::move(h));
@@ -146,6 +146,14 @@ private:
     EventRoutineIndex& m_index;
     const std::vector<CodeState>& m_states;
     CodeTokens m_tokens;
+    // C: a "{" the text never closes. The compiler refuses such a file, and reading what follows
+    // as its body would hide the routines the user meant to stand after it (and have a run write
+    // them again on every save): the text after it is read once more as the file's own, each
+    // definition there unsure. Bounded, as each time reads the rest of the text again.
+    static constexpr int kMaxUnclosed = 16;
+    int m_unclosed = 0;
+    bool m_afterUnclosed = false;
+    void ReadOnAfter(const CodeToken& open);
     Qt::CaseSensitivity m_cs;
 };
 
@@ -245,6 +253,16 @@ void RoutineReader::Prototypes(const Statement& s)
     }
 }
 
+void RoutineReader::ReadOnAfter(const CodeToken& open)
+{
+    m_tokens = CodeTokens(m_index.m_code, m_index.m_language);
+    while (!m_tokens.AtEnd() && (m_tokens.Peek().Line < open.Line ||
+                                 (m_tokens.Peek().Line == open.Line && m_tokens.Peek().Column <= open.Column)))
+        m_tokens.Next();
+    ++m_unclosed;
+    m_afterUnclosed = true;
+}
+
 void RoutineReader::ReadC()
 {
     Statement s;
@@ -257,8 +275,12 @@ void RoutineReader::ReadC()
             int first = 0;
             const int name = DefinitionName(s, first);
             const int closing = SkipBraces();
+            if (closing < 0 && m_unclosed < kMaxUnclosed)
+                ReadOnAfter(t);
             if (name >= 0) {
                 SetBody(At(Add(s.Tokens[size_t(name)], s.Tokens[size_t(first)].Line, true)), t.Line, closing);
+                s.Clear();
+            } else if (closing < 0) {
                 s.Clear();
             } else {
                 // A value or the members of a struct: the statement goes on after them.
