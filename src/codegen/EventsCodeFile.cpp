@@ -10,6 +10,7 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/ObjectsFile.h"
+#include "codegen/ProgramReader.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/KindCodes.h"
 #include "codegen/ResourceConditions.h"
@@ -102,11 +103,48 @@ EventsCodeFrame FrameOf(const GeneratorState& g)
     return frame;
 }
 
+// The objects and screens the last run declared that the project no longer has: renamed or
+// deleted since. The last run's driver file (Pascal, Basic), which declares them and which only
+// the generator writes and this run puts in place only when all its files are written, tells them
+// for certain, so that the externals the writer made for them are known as its own (and not taken
+// for lines the user typed, nor a line the user typed taken for them by its look alone).
+QStringList FormerNames(const GeneratorState& g)
+{
+    const int language = g.Language();
+    QFile file(g.OutputFolder + g.ProjectName + QStringLiteral("_driver") + SourceExtensionOf(language));
+    if (g.OutputFolder.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QByteArray> present;
+    for (const TMyScreen* screen : g.Screens) {
+        present.insert(NameKey(screen->Name.toLatin1(), language));
+        for (const ScreenObject& item : ScreenObjects(screen))
+            present.insert(NameKey(item.Object->control().Name.toLatin1(), language));
+    }
+    const SourceFacts facts = ReadSourceFacts(file.fileName(), file.readAll(), language);
+    QSet<QByteArray> declared;
+    for (const SourceDeclaration& d : facts.Declarations)
+        declared.insert(NameKey(d.Name, language));
+    // A name made of another one and "_" (a caption array, a screen's table) is derived from it.
+    const auto derived = [&declared](const QByteArray& key) {
+        for (qsizetype at = key.indexOf('_', 1); at > 0; at = key.indexOf('_', at + 1))
+            if (declared.contains(key.left(at)))
+                return true;
+        return false;
+    };
+    QStringList names;
+    for (const SourceDeclaration& d : facts.Declarations) {
+        const QByteArray key = NameKey(d.Name, language);
+        if (d.Kind == DeclarationKind::Object && !present.contains(key) && !derived(key))
+            names << QString::fromLatin1(d.Name);
+    }
+    return names;
+}
+
 // What the writer of g's language writes itself, for ReadUserParts: this run's lines; the heads of
 // the other settings (Pascal, Basic: a second uses clause builds nowhere, while a kept C include
 // does), for the project's name and for the one the file was written under; and, whatever their
-// numbers, the externals and screen records of the present objects and screens in every kind and
-// form, and the drawing routines of every kind. g and frame must outlive the lines.
+// numbers, the externals and screen records of the present objects and screens, and of those the
+// last run declared (FormerNames), in every kind and form, and the drawing routines of every kind. g and frame must outlive the lines.
 WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& frame)
 {
     const int language = g.Language();
@@ -129,15 +167,23 @@ WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& fram
     written.Shapes = [&g, &frame, language](QStringList& shaped) {
         shaped = frame.Externals;
         const QString suffix = language == LanguagePascal ? QStringLiteral(" external;") : QStringLiteral(" external");
+        const auto shapesOf = [&shaped, language, &suffix](bool far, const QString& name, bool screen, bool object) {
+            for (const bool staticScreen : {false, true})
+                if (screen)
+                    shaped << ScreenDeclarationLine(language, far, name, staticScreen, suffix);
+            for (int code = 1; code <= kMaxKindCode; ++code)
+                if (object && IsKnownKindCode(code))
+                    shaped += ObjectExternalLines(language, far, name, code, 1);
+        };
+        const QStringList former = FormerNames(g);
         for (const bool far : {false, true}) {
             for (const TMyScreen* screen : g.Screens) {
-                for (const bool staticScreen : {false, true})
-                    shaped << ScreenDeclarationLine(language, far, screen->Name, staticScreen, suffix);
+                shapesOf(far, screen->Name, true, false);
                 for (const ScreenObject& item : ScreenObjects(screen))
-                    for (int code = 1; code <= kMaxKindCode; ++code)
-                        if (IsKnownKindCode(code))
-                            shaped += ObjectExternalLines(language, far, item.Object->control().Name, code, 1);
+                    shapesOf(far, item.Object->control().Name, false, true);
             }
+            for (const QString& name : former)
+                shapesOf(far, name, true, true);
         }
         GeneratorState everyKind = g;
         everyKind.UsedObjectsTypes = ~KindSet(0);

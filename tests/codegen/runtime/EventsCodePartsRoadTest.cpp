@@ -196,6 +196,38 @@ TEST(EventsCodeParts, TheHeadWrittenUnderTheFormerNameIsTheWritersOwn)
     }
 }
 
+// An object renamed after a run: the externals the last run wrote for its former name are the
+// writer's own (the last run's objects file declared it) and are written anew, with no notice;
+// a line of the same look that the user typed for a name the program never declared is kept,
+// once, and counted.
+TEST(EventsCodeParts, TheExternalsOfAnObjectSinceRenamedAreTheWritersOwn)
+{
+    for (const int language : {LanguagePascal, LanguageBasic}) {
+        const std::string what = std::to_string(language);
+        RoadProject road;
+        StartClickRoad(road, language);
+        QStringList editor = road.project.SrcEditor().Lines;
+        const QString former = language == LanguagePascal ? QStringLiteral("var Button1 : TButton; external;")
+                                                          : QStringLiteral("dim Button1 as TButton external");
+        ASSERT_EQ(editor.count(former), 1) << what;
+        const QString typed = QString(former).replace(QStringLiteral("Button1"), QStringLiteral("Spare1"));
+        editor.insert(editor.indexOf(former) + 1, typed);
+        road.project.EditUserCode(editor);
+        road.Button().Name = QStringLiteral("Start1");
+        road.messages->Clear();
+        road.Generate();
+
+        const QStringList lines = ReadLines(road.EventsFile());
+        EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("\\bButton1\\b"))).isEmpty())
+            << what << "\n"
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.count(QString(former).replace(QStringLiteral("Button1"), QStringLiteral("Start1"))), 1) << what;
+        EXPECT_EQ(lines.count(typed), 1) << what;
+        ASSERT_EQ(road.messages->Notices.size(), 1) << what;
+        EXPECT_TRUE(road.messages->Notices.first().startsWith(QStringLiteral("1 line of "))) << what;
+    }
+}
+
 namespace {
 
 // A change made to the events code before a run; language given.
