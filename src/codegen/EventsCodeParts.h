@@ -22,9 +22,10 @@
 // the project's names, the heads of its other settings, and the head it wrote under the name the
 // file was written under (its first line names it: a project saved under another name). Above the
 // declarations block also its declarations for the present objects and screens with any numbers
-// (a caption since lengthened, another form of the same object). Any other line is the user's,
-// whatever its shape: a declaration written for an object since renamed or deleted cannot be told
-// from one the user typed, so it is kept and moved like one.
+// (a caption since lengthened, another form of the same object), and for the objects and screens
+// the last run's files declared (renamed or deleted since). Any other line is the user's, whatever
+// its shape: where no earlier run tells, a declaration written for an object since renamed or
+// deleted cannot be told from one the user typed, so it is kept and moved like one.
 #include <QString>
 #include <QStringList>
 

@@ -186,9 +186,10 @@ DiagramControl* ControlNamed(FilesFixture& f, const QString& name)
 // writer wrote for the project as it was (the externals of a caption lengthened, of screens no
 // longer static, the head of the project's former name or of another controller, the far form of
 // another architecture) is the writer's own and written anew, not moved into the blocks. The
-// externals of an object since renamed or deleted cannot be told from lines the user typed: they
-// are kept, moved into the declarations block with a line the user typed among them, of the same
-// look, and the notice counts them all.
+// externals of an object since renamed or deleted are known only by the last run's driver file
+// (EventsCodeParts.TheExternalsOfAnObjectSinceRenamedAreTheWritersOwn); without it, as here, they
+// cannot be told from lines the user typed: they are kept, moved into the declarations block with
+// a line the user typed among them, of the same look, and the notice counts them all.
 TEST(EventsCodeFile, WhatTheWriterWroteForTheProjectAsItWasIsWrittenAnew)
 {
     // The externals of the old Button1 and CheckBox1 in Pascal and Basic.
