@@ -301,7 +301,8 @@ int CodeView::GutterWidth() const
 
 void CodeView::ShowText(const QString& text)
 {
-    m_linesComing = int(text.count(u'\n')) + 1;
+    const std::vector<QStringView> lines = SplitLines(text);
+    m_linesComing = int(lines.size());
     UpdateGutterWidth();
     // The scroll bar a long text needs is there before the text, so that its coming does not
     // narrow the view; a short text lets it go again, and its few lines are laid out anew.
@@ -315,7 +316,7 @@ void CodeView::ShowText(const QString& text)
         // The replaced stretches are no edit of the user's: no undo history is kept of them.
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
-        ReplaceChangedLines(text, true);
+        ReplaceLines(lines, true);
         doc->setUndoRedoEnabled(undo);
     }
     setVerticalScrollBarPolicy(policy);
@@ -364,12 +365,16 @@ QString JoinedLines(const std::vector<QStringView>& lines, qsizetype first, qsiz
 
 bool CodeView::ReplaceChangedLines(const QString& text, bool keepPlace)
 {
+    return ReplaceLines(SplitLines(text), keepPlace);
+}
+
+bool CodeView::ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace)
+{
     QTextDocument* doc = document();
     // The raw text: the plain one turns non-breaking spaces into spaces, and a line holding one
     // would never be found equal to its file.
     const QString shownText = doc->toRawText();
     const std::vector<QStringView> shown = SplitLines(shownText, QChar::ParagraphSeparator);
-    const std::vector<QStringView> lines = SplitLines(text);
     const std::vector<LineStretch> stretches = ChangedStretches(shown, lines);
     if (stretches.empty())
         return false;

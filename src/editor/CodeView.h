@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringView>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -164,6 +165,7 @@ private:
     void InsertSmartTab();
     void InsertIndentedNewLine();
     void UpdateFoldRegions();
+    bool ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace);
     void ApplyFoldVisibility();
     void RevealCursor();
     int FoldColumnWidth() const;

@@ -1,7 +1,5 @@
 #include "editor/LineDiff.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace pw {
@@ -11,44 +9,35 @@ std::vector<QStringView> SplitLines(QStringView text, QChar lineBreak)
     std::vector<QStringView> lines;
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(lineBreak); at >= 0; at = text.indexOf(lineBreak, start)) {
-        lines.push_back(text.mid(start, at - start));
+        lines.push_back(text.sliced(start, at - start));
         start = at + 1;
     }
-    lines.push_back(text.mid(start));
+    lines.push_back(text.sliced(start));
     return lines;
 }
 
 namespace {
 
-// The middle of the two texts, between their common head and tail, with each line's hash so
-// that most comparisons are of two numbers.
+// The middle of the two texts, between their common head and tail. Lines are compared as they
+// stand: two lines that differ mostly differ in length or early on, and a hash of every line
+// would cost as much as reading each once more.
 class Middle {
 public:
     Middle(const std::vector<QStringView>& oldLines, const std::vector<QStringView>& newLines, qsizetype head,
            qsizetype oldEnd, qsizetype newEnd)
-        : m_old(oldLines), m_new(newLines), m_head(head)
+        : m_old(oldLines.data() + head), m_new(newLines.data() + head), m_oldCount(int(oldEnd - head)),
+          m_newCount(int(newEnd - head))
     {
-        m_oldHashes.reserve(size_t(oldEnd - head));
-        for (qsizetype i = head; i < oldEnd; ++i)
-            m_oldHashes.push_back(qHash(oldLines[size_t(i)]));
-        m_newHashes.reserve(size_t(newEnd - head));
-        for (qsizetype i = head; i < newEnd; ++i)
-            m_newHashes.push_back(qHash(newLines[size_t(i)]));
     }
-    int OldCount() const { return int(m_oldHashes.size()); }
-    int NewCount() const { return int(m_newHashes.size()); }
-    bool Same(int x, int y) const
-    {
-        return m_oldHashes[size_t(x)] == m_newHashes[size_t(y)] &&
-               m_old[size_t(m_head + x)] == m_new[size_t(m_head + y)];
-    }
+    int OldCount() const { return m_oldCount; }
+    int NewCount() const { return m_newCount; }
+    bool Same(int x, int y) const { return m_old[x] == m_new[y]; }
 
 private:
-    const std::vector<QStringView>& m_old;
-    const std::vector<QStringView>& m_new;
-    qsizetype m_head;
-    std::vector<size_t> m_oldHashes;
-    std::vector<size_t> m_newHashes;
+    const QStringView* m_old;
+    const QStringView* m_new;
+    int m_oldCount;
+    int m_newCount;
 };
 
 // The shortest edit script of the middle by the greedy algorithm of furthest reaching paths on
