@@ -1,6 +1,7 @@
 #include "codegen/EventRoutines.h"
 
 #include "codegen/Declarations.h"
+#include "codegen/EventsCodeParts.h"
 #include "model/files/EventRoutineIndex.h"
 #include "codegen/GeneratedFile.h"
 #include "codegen/GenerationHelpers.h"
@@ -159,19 +160,7 @@ int CarriedLanguage(const GeneratorState& g)
 
 int HandlerSectionStart(int language, const QStringList& editorLines)
 {
-    const auto find = [&editorLines](const QString& marker) {
-        return int(std::find_if(editorLines.begin(), editorLines.end(),
-                                [&marker](const QString& line) { return line.contains(marker); }) -
-                   editorLines.begin());
-    };
-    const int count = int(editorLines.size());
-    if (const int at = find(EventHandlersMarker(language)); at < count)
-        return at + 1;
-    // After the user-code block the file has an empty line of its own before the section: the
-    // marker takes its place.
-    if (const int at = find(UserCodeEndMarker(language)); at < count)
-        return at + 1 < count && editorLines[at + 1].isEmpty() ? at + 2 : at + 1;
-    return 0;
+    return EventHandlerSectionStart(language, editorLines);
 }
 
 QStringList CarriedHandlerLines(int language, const QStringList& editorLines)

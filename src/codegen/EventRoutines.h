@@ -12,10 +12,10 @@
 //     holds the other language's code, which stays in that language's own code folder; the
 //     stubs name every routine of the project (HandlerNames and every routine an object names)
 //     and carry the old routines' lines as comments;
-//   otherwise the editor lines after the first line holding the marker; without a marker line,
-//     the lines after the user-code block's end marker and the empty line the file has after it;
-//     without that either, every editor line.
-//     Nothing the user wrote is dropped.
+//   otherwise the editor lines after the event handlers' marker; without one, those after the last
+//     marker of the blocks (EventHandlerSectionStart in EventsCodeParts.h, which reads the markers
+//     as the blocks are read, so that no line is read into both); without any marker, every
+//     editor line. Nothing the user wrote is dropped.
 #include "codegen/GeneratorState.h"
 
 #include <QString>
@@ -68,7 +68,7 @@ QString UserCodeEndMarker(int language);
 bool HandlerSectionTakesStubs(const GeneratorState& g);
 // The language of the editor's code when it is another language's (the case above), else 0.
 int CarriedLanguage(const GeneratorState& g);
-// The index of the editor's first line after the marker (see the top); 0 without one.
+// The index of the editor's first line of the section (see the top).
 int HandlerSectionStart(int language, const QStringList& editorLines);
 // The editor lines carried over after the marker (see the top).
 QStringList CarriedHandlerLines(int language, const QStringList& editorLines);

@@ -10,6 +10,7 @@
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/ObjectsFile.h"
+#include "codegen/ProgramReader.h"
 #include "codegen/GeneratorState.h"
 #include "codegen/KindCodes.h"
 #include "codegen/ResourceConditions.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringView>
 
 #include <memory>
 #include <utility>
@@ -48,13 +50,6 @@ QString ExternalsEndMarker(int language)
 {
     return language == LanguageBasic ? QStringLiteral("'----------------- End of Externals ------------------'")
                                      : QStringLiteral("//----------------- End of Externals ------------------//");
-}
-
-QString ImplementationLine(int language)
-{
-    return language == LanguagePascal  ? QStringLiteral("implementation")
-           : language == LanguageBasic ? QStringLiteral("implements")
-                                       : QString();
 }
 
 // The head of the file for a project name, the events condition (EventsUseResources) and a
@@ -108,10 +103,48 @@ EventsCodeFrame FrameOf(const GeneratorState& g)
     return frame;
 }
 
+// The objects and screens the last run declared that the project no longer has: renamed or
+// deleted since. The last run's driver file (Pascal, Basic), which declares them and which only
+// the generator writes and this run puts in place only when all its files are written, tells them
+// for certain, so that the externals the writer made for them are known as its own (and not taken
+// for lines the user typed, nor a line the user typed taken for them by its look alone).
+QStringList FormerNames(const GeneratorState& g)
+{
+    const int language = g.Language();
+    QFile file(g.OutputFolder + g.ProjectName + QStringLiteral("_driver") + SourceExtensionOf(language));
+    if (g.OutputFolder.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QByteArray> present;
+    for (const TMyScreen* screen : g.Screens) {
+        present.insert(NameKey(screen->Name.toLatin1(), language));
+        for (const ScreenObject& item : ScreenObjects(screen))
+            present.insert(NameKey(item.Object->control().Name.toLatin1(), language));
+    }
+    const SourceFacts facts = ReadSourceFacts(file.fileName(), file.readAll(), language);
+    QSet<QByteArray> declared;
+    for (const SourceDeclaration& d : facts.Declarations)
+        declared.insert(NameKey(d.Name, language));
+    // A name made of another one and "_" (a caption array, a screen's table) is derived from it.
+    const auto derived = [&declared](const QByteArray& key) {
+        for (qsizetype at = key.indexOf('_', 1); at > 0; at = key.indexOf('_', at + 1))
+            if (declared.contains(key.left(at)))
+                return true;
+        return false;
+    };
+    QStringList names;
+    for (const SourceDeclaration& d : facts.Declarations) {
+        const QByteArray key = NameKey(d.Name, language);
+        if (d.Kind == DeclarationKind::Object && !present.contains(key) && !derived(key))
+            names << QString::fromLatin1(d.Name);
+    }
+    return names;
+}
+
 // What the writer of g's language writes itself, for ReadUserParts: this run's lines; the heads of
 // the other settings (Pascal, Basic: a second uses clause builds nowhere, while a kept C include
-// does); and, to be read by their shapes, this run's externals with the externals, screen records
-// and drawing routines of every kind and form. g and frame must outlive the lines.
+// does), for the project's name and for the one the file was written under; and, whatever their
+// numbers, the externals and screen records of the present objects and screens, and of those the
+// last run declared (FormerNames), in every kind and form, and the drawing routines of every kind. g and frame must outlive the lines.
 WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& frame)
 {
     const int language = g.Language();
@@ -119,32 +152,38 @@ WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& fram
     written.Head = frame.Head;
     written.Top = frame.Interface;
     written.Other = frame.BeforeCode + frame.AfterCode;
-    written.Other << UserCodeStartMarker(language) << UserCodeEndMarker(language);
     written.Split = ImplementationLine(language);
-    if (language == LanguageC) {
-        written.Shapes = [&g](QStringList&, QStringList& names) { names << g.ProjectName; };
+    written.Name = g.ProjectName;
+    written.HeadFor = [language](const QString& name) {
+        QStringList lines;
+        for (const int family : {0, 2, 5})
+            for (const bool resources : {false, true})
+                lines += HeadLines(language, name, resources, family);
+        return lines;
+    };
+    if (language == LanguageC)
         return written;
-    }
-    written.Other << UserDeclarationsStartMarker(language) << UserDeclarationsEndMarker(language);
-    for (const int family : {0, 2, 5})
-        for (const bool resources : {false, true})
-            written.Head += HeadLines(language, g.ProjectName, resources, family);
-    written.Shapes = [&g, &frame, language](QStringList& shaped, QStringList& names) {
-        const QString any = QStringLiteral("Name");
-        names << g.ProjectName << any;
-        for (const TMyScreen* screen : g.Screens) {
-            names << screen->Name;
-            for (const ScreenObject& item : ScreenObjects(screen))
-                names << item.Object->control().Name;
-        }
+    written.Head += written.HeadFor(g.ProjectName);
+    written.Shapes = [&g, &frame, language](QStringList& shaped) {
         shaped = frame.Externals;
         const QString suffix = language == LanguagePascal ? QStringLiteral(" external;") : QStringLiteral(" external");
-        for (const bool far : {false, true}) {
-            for (int code = 1; code <= kMaxKindCode; ++code)
-                if (IsKnownKindCode(code))
-                    shaped += ObjectExternalLines(language, far, any, code, 1);
+        const auto shapesOf = [&shaped, language, &suffix](bool far, const QString& name, bool screen, bool object) {
             for (const bool staticScreen : {false, true})
-                shaped << ScreenDeclarationLine(language, far, any, staticScreen, suffix);
+                if (screen)
+                    shaped << ScreenDeclarationLine(language, far, name, staticScreen, suffix);
+            for (int code = 1; code <= kMaxKindCode; ++code)
+                if (object && IsKnownKindCode(code))
+                    shaped += ObjectExternalLines(language, far, name, code, 1);
+        };
+        const QStringList former = FormerNames(g);
+        for (const bool far : {false, true}) {
+            for (const TMyScreen* screen : g.Screens) {
+                shapesOf(far, screen->Name, true, false);
+                for (const ScreenObject& item : ScreenObjects(screen))
+                    shapesOf(far, item.Object->control().Name, false, true);
+            }
+            for (const QString& name : former)
+                shapesOf(far, name, true, true);
         }
         GeneratorState everyKind = g;
         everyKind.UsedObjectsTypes = ~KindSet(0);
@@ -190,11 +229,20 @@ QStringList EditorLines(const GeneratorState& g)
     return g.Project ? g.Project->UserCodeLines() : QStringList();
 }
 
-void AppendBlock(QStringList& lines, const QString& start, const QStringList& body, const QString& end,
+// Whether C joins the next line to the line: it ends in a backslash (a carriage return aside).
+bool Spliced(const QString& line)
+{
+    const QStringView text = line.endsWith(u'\r') ? QStringView(line).chopped(1) : QStringView(line);
+    return text.endsWith(u'\\');
+}
+
+void AppendBlock(QStringList& lines, int language, const QString& start, const QStringList& body, const QString& end,
                  bool emptyLineWhenNone)
 {
     lines << start << body;
-    if (body.isEmpty() && emptyLineWhenNone)
+    // A C block whose last line ends in a backslash would join the end marker to it, where the
+    // next run could not find it: an empty line takes the join (and stays in the block).
+    if ((body.isEmpty() && emptyLineWhenNone) || (language == LanguageC && !body.isEmpty() && Spliced(body.last())))
         lines << QString();
     lines << end;
 }
@@ -205,10 +253,10 @@ QStringList EventsCodeLines(int language, const EventsCodeFrame& frame, const Us
 {
     QStringList lines = frame.Head + parts.Head + frame.Interface;
     if (language != LanguageC)
-        AppendBlock(lines, UserDeclarationsStartMarker(language), parts.Declarations,
+        AppendBlock(lines, language, UserDeclarationsStartMarker(language), parts.Declarations,
                     UserDeclarationsEndMarker(language), language == LanguageBasic);
     lines += frame.BeforeCode;
-    AppendBlock(lines, UserCodeStartMarker(language), parts.Code, UserCodeEndMarker(language), true);
+    AppendBlock(lines, language, UserCodeStartMarker(language), parts.Code, UserCodeEndMarker(language), true);
     return lines + frame.AfterCode + handlerSection;
 }
 
@@ -243,18 +291,6 @@ void WriteEventsFile(GeneratorState& g, const QString& extension, const QStringL
         GeneratorState::EventsCodeRead{path, std::move(lines), std::move(routines)});
 }
 
-// Rebuilds the events-code file of g's language; returns the user's parts it wrote.
-UserParts WriteEventsCode(GeneratorState& g, bool& carried)
-{
-    const int language = g.Language();
-    const QStringList editor = EditorLines(g);
-    const EventsCodeFrame frame = FrameOf(g);
-    const UserParts parts = TakeUserParts(g, frame, editor, carried);
-    WriteEventsFile(g, SourceExtensionOf(language),
-                    EventsCodeLines(language, frame, parts, EventHandlerSection(g, editor)));
-    return parts;
-}
-
 } // namespace
 
 QString UserCodeStartMarker(int language)
@@ -275,16 +311,27 @@ QString UserDeclarationsEndMarker(int language)
                                      : QStringLiteral("//-------------- End of User code declarations --------//");
 }
 
+QStringList EventsCodeText(const GeneratorState& g, const QStringList& editor, RunMessages& messages)
+{
+    const int language = g.Language();
+    const EventsCodeFrame frame = FrameOf(g);
+    bool carried = false;
+    const UserParts parts = TakeUserParts(g, frame, editor, carried);
+    QStringList text = EventsCodeLines(language, frame, parts, EventHandlerSection(g, editor));
+    const QString name = g.ProjectName + QStringLiteral("_events_code") + SourceExtensionOf(language);
+    if (parts.Mended())
+        messages.Notices << MendedMarkersNotice(name, language, parts, text);
+    if (parts.Moved() > 0)
+        messages.Notices << MovedLinesNotice(name, parts, carried);
+    return text;
+}
+
 void GenerateEventsCode(GeneratorState& g, RunMessages& messages)
 {
     const int language = g.Language();
     if (language != LanguageC && language != LanguagePascal && language != LanguageBasic)
         return;
-    bool carried = false;
-    const UserParts parts = WriteEventsCode(g, carried);
-    if (parts.Moved() > 0)
-        messages.Notices << MovedLinesNotice(
-            g.ProjectName + QStringLiteral("_events_code") + SourceExtensionOf(language), parts, carried);
+    WriteEventsFile(g, SourceExtensionOf(language), EventsCodeText(g, EditorLines(g), messages));
 }
 
 void GenerateEventsCode(GeneratorState& g)

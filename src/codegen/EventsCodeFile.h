@@ -21,6 +21,9 @@ QString UserDeclarationsEndMarker(int language);
 // messages gets a notice that says how many were.
 void GenerateEventsCode(GeneratorState& g, RunMessages& messages);
 void GenerateEventsCode(GeneratorState& g);
+// The file as the run writes it from the lines of the user-code editor (before the routines the
+// project lacks are added), with the notices of the lines moved and the markers mended.
+QStringList EventsCodeText(const GeneratorState& g, const QStringList& editor, RunMessages& messages);
 
 // The user's parts of the events-code file as the run writes them from the user-code editor
 // (the user-code block, the declarations block of Pascal and Basic, the event handler section,

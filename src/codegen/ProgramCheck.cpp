@@ -2,6 +2,7 @@
 
 #include "codegen/EventRoutines.h"
 #include "codegen/EventsCodeFile.h"
+#include "codegen/EventsCodeParts.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/GenerationRun.h"
 #include "codegen/GeneratorState.h"
@@ -911,32 +912,24 @@ std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& proje
         return {{1, INT_MAX}};
     if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
         return {};
-    // The events code: its user blocks, and everything after the event handler marker.
-    QByteArray codeStart, codeEnd, declarationsStart, declarationsEnd, handlers;
-    EncodeCp1252(UserCodeStartMarker(language), codeStart);
-    EncodeCp1252(UserCodeEndMarker(language), codeEnd);
-    EncodeCp1252(UserDeclarationsStartMarker(language), declarationsStart);
-    EncodeCp1252(UserDeclarationsEndMarker(language), declarationsEnd);
-    EncodeCp1252(EventHandlersMarker(language), handlers);
+    // The events code: its user blocks, and everything after the event handler marker, its markers
+    // read as the writer reads them (a marker's text in a literal or another comment is none).
     std::vector<LineRange> ranges;
-    int line = 0;
     int open = 0; // the line after a block's start marker, 0 outside a block
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf('\n', at);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView content = text.sliced(at, end - at);
-        ++line;
-        at = end + 1;
-        if (open == 0 && (content.contains(codeStart) || content.contains(declarationsStart))) {
+    for (const MarkerLine& m : EventsCodeMarkerLines(DecodeTextLines(text.toByteArray()), language)) {
+        const int line = m.Line + 1;
+        if (m.Marker == EventsCodeMarker::Handlers) {
+            if (open == 0)
+                ranges.push_back({line + 1, INT_MAX});
+            break;
+        }
+        const bool start = m.Marker == EventsCodeMarker::CodeStart || m.Marker == EventsCodeMarker::DeclarationsStart;
+        if (open == 0 && start) {
             open = line + 1;
-        } else if (open != 0 && (content.contains(codeEnd) || content.contains(declarationsEnd))) {
+        } else if (open != 0 && !start) {
             if (line > open)
                 ranges.push_back({open, line - 1});
             open = 0;
-        } else if (open == 0 && content.contains(handlers)) {
-            ranges.push_back({line + 1, INT_MAX});
-            break;
         }
     }
     if (open != 0)

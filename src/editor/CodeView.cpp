@@ -1,12 +1,17 @@
 #include "editor/CodeView.h"
 
+#include "editor/LineDiff.h"
+
 #include <QFontDatabase>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace pw {
 
@@ -296,16 +301,128 @@ int CodeView::GutterWidth() const
 
 void CodeView::ShowText(const QString& text)
 {
-    m_linesComing = int(text.count(u'\n')) + 1;
+    const std::vector<QStringView> lines = SplitLines(text);
+    m_linesComing = int(lines.size());
     UpdateGutterWidth();
     // The scroll bar a long text needs is there before the text, so that its coming does not
     // narrow the view; a short text lets it go again, and its few lines are laid out anew.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     if (policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setPlainText(text);
+    QTextDocument* doc = document();
+    if (doc->isEmpty()) {
+        setPlainText(text);
+    } else {
+        // The replaced stretches are no edit of the user's: no undo history is kept of them.
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        ReplaceLines(lines, true);
+        doc->setUndoRedoEnabled(undo);
+    }
     setVerticalScrollBarPolicy(policy);
     m_linesComing = 0;
+}
+
+namespace {
+
+// A place in the text by line and column, which outlasts edits of other lines.
+struct LinePlace {
+    int line = 0;
+    int column = 0;
+};
+
+LinePlace PlaceOf(const QTextDocument* doc, int position)
+{
+    const QTextBlock block = doc->findBlock(position);
+    return {block.blockNumber(), position - block.position()};
+}
+
+int PositionOf(const QTextDocument* doc, LinePlace place)
+{
+    const QTextBlock block = doc->findBlockByNumber(std::min(place.line, doc->blockCount() - 1));
+    return block.position() + std::clamp(place.column, 0, block.length() - 1);
+}
+
+// The position just after the last character of the line (before its line break).
+int LineEnd(const QTextDocument* doc, qsizetype line)
+{
+    const QTextBlock block = doc->findBlockByNumber(int(line));
+    return block.position() + block.length() - 1;
+}
+
+QString JoinedLines(const std::vector<QStringView>& lines, qsizetype first, qsizetype count)
+{
+    QString text;
+    for (qsizetype i = first; i < first + count; ++i) {
+        if (i > first)
+            text += u'\n';
+        text += lines[size_t(i)];
+    }
+    return text;
+}
+
+} // namespace
+
+bool CodeView::ReplaceChangedLines(const QString& text, bool keepPlace)
+{
+    return ReplaceLines(SplitLines(text), keepPlace);
+}
+
+bool CodeView::ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace)
+{
+    QTextDocument* doc = document();
+    // The raw text: the plain one turns non-breaking spaces into spaces, and a line holding one
+    // would never be found equal to its file.
+    const QString shownText = doc->toRawText();
+    const std::vector<QStringView> shown = SplitLines(shownText, QChar::ParagraphSeparator);
+    const std::vector<LineStretch> stretches = ChangedStretches(shown, lines);
+    if (stretches.empty())
+        return false;
+    const QTextCursor before = textCursor();
+    const LinePlace anchor = PlaceOf(doc, before.anchor());
+    const LinePlace caret = PlaceOf(doc, before.position());
+    const int scrolledDown = verticalScrollBar()->value();
+    const int scrolledAcross = horizontalScrollBar()->value();
+
+    const qsizetype shownCount = qsizetype(shown.size());
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    // From the last stretch to the first: the lines before a stretch keep their numbers.
+    for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
+        const QString inserted = JoinedLines(lines, s->newFirst, s->newCount);
+        if (s->oldCount > 0 && s->newCount > 0) {
+            cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst)).position());
+            cursor.setPosition(LineEnd(doc, s->oldFirst + s->oldCount - 1), QTextCursor::KeepAnchor);
+            cursor.insertText(inserted);
+        } else if (s->oldCount == 0 && s->oldFirst < shownCount) {
+            cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst)).position());
+            cursor.insertText(inserted + u'\n');
+        } else if (s->oldCount == 0) {
+            cursor.setPosition(doc->characterCount() - 1);
+            cursor.insertText(u'\n' + inserted);
+        } else if (s->oldFirst + s->oldCount < shownCount) {
+            cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst)).position());
+            cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst + s->oldCount)).position(),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            // The last lines go, with the line break before them (a text keeps one line at least).
+            cursor.setPosition(s->oldFirst > 0 ? LineEnd(doc, s->oldFirst - 1) : 0);
+            cursor.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    cursor.endEditBlock();
+
+    if (keepPlace) {
+        QTextCursor back(doc);
+        back.setPosition(PositionOf(doc, anchor));
+        back.setPosition(PositionOf(doc, caret), QTextCursor::KeepAnchor);
+        setTextCursor(back);
+        verticalScrollBar()->setValue(scrolledDown);
+        horizontalScrollBar()->setValue(scrolledAcross);
+    }
+    return true;
 }
 
 void CodeView::UpdateGutterWidth()

@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringView>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -82,10 +83,20 @@ public:
     // read-only pages of generated code. Set it before the text.
     void SetColourOnDemand(bool on);
 
-    // Replaces the text as setPlainText does, with the gutter and the scroll bar made ready for it
-    // before it goes in: a view whose width changes lays out every line of its text again, which
-    // for a long text costs a layout a line (a generated driver's came to a hundred megabytes).
+    // Shows the text in place of the one shown, with the gutter and the scroll bar made ready for
+    // it before it goes in: a view whose width changes lays out every line of its text again, which
+    // for a long text costs a layout a line (a generated driver's came to a hundred megabytes). A
+    // view that shows a text already gets only the stretches of lines that differ (a regenerated
+    // file differs in a few places), its caret, selection and scroll kept; like setPlainText, the
+    // new text has no undo history.
     void ShowText(const QString& text);
+
+    // Replaces the stretches of lines in which the text shown differs from the given one, as one
+    // edit, so that only those lines are laid out and coloured again; keepPlace: the caret (and
+    // selection) go back to their lines and columns, the view to where it was scrolled, as a
+    // replaced stretch that held them would leave them at one of its ends. Returns whether
+    // anything was replaced.
+    bool ReplaceChangedLines(const QString& text, bool keepPlace);
 
     // The code font (a monospaced face); the line-number area follows it.
     void SetCodeFont(const QFont& font);
@@ -154,6 +165,7 @@ private:
     void InsertSmartTab();
     void InsertIndentedNewLine();
     void UpdateFoldRegions();
+    bool ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace);
     void ApplyFoldVisibility();
     void RevealCursor();
     int FoldColumnWidth() const;

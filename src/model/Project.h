@@ -63,7 +63,9 @@ struct FileSeen {
     bool Exists = false;
     qint64 Size = 0;
     QDateTime Modified;
-    QByteArray Digest;
+    // The content itself, shared with the text read or written (no copy): comparing it costs less
+    // than a digest of it, at every look before a write, and no two contents are taken for one.
+    QByteArray Bytes;
 
     static FileSeen Missing() { return {}; }
     // A file that holds bytes, with the size and time it had when they were read or written.
@@ -71,10 +73,10 @@ struct FileSeen {
     // The file as it stands. Its content is read unless its size and time are those of known
     // (readAnyway: read even then). Throws FileError when it cannot be read.
     static FileSeen Look(const QString& path, const FileSeen* known, bool readAnyway);
-    // The same content: both missing, or both there with the same digest.
+    // The same content: both missing, or both there with the same bytes.
     bool SameContent(const FileSeen& other) const
     {
-        return Exists == other.Exists && (!Exists || Digest == other.Digest);
+        return Exists == other.Exists && (!Exists || Bytes == other.Bytes);
     }
 };
 

@@ -9,7 +9,6 @@
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 
 namespace pw {
@@ -48,7 +47,7 @@ QString CompilerOfEventsFile(const QString& path)
 
 FileSeen FileSeen::Holding(const QByteArray& bytes, const QFileInfo& info)
 {
-    return {true, info.size(), info.lastModified(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)};
+    return {true, info.size(), info.lastModified(), bytes};
 }
 
 FileSeen FileSeen::Look(const QString& path, const FileSeen* known, bool readAnyway)

@@ -285,21 +285,8 @@ void CodePanels::ShowUserCode()
     // the user left them. What a new text resets is reset: the undo history and the marks of
     // modified lines.
     const QStringList& lines = m_project.SrcEditor().Lines;
-    if (!(m_shownUserCodeCurrent && lines == m_shownUserCode)) {
-        // A replaced stretch that held the caret would leave it at one of its ends: the caret
-        // goes back to its line and column, and the view to where it was scrolled.
-        const QTextCursor caret = m_srcEditor->textCursor();
-        const int caretLine = caret.blockNumber();
-        const int caretColumn = caret.positionInBlock();
-        const int scrolled = m_srcEditor->verticalScrollBar()->value();
-        ReplaceChangedLines(lines);
-        const QTextBlock block =
-            m_srcEditor->document()->findBlockByNumber(std::min(caretLine, m_srcEditor->document()->blockCount() - 1));
-        QTextCursor back(block);
-        back.setPosition(block.position() + std::min(caretColumn, block.length() - 1));
-        m_srcEditor->setTextCursor(back);
-        m_srcEditor->verticalScrollBar()->setValue(scrolled);
-    }
+    if (!(m_shownUserCodeCurrent && lines == m_shownUserCode))
+        m_srcEditor->ReplaceChangedLines(lines.join(u'\n'), true);
     m_srcEditor->document()->clearUndoRedoStacks();
     m_srcEditor->document()->setModified(false);
     m_srcEditor->ClearModifiedMarks();
@@ -310,53 +297,7 @@ void CodePanels::ShowUserCode()
 
 void CodePanels::SyncUserCodeView()
 {
-    ReplaceChangedLines(m_project.SrcEditor().Lines);
-}
-
-void CodePanels::ReplaceChangedLines(QStringList lines)
-{
-    if (lines.isEmpty())
-        lines.append(QString());
-    const QStringList shown = m_srcEditor->toPlainText().split(u'\n');
-    if (shown == lines)
-        return;
-    // The lines between the common head and the common tail are replaced.
-    qsizetype head = 0;
-    while (head < shown.size() && head < lines.size() && shown[head] == lines[head])
-        ++head;
-    qsizetype shownEnd = shown.size();
-    qsizetype linesEnd = lines.size();
-    while (shownEnd > head && linesEnd > head && shown[shownEnd - 1] == lines[linesEnd - 1]) {
-        --shownEnd;
-        --linesEnd;
-    }
-    const QStringList middle = lines.mid(head, linesEnd - head);
-    QTextDocument* document = m_srcEditor->document();
-    const int documentEnd = document->characterCount() - 1;
-    int start = 0;
-    int end = 0;
-    QString text;
-    if (shownEnd < shown.size()) {
-        start = document->findBlockByNumber(int(head)).position();
-        end = document->findBlockByNumber(int(shownEnd)).position();
-        for (const QString& line : middle)
-            text += line + u'\n';
-    } else if (head < shown.size()) {
-        start = document->findBlockByNumber(int(head)).position();
-        end = documentEnd;
-        text = middle.join(u'\n');
-        if (middle.isEmpty())
-            start = qMax(0, start - 1); // the line break before the removed lines goes too
-    } else {
-        start = end = documentEnd;
-        text = u'\n' + middle.join(u'\n');
-    }
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    m_srcEditor->ReplaceChangedLines(m_project.SrcEditor().Lines.join(u'\n'), false);
 }
 
 void CodePanels::GoToEventRoutine(const QString& name)

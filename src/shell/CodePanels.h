@@ -79,8 +79,6 @@ protected:
 private:
     CodeView* NewCodeView(bool readOnly);
     Highlighter* HighlighterFor(int compilerKind) const;
-    // Replaces the lines between the editor's text and lines that differ, in one edit.
-    void ReplaceChangedLines(QStringList lines);
     // Loads the current generated-code page when the panel is in sight and its file changed.
     void ShowCurrentGeneratedPage();
     void RemoveGeneratedPage(int index);

@@ -183,29 +183,51 @@ DiagramControl* ControlNamed(FilesFixture& f, const QString& name)
 } // namespace
 
 // The events code as the last run wrote it, generated again after the project changed: what the
-// writer wrote for the project as it was (the externals of an object renamed or deleted, of a
-// caption lengthened, of screens no longer static, the head of another project name or controller,
-// the far form of another architecture) is the writer's own and written anew, not moved into the
-// blocks; a line the user typed among it, of the same look, is moved and named by the notice.
+// writer wrote for the project as it was (the externals of a caption lengthened, of screens no
+// longer static, the head of the project's former name or of another controller, the far form of
+// another architecture) is the writer's own and written anew, not moved into the blocks. The
+// externals of an object since renamed or deleted are known only by the last run's driver file
+// (EventsCodeParts.TheExternalsOfAnObjectSinceRenamedAreTheWritersOwn); without it, as here, they
+// cannot be told from lines the user typed: they are kept, moved into the declarations block with
+// a line the user typed among them, of the same look, and the notice counts them all.
 TEST(EventsCodeFile, WhatTheWriterWroteForTheProjectAsItWasIsWrittenAnew)
 {
+    // The externals of the old Button1 and CheckBox1 in Pascal and Basic.
+    const auto externals = [](int language, const char* name, const char* type, int length) {
+        if (language == LanguageC)
+            return QStringList();
+        const QString n = QLatin1String(name);
+        return language == LanguagePascal
+                   ? QStringList{"var " + n + " : " + type + "; external;",
+                                 QStringLiteral("var %1_Caption : string[%2]; external;").arg(n).arg(length)}
+                   : QStringList{"dim " + n + " as " + type + " external",
+                                 QStringLiteral("dim %1_Caption as string[%2] external").arg(n).arg(length)};
+    };
     const struct {
         const char* Change;
         std::function<void(FilesFixture&)> Apply;
+        std::function<QStringList(int)> Kept; // the old lines kept as the user's, in their order
     } changes[] = {
-        {"object renamed", [](FilesFixture& f) { ControlNamed(f, "Button1")->Name = "Knob1"; }},
+        {"object renamed", [](FilesFixture& f) { ControlNamed(f, "Button1")->Name = "Knob1"; },
+         [&](int language) { return externals(language, "Button1", "TButton", 2); }},
         {"last check box deleted",
-         [](FilesFixture& f) { f.P.Screens[0]->Diagram->RemoveControl(ControlNamed(f, "CheckBox1")); }},
+         [](FilesFixture& f) { f.P.Screens[0]->Diagram->RemoveControl(ControlNamed(f, "CheckBox1")); },
+         [&](int language) { return externals(language, "CheckBox1", "TCheckBox", 5); }},
         {"caption lengthened",
-         [](FilesFixture& f) { static_cast<TDgrButton*>(ControlNamed(f, "Button1"))->TextCells[0].Text = "Start"; }},
+         [](FilesFixture& f) { static_cast<TDgrButton*>(ControlNamed(f, "Button1"))->TextCells[0].Text = "Start"; },
+         [](int) { return QStringList(); }},
         {"screens no longer static",
          [](FilesFixture& f) {
              for (const auto& screen : f.P.Screens)
                  screen->StaticScreen = false;
-         }},
-        {"saved as another project", [](FilesFixture& f) { f.P.Snapshot.FileName = f.Dir.filePath("Panel.pnwrt"); }},
-        {"controller of another family", [](FilesFixture& f) { f.P.Target.Controller = "T6963C"; }},
-        {"architecture of far constants", [](FilesFixture& f) { f.P.Target.Architecture = _arAVR; }},
+         },
+         [](int) { return QStringList(); }},
+        {"saved as another project", [](FilesFixture& f) { f.P.Snapshot.FileName = f.Dir.filePath("Panel.pnwrt"); },
+         [](int) { return QStringList(); }},
+        {"controller of another family", [](FilesFixture& f) { f.P.Target.Controller = "T6963C"; },
+         [](int) { return QStringList(); }},
+        {"architecture of far constants", [](FilesFixture& f) { f.P.Target.Architecture = _arAVR; },
+         [](int) { return QStringList(); }},
     };
     for (int language : {LanguageC, LanguagePascal, LanguageBasic}) {
         const QString ext = SourceExtensionOf(language);
@@ -228,7 +250,12 @@ TEST(EventsCodeFile, WhatTheWriterWroteForTheProjectAsItWasIsWrittenAnew)
             change.Apply(f);
             f.Prepare();
             const QString path = f.G.OutputFolder + f.G.ProjectName + "_events_code" + ext;
-            f.P.Snapshot.UserCode = InsertedAfter(UserBlocks(language), block, typed);
+            const QStringList kept = change.Kept(language);
+            QStringList typedAndKept = UserBlocks(language);
+            typedAndKept.insert(typedAndKept.indexOf(block) + 1, typed);
+            for (int i = 0; i < kept.size(); ++i)
+                typedAndKept.insert(typedAndKept.indexOf(block) + 2 + i, kept[i]);
+            f.P.Snapshot.UserCode = typedAndKept;
             GenerateEventsCode(f.G);
             const QStringList expected = ReadLines(path);
 
@@ -237,7 +264,10 @@ TEST(EventsCodeFile, WhatTheWriterWroteForTheProjectAsItWasIsWrittenAnew)
             GenerateEventsCode(f.G, messages);
             EXPECT_EQ(ReadLines(path).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
             ASSERT_EQ(messages.Notices.size(), 1);
-            EXPECT_TRUE(messages.Notices.first().startsWith("1 line of " + QFileInfo(path).fileName()))
+            const int moved = 1 + int(kept.size());
+            EXPECT_TRUE(messages.Notices.first().startsWith(
+                (moved == 1 ? QStringLiteral("1 line of ") : QStringLiteral("%1 lines of ").arg(moved)) +
+                QFileInfo(path).fileName()))
                 << messages.Notices.first().toStdString();
         }
     }

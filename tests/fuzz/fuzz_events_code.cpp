@@ -5,6 +5,11 @@
 // give a line outside the text; the time each takes grows with the text alone (see
 // tests/codegen/EventsCodeGrowthTest.cpp).
 //
+// The text also goes through a run of the events-code writer as the user-code editor's text: where
+// the frame the run wrote reads as written (a comment the user left open can take it in, as the
+// compiler would) and the text ends in code, the routine the run adds for the project is then
+// found, and a second run over what the first wrote changes nothing.
+//
 // The first byte chooses the language ("c", "p" or "b", either case; any other byte by its value),
 // the rest is the file's text. A text that holds the byte 0x1E (which no source holds) is a
 // pattern that reaches depth: the pieces it divides are taken in turn as they stand and repeated a
@@ -12,8 +17,17 @@
 #include "EventsCodeReading.h"
 #include "SanitizerDefaults.h"
 
+#include "codegen/EventsCodeFile.h"
+#include "codegen/EventsCodeParts.h"
+#include "codegen/GeneratorState.h"
+#include "codegen/GenerationHelpers.h"
+#include "codegen/RunMessages.h"
+#include "model/files/SourceScanner.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 PW_FUZZ_SANITIZER_DEFAULTS
 
@@ -43,6 +57,63 @@ QByteArray Expanded(const QByteArray& pattern)
     return text;
 }
 
+// What a run does to the events code of the editor's lines: the writer, the closing "end." of a
+// unit it lacks, and an empty routine for each routine of the project the file lacks.
+QStringList Run(const pw::GeneratorState& g, const QStringList& editor)
+{
+    const int language = g.Language();
+    pw::RunMessages messages;
+    QStringList lines = pw::EventsCodeText(g, editor, messages);
+    if (language != pw::LanguageC && pw::EventRoutineIndex(lines, language).UnitEnd() < 0)
+        lines << QStringLiteral("end.");
+    QList<QStringList> routines;
+    for (const QString& name : pw::MissingEventRoutines(lines, language, g.HandlerNames))
+        routines << pw::EventRoutineLines(language, name, {QString()});
+    pw::AppendEventRoutines(lines, language, routines);
+    return lines;
+}
+
+[[noreturn]] void Fail(const char* what, const QStringList& lines, const QStringList& again = {})
+{
+    std::fprintf(stderr, "events code: %s\n%s\n", what, qPrintable(lines.join(u'\n')));
+    if (!again.isEmpty())
+        std::fprintf(stderr, "----- then -----\n%s\n", qPrintable(again.join(u'\n')));
+    std::abort();
+}
+
+// Whether the frame of a text the writer wrote reads as it was written: its markers each where it
+// stands, and "implementation"/"implements" as code. A comment the user left open can take them
+// in, and the routines after them with them.
+bool FrameHolds(const QStringList& lines, int language)
+{
+    const std::vector<pw::MarkerLine> markers = pw::EventsCodeMarkerLines(lines, language);
+    if (markers.size() < (language == pw::LanguageC ? 3u : 5u) ||
+        markers.back().Marker != pw::EventsCodeMarker::Handlers)
+        return false;
+    const QString split = pw::ImplementationLine(language);
+    const qsizetype at = lines.indexOf(split);
+    return split.isEmpty() || (at >= 0 && pw::CodeLines(lines.mid(0, at + 1), language).last().trimmed() == split);
+}
+
+void RunTwice(const QByteArray& bytes, int language)
+{
+    pw::GeneratorState g;
+    g.Target.Language = language;
+    g.ProjectName = QStringLiteral("Demo");
+    g.EventsFileExisted = true;
+    g.HandlerNames = {QStringLiteral("Button1Click")};
+    const QStringList editor = pw::DecodeTextLines(bytes);
+    const QStringList once = Run(g, editor);
+    // Nothing can be found inside a comment that never closes.
+    if (!FrameHolds(once, language) ||
+        !pw::CodeLines(once + QStringList{QStringLiteral(";")}, language).last().contains(u';'))
+        return;
+    if (!pw::MissingEventRoutines(once, language, g.HandlerNames).isEmpty())
+        Fail("the routine the run added is not found", once);
+    if (const QStringList twice = Run(g, once); twice != once)
+        Fail("a second run changes the file", once, twice);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
@@ -53,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (text.contains('\x1e'))
         text = Expanded(text);
     pw::fuzz::ReadEventsCodeEveryWay(text, LanguageOf(data[0]));
+    RunTwice(text.left(1 << 16), LanguageOf(data[0]));
     return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace pw {
 
-CodeTokens::CodeTokens(const QStringList& code, int language) : m_code(code), m_splices(language == LanguageC)
+CodeTokens::CodeTokens(const QStringList& code, int language) : m_code(&code), m_splices(language == LanguageC)
 {
     m_quotes[0] = language == LanguagePascal ? u'\'' : u'"';
     m_quotes[1] = language == LanguageC ? u'\'' : m_quotes[0];
@@ -24,16 +24,16 @@ CodeToken CodeTokens::Next()
 
 bool CodeTokens::Spliced(int line) const
 {
-    if (!m_splices || line < 0 || line >= m_code.size())
+    if (!m_splices || line < 0 || line >= m_code->size())
         return false;
-    const QString& text = m_code[line];
+    const QString& text = (*m_code)[line];
     return !text.isEmpty() && text.back() == u'\\';
 }
 
 QChar CodeTokens::Here()
 {
-    while (m_line < m_code.size()) {
-        const QString& line = m_code[m_line];
+    while (m_line < m_code->size()) {
+        const QString& line = (*m_code)[m_line];
         if (m_column >= line.size())
             return u'\n';
         // A backslash ending the line joins the next one to it: it and the line end are no text.
@@ -49,7 +49,7 @@ QChar CodeTokens::Here()
 
 void CodeTokens::Step()
 {
-    if (m_column < m_code[m_line].size()) {
+    if (m_column < (*m_code)[m_line].size()) {
         ++m_column;
     } else {
         ++m_line;
@@ -72,7 +72,7 @@ void CodeTokens::Read(CodeToken& t)
     const bool number = c.isDigit();
     if (!word && !number) {
         t.Of = c == m_quotes[0] || c == m_quotes[1] ? CodeToken::Kind::Quote : CodeToken::Kind::Other;
-        t.View = QStringView(m_code[m_line]).mid(m_column, 1);
+        t.View = QStringView((*m_code)[m_line]).mid(m_column, 1);
         Step();
         return;
     }
@@ -89,7 +89,7 @@ void CodeTokens::Read(CodeToken& t)
         if (!more)
             break;
         if (m_line != line && t.Joined.isNull())
-            t.Joined = m_code[line].mid(from, length);
+            t.Joined = (*m_code)[line].mid(from, length);
         if (t.Joined.isNull())
             ++length;
         else
@@ -99,7 +99,7 @@ void CodeTokens::Read(CodeToken& t)
         Step();
     }
     if (t.Joined.isNull())
-        t.View = QStringView(m_code[line]).mid(from, length);
+        t.View = QStringView((*m_code)[line]).mid(from, length);
 }
 
 std::vector<CodeTokens::Piece> CodeTokens::Pieces(const CodeToken& token) const
@@ -109,8 +109,8 @@ std::vector<CodeTokens::Piece> CodeTokens::Pieces(const CodeToken& token) const
     std::vector<Piece> pieces;
     qsizetype remaining = token.Joined.size();
     qsizetype column = token.Column;
-    for (int line = token.Line; remaining > 0 && line < m_code.size(); ++line, column = 0) {
-        const qsizetype available = m_code[line].size() - column - (Spliced(line) ? 1 : 0);
+    for (int line = token.Line; remaining > 0 && line < m_code->size(); ++line, column = 0) {
+        const qsizetype available = (*m_code)[line].size() - column - (Spliced(line) ? 1 : 0);
         const qsizetype taken = std::clamp<qsizetype>(available, 0, remaining);
         if (taken > 0)
             pieces.push_back({line, column, taken});

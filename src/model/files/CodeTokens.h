@@ -60,7 +60,7 @@ private:
     QChar Here();
     void Step();
 
-    const QStringList& m_code;
+    const QStringList* m_code;
     bool m_splices;
     QChar m_quotes[2];
     int m_line = 0;

@@ -76,7 +76,7 @@ private:
             h.Name.Pieces.push_back({p.Line, p.Column, p.Length});
         h.Definition = definition;
         h.Range.header = headerLine;
-        h.Range.unsure = Unsure(name);
+        h.Range.unsure = Unsure(name) || m_afterUnclosed;
         const QString key = m_index.Key(name.Text());
         std::vector<Header>& list = m_index.m_headers[key];
         list.push_back(std::move(h));
@@ -131,11 +131,14 @@ private:
     enum class Block : quint8 { Routine, Code, Asm, Record };
     struct Frame {
         Block Of;
-        bool Body = false; // code: a routine's body
-        int OpenLine = 0;  // a body: the line of its "begin" or "asm"
-        Place Header;      // a routine: its header in the index, when the unit's own
+        bool Body = false;   // code: a routine's body
+        int OpenLine = 0;    // a body: the line of its "begin" or "asm"
+        Place Header;        // a routine: its header in the index, when the unit's own
+        bool Object = false; // fields: of an object type, where routines' headings are methods
     };
     bool PascalHeading(const CodeToken& keyword, bool implementation, int routines, Place& header, bool& body);
+    bool HeadingFollows() const;
+    void CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line);
     void ClosePascal(std::vector<Frame>& frames, int& routines, int line);
     // Passes over tokens up to and with the next ";" (not past a word that starts a part of a
     // Pascal unit or a block); returns whether the ";" was met.
@@ -145,6 +148,14 @@ private:
     EventRoutineIndex& m_index;
     const std::vector<CodeState>& m_states;
     CodeTokens m_tokens;
+    // C: a "{" the text never closes. The compiler refuses such a file, and reading what follows
+    // as its body would hide the routines the user meant to stand after it (and have a run write
+    // them again on every save): the text after it is read once more as the file's own, each
+    // definition there unsure. Bounded, as each time reads the rest of the text again.
+    static constexpr int kMaxUnclosed = 16;
+    int m_unclosed = 0;
+    bool m_afterUnclosed = false;
+    void ReadOnAfter(const CodeToken& open);
     Qt::CaseSensitivity m_cs;
 };
 
@@ -292,6 +303,16 @@ bool RoutineReader::DeclaresParameters(const Statement& s, int head, int from) c
     return true;
 }
 
+void RoutineReader::ReadOnAfter(const CodeToken& open)
+{
+    m_tokens = CodeTokens(m_index.m_code, m_index.m_language);
+    while (!m_tokens.AtEnd() && (m_tokens.Peek().Line < open.Line ||
+                                 (m_tokens.Peek().Line == open.Line && m_tokens.Peek().Column <= open.Column)))
+        m_tokens.Next();
+    ++m_unclosed;
+    m_afterUnclosed = true;
+}
+
 void RoutineReader::ReadC()
 {
     Statement s;
@@ -337,8 +358,12 @@ void RoutineReader::ReadC()
             int first = 0;
             const int name = DefinitionName(s, first);
             const int closing = SkipBraces();
+            if (closing < 0 && m_unclosed < kMaxUnclosed)
+                ReadOnAfter(t);
             if (name >= 0) {
                 SetBody(At(Add(s.Tokens[size_t(name)], s.Tokens[size_t(first)].Line, true)), t.Line, closing);
+                s.Clear();
+            } else if (closing < 0) {
                 s.Clear();
             } else {
                 // A value or the members of a struct: the statement goes on after them.
@@ -436,6 +461,31 @@ bool RoutineReader::PascalHeading(const CodeToken& keyword, bool implementation,
     return true;
 }
 
+// Whether the routine word just read begins a routine's heading: a name follows (not a
+// procedural type's "(" or "of").
+bool RoutineReader::HeadingFollows() const
+{
+    return !m_tokens.AtEnd() && m_tokens.Peek().IsWord() && !Is(m_tokens.Peek(), "of") && !StartsPart(m_tokens.Peek());
+}
+
+// A routine's heading where the blocks on the stack cannot hold one (a statement, a record's
+// fields), or "implementation" inside a block: the user left them open, and the compiler stops
+// there. They end before that word, so that the routines after it are read as the unit's own, as
+// the check reads them too; a routine left open has no end.
+void RoutineReader::CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line)
+{
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].Of != Block::Routine || frames[i].Header.Index < 0)
+            continue;
+        const bool opened = i + 1 < frames.size() && frames[i + 1].Body;
+        Header& h = At(frames[i].Header);
+        SetBody(h, opened ? frames[i + 1].OpenLine : line - 1, -1);
+        h.Range.bodyEnd = std::max(h.Range.bodyBegin, line);
+    }
+    frames.clear();
+    routines = 0;
+}
+
 // Closes the block on top at an "end" on the line; a routine's body closes the routine.
 void RoutineReader::ClosePascal(std::vector<Frame>& frames, int& routines, int line)
 {
@@ -459,9 +509,17 @@ void RoutineReader::ReadPascal()
     bool typeFollows = false;
     while (!m_tokens.AtEnd() && InUnit(m_tokens.Peek())) {
         const CodeToken t = m_tokens.Next();
-        const Block top = frames.empty() ? Block::Routine : frames.back().Of;
-        const bool opensRecord = Is(t, "record") || (Is(t, "object") && typeFollows);
+        Block top = frames.empty() ? Block::Routine : frames.back().Of;
+        const bool opensObject = Is(t, "object") && typeFollows;
+        const bool opensRecord = Is(t, "record") || opensObject;
         typeFollows = t.Is('=') || Is(t, "packed");
+        const bool routineWord = Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor");
+        if ((routineWord && (top == Block::Code || (top == Block::Record && !frames.back().Object)) &&
+             HeadingFollows()) ||
+            (!implementation && Is(t, "implementation") && !frames.empty())) {
+            CloseLeftOpen(frames, routines, t.Line);
+            top = Block::Routine;
+        }
         if (top == Block::Asm) {
             if (Is(t, "end"))
                 ClosePascal(frames, routines, t.Line);
@@ -470,7 +528,7 @@ void RoutineReader::ReadPascal()
             if (Is(t, "end"))
                 frames.pop_back();
             else if (opensRecord)
-                frames.push_back(Frame{Block::Record, false, 0, {}});
+                frames.push_back(Frame{Block::Record, false, 0, {}, opensObject});
         } else if (top == Block::Code) {
             if (Is(t, "begin") || Is(t, "case") || Is(t, "try"))
                 frames.push_back(Frame{Block::Code, false, 0, {}});
@@ -480,7 +538,7 @@ void RoutineReader::ReadPascal()
                 ClosePascal(frames, routines, t.Line);
         } else if (!implementation && Is(t, "implementation")) {
             implementation = true;
-        } else if (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor")) {
+        } else if (routineWord) {
             Place header;
             bool body = false;
             if (PascalHeading(t, implementation, routines, header, body) && body) {
@@ -488,7 +546,7 @@ void RoutineReader::ReadPascal()
                 ++routines;
             }
         } else if (opensRecord) {
-            frames.push_back(Frame{Block::Record, false, 0, {}});
+            frames.push_back(Frame{Block::Record, false, 0, {}, opensObject});
         } else if (Is(t, "begin") || Is(t, "asm")) {
             // A routine's body, or the unit's initialization.
             const bool body = !frames.empty() && frames.back().Of == Block::Routine;

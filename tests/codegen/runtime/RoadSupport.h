@@ -2,6 +2,7 @@
 // A project made as the user makes one: the shipped boards, the settings controller of the
 // settings dialog, the project with its user-code editor, and the generator with every writer
 // plugged in, saved with Generate Code into its own folder. The roads of the road tests start here.
+#include "PascalBasicChecks.h"
 #include "TouchRunSupport.h"
 #include "model/SettingsTestSupport.h"
 
@@ -17,6 +18,12 @@
 #include "model/Project.h"
 #include "model/files/UserCodeRoutines.h"
 #include "target/TargetRun.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <string>
+#include <vector>
 
 namespace pw::test {
 
@@ -163,5 +170,70 @@ public:
     const bool attached_ = (controller.SetProject(&project), true);
     std::shared_ptr<RunMessages> messages = std::make_shared<RunMessages>();
 };
+
+// ----- the click program of the roads ----------------------------------------------------------------
+
+inline const QStringList kNoteClick = {QStringLiteral("pw_target_note(\"Button1OnClick\");")};
+
+inline void ExpectClickRuns(RoadProject& road, const std::string& what)
+{
+    const TargetRunResult run = road.RunWithClick();
+    ASSERT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
+    EXPECT_EQ(GeneratedProgram::Notes(run).join(u' ').toStdString(), "Button1OnClick") << what;
+}
+
+// The Pascal or Basic files of the road's code folder pass the name-level checks.
+inline void ExpectNamesHold(RoadProject& road, const std::string& what)
+{
+    const int language = road.controller.target().Language;
+    std::vector<QStringList> files;
+    QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.push_back(ReadLines(path));
+        const std::string file = what + " " + QFileInfo(path).fileName().toStdString();
+        EXPECT_TRUE(BlocksBalanced(files.back(), language)) << file;
+        EXPECT_TRUE(NoDuplicateDeclarations(files.back(), language)) << file;
+        EXPECT_TRUE(NoForeignCode(files.back(), language)) << file;
+    }
+    EXPECT_GE(files.size(), 4u) << what;
+    EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
+}
+
+// At the end of a road: the C program runs and the click reaches the user's routine; a Pascal
+// or Basic program passes the name-level checks.
+inline void ExpectProgramHolds(RoadProject& road, const std::string& what)
+{
+    if (road.controller.target().Language == LanguageC)
+        ExpectClickRuns(road, what);
+    else
+        ExpectNamesHold(road, what);
+}
+
+// The compiler of the language for the architecture of compiler.
+inline QString CompilerFor(const QString& compiler, int language)
+{
+    static const char* const families[] = {"", "quillC", "quillPascal", "quillBasic"};
+    return QLatin1String(families[language]) + compiler.mid(compiler.indexOf(u' '));
+}
+
+// The board (or Custom with its compiler, controller and size), generated twice: the first run
+// writes the events-code file, in which the designer makes the click routine for the second.
+inline void GenerateClickProgram(RoadProject& road, const QString& board, int language, const QString& compiler,
+                                 const QString& controller, const QString& size, bool external)
+{
+    if (board == kCustomBoard) {
+        road.UseCustomBoard(CompilerFor(compiler, language), controller, size);
+    } else {
+        road.UseBoard(board);
+        ASSERT_TRUE(road.Select(SettingsField::Compiler, road.controller.dialog().CompilerItems.value(language - 1)));
+    }
+    if (external)
+        road.UseExternalResources();
+    road.AddButton();
+    road.Generate();
+    road.AddClickRoutine(road.controller.target().Language == LanguageC ? kNoteClick : QStringList());
+    road.Generate();
+}
 
 } // namespace pw::test

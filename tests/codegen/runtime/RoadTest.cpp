@@ -17,15 +17,6 @@ using namespace pw::test;
 
 namespace {
 
-const QStringList kNoteClick = {QStringLiteral("pw_target_note(\"Button1OnClick\");")};
-
-void ExpectClickRuns(RoadProject& road, const std::string& what)
-{
-    const TargetRunResult run = road.RunWithClick();
-    ASSERT_TRUE(run.ok()) << what << "\n" << run.diagnostics().toStdString();
-    EXPECT_EQ(GeneratedProgram::Notes(run).join(u' ').toStdString(), "Button1OnClick") << what;
-}
-
 // The names of the files that differ between two folder contents.
 QStringList DifferingFiles(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
 {
@@ -35,60 +26,6 @@ QStringList DifferingFiles(const QMap<QString, QByteArray>& a, const QMap<QStrin
             names << name;
     names.sort();
     return names;
-}
-
-// The Pascal or Basic files of the road's code folder pass the name-level checks.
-void ExpectNamesHold(RoadProject& road, const std::string& what)
-{
-    const int language = road.controller.target().Language;
-    std::vector<QStringList> files;
-    QDirIterator it(road.Folder(), {QStringLiteral("*") + SourceExtensionOf(language)});
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.push_back(ReadLines(path));
-        const std::string file = what + " " + QFileInfo(path).fileName().toStdString();
-        EXPECT_TRUE(BlocksBalanced(files.back(), language)) << file;
-        EXPECT_TRUE(NoDuplicateDeclarations(files.back(), language)) << file;
-        EXPECT_TRUE(NoForeignCode(files.back(), language)) << file;
-    }
-    EXPECT_GE(files.size(), 4u) << what;
-    EXPECT_TRUE(CalledRoutinesAreKnown(files, language)) << what;
-}
-
-// At the end of a road: the C program runs and the click reaches the user's routine; a Pascal
-// or Basic program passes the name-level checks.
-void ExpectProgramHolds(RoadProject& road, const std::string& what)
-{
-    if (road.controller.target().Language == LanguageC)
-        ExpectClickRuns(road, what);
-    else
-        ExpectNamesHold(road, what);
-}
-
-// The compiler of the language for the architecture of compiler.
-QString CompilerFor(const QString& compiler, int language)
-{
-    static const char* const families[] = {"", "quillC", "quillPascal", "quillBasic"};
-    return QLatin1String(families[language]) + compiler.mid(compiler.indexOf(u' '));
-}
-
-// The board (or Custom with its compiler, controller and size), generated twice: the first run
-// writes the events-code file, in which the designer makes the click routine for the second.
-void GenerateClickProgram(RoadProject& road, const QString& board, int language, const QString& compiler,
-                          const QString& controller, const QString& size, bool external)
-{
-    if (board == kCustomBoard) {
-        road.UseCustomBoard(CompilerFor(compiler, language), controller, size);
-    } else {
-        road.UseBoard(board);
-        ASSERT_TRUE(road.Select(SettingsField::Compiler, road.controller.dialog().CompilerItems.value(language - 1)));
-    }
-    if (external)
-        road.UseExternalResources();
-    road.AddButton();
-    road.Generate();
-    road.AddClickRoutine(road.controller.target().Language == LanguageC ? kNoteClick : QStringList());
-    road.Generate();
 }
 
 } // namespace
@@ -843,8 +780,18 @@ TEST(Road, NamesFollowTheRuleOfTheProjectsLanguage)
                                 : QStringList{ImportRenamesMessage(step.renames, QStringLiteral("the project"))})
             << what;
         EXPECT_TRUE(p.IsModified()) << what;
+        road.messages->Clear();
         road.Generate();
-        EXPECT_TRUE(road.messages->IsEmpty()) << what;
+        // Basic's renames follow the run that wrote the Pascal file: its externals of the old names
+        // cannot be told from lines typed there, so they come over as comments, counted.
+        EXPECT_TRUE(road.messages->Warnings.isEmpty()) << what;
+        EXPECT_EQ(road.messages->Notices.join(u'\n').toStdString(),
+                  step.language == LanguageBasic
+                      ? "14 lines of Demo_events_code.qbas stood outside the parts Generate Code keeps: they were "
+                        "moved into its \"User code declarations\" block as comments, in the order they stood, so "
+                        "that they are kept when the rest of the file is written anew."
+                      : "")
+            << what;
         ExpectProgramHolds(road, what);
     }
 }
