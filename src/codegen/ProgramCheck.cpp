@@ -306,6 +306,13 @@ private:
                m_units[size_t(other.File)].contains(macro.File);
     }
 
+    // A byte of a word in a type's text (the code page's letters among them).
+    static bool IsTypeWordByte(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               uchar(c) >= 0x80;
+    }
+
     // A C type as the words of its specifiers (qualifiers and storage left out, typedef names
     // replaced by what they stand for, in an order of their own) and its pointers and array;
     // empty when a word is a name this program does not define (a type of a header the check does
@@ -316,14 +323,10 @@ private:
             return {};
         QByteArray suffix = QByteArray(d.TypePointers, '*') + (d.TypeArray ? "[]" : "");
         QList<QByteArray> words;
-        const auto isWord = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                   uchar(c) >= 0x80;
-        };
         for (qsizetype i = 0; i < d.TypeKey.size();) {
             qsizetype end = i + 1;
-            if (isWord(d.TypeKey[i])) {
-                while (end < d.TypeKey.size() && isWord(d.TypeKey[end]))
+            if (IsTypeWordByte(d.TypeKey[i])) {
+                while (end < d.TypeKey.size() && IsTypeWordByte(d.TypeKey[end]))
                     ++end;
                 if (!IsCQualifier(QByteArrayView(d.TypeKey).sliced(i, end - i)))
                     words << d.TypeKey.mid(i, end - i);
@@ -367,15 +370,11 @@ private:
     // Whether two objects (or two types) of one name have types that certainly differ.
     bool TypesDiffer(const SourceDeclaration& a, const SourceDeclaration& b) const
     {
-        // const and volatile are part of the type; the reader knows them where no typedef name
-        // may carry more of them.
-        const auto plain = [](const SourceDeclaration& d) {
-            return d.TypeQualifiers != SourceDeclaration::kQualifiersUnknown && d.TypeKey != "(*)" &&
-                   std::all_of(d.TypeKey.begin(), d.TypeKey.end(), [](char c) { return c != '{'; }) &&
-                   WordsOfC(d.TypeKey);
-        };
-        if (a.TypeQualifiers != b.TypeQualifiers && plain(a) && plain(b) && a.TypePointers == b.TypePointers &&
-            a.TypeArray == b.TypeArray)
+        // const and volatile are part of the type, those a typedef name carries among them.
+        const quint8 qa = FullQualifiers(a);
+        const quint8 qb = FullQualifiers(b);
+        if (qa != qb && qa != SourceDeclaration::kQualifiersUnknown && qb != SourceDeclaration::kQualifiersUnknown &&
+            a.TypePointers == b.TypePointers && a.TypeArray == b.TypeArray)
             return true;
         if (a.TypeKey == b.TypeKey && a.TypePointers == b.TypePointers && a.TypeArray == b.TypeArray)
             return false;
@@ -384,13 +383,45 @@ private:
         return !x.isEmpty() && !y.isEmpty() && x != y;
     }
 
-    // Whether every word of a type's text is one of C or its dialects: no typedef name.
-    static bool WordsOfC(const QByteArray& text)
+    // The const and volatile of a declaration's type (SourceDeclaration::TypeQualifiers) with
+    // those its typedef names give the base type ("extern const TScreen S;" after "typedef struct
+    // Screen TScreen;"); unknown where a typedef name stands for a pointer, an array or a routine
+    // (its qualifiers sit at another level), for one this check does not read, or for types of one
+    // name that differ.
+    quint8 FullQualifiers(const SourceDeclaration& d, int depth = 0) const
     {
-        for (const QByteArray& word : text.split(' '))
-            if (!word.isEmpty() && !IsCLanguageWord(word) && !IsCDialectWord(word))
-                return false;
-        return true;
+        constexpr quint8 unknown = SourceDeclaration::kQualifiersUnknown;
+        if (depth > 8 || d.TypeQualifiers == unknown || d.TypeKey == "(*)" || d.TypeKey.contains('{'))
+            return unknown;
+        quint8 qualifiers = d.TypeQualifiers;
+        bool tag = false; // the word after struct, union or enum names a tag
+        for (qsizetype i = 0; i < d.TypeKey.size();) {
+            qsizetype end = i + 1;
+            if (!IsTypeWordByte(d.TypeKey[i])) {
+                i = end;
+                continue;
+            }
+            while (end < d.TypeKey.size() && IsTypeWordByte(d.TypeKey[end]))
+                ++end;
+            const QByteArray word = d.TypeKey.mid(i, end - i);
+            i = end;
+            if (std::exchange(tag, word == "struct" || word == "union" || word == "enum") || IsCQualifier(word) ||
+                IsCLanguageWord(word) || IsCDialectWord(word))
+                continue;
+            const auto it = m_typedefs.constFind(word);
+            if (it == m_typedefs.cend())
+                return unknown;
+            std::optional<quint8> meaning;
+            for (const SourceDeclaration* type : *it) {
+                const quint8 one =
+                    type->TypePointers > 0 || type->TypeArray ? unknown : FullQualifiers(*type, depth + 1);
+                if (one == unknown || (meaning && *meaning != one))
+                    return unknown;
+                meaning = one;
+            }
+            qualifiers |= meaning.value_or(unknown);
+        }
+        return qualifiers;
     }
 
     // A type from its words and its "*" (a parameter's, a routine's result) as CanonicalType reads
@@ -560,12 +591,21 @@ private:
                !(x.Defines && y.Defines);
     }
 
-    // The refusal of an event routine that the user defined with parameters or a result: the
+    // A definition of an event routine with the head the generated program calls ("void X()",
+    // "void X(void)"): the events code's own, or the one the generator added to it.
+    bool CalledHead(const SourceDeclaration& d) const
+    {
+        return d.Defines && (d.Parameters == "-" || d.Parameters == "(") &&
+               CanonicalOf(d.TypeKey, d.TypePointers) == "void|";
+    }
+
+    // The refusal of an event routine that the user declared with parameters or a result: the
     // routine is the user's to mend, not a name to rename.
     QString EventRoutineTypeMessage(const Declared& a, const Declared& b) const
     {
-        const Declared& user = a.Declaration->User ? a : b;
-        const Declared& generated = a.Declaration->User ? b : a;
+        const bool aCalled = !a.Declaration->User || (b.Declaration->User && CalledHead(*a.Declaration));
+        const Declared& user = aCalled ? b : a;
+        const Declared& generated = aCalled ? a : b;
         const QString name = Text(user.Declaration->Name);
         return QStringLiteral("No code was generated: the event routine \"%1\" (%2) takes parameters or gives a "
                               "result, which the generated program does not allow: it declares the routine as "
@@ -578,10 +618,13 @@ private:
     {
         const bool generated = !a.Declaration->User || !b.Declaration->User;
         const QByteArray key = NameKey(a.Declaration->Name, m_language);
-        const bool eventRoutine = RoutineTypes(a, b) && a.Declaration->User != b.Declaration->User &&
-                                  m_owners.contains(key) && m_owners.value(key).Routine;
+        // Beside the head the program calls, the other declaration of an event routine is the
+        // fault, wherever that head stands.
+        const bool eventRoutine =
+            RoutineTypes(a, b) && m_owners.contains(key) && m_owners.value(key).Routine &&
+            (a.Declaration->User != b.Declaration->User || CalledHead(*a.Declaration) || CalledHead(*b.Declaration));
         Report(
-            clash == Clash::Certain && generated && ProjectGives(key),
+            clash == Clash::Certain && (generated || eventRoutine) && ProjectGives(key),
             [&] { return eventRoutine ? EventRoutineTypeMessage(a, b) : TwiceMessage(a, b); },
             [&] {
                 const QString name = Text(a.Declaration->Name);

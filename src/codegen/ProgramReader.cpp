@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace pw {
 
@@ -357,8 +358,10 @@ private:
             const bool isEnum = tag == "enum";
             m_frames.push_back({Kind::Members, isEnum, isEnum});
         } else {
-            // A body ends an old-style definition's parameter declarations.
-            m_parameterDeclarations = false;
+            // A body ends an old-style definition's parameter declarations: the head they follow
+            // defines its routine.
+            if (std::exchange(m_parameterDeclarations, false) && m_oldStyleHead < m_facts.Declarations.size())
+                m_facts.Declarations[m_oldStyleHead].Defines = true;
             Statement(true, brace);
             const auto call = [this](QByteArrayView name, int line) {
                 if (Contains(CWords(), name))
@@ -685,8 +688,10 @@ private:
                 // An old-style definition ("int f(a, b) int a; char b; { ... }"): what stands up to
                 // its body declares its parameters, no name of the file.
                 const bool oldStyle = !known && !isTypedef && IsOldStyleHead(d, paren, close, stop);
-                if (oldStyle && !routineBody)
+                if (oldStyle && !routineBody) {
                     m_parameterDeclarations = true;
+                    m_oldStyleHead = m_facts.Declarations.size();
+                }
                 // A routine's result and parameters, which its declarations must agree on.
                 TypeOf type;
                 if (!isTypedef) {
@@ -696,10 +701,12 @@ private:
                         int(std::count_if(result.begin(), result.end(), [](const Token& t) { return t == '*'; }));
                     if (known && !oldStyle)
                         type.Parameters = ParameterTypes(d, paren, close);
+                    else if (oldStyle) // its parameters, of types the promotions give them
+                        type.Parameters = "(" + QByteArray("?;").repeated((close - paren) / 2);
                 }
                 Declare(d[paren - 1], isTypedef ? DeclarationKind::Type : DeclarationKind::Routine, type,
-                        isTypedef || routineBody, kind.External && !isTypedef, kind.Static, kind.Unsure || !known,
-                        true);
+                        isTypedef || routineBody, kind.External && !isTypedef, kind.Static,
+                        kind.Unsure || (!known && !oldStyle), true);
                 return;
             }
             // "(" elsewhere (a macro used at file scope, ...): nothing this reader knows.
@@ -752,6 +759,7 @@ private:
     char m_previous = '\0'; // the token before, when it is one character
     // Statements up to the next body declare an old-style definition's parameters.
     bool m_parameterDeclarations = false;
+    size_t m_oldStyleHead = 0;   // the declaration of that definition's head
     quint8 m_baseQualifiers = 0; // of the statement's base type
     // The file's macros as far as read: where each is declared, and those with parameters.
     QHash<QByteArray, size_t> m_macros;

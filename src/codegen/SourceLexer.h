@@ -98,10 +98,14 @@ public:
         Advance();
         return t;
     }
-    // The character right after the token in the text.
+    // The character right after the token as the compiler reads it: past line splices, which C
+    // removes before it reads a macro's name and its "(" ("#define F\" and "(x) ..." on the next line
+    // define a macro with parameters).
     char After(const Token& t) const
     {
-        const qsizetype end = t.End(m_code.data());
+        qsizetype end = t.End(m_code.data());
+        for (qsizetype past; m_language == LanguageC && end < m_code.size() && (past = CSpliceEnd(m_code, end)) >= 0;)
+            end = past;
         return end < m_code.size() ? m_code[end] : '\0';
     }
     // Passes over the rest of the token's logical line.

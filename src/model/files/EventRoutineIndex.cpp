@@ -120,6 +120,8 @@ private:
         }
     };
     int DefinitionName(const Statement& s, int& first) const;
+    int OldStyleHead(const Statement& s) const;
+    bool DeclaresParameters(const Statement& s, int head, int from) const;
     void Prototypes(const Statement& s);
     // Passes over a block whose "{" was just read; returns the line of its "}", -1 when none.
     int SkipBraces();
@@ -253,6 +255,54 @@ void RoutineReader::Prototypes(const Statement& s)
     }
 }
 
+// The place of the ")" that ends an old-style definition's head ("void Go(a, b)" before "int a;
+// char b; {"): a name, its parameters' names alone, and a word after them; -1 when the statement
+// read up to a ";" holds no such head (what a macro's use left before it aside).
+int RoutineReader::OldStyleHead(const Statement& s) const
+{
+    const std::vector<CodeToken>& d = s.Tokens;
+    for (size_t i = 1; i + 2 < d.size(); ++i) {
+        if (!d[i].Is('(') || s.Match[i] < 0 || !d[i - 1].IsWord() || IsCWord(d[i - 1].Text()))
+            continue;
+        const size_t close = size_t(s.Match[i]);
+        bool names = close > i + 1 && close + 1 < d.size() && d[close + 1].IsWord();
+        for (size_t j = i + 1; names && j < close; ++j)
+            names = (j - i) % 2 == 1 ? d[j].IsWord() && !IsCWord(d[j].Text()) : d[j].Is(',');
+        if (names)
+            return int(close);
+    }
+    return -1;
+}
+
+// Whether the tokens from `from` on declare only names among an old-style head's parameters
+// (its "(" matched by the ")" at head): each declarator's last name before "," or the end.
+bool RoutineReader::DeclaresParameters(const Statement& s, int head, int from) const
+{
+    const std::vector<CodeToken>& d = s.Tokens;
+    const int open = s.Match[size_t(head)];
+    const auto parameter = [&](const CodeToken& name) {
+        for (int j = open + 1; j < head; j += 2)
+            if (d[size_t(j)].Text() == name.Text())
+                return true;
+        return false;
+    };
+    const CodeToken* last = nullptr;
+    for (int i = from; i <= int(d.size()); ++i) {
+        if (i == int(d.size()) || d[size_t(i)].Is(',')) {
+            if (!last || !parameter(*last))
+                return false;
+            last = nullptr;
+        } else if (d[size_t(i)].Is('(') || d[size_t(i)].Is('[')) {
+            if (s.Match[size_t(i)] < 0)
+                return false;
+            i = s.Match[size_t(i)]; // a pointer's group, an array's size
+        } else if (d[size_t(i)].IsWord() && !IsCWord(d[size_t(i)].Text())) {
+            last = &d[size_t(i)];
+        }
+    }
+    return true;
+}
+
 void RoutineReader::ReadOnAfter(const CodeToken& open)
 {
     m_tokens = CodeTokens(m_index.m_code, m_index.m_language);
@@ -266,12 +316,45 @@ void RoutineReader::ReadOnAfter(const CodeToken& open)
 void RoutineReader::ReadC()
 {
     Statement s;
+    // An old-style definition's head read so far: the place of its ")", and where the
+    // declaration read now began.
+    int oldHead = -1;
+    int declarationFrom = 0;
     while (!m_tokens.AtEnd()) {
         CodeToken t = m_tokens.Next();
         if (t.Is(';')) {
+            // The declarations of an old-style definition's parameters go on up to its body.
+            if (oldHead < 0 && (oldHead = OldStyleHead(s)) >= 0)
+                declarationFrom = oldHead + 1;
+            if (oldHead >= 0 && DeclaresParameters(s, oldHead, declarationFrom)) {
+                s.Push(std::move(t));
+                declarationFrom = int(s.Tokens.size());
+                continue;
+            }
+            oldHead = -1;
             Prototypes(s);
             s.Clear();
         } else if (t.Is('{')) {
+            if (oldHead >= 0) {
+                // The body of an old-style definition when only its parameters' declarations
+                // stand between: the head is read without them.
+                Statement rest;
+                for (size_t k = size_t(declarationFrom); k < s.Tokens.size(); ++k)
+                    rest.Push(s.Tokens[k]);
+                if (rest.Tokens.empty()) {
+                    s.Tokens.resize(size_t(oldHead) + 1);
+                    s.Match.resize(size_t(oldHead) + 1);
+                    s.Open.clear();
+                } else {
+                    // No body of the head: what stands before is declarations, the rest goes on.
+                    s.Tokens.resize(size_t(declarationFrom));
+                    s.Match.resize(size_t(declarationFrom));
+                    s.Open.clear();
+                    Prototypes(s);
+                    s = std::move(rest);
+                }
+                oldHead = -1;
+            }
             int first = 0;
             const int name = DefinitionName(s, first);
             const int closing = SkipBraces();

@@ -70,14 +70,14 @@ struct ShapeFamily {
 };
 inline constexpr ShapeFamily kShapeFamilies[] = {
     {Shape::Layouts, "layouts",
-     "routine headers over several lines, attributes, storage classes, several routines on a line", false},
-    {Shape::Splices, "splices", "line splices inside names, the project's and the event routine's too", false},
+     "routine headers over several lines, attributes, storage classes, several routines on a line", true},
+    {Shape::Splices, "splices", "line splices inside names, the project's and the event routine's too", true},
     {Shape::Arithmetic, "arithmetic", "#if with unsigned, character and macro arithmetic, nested", true},
-    {Shape::Undecided, "undecided", "conditions on macros the file never defines", false},
-    {Shape::Types, "types", "the program's names declared with other types, event routines with parameters", false},
+    {Shape::Undecided, "undecided", "conditions on macros the file never defines", true},
+    {Shape::Types, "types", "the program's names declared with other types, event routines with parameters", true},
     {Shape::Quiet, "quiet", "macros used as declarations, #define and #undef of one name, calls through typedefs",
      true},
-    {Shape::Warnings, "warnings", "judge warnings: none where the host builds and nothing is doubtful", false},
+    {Shape::Warnings, "warnings", "judge warnings: none where the host builds and nothing is doubtful", true},
 };
 
 class ShapeSet {
@@ -180,6 +180,12 @@ public:
         for (const QStringList& item : items)
             c.block << item;
         Routine(dice, c);
+        // Parameters the promotions keep build, but the program calls the routine without their
+        // values: the check says so.
+        if ((c.routineLive || c.routineMaybe) && c.parameters != QLatin1String("()") &&
+            c.parameters != QLatin1String("(void)") && !c.parameters.contains(QLatin1String("char")) &&
+            !c.parameters.contains(QLatin1String("float")))
+            c.doubtful = true;
         if (On(Shape::Splices) && dice.Percent(70))
             Splices(dice, c);
         return c;
@@ -578,6 +584,9 @@ private:
         if (!On(Shape::Layouts) || dice.Percent(25))
             return {"void " + name + parameters + " {", note, "}"};
         c.shapes.Add(Shape::Layouts);
+        // An old-style definition: its parameter declared between its head and its body.
+        if (parameters == QLatin1String("(int level)") && dice.Percent(30))
+            return {"void " + name + "(level)", "int level;", "{", note, "}"};
         switch (dice.Below(10)) {
         case 0: return {"void", name + " " + parameters, "{", note, "}"};
         case 1: return {"// Runs on a press.", "void", name + parameters, "{", note, "}"};
@@ -715,6 +724,16 @@ private:
                 at = cut;
             }
             out << line.mid(at);
+            // The pieces of a doubtful name are as doubtful: the compiler shows the lines it
+            // complains about as they stand.
+            if (c.doubtNames.contains(m.captured())) {
+                qsizetype piece = m.capturedStart();
+                cuts.push_back(m.capturedEnd());
+                for (const qsizetype cut : cuts) {
+                    c.doubtNames.insert(line.mid(piece, cut - piece));
+                    piece = cut;
+                }
+            }
             return true;
         };
         bool any = false;
