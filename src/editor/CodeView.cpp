@@ -169,8 +169,8 @@ void HighlighterAdapter::UncolourAll()
 
 namespace {
 
-// The fold state travels with its block through edits above it. Nothing else in the editor
-// keeps user data on blocks.
+// The fold state travels with its block through edits above it. A block may carry other user data
+// (a test marks blocks it follows): only a fold state is read as one.
 class FoldState : public QTextBlockUserData {
 public:
     bool folded = false;
@@ -178,13 +178,13 @@ public:
 
 bool BlockFolded(const QTextBlock& block)
 {
-    const auto* state = static_cast<const FoldState*>(block.userData());
+    const auto* state = dynamic_cast<const FoldState*>(block.userData());
     return state && state->folded;
 }
 
 void SetBlockFolded(QTextBlock block, bool folded)
 {
-    auto* state = static_cast<FoldState*>(block.userData());
+    auto* state = dynamic_cast<FoldState*>(block.userData());
     if (!state) {
         if (!folded)
             return;
