@@ -24,11 +24,13 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace pw {
@@ -144,7 +146,8 @@ QStringList FormerNames(const GeneratorState& g)
 // the other settings (Pascal, Basic: a second uses clause builds nowhere, while a kept C include
 // does), for the project's name and for the one the file was written under; and, whatever their
 // numbers, the externals and screen records of the present objects and screens, and of those the
-// last run declared (FormerNames), in every kind and form, and the drawing routines of every kind. g and frame must outlive the lines.
+// last run declared (FormerNames), in every kind and form, and the drawing routines of every
+// kind. g and frame must outlive the lines.
 WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& frame)
 {
     const int language = g.Language();
@@ -164,32 +167,54 @@ WrittenLines WrittenLinesOf(const GeneratorState& g, const EventsCodeFrame& fram
     if (language == LanguageC)
         return written;
     written.Head += written.HeadFor(g.ProjectName);
-    written.Shapes = [&g, &frame, language](QStringList& shaped) {
-        shaped = frame.Externals;
-        const QString suffix = language == LanguagePascal ? QStringLiteral(" external;") : QStringLiteral(" external");
-        const auto shapesOf = [&shaped, language, &suffix](bool far, const QString& name, bool screen, bool object) {
-            for (const bool staticScreen : {false, true})
-                if (screen)
-                    shaped << ScreenDeclarationLine(language, far, name, staticScreen, suffix);
-            for (int code = 1; code <= kMaxKindCode; ++code)
-                if (object && IsKnownKindCode(code))
-                    shaped += ObjectExternalLines(language, far, name, code, 1);
-        };
-        const QStringList former = FormerNames(g);
-        for (const bool far : {false, true}) {
-            for (const TMyScreen* screen : g.Screens) {
-                shapesOf(far, screen->Name, true, false);
-                for (const ScreenObject& item : ScreenObjects(screen))
-                    shapesOf(far, item.Object->control().Name, false, true);
-            }
-            for (const QString& name : former)
-                shapesOf(far, name, true, true);
-        }
+    written.Shapes = [&g](QStringList& shaped) {
         GeneratorState everyKind = g;
         everyKind.UsedObjectsTypes = ~KindSet(0);
         for (const bool identifiers : {false, true}) {
             everyKind.HasStaticScreens = identifiers;
             shaped += DrawRoutineDeclarations(everyKind, true);
+        }
+    };
+    // Which names are a screen's and which an object's: the project's, and the last run's (either),
+    // read from the last run's driver only when a line is none of the project's.
+    struct Named {
+        bool Screen = false;
+        bool Object = false;
+    };
+    struct Known {
+        std::optional<QHash<QString, Named>> Present;
+        std::optional<QSet<QString>> Former;
+    };
+    auto known = std::make_shared<Known>();
+    written.NamedShapes = [&g, language, known](const QString& name, bool former, QStringList& shaped) {
+        Named named;
+        if (former) {
+            if (!known->Former) {
+                const QStringList names = FormerNames(g);
+                known->Former = QSet<QString>(names.begin(), names.end());
+            }
+            if (known->Former->contains(name))
+                named = Named{true, true};
+        } else {
+            if (!known->Present) {
+                QHash<QString, Named> present;
+                for (const TMyScreen* screen : g.Screens) {
+                    present[screen->Name].Screen = true;
+                    for (const ScreenObject& item : ScreenObjects(screen))
+                        present[item.Object->control().Name].Object = true;
+                }
+                known->Present = std::move(present);
+            }
+            named = known->Present->value(name);
+        }
+        const QString suffix = language == LanguagePascal ? QStringLiteral(" external;") : QStringLiteral(" external");
+        for (const bool far : {false, true}) {
+            for (const bool staticScreen : {false, true})
+                if (named.Screen)
+                    shaped << ScreenDeclarationLine(language, far, name, staticScreen, suffix);
+            for (int code = 1; code <= kMaxKindCode; ++code)
+                if (named.Object && IsKnownKindCode(code))
+                    shaped += ObjectExternalLines(language, far, name, code, 1);
         }
     };
     return written;

@@ -7,6 +7,7 @@
 #include "model/files/SourceScanner.h"
 #include "platform/ComponentTextChars.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringView>
 
@@ -349,13 +350,71 @@ private:
         QSet<QString> Head; // simplified, as every line is compared
         QSet<QString> Other;
     };
+    bool IsShaped(const QString& text) const;
+    const QSet<QString>& ShapesOf(const QString& name, bool former) const;
+
     const WrittenLines& m_written;
     QString m_writtenUnder;
     // Made when first needed: the texts for the first line read, the shapes for the first line
-    // at the top that is none of them.
+    // at the top that is none of them, those of a name for the first such line holding it.
     mutable std::optional<Texts> m_texts;
     mutable std::optional<QSet<QString>> m_shapes;
+    mutable std::array<QHash<QString, QSet<QString>>, 2> m_named; // the project's names, the last run's
 };
+
+QSet<QString> ShapeSet(const QStringList& shaped)
+{
+    QSet<QString> shapes;
+    shapes.reserve(shaped.size());
+    for (const QString& written : shaped)
+        shapes.insert(NumbersAsZero(written.simplified()));
+    return shapes;
+}
+
+const QSet<QString>& WrittenLineRecogniser::ShapesOf(const QString& name, bool former) const
+{
+    QHash<QString, QSet<QString>>& named = m_named[former ? 1 : 0];
+    auto found = named.find(name);
+    if (found == named.end()) {
+        QStringList shaped;
+        if (m_written.NamedShapes)
+            m_written.NamedShapes(name, former, shaped);
+        found = named.insert(name, ShapeSet(shaped));
+    }
+    return *found;
+}
+
+// Whether the simplified text is a line the writer writes with other numbers: one of its shapes
+// that name nothing, or one of those of a name in the text (a whole name, or the part of one
+// before a "_": a caption array is named after its object), the project's first.
+bool WrittenLineRecogniser::IsShaped(const QString& text) const
+{
+    if (!m_shapes) {
+        QStringList shaped;
+        if (m_written.Shapes)
+            m_written.Shapes(shaped);
+        m_shapes = ShapeSet(shaped);
+    }
+    const QString key = NumbersAsZero(text);
+    if (m_shapes->contains(key))
+        return true;
+    for (const bool former : {false, true}) {
+        for (qsizetype i = 0; i < text.size();) {
+            if (!componenttext::IsIdentStart(text[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < text.size() && componenttext::IsIdentChar(text[end]))
+                ++end;
+            for (qsizetype cut = i + 1; cut <= end; ++cut)
+                if ((cut == end || text[cut] == u'_') && ShapesOf(text.mid(i, cut - i), former).contains(key))
+                    return true;
+            i = end;
+        }
+    }
+    return false;
+}
 
 WrittenLineRecogniser::Kind WrittenLineRecogniser::Recognise(const QString& line, bool top) const
 {
@@ -372,17 +431,7 @@ WrittenLineRecogniser::Kind WrittenLineRecogniser::Recognise(const QString& line
         return Kind::Written;
     if (!top)
         return Kind::User;
-    if (!m_shapes) {
-        QStringList shaped;
-        if (m_written.Shapes)
-            m_written.Shapes(shaped);
-        QSet<QString> shapes;
-        shapes.reserve(shaped.size());
-        for (const QString& written : shaped)
-            shapes.insert(NumbersAsZero(written.simplified()));
-        m_shapes = std::move(shapes);
-    }
-    return m_shapes->contains(NumbersAsZero(text)) ? Kind::Written : Kind::User;
+    return IsShaped(text) ? Kind::Written : Kind::User;
 }
 
 } // namespace

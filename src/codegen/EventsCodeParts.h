@@ -73,9 +73,16 @@ struct WrittenLines {
     // The head lines it writes for a project name (its first line, the same for every setting,
     // names the project); asked for the name the file was written under when it is another.
     std::function<QStringList(const QString& name)> HeadFor;
-    // Gives the lines of the top that are the writer's whatever their numbers; asked only for a
-    // line at the top that none of the lines above is, as most files hold nothing else.
+    // Gives the lines of the top that are the writer's whatever their numbers and name no screen
+    // or object; asked only for a line at the top that none of the lines above is, as most files
+    // hold nothing else.
     std::function<void(QStringList& shaped)> Shapes;
+    // Adds those that declare the screen or object named name, whatever their numbers: as one of
+    // the project's, or (former) as one the last run declared; none for a name the writer
+    // declares nothing for. Asked only for the names such a line holds, so that a large
+    // project's shapes are not all made for the few lines that differ, and for the last run's
+    // only for a line that none of the project's is.
+    std::function<void(const QString& name, bool former, QStringList& shaped)> NamedShapes;
 };
 
 struct UserParts {
