@@ -193,11 +193,13 @@ QStringList EventHandlerStubLines(const GeneratorState& g)
     return EventHandlerStubLines(g, {});
 }
 
-QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines)
+QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines, int sectionStart)
 {
     const int language = g.Language();
     const int from = CarriedLanguage(g);
-    const int start = from ? HandlerSectionStart(from, editorLines) : int(editorLines.size());
+    const int start = !from               ? int(editorLines.size())
+                      : sectionStart >= 0 ? sectionStart
+                                          : HandlerSectionStart(from, editorLines);
     // Lines of the old section that belong to a routine of the project (its frame included).
     std::vector<bool> taken(size_t(editorLines.size()), false);
     const EventRoutineIndex oldRoutines(from ? editorLines : QStringList(), from);
@@ -230,12 +232,16 @@ QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& ed
     return lines;
 }
 
-QStringList EventHandlerSection(const GeneratorState& g, const QStringList& editorLines)
+QStringList EventHandlerSection(const GeneratorState& g, const QStringList& editorLines, int sectionStart)
 {
     const int language = g.Language();
     QStringList section{EventHandlersMarker(language)};
-    section += HandlerSectionTakesStubs(g) ? EventHandlerStubLines(g, editorLines)
-                                           : CarriedHandlerLines(language, editorLines);
+    if (HandlerSectionTakesStubs(g))
+        section += EventHandlerStubLines(g, editorLines, sectionStart);
+    else if (sectionStart >= 0 && !CarriedLanguage(g))
+        section += editorLines.mid(sectionStart);
+    else
+        section += CarriedHandlerLines(language, editorLines);
     return section;
 }
 

@@ -81,9 +81,11 @@ QStringList ProjectRoutineNames(const QStringList& handlerNames, const std::vect
 // and the other lines of the old section follow the routines as comments; nothing is lost and
 // nothing of the other language is left outside a comment.
 QStringList EventHandlerStubLines(const GeneratorState& g);
-QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines);
-// The whole section: the marker line and what follows it.
-QStringList EventHandlerSection(const GeneratorState& g, const QStringList& editorLines);
+// sectionStart: where the old section starts in the editor, -1 to have it read here.
+QStringList EventHandlerStubLines(const GeneratorState& g, const QStringList& editorLines, int sectionStart = -1);
+// The whole section: the marker line and what follows it. sectionStart: where the section starts
+// in the editor as its parts were read (ReadUserParts), -1 to have it read here.
+QStringList EventHandlerSection(const GeneratorState& g, const QStringList& editorLines, int sectionStart = -1);
 
 // Writes the section; the editor lines are those of the user-code editor (the second form reads
 // them from the run's project).

@@ -246,6 +246,7 @@ UserParts TakeUserParts(const GeneratorState& g, const EventsCodeFrame& frame, c
         parts.MovedToDeclarations = TextLineCount(o.Head) + o.MovedToDeclarations;
         parts.MovedToCode = o.MovedToCode;
     }
+    parts.SectionStart = o.SectionStart;
     return parts;
 }
 
@@ -342,7 +343,7 @@ QStringList EventsCodeText(const GeneratorState& g, const QStringList& editor, R
     const EventsCodeFrame frame = FrameOf(g);
     bool carried = false;
     const UserParts parts = TakeUserParts(g, frame, editor, carried);
-    QStringList text = EventsCodeLines(language, frame, parts, EventHandlerSection(g, editor));
+    QStringList text = EventsCodeLines(language, frame, parts, EventHandlerSection(g, editor, parts.SectionStart));
     const QString name = g.ProjectName + QStringLiteral("_events_code") + SourceExtensionOf(language);
     if (parts.Mended())
         messages.Notices << MendedMarkersNotice(name, language, parts, text);

@@ -649,6 +649,7 @@ UserParts ReadUserParts(int language, const QStringList& editor, const WrittenLi
     }
     if (layout.Handlers < 0 && anyMarker)
         result.Missing.push_back(EventsCodeMarker::Handlers);
+    result.SectionStart = layout.SectionStart;
     return result;
 }
 

@@ -93,6 +93,8 @@ struct UserParts {
     int MovedToDeclarations = 0;
     int MovedToCode = 0;
     int Moved() const { return MovedToDeclarations + MovedToCode; }
+    // The editor's line where its event handler section starts (EventHandlerSectionStart).
+    int SectionStart = 0;
     // The markers found missing, and those of a block found in the wrong order (both), in the
     // order the writer writes them.
     std::vector<EventsCodeMarker> Missing;
