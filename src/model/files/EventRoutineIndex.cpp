@@ -138,7 +138,7 @@ private:
     };
     bool PascalHeading(const CodeToken& keyword, bool implementation, int routines, Place& header, bool& body);
     bool HeadingFollows() const;
-    void CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line);
+    void CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line, size_t from = 0);
     void ClosePascal(std::vector<Frame>& frames, int& routines, int line);
     // Passes over tokens up to and with the next ";" (not past a word that starts a part of a
     // Pascal unit or a block); returns whether the ";" was met.
@@ -445,16 +445,19 @@ bool RoutineReader::PascalHeading(const CodeToken& keyword, bool implementation,
             m_tokens.Next();
         method = true;
     }
-    SkipPastSemicolon();
+    // A heading the user has not ended (its ";" missing before the next part, a routine's
+    // heading say, or the unit's end) opens no routine: what follows is not its declarations
+    // and body, as the compiler stops there. So with a directive not ended (a "beginn" typed).
+    bool ended = SkipPastSemicolon();
     // Directives: "forward" and "external" declare the routine only; others ("overload", a
     // compiler's "iv ...") are passed over.
     bool declaration = !implementation;
-    while (implementation && !m_tokens.AtEnd() && InUnit(m_tokens.Peek()) && m_tokens.Peek().IsWord() &&
+    while (ended && implementation && !m_tokens.AtEnd() && InUnit(m_tokens.Peek()) && m_tokens.Peek().IsWord() &&
            !StartsPart(m_tokens.Peek())) {
         declaration = declaration || Is(m_tokens.Peek(), "forward") || Is(m_tokens.Peek(), "external");
-        if (!SkipPastSemicolon())
-            break;
+        ended = SkipPastSemicolon();
     }
+    declaration = declaration || !ended;
     if (routines == 0 && !method && Is(keyword, "procedure"))
         header = Add(name, keyword.Line, !declaration);
     body = !declaration;
@@ -471,19 +474,22 @@ bool RoutineReader::HeadingFollows() const
 // A routine's heading where the blocks on the stack cannot hold one (a statement, a record's
 // fields), or "implementation" inside a block: the user left them open, and the compiler stops
 // there. They end before that word, so that the routines after it are read as the unit's own, as
-// the check reads them too; a routine left open has no end.
-void RoutineReader::CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line)
+// the check reads them too; a routine left open has no end. The blocks from the one at from on
+// are closed.
+void RoutineReader::CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line, size_t from)
 {
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].Of != Block::Routine || frames[i].Header.Index < 0)
+    for (size_t i = from; i < frames.size(); ++i) {
+        if (frames[i].Of != Block::Routine)
+            continue;
+        --routines;
+        if (frames[i].Header.Index < 0)
             continue;
         const bool opened = i + 1 < frames.size() && frames[i + 1].Body;
         Header& h = At(frames[i].Header);
         SetBody(h, opened ? frames[i + 1].OpenLine : line - 1, -1);
         h.Range.bodyEnd = std::max(h.Range.bodyBegin, line);
     }
-    frames.clear();
-    routines = 0;
+    frames.resize(from);
 }
 
 // Closes the block on top at an "end" on the line; a routine's body closes the routine.
@@ -536,6 +542,11 @@ void RoutineReader::ReadPascal()
                 frames.push_back(Frame{Block::Asm, false, 0, {}});
             else if (Is(t, "end"))
                 ClosePascal(frames, routines, t.Line);
+        } else if (top == Block::Routine && !frames.empty() && Is(t, "end")) {
+            // An "end" where a routine's declarations stand: its body never opened (a "beginn"
+            // typed), and the compiler stops there. The routine ends with it, so that the
+            // routines after it are read as the unit's own, not as routines inside it.
+            CloseLeftOpen(frames, routines, t.Line, frames.size() - 1);
         } else if (!implementation && Is(t, "implementation")) {
             implementation = true;
         } else if (routineWord) {
