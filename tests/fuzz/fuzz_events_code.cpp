@@ -24,6 +24,9 @@
 #include "codegen/RunMessages.h"
 #include "model/files/SourceScanner.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +98,42 @@ bool FrameHolds(const QStringList& lines, int language)
     return split.isEmpty() || (at >= 0 && pw::CodeLines(lines.mid(0, at + 1), language).last().trimmed() == split);
 }
 
+// Whether every line the user typed is in what the run wrote, as often as it was typed. Not
+// judged: the lines the writer writes itself (those of a run over an empty editor, the head of a
+// unit), a line holding a marker's text, which the writer parts, and one holding the unit's end,
+// before which a routine the run adds goes.
+void CheckNothingLost(const pw::GeneratorState& g, const QStringList& editor, const QStringList& once)
+{
+    const int language = g.Language();
+    QSet<QString> writers;
+    for (const QString& line : Run(g, {}))
+        writers.insert(line.simplified());
+    QStringList markers;
+    for (const auto marker :
+         {pw::EventsCodeMarker::DeclarationsStart, pw::EventsCodeMarker::DeclarationsEnd,
+          pw::EventsCodeMarker::CodeStart, pw::EventsCodeMarker::CodeEnd, pw::EventsCodeMarker::Handlers})
+        markers << pw::EventsCodeMarkerText(language, marker);
+    QHash<QString, int> written;
+    for (const QString& line : once)
+        ++written[line];
+    QHash<QString, int> typed;
+    for (const QString& line : editor) {
+        const QString simple = line.simplified();
+        if (simple.isEmpty() || writers.contains(simple) ||
+            std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return line.contains(m); }))
+            continue;
+        const QString word = simple.section(u' ', 0, 0).toLower();
+        if (language != pw::LanguageC &&
+            (word == QLatin1String("unit") || word == QLatin1String("module") || word == QLatin1String("uses") ||
+             word == QLatin1String("include") || simple.contains(QLatin1String("end."), Qt::CaseInsensitive)))
+            continue;
+        if (language == pw::LanguageC && simple.startsWith(QLatin1String("#include")))
+            continue;
+        if (++typed[line] > written.value(line))
+            Fail(qPrintable(QStringLiteral("a typed line is lost: \"%1\"").arg(line)), once);
+    }
+}
+
 void RunTwice(const QByteArray& bytes, int language)
 {
     pw::GeneratorState g;
@@ -108,6 +147,7 @@ void RunTwice(const QByteArray& bytes, int language)
     if (!FrameHolds(once, language) ||
         !pw::CodeLines(once + QStringList{QStringLiteral(";")}, language).last().contains(u';'))
         return;
+    CheckNothingLost(g, editor, once);
     if (!pw::MissingEventRoutines(once, language, g.HandlerNames).isEmpty())
         Fail("the routine the run added is not found", once);
     if (const QStringList twice = Run(g, once); twice != once)
