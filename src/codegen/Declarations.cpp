@@ -8,10 +8,13 @@
 #include "model/Screen.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pw {
 
-QString ObjectTypeText(int language, int code)
+namespace {
+
+QString MakeObjectTypeText(int language, int code)
 {
     const KindNames& names = KindNamesOf(code);
     const QString type = QString::fromLatin1(names.TypeName);
@@ -21,6 +24,24 @@ QString ObjectTypeText(int language, int code)
     case LanguageBasic: return QStringLiteral(" as ") + type;
     default: return {};
     }
+}
+
+} // namespace
+
+QString ObjectTypeText(int language, int code)
+{
+    // Every object's declaration has one: the few texts are made once for the kinds of each
+    // language.
+    static const auto texts = [] {
+        std::array<std::array<QString, kMaxKindCode + 1>, 3> made;
+        for (int each : {LanguageC, LanguagePascal, LanguageBasic})
+            for (int kind = 0; kind <= kMaxKindCode; ++kind)
+                made[size_t(each - LanguageC)][size_t(kind)] = MakeObjectTypeText(each, kind);
+        return made;
+    }();
+    if (language < LanguageC || language > LanguageBasic || code < 0 || code > kMaxKindCode)
+        return MakeObjectTypeText(language, code);
+    return texts[size_t(language - LanguageC)][size_t(code)];
 }
 
 bool HasCaptionArray(const DisplayObject& object)
@@ -80,32 +101,49 @@ QString CaptionQualifier(const GeneratorState& g, bool constant)
 void WriteCDeclaration(GeneratedFile& file, GeneratorState& g, const DisplayObject& object, const QString& screenName,
                        int order, const QString& prefix)
 {
-    const QString name = object.control().Name;
+    const QString& name = object.control().Name;
     const bool constant = IsObjectStatic(&object);
     const QString type = ObjectTypeText(LanguageC, ObjectKindCodeOf(object));
+    // The lines made in one string: every object of the project has them, in the driver and with
+    // the prefix in the objects header.
+    QString line;
+    line.reserve(prefix.size() + type.size() + 2 * name.size() + 48);
+    line += prefix;
+    line += type;
+    line += name;
     if (constant && prefix.isEmpty()) {
-        file.WriteLine(prefix + type + name + QStringLiteral(" = "));
+        line += QLatin1StringView(" = ");
+        file.WriteLineText(line);
         WriteConstObjectRow(file, g, screenName, object, order);
     } else {
-        file.WriteLine(prefix + type + name + u';');
+        line += u';';
+        file.WriteLineText(line);
     }
-    if (!prefix.isEmpty() || !HasCaptionArray(object))
+    const auto* text = prefix.isEmpty() ? dynamic_cast<const TDgrTextBlock*>(&object.control()) : nullptr;
+    if (!text)
         return;
-    const QString k = CaptionQualifier(g, constant);
-    const QString caption = CaptionOf(object);
+    const QString caption = text->Caption();
+    line.resize(0);
+    line += CaptionQualifier(g, constant);
+    line += QLatin1StringView("char ");
+    line += name;
     if (object.Kind() == ObjectKind::ProgressBar) {
         const auto& bar = static_cast<const TDgrProgressBar&>(object.control());
-        if (bar.ShowPercentage())
-            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[5] = ") +
-                           QuoteStringLiteral(LanguageC, caption.chopped(caption.isEmpty() ? 0 : 1) + u'%') + u';');
-        else
-            file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[6] = ") +
-                           QuoteStringLiteral(LanguageC, caption) + u';');
+        if (bar.ShowPercentage()) {
+            line += QLatin1StringView("_Caption[5] = ");
+            line += QuoteStringLiteral(LanguageC, caption.chopped(caption.isEmpty() ? 0 : 1) + u'%');
+        } else {
+            line += QLatin1StringView("_Caption[6] = ");
+            line += QuoteStringLiteral(LanguageC, caption);
+        }
     } else {
-        file.WriteLine(k + QStringLiteral("char ") + name + QStringLiteral("_Caption[") +
-                       QString::number(CaptionBufferLength(object) + 1) + QStringLiteral("] = ") +
-                       QuoteStringLiteral(LanguageC, caption) + u';');
+        line += QLatin1StringView("_Caption[");
+        line += QString::number(CaptionBufferLength(object) + 1);
+        line += QLatin1StringView("] = ");
+        line += QuoteStringLiteral(LanguageC, caption);
     }
+    line += u';';
+    file.WriteLineText(line);
     file.WriteLine({});
 }
 

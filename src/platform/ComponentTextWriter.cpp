@@ -2,10 +2,14 @@
 
 #include "platform/ComponentTextChars.h"
 
+#include "platform/TextFile.h"
+
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace pw {
 
@@ -57,6 +61,15 @@ public:
 
     void property(QStringView prefix, QStringView name, const ComponentValue& v, int level)
     {
+        if (v.type == ComponentValue::Type::Integer || v.type == ComponentValue::Type::Float ||
+            v.type == ComponentValue::Type::Ident) {
+            plainProperty(prefix, name, QStringView(v.text), level);
+            return;
+        }
+        if (v.type == ComponentValue::Type::String) {
+            stringProperty(prefix, name, v.text, level);
+            return;
+        }
         propertyName(prefix, name, level);
         value(v, level);
         m_out += kLineEnd;
@@ -66,9 +79,29 @@ public:
     template <typename Text>
     void plainProperty(QStringView prefix, QStringView name, Text text, int level)
     {
+        if (wholeLine(prefix, name, text, {}, level))
+            return;
         propertyName(prefix, name, level);
         m_out += text;
         m_out += kLineEnd;
+    }
+
+    // "prefix.name = " and the pieces of the value as one line, in one step when the file takes
+    // them so (ASCII, not deeper than the blanks kept for the indent); false when nothing was
+    // written and the line is to be written piece by piece.
+    template <typename Text>
+    bool wholeLine(QStringView prefix, QStringView name, const Text& value, QLatin1StringView quote, int level)
+    {
+        if constexpr (kWholeLines) {
+            if (2 * level > int(sizeof kBlanks - 1))
+                return false;
+            const QLatin1StringView indent(kBlanks, 2 * level);
+            if (prefix.isEmpty())
+                return m_out.AppendAscii(indent, name, kIs, quote, value, quote, kLineEnd);
+            return m_out.AppendAscii(indent, prefix, kDot, name, kIs, quote, value, quote, kLineEnd);
+        } else {
+            return false;
+        }
     }
 
     void setProperty(QStringView prefix, QStringView name, const QStringList& items, int level)
@@ -91,6 +124,14 @@ public:
 
     void stringProperty(QStringView prefix, QStringView name, QStringView text, int level)
     {
+        // Most strings are empty, or a name or a caption that fits one quoted piece.
+        if constexpr (kWholeLines) {
+            if (text.isEmpty() ? wholeLine(prefix, name, QLatin1StringView("''"), {}, level)
+                               : text.size() <= kStringLineLength &&
+                                     std::all_of(text.begin(), text.end(), [](QChar c) { return IsQuotable(c); }) &&
+                                     wholeLine(prefix, name, text, QLatin1StringView("'"), level))
+                return;
+        }
         propertyName(prefix, name, level);
         string(text, level + 1);
         m_out += kLineEnd;
@@ -105,12 +146,11 @@ public:
             m_out += u'.';
         }
         m_out += name;
-        m_out += QLatin1StringView(" = ");
+        m_out += kIs;
     }
 
     void indent(int level)
     {
-        static constexpr char kBlanks[] = "                                                                ";
         for (int blanks = 2 * level; blanks > 0; blanks -= int(sizeof kBlanks - 1))
             m_out += QLatin1StringView(kBlanks, std::min(blanks, int(sizeof kBlanks - 1)));
     }
@@ -122,6 +162,11 @@ public:
     }
 
     static constexpr QLatin1StringView kLineEnd{"\r\n"};
+    // Lines of a file are written whole where they can be (wholeLine).
+    static constexpr bool kWholeLines = std::is_same_v<Out, TextFileBuffer>;
+    static constexpr QLatin1StringView kDot{"."};
+    static constexpr QLatin1StringView kIs{" = "};
+    static constexpr char kBlanks[] = "                                                                ";
 
 private:
     static constexpr int kStringLineLength = 64; // characters of a string value per line

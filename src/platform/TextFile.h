@@ -62,6 +62,20 @@ public:
             std::memcpy(Room(ascii.size()), ascii.data(), size_t(ascii.size()));
         return *this;
     }
+    // The pieces (QStringView, or QLatin1StringView of ASCII) appended at once when every one is
+    // ASCII: a saved project is a million lines of a few pieces each, which then take one room
+    // check a line. False, with nothing appended, when a piece holds any other character.
+    template <typename... Pieces>
+    bool AppendAscii(const Pieces&... pieces)
+    {
+        const qsizetype n = (qsizetype(0) + ... + pieces.size());
+        char* at = Room(n);
+        bool ascii = true;
+        ((ascii &= CopyPiece(pieces, at), at += pieces.size()), ...);
+        if (!ascii)
+            m_size -= n;
+        return ascii;
+    }
     void AppendLine(QStringView line); // the line and CR LF
     void AppendLines(const QStringList& lines);
     // The text not handed to the file yet (all of it when built in memory).
@@ -129,6 +143,16 @@ private:
             at[i] = char(units[i]);
         }
         return seen < 0x80;
+    }
+    static bool CopyPiece(QStringView text, char* at)
+    {
+        return CopyAscii(text.utf16(), text.size(), at);
+    }
+    static bool CopyPiece(QLatin1StringView ascii, char* at)
+    {
+        if (!ascii.isEmpty())
+            std::memcpy(at, ascii.data(), size_t(ascii.size()));
+        return true;
     }
     void HandOver();
     TextFileBuffer& AppendEncoded(QStringView text);

@@ -1,6 +1,7 @@
 #include "platform/ComponentText.h"
 #include "platform/ComponentObjectComparer.h"
 #include "FixtureText.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,59 @@ TEST(ComponentText, LongValuesAreWrappedAndReadBackWhole)
     const ComponentObject back = ReadComponentText(text);
     EXPECT_EQ(back, o);
     EXPECT_EQ(WriteComponentText(back), text);
+}
+
+// Written straight into a file's bytes, lines go out whole where they can: every kind of line,
+// with names and values past ASCII, strings of every form and indents deeper than the blanks kept
+// for them, gives the bytes of the text written as a string and encoded.
+TEST(ComponentText, WrittenIntoFileBytesAsWrittenAsAString)
+{
+    const QString names[] = {QStringLiteral("S"), QString::fromUtf8("Gr\u00F6\u00DFe"), QStringLiteral("Font.Name")};
+    const QString strings[] = {QString(),
+                               QStringLiteral("'"),
+                               QStringLiteral("plain caption"),
+                               QString(64, u'x'),
+                               QString(65, u'y'),
+                               QString::fromUtf8("25\u00B0C \u20AC"),
+                               QStringLiteral("a\tb")};
+    const auto fill = [&](ComponentSink& sink) {
+        ComponentValue deepest = ComponentValue::Integer(7);
+        sink.BeginObject(QStringLiteral("Root"), QStringLiteral("TRoot"));
+        for (int depth = 0; depth < 40; ++depth) {
+            for (const QString& prefix : {QString(), QStringLiteral("Pen"), QString::fromUtf8("St\u00FCck")}) {
+                for (const QString& name : names) {
+                    for (const QString& text : strings)
+                        sink.String(prefix, name, text);
+                    sink.Ident(prefix, name, QStringLiteral("clBlack"));
+                    sink.Ident(prefix, name, QString::fromUtf8("\u00E9t\u00E9"));
+                    sink.Integer(prefix, name, -12345);
+                    sink.Float(prefix, name, 2.5e-5);
+                    sink.Property(prefix, name, ComponentValue::String(QString::fromUtf8("x\u2192y")));
+                    sink.Property(prefix, name, deepest);
+                }
+            }
+            sink.BeginObject(QStringLiteral("Child%1").arg(depth), QStringLiteral("TChild"));
+        }
+        for (int depth = 0; depth <= 40; ++depth)
+            sink.EndObject();
+    };
+    ComponentObjectBuilder builder;
+    fill(builder);
+    const QString text = WriteComponentText(builder.Take());
+    QByteArray expected;
+    ASSERT_TRUE(EncodeCp1252(text, expected));
+    TextFileBuffer streamed;
+    ComponentTextWriter writer(streamed);
+    fill(writer);
+    EXPECT_TRUE(streamed.bytes() == expected);
+
+    for (const ComponentObject& o : ReadComponentTexts(ReadFixture("ComponentTextAll.txt"))) {
+        TextFileBuffer whole;
+        WriteComponentText(o, whole);
+        QByteArray encoded;
+        ASSERT_TRUE(EncodeCp1252(WriteComponentText(o), encoded));
+        EXPECT_TRUE(whole.bytes() == encoded);
+    }
 }
 
 TEST(ComponentText, TreeBuiltInCodeSurvivesWriteAndRead)

@@ -171,6 +171,27 @@ TEST(TextFile, ShortPiecesOfEveryLengthAndPlaceOfTheirOtherCharacter)
     }
 }
 
+// A line of pieces appended at once: all ASCII, the pieces in a row; any piece holding another
+// character, wherever it stands, appends nothing, so that the caller writes the line piece by piece.
+TEST(TextFile, PiecesAppendedAtOnceOnlyWhenAllAreAscii)
+{
+    for (int length = 0; length <= 26; ++length) {
+        for (int place = -1; place < length; ++place) {
+            QString piece;
+            for (int i = 0; i < length; ++i)
+                piece += QChar(i == place ? u'\u00E9' : char16_t(u'a' + i % 26));
+            TextFileBuffer buffer;
+            buffer += QLatin1StringView("<");
+            const bool appended =
+                buffer.AppendAscii(QLatin1StringView("  "), QStringView(piece), QLatin1StringView(" = "),
+                                   QStringView(u"value"), QLatin1StringView(""), QLatin1StringView("\r\n"));
+            EXPECT_EQ(appended, place < 0) << length << " " << place;
+            EXPECT_TRUE(buffer.bytes() == (appended ? "<  " + piece.toLatin1() + " = value\r\n" : QByteArray("<")))
+                << length << " " << place;
+        }
+    }
+}
+
 // Streamed to its file while it is built, over several pieces handed to the file: the file keeps
 // its old bytes until the commit and then holds the text encoded whole; a piece holding a
 // character outside the code page, even one early in the file, fails the commit and keeps the
