@@ -414,7 +414,9 @@ bool RoutineReader::SkipPastSemicolon()
 {
     for (int parens = 0; !m_tokens.AtEnd() && InUnit(m_tokens.Peek());) {
         const CodeToken& t = m_tokens.Peek();
-        if (parens == 0 && StartsPart(t))
+        // In a parameter list "var" and "const" give a parameter's kind; another part's word
+        // there ends a list the user left open, as the compiler stops there.
+        if (StartsPart(t) && (parens == 0 || !(Is(t, "var") || Is(t, "const"))))
             return false;
         parens += t.Is('(') ? 1 : t.Is(')') && parens > 0 ? -1 : 0;
         const bool semicolon = parens == 0 && t.Is(';');
@@ -520,9 +522,13 @@ void RoutineReader::ReadPascal()
         const bool opensRecord = Is(t, "record") || opensObject;
         typeFollows = t.Is('=') || Is(t, "packed");
         const bool routineWord = Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor");
+        // A word of the unit's own level inside a block (a whole unit pasted in) ends the blocks
+        // left open too.
+        const bool unitWord = Is(t, "unit") || Is(t, "uses") || Is(t, "initialization") || Is(t, "finalization") ||
+                              (!implementation && Is(t, "implementation"));
         if ((routineWord && (top == Block::Code || (top == Block::Record && !frames.back().Object)) &&
              HeadingFollows()) ||
-            (!implementation && Is(t, "implementation") && !frames.empty())) {
+            (unitWord && !frames.empty() && top != Block::Asm)) {
             CloseLeftOpen(frames, routines, t.Line);
             top = Block::Routine;
         }
