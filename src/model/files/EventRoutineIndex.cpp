@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace pw {
@@ -43,7 +44,9 @@ public:
     }
 
     void ReadC();
-    void ReadPascal();
+    // noBody: the places of the routine words whose headings open no routine, as an earlier
+    // reading found; those this reading finds are added.
+    void ReadPascal(std::vector<std::pair<int, qsizetype>>& noBody);
     void ReadBasic();
 
 private:
@@ -131,12 +134,14 @@ private:
     enum class Block : quint8 { Routine, Code, Asm, Record };
     struct Frame {
         Block Of;
-        bool Body = false;   // code: a routine's body
-        int OpenLine = 0;    // a body: the line of its "begin" or "asm"
-        Place Header;        // a routine: its header in the index, when the unit's own
-        bool Object = false; // fields: of an object type, where routines' headings are methods
+        bool Body = false;                     // code: a routine's body
+        int OpenLine = 0;                      // a body: the line of its "begin" or "asm"
+        Place Header;                          // a routine: its header in the index, when the unit's own
+        bool Object = false;                   // fields: of an object type, where routines' headings are methods
+        std::pair<int, qsizetype> Word{-1, 0}; // a routine: the place of its routine word
     };
     bool PascalHeading(const CodeToken& keyword, bool implementation, int routines, Place& header, bool& body);
+    std::vector<std::pair<int, qsizetype>> m_noBody;
     bool HeadingFollows() const;
     void CloseLeftOpen(std::vector<Frame>& frames, int& routines, int line, size_t from = 0);
     void ClosePascal(std::vector<Frame>& frames, int& routines, int line);
@@ -453,7 +458,8 @@ bool RoutineReader::PascalHeading(const CodeToken& keyword, bool implementation,
     bool ended = SkipPastSemicolon();
     // Directives: "forward" and "external" declare the routine only; others ("overload", a
     // compiler's "iv ...") are passed over.
-    bool declaration = !implementation;
+    const std::pair<int, qsizetype> word{keyword.Line, keyword.Column};
+    bool declaration = !implementation || std::find(m_noBody.begin(), m_noBody.end(), word) != m_noBody.end();
     while (ended && implementation && !m_tokens.AtEnd() && InUnit(m_tokens.Peek()) && m_tokens.Peek().IsWord() &&
            !StartsPart(m_tokens.Peek())) {
         declaration = declaration || Is(m_tokens.Peek(), "forward") || Is(m_tokens.Peek(), "external");
@@ -507,8 +513,9 @@ void RoutineReader::ClosePascal(std::vector<Frame>& frames, int& routines, int l
     --routines;
 }
 
-void RoutineReader::ReadPascal()
+void RoutineReader::ReadPascal(std::vector<std::pair<int, qsizetype>>& noBody)
 {
+    m_noBody = noBody;
     std::vector<Frame> frames; // a stack, however deep the blocks nest
     int routines = 0;          // the routines' frames among them
     bool implementation = false;
@@ -559,7 +566,7 @@ void RoutineReader::ReadPascal()
             Place header;
             bool body = false;
             if (PascalHeading(t, implementation, routines, header, body) && body) {
-                frames.push_back({Block::Routine, false, 0, header});
+                frames.push_back({Block::Routine, false, 0, header, false, {t.Line, t.Column}});
                 ++routines;
             }
         } else if (opensRecord) {
@@ -570,13 +577,18 @@ void RoutineReader::ReadPascal()
             frames.push_back(Frame{Is(t, "asm") ? Block::Asm : Block::Code, body, t.Line, {}});
         }
     }
-    // The text ends inside routines: their bodies run to its end.
+    // The text ends inside routines: their bodies run to its end. A routine whose body never
+    // began (a helper routine the user is still writing, saved before its "begin") opened none:
+    // the routines read inside it are the unit's own, as the next reading finds.
     const int count = int(m_index.m_code.size());
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].Of != Block::Routine || frames[i].Header.Index < 0)
+        if (frames[i].Of != Block::Routine)
             continue;
         const bool opened = i + 1 < frames.size() && frames[i + 1].Body;
-        SetBody(At(frames[i].Header), opened ? frames[i + 1].OpenLine : count - 1, -1);
+        if (!opened)
+            noBody.push_back(frames[i].Word);
+        if (frames[i].Header.Index >= 0)
+            SetBody(At(frames[i].Header), opened ? frames[i + 1].OpenLine : count - 1, -1);
     }
 }
 
@@ -672,11 +684,22 @@ EventRoutineIndex::EventRoutineIndex(const QStringList& lines, int language) : m
             LineWithWord(m_code, QLatin1String(language == LanguagePascal ? "implementation" : "implements"));
         m_unitEnd = UnitEndLine(m_code, implementation + 1, &m_unitEndColumn);
     }
+    if (language == LanguagePascal) {
+        // Read again while a reading finds routines that opened no body, a few times at most:
+        // each reading is linear in the text.
+        std::vector<std::pair<int, qsizetype>> noBody;
+        for (int pass = 0; pass < 4; ++pass) {
+            const size_t known = noBody.size();
+            m_headers.clear();
+            RoutineReader(*this, reading.States).ReadPascal(noBody);
+            if (noBody.size() == known)
+                break;
+        }
+        return;
+    }
     RoutineReader reader(*this, reading.States);
     if (language == LanguageC)
         reader.ReadC();
-    else if (language == LanguagePascal)
-        reader.ReadPascal();
     else
         reader.ReadBasic();
 }
