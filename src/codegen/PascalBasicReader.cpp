@@ -201,7 +201,8 @@ private:
     template <typename Seen>
     bool SkipDeclaration(Seen seen, Enumerations enumerations = Enumerations::None)
     {
-        std::vector<char> open; // '(', '[', 'e' for an enumeration and 'r' for a record or object
+        std::vector<char>& open = m_open; // '(', '[', 'e' for an enumeration and 'r' for a record
+        open.clear();                     // or object
         Token previous;
         while (!m_lex.AtEnd()) {
             const Token& t = m_lex.Peek();
@@ -341,7 +342,8 @@ private:
     // "a, b : T;" in a var section; a variable of a routine type is called like a routine.
     void Variables(const Token& first)
     {
-        std::vector<Token> names{first};
+        std::vector<Token>& names = m_names;
+        names.assign(1, first);
         while (m_lex.Peek() == ',') {
             m_lex.Next();
             if (IsName(m_lex.Peek()))
@@ -459,7 +461,11 @@ private:
     bool m_inUnit = true;
     int m_level = 0;                  // the routines whose block is still to come
     std::vector<Token> m_enumerators; // met by SkipDeclaration, not yet added
-    Token m_pending;                  // a name the modifiers read ahead
+    // What Variables and SkipDeclaration hold while they read (neither runs inside itself), kept
+    // so that a declaration allocates nothing.
+    std::vector<Token> m_names;
+    std::vector<char> m_open;
+    Token m_pending; // a name the modifiers read ahead
     bool m_hasPending = false;
 };
 

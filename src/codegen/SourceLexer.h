@@ -12,9 +12,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSet>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <span>
@@ -297,9 +299,14 @@ public:
                 while (at < n && IsWordByte(code[at]))
                     ++at;
                 const QByteArrayView text = m_code.sliced(start, at - start);
-                const auto is = [&text](QByteArrayView keyword) {
-                    return text.size() == keyword.size() && (text.front() | 0x20) == keyword.front() &&
-                           text.compare(keyword, Qt::CaseInsensitive) == 0;
+                // The keyword (lower case), in any letter case.
+                const auto is = [&text]<size_t N>(const char(&keyword)[N]) {
+                    if (text.size() != qsizetype(N - 1))
+                        return false;
+                    for (size_t i = 0; i + 1 < N; ++i)
+                        if ((uchar(text[qsizetype(i)]) | 0x20) != uchar(keyword[i]))
+                            return false;
+                    return true;
                 };
                 if (span == Span::PascalBlock && (text.size() == 8 || text.size() == 9) &&
                     (is("function") || is("procedure"))) {
@@ -376,7 +383,20 @@ private:
     {
         const qsizetype n = m_code.size();
         const char* code = m_code.data();
-        while (at < n && IsSpaceByte(code[at])) {
+        for (;;) {
+            // Spaces eight at a time: the generated code indents and aligns its lines with them.
+            while (at + 8 <= n) {
+                quint64 eight;
+                std::memcpy(&eight, code + at, sizeof eight);
+                eight = qFromLittleEndian(eight) ^ 0x2020202020202020ull; // 0 bytes: the spaces
+                if (eight != 0) {
+                    at += std::countr_zero(eight) / 8;
+                    break;
+                }
+                at += 8;
+            }
+            if (at >= n || !IsSpaceByte(code[at]))
+                return at;
             if (code[at] == '\n') {
                 ++m_line;
                 ++m_logical;
@@ -384,7 +404,6 @@ private:
             }
             ++at;
         }
-        return at;
     }
 
     // Whether the line end at the position ends a line splice: the lines it joins are one.
