@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <utility>
@@ -941,15 +942,11 @@ QStringList GeneratedProgramFiles(const GeneratorState& g)
     return files;
 }
 
-std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& projectName, int language,
-                                   QByteArrayView text)
+namespace {
+
+// The lines of the events code that the user wrote.
+std::vector<LineRange> EventsCodeUserLines(QByteArrayView text, int language)
 {
-    const QString extension = SourceExtensionOf(language);
-    // The main file is the user's once written: the generator only switches its polling line.
-    if (fileName.compare(projectName + QStringLiteral("_main") + extension, Qt::CaseInsensitive) == 0)
-        return {{1, INT_MAX}};
-    if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
-        return {};
     // The events code: its user blocks, and everything after the event handler marker, its markers
     // read as the writer reads them (a marker's text in a literal or another comment is none).
     std::vector<LineRange> ranges;
@@ -973,6 +970,31 @@ std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& proje
     if (open != 0)
         ranges.push_back({open, INT_MAX});
     return ranges;
+}
+
+} // namespace
+
+std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& projectName, int language,
+                                   QByteArrayView text)
+{
+    const QString extension = SourceExtensionOf(language);
+    // The main file is the user's once written: the generator only switches its polling line.
+    if (fileName.compare(projectName + QStringLiteral("_main") + extension, Qt::CaseInsensitive) == 0)
+        return {{1, INT_MAX}};
+    if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
+        return {};
+    // A save that leaves the events code as it was (the most do) reads its markers once.
+    static std::mutex lock;
+    static int lastLanguage = -1;
+    static QByteArray lastText;
+    static std::vector<LineRange> lastRanges;
+    const std::lock_guard<std::mutex> locked(lock);
+    if (language != lastLanguage || text != lastText) {
+        lastRanges = EventsCodeUserLines(text, language);
+        lastLanguage = language;
+        lastText = text.toByteArray();
+    }
+    return lastRanges;
 }
 
 void CheckGeneratedProgram(const GeneratorState& g, RunMessages& messages)
