@@ -74,8 +74,9 @@ public:
                 QByteArray key = d.Name;
                 if (language != LanguageC) {
                     char* const lower = keys + keysUsed;
+                    const char* const name = d.Name.constData();
                     for (qsizetype i = 0; i < d.Name.size(); ++i)
-                        lower[i] = d.Name[i] >= 'A' && d.Name[i] <= 'Z' ? char(d.Name[i] | 0x20) : d.Name[i];
+                        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] | 0x20) : name[i];
                     key = QByteArray::fromRawData(lower, d.Name.size());
                     keysUsed += d.Name.size();
                 }
@@ -83,13 +84,12 @@ public:
                     m_resourceNames.insert(key);
                 if (language == LanguageC && d.Kind == DeclarationKind::Type && !d.Unsure)
                     m_typedefs[key].push_back(&d);
-                const auto chain = m_chains.find(key);
-                if (chain == m_chains.end()) {
-                    m_chains.insert(std::move(key), {at, at});
-                } else {
-                    m_next[size_t(chain->second)] = at;
-                    chain->second = at;
-                }
+                NameChain& chain = m_chains[key];
+                if (chain.First < 0)
+                    chain.First = at;
+                else
+                    m_next[size_t(chain.Last)] = at;
+                chain.Last = at;
             }
         }
         // The project's own names; the text that names each is made for a message only.
@@ -179,7 +179,7 @@ private:
     std::vector<Declared> DeclarationsOf(const QByteArray& key) const
     {
         const auto it = m_chains.constFind(key);
-        return it == m_chains.cend() ? std::vector<Declared>() : Chain(it->first);
+        return it == m_chains.cend() ? std::vector<Declared>() : Chain(it->First);
     }
 
     // "the object "X" on the screen "S"", or nothing for a name no screen, object or event
@@ -680,9 +680,9 @@ private:
         }
         std::vector<Declared> all;
         for (auto it = m_chains.cbegin(); it != m_chains.cend() && m_refusal.isEmpty(); ++it) {
-            if (m_next[size_t(it->first)] < 0)
+            if (m_next[size_t(it->First)] < 0)
                 continue; // declared once
-            Chain(it->first, all);
+            Chain(it->First, all);
             if (m_language == LanguageC)
                 TwiceInC(all);
             else
@@ -905,8 +905,12 @@ private:
     QStringList m_routineNames;
     QByteArray m_keyBytes; // Pascal and Basic: the declarations' names in lower case, end to end
     std::vector<Declared> m_all;
-    std::vector<int> m_next;                         // the next declaration of the same name, -1
-    QHash<QByteArray, std::pair<int, int>> m_chains; // name key -> first and last declaration
+    std::vector<int> m_next; // the next declaration of the same name, -1
+    struct NameChain {
+        int First = -1; // the first and last declaration of the name in m_all
+        int Last = -1;
+    };
+    QHash<QByteArray, NameChain> m_chains; // by the name's key
     struct ProjectName {
         const TMyScreen* Screen;
         const DisplayObject* Object;

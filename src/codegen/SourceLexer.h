@@ -52,6 +52,14 @@ inline bool IsSpaceByte(char c)
     return kByteClasses.Of[uchar(c)] == SpaceByte;
 }
 
+// Where the word bytes from `at` on end in the code of n bytes.
+Q_ALWAYS_INLINE qsizetype WordEnd(const char* code, qsizetype at, qsizetype n)
+{
+    while (at < n && IsWordByte(code[at]))
+        ++at;
+    return at;
+}
+
 // Where a conditional group of C's preprocessor begins, goes on to another branch or ends.
 enum class Branch : quint8 { None, Open, Next, Close };
 
@@ -202,8 +210,12 @@ public:
         : m_code(code), m_language(language), m_scanner(language), m_conditionals(language),
           m_directiveLines(language == LanguageC || language == LanguageBasic), m_userLines(userLines), m_marks(marks)
     {
-        for (int b = 0; b < 256; ++b)
+        for (int b = 0; b < 256; ++b) {
             m_markBytes[b] = m_scanner.Marks(char(b));
+            m_skipStops[b] = (b == '#' && m_directiveLines) || (b == '\\' && language == LanguageC) ? StopsSkip
+                             : m_markBytes[b]                                                       ? MarksSkip
+                                                                                                    : 0;
+        }
         Advance();
     }
 
@@ -271,9 +283,10 @@ public:
             if (at >= n)
                 break;
             const char ch = code[at];
-            if ((ch == '#' && m_directiveLines) || (ch == '\\' && c))
+            const quint8 stop = m_skipStops[uchar(ch)];
+            if (stop == StopsSkip)
                 break; // a directive or a splice: tokens again
-            if (m_markBytes[uchar(ch)]) {
+            if (stop == MarksSkip) {
                 const SourceScanner::NonCode nonCode = m_scanner.At(m_code, at);
                 if (nonCode.Directive)
                     break;
@@ -296,8 +309,7 @@ public:
             lineStart = false;
             if (IsWordByte(ch)) {
                 const qsizetype start = at;
-                while (at < n && IsWordByte(code[at]))
-                    ++at;
+                at = WordEnd(code, at, n);
                 const QByteArrayView text = m_code.sliced(start, at - start);
                 // The keyword (lower case), in any letter case.
                 const auto is = [&text]<size_t N>(const char(&keyword)[N]) {
@@ -383,6 +395,8 @@ private:
     {
         const qsizetype n = m_code.size();
         const char* code = m_code.data();
+        if (at < n && !IsSpaceByte(code[at]))
+            return at; // most tokens follow another without a blank
         for (;;) {
             // Spaces eight at a time: the generated code indents and aligns its lines with them.
             while (at + 8 <= n) {
@@ -480,11 +494,7 @@ private:
             }
         }
         const qsizetype start = at;
-        if (IsWordByte(code[at]))
-            while (at < n && IsWordByte(code[at]))
-                ++at;
-        else
-            ++at;
+        at = IsWordByte(code[at]) ? WordEnd(code, at, n) : at + 1;
         m_at = at;
         Made(t, start, at);
         return true;
@@ -615,6 +625,11 @@ private:
     size_t m_userAt = 0;
     bool m_marks;
     bool m_markBytes[256]; // the bytes that may start a comment, a literal or a directive
+    // What a byte is to SkipCode: where a directive or a splice may start, one of m_markBytes, or
+    // code.
+    static constexpr quint8 StopsSkip = 1;
+    static constexpr quint8 MarksSkip = 2;
+    quint8 m_skipStops[256];
     qsizetype m_at = 0;
     int m_line = 1;
     int m_logical = 1;
