@@ -95,15 +95,11 @@ public:
         // The project's own names; the text that names each is made for a message only.
         for (const TMyScreen* screen : screens) {
             m_owners.insert(Key(screen->Name), {screen, nullptr, nullptr});
-            for (const ScreenObject& o : ScreenObjects(screen)) {
-                const QByteArray key = Key(o.Object->control().Name);
-                if (!m_owners.contains(key))
-                    m_owners.insert(key, {screen, o.Object, nullptr});
-            }
+            for (const ScreenObject& o : ScreenObjects(screen))
+                AddOwner(Key(o.Object->control().Name), {screen, o.Object, nullptr});
         }
         for (const QString& routine : m_routineNames)
-            if (!m_owners.contains(Key(routine)))
-                m_owners.insert(Key(routine), {nullptr, nullptr, &routine});
+            AddOwner(Key(routine), {nullptr, nullptr, &routine});
         if (language == LanguageC)
             GatherTranslationUnits();
     }
@@ -151,7 +147,8 @@ private:
         QByteArray bytes;
         if (!EncodeCp1252(name, bytes))
             bytes = name.toUtf8(); // a name no file could hold meets none of the files' names
-        return NameKey(bytes, m_language);
+        // NameKey, lowering the bytes in place.
+        return m_language == LanguageC ? bytes : std::move(bytes).toLower();
     }
 
     static QString Text(const QByteArray& name) { return DecodeCp1252(name); }
@@ -917,6 +914,15 @@ private:
         const QString* Routine;
     };
     QHash<QByteArray, ProjectName> m_owners;
+
+    // The name's first owner stays.
+    void AddOwner(const QByteArray& key, const ProjectName& owner)
+    {
+        const qsizetype before = m_owners.size();
+        ProjectName& slot = m_owners[key];
+        if (m_owners.size() != before)
+            slot = owner;
+    }
     QSet<QByteArray> m_resourceNames;
     QHash<QByteArray, std::vector<const SourceDeclaration*>> m_typedefs; // C: the types' declarations
     std::vector<QSet<int>> m_units;
