@@ -112,7 +112,10 @@ struct Table {
         const std::string_view words = kWords;
         size_t k = 0;
         for (size_t at = 0; at < words.size();) {
-            const size_t end = std::min(words.find(' ', at), words.size());
+            // (Not string_view::find: a sanitizer's build of it is no constant expression.)
+            size_t end = at;
+            while (end < words.size() && words[end] != ' ')
+                ++end;
             const std::string_view text = words.substr(at, end - at);
             at = end + 1;
             if (text.empty())
