@@ -3,6 +3,7 @@
 #include "codegen/SourceLexer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace pw {
 
@@ -12,27 +13,64 @@ using namespace reading;
 
 // ----- Pascal ------------------------------------------------------------------------------------
 
-// Words of Pascal and Basic that are followed by "(" without being a call.
-const QSet<QByteArray>& PascalBasicWords()
+// What a word of Pascal and Basic is to the readers, bits of its role.
+enum WordRole : quint8 {
+    NoCallWord = 1,   // a word followed by "(" without being a call
+    ModifierWord = 2, // a word a Pascal declaration may carry after its ";", with its own ";"
+    PartWord = 4,     // a word that begins a part of a Pascal unit, a block or a section
+};
+
+struct WordRoles {
+    quint8 Of[keywords::kCount] = {};
+    constexpr void Give(std::initializer_list<const char*> words, WordRole role)
+    {
+        for (const char* word : words) {
+            const quint8 k = keywords::Find(word);
+            if (k == 0)
+                throw "a word of the table";
+            Of[k] |= role;
+        }
+    }
+    constexpr WordRoles()
+    {
+        // Words of Pascal and Basic that are followed by "(" without being a call.
+        Give({"if",    "while",  "until",     "and",      "or",    "not",  "xor",    "div",    "mod",  "shl",  "shr",
+              "then",  "of",     "case",      "to",       "do",    "else", "return", "repeat", "in",   "is",   "as",
+              "with",  "for",    "downto",    "step",     "begin", "end",  "select", "elseif", "loop", "wend", "exit",
+              "array", "string", "procedure", "function", "sub",   "set",  "record", "file",   "goto", "asm"},
+             NoCallWord);
+        // The words a Pascal declaration may carry after its ";", each with its own ";": the
+        // dialect's memory spaces and the routine directives ("external;", "forward;", "inline;" ...).
+        Give({"external",   "forward",      "code",          "far",       "near",         "volatile",    "register",
+              "sfr",        "absolute",     "data",          "rx",        "inline",       "overload",    "cdecl",
+              "stdcall",    "pascal",       "safecall",      "assembler", "interrupt",    "iocheck",     "nostackframe",
+              "noreturn",   "local",        "public",        "export",    "alias",        "varargs",     "platform",
+              "deprecated", "experimental", "unimplemented", "cvar",      "weakexternal", "compilerproc"},
+             ModifierWord);
+        // Words that stand only where a part of the unit, a block or a section of declarations
+        // begins: no type, value or parameter list holds one, so a declaration that reaches one
+        // has ended there.
+        Give({"begin", "implementation", "initialization", "finalization", "unit", "program", "library", "uses", "asm",
+              "label", "resourcestring", "threadvar", "exports"},
+             PartWord);
+    }
+};
+constexpr WordRoles kWordRoles;
+
+bool HasRole(quint8 keyword, WordRole role)
 {
-    static const QSet<QByteArray> words =
-        SetOf({"if",    "while",  "until",     "and",      "or",    "not",  "xor",    "div",    "mod",  "shl",  "shr",
-               "then",  "of",     "case",      "to",       "do",    "else", "return", "repeat", "in",   "is",   "as",
-               "with",  "for",    "downto",    "step",     "begin", "end",  "select", "elseif", "loop", "wend", "exit",
-               "array", "string", "procedure", "function", "sub",   "set",  "record", "file",   "goto", "asm"});
-    return words;
+    return (kWordRoles.Of[keyword] & role) != 0;
 }
 
 bool IsPascalBasicCall(const Token& t, const Token& next, const Token& before)
 {
-    return IsName(t) && next == '(' && before != '.' && before != '^' && before != '@' &&
-           !Contains(PascalBasicWords(), t.Text.toByteArray().toLower());
+    return IsName(t) && next == '(' && before != '.' && before != '^' && before != '@' && !HasRole(t.Key, NoCallWord);
 }
 
 // A call that SkipCode met: the name, unless it is a word of the language.
 void NoteCall(SourceFacts& facts, Lexer& lex, QByteArrayView name, int line)
 {
-    if (Contains(PascalBasicWords(), name.toByteArray().toLower()))
+    if (HasRole(KeywordOf(name), NoCallWord))
         return;
     Token t;
     t.Text = name;
@@ -44,30 +82,15 @@ void NoteCall(SourceFacts& facts, Lexer& lex, QByteArrayView name, int line)
 
 bool IsRoutineTypeName(const SourceFacts& facts, const Token& t)
 {
-    return t.Word && facts.RoutineTypes.contains(t.Text.toByteArray().toLower());
-}
-
-// The words a Pascal declaration may carry after its ";", each with its own ";": the dialect's
-// memory spaces and the routine directives ("external;", "forward;", "inline;" ...).
-const QSet<QByteArray>& PascalModifiers()
-{
-    static const QSet<QByteArray> words = SetOf(
-        {"external",   "forward",      "code",          "far",       "near",         "volatile",    "register",
-         "sfr",        "absolute",     "data",          "rx",        "inline",       "overload",    "cdecl",
-         "stdcall",    "pascal",       "safecall",      "assembler", "interrupt",    "iocheck",     "nostackframe",
-         "noreturn",   "local",        "public",        "export",    "alias",        "varargs",     "platform",
-         "deprecated", "experimental", "unimplemented", "cvar",      "weakexternal", "compilerproc"});
-    return words;
-}
-
-// Words that stand only where a part of the unit, a block or a section of declarations begins: no
-// type, value or parameter list holds one, so a declaration that reaches one has ended there.
-const QSet<QByteArray>& PascalPartWords()
-{
-    static const QSet<QByteArray> words =
-        SetOf({"begin", "implementation", "initialization", "finalization", "unit", "program", "library", "uses", "asm",
-               "label", "resourcestring", "threadvar", "exports"});
-    return words;
+    if (!t.Word || facts.RoutineTypes.isEmpty())
+        return false;
+    // The word in lower case where a short one fits: no copy of it is made for each word.
+    char lower[64];
+    if (t.Text.size() > qsizetype(sizeof lower))
+        return facts.RoutineTypes.contains(t.Text.toByteArray().toLower());
+    for (qsizetype i = 0; i < t.Text.size(); ++i)
+        lower[i] = t.Text[i] >= 'A' && t.Text[i] <= 'Z' ? char(t.Text[i] | 0x20) : t.Text[i];
+    return facts.RoutineTypes.contains(QByteArray::fromRawData(lower, t.Text.size()));
 }
 
 // A Pascal unit or program, declaration by declaration. It reads without recursion: routines
@@ -177,7 +200,8 @@ private:
     template <typename Seen>
     bool SkipDeclaration(Seen seen, Enumerations enumerations = Enumerations::None)
     {
-        std::vector<char> open; // '(', '[', 'e' for an enumeration and 'r' for a record or object
+        std::vector<char>& open = m_open; // '(', '[', 'e' for an enumeration and 'r' for a record
+        open.clear();                     // or object
         Token previous;
         while (!m_lex.AtEnd()) {
             const Token& t = m_lex.Peek();
@@ -229,7 +253,7 @@ private:
     // part of the unit or (outside everything) a section or routine.
     static bool Ends(const Token& t, const Token& previous, bool outer)
     {
-        if (Contains(PascalPartWords(), t.Text.toByteArray().toLower()))
+        if (HasRole(t.Key, PartWord))
             return true;
         if (Is(t, "interface"))
             return previous != '=';
@@ -268,8 +292,7 @@ private:
     // it is taken back.
     void Modifiers(SourceDeclaration& d)
     {
-        while (!m_lex.AtEnd() && m_lex.Peek().Word &&
-               Contains(PascalModifiers(), m_lex.Peek().Text.toByteArray().toLower())) {
+        while (!m_lex.AtEnd() && HasRole(m_lex.Peek().Key, ModifierWord)) {
             const Token t = m_lex.Next();
             if (m_lex.Peek() == ':' || m_lex.Peek() == ',' || m_lex.Peek() == '=') {
                 m_pending = t;
@@ -318,7 +341,8 @@ private:
     // "a, b : T;" in a var section; a variable of a routine type is called like a routine.
     void Variables(const Token& first)
     {
-        std::vector<Token> names{first};
+        std::vector<Token>& names = m_names;
+        names.assign(1, first);
         while (m_lex.Peek() == ',') {
             m_lex.Next();
             if (IsName(m_lex.Peek()))
@@ -436,7 +460,11 @@ private:
     bool m_inUnit = true;
     int m_level = 0;                  // the routines whose block is still to come
     std::vector<Token> m_enumerators; // met by SkipDeclaration, not yet added
-    Token m_pending;                  // a name the modifiers read ahead
+    // What Variables and SkipDeclaration hold while they read (neither runs inside itself), kept
+    // so that a declaration allocates nothing.
+    std::vector<Token> m_names;
+    std::vector<char> m_open;
+    Token m_pending; // a name the modifiers read ahead
     bool m_hasPending = false;
 };
 
@@ -491,7 +519,7 @@ private:
         return change;
     }
 
-    static bool Has(const std::vector<Token>& line, const char* word)
+    static bool Has(const std::vector<Token>& line, Keyword word)
     {
         return std::any_of(line.begin(), line.end(), [word](const Token& t) { return Is(t, word); });
     }
@@ -538,7 +566,8 @@ private:
 
     static bool StartsDeclaration(const Token& t)
     {
-        for (const char* word : {"dim", "const", "sub", "typedef", "structure", "symbol"})
+        for (const Keyword word :
+             std::initializer_list<Keyword>{"dim", "const", "sub", "typedef", "structure", "symbol"})
             if (Is(t, word))
                 return true;
         return false;
@@ -548,8 +577,9 @@ private:
     // no constant's values and no structure go on over it.
     static bool StartsOtherDeclaration(const Token& t)
     {
-        for (const char* word : {"const", "sub", "typedef", "structure", "symbol", "implements", "module", "program",
-                                 "include", "main", "end"})
+        for (const Keyword word :
+             std::initializer_list<Keyword>{"const", "sub", "typedef", "structure", "symbol", "implements", "module",
+                                            "program", "include", "main", "end"})
             if (Is(t, word))
                 return true;
         return false;

@@ -20,10 +20,11 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace pw {
@@ -46,13 +47,23 @@ public:
                 const QStringList& routineNames)
         : m_files(files), m_language(language), m_routineNames(routineNames)
     {
-        // Each name's declarations, in the order met, chained through m_next.
+        // Each name's declarations, in the order met (by file, then line), chained through m_next.
         size_t count = 0;
-        for (const SourceFacts& file : files)
+        qsizetype bytes = 0;
+        for (const SourceFacts& file : files) {
             count += file.Declarations.size();
+            for (const SourceDeclaration& d : file.Declarations)
+                bytes += d.Name.size();
+        }
         m_all.reserve(count);
         m_next.reserve(count);
         m_chains.reserve(qsizetype(count));
+        // Pascal and Basic compare names in lower case: the keys stand side by side in one text,
+        // made once, rather than in a text of their own each.
+        if (language != LanguageC)
+            m_keyBytes.resize(bytes);
+        char* const keys = m_keyBytes.data();
+        qsizetype keysUsed = 0;
         for (int f = 0; f < int(files.size()); ++f) {
             // The fonts' and pictures' arrays: names the project gives.
             const bool resources = files[size_t(f)].FileName.contains(QLatin1String("_resources"), Qt::CaseInsensitive);
@@ -60,32 +71,35 @@ public:
                 const int at = int(m_all.size());
                 m_all.push_back({f, &d});
                 m_next.push_back(-1);
-                QByteArray key = NameKey(d.Name, language);
+                QByteArray key = d.Name;
+                if (language != LanguageC) {
+                    char* const lower = keys + keysUsed;
+                    const char* const name = d.Name.constData();
+                    for (qsizetype i = 0; i < d.Name.size(); ++i)
+                        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] | 0x20) : name[i];
+                    key = QByteArray::fromRawData(lower, d.Name.size());
+                    keysUsed += d.Name.size();
+                }
                 if (resources)
                     m_resourceNames.insert(key);
                 if (language == LanguageC && d.Kind == DeclarationKind::Type && !d.Unsure)
                     m_typedefs[key].push_back(&d);
-                const auto chain = m_chains.find(key);
-                if (chain == m_chains.end()) {
-                    m_chains.insert(std::move(key), {at, at});
-                } else {
-                    m_next[size_t(chain->second)] = at;
-                    chain->second = at;
-                }
+                NameChain& chain = m_chains[key];
+                if (chain.First < 0)
+                    chain.First = at;
+                else
+                    m_next[size_t(chain.Last)] = at;
+                chain.Last = at;
             }
         }
         // The project's own names; the text that names each is made for a message only.
         for (const TMyScreen* screen : screens) {
             m_owners.insert(Key(screen->Name), {screen, nullptr, nullptr});
-            for (const ScreenObject& o : ScreenObjects(screen)) {
-                const QByteArray key = Key(o.Object->control().Name);
-                if (!m_owners.contains(key))
-                    m_owners.insert(key, {screen, o.Object, nullptr});
-            }
+            for (const ScreenObject& o : ScreenObjects(screen))
+                AddOwner(Key(o.Object->control().Name), {screen, o.Object, nullptr});
         }
         for (const QString& routine : m_routineNames)
-            if (!m_owners.contains(Key(routine)))
-                m_owners.insert(Key(routine), {nullptr, nullptr, &routine});
+            AddOwner(Key(routine), {nullptr, nullptr, &routine});
         if (language == LanguageC)
             GatherTranslationUnits();
     }
@@ -133,7 +147,8 @@ private:
         QByteArray bytes;
         if (!EncodeCp1252(name, bytes))
             bytes = name.toUtf8(); // a name no file could hold meets none of the files' names
-        return NameKey(bytes, m_language);
+        // NameKey, lowering the bytes in place.
+        return m_language == LanguageC ? bytes : std::move(bytes).toLower();
     }
 
     static QString Text(const QByteArray& name) { return DecodeCp1252(name); }
@@ -143,19 +158,25 @@ private:
         return QStringLiteral("%1, line %2").arg(m_files[size_t(d.File)].FileName).arg(d.Declaration->Line);
     }
 
-    // The declarations of the name whose chain starts at `first`.
+    // The declarations of the name whose chain starts at `first`, by file in the order met.
+    void Chain(int first, std::vector<Declared>& chain) const
+    {
+        chain.clear();
+        for (int at = first; at >= 0; at = m_next[size_t(at)])
+            chain.push_back(m_all[size_t(at)]);
+    }
+
     std::vector<Declared> Chain(int first) const
     {
         std::vector<Declared> chain;
-        for (int at = first; at >= 0; at = m_next[size_t(at)])
-            chain.push_back(m_all[size_t(at)]);
+        Chain(first, chain);
         return chain;
     }
 
     std::vector<Declared> DeclarationsOf(const QByteArray& key) const
     {
         const auto it = m_chains.constFind(key);
-        return it == m_chains.cend() ? std::vector<Declared>() : Chain(it->first);
+        return it == m_chains.cend() ? std::vector<Declared>() : Chain(it->First);
     }
 
     // "the object "X" on the screen "S"", or nothing for a name no screen, object or event
@@ -534,12 +555,13 @@ private:
     // defined elsewhere (external) alone; a constant may be declared forward before its value. A
     // routine declared more than once and defined once is one thing that the compilers may or may
     // not take (a "forward" in the implementation part of a routine the interface declares).
-    static Clash ConflictInUnit(const std::vector<const SourceDeclaration*>& own)
+    static Clash ConflictInUnit(std::span<const Declared> own)
     {
         if (own.size() < 2)
             return Clash::None;
         int routines = 0, bodies = 0, forwards = 0, externals = 0, values = 0;
-        for (const SourceDeclaration* d : own) {
+        for (const Declared& declared : own) {
+            const SourceDeclaration* d = declared.Declaration;
             routines += d->Kind == DeclarationKind::Routine;
             bodies += d->Defines;
             forwards += d->Forward;
@@ -553,8 +575,8 @@ private:
         if (routines > 0)
             return bodies > 1 ? Clash::Certain : forwards > 1 ? Clash::Doubtful : Clash::None;
         const bool valueAfterForward = own.size() == 2 && forwards == 1 && values == 1 &&
-                                       own[0]->Kind == DeclarationKind::Object &&
-                                       own[1]->Kind == DeclarationKind::Object;
+                                       own[0].Declaration->Kind == DeclarationKind::Object &&
+                                       own[1].Declaration->Kind == DeclarationKind::Object;
         return valueAfterForward ? Clash::None : Clash::Certain;
     }
 
@@ -641,19 +663,27 @@ private:
 
     void DeclaredTwice()
     {
-        // The interfaces of the units, by unit name (Pascal and Basic).
-        QHash<QByteArray, int> units;
-        for (int f = 0; f < int(m_files.size()); ++f)
-            if (!m_files[size_t(f)].Unit.isEmpty())
-                units.insert(m_files[size_t(f)].Unit, f);
+        // Pascal and Basic: the files whose interfaces each file uses, by the units' names (-1 for
+        // a unit no file of the program is).
+        std::vector<std::vector<int>> used(m_files.size());
+        if (m_language != LanguageC) {
+            QHash<QByteArray, int> units;
+            for (int f = 0; f < int(m_files.size()); ++f)
+                if (!m_files[size_t(f)].Unit.isEmpty())
+                    units.insert(m_files[size_t(f)].Unit, f);
+            for (size_t f = 0; f < m_files.size(); ++f)
+                for (const QByteArray& unit : m_files[f].Uses)
+                    used[f].push_back(units.value(unit, -1));
+        }
+        std::vector<Declared> all;
         for (auto it = m_chains.cbegin(); it != m_chains.cend() && m_refusal.isEmpty(); ++it) {
-            if (m_next[size_t(it->first)] < 0)
+            if (m_next[size_t(it->First)] < 0)
                 continue; // declared once
-            std::vector<Declared> all = Chain(it->first);
+            Chain(it->First, all);
             if (m_language == LanguageC)
                 TwiceInC(all);
             else
-                TwiceInUnits(all, units);
+                TwiceInUnits(all, used);
         }
     }
 
@@ -684,10 +714,15 @@ private:
         Clash Kind;
     };
 
-    void TwiceInUnits(const std::vector<Declared>& all, const QHash<QByteArray, int>& units)
+    void TwiceInUnits(const std::vector<Declared>& all, const std::vector<std::vector<int>>& used)
     {
         // Declarations under conditions the file does not decide are never a certain clash; one
         // that clashes with what the compiler reads is a doubt (a few of them are tried).
+        if (std::none_of(all.begin(), all.end(), [](const Declared& d) { return d.Declaration->Unsure; })) {
+            if (const std::optional<UnitClash> found = FindInUnits(all, used))
+                ReportTwice(found->First, found->Second, found->Kind);
+            return;
+        }
         std::vector<Declared> sure;
         std::vector<const Declared*> unsure;
         for (const Declared& d : all)
@@ -695,7 +730,7 @@ private:
                 unsure.push_back(&d);
             else
                 sure.push_back(d);
-        if (const std::optional<UnitClash> found = FindInUnits(sure, units)) {
+        if (const std::optional<UnitClash> found = FindInUnits(sure, used)) {
             ReportTwice(found->First, found->Second, found->Kind);
             return;
         }
@@ -705,7 +740,7 @@ private:
             for (const Declared& d : all)
                 if (!d.Declaration->Unsure || &d == unsure[i])
                     with.push_back(d);
-            if (const std::optional<UnitClash> found = FindInUnits(with, units)) {
+            if (const std::optional<UnitClash> found = FindInUnits(with, used)) {
                 const bool named = found->First.Declaration == unsure[i]->Declaration ||
                                    found->Second.Declaration == unsure[i]->Declaration;
                 ReportTwice(found->First, named ? found->Second : *unsure[i], Clash::Doubtful);
@@ -714,33 +749,33 @@ private:
         }
     }
 
-    std::optional<UnitClash> FindInUnits(const std::vector<Declared>& all, const QHash<QByteArray, int>& units) const
+    // The declarations of a name come by file, in the order met (as Chain gives them).
+    std::optional<UnitClash> FindInUnits(const std::vector<Declared>& all,
+                                         const std::vector<std::vector<int>>& used) const
     {
-        // Each unit's own declarations of the name, in the order met.
-        std::map<int, std::vector<const Declared*>> byFile;
-        for (const Declared& d : all)
-            byFile[d.File].push_back(&d);
-        for (const auto& [file, declared] : byFile) {
-            std::vector<const SourceDeclaration*> own;
-            for (const Declared* d : declared)
-                own.push_back(d->Declaration);
-            const Clash clash = ConflictInUnit(own);
+        // Each unit's own declarations of the name.
+        for (size_t from = 0; from < all.size();) {
+            size_t to = from + 1;
+            while (to < all.size() && all[to].File == all[from].File)
+                ++to;
+            const Clash clash = ConflictInUnit(std::span(all).subspan(from, to - from));
             if (clash != Clash::None)
-                return UnitClash{*declared[0], *declared[1], clash};
+                return UnitClash{all[from], all[from + 1], clash};
+            from = to;
         }
         // Against the interface of each unit a unit uses: its first declaration there that is
         // not private.
         for (const Declared& d : all) {
             if (d.Declaration->External)
                 continue;
-            for (const QByteArray& unit : m_files[size_t(d.File)].Uses) {
-                const auto used = byFile.find(units.value(unit, -1));
-                if (used == byFile.end() || used->first == d.File)
+            for (const int file : used[size_t(d.File)]) {
+                if (file < 0 || file == d.File)
                     continue;
-                const auto other = std::find_if(used->second.begin(), used->second.end(),
-                                                [](const Declared* o) { return !o->Declaration->Private; });
-                if (other != used->second.end())
-                    return UnitClash{**other, d, Clash::Certain};
+                const auto other = std::find_if(all.begin(), all.end(), [file](const Declared& o) {
+                    return o.File == file && !o.Declaration->Private;
+                });
+                if (other != all.end())
+                    return UnitClash{*other, d, Clash::Certain};
             }
         }
         return std::nullopt;
@@ -865,15 +900,29 @@ private:
     const std::vector<SourceFacts>& m_files;
     int m_language;
     QStringList m_routineNames;
+    QByteArray m_keyBytes; // Pascal and Basic: the declarations' names in lower case, end to end
     std::vector<Declared> m_all;
-    std::vector<int> m_next;                         // the next declaration of the same name, -1
-    QHash<QByteArray, std::pair<int, int>> m_chains; // name key -> first and last declaration
+    std::vector<int> m_next; // the next declaration of the same name, -1
+    struct NameChain {
+        int First = -1; // the first and last declaration of the name in m_all
+        int Last = -1;
+    };
+    QHash<QByteArray, NameChain> m_chains; // by the name's key
     struct ProjectName {
         const TMyScreen* Screen;
         const DisplayObject* Object;
         const QString* Routine;
     };
     QHash<QByteArray, ProjectName> m_owners;
+
+    // The name's first owner stays.
+    void AddOwner(const QByteArray& key, const ProjectName& owner)
+    {
+        const qsizetype before = m_owners.size();
+        ProjectName& slot = m_owners[key];
+        if (m_owners.size() != before)
+            slot = owner;
+    }
     QSet<QByteArray> m_resourceNames;
     QHash<QByteArray, std::vector<const SourceDeclaration*>> m_typedefs; // C: the types' declarations
     std::vector<QSet<int>> m_units;
@@ -903,15 +952,11 @@ QStringList GeneratedProgramFiles(const GeneratorState& g)
     return files;
 }
 
-std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& projectName, int language,
-                                   QByteArrayView text)
+namespace {
+
+// The lines of the events code that the user wrote.
+std::vector<LineRange> EventsCodeUserLines(QByteArrayView text, int language)
 {
-    const QString extension = SourceExtensionOf(language);
-    // The main file is the user's once written: the generator only switches its polling line.
-    if (fileName.compare(projectName + QStringLiteral("_main") + extension, Qt::CaseInsensitive) == 0)
-        return {{1, INT_MAX}};
-    if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
-        return {};
     // The events code: its user blocks, and everything after the event handler marker, its markers
     // read as the writer reads them (a marker's text in a literal or another comment is none).
     std::vector<LineRange> ranges;
@@ -935,6 +980,31 @@ std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& proje
     if (open != 0)
         ranges.push_back({open, INT_MAX});
     return ranges;
+}
+
+} // namespace
+
+std::vector<LineRange> UserLinesOf(const QString& fileName, const QString& projectName, int language,
+                                   QByteArrayView text)
+{
+    const QString extension = SourceExtensionOf(language);
+    // The main file is the user's once written: the generator only switches its polling line.
+    if (fileName.compare(projectName + QStringLiteral("_main") + extension, Qt::CaseInsensitive) == 0)
+        return {{1, INT_MAX}};
+    if (fileName.compare(projectName + QStringLiteral("_events_code") + extension, Qt::CaseInsensitive) != 0)
+        return {};
+    // A save that leaves the events code as it was (the most do) reads its markers once.
+    static std::mutex lock;
+    static int lastLanguage = -1;
+    static QByteArray lastText;
+    static std::vector<LineRange> lastRanges;
+    const std::lock_guard<std::mutex> locked(lock);
+    if (language != lastLanguage || text != lastText) {
+        lastRanges = EventsCodeUserLines(text, language);
+        lastLanguage = language;
+        lastText = text.toByteArray();
+    }
+    return lastRanges;
 }
 
 void CheckGeneratedProgram(const GeneratorState& g, RunMessages& messages)

@@ -12,12 +12,15 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSet>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace pw::reading {
@@ -49,8 +52,132 @@ inline bool IsSpaceByte(char c)
     return kByteClasses.Of[uchar(c)] == SpaceByte;
 }
 
+// Where the word bytes from `at` on end in the code of n bytes.
+Q_ALWAYS_INLINE qsizetype WordEnd(const char* code, qsizetype at, qsizetype n)
+{
+    while (at < n && IsWordByte(code[at]))
+        ++at;
+    return at;
+}
+
 // Where a conditional group of C's preprocessor begins, goes on to another branch or ends.
 enum class Branch : quint8 { None, Open, Next, Close };
+
+// The words of Pascal and Basic that the readers tell apart (keywords, routine directives, memory
+// spaces). A token's word is looked up once, when the token is made: the readers ask about the
+// word of each token many times over.
+namespace keywords {
+
+// The words in order, lower case, each once; a word is known by its place among them, from 1 (0
+// for none).
+inline constexpr char kWords[] =
+    "absolute alias and array as asm assembler begin "
+    "case cdecl class code compilerproc const constructor cvar "
+    "data deprecated destructor dim dispinterface div do downto "
+    "else elseif end exit experimental export exports external "
+    "far file finalization for forward function goto "
+    "if implementation implements in include initialization inline interface interrupt iocheck is "
+    "label library local loop main mod module near noreturn nostackframe not "
+    "object of operator or overload pascal platform procedure program property public "
+    "record register repeat resourcestring return rx "
+    "safecall select set sfr shl shr stdcall step string structure sub symbol "
+    "then threadvar to try type typedef unimplemented unit until uses "
+    "var varargs volatile weakexternal wend while with xor";
+
+constexpr size_t CountWords()
+{
+    size_t count = 0;
+    for (size_t at = 0; kWords[at] != '\0'; ++at)
+        count += kWords[at] != ' ' && (at == 0 || kWords[at - 1] == ' ');
+    return count;
+}
+inline constexpr size_t kCount = CountWords() + 1;
+static_assert(kCount < 256);
+
+// The words in a table of their own, by a hash of their length and their first and last letters
+// in lower case (open addressing: a word stands in the first free slot from its hash on).
+constexpr size_t kSlots = 512;
+
+constexpr size_t Hash(size_t size, uchar first, uchar last)
+{
+    return (size * 67 + size_t(first | 0x20) * 31 + size_t(last | 0x20) * 7) % kSlots;
+}
+
+struct Table {
+    std::string_view Text[kCount] = {}; // by place
+    quint8 Slot[kSlots] = {};           // a word's place, 0 for a free slot
+    size_t Longest = 0;
+    constexpr Table()
+    {
+        const std::string_view words = kWords;
+        size_t k = 0;
+        for (size_t at = 0; at < words.size();) {
+            // (Not string_view::find: a sanitizer's build of it is no constant expression.)
+            size_t end = at;
+            while (end < words.size() && words[end] != ' ')
+                ++end;
+            const std::string_view text = words.substr(at, end - at);
+            at = end + 1;
+            if (text.empty())
+                continue;
+            if (k > 0 && !(Text[k] < text))
+                throw "the words stand in order, each once";
+            Text[++k] = text;
+            Longest = std::max(Longest, text.size());
+            size_t slot = Hash(text.size(), uchar(text.front()), uchar(text.back()));
+            while (Slot[slot] != 0)
+                slot = (slot + 1) % kSlots;
+            Slot[slot] = quint8(k);
+        }
+    }
+};
+inline constexpr Table kTable;
+
+constexpr quint8 Find(std::string_view text)
+{
+    for (size_t k = 1; k < kCount; ++k)
+        if (kTable.Text[k] == text)
+            return quint8(k);
+    return 0;
+}
+
+} // namespace keywords
+
+// A word of the table by its text, found as the program is compiled: a text that is none of them
+// does not compile.
+struct Keyword {
+    consteval Keyword(const char* text) : Id(keywords::Find(text))
+    {
+        if (Id == 0)
+            throw "a word of the table";
+    }
+    quint8 Id;
+};
+
+// The place of the text's word in the table, in any letter case (ASCII letters only, as Pascal and
+// Basic compilers read their keywords); 0 for every other text.
+inline quint8 KeywordOf(QByteArrayView text)
+{
+    const size_t size = size_t(text.size());
+    if (size < 2 || size > keywords::kTable.Longest)
+        return 0;
+    const char* bytes = text.data();
+    for (size_t at = keywords::Hash(size, uchar(bytes[0]), uchar(bytes[size - 1]));; at = (at + 1) % keywords::kSlots) {
+        const quint8 k = keywords::kTable.Slot[at];
+        if (k == 0)
+            return 0;
+        const std::string_view word = keywords::kTable.Text[k];
+        if (word.size() != size)
+            continue;
+        // The words hold lower-case letters only: a byte that is the letter in either case, and no
+        // other, gives it with 0x20 set.
+        size_t i = 0;
+        while (i < size && (uchar(bytes[i]) | 0x20) == uchar(word[i]))
+            ++i;
+        if (i == size)
+            return k;
+    }
+}
 
 struct Token {
     QByteArrayView Text;
@@ -64,6 +191,7 @@ struct Token {
     bool Directive = false; // a Pascal directive: its text inside "{$" and "}"
     Branch Mark = Branch::None;
     bool MarkReads = false; // Mark: the branch that begins here is read (or may be)
+    quint8 Key = 0;         // Pascal and Basic: the word it is (KeywordOf), 0 for none
 
     // Where the token ends in the text that starts at code.
     qsizetype End(const char* code) const { return Text.data() + Text.size() - code; }
@@ -85,8 +213,12 @@ public:
         : m_code(code), m_language(language), m_scanner(language), m_conditionals(language),
           m_directiveLines(language == LanguageC || language == LanguageBasic), m_userLines(userLines), m_marks(marks)
     {
-        for (int b = 0; b < 256; ++b)
+        for (int b = 0; b < 256; ++b) {
             m_markBytes[b] = m_scanner.Marks(char(b));
+            m_skipStops[b] = (b == '#' && m_directiveLines) || (b == '\\' && language == LanguageC) ? StopsSkip
+                             : m_markBytes[b]                                                       ? MarksSkip
+                                                                                                    : 0;
+        }
         Advance();
     }
 
@@ -154,9 +286,10 @@ public:
             if (at >= n)
                 break;
             const char ch = code[at];
-            if ((ch == '#' && m_directiveLines) || (ch == '\\' && c))
+            const quint8 stop = m_skipStops[uchar(ch)];
+            if (stop == StopsSkip)
                 break; // a directive or a splice: tokens again
-            if (m_markBytes[uchar(ch)]) {
+            if (stop == MarksSkip) {
                 const SourceScanner::NonCode nonCode = m_scanner.At(m_code, at);
                 if (nonCode.Directive)
                     break;
@@ -179,12 +312,16 @@ public:
             lineStart = false;
             if (IsWordByte(ch)) {
                 const qsizetype start = at;
-                while (at < n && IsWordByte(code[at]))
-                    ++at;
+                at = WordEnd(code, at, n);
                 const QByteArrayView text = m_code.sliced(start, at - start);
-                const auto is = [&text](QByteArrayView keyword) {
-                    return text.size() == keyword.size() && (text.front() | 0x20) == keyword.front() &&
-                           text.compare(keyword, Qt::CaseInsensitive) == 0;
+                // The keyword (lower case), in any letter case.
+                const auto is = [&text]<size_t N>(const char(&keyword)[N]) {
+                    if (text.size() != qsizetype(N - 1))
+                        return false;
+                    for (size_t i = 0; i + 1 < N; ++i)
+                        if ((uchar(text[qsizetype(i)]) | 0x20) != uchar(keyword[i]))
+                            return false;
+                    return true;
                 };
                 if (span == Span::PascalBlock && (text.size() == 8 || text.size() == 9) &&
                     (is("function") || is("procedure"))) {
@@ -261,7 +398,22 @@ private:
     {
         const qsizetype n = m_code.size();
         const char* code = m_code.data();
-        while (at < n && IsSpaceByte(code[at])) {
+        if (at < n && !IsSpaceByte(code[at]))
+            return at; // most tokens follow another without a blank
+        for (;;) {
+            // Spaces eight at a time: the generated code indents and aligns its lines with them.
+            while (at + 8 <= n) {
+                quint64 eight;
+                std::memcpy(&eight, code + at, sizeof eight);
+                eight = qFromLittleEndian(eight) ^ 0x2020202020202020ull; // 0 bytes: the spaces
+                if (eight != 0) {
+                    at += std::countr_zero(eight) / 8;
+                    break;
+                }
+                at += 8;
+            }
+            if (at >= n || !IsSpaceByte(code[at]))
+                return at;
             if (code[at] == '\n') {
                 ++m_line;
                 ++m_logical;
@@ -269,7 +421,6 @@ private:
             }
             ++at;
         }
-        return at;
     }
 
     // Whether the line end at the position ends a line splice: the lines it joins are one.
@@ -346,11 +497,7 @@ private:
             }
         }
         const qsizetype start = at;
-        if (IsWordByte(code[at]))
-            while (at < n && IsWordByte(code[at]))
-                ++at;
-        else
-            ++at;
+        at = IsWordByte(code[at]) ? WordEnd(code, at, n) : at + 1;
         m_at = at;
         Made(t, start, at);
         return true;
@@ -363,6 +510,7 @@ private:
         t.Logical = m_logical;
         t.LineStart = m_lineStart;
         t.Word = IsWordByte(m_code[start]);
+        t.Key = t.Word && m_language != LanguageC ? KeywordOf(t.Text) : 0;
         t.Literal = t.Directive = false;
         t.Mark = Branch::None;
         m_lineStart = false;
@@ -480,6 +628,11 @@ private:
     size_t m_userAt = 0;
     bool m_marks;
     bool m_markBytes[256]; // the bytes that may start a comment, a literal or a directive
+    // What a byte is to SkipCode: where a directive or a splice may start, one of m_markBytes, or
+    // code.
+    static constexpr quint8 StopsSkip = 1;
+    static constexpr quint8 MarksSkip = 2;
+    quint8 m_skipStops[256];
     qsizetype m_at = 0;
     int m_line = 1;
     int m_logical = 1;
@@ -493,9 +646,9 @@ private:
 };
 
 // The word, in any letter case (Pascal and Basic keywords).
-inline bool Is(const Token& t, const char* word)
+inline bool Is(const Token& t, Keyword word)
 {
-    return t.Word && t.Text.compare(QByteArrayView(word), Qt::CaseInsensitive) == 0;
+    return t.Key == word.Id;
 }
 
 // The word, in its letter case (C keywords).

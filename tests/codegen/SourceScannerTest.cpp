@@ -8,12 +8,15 @@
 #include "codegen/EventsCodeFile.h"
 #include "codegen/GenerationHelpers.h"
 #include "codegen/ProgramCheck.h"
+#include "codegen/SourceLexer.h"
 #include "model/files/EventRoutineIndex.h"
 #include "model/files/UserCodeRoutines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
 
 using namespace pw;
 using namespace pw::test;
@@ -341,4 +344,44 @@ TEST(ProgramCheck, TheUsersLinesOfTheEventsCodeAndTheMainFile)
     EXPECT_EQ(lines[1].First, 7);
     EXPECT_EQ(UserLinesOf(QStringLiteral("Demo_main.c"), "Demo", LanguageC, "void main() {}").size(), 1u);
     EXPECT_TRUE(UserLinesOf(QStringLiteral("Demo_driver.c"), "Demo", LanguageC, events).empty());
+    // The lines read last are kept for the same text only: another text, or the same bytes in
+    // another language, is read anew.
+    QByteArray longer = events;
+    longer.insert(events.indexOf("int level;"), "int speed;\r\n");
+    const std::vector<LineRange> moved = UserLinesOf(QStringLiteral("Demo_events_code.c"), "Demo", LanguageC, longer);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(std::make_pair(moved[0].First, moved[0].Last), std::make_pair(3, 4));
+    EXPECT_EQ(moved[1].First, 8);
+    const QString basic = QStringLiteral("Demo_events_code") + SourceExtensionOf(LanguageBasic);
+    EXPECT_TRUE(UserLinesOf(basic, "Demo", LanguageBasic, longer).empty()); // no marker of Basic
+    EXPECT_EQ(UserLinesOf(QStringLiteral("Demo_events_code.c"), "Demo", LanguageC, events).size(), 2u);
+}
+
+// Pascal and Basic words are told by a table looked up once per token: every word of it in any
+// letter case, and nothing that only resembles one (longer, shorter, a letter of the code page).
+TEST(ProgramCheck, TheKeywordsOfPascalAndBasicInAnyLetterCase)
+{
+    const std::string_view words = reading::keywords::kWords;
+    int count = 0;
+    for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        const QByteArray word(words.data() + at, qsizetype(end - at));
+        at = end + 1;
+        ++count;
+        const quint8 k = reading::KeywordOf(word);
+        ASSERT_NE(k, 0) << word.constData();
+        EXPECT_EQ(reading::KeywordOf(word.toUpper()), k) << word.constData();
+        QByteArray mixed = word;
+        mixed[0] = char(mixed[0] - 'a' + 'A');
+        EXPECT_EQ(reading::KeywordOf(mixed), k) << word.constData();
+        // A text is found only as the word it is ("export" and "exports" are two words).
+        for (const QByteArray& other : {word + "s", word.chopped(1), word + "\xe9", "_" + word, word + "1"}) {
+            const quint8 found = reading::KeywordOf(other);
+            EXPECT_TRUE(found == 0 || reading::keywords::kTable.Text[found] == other.toStdString())
+                << other.constData();
+        }
+    }
+    EXPECT_EQ(count, int(reading::keywords::kCount) - 1);
+    EXPECT_EQ(reading::KeywordOf("\xc9nd"), 0); // no byte above 127 folds to a letter
+    EXPECT_EQ(reading::KeywordOf("e"), 0);
 }
