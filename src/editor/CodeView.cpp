@@ -412,9 +412,16 @@ bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches,
     QTextCursor cursor(doc);
     // The fold regions are found again once, for the text as it stands after all the stretches.
     m_replacing = true;
-    cursor.beginEditBlock();
+    // One edit is one step to undo. Without undo history each stretch is an edit of its own: the
+    // layout looks again at the lines an edit spans, which for one edit over stretches near both
+    // ends of a generated driver were all its hundred thousand lines.
+    const bool apart = !doc->isUndoRedoEnabled();
+    if (!apart)
+        cursor.beginEditBlock();
     // From the last stretch to the first: the lines before a stretch keep their numbers.
     for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
+        if (apart)
+            cursor.beginEditBlock();
         const QString inserted = newLines(s->newFirst, s->newCount);
         if (s->oldCount > 0 && s->newCount > 0) {
             cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst)).position());
@@ -437,8 +444,11 @@ bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches,
             cursor.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
+        if (apart)
+            cursor.endEditBlock();
     }
-    cursor.endEditBlock();
+    if (!apart)
+        cursor.endEditBlock();
     m_replacing = false;
     UpdateFoldRegions();
 

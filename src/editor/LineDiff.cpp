@@ -22,14 +22,27 @@ std::vector<QByteArrayView> SplitFileLines(QByteArrayView bytes)
     std::vector<QByteArrayView> lines;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
+    // The next carriage return and the next line feed, each looked for by memchr only once it is
+    // passed: a generated driver runs to megabytes.
+    const auto next = [end](const char* from, char c) {
+        const void* found = from == end ? nullptr : std::memchr(from, c, size_t(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
     const char* start = begin;
-    for (const char* at = begin; at != end; ++at) {
-        if (*at != '\n' && *at != '\r')
-            continue;
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    while (true) {
+        const char* at = std::min(cr, lf);
+        if (at == end)
+            break;
         lines.emplace_back(start, at - start);
-        if (*at == '\r' && at + 1 != end && at[1] == '\n')
+        if (at == cr && at + 1 != end && at[1] == '\n')
             ++at;
         start = at + 1;
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
     }
     if (start != end || lines.empty())
         lines.emplace_back(start, end - start);
