@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -127,6 +128,7 @@ void HighlighterAdapter::ColourLines(int first, int last)
     for (int line = int(m_endRanges.size()); line < first && block.isValid(); ++line, block = block.next())
         m_endRanges.push_back(LineFormats(block.text(), line ? m_endRanges[line - 1] : -1, line, formats));
     m_coloured.resize(m_endRanges.size(), false);
+    int firstColoured = -1;
     for (block = m_document->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
          block = block.next()) {
         const int line = block.blockNumber();
@@ -144,7 +146,18 @@ void HighlighterAdapter::ColourLines(int first, int last)
         layout->setFormats(formats);
         // A line laid out plain is laid out again with its colours when painted.
         layout->clearLayout();
+        if (firstColoured < 0)
+            firstColoured = block.position();
     }
+    if (firstColoured < 0)
+        return;
+    // New formats leave the document a note that the layout of their lines changed, which waits
+    // for the next edit. The notes of all the lines coloured since then add up to one stretch from
+    // the first to the last, and that edit then made the layout look again at every line between
+    // (on a driver scrolled through, most of its hundred thousand lines). The note is handed on
+    // now, for these lines alone; they are being painted, and need no other paint.
+    const QSignalBlocker quiet(m_document->documentLayout());
+    m_document->markContentsDirty(firstColoured, 0);
 }
 
 void HighlighterAdapter::ForgetLinesFrom(int line)
