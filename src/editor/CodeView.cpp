@@ -320,8 +320,7 @@ void CodeView::ShowText(const QString& text)
         return;
     }
     const std::vector<LineStretch> stretches = ChangedStretches(ShownLines().lines, lines);
-    ShowLines(int(lines.size()),
-              [&] { ReplaceStretches(stretches, [&](qsizetype first, qsizetype count) { return JoinedLines(lines, first, count); }, true); });
+    ShowLines(int(lines.size()), [&] { ReplaceStretches(stretches, lines, true); });
 }
 
 void CodeView::ShowChangedLines(const std::vector<LineStretch>& stretches, int lineCount,
@@ -391,9 +390,7 @@ CodeView::ShownText CodeView::ShownLines() const
 bool CodeView::ReplaceChangedLines(const QString& text, bool keepPlace)
 {
     const std::vector<QStringView> lines = SplitLines(text);
-    return ReplaceStretches(ChangedStretches(ShownLines().lines, lines),
-                            [&](qsizetype first, qsizetype count) { return JoinedLines(lines, first, count); },
-                            keepPlace);
+    return ReplaceStretches(ChangedStretches(ShownLines().lines, lines), lines, keepPlace);
 }
 
 bool CodeView::ReplaceChangedLines(const QStringList& shown, const QStringList& lines, bool keepPlace)
@@ -403,9 +400,15 @@ bool CodeView::ReplaceChangedLines(const QStringList& shown, const QStringList& 
     if (qsizetype(blockCount()) != shown.size())
         return ReplaceChangedLines(lines.join(u'\n'), keepPlace);
     const std::vector<QStringView> newLines(lines.begin(), lines.end());
-    return ReplaceStretches(ChangedStretches(std::vector<QStringView>(shown.begin(), shown.end()), newLines),
-                            [&](qsizetype first, qsizetype count) { return JoinedLines(newLines, first, count); },
+    return ReplaceStretches(ChangedStretches(std::vector<QStringView>(shown.begin(), shown.end()), newLines), newLines,
                             keepPlace);
+}
+
+bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches, const std::vector<QStringView>& lines,
+                                bool keepPlace)
+{
+    return ReplaceStretches(
+        stretches, [&lines](qsizetype first, qsizetype count) { return JoinedLines(lines, first, count); }, keepPlace);
 }
 
 bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches,

@@ -184,6 +184,8 @@ private:
     void ShowLines(int lineCount, const std::function<void()>& show);
     bool ReplaceStretches(const std::vector<LineStretch>& stretches,
                           const std::function<QString(qsizetype first, qsizetype count)>& newLines, bool keepPlace);
+    bool ReplaceStretches(const std::vector<LineStretch>& stretches, const std::vector<QStringView>& lines,
+                          bool keepPlace);
     void ApplyFoldVisibility();
     void RevealCursor();
     int FoldColumnWidth() const;

@@ -248,8 +248,8 @@ std::vector<LineStretch> FileLines::Change(QByteArray bytes, int maxEdits)
     // A line belongs to the common head when the bytes alike reach past its line end, so that the
     // new bytes end it there too; a line feed ends a line whatever follows.
     const auto startOf = [&](qsizetype line) { return m_lines[size_t(line)].data() - before.data(); };
-    while (head + 1 < oldCount && (startOf(head + 1) < headBytes ||
-                                   (startOf(head + 1) == headBytes && before[headBytes - 1] == '\n')))
+    while (head + 1 < oldCount &&
+           (startOf(head + 1) < headBytes || (startOf(head + 1) == headBytes && before[headBytes - 1] == '\n')))
         ++head;
     const qsizetype middleStart = head < oldCount ? startOf(head) : before.size();
     const qsizetype tailBytes =

@@ -147,7 +147,8 @@ TEST(LineDiff, AChangedFileGivesTheStretchesOfItsLines)
         const QStringList oldLines = TextLines(file.Lines());
         const std::vector<LineStretch> stretches = file.Change(after);
         const QStringList newLines = TextLines(SplitFileLines(after));
-        ASSERT_EQ(TextLines(file.Lines()), newLines) << round << " " << before.toPercentEncoding().constData() << " -> " << after.toPercentEncoding().constData();
+        ASSERT_EQ(TextLines(file.Lines()), newLines) << round << " " << before.toPercentEncoding().constData() << " -> "
+                                                     << after.toPercentEncoding().constData();
         ASSERT_EQ(Applied(oldLines, newLines, stretches), newLines) << round;
         const QByteArrayView bytes(file.Bytes());
         for (const QByteArrayView line : file.Lines())
