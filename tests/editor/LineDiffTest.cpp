@@ -135,7 +135,8 @@ TEST(LineDiff, AChangedFileGivesTheStretchesOfItsLines)
         return bytes;
     };
     for (int round = 0; round < 2000; ++round) {
-        const QByteArray before = randomBytes(int(random.bounded(0, 40)));
+        // Now and then a file past the runs of bytes compared at once.
+        const QByteArray before = randomBytes(round % 20 == 0 ? 5000 : int(random.bounded(0, 40)));
         QByteArray after = before;
         const int edits = int(random.bounded(0, 4));
         for (int e = 0; e < edits; ++e) {
