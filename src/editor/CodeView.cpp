@@ -2,6 +2,7 @@
 
 #include "editor/LineDiff.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
