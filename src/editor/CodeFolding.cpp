@@ -23,7 +23,7 @@ bool IsIdentChar(QChar c)
 // Skips a string literal opened at text[i] by its quote; returns the index after the closing
 // quote (or the line's end: literals do not run over lines). A doubled quote, as Pascal and
 // Basic write one inside a literal, reads as the end of one literal and the start of the next.
-int SkipLiteral(const QString& text, int i, bool backslashEscapes)
+int SkipLiteral(QStringView text, int i, bool backslashEscapes)
 {
     const QChar quote = text[i++];
     while (i < text.size()) {
@@ -35,6 +35,21 @@ int SkipLiteral(const QString& text, int i, bool backslashEscapes)
             break;
     }
     return std::min<int>(i, text.size());
+}
+
+// Whether the word is the keyword (given in lower case), in any case. The keywords are ASCII, and
+// no other letter lowers to one of theirs.
+bool IsKeyword(QStringView word, QLatin1StringView keyword)
+{
+    if (word.size() != keyword.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != char16_t(keyword[i].unicode()))
+            return false;
+    }
+    return true;
 }
 
 class RegionCollector {
@@ -62,12 +77,14 @@ private:
     std::vector<FoldRegion> m_regions;
 };
 
-std::vector<FoldRegion> CRegions(const QStringList& lines)
+using Lines = std::vector<QStringView>;
+
+std::vector<FoldRegion> CRegions(const Lines& lines)
 {
     RegionCollector regions;
     bool inComment = false;
-    for (int line = 0; line < lines.size(); ++line) {
-        const QString& text = lines[line];
+    for (int line = 0; line < int(lines.size()); ++line) {
+        const QStringView text = lines[size_t(line)];
         int i = 0;
         while (i < text.size()) {
             if (inComment) {
@@ -99,12 +116,12 @@ std::vector<FoldRegion> CRegions(const QStringList& lines)
     return regions.Take();
 }
 
-std::vector<FoldRegion> PascalRegions(const QStringList& lines)
+std::vector<FoldRegion> PascalRegions(const Lines& lines)
 {
     RegionCollector regions;
     enum { Code, Brace, Paren } comment = Code;
-    for (int line = 0; line < lines.size(); ++line) {
-        const QString& text = lines[line];
+    for (int line = 0; line < int(lines.size()); ++line) {
+        const QStringView text = lines[size_t(line)];
         int i = 0;
         while (i < text.size()) {
             if (comment != Code) {
@@ -131,11 +148,13 @@ std::vector<FoldRegion> PascalRegions(const QStringList& lines)
                 const int start = i;
                 while (i < text.size() && IsIdentChar(text[i]))
                     ++i;
-                const QString word = text.mid(start, i - start).toLower();
+                const QStringView word = text.sliced(start, i - start);
                 // Every word that "end" closes opens a region, so that the ends pair up.
-                if (word == u"begin" || word == u"case" || word == u"record" || word == u"try" || word == u"asm")
+                if (IsKeyword(word, QLatin1StringView("begin")) || IsKeyword(word, QLatin1StringView("case")) ||
+                    IsKeyword(word, QLatin1StringView("record")) || IsKeyword(word, QLatin1StringView("try")) ||
+                    IsKeyword(word, QLatin1StringView("asm")))
                     regions.Open(line);
-                else if (word == u"end")
+                else if (IsKeyword(word, QLatin1StringView("end")))
                     regions.Close(line);
             } else {
                 ++i;
@@ -145,10 +164,10 @@ std::vector<FoldRegion> PascalRegions(const QStringList& lines)
     return regions.Take();
 }
 
-// The words of a Basic line outside its literals and its comment, in lower case.
-QStringList BasicWords(const QString& text)
+// The words of a Basic line outside its literals and its comment.
+void BasicWords(QStringView text, std::vector<QStringView>& words)
 {
-    QStringList words;
+    words.clear();
     int i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
@@ -160,32 +179,32 @@ QStringList BasicWords(const QString& text)
             const int start = i;
             while (i < text.size() && IsIdentChar(text[i]))
                 ++i;
-            words << text.mid(start, i - start).toLower();
+            words.push_back(text.sliced(start, i - start));
         } else {
             ++i;
         }
     }
-    return words;
 }
 
-std::vector<FoldRegion> BasicRegions(const QStringList& lines)
+std::vector<FoldRegion> BasicRegions(const Lines& lines)
 {
     RegionCollector regions;
-    for (int line = 0; line < lines.size(); ++line) {
-        const QStringList words = BasicWords(lines[line]);
-        if (words.isEmpty() || words[0] == u"rem")
+    std::vector<QStringView> words;
+    const auto is = [&words](size_t i, const char* keyword) { return IsKeyword(words[i], QLatin1StringView(keyword)); };
+    for (int line = 0; line < int(lines.size()); ++line) {
+        BasicWords(lines[size_t(line)], words);
+        if (words.empty() || is(0, "rem"))
             continue;
-        if (words[0] == u"end") {
-            if (words.size() > 1 && (words[1] == u"sub" || words[1] == u"function"))
+        if (is(0, "end")) {
+            if (words.size() > 1 && (is(1, "sub") || is(1, "function")))
                 regions.Close(line);
             continue;
         }
         // "sub procedure Name", "sub function Name", "function Name", after any modifiers.
-        int first = 0;
-        while (first < words.size() &&
-               (words[first] == u"public" || words[first] == u"private" || words[first] == u"static"))
+        size_t first = 0;
+        while (first < words.size() && (is(first, "public") || is(first, "private") || is(first, "static")))
             ++first;
-        if (first < words.size() && (words[first] == u"sub" || words[first] == u"function"))
+        if (first < words.size() && (is(first, "sub") || is(first, "function")))
             regions.Open(line);
     }
     return regions.Take();
@@ -194,6 +213,11 @@ std::vector<FoldRegion> BasicRegions(const QStringList& lines)
 } // namespace
 
 std::vector<FoldRegion> FindFoldRegions(const QStringList& lines, FoldLanguage language)
+{
+    return FindFoldRegions(std::vector<QStringView>(lines.begin(), lines.end()), language);
+}
+
+std::vector<FoldRegion> FindFoldRegions(const std::vector<QStringView>& lines, FoldLanguage language)
 {
     switch (language) {
     case FoldLanguage::C: return CRegions(lines);

@@ -3,6 +3,7 @@
 // C folds its brace blocks, Pascal its begin/case/record/try/asm ... end blocks, Basic its
 // sub and function bodies. Comments and string literals never open or close a region.
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -22,6 +23,7 @@ struct FoldRegion {
 
 // The regions of the text, ordered by their first line (an enclosing region before the ones it
 // holds). Blocks that open and close on one line and blocks left unclosed give no region.
+std::vector<FoldRegion> FindFoldRegions(const std::vector<QStringView>& lines, FoldLanguage language);
 std::vector<FoldRegion> FindFoldRegions(const QStringList& lines, FoldLanguage language);
 
 // The folding rules that go with one of our highlighters (None for none).

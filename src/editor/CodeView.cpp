@@ -2,6 +2,7 @@
 
 #include "editor/LineDiff.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -127,6 +129,7 @@ void HighlighterAdapter::ColourLines(int first, int last)
     for (int line = int(m_endRanges.size()); line < first && block.isValid(); ++line, block = block.next())
         m_endRanges.push_back(LineFormats(block.text(), line ? m_endRanges[line - 1] : -1, line, formats));
     m_coloured.resize(m_endRanges.size(), false);
+    int firstColoured = -1;
     for (block = m_document->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
          block = block.next()) {
         const int line = block.blockNumber();
@@ -144,7 +147,18 @@ void HighlighterAdapter::ColourLines(int first, int last)
         layout->setFormats(formats);
         // A line laid out plain is laid out again with its colours when painted.
         layout->clearLayout();
+        if (firstColoured < 0)
+            firstColoured = block.position();
     }
+    if (firstColoured < 0)
+        return;
+    // New formats leave the document a note that the layout of their lines changed, which waits
+    // for the next edit. The notes of all the lines coloured since then add up to one stretch from
+    // the first to the last, and that edit then made the layout look again at every line between
+    // (on a driver scrolled through, most of its hundred thousand lines). The note is handed on
+    // now, for these lines alone; they are being painted, and need no other paint.
+    const QSignalBlocker quiet(m_document->documentLayout());
+    m_document->markContentsDirty(firstColoured, 0);
 }
 
 void HighlighterAdapter::ForgetLinesFrom(int line)
@@ -302,23 +316,35 @@ int CodeView::GutterWidth() const
 void CodeView::ShowText(const QString& text)
 {
     const std::vector<QStringView> lines = SplitLines(text);
-    m_linesComing = int(lines.size());
+    if (document()->isEmpty()) {
+        ShowLines(int(lines.size()), [&] { setPlainText(text); });
+        return;
+    }
+    const std::vector<LineStretch> stretches = ChangedStretches(ShownLines().lines, lines);
+    ShowLines(int(lines.size()), [&] { ReplaceStretches(stretches, lines, true); });
+}
+
+void CodeView::ShowChangedLines(const std::vector<LineStretch>& stretches, int lineCount,
+                                const std::function<QString(qsizetype first, qsizetype count)>& newLines)
+{
+    ShowLines(lineCount, [&] { ReplaceStretches(stretches, newLines, true); });
+}
+
+void CodeView::ShowLines(int lineCount, const std::function<void()>& show)
+{
+    m_linesComing = lineCount;
     UpdateGutterWidth();
     // The scroll bar a long text needs is there before the text, so that its coming does not
     // narrow the view; a short text lets it go again, and its few lines are laid out anew.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     if (policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The replaced stretches are no edit of the user's: no undo history is kept of them.
     QTextDocument* doc = document();
-    if (doc->isEmpty()) {
-        setPlainText(text);
-    } else {
-        // The replaced stretches are no edit of the user's: no undo history is kept of them.
-        const bool undo = doc->isUndoRedoEnabled();
-        doc->setUndoRedoEnabled(false);
-        ReplaceLines(lines, true);
-        doc->setUndoRedoEnabled(undo);
-    }
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    show();
+    doc->setUndoRedoEnabled(undo);
     setVerticalScrollBarPolicy(policy);
     m_linesComing = 0;
 }
@@ -350,46 +376,70 @@ int LineEnd(const QTextDocument* doc, qsizetype line)
     return block.position() + block.length() - 1;
 }
 
-QString JoinedLines(const std::vector<QStringView>& lines, qsizetype first, qsizetype count)
-{
-    QString text;
-    for (qsizetype i = first; i < first + count; ++i) {
-        if (i > first)
-            text += u'\n';
-        text += lines[size_t(i)];
-    }
-    return text;
-}
-
 } // namespace
+
+CodeView::ShownText CodeView::ShownLines() const
+{
+    // The raw text: the plain one turns non-breaking spaces into spaces, and a line holding one
+    // would never be found equal to its file.
+    ShownText shown;
+    shown.text = document()->toRawText();
+    shown.lines = SplitLines(shown.text, QChar::ParagraphSeparator);
+    return shown;
+}
 
 bool CodeView::ReplaceChangedLines(const QString& text, bool keepPlace)
 {
-    return ReplaceLines(SplitLines(text), keepPlace);
+    const std::vector<QStringView> lines = SplitLines(text);
+    return ReplaceStretches(ChangedStretches(ShownLines().lines, lines), lines, keepPlace);
 }
 
-bool CodeView::ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace)
+bool CodeView::ReplaceChangedLines(const QStringList& shown, const QStringList& lines, bool keepPlace)
 {
-    QTextDocument* doc = document();
-    // The raw text: the plain one turns non-breaking spaces into spaces, and a line holding one
-    // would never be found equal to its file.
-    const QString shownText = doc->toRawText();
-    const std::vector<QStringView> shown = SplitLines(shownText, QChar::ParagraphSeparator);
-    const std::vector<LineStretch> stretches = ChangedStretches(shown, lines);
+    // The caller's word that the view shows those lines is checked as far as it is cheap: a line
+    // that held a line break would show as two.
+    if (qsizetype(blockCount()) != shown.size())
+        return ReplaceChangedLines(lines.join(u'\n'), keepPlace);
+    const std::vector<QStringView> newLines(lines.begin(), lines.end());
+    return ReplaceStretches(ChangedStretches(std::vector<QStringView>(shown.begin(), shown.end()), newLines), newLines,
+                            keepPlace);
+}
+
+bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches, const std::vector<QStringView>& lines,
+                                bool keepPlace)
+{
+    return ReplaceStretches(
+        stretches, [&lines](qsizetype first, qsizetype count) { return JoinedLines(lines, first, count); }, keepPlace);
+}
+
+bool CodeView::ReplaceStretches(const std::vector<LineStretch>& stretches,
+                                const std::function<QString(qsizetype first, qsizetype count)>& newLines,
+                                bool keepPlace)
+{
     if (stretches.empty())
         return false;
+    QTextDocument* doc = document();
     const QTextCursor before = textCursor();
     const LinePlace anchor = PlaceOf(doc, before.anchor());
     const LinePlace caret = PlaceOf(doc, before.position());
     const int scrolledDown = verticalScrollBar()->value();
     const int scrolledAcross = horizontalScrollBar()->value();
 
-    const qsizetype shownCount = qsizetype(shown.size());
+    const qsizetype shownCount = blockCount();
     QTextCursor cursor(doc);
-    cursor.beginEditBlock();
+    // The fold regions are found again once, for the text as it stands after all the stretches.
+    m_replacing = true;
+    // One edit is one step to undo. Without undo history each stretch is an edit of its own: the
+    // layout looks again at the lines an edit spans, which for one edit over stretches near both
+    // ends of a generated driver were all its hundred thousand lines.
+    const bool apart = !doc->isUndoRedoEnabled();
+    if (!apart)
+        cursor.beginEditBlock();
     // From the last stretch to the first: the lines before a stretch keep their numbers.
     for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
-        const QString inserted = JoinedLines(lines, s->newFirst, s->newCount);
+        if (apart)
+            cursor.beginEditBlock();
+        const QString inserted = newLines(s->newFirst, s->newCount);
         if (s->oldCount > 0 && s->newCount > 0) {
             cursor.setPosition(doc->findBlockByNumber(int(s->oldFirst)).position());
             cursor.setPosition(LineEnd(doc, s->oldFirst + s->oldCount - 1), QTextCursor::KeepAnchor);
@@ -411,8 +461,13 @@ bool CodeView::ReplaceLines(const std::vector<QStringView>& lines, bool keepPlac
             cursor.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
+        if (apart)
+            cursor.endEditBlock();
     }
-    cursor.endEditBlock();
+    if (!apart)
+        cursor.endEditBlock();
+    m_replacing = false;
+    UpdateFoldRegions();
 
     if (keepPlace) {
         QTextCursor back(doc);
@@ -736,19 +791,22 @@ void CodeView::SetFolding(bool on)
 
 void CodeView::UpdateFoldRegions()
 {
-    if (m_applyingFolds)
+    if (m_applyingFolds || m_replacing)
         return;
-    const int lines = blockCount();
-    if (m_folding) {
-        QStringList text;
-        text.reserve(lines);
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-            text << block.text();
-        m_regions = FindFoldRegions(text, FoldLanguageOf(GetHighlighter()));
-    } else {
+    if (!m_folding) {
+        // A view without folding has no regions to keep: the generated pages run to a hundred
+        // thousand lines, and each of their changes would otherwise walk every line.
+        if (m_regions.empty() && m_regionOfLine.empty())
+            return;
         m_regions.clear();
+        m_regionOfLine.clear();
+        UnfoldAll();
+        m_gutter->update();
+        return;
     }
-    m_regionOfLine.assign(lines, -1);
+    const ShownText shown = ShownLines();
+    m_regions = FindFoldRegions(shown.lines, FoldLanguageOf(GetHighlighter()));
+    m_regionOfLine.assign(shown.lines.size(), -1);
     for (int i = int(m_regions.size()) - 1; i >= 0; --i)
         m_regionOfLine[m_regions[i].first] = i; // the outermost region of a line wins
     // A block that no longer opens a region forgets that it was folded.

@@ -6,6 +6,7 @@
 // the user-code editor turns on; the read-only generated-code views go without them.
 #include "editor/CodeFolding.h"
 #include "editor/Highlighter.h"
+#include "editor/LineDiff.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -97,6 +99,14 @@ public:
     // replaced stretch that held them would leave them at one of its ends. Returns whether
     // anything was replaced.
     bool ReplaceChangedLines(const QString& text, bool keepPlace);
+    // The same, for a view known to show the lines shown: they are not taken from the view again.
+    bool ReplaceChangedLines(const QStringList& shown, const QStringList& lines, bool keepPlace);
+
+    // ShowText for a text known to differ from the one shown in the given stretches only (a page
+    // of generated code whose file's bytes were compared): newLines gives the text of the lines
+    // [first, first + count) of the new text, joined by line breaks; lineCount is its line count.
+    void ShowChangedLines(const std::vector<LineStretch>& stretches, int lineCount,
+                          const std::function<QString(qsizetype first, qsizetype count)>& newLines);
 
     // The code font (a monospaced face); the line-number area follows it.
     void SetCodeFont(const QFont& font);
@@ -165,7 +175,17 @@ private:
     void InsertSmartTab();
     void InsertIndentedNewLine();
     void UpdateFoldRegions();
-    bool ReplaceLines(const std::vector<QStringView>& lines, bool keepPlace);
+    // The text shown, split in its lines (views into text).
+    struct ShownText {
+        QString text;
+        std::vector<QStringView> lines;
+    };
+    ShownText ShownLines() const;
+    void ShowLines(int lineCount, const std::function<void()>& show);
+    bool ReplaceStretches(const std::vector<LineStretch>& stretches,
+                          const std::function<QString(qsizetype first, qsizetype count)>& newLines, bool keepPlace);
+    bool ReplaceStretches(const std::vector<LineStretch>& stretches, const std::vector<QStringView>& lines,
+                          bool keepPlace);
     void ApplyFoldVisibility();
     void RevealCursor();
     int FoldColumnWidth() const;
@@ -189,6 +209,7 @@ private:
     QAction* m_paste = nullptr;
     bool m_folding = false;
     bool m_applyingFolds = false;
+    bool m_replacing = false; // ReplaceStretches finds the fold regions once it is done
     std::vector<FoldRegion> m_regions;
     std::vector<int> m_regionOfLine; // index into m_regions by first line, -1 elsewhere
 };

@@ -3,9 +3,11 @@
 #include "shell/MainWindowInternal.h"
 
 #include "codegen/GenerationHelpers.h"
+#include "editor/LineDiff.h"
 #include "model/objects/DisplayObjects.h"
 #include "model/Project.h"
 #include "model/ProjectFiles.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,20 @@ bool FileHoldsBytes(const QString& path, const QByteArray& bytes)
         at += read;
     }
     return true;
+}
+
+// The text of the file's lines [first, first + count), joined by line breaks.
+QString DecodedLines(const std::vector<QByteArrayView>& lines, qsizetype first, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    const char* const begin = lines[size_t(first)].data();
+    const QByteArrayView last = lines[size_t(first + count - 1)];
+    QString text = DecodeCp1252(QByteArray::fromRawData(begin, last.data() + last.size() - begin));
+    // The line ends between them as the page shows them: every one a line feed.
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text;
 }
 
 // The dock a panel's content sits in.
@@ -248,14 +264,26 @@ void CodePanels::ShowCurrentGeneratedPage()
         return;
     page->checked = true;
     try {
-        if (!page->shownBytes.isNull() && FileHoldsBytes(page->path, page->shownBytes))
+        if (page->shown && FileHoldsBytes(page->path, page->lines.Bytes()))
             return;
         QByteArray bytes = ReadFileBytes(page->path);
+        if (page->shown && qsizetype(page->lines.Lines().size()) == view->blockCount()) {
+            // The page shows the text of the bytes it was given: the two files' lines are compared
+            // as bytes (equal bytes are equal text), and only the lines that differ are decoded.
+            const std::vector<LineStretch> stretches = page->lines.Change(std::move(bytes));
+            const std::vector<QByteArrayView>& lines = page->lines.Lines();
+            view->ShowChangedLines(stretches, int(lines.size()), [&lines](qsizetype first, qsizetype count) {
+                return DecodedLines(lines, first, count);
+            });
+            return;
+        }
         view->ShowText(DecodeTextJoined(bytes));
-        page->shownBytes = std::move(bytes);
+        page->lines = FileLines(std::move(bytes));
+        page->shown = true;
     } catch (const FileError& e) {
         view->setPlainText(e.message());
-        page->shownBytes = QByteArray();
+        page->lines = FileLines();
+        page->shown = false;
     }
 }
 
@@ -285,8 +313,12 @@ void CodePanels::ShowUserCode()
     // the user left them. What a new text resets is reset: the undo history and the marks of
     // modified lines.
     const QStringList& lines = m_project.SrcEditor().Lines;
-    if (!(m_shownUserCodeCurrent && lines == m_shownUserCode))
+    if (m_shownUserCodeCurrent) {
+        if (lines != m_shownUserCode)
+            m_srcEditor->ReplaceChangedLines(m_shownUserCode, lines, true);
+    } else {
         m_srcEditor->ReplaceChangedLines(lines.join(u'\n'), true);
+    }
     m_srcEditor->document()->clearUndoRedoStacks();
     m_srcEditor->document()->setModified(false);
     m_srcEditor->ClearModifiedMarks();

@@ -4,6 +4,8 @@
 // last generation wrote. The window docks the panels' widgets; these follow the project: new
 // generated files, the user code read back, a save that wrote the user code, a change of the
 // events file outside the program.
+#include "editor/LineDiff.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -102,8 +104,9 @@ private:
     // only when the file's bytes differ from those it shows.
     struct GeneratedPage {
         QString path;
-        QByteArray shownBytes; // null: nothing shown yet (or the file could not be read)
-        bool checked = false;  // the file was compared since the last generation
+        FileLines lines;      // the bytes shown, with their lines
+        bool shown = false;   // false: nothing shown yet (or the file could not be read)
+        bool checked = false; // the file was compared since the last generation
     };
     QHash<const CodeView*, GeneratedPage> m_generatedPages;
     bool m_generatedCodeInSight = false;

@@ -288,6 +288,38 @@ TEST(CodeView, ColoursOnDemandTheLinesInSight)
     EXPECT_LT(coloured, 100) << "only the two pages in sight";
 }
 
+// A page shown again with one line changed lays out again that line, not the lines coloured in
+// sight before (above and below it): the layout of a driver's page would otherwise look again at
+// every line between them.
+TEST(CodeView, ALineShownAgainLeavesTheLinesColouredBeforeLaidOut)
+{
+    TSynCppSyn cpp;
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines << QStringLiteral("int b%1;").arg(i);
+    CodeView view;
+    view.setReadOnly(true);
+    view.SetColourOnDemand(true);
+    view.SetHighlighter(&cpp);
+    view.ShowText(lines.join(u'\n'));
+    view.resize(400, 300);
+    view.show();
+    QApplication::processEvents();
+    view.viewport()->repaint();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    view.viewport()->repaint();
+    const QTextDocument* document = view.document();
+    ASSERT_TRUE(Coloured(document, 5));
+    ASSERT_TRUE(Coloured(document, 5990));
+    ASSERT_GT(document->findBlockByNumber(5).layout()->lineCount(), 0);
+
+    lines[3000] = QStringLiteral("int changed;");
+    view.ShowText(lines.join(u'\n'));
+    EXPECT_EQ(view.toPlainText(), lines.join(u'\n'));
+    EXPECT_GT(document->findBlockByNumber(5).layout()->lineCount(), 0);
+    EXPECT_GT(document->findBlockByNumber(5990).layout()->lineCount(), 0);
+}
+
 // A long text goes into a view whose width it does not change: Qt lays out every line of a view
 // whose width changes, which for a long text costs a layout a line.
 TEST(CodeView, ShowingALongTextDoesNotNarrowTheView)

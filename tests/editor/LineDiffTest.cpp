@@ -92,5 +92,72 @@ TEST(LineDiff, EmptyLinesAndTextsCount)
     EXPECT_EQ(Applied(three, one, Stretches(three, one)), one);
 }
 
+QStringList TextLines(const std::vector<QByteArrayView>& lines)
+{
+    QStringList text;
+    for (const QByteArrayView line : lines)
+        text << QString::fromLatin1(line);
+    return text;
+}
+
+// A file's lines are the lines its text shows: every line end one break, a final one ending the
+// last line.
+TEST(LineDiff, FileLinesAreTheLinesOfTheTextShown)
+{
+    struct Case {
+        const char* bytes;
+        QStringList lines;
+    } const cases[] = {
+        {"", {""}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+        {"a\r\r\n", {"a", ""}},
+        {"\r\n\r\n", {"", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextLines(SplitFileLines(c.bytes)), c.lines) << c.bytes;
+}
+
+// A file changed in a few places, its line ends of every kind, with the changes at its ends and
+// next to line ends too: the stretches turn the lines shown into the new file's lines, and the
+// lines kept are the new file's own.
+TEST(LineDiff, AChangedFileGivesTheStretchesOfItsLines)
+{
+    QRandomGenerator random(17);
+    const char* const pieces[] = {"a", "b", "ab", "", "\r", "\n", "\r\n", "\n\r"};
+    const auto randomBytes = [&](int size) {
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += pieces[random.bounded(8)];
+        return bytes;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        // Now and then a file past the runs of bytes compared at once.
+        const QByteArray before = randomBytes(round % 20 == 0 ? 5000 : int(random.bounded(0, 40)));
+        QByteArray after = before;
+        const int edits = int(random.bounded(0, 4));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random.bounded(qsizetype(after.size() + 1)));
+            const int length = int(random.bounded(0, 4));
+            after.replace(at, std::min<qsizetype>(length, after.size() - at), randomBytes(int(random.bounded(0, 3))));
+        }
+        FileLines file(before);
+        const QStringList oldLines = TextLines(file.Lines());
+        const std::vector<LineStretch> stretches = file.Change(after);
+        const QStringList newLines = TextLines(SplitFileLines(after));
+        ASSERT_EQ(TextLines(file.Lines()), newLines) << round << " " << before.toPercentEncoding().constData() << " -> "
+                                                     << after.toPercentEncoding().constData();
+        ASSERT_EQ(Applied(oldLines, newLines, stretches), newLines) << round;
+        const QByteArrayView bytes(file.Bytes());
+        for (const QByteArrayView line : file.Lines())
+            ASSERT_TRUE(line.data() >= bytes.data() && line.data() + line.size() <= bytes.data() + bytes.size())
+                << round;
+        ASSERT_TRUE(before != after || stretches.empty()) << round;
+    }
+}
+
 } // namespace
 } // namespace pw
