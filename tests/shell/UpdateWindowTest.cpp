@@ -316,10 +316,11 @@ TEST_F(UpdateWindowTest, TheFirstWindowDoesNotWaitForTheCheck)
     std::printf("first window: without check %lld ms, server not answering %lld ms, port refused %lld ms\n",
                 (long long)without, (long long)hanging, (long long)refused);
     // A window that waited for the server would come up only after the request's idle timeout. The
-    // limit grows with the start measured here (the notice adds a widget of its own), so that a busy
-    // machine does not fail the test.
-    const qint64 limit = 2 * without + 200;
-    ASSERT_LT(limit, OnlineRequest::IdleTimeoutMs() / 2) << "the start alone takes too long to tell";
+    // limit is a quarter of it: far from the start measured here (the notice adds a widget of its
+    // own), which a busy machine or a sanitizer's build can make several times as long, and far
+    // below what waiting takes.
+    const qint64 limit = OnlineRequest::IdleTimeoutMs() / 4;
+    ASSERT_LT(2 * without, limit) << "the start alone takes too long to tell";
     EXPECT_LT(hanging, limit);
     EXPECT_LT(refused, limit);
 }
