@@ -149,6 +149,7 @@ private:
     // Pascal unit or a block); returns whether the ";" was met.
     bool SkipPastSemicolon();
     bool StartsPart(const CodeToken& t) const;
+    bool UnitWord(const CodeToken& t, bool implementation) const;
 
     EventRoutineIndex& m_index;
     const std::vector<CodeState>& m_states;
@@ -415,6 +416,20 @@ bool RoutineReader::StartsPart(const CodeToken& t) const
     return false;
 }
 
+// A word of the unit's own level: inside a block (a whole unit pasted in) it ends the blocks left
+// open. Most tokens are told apart by their length alone.
+bool RoutineReader::UnitWord(const CodeToken& t, bool implementation) const
+{
+    if (!t.IsWord())
+        return false;
+    switch (t.Text().size()) {
+    case 4: return Is(t, "unit") || Is(t, "uses");
+    case 12: return Is(t, "finalization");
+    case 14: return Is(t, "initialization") || (!implementation && Is(t, "implementation"));
+    default: return false;
+    }
+}
+
 bool RoutineReader::SkipPastSemicolon()
 {
     for (int parens = 0; !m_tokens.AtEnd() && InUnit(m_tokens.Peek());) {
@@ -529,13 +544,9 @@ void RoutineReader::ReadPascal(std::vector<std::pair<int, qsizetype>>& noBody)
         const bool opensRecord = Is(t, "record") || opensObject;
         typeFollows = t.Is('=') || Is(t, "packed");
         const bool routineWord = Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") || Is(t, "destructor");
-        // A word of the unit's own level inside a block (a whole unit pasted in) ends the blocks
-        // left open too.
-        const bool unitWord = Is(t, "unit") || Is(t, "uses") || Is(t, "initialization") || Is(t, "finalization") ||
-                              (!implementation && Is(t, "implementation"));
         if ((routineWord && (top == Block::Code || (top == Block::Record && !frames.back().Object)) &&
              HeadingFollows()) ||
-            (unitWord && !frames.empty() && top != Block::Asm)) {
+            (!frames.empty() && top != Block::Asm && UnitWord(t, implementation))) {
             CloseLeftOpen(frames, routines, t.Line);
             top = Block::Routine;
         }
